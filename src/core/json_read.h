@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <optional>
+
+/// The lenient and strict readers of backend JSON, in one place.
+///
+/// Lenient integers accept a JSON integer or the text of one. Qt's parser
+/// cannot tell 12 from 12.0, so a whole-valued real also reads as that
+/// integer; any other real, a non-integer text or another kind reads as 0
+/// (or as no value for the optional form). Values outside the int range
+/// read as 0 rather than wrapping.
+///   12 -> 12, "12" -> 12, 12.0 -> 12, 12.5 -> 0, "12.5" -> 0, true -> 0
+namespace Json {
+
+/// Only the JSON value true counts; the text "true" or the number 1 do not.
+bool isSuccess(const QJsonObject &answer);
+
+/// A key is present when its value is neither missing nor null.
+bool isPresent(const QJsonObject &o, const QString &key);
+
+int toInt(const QJsonValue &v);
+std::optional<int> toOptInt(const QJsonValue &v);
+
+/// For the readers that truncate reals: 3.9 -> 3, "3.9" -> 3, -2.5 -> -2.
+/// NaN, infinities and values outside the int range read as 0.
+int toIntTruncated(const QJsonValue &v);
+std::optional<int> toOptIntTruncated(const QJsonValue &v);
+
+/// Amounts: any finite number or numeric text ("12.50", " 3 ", "1e3"); else 0.
+double toDouble(const QJsonValue &v);
+std::optional<double> toOptDouble(const QJsonValue &v);
+
+/// Flags: true, 1 or "1".
+bool toFlag(const QJsonValue &v);
+
+/// A JSON text, else the fallback (missing, null and other kinds alike).
+QString toText(const QJsonValue &v, const QString &fallback = QString());
+/// A JSON text, else none.
+std::optional<QString> toOptText(const QJsonValue &v);
+
+/// The text form of any scalar: texts as they are, 12 -> "12", 12.5 -> "12.5",
+/// true -> "true"; missing and null give the fallback.
+QString textForm(const QJsonValue &v, const QString &fallback = QString());
+
+/// The integer parse of a text: optional blanks around an optional sign and digits.
+std::optional<int> parseIntText(const QString &s);
+/// A finite number from a text, accepting the forms "12", "-1.5", ".5", "1e3".
+std::optional<double> parseDoubleText(const QString &s);
+
+QJsonArray toArray(const QJsonValue &v);
+QJsonObject toObject(const QJsonValue &v);
+
+} // namespace Json

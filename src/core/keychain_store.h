@@ -1,0 +1,42 @@
+#pragma once
+
+#include "secure_store.h"
+
+#include <QJsonObject>
+#include <QObject>
+
+#include <deque>
+#include <functional>
+
+/// SecureStore on the system keychain (Secret Service on Linux, the
+/// credential store on Windows). Keychains cannot list their keys, so the
+/// whole store is one keychain entry holding a JSON object of all keys;
+/// removeAll deletes that entry. Operations run one after another in the
+/// order they were asked for.
+class KeychainStore final : public QObject, public SecureStore
+{
+    Q_OBJECT
+
+public:
+    explicit KeychainStore(const QString &service, const QString &entry, QObject *parent = nullptr);
+    ~KeychainStore() override;
+
+    Future<std::optional<QString>> read(const QString &key) override;
+    Future<Done> write(const QString &key, const QString &value) override;
+    Future<Done> remove(const QString &key) override;
+    Future<Done> removeAll() override;
+
+private:
+    using Step = std::function<void(std::function<void()> next)>;
+    void _enqueue(Step step);
+    void _runNext();
+    void _load(std::function<void(const QString &error)> done);
+    void _save(std::function<void(const QString &error)> done);
+
+    QString _service;
+    QString _entry;
+    bool _loaded = false;
+    QJsonObject _values;
+    std::deque<Step> _queue;
+    bool _running = false;
+};

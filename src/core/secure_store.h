@@ -1,0 +1,20 @@
+#pragma once
+
+#include "future.h"
+
+#include <QString>
+
+#include <optional>
+
+/// The encrypted per-user key-value store (texts only). Every operation may
+/// fail; callers decide whether a failure matters.
+class SecureStore
+{
+public:
+    virtual ~SecureStore() = default;
+    virtual Future<std::optional<QString>> read(const QString &key) = 0;
+    virtual Future<Done> write(const QString &key, const QString &value) = 0;
+    virtual Future<Done> remove(const QString &key) = 0;
+    /// Deletes every key, the theme and invoice design included.
+    virtual Future<Done> removeAll() = 0;
+};

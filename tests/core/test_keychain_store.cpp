@@ -1,0 +1,52 @@
+#include "keychain_store.h"
+
+#include <QStandardPaths>
+#include <QtTest>
+
+/// Runs against a real Secret Service (a private gnome-keyring on a private bus).
+class TestKeychainStore : public QObject
+{
+    Q_OBJECT
+
+    static QString service() { return QStringLiteral("velora-desk-test-%1").arg(QCoreApplication::applicationPid()); }
+
+    template <typename T>
+    static T await(const Future<T> &f)
+    {
+        QTest::qWaitFor([&] { return f.isFinished(); }, 10000);
+        if (f.isFailed())
+            qFatal("keychain operation failed: %s", qPrintable(f.error().message));
+        return f.value();
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void writeReadAcrossInstances_thenRemoveAll()
+    {
+        {
+            KeychainStore store(service(), QStringLiteral("session"));
+            QVERIFY(!await(store.read(QStringLiteral("auth_token"))).has_value());
+            await(store.write(QStringLiteral("auth_token"), QStringLiteral("t-1")));
+            await(store.write(QStringLiteral("theme_mode"), QStringLiteral("dark")));
+            await(store.write(QStringLiteral("pharmacy_name"), QStringLiteral("Shanti \u20B9")));
+            await(store.remove(QStringLiteral("pharmacy_name")));
+        }
+        {
+            // A fresh instance reads what the keyring holds, not a memory copy.
+            KeychainStore store(service(), QStringLiteral("session"));
+            QCOMPARE(await(store.read(QStringLiteral("auth_token"))).value_or(QString()), QStringLiteral("t-1"));
+            QCOMPARE(await(store.read(QStringLiteral("theme_mode"))).value_or(QString()), QStringLiteral("dark"));
+            QVERIFY(!await(store.read(QStringLiteral("pharmacy_name"))).has_value());
+            await(store.removeAll());
+        }
+        {
+            KeychainStore store(service(), QStringLiteral("session"));
+            QVERIFY(!await(store.read(QStringLiteral("auth_token"))).has_value());
+            QVERIFY(!await(store.read(QStringLiteral("theme_mode"))).has_value());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeychainStore)
+#include "test_keychain_store.moc"

@@ -1,0 +1,208 @@
+#include "fake_backend.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+QString routeKey(const QByteArray &method, const QString &path)
+{
+    return QString::fromLatin1(method.toUpper()) + u' ' + path;
+}
+const char *reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
+    default: return "Status";
+    }
+}
+} // namespace
+
+FakeBackend::Reply FakeBackend::Reply::json(const QByteArray &body, int status)
+{
+    Reply r;
+    r.status = status;
+    r.body = body;
+    return r;
+}
+
+FakeBackend::Reply FakeBackend::Reply::json(const QJsonObject &body, int status)
+{
+    return json(QJsonDocument(body).toJson(QJsonDocument::Compact), status);
+}
+
+QJsonObject FakeBackend::Request::json() const
+{
+    return QJsonDocument::fromJson(body).object();
+}
+
+QString FakeBackend::Request::query(const QString &key) const
+{
+    for (const QByteArray &pair : rawQuery.split('&')) {
+        const qsizetype eq = pair.indexOf('=');
+        const QByteArray k = eq < 0 ? pair : pair.left(eq);
+        if (QUrl::fromPercentEncoding(k) == key)
+            return QUrl::fromPercentEncoding(eq < 0 ? QByteArray() : pair.mid(eq + 1));
+    }
+    return {};
+}
+
+FakeBackend::FakeBackend(QObject *parent) : QObject(parent), _server(new QTcpServer(this))
+{
+    connect(_server, &QTcpServer::newConnection, this, &FakeBackend::_onConnection);
+    if (!_server->listen(QHostAddress::LocalHost, 0))
+        qFatal("FakeBackend cannot listen on loopback");
+}
+
+FakeBackend::~FakeBackend() = default;
+
+QString FakeBackend::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/api/app").arg(_server->serverPort());
+}
+
+void FakeBackend::on(const QByteArray &method, const QString &path, const Reply &reply)
+{
+    _routes.insert(routeKey(method, path), reply);
+}
+
+void FakeBackend::queue(const QByteArray &method, const QString &path, const Reply &reply)
+{
+    _queued[routeKey(method, path)].append(reply);
+}
+
+void FakeBackend::clearRoutes()
+{
+    _routes.clear();
+    _queued.clear();
+}
+
+QList<FakeBackend::Request> FakeBackend::requestsTo(const QString &path) const
+{
+    QList<Request> out;
+    for (const Request &r : _requests)
+        if (r.path == path)
+            out.append(r);
+    return out;
+}
+
+bool FakeBackend::waitForRequests(int count, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (_requests.size() < count && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return _requests.size() >= count;
+}
+
+void FakeBackend::_onConnection()
+{
+    while (QTcpSocket *socket = _server->nextPendingConnection()) {
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { _process(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            _buffers.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void FakeBackend::_process(QTcpSocket *socket)
+{
+    QByteArray &buf = _buffers[socket];
+    buf += socket->readAll();
+    for (;;) {
+        const qsizetype headerEnd = buf.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        const QList<QByteArray> lines = buf.left(headerEnd).split('\n');
+        Request req;
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        req.method = first.value(0);
+        const QByteArray target = first.value(1);
+        const qsizetype q = target.indexOf('?');
+        const QByteArray rawPath = q < 0 ? target : target.left(q);
+        req.rawQuery = q < 0 ? QByteArray() : target.mid(q + 1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines.at(i).trimmed();
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0)
+                req.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+        }
+        const qsizetype length = req.headers.value("content-length", "0").toLongLong();
+        if (buf.size() < headerEnd + 4 + length)
+            return;
+        req.body = buf.mid(headerEnd + 4, length);
+        buf.remove(0, headerEnd + 4 + length);
+
+        QString path = QUrl::fromPercentEncoding(rawPath);
+        // Paths are recorded below the base URL's "/api/app".
+        if (path.startsWith(QLatin1String("/api/app")))
+            path = path.mid(8);
+        req.path = path;
+        _requests.append(req);
+
+        const QString key = routeKey(req.method, path);
+        Reply reply;
+        if (!_queued.value(key).isEmpty())
+            reply = _queued[key].takeFirst();
+        else if (_routes.contains(key))
+            reply = _routes.value(key);
+        else
+            reply = Reply::json(QByteArray(R"({"success":false,"message":"no route in fake backend"})"), 404);
+        const bool keepAlive = req.headers.value("connection").toLower() != "close";
+        _answer(socket, reply, keepAlive);
+    }
+}
+
+void FakeBackend::_answer(QTcpSocket *socket, const Reply &reply, bool keepAlive)
+{
+    QPointer<QTcpSocket> guard(socket);
+    auto send = [guard, reply, keepAlive] {
+        if (!guard)
+            return;
+        if (reply.drop) {
+            guard->abort();
+            return;
+        }
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+        if (reply.contentType)
+            head += "Content-Type: " + *reply.contentType + "\r\n";
+        const bool closeAfter = reply.noContentLength || !keepAlive;
+        if (!reply.noContentLength)
+            head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        head += closeAfter ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
+        head += "\r\n";
+        guard->write(head);
+        auto sendBody = [guard, reply, closeAfter] {
+            if (!guard)
+                return;
+            guard->write(reply.body);
+            guard->flush();
+            if (closeAfter)
+                guard->disconnectFromHost();
+        };
+        if (reply.bodyDelayMs > 0) {
+            guard->flush();
+            QTimer::singleShot(reply.bodyDelayMs, guard, sendBody);
+        } else {
+            sendBody();
+        }
+    };
+    if (reply.delayMs > 0)
+        QTimer::singleShot(reply.delayMs, socket, send);
+    else
+        send();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class QTcpServer;
+class QTcpSocket;
+
+/// A scripted HTTP/1.1 backend on loopback. Answers are chosen by method and
+/// path (the query is ignored when matching); every request is recorded as
+/// it arrived, raw body and query included.
+class FakeBackend final : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Reply
+    {
+        int status = 200;
+        /// None sends no Content-Type header at all.
+        std::optional<QByteArray> contentType = QByteArray("application/json");
+        QByteArray body;
+        int delayMs = 0;
+        /// Close the connection without answering.
+        bool drop = false;
+        /// Send the body without Content-Length and close the connection after it.
+        bool noContentLength = false;
+        /// Send headers, then wait this long before the body (a slow body).
+        int bodyDelayMs = 0;
+
+        static Reply json(const QByteArray &body, int status = 200);
+        static Reply json(const QJsonObject &body, int status = 200);
+    };
+
+    struct Request
+    {
+        QByteArray method;
+        QString path;
+        QByteArray rawQuery;
+        QMap<QByteArray, QByteArray> headers; // names lower-cased
+        QByteArray body;
+
+        QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
+        /// The body parsed as a JSON object (for reading values; use `body` to check key order).
+        QJsonObject json() const;
+        /// A query value, percent-decoded.
+        QString query(const QString &key) const;
+    };
+
+    explicit FakeBackend(QObject *parent = nullptr);
+    ~FakeBackend() override;
+
+    /// "http://127.0.0.1:<port>/api/app"
+    QString baseUrl() const;
+
+    /// Every request to the route gets this reply.
+    void on(const QByteArray &method, const QString &path, const Reply &reply);
+    /// Replies used once each, in order, before the route's standing reply.
+    void queue(const QByteArray &method, const QString &path, const Reply &reply);
+    void clearRoutes();
+
+    const QList<Request> &requests() const { return _requests; }
+    QList<Request> requestsTo(const QString &path) const;
+    void clearRequests() { _requests.clear(); }
+    /// Spins the event loop until `count` requests arrived, or the time ran out.
+    bool waitForRequests(int count, int timeoutMs = 5000);
+
+private:
+    void _onConnection();
+    void _process(QTcpSocket *socket);
+    void _answer(QTcpSocket *socket, const Reply &reply, bool keepAlive);
+
+    QTcpServer *_server;
+    QHash<QString, Reply> _routes;
+    QHash<QString, QList<Reply>> _queued;
+    QList<Request> _requests;
+    QHash<QTcpSocket *, QByteArray> _buffers;
+};

@@ -1,0 +1,110 @@
+#include "test_platform.h"
+
+#include "api_service.h"
+#include "auth_service.h"
+#include "platform.h"
+
+#include <QPdfWriter>
+#include <QStandardPaths>
+
+Future<std::optional<QString>> MemoryStore::read(const QString &key)
+{
+    if (failReads)
+        return Future<std::optional<QString>>::failed(ApiException(QStringLiteral("store read refused")));
+    if (!values.contains(key))
+        return Future<std::optional<QString>>::resolved(std::nullopt);
+    return Future<std::optional<QString>>::resolved(values.value(key));
+}
+
+Future<Done> MemoryStore::write(const QString &key, const QString &value)
+{
+    if (failWrites)
+        return Future<Done>::failed(ApiException(QStringLiteral("store write refused")));
+    values.insert(key, value);
+    return Future<Done>::resolved(Done{});
+}
+
+Future<Done> MemoryStore::remove(const QString &key)
+{
+    if (failWrites)
+        return Future<Done>::failed(ApiException(QStringLiteral("store write refused")));
+    values.remove(key);
+    return Future<Done>::resolved(Done{});
+}
+
+Future<Done> MemoryStore::removeAll()
+{
+    if (failRemoveAll)
+        return Future<Done>::failed(ApiException(QStringLiteral("store delete refused")));
+    values.clear();
+    return Future<Done>::resolved(Done{});
+}
+
+std::optional<QString> RecordingFileDialogs::saveFile(QWidget *, const QString &title, const QString &suggestedName,
+                                                      const QString &extension)
+{
+    asked.append({title, suggestedName, extension});
+    if (answers.empty())
+        return std::nullopt;
+    auto a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+std::optional<QString> RecordingFileDialogs::openFile(QWidget *, const QString &title, const QString &filter)
+{
+    asked.append({title, QString(), filter});
+    if (answers.empty())
+        return std::nullopt;
+    auto a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+RecordingDocumentPrinter::RecordingDocumentPrinter() = default;
+
+DocumentPrinter::Outcome RecordingDocumentPrinter::print(QWidget *, const QString &jobName, const Render &render)
+{
+    jobNames.append(jobName);
+    if (cancelNext) {
+        cancelNext = false;
+        return Outcome::Cancelled;
+    }
+    const QString path = _dir.filePath(QStringLiteral("job_%1.pdf").arg(pdfFiles.size() + 1));
+    {
+        QPdfWriter writer(path);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(300);
+        writer.setTitle(jobName);
+        render(writer);
+    }
+    pdfFiles.append(path);
+    return Outcome::Printed;
+}
+
+TestEnvironment::TestEnvironment()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    Platform::setSecureStore(&store);
+    Platform::setClock(&clock);
+    Platform::setLinkOpener(&links);
+    Platform::setFileDialogs(&dialogs);
+    Platform::setDocumentPrinter(&printer);
+    Platform::setProcessLauncher(&launcher);
+    Platform::setAlertSound(&sound);
+    ApiService::instance().resetForTesting();
+    ApiService::instance().setTimeoutsForTesting(3000, 3000);
+    AuthService::instance().resetForTesting();
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    Platform::setSecureStore(nullptr);
+    Platform::setClock(nullptr);
+    Platform::setLinkOpener(nullptr);
+    Platform::setFileDialogs(nullptr);
+    Platform::setDocumentPrinter(nullptr);
+    Platform::setProcessLauncher(nullptr);
+    Platform::setAlertSound(nullptr);
+    ApiService::instance().resetForTesting();
+}
