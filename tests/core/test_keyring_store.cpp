@@ -49,4 +49,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestKeychainStore)
-#include "test_keychain_store.moc"
+#include "test_keyring_store.moc"
