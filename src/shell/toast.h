@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+/// Short messages in the bottom right corner of the window that vanish by
+/// themselves: success 3 s (green), error 4 s (red), information 2 s (teal).
+/// They are drawn above the window and above any modal dialog open over it.
+/// `context` is the calling view; the toast goes to its window.
+void showSuccess(QWidget *context, const QString &message);
+void showError(QWidget *context, const QString &message);
+void showInfo(QWidget *context, const QString &message);
