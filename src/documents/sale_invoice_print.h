@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+class SaleInvoice;
+class SaleInvoiceItem;
+
+/// Prints a saved bill as a tax invoice in the design `templateId` (2 to 5
+/// pick that design, any other number design 1). The document is built before
+/// the print dialog opens and goes to it with the job name "invoice_<number>".
+/// Never fails towards the caller: a failure is logged and, while `context`
+/// still exists, shown as the toast "Failed to print invoice".
+///
+/// The texts are passed as the caller has them: empty for a missing address,
+/// GSTIN, licence or phone; the caller substitutes a missing shop name.
+void printSaleInvoice(QWidget *context, const SaleInvoice &invoice, const QList<SaleInvoiceItem> &items,
+                      const QString &address, const QString &gstin, const QString &license,
+                      const QString &pharmacyName, const QString &pharmacyMobile, int templateId);
+
+/// Saves the same document as a PDF at a place the user picks (proposed name
+/// "invoice_<number>.pdf", cleaned of characters a file system refuses). A
+/// cancelled dialog does nothing; success shows "PDF saved", any failure
+/// "Failed to save PDF" (toasts only while `context` still exists).
+void downloadSaleInvoice(QWidget *context, const SaleInvoice &invoice, const QList<SaleInvoiceItem> &items,
+                         const QString &address, const QString &gstin, const QString &license,
+                         const QString &pharmacyName, const QString &pharmacyMobile, int templateId);
