@@ -4,8 +4,8 @@
 #include <QString>
 
 class QWidget;
-class SaleInvoice;
-class SaleInvoiceItem;
+struct SaleInvoice;
+struct SaleInvoiceItem;
 
 /// Prints a saved bill as a tax invoice in the design `templateId` (2 to 5
 /// pick that design, any other number design 1). The document is built before
