@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+/// One saved bill header as the backend's bill detail, list and export send it.
+/// Immutable once read; the invoice documents and the bill history read its
+/// fields directly.
+struct SaleInvoice
+{
+    int invoiceId = 0;
+    QString invoiceNo;
+    /// Kept exactly as sent: a date, or a date and a time.
+    QString saleDate;
+    QString customerName = QStringLiteral("Walk-in");
+    QString customerPhone;
+    /// None when the key is missing or null; a present but unreadable value is 0.
+    std::optional<int> patientId;
+    double subtotal = 0;
+    double discount = 0;
+    double gstAmount = 0;
+    double grandTotal = 0;
+    double paidAmount = 0;
+    double dueAmount = 0;
+    /// "cash", "upi", "card" or "credit".
+    QString paymentMethod = QStringLiteral("cash");
+    /// "completed" or "cancelled".
+    QString status = QStringLiteral("completed");
+    /// In list and export answers, the number of lines of the bill ("items").
+    int itemCount = 0;
+
+    bool isCancelled() const { return status == QLatin1String("cancelled"); }
+
+    /// Numbers are read leniently; a text key holding another JSON kind
+    /// (a number as the customer name) throws Sales::SaleReadError.
+    static SaleInvoice fromJson(const QJsonObject &o);
+};

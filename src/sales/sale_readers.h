@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <stdexcept>
+
+/// The readers shared by every sales record.
+namespace Sales {
+
+/// A record key held a JSON kind its reading does not accept (a number where
+/// only a text or nothing may stand). Callers treat it as an unreadable answer.
+class SaleReadError final : public std::runtime_error
+{
+public:
+    explicit SaleReadError(const QString &key);
+};
+
+/// An integer as it is, else the integer parse of the value's text, else 0.
+/// The JSON parser keeps no difference between 12 and 12.0, so a whole-valued
+/// real reads as that integer; other reals, booleans and null read as 0.
+///   "42" -> 42, 42.5 -> 0, "42.5" -> 0, "" -> 0, null -> 0
+int _asInt(const QJsonValue &v);
+
+/// Any finite number, else the number parse of the value's text, else 0.
+///   "12.50" -> 12.5, 7 -> 7.0, null -> 0, "abc" -> 0
+double _asDouble(const QJsonValue &v);
+
+/// A JSON text unchanged; the fallback when the key is missing or null;
+/// any other kind throws SaleReadError.
+QString _textOrMissing(const QJsonObject &o, const QString &key, const QString &fallback = QString());
+
+} // namespace Sales
