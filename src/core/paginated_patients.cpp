@@ -1,0 +1,47 @@
+#include "paginated_patients.h"
+
+#include <QJsonArray>
+
+#include <cmath>
+#include <limits>
+
+std::optional<PaginatedPatients> PaginatedPatients::fromJson(const QJsonObject &answer, QString *error)
+{
+    PaginatedPatients page;
+    const QJsonValue list = answer.value(QStringLiteral("patients"));
+    if (list.isArray()) {
+        const QJsonArray items = list.toArray();
+        page.patients.reserve(items.size());
+        for (const QJsonValue &item : items) {
+            if (!item.isObject()) {
+                if (error)
+                    *error = QStringLiteral("a patient entry is not an object");
+                return std::nullopt;
+            }
+            auto patient = PatientModel::fromJson(item.toObject(), error);
+            if (!patient)
+                return std::nullopt;
+            page.patients.append(*patient);
+        }
+    } else if (!list.isUndefined() && !list.isNull()) {
+        if (error)
+            *error = QStringLiteral("\"patients\" is not a list");
+        return std::nullopt;
+    }
+
+    const QJsonValue total = answer.value(QStringLiteral("total_count"));
+    if (total.isDouble()) {
+        const double d = total.toDouble();
+        if (d != std::trunc(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) {
+            if (error)
+                *error = QStringLiteral("\"total_count\" is not an integer");
+            return std::nullopt;
+        }
+        page.totalCount = static_cast<int>(d);
+    } else if (!total.isUndefined() && !total.isNull()) {
+        if (error)
+            *error = QStringLiteral("\"total_count\" is not an integer");
+        return std::nullopt;
+    }
+    return page;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "future.h"
+#include "paginated_patients.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+class ApiService;
+
+/// The optional details of a patient; a field that holds a value is sent,
+/// even an empty text or an age of 0.
+struct PatientDetails
+{
+    std::optional<QString> address;
+    std::optional<int> age;
+    std::optional<QString> gender;
+    std::optional<QString> bloodGroup;
+
+    bool any() const { return address || age || gender || bloodGroup; }
+};
+
+/// The one client of the patient endpoints. It keeps no state between
+/// calls; every user makes its own on the shared backend client.
+class PatientService final
+{
+public:
+    PatientService();
+
+    /// The canonical digits of a mobile number:
+    ///   "+91 98765 43210" -> "9876543210"   (91 and ten digits)
+    ///   "8801712345678"   -> "01712345678"  (880 and ten digits)
+    ///   "9198765432"      -> "9198765432"   (ten digits that begin with 91)
+    ///   "0919876543210"   -> "0919876543210" (any other length stays)
+    static QString normalizeMobile(const QString &text);
+
+    /// A page of the directory; an empty or missing search sends no "search".
+    /// An answer of the wrong shape fails with "Invalid patient data from server".
+    Future<PaginatedPatients> getPatients(int pharmacyId, const std::optional<QString> &search = std::nullopt,
+                                          int limit = 100, int offset = 0) const;
+
+    /// The backend's answer, unchecked: callers require "success" and "patient".
+    Future<QJsonObject> searchOrCreate(const QString &mobile, const QString &name, int pharmacyId) const;
+
+    /// {"success": true, "patient_id": <id>} of the existing patient with the
+    /// same mobile and name (trimmed, any case), else of the one the backend
+    /// found or created; the details are then saved on it. Fails with the
+    /// backend's "message" or "Failed to add patient", also when the backend
+    /// gives no usable id.
+    Future<QJsonObject> addPatient(const QString &name, const QString &mobile, int pharmacyId,
+                                   const PatientDetails &details = {}) const;
+
+    /// Sends the name and the mobile as given. Fails with the backend's
+    /// "message" (else "Failed to update patient") when "success" is present
+    /// and not true; otherwise gives the answer unchanged.
+    Future<QJsonObject> updatePatient(int patientId, const QString &name, const QString &mobile, int pharmacyId,
+                                      const PatientDetails &details = {}) const;
+
+    /// Fails with the backend's "message" (else "Failed to delete patient")
+    /// when "success" is present and not true.
+    Future<Done> deletePatient(int patientId, int pharmacyId) const;
+
+private:
+    ApiService &_api;
+};
