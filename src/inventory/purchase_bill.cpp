@@ -1,0 +1,28 @@
+#include "purchase_bill.h"
+
+#include "json_read.h"
+
+QString PurchaseBill::invoiceNo() const
+{
+    return Json::textForm(_json.value(QStringLiteral("invoice_no")));
+}
+
+QString PurchaseBill::merchantName() const
+{
+    return Json::textForm(_json.value(QStringLiteral("merchant_name")));
+}
+
+QString PurchaseBill::purchaseDate() const
+{
+    return Json::toText(_json.value(QStringLiteral("purchase_date"))).left(10);
+}
+
+int PurchaseBill::items() const
+{
+    return Json::toInt(_json.value(QStringLiteral("items")));
+}
+
+int PurchaseBill::strips() const
+{
+    return Json::toInt(_json.value(QStringLiteral("strips")));
+}

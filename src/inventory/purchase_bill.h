@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+/// One stored purchase bill of the bills list. A bill has no id of its own:
+/// it is known by its invoice number together with its merchant name.
+class PurchaseBill
+{
+public:
+    PurchaseBill() = default;
+    explicit PurchaseBill(QJsonObject json) : _json(std::move(json)) {}
+
+    const QJsonObject &json() const { return _json; }
+
+    QString invoiceNo() const;
+    QString merchantName() const;
+    /// The first ten characters of "purchase_date" (year-month-day).
+    QString purchaseDate() const;
+    int items() const;
+    int strips() const;
+
+private:
+    QJsonObject _json;
+};

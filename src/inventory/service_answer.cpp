@@ -1,0 +1,42 @@
+#include "service_answer.h"
+
+#include "json_read.h"
+
+#include <QJsonArray>
+
+namespace ServiceAnswer {
+
+ApiException malformed()
+{
+    return ApiException(QStringLiteral("Invalid response from server"));
+}
+
+std::optional<ApiException> failureOf(const QJsonObject &answer, const QString &fallback)
+{
+    if (Json::isSuccess(answer))
+        return std::nullopt;
+    const QJsonValue message = answer.value(QStringLiteral("message"));
+    if (message.isString())
+        return ApiException(message.toString());
+    if (message.isUndefined() || message.isNull())
+        return ApiException(fallback);
+    return malformed();
+}
+
+std::optional<QList<QJsonObject>> objectList(const QJsonObject &answer, const QString &key)
+{
+    const QJsonValue v = answer.value(key);
+    QList<QJsonObject> out;
+    if (v.isUndefined() || v.isNull())
+        return out;
+    if (!v.isArray())
+        return std::nullopt;
+    const QJsonArray a = v.toArray();
+    out.reserve(a.size());
+    for (const QJsonValue &item : a)
+        if (item.isObject())
+            out.append(item.toObject());
+    return out;
+}
+
+} // namespace ServiceAnswer
