@@ -1,0 +1,79 @@
+#include "csv_text.h"
+
+#include "json_read.h"
+
+namespace {
+
+/// The rest of a signed cell read as an amount: "₹1,200.50", "91 98765 43210", "12%".
+bool isNumberText(QString rest)
+{
+    rest.remove(QChar(0x20B9)); // ₹
+    if (rest.startsWith(QLatin1String("Rs."), Qt::CaseInsensitive))
+        rest.remove(0, 3);
+    rest.remove(QLatin1Char(','));
+    rest.remove(QLatin1Char(' '));
+    if (rest.endsWith(QLatin1Char('%')))
+        rest.chop(1);
+    if (rest.isEmpty())
+        return false;
+    for (const QChar c : std::as_const(rest)) {
+        // parseDoubleText would also take exponents; a number here is digits and one point.
+        if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('.'))
+            return false;
+    }
+    return Json::parseDoubleText(rest).has_value();
+}
+
+} // namespace
+
+namespace Csv {
+
+bool needsFormulaGuard(const QString &cell)
+{
+    if (cell.isEmpty())
+        return false;
+    const QChar first = cell.front();
+    if (first == QLatin1Char('=') || first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r'))
+        return true;
+    if (first == QLatin1Char('+') || first == QLatin1Char('-')) {
+        // A lone sign is the usual "no value" mark of a report, not a formula.
+        if (cell.size() == 1)
+            return false;
+        return !isNumberText(cell.mid(1));
+    }
+    return false;
+}
+
+QString escapeCell(const QString &cell)
+{
+    const QString text = needsFormulaGuard(cell) ? QLatin1Char('\'') + cell : cell;
+    const bool quote = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n'))
+                       || text.contains(QLatin1Char('\r'));
+    if (!quote)
+        return text;
+    QString inner = text;
+    inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+QByteArray tableText(const ExportTable &table)
+{
+    const auto line = [](const QStringList &cells) -> QString {
+        QStringList escaped;
+        escaped.reserve(cells.size());
+        for (const QString &c : cells)
+            escaped.append(escapeCell(c));
+        return escaped.join(QLatin1Char(',')) + QLatin1Char('\n');
+    };
+    QString text;
+    text += QLatin1String("# ") + table.title + QLatin1Char('\n');
+    text += QLatin1String("# ") + table.subtitle + QLatin1Char('\n');
+    text += line(table.headers);
+    for (const QStringList &row : table.rows)
+        text += line(row);
+    if (table.footer)
+        text += line(*table.footer);
+    return text.toUtf8();
+}
+
+} // namespace Csv

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "export_table.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace Csv {
+
+/// A cell as a spreadsheet should read it: text that a spreadsheet would run
+/// as a formula gets a leading apostrophe, then a cell holding a comma, a
+/// double quote, a line feed or a carriage return is quoted with inner
+/// quotes doubled.
+///   "1,234" -> "\"1,234\"", "=SUM(A1)" -> "'=SUM(A1)", "-₹100" -> "-₹100",
+///   "+91 98765 43210" -> "+91 98765 43210", "-x" -> "'-x", "-" -> "-"
+QString escapeCell(const QString &cell);
+
+/// True for text that would start a formula: a leading "=", "@", tab or
+/// carriage return, or a "+" or "-" followed by something other than a
+/// number (an amount with "₹", digit groups and blanks counts as a number).
+bool needsFormulaGuard(const QString &cell);
+
+/// "# " title, "# " subtitle, the headers, the rows and the footer, one per
+/// line, each ended by a line feed; UTF-8 without a byte-order mark.
+QByteArray tableText(const ExportTable &table);
+
+} // namespace Csv
