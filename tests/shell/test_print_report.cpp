@@ -1,0 +1,283 @@
+#include "export_buttons.h"
+#include "platform.h"
+#include "print_report.h"
+#include "test_paged_pdf_tools.h"
+#include "test_platform.h"
+#include "toast_card.h"
+
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+QStringList toastMessages()
+{
+    QStringList out;
+    for (ToastCard *t : ToastCard::visibleToasts())
+        out << t->message();
+    return out;
+}
+
+ExportTable bigReport(int rows, bool footer = true)
+{
+    ExportTable t;
+    t.title = QStringLiteral("Sales History");
+    t.subtitle = QString::fromUtf8("01/12/2026 – 16/12/2026 · %1 bills").arg(rows);
+    t.headers = {"Invoice", "Customer", "Items", "Amount"};
+    for (int i = 1; i <= rows; ++i)
+        t.rows.append({QStringLiteral("INV-%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Customer%1").arg(i),
+                       QString::number(i % 7 + 1), QString::fromUtf8("₹%1").arg(i * 10)});
+    if (footer)
+        t.footer = QStringList{"Total", "", "999", QString::fromUtf8("₹72,600")};
+    return t;
+}
+
+/// A print dialog whose device cannot be drawn on (a printer that went away).
+class BrokenPrinter final : public DocumentPrinter
+{
+public:
+    Outcome print(QWidget *, const QString &, const Render &render) override
+    {
+        QPdfWriter writer(QStringLiteral("/nonexistent-folder/x.pdf"));
+        render(writer);
+        return Outcome::Printed;
+    }
+};
+
+/// A print dialog in which the user picked US Letter, landscape.
+class LetterPrinter final : public DocumentPrinter
+{
+public:
+    explicit LetterPrinter(QString path) : _path(std::move(path)) {}
+    Outcome print(QWidget *, const QString &, const Render &render) override
+    {
+        QPdfWriter writer(_path);
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setPageOrientation(QPageLayout::Landscape);
+        writer.setResolution(600);
+        render(writer);
+        return Outcome::Printed;
+    }
+
+private:
+    QString _path;
+};
+
+} // namespace
+
+class TestPrintReport : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<QWidget> view;
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        view = std::make_unique<QWidget>();
+        view->resize(600, 400);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    }
+    void cleanup()
+    {
+        for (ToastCard *t : ToastCard::visibleToasts())
+            t->deleteLater();
+        view.reset();
+        env.reset();
+    }
+
+    void print_120Rows_headsEveryPage_footerOnce()
+    {
+        printReport(view.get(), bigReport(120));
+        QCOMPARE(env->printer.jobNames, QStringList{"Sales History"});
+        QCOMPARE(env->printer.pdfFiles.size(), 1);
+        const QString pdf = env->printer.pdfFiles[0];
+
+        const QString info = PdfTools::info(pdf);
+        QVERIFY2(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)")), qPrintable(info));
+        const int pages = PdfTools::pageCount(pdf);
+        QVERIFY2(pages >= 3, qPrintable(info));
+
+        int footerPages = 0;
+        for (int p = 1; p <= pages; ++p) {
+            const QString text = PdfTools::text(pdf, p);
+            QVERIFY2(text.contains("Sales History"), qPrintable(QString("page %1").arg(p)));
+            QVERIFY2(text.contains(QString::fromUtf8("01/12/2026 – 16/12/2026 · 120 bills")),
+                     qPrintable(QString("page %1: %2").arg(p).arg(text.left(200))));
+            for (const char *heading : {"Invoice", "Customer", "Items", "Amount"})
+                QVERIFY2(text.contains(heading), qPrintable(QString("page %1 lacks %2").arg(p).arg(heading)));
+            if (text.contains("Total")) {
+                ++footerPages;
+                QCOMPARE(p, pages);
+            }
+        }
+        QCOMPARE(footerPages, 1);
+
+        // Every row once, in order, and the footer after the last one.
+        const QString all = PdfTools::text(pdf);
+        int at = 0;
+        for (int i = 1; i <= 120; ++i) {
+            const QString id = QStringLiteral("INV-%1").arg(i, 3, 10, QLatin1Char('0'));
+            const int found = all.indexOf(id, at);
+            QVERIFY2(found >= 0, qPrintable(id));
+            QCOMPARE(all.count(id), 1);
+            at = found;
+        }
+        QVERIFY(all.indexOf("Total") > at);
+        QVERIFY(all.contains(QString::fromUtf8("₹72,600")));
+        QVERIFY2(PdfTools::fonts(pdf).contains("DejaVuSans"), qPrintable(PdfTools::fonts(pdf)));
+        QVERIFY(toastMessages().isEmpty());
+    }
+
+    void print_alignsFirstColumnLeft_othersRight()
+    {
+        printReport(view.get(), bigReport(12));
+        const auto words = PdfTools::words(env->printer.pdfFiles.value(0));
+        QList<PdfTools::Word> ids, amounts, headings;
+        for (const auto &w : words) {
+            if (w.text.startsWith("INV-"))
+                ids << w;
+            else if (w.text.startsWith(QString::fromUtf8("₹")) && w.text != QString::fromUtf8("₹72,600"))
+                amounts << w;
+            else if (w.text == "Invoice" || w.text == "Amount")
+                headings << w;
+        }
+        QCOMPARE(ids.size(), 12);
+        QCOMPARE(amounts.size(), 12);
+        for (const auto &w : ids)
+            QVERIFY(qAbs(w.xMin - ids[0].xMin) < 0.5);
+        // ₹10 and ₹120 differ in width, yet end at the same right edge, and so does the heading.
+        for (const auto &w : amounts)
+            QVERIFY2(qAbs(w.xMax - amounts[0].xMax) < 0.5, qPrintable(QString("%1 %2").arg(w.xMax).arg(amounts[0].xMax)));
+        QVERIFY(qAbs(amounts[0].xMin - amounts[11].xMin) > 1);
+        QCOMPARE(headings.size(), 2);
+        const auto amountHeading = headings[0].text == "Amount" ? headings[0] : headings[1];
+        const auto invoiceHeading = headings[0].text == "Invoice" ? headings[0] : headings[1];
+        QVERIFY(qAbs(amountHeading.xMax - amounts[0].xMax) < 0.5);
+        // The first heading is centred over its column, so it starts right of the cells' left edge.
+        QVERIFY(invoiceHeading.xMin > ids[0].xMin + 2);
+        // The page keeps its 32 point margins.
+        QVERIFY(ids[0].xMin >= 32 && ids[0].xMin < 45);
+        QVERIFY(amounts[0].xMax <= 595.28 - 32 && amounts[0].xMax > 595.28 - 45);
+    }
+
+    void print_withoutRowsOrFooter_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("footer");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("no rows") << 0 << false << 1;
+        QTest::newRow("no rows, footer") << 0 << true << 1;
+        QTest::newRow("one row") << 1 << false << 1;
+    }
+    void print_withoutRowsOrFooter()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, footer);
+        QFETCH(int, pages);
+        printReport(view.get(), bigReport(rows, footer));
+        const QString pdf = env->printer.pdfFiles.value(0);
+        QCOMPARE(PdfTools::pageCount(pdf), pages);
+        const QString text = PdfTools::text(pdf);
+        QVERIFY(text.contains("Sales History"));
+        QVERIFY(text.contains("Invoice"));
+        QCOMPARE(text.contains("Total"), footer);
+        QCOMPARE(text.contains("INV-001"), rows > 0);
+    }
+
+    void print_longCellsWrap_rowsNeverSplit()
+    {
+        ExportTable t = bigReport(40, true);
+        for (int i = 0; i < t.rows.size(); i += 3)
+            t.rows[i][1] = QStringLiteral("Very long customer name that needs several lines in its narrow column number %1").arg(i);
+        printReport(view.get(), t);
+        const auto words = PdfTools::words(env->printer.pdfFiles.value(0));
+        // Each wrapped name stays on the page of its row.
+        QHash<QString, int> pageOfRow;
+        for (const auto &w : words)
+            if (w.text.startsWith("INV-"))
+                pageOfRow.insert(w.text.mid(4), w.page);
+        int checked = 0;
+        for (int i = 0; i < words.size(); ++i) {
+            if (words[i].text != "number" || i + 1 >= words.size())
+                continue;
+            const int row = words[i + 1].text.toInt() + 1;
+            QCOMPARE(words[i].page, pageOfRow.value(QStringLiteral("%1").arg(row, 3, 10, QLatin1Char('0'))));
+            ++checked;
+        }
+        QCOMPARE(checked, 14);
+    }
+
+    void print_otherPaperChosen_stillA4()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("letter.pdf");
+        LetterPrinter letter(path);
+        Platform::setDocumentPrinter(&letter);
+        printReport(view.get(), bigReport(5));
+        Platform::setDocumentPrinter(&env->printer);
+        const QString info = PdfTools::info(path);
+        QVERIFY2(info.contains("(A4)") && !info.contains("landscape"), qPrintable(info));
+        QVERIFY(PdfTools::text(path).contains("INV-005"));
+    }
+
+    void print_brokenDevice_showsError()
+    {
+        BrokenPrinter broken;
+        Platform::setDocumentPrinter(&broken);
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^printReport failed:"));
+        printReport(view.get(), bigReport(3));
+        Platform::setDocumentPrinter(&env->printer);
+        QTRY_COMPARE(toastMessages(), QStringList{"Failed to print report"});
+    }
+
+    void print_cancelled_isSilent()
+    {
+        env->printer.cancelNext = true;
+        printReport(view.get(), bigReport(3));
+        QCOMPARE(env->printer.jobNames, QStringList{"Sales History"});
+        QVERIFY(env->printer.pdfFiles.isEmpty());
+        QTest::qWait(30);
+        QVERIFY(toastMessages().isEmpty());
+    }
+
+    void exportButtons_buildTableAtEachPress()
+    {
+        int built = 0;
+        ExportButtons buttons([&built] {
+            ++built;
+            ExportTable t = bigReport(built);
+            t.title = QStringLiteral("Top Medicines %1").arg(built);
+            return t;
+        }, view.get());
+        buttons.show();
+        QCOMPARE(built, 0);
+        auto *print = buttons.findChild<QPushButton *>("exportPrint");
+        auto *csv = buttons.findChild<QPushButton *>("exportCsv");
+        QVERIFY(print && csv);
+        QCOMPARE(print->text(), QStringLiteral("Print"));
+        QCOMPARE(csv->text(), QStringLiteral("CSV"));
+        QCOMPARE(print->property("variant").toString(), QStringLiteral("outlined"));
+        QVERIFY(print->isEnabled() && csv->isEnabled());
+        QVERIFY(print->geometry().right() < csv->geometry().left());
+
+        QTest::mouseClick(print, Qt::LeftButton);
+        QCOMPARE(built, 1);
+        QCOMPARE(env->printer.jobNames, QStringList{"Top Medicines 1"});
+        env->dialogs.setNextAnswer(std::nullopt);
+        QTest::mouseClick(csv, Qt::LeftButton);
+        QCOMPARE(built, 2);
+        QCOMPARE(env->dialogs.asked.value(0).title, QStringLiteral("Save Top Medicines 2 CSV"));
+        QCOMPARE(env->dialogs.asked.value(0).suggestedName, QStringLiteral("top_medicines_2.csv"));
+        QTest::mouseClick(print, Qt::LeftButton);
+        QCOMPARE(env->printer.jobNames.value(1), QStringLiteral("Top Medicines 3"));
+        QCOMPARE(PdfTools::text(env->printer.pdfFiles.value(1)).count("INV-"), 3);
+    }
+};
+
+QTEST_MAIN(TestPrintReport)
+#include "test_print_report.moc"
