@@ -1,0 +1,57 @@
+#pragma once
+
+#include "future.h"
+
+#include <QObject>
+
+#include <optional>
+
+/// The invoice design the pharmacy chose (1 to 5), kept in memory, in the
+/// encrypted store under "invoice_template" and on the backend
+/// ("/invoice_template.php"). The backend's copy wins when the two differ.
+///
+/// A value that arrives late never undoes a newer one: a store read or a
+/// backend answer started before the user picked a design, or before the
+/// session changed, is dropped. When a session ends the design goes back to
+/// 1, so the next pharmacy to log in never prints in the previous one's
+/// design; `reload` (run at each session start) then fetches its own.
+class InvoiceTemplateProvider final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(InvoiceTemplateProvider)
+
+public:
+    static constexpr int firstTemplate = 1;
+    static constexpr int lastTemplate = 5;
+
+    explicit InvoiceTemplateProvider(QObject *parent = nullptr);
+    ~InvoiceTemplateProvider() override;
+
+    int templateId() const { return _templateId; }
+
+    /// Reads the stored design, then asks the backend. Never fails.
+    Future<Done> init();
+    /// The backend's design when it gave a usable one (1 to 5, an integer
+    /// or its text), which then becomes current and is stored; none otherwise.
+    Future<std::optional<int>> pullFromServer();
+    /// Makes `id` current at once, stores it, then sends it; numbers outside
+    /// 1 to 5 do nothing. A failed send is only logged. Never fails.
+    Future<Done> setTemplate(int id);
+
+    /// A session began: load the store and the backend again.
+    void reload();
+    /// A session ended: forget the design (back to 1) and drop answers in flight.
+    void resetForSessionEnd();
+
+signals:
+    /// Listeners re-read `templateId`.
+    void changed();
+
+private:
+    void _apply(int id, bool notifyWhenEqual);
+
+    int _templateId = firstTemplate;
+    /// Bumped by every choice and session change; an answer started under an
+    /// older generation is stale.
+    quint64 _generation = 0;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+struct SaleInvoice;
+
+/// The small text forms every invoice design shares.
+namespace InvoiceText {
+
+/// "Rs. " and two decimals, no digit groups: 1234.5 -> "Rs. 1234.50",
+/// -5 -> "Rs. -5.00", -0.001 -> "Rs. 0.00".
+QString money(double amount);
+/// Two decimals without prefix or groups, as the items table prints MRP and
+/// amounts: 2.5 -> "2.50", 1250 -> "1250.00".
+QString plainAmount(double amount);
+
+/// The day of an ISO date or date-time as dd/MM/yyyy, without converting a
+/// zone: "2024-03-05 14:07:00" -> "05/03/2024", "2024-03-05T23:30:00Z" ->
+/// "05/03/2024". A text that is no such date gives its first ten characters:
+/// "05-03-2024xx" -> "05-03-2024", "" -> "".
+QString date(const QString &text);
+/// HH:mm of the same texts ("00:00" for a date alone); empty when no date.
+QString time(const QString &text);
+
+/// "cash" -> "CASH".
+QString paymentLabel(const QString &method);
+/// "CANCELLED", "PARTIAL PAID", "UNPAID" or "PAID" (dues under half a paisa count as paid).
+QString statusLabel(const SaleInvoice &invoice);
+/// "P-000042" for patient 42; "—" without a patient (or an id below 1).
+QString patientIdLabel(const SaleInvoice &invoice);
+
+/// "Phone: …  |  GSTIN: …  |  D.L. No.: …" from the parts that are not empty.
+QString metaLine(const QString &mobileNumber, const QString &gstin, const QString &licenseNumber);
+
+/// "invoice_<number>.pdf" with path separators, characters a file system
+/// refuses and control characters replaced by "_", so the bill number can
+/// never point the save dialog into another folder: "INV-7" ->
+/// "invoice_INV-7.pdf", "A/B:7" -> "invoice_A_B_7.pdf".
+QString fileName(const QString &invoiceNo);
+/// "invoice_<number>", the print job's name.
+QString jobName(const QString &invoiceNo);
+
+} // namespace InvoiceText
