@@ -1,0 +1,320 @@
+#include "full_width_table.h"
+
+#include "app_theme.h"
+#include "full_width_table_delegate.h"
+#include "full_width_table_model.h"
+#include "full_width_table_proxy.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr qreal kRadius = 12;
+
+void configureView(QTableView *view)
+{
+    view->setFrameShape(QFrame::NoFrame);
+    view->setShowGrid(false);
+    view->setWordWrap(false);
+    view->setTextElideMode(Qt::ElideRight);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setCornerButtonEnabled(false);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(FullWidthTable::rowHeight);
+    view->verticalHeader()->setMinimumSectionSize(1);
+    QHeaderView *h = view->horizontalHeader();
+    h->setSectionResizeMode(QHeaderView::Fixed);
+    h->setStretchLastSection(false);
+    h->setHighlightSections(false);
+    h->setSectionsClickable(false);
+    h->setMinimumSectionSize(0);
+    h->setFixedHeight(FullWidthTable::headerHeight);
+    view->viewport()->setAutoFillBackground(false);
+    view->setAutoFillBackground(false);
+}
+
+} // namespace
+
+FullWidthTable::FullWidthTable(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("fullWidthTable"));
+    setFrameShape(QFrame::NoFrame);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+
+    _rows = new FullWidthTableModel(this);
+    _footerModel = new FullWidthTableModel(this);
+    _proxy = new FullWidthTableProxy(this);
+    _proxy->setSourceModel(_rows);
+
+    _body = new QTableView(this);
+    _body->setObjectName(QStringLiteral("fullWidthTableBody"));
+    configureView(_body);
+    _bodyDelegate = new FullWidthTableDelegate(_body);
+    _body->setItemDelegate(_bodyDelegate);
+    _body->setModel(_proxy);
+    _body->viewport()->installEventFilter(this);
+
+    _footerView = new QTableView(this);
+    _footerView->setObjectName(QStringLiteral("fullWidthTableFooter"));
+    _footerView->setAccessibleName(QStringLiteral("Totals"));
+    configureView(_footerView);
+    _footerView->horizontalHeader()->hide();
+    _footerView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _footerView->setFixedHeight(rowHeight);
+    _footerDelegate = new FullWidthTableDelegate(_footerView);
+    _footerDelegate->setBold(true);
+    _footerView->setItemDelegate(_footerDelegate);
+    _footerView->setModel(_footerModel);
+    _footerView->hide();
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(_body);
+    column->addWidget(_footerView);
+
+    // Controls of rows that leave and come back through the filter are made again.
+    const auto rebuild = [this] { _buildChildren(_body, _external ? nullptr : _rows, _proxy); };
+    connect(_proxy, &QAbstractItemModel::modelReset, this, rebuild);
+    connect(_proxy, &QAbstractItemModel::layoutChanged, this, rebuild);
+    connect(_proxy, &QAbstractItemModel::rowsInserted, this, rebuild);
+    connect(_proxy, &QAbstractItemModel::modelReset, this, &FullWidthTable::_updateGeometry);
+    connect(_proxy, &QAbstractItemModel::layoutChanged, this, &FullWidthTable::_updateGeometry);
+    connect(_proxy, &QAbstractItemModel::rowsInserted, this, &FullWidthTable::_updateGeometry);
+    connect(_proxy, &QAbstractItemModel::rowsRemoved, this, &FullWidthTable::_updateGeometry);
+
+    _applyColors();
+}
+
+FullWidthTable::FullWidthTable(const QStringList &headers, const QList<int> &flexes, const QSet<int> &rightAligned,
+                               QList<QList<FlexCell>> rows, std::optional<QList<FlexCell>> footer, QWidget *parent)
+    : FullWidthTable(parent)
+{
+    setColumns(headers, flexes, rightAligned);
+    setRows(std::move(rows));
+    setFooter(std::move(footer));
+}
+
+FullWidthTable::~FullWidthTable() = default;
+
+void FullWidthTable::setColumns(const QStringList &headers, const QList<int> &flexes, const QSet<int> &rightAligned)
+{
+    _headers = headers;
+    _flexes = flexes;
+    _rightAligned = rightAligned;
+    _rows->setHeaders(headers, rightAligned);
+    _footerModel->setHeaders(headers, rightAligned);
+    _proxy->setRightAligned(rightAligned);
+    _bodyDelegate->setRightAligned(rightAligned);
+    _footerDelegate->setRightAligned(rightAligned);
+    _body->setAccessibleName(headers.join(QStringLiteral(", ")));
+    if (_footer)
+        setFooter(_footer);
+    _applyWidths();
+    _updateGeometry();
+}
+
+void FullWidthTable::setRows(QList<QList<FlexCell>> rows)
+{
+    _rows->setRows(std::move(rows));
+}
+
+void FullWidthTable::setFooter(std::optional<QList<FlexCell>> footer)
+{
+    _footer = std::move(footer);
+    _footerModel->setRows(_footer ? QList<QList<FlexCell>>{*_footer} : QList<QList<FlexCell>>{});
+    _footerView->setVisible(_footer.has_value());
+    _bodyDelegate->setDividerAfterLast(_footer.has_value());
+    _buildChildren(_footerView, _footerModel, _footerModel);
+    _applyWidths();
+    _updateGeometry();
+    _body->viewport()->update();
+}
+
+void FullWidthTable::setSourceModel(QAbstractItemModel *model)
+{
+    _external = model;
+    _proxy->setSourceModel(model ? model : static_cast<QAbstractItemModel *>(_rows));
+    _applyWidths();
+    _updateGeometry();
+}
+
+QAbstractItemModel *FullWidthTable::sourceModel() const
+{
+    return _external ? _external : static_cast<QAbstractItemModel *>(_rows);
+}
+
+void FullWidthTable::setFilterText(const QString &text)
+{
+    _proxy->setSearchText(text);
+}
+
+QString FullWidthTable::filterText() const
+{
+    return _proxy->searchText();
+}
+
+int FullWidthTable::visibleRowCount() const
+{
+    return _proxy->rowCount();
+}
+
+QList<int> FullWidthTable::columnWidths() const
+{
+    QList<int> widths;
+    for (int c = 0; c < _headers.size(); ++c)
+        widths.append(_body->horizontalHeader()->sectionSize(c));
+    return widths;
+}
+
+void FullWidthTable::_applyWidths()
+{
+    const int count = static_cast<int>(_headers.size());
+    if (count == 0)
+        return;
+    QList<double> weights;
+    double total = 0;
+    for (int c = 0; c < count; ++c) {
+        const double w = c < _flexes.size() ? std::max(0, _flexes[c]) : 1;
+        weights.append(w);
+        total += w;
+    }
+    if (total <= 0) {
+        weights.fill(1);
+        total = count;
+    }
+    const int available = _body->viewport()->width();
+    // Edges are rounded from the running share so the widths add up to the width exactly.
+    double running = 0;
+    int previousEdge = 0;
+    for (int c = 0; c < count; ++c) {
+        running += weights[c];
+        const int edge = c == count - 1 ? available : static_cast<int>(std::lround(available * running / total));
+        const int width = std::max(0, edge - previousEdge);
+        _body->horizontalHeader()->resizeSection(c, width);
+        if (c < _footerModel->columnCount())
+            _footerView->horizontalHeader()->resizeSection(c, width);
+        previousEdge = edge;
+    }
+}
+
+void FullWidthTable::_buildChildren(QTableView *view, FullWidthTableModel *model, QAbstractItemModel *shown)
+{
+    if (!model)
+        return;
+    for (const int sourceRow : model->rowsWithChildren()) {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const FlexCell *cell = model->cell(sourceRow, c);
+            if (!cell || !cell->child)
+                continue;
+            QModelIndex index = model->index(sourceRow, c);
+            if (shown == _proxy) {
+                index = _proxy->mapFromSource(index);
+                if (!index.isValid())
+                    continue;
+            }
+            if (view->indexWidget(index))
+                continue;
+            auto *holder = new QWidget;
+            holder->setObjectName(QStringLiteral("flexCellHolder"));
+            holder->setAttribute(Qt::WA_TranslucentBackground);
+            auto *line = new QHBoxLayout(holder);
+            line->setContentsMargins(FullWidthTableDelegate::cellPadding, 0, FullWidthTableDelegate::cellPadding, 0);
+            if (_rightAligned.contains(c))
+                line->addStretch(1);
+            QWidget *child = cell->child(holder);
+            if (child)
+                line->addWidget(child, 0, Qt::AlignVCenter);
+            if (!_rightAligned.contains(c))
+                line->addStretch(1);
+            view->setIndexWidget(index, holder);
+        }
+    }
+}
+
+void FullWidthTable::_updateGeometry()
+{
+    updateGeometry();
+    update();
+}
+
+QSize FullWidthTable::sizeHint() const
+{
+    // Compact for short lists; long lists take what the layout gives and scroll.
+    const int rows = std::min(_proxy->rowCount(), 400);
+    const int height = headerHeight + rows * rowHeight + (_footer ? rowHeight : 0) + 2;
+    return QSize(480, height);
+}
+
+QSize FullWidthTable::minimumSizeHint() const
+{
+    const int rows = std::min(_proxy->rowCount(), 3);
+    return QSize(120, headerHeight + rows * rowHeight + (_footer ? rowHeight : 0) + 2);
+}
+
+void FullWidthTable::paintEvent(QPaintEvent *)
+{
+    const AppTheme::Colors &colors = AppTheme::current();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    p.fillPath(card, colors.card.isValid() ? colors.card : palette().color(QPalette::Base));
+    p.setClipPath(card);
+    QColor tint = colors.primary.isValid() ? colors.primary : AppTheme::brandPrimary();
+    tint.setAlphaF(0.08);
+    p.fillRect(QRect(0, 0, width(), headerHeight), tint);
+    if (_footer) {
+        QColor grey = colors.mode == ThemeMode::dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
+        grey.setAlphaF(0.04);
+        p.fillRect(_footerView->geometry().adjusted(0, 0, width(), height()), grey);
+    }
+}
+
+void FullWidthTable::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    _applyWidths();
+}
+
+bool FullWidthTable::eventFilter(QObject *watched, QEvent *event)
+{
+    // The viewport narrows when the scroll bar appears; the columns follow it.
+    if (watched == _body->viewport() && event->type() == QEvent::Resize)
+        _applyWidths();
+    return QFrame::eventFilter(watched, event);
+}
+
+void FullWidthTable::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        _applyColors();
+}
+
+void FullWidthTable::_applyColors()
+{
+    _rows->setBaseFont(font());
+    _footerModel->setBaseFont(font());
+    const QString sheet = QStringLiteral(
+        "QTableView { background: transparent; border: none; }"
+        "QHeaderView { background: transparent; border: none; }"
+        "QHeaderView::section { background: transparent; border: none; padding: 0 %1px; font-weight: bold; }")
+                              .arg(FullWidthTableDelegate::cellPadding);
+    if (_body->styleSheet() != sheet) {
+        _body->setStyleSheet(sheet);
+        _footerView->setStyleSheet(sheet);
+    }
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "flex_cell.h"
+
+#include <QFrame>
+#include <QList>
+#include <QSet>
+#include <QStringList>
+
+#include <optional>
+
+class FullWidthTableDelegate;
+class FullWidthTableModel;
+class FullWidthTableProxy;
+class QAbstractItemModel;
+class QTableView;
+
+/// The wide table of the application's lists: a card whose columns share
+/// the full width by fixed weights, whatever the data, with a tinted
+/// heading band, body rows separated by thin dividers and an optional bold
+/// totals band. Long texts are cut with "…" instead of widening a column.
+///
+/// It is model/view throughout, so thousands of rows scroll and filter
+/// without a widget per cell; only cells that carry a control (FlexCell
+/// `child`) get one, made when their row is shown.
+///
+///   FullWidthTable t({"Item", "Qty", "Amount"}, {4, 1, 2}, {1, 2}, rows);
+///   // 700 px wide: 400, 100 and 200 px; Qty and Amount right-aligned.
+class FullWidthTable final : public QFrame
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FullWidthTable)
+
+public:
+    static constexpr int rowHeight = 40;
+    static constexpr int headerHeight = 40;
+
+    explicit FullWidthTable(QWidget *parent = nullptr);
+    FullWidthTable(const QStringList &headers, const QList<int> &flexes, const QSet<int> &rightAligned,
+                   QList<QList<FlexCell>> rows, std::optional<QList<FlexCell>> footer = std::nullopt,
+                   QWidget *parent = nullptr);
+    ~FullWidthTable() override;
+
+    /// The headings give the number of columns; `flexes` one weight per
+    /// column (a missing or negative weight counts as 1 or 0).
+    void setColumns(const QStringList &headers, const QList<int> &flexes, const QSet<int> &rightAligned);
+    void setRows(QList<QList<FlexCell>> rows);
+    void setFooter(std::optional<QList<FlexCell>> footer);
+    /// Shows a caller's own model instead of the rows (not owned; its
+    /// columns follow the headings). Pass nullptr to go back to the rows.
+    void setSourceModel(QAbstractItemModel *model);
+
+    /// Keeps the rows in which any column contains `text`, ignoring case.
+    void setFilterText(const QString &text);
+    QString filterText() const;
+    /// Rows shown after filtering.
+    int visibleRowCount() const;
+
+    QStringList headers() const { return _headers; }
+    QList<int> columnWidths() const;
+    bool hasFooter() const { return _footer.has_value(); }
+
+    QTableView *view() const { return _body; }
+    QTableView *footerView() const { return _footerView; }
+    /// The model under the view (the rows, or the caller's model).
+    QAbstractItemModel *sourceModel() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void _applyWidths();
+    void _buildChildren(QTableView *view, FullWidthTableModel *model, QAbstractItemModel *shown);
+    void _updateGeometry();
+    void _applyColors();
+
+    QStringList _headers;
+    QList<int> _flexes;
+    QSet<int> _rightAligned;
+    std::optional<QList<FlexCell>> _footer;
+
+    FullWidthTableModel *_rows = nullptr;
+    FullWidthTableModel *_footerModel = nullptr;
+    FullWidthTableProxy *_proxy = nullptr;
+    QAbstractItemModel *_external = nullptr;
+    FullWidthTableDelegate *_bodyDelegate = nullptr;
+    FullWidthTableDelegate *_footerDelegate = nullptr;
+    QTableView *_body = nullptr;
+    QTableView *_footerView = nullptr;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QSet>
+#include <QSortFilterProxyModel>
+
+/// The search filter of a FullWidthTable: keeps the rows in which any
+/// column's text contains the search text, ignoring case; an empty text
+/// keeps every row. Headings align by the table's right-aligned columns
+/// whatever model lies under it.
+class FullWidthTableProxy final : public QSortFilterProxyModel
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FullWidthTableProxy)
+
+public:
+    explicit FullWidthTableProxy(QObject *parent = nullptr);
+    ~FullWidthTableProxy() override;
+
+    void setSearchText(const QString &text);
+    QString searchText() const { return _search; }
+    void setRightAligned(const QSet<int> &columns);
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
+private:
+    QString _search;
+    QSet<int> _rightAligned;
+};

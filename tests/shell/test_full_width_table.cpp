@@ -1,0 +1,294 @@
+#include "full_width_table.h"
+#include "full_width_table_model.h"
+#include "test_platform.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+QList<QList<FlexCell>> numberedRows(int count)
+{
+    QList<QList<FlexCell>> rows;
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i)
+        rows.append({FlexCell(QStringLiteral("Medicine %1").arg(i)), FlexCell(QStringLiteral("B%1").arg(i % 97)),
+                     FlexCell(QString::number(i % 50)), FlexCell(QStringLiteral("₹%1.00").arg(i))});
+    return rows;
+}
+
+int countPixels(const QImage &img, const QRect &area, const std::function<bool(const QColor &)> &match)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += match(img.pixelColor(x, y)) ? 1 : 0;
+    return n;
+}
+
+bool isReddish(const QColor &c)
+{
+    return c.red() > 150 && c.green() < 110 && c.blue() < 110;
+}
+
+} // namespace
+
+class TestFullWidthTable : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env;
+
+private slots:
+    void init() { env = std::make_unique<TestEnvironment>(); }
+    void cleanup() { env.reset(); }
+
+    void model_passesModelTester_whileFiltering()
+    {
+        FullWidthTable table({"Item", "Batch", "Qty", "Amount"}, {4, 2, 1, 2}, {2, 3}, numberedRows(300));
+        QAbstractItemModelTester bodyTester(table.view()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester rowsTester(table.sourceModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        table.setFilterText("medicine 1");
+        QCOMPARE(table.visibleRowCount(), 111); // 1, 10-19, 100-199
+        table.setFilterText("B96");
+        QCOMPARE(table.visibleRowCount(), 3); // rows 96, 193, 290
+        table.setRows(numberedRows(5));
+        QCOMPARE(table.visibleRowCount(), 0);
+        table.setFilterText(QString());
+        QCOMPARE(table.visibleRowCount(), 5);
+        QCOMPARE(table.view()->model()->data(table.view()->model()->index(4, 3)).toString(), QString::fromUtf8("₹4.00"));
+        QCOMPARE(table.view()->model()->data(table.view()->model()->index(0, 2), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                 Qt::AlignRight | Qt::AlignVCenter);
+        QCOMPARE(table.view()->model()->data(table.view()->model()->index(0, 0), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                 Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    void model_shortAndLongRows()
+    {
+        FullWidthTableModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setHeaders({"A", "B"}, {});
+        model.setRows({{FlexCell("only")}, {FlexCell("a"), FlexCell("b"), FlexCell("not shown")}});
+        QCOMPARE(model.columnCount(), 2);
+        QCOMPARE(model.data(model.index(0, 1)), QVariant());
+        QCOMPARE(model.data(model.index(1, 1)).toString(), QStringLiteral("b"));
+        QVERIFY(!model.cell(1, 2));
+    }
+
+    void widths_followFlexes_data()
+    {
+        QTest::addColumn<QList<int>>("flexes");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("4:1:2 of 700") << QList<int>{4, 1, 2} << QList<int>{400, 100, 200};
+        QTest::newRow("equal thirds add up") << QList<int>{1, 1, 1} << QList<int>{233, 234, 233};
+        QTest::newRow("zero weight") << QList<int>{1, 0, 1} << QList<int>{350, 0, 350};
+        QTest::newRow("missing weight counts 1") << QList<int>{2, 1} << QList<int>{350, 175, 175};
+        QTest::newRow("extra weights ignored") << QList<int>{1, 1, 5, 9} << QList<int>{100, 100, 500};
+    }
+    void widths_followFlexes()
+    {
+        QFETCH(QList<int>, flexes);
+        QFETCH(QList<int>, expected);
+        FullWidthTable table({"A", "B", "C"}, flexes, {}, numberedRows(2));
+        table.resize(700, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QCOMPARE(table.view()->viewport()->width(), 700);
+        QCOMPARE(table.columnWidths(), expected);
+        table.resize(1400, 300);
+        QTRY_COMPARE(table.columnWidths().value(0) + table.columnWidths().value(1) + table.columnWidths().value(2), 1400);
+    }
+
+    void widths_leaveRoomForScrollBar()
+    {
+        FullWidthTable table({"Item", "Qty"}, {3, 1}, {1}, numberedRows(200), QList<FlexCell>{"Total", "9"});
+        table.setFixedSize(600, 400);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        const int viewport = table.view()->viewport()->width();
+        QVERIFY(viewport < 600);
+        QTRY_COMPARE(table.columnWidths().value(0) + table.columnWidths().value(1), viewport);
+        QCOMPARE(table.footerView()->horizontalHeader()->sectionSize(1), table.columnWidths().value(1));
+    }
+
+    void noRows_showsOnlyHeadingBand()
+    {
+        FullWidthTable table({"Item", "Qty"}, {3, 1}, {1}, {});
+        QCOMPARE(table.visibleRowCount(), 0);
+        QVERIFY(!table.hasFooter());
+        QVERIFY(table.footerView()->isHidden());
+        QCOMPARE(table.sizeHint().height(), FullWidthTable::headerHeight + 2);
+        QVERIFY(!table.view()->horizontalHeader()->isHidden());
+    }
+
+    void dividers_betweenRows_andBeforeFooter_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("footer");
+        QTest::addColumn<QList<bool>>("dividerUnderRow");
+        QTest::newRow("one row, no footer") << 1 << false << QList<bool>{false};
+        QTest::newRow("one row, footer") << 1 << true << QList<bool>{true};
+        QTest::newRow("three rows, no footer") << 3 << false << QList<bool>{true, true, false};
+    }
+    void dividers_betweenRows_andBeforeFooter()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, footer);
+        QFETCH(QList<bool>, dividerUnderRow);
+        QList<QList<FlexCell>> body;
+        for (int i = 0; i < rows; ++i)
+            body.append({FlexCell(""), FlexCell("")});
+        FullWidthTable table({"A", "B"}, {1, 1}, {}, body, footer ? std::optional<QList<FlexCell>>(QList<FlexCell>{"", ""}) : std::nullopt);
+        table.resize(400, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        const QImage img = table.view()->viewport()->grab().toImage();
+        const QColor background = img.pixelColor(200, 20);
+        for (int r = 0; r < rows; ++r) {
+            const int y = (r + 1) * FullWidthTable::rowHeight - 1;
+            const bool line = img.pixelColor(200, y) != background;
+            QVERIFY2(line == dividerUnderRow[r], qPrintable(QString("row %1").arg(r)));
+            if (line) {
+                // Indented at both ends of the row.
+                QCOMPARE(img.pixelColor(3, y), background);
+                QCOMPARE(img.pixelColor(table.view()->viewport()->width() - 3, y), background);
+                QVERIFY(img.pixelColor(20, y) != background);
+            }
+        }
+    }
+
+    void footerCell_keepsItsColour_andTurnsBold()
+    {
+        const FlexCell::Style red{QColor(Qt::red), std::nullopt, std::nullopt, std::nullopt};
+        FullWidthTable table({"Label", "Amount"}, {1, 1}, {1}, {{FlexCell("WWWW", red), FlexCell("")}},
+                             QList<FlexCell>{FlexCell("WWWW", red), FlexCell("")});
+        table.resize(400, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        const QImage body = table.view()->viewport()->grab().toImage();
+        const QImage foot = table.footerView()->viewport()->grab().toImage();
+        const QRect cell(0, 0, 200, FullWidthTable::rowHeight - 2);
+        const int bodyRed = countPixels(body, cell, isReddish);
+        const int footRed = countPixels(foot, cell, isReddish);
+        QVERIFY(bodyRed > 0);
+        QVERIFY2(footRed > bodyRed * 1.15, qPrintable(QString("%1 vs %2").arg(footRed).arg(bodyRed)));
+    }
+
+    void rightAligned_headingCellsAndChildren()
+    {
+        QPointer<QPushButton> made;
+        auto factory = [&made](QWidget *parent) {
+            made = new QPushButton(QStringLiteral("Edit"), parent);
+            made->setObjectName("editButton");
+            return made.data();
+        };
+        FullWidthTable table({"Item", "Action"}, {1, 1}, {1},
+                             {{FlexCell("Paracetamol"), FlexCell::withChild(factory, "Edit")}, {FlexCell("Cetirizine"), FlexCell("10")}});
+        table.resize(600, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QCOMPARE(table.view()->model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
+                 Qt::AlignRight);
+        QCOMPARE(table.view()->model()->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignLeft,
+                 Qt::AlignLeft);
+        QVERIFY(made);
+        QTRY_VERIFY(made->isVisible());
+        const QRect inViewport(made->mapTo(table.view()->viewport(), QPoint(0, 0)), made->size());
+        // Against the right edge of its column (less the cell padding), centred in the row.
+        QVERIFY2(qAbs(inViewport.right() - (600 - 1 - 12)) <= 1, qPrintable(QString::number(inViewport.right())));
+        QVERIFY(qAbs(inViewport.center().y() - FullWidthTable::rowHeight / 2) <= 1);
+
+        // The heading text of the right-aligned column is drawn at its right end.
+        const QImage header = table.view()->horizontalHeader()->grab().toImage();
+        const QColor bg = header.pixelColor(305, 2);
+        const int leftInk = countPixels(header, QRect(300, 5, 150, 30), [&](const QColor &c) { return c != bg; });
+        const int rightInk = countPixels(header, QRect(450, 5, 150, 30), [&](const QColor &c) { return c != bg; });
+        QVERIFY2(rightInk > 0 && leftInk == 0, qPrintable(QString("%1 %2").arg(leftInk).arg(rightInk)));
+
+        // Filtered out and back, the row gets its control again.
+        table.setFilterText("cetir");
+        QTRY_VERIFY(!made);
+        table.setFilterText(QString());
+        QTRY_VERIFY(made);
+        bool clicked = false;
+        connect(made.data(), &QPushButton::clicked, this, [&clicked] { clicked = true; });
+        QTRY_VERIFY(made->isVisible());
+        QTest::mouseClick(made, Qt::LeftButton);
+        QVERIFY(clicked);
+    }
+
+    void longText_isCutInsideItsColumn()
+    {
+        FullWidthTable table({"Item", "Next"}, {1, 1}, {},
+                             {{FlexCell(QString(200, QLatin1Char('W'))), FlexCell("")}});
+        table.resize(400, 200);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        const QImage img = table.view()->viewport()->grab().toImage();
+        const QColor bg = img.pixelColor(390, 5);
+        QVERIFY(countPixels(img, QRect(12, 5, 170, 30), [&](const QColor &c) { return c != bg; }) > 0);
+        QCOMPARE(countPixels(img, QRect(200, 5, 190, 30), [&](const QColor &c) { return c != bg; }), 0);
+        QCOMPARE(table.view()->model()->data(table.view()->model()->index(0, 0), Qt::ToolTipRole).toString().size(), 200);
+    }
+
+    void callerModel_sharesWidthsAndFilter()
+    {
+        QStandardItemModel model(0, 2);
+        for (int i = 0; i < 50; ++i)
+            model.appendRow({new QStandardItem(QStringLiteral("Batch %1").arg(i)), new QStandardItem(QString::number(i))});
+        FullWidthTable table;
+        table.setColumns({"Batch", "Qty"}, {3, 1}, {1});
+        table.setSourceModel(&model);
+        table.resize(400, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        table.setFilterText("batch 4");
+        QCOMPARE(table.visibleRowCount(), 11);
+        QCOMPARE(table.view()->model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
+                 Qt::AlignRight);
+        model.appendRow({new QStandardItem(QStringLiteral("Batch 400")), new QStandardItem("1")});
+        table.setFilterText("batch 40");
+        QCOMPARE(table.visibleRowCount(), 2);
+    }
+
+    void twentyThousandRows_noWidgetPerRow()
+    {
+        FullWidthTable table({"Item", "Batch", "Qty", "Amount"}, {4, 2, 1, 2}, {2, 3}, numberedRows(20000),
+                             QList<FlexCell>{"Total", "", "", QString::fromUtf8("₹1")});
+        table.resize(900, 600);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        const int widgetsBefore = table.findChildren<QWidget *>().size();
+        QVERIFY2(widgetsBefore < 40, qPrintable(QString::number(widgetsBefore)));
+        table.view()->scrollToBottom();
+        QTest::qWait(20);
+        table.setFilterText("Medicine 1999");
+        QCOMPARE(table.visibleRowCount(), 11); // 1999 and 19990-19999
+        table.setFilterText("b13");
+        QCOMPARE(table.visibleRowCount(), 20000 / 97 + (20000 % 97 > 13 ? 1 : 0));
+        table.setFilterText(QString());
+        QCOMPARE(table.visibleRowCount(), 20000);
+        QCOMPARE(table.findChildren<QWidget *>().size(), widgetsBefore);
+    }
+
+    void benchmark_filter20000Rows()
+    {
+        FullWidthTable table({"Item", "Batch", "Qty", "Amount"}, {4, 2, 1, 2}, {2, 3}, numberedRows(20000));
+        table.resize(900, 600);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        const QStringList searches{"medicine 12", "b5", "₹19", "nothing matches", "9"};
+        int i = 0;
+        QBENCHMARK {
+            table.setFilterText(searches[i++ % searches.size()]);
+        }
+        QVERIFY(table.visibleRowCount() >= 0);
+    }
+};
+
+QTEST_MAIN(TestFullWidthTable)
+#include "test_full_width_table.moc"
