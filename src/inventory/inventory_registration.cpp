@@ -1,0 +1,24 @@
+#include "inventory_registration.h"
+
+#include "app_context.h"
+#include "mobile_link_provider.h"
+
+#include <QPointer>
+
+#include <memory>
+
+void registerInventory(AppContext &context)
+{
+    // Only a link that was ever created needs closing; the reset must not
+    // create the provider just to disconnect it.
+    auto created = std::make_shared<QPointer<MobileLinkProvider>>();
+    context.registerProvider<MobileLinkProvider>([created](AppContext &) {
+        auto *provider = new MobileLinkProvider();
+        *created = provider;
+        return provider;
+    });
+    context.onSessionEnded(&context, [created] {
+        if (MobileLinkProvider *provider = created->data())
+            provider->disconnect();
+    });
+}
