@@ -1,0 +1,369 @@
+#include "customer_picker.h"
+
+#include "app_context.h"
+#include "auth_provider.h"
+#include "toast.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+constexpr int kSearchDelayMs = 350;
+constexpr int kDropWidth = 320;
+} // namespace
+
+CustomerPicker::CustomerPicker(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("customerPicker"));
+    _searchTimer = new QTimer(this);
+    _searchTimer->setSingleShot(true);
+    _searchTimer->setInterval(kSearchDelayMs);
+    connect(_searchTimer, &QTimer::timeout, this, &CustomerPicker::_runPatientSearch);
+
+    auto *line = new QHBoxLayout(this);
+    line->setContentsMargins(0, 0, 0, 0);
+    _field = new QLineEdit(this);
+    _field->setObjectName(QStringLiteral("customerField"));
+    _field->setPlaceholderText(QStringLiteral("Search name or mobile…"));
+    _field->setAccessibleName(QStringLiteral("Customer *"));
+    _field->setToolTip(QStringLiteral("Customer *"));
+    _field->setText(_committed);
+    _field->installEventFilter(this);
+    connect(_field, &QLineEdit::textEdited, this, &CustomerPicker::_onFieldEdited);
+    connect(_field, &QLineEdit::returnPressed, this, &CustomerPicker::_submitField);
+    line->addWidget(_field, 3);
+
+    _clear = new QToolButton(this);
+    _clear->setObjectName(QStringLiteral("clearCustomerButton"));
+    _clear->setText(QStringLiteral("✕"));
+    _clear->setToolTip(QStringLiteral("Clear customer"));
+    _clear->setFocusPolicy(Qt::NoFocus);
+    connect(_clear, &QToolButton::clicked, this, &CustomerPicker::walkIn);
+    line->addWidget(_clear);
+
+    _walkIn = new QPushButton(QStringLiteral("Walk-in"), this);
+    _walkIn->setObjectName(QStringLiteral("walkInButton"));
+    connect(_walkIn, &QPushButton::clicked, this, &CustomerPicker::walkIn);
+    line->addWidget(_walkIn);
+
+    _mobile = new QLineEdit(this);
+    _mobile->setObjectName(QStringLiteral("mobileField"));
+    _mobile->setPlaceholderText(QStringLiteral("01XXXXXXXXX"));
+    _mobile->setAccessibleName(QStringLiteral("Mobile"));
+    _mobile->setToolTip(QStringLiteral("Mobile"));
+    _mobile->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,11}")), _mobile));
+    _mobile->setMaxLength(11);
+    connect(_mobile, &QLineEdit::textChanged, this, &CustomerPicker::_onMobileChanged);
+    line->addWidget(_mobile, 2);
+
+    _patientRow = new QWidget();
+    _patientRow->setObjectName(QStringLiteral("patientNameRow"));
+    auto *prow = new QHBoxLayout(_patientRow);
+    prow->setContentsMargins(0, 0, 0, 0);
+    _patientName = new QLineEdit(_patientRow);
+    _patientName->setObjectName(QStringLiteral("patientNameField"));
+    _patientName->setAccessibleName(QStringLiteral("Patient Name *"));
+    _patientName->setToolTip(QStringLiteral("Patient Name *"));
+    connect(_patientName, &QLineEdit::textEdited, this, [this](const QString &t) {
+        // Words start with capitals, as names are written.
+        QString cap = t;
+        for (int i = 0; i < cap.size(); ++i) {
+            if ((i == 0 || cap.at(i - 1).isSpace()) && cap.at(i).isLower())
+                cap[i] = cap.at(i).toUpper();
+        }
+        if (cap != t) {
+            const int pos = _patientName->cursorPosition();
+            _patientName->setText(cap);
+            _patientName->setCursorPosition(pos);
+        }
+        emit changed();
+    });
+    prow->addWidget(_patientName, 1);
+    auto *cancelNew = new QToolButton(_patientRow);
+    cancelNew->setObjectName(QStringLiteral("cancelNewPatientButton"));
+    cancelNew->setText(QStringLiteral("✕"));
+    cancelNew->setToolTip(QStringLiteral("Cancel new patient"));
+    cancelNew->setFocusPolicy(Qt::NoFocus);
+    connect(cancelNew, &QToolButton::clicked, this, [this] {
+        _newPatient = false;
+        _patientName->clear();
+        _refresh();
+        emit changed();
+    });
+    prow->addWidget(cancelNew);
+    _patientRow->hide();
+
+    _drop = new QListWidget();
+    _drop->setObjectName(QStringLiteral("customerDropDown"));
+    _drop->setFocusPolicy(Qt::NoFocus);
+    _drop->setFixedWidth(kDropWidth);
+    _drop->hide();
+    connect(_drop, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        const int i = _drop->row(item);
+        if (i >= 0 && i < _shown.size())
+            pick(_shown.at(i));
+    });
+    _refresh();
+}
+
+CustomerPicker::~CustomerPicker()
+{
+    _searchTimer->stop();
+    delete _drop;
+    if (!_patientRow->parent())
+        delete _patientRow;
+}
+
+QString CustomerPicker::mobile() const
+{
+    return _mobile->text().trimmed();
+}
+
+QString CustomerPicker::patientName() const
+{
+    return _patientName->text().trimmed();
+}
+
+QString CustomerPicker::customerName() const
+{
+    return CustomerOptions::customerName(_committed, _newPatient, _patientName->text());
+}
+
+void CustomerPicker::setCustomers(const QList<SaleCustomer> &customers)
+{
+    _customers = customers;
+    if (_drop->isVisible())
+        _showDrop();
+}
+
+QList<CustomerOption> CustomerPicker::options() const
+{
+    return CustomerOptions::dropOptions(_field->hasFocus() ? _field->text() : QString(), _matches, _customers);
+}
+
+void CustomerPicker::pick(const CustomerOption &option)
+{
+    if (option.isWalkIn()) {
+        walkIn();
+        return;
+    }
+    if (option.isNew) {
+        _mobile->blockSignals(true);
+        _mobile->setText(option.phone);
+        _mobile->blockSignals(false);
+        _patientName->setText(option.name);
+        _newPatient = true;
+        _patientId.reset();
+        _hideDrop();
+        _refresh();
+        _patientName->setFocus();
+        emit changed();
+        return;
+    }
+    _committed = option.name;
+    _mobile->blockSignals(true);
+    _mobile->setText(option.phone);
+    _mobile->blockSignals(false);
+    _patientId = option.patientId;
+    _newPatient = false;
+    _patientName->clear();
+    _hideDrop();
+    _refresh();
+    emit changed();
+}
+
+void CustomerPicker::walkIn()
+{
+    _committed = QStringLiteral("Walk-in");
+    _mobile->blockSignals(true);
+    _mobile->clear();
+    _mobile->blockSignals(false);
+    _patientId.reset();
+    _newPatient = false;
+    _patientName->clear();
+    _hideDrop();
+    _refresh();
+    emit changed();
+}
+
+void CustomerPicker::resetAfterSave()
+{
+    ++_searchSeq;
+    _searchTimer->stop();
+    _matches.clear();
+    walkIn();
+}
+
+void CustomerPicker::setLocked(bool locked)
+{
+    for (QWidget *w : {static_cast<QWidget *>(_field), static_cast<QWidget *>(_clear), static_cast<QWidget *>(_walkIn),
+                       static_cast<QWidget *>(_mobile), _patientRow})
+        w->setEnabled(!locked);
+    if (locked)
+        _hideDrop();
+}
+
+void CustomerPicker::_onFieldEdited(const QString &text)
+{
+    _schedulePatientSearch(text);
+    _showDrop();
+}
+
+void CustomerPicker::_submitField()
+{
+    const QString t = _field->text().trimmed().toLower();
+    if (t.isEmpty() || t == QLatin1String("walk-in")) {
+        walkIn();
+        return;
+    }
+    const auto match = CustomerOptions::exactMatch(
+        _field->text(), CustomerOptions::dropOptions(_field->text(), _matches, _customers));
+    if (match) {
+        pick(*match);
+        return;
+    }
+    _revertField();
+    showInfo(this, QStringLiteral("Select from the list or use Add New"));
+}
+
+void CustomerPicker::_revertField()
+{
+    if (_field->hasFocus()) {
+        if (_field->text() == _committed) {
+            _field->clear();
+            _field->setCursorPosition(0);
+        }
+    } else if (_field->text() != _committed) {
+        _field->setText(_committed);
+        _field->end(false);
+    }
+}
+
+void CustomerPicker::_schedulePatientSearch(const QString &text)
+{
+    _searchTimer->stop();
+    const QString q = text.trimmed();
+    if (q.size() < 2) {
+        ++_searchSeq;
+        _matches.clear();
+        if (_drop->isVisible())
+            _showDrop();
+        return;
+    }
+    _pendingQuery = q;
+    _searchTimer->start();
+}
+
+void CustomerPicker::_runPatientSearch()
+{
+    const auto pharmacyId = AppContext::instance().auth().pharmacyId();
+    if (!pharmacyId)
+        return;
+    const int seq = ++_searchSeq;
+    _patientService.getPatients(*pharmacyId, _pendingQuery, 10).then(this, [this, seq](const PaginatedPatients &page) {
+        // The last typing in either field decides the matches.
+        if (seq != _searchSeq)
+            return;
+        _matches = page.patients;
+        if (_drop->isVisible())
+            _showDrop();
+    });
+}
+
+void CustomerPicker::_onMobileChanged(const QString &text)
+{
+    const QString m = text.trimmed();
+    _schedulePatientSearch(m.size() >= 2 ? m : QString());
+    if (!m.isEmpty()) {
+        for (const PatientModel &p : std::as_const(_matches)) {
+            if (p.mobileNumber().trimmed() == m) {
+                _committed = p.patientName();
+                _patientId = p.patientId();
+                _newPatient = false;
+                _refresh();
+                emit changed();
+                return;
+            }
+        }
+    }
+    if (_patientId) {
+        _patientId.reset();
+        _refresh();
+        emit changed();
+    }
+    _refresh();
+}
+
+void CustomerPicker::_refresh()
+{
+    _clear->setVisible(!isWalkIn());
+    _walkIn->setStyleSheet(isWalkIn() ? QStringLiteral("QPushButton { color: #10B981; border: 1px solid #10B981; "
+                                                       "border-radius: 6px; padding: 4px 10px; }")
+                                      : QString());
+    _patientRow->setVisible(_newPatient);
+    const QString m = _mobile->text().trimmed();
+    _patientName->setPlaceholderText(m.isEmpty() ? QStringLiteral("New patient name…")
+                                                 : QStringLiteral("Name for ") + m);
+    if (!_field->hasFocus() && _field->text() != _committed) {
+        _field->setText(_committed);
+        _field->end(false);
+    }
+}
+
+void CustomerPicker::_showDrop()
+{
+    if (!_field->hasFocus() || !window()) {
+        _hideDrop();
+        return;
+    }
+    _shown = CustomerOptions::dropOptions(_field->text(), _matches, _customers);
+    _drop->clear();
+    for (const CustomerOption &o : std::as_const(_shown)) {
+        const QString text = o.isNew ? (o.subtitle.isEmpty() ? QStringLiteral("Add New") : o.subtitle)
+                                     : o.name + QLatin1Char('\n') + o.subtitle;
+        auto *item = new QListWidgetItem((o.isNew ? QStringLiteral("+ ") : QString()) + text, _drop);
+        if (o.isWalkIn())
+            item->setForeground(QColor(QStringLiteral("#10B981")));
+        else if (o.isNew || o.patientId)
+            item->setForeground(QColor(QStringLiteral("#0F9D7A")));
+    }
+    if (_drop->parentWidget() != window()) {
+        _drop->setParent(window());
+        _drop->setFocusPolicy(Qt::NoFocus);
+    }
+    const QPoint at = _field->mapTo(window(), QPoint(0, _field->height()));
+    _drop->move(at);
+    _drop->setFixedHeight(std::min<int>(_shown.size(), 9) * 40 + 6);
+    _drop->show();
+    _drop->raise();
+}
+
+void CustomerPicker::_hideDrop()
+{
+    _drop->hide();
+}
+
+bool CustomerPicker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _field) {
+        if (event->type() == QEvent::FocusIn) {
+            _revertField();
+            _showDrop();
+        } else if (event->type() == QEvent::FocusOut) {
+            _revertField();
+            // A click on the drop-down lands before the field loses the focus;
+            // hiding later lets that click pick.
+            QTimer::singleShot(0, this, [this] {
+                if (!_field->hasFocus())
+                    _hideDrop();
+            });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "customer_options.h"
+#include "sale_customer.h"
+
+#include "patient_model.h"
+#include "patient_service.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+/// The customer line of the sale editor: the searching customer field with
+/// its drop-down, the "Walk-in" button, the "Mobile" field that recognises a
+/// known patient by number, and, for a new patient, "Patient Name *".
+///
+/// The field's own text is a search; the committed customer is what the
+/// sale carries, and the field shows it whenever it does not have the focus.
+class CustomerPicker final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CustomerPicker)
+
+public:
+    explicit CustomerPicker(QWidget *parent = nullptr);
+    ~CustomerPicker() override;
+
+    QString committedName() const { return _committed; }
+    QString mobile() const;
+    QString patientName() const;
+    std::optional<int> patientId() const { return _patientId; }
+    bool isNewPatient() const { return _newPatient; }
+    /// The name the sale carries.
+    QString customerName() const;
+    bool isWalkIn() const { return CustomerOptions::isWalkIn(_committed); }
+
+    void setCustomers(const QList<SaleCustomer> &customers);
+    const QList<PatientModel> &patientMatches() const { return _matches; }
+    /// The current options for the field's text.
+    QList<CustomerOption> options() const;
+
+    void pick(const CustomerOption &option);
+    void walkIn();
+    /// Back to walk-in after a saved sale; the earlier matches go too.
+    void resetAfterSave();
+    void setLocked(bool locked);
+
+    /// The patient name row lives under the editor's customer line.
+    QWidget *patientNameRow() const { return _patientRow; }
+
+signals:
+    /// The customer the sale carries changed.
+    void changed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void _onFieldEdited(const QString &text);
+    void _submitField();
+    void _revertField();
+    void _schedulePatientSearch(const QString &text);
+    void _runPatientSearch();
+    void _onMobileChanged(const QString &text);
+    void _refresh();
+    void _showDrop();
+    void _hideDrop();
+
+    PatientService _patientService;
+    QString _committed = QStringLiteral("Walk-in");
+    std::optional<int> _patientId;
+    bool _newPatient = false;
+    QList<PatientModel> _matches;
+    QList<SaleCustomer> _customers;
+    QList<CustomerOption> _shown;
+    QString _pendingQuery;
+    int _searchSeq = 0;
+
+    QTimer *_searchTimer = nullptr;
+    QLineEdit *_field = nullptr;
+    QToolButton *_clear = nullptr;
+    QPushButton *_walkIn = nullptr;
+    QLineEdit *_mobile = nullptr;
+    QWidget *_patientRow = nullptr;
+    QLineEdit *_patientName = nullptr;
+    QListWidget *_drop = nullptr;
+};

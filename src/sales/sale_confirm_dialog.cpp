@@ -1,0 +1,50 @@
+#include "sale_confirm_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+SaleConfirmDialog::SaleConfirmDialog(const SaleSnapshot &sale, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("confirmSaleDialog"));
+    setWindowTitle(QStringLiteral("Confirm Sale"));
+    setFixedWidth(380);
+    auto *layout = new QVBoxLayout(this);
+    auto *title = new QLabel(QStringLiteral("Confirm Sale"), this);
+    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    layout->addWidget(title);
+
+    auto *grid = new QGridLayout();
+    grid->setColumnMinimumWidth(0, 110);
+    int r = 0;
+    for (const auto &[label, value] : confirmationLines(sale)) {
+        auto *l = new QLabel(label, this);
+        l->setTextFormat(Qt::PlainText);
+        l->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 13pt;"));
+        auto *v = new QLabel(value, this);
+        v->setTextFormat(Qt::PlainText);
+        v->setObjectName(QStringLiteral("confirm_") + label);
+        v->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: 600;"));
+        grid->addWidget(l, r, 0);
+        grid->addWidget(v, r, 1);
+        ++r;
+    }
+    layout->addLayout(grid);
+    auto *note = new QLabel(QStringLiteral("Stock will be reduced immediately."), this);
+    note->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+    layout->addWidget(note);
+
+    auto *buttons = new QDialogButtonBox(this);
+    auto *cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    auto *save = buttons->addButton(QStringLiteral("Save Sale"), QDialogButtonBox::AcceptRole);
+    save->setObjectName(QStringLiteral("saveSaleButton"));
+    save->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+SaleConfirmDialog::~SaleConfirmDialog() = default;

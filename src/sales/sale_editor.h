@@ -1,0 +1,119 @@
+#pragma once
+
+#include "sale_math.h"
+#include "sale_row.h"
+#include "sale_snapshot.h"
+#include "sales_service.h"
+
+#include "future.h"
+#include "inventory_service.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CustomerPicker;
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class SaleRowEditor;
+
+/// The "New Sale" form: the customer line, the payment method, the rows of
+/// medicines from stock, the discount and the amount paid, with the totals
+/// kept current as the clerk types. One sale at a time; nothing of an
+/// unsaved sale is kept beyond the form.
+class SaleEditor final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SaleEditor)
+
+public:
+    explicit SaleEditor(QWidget *parent = nullptr);
+    ~SaleEditor() override;
+
+    /// Checks, confirms, saves, resets and prints; ignored while a save or
+    /// its confirmation is under way.
+    void save();
+    void addRow();
+    int validCount() const;
+    bool hasOverQty() const;
+    double totalAmount() const { return totals().total; }
+    SaleTotals totals() const;
+    bool isSaving() const { return _saving; }
+    /// True from the checks' success until the sale is saved or dropped.
+    bool isBusy() const { return _saving || _confirming; }
+    int rowCount() const { return static_cast<int>(_rows.size()); }
+    const SaleRow &rowAt(int i) const { return *_rows.at(static_cast<size_t>(i)); }
+    int activeRowIndex() const;
+    QString paymentMethod() const { return _paymentMethod; }
+    QString invoiceNo() const { return _invoiceNo; }
+
+    /// A scan from the paired phone. While a sale is being confirmed or saved
+    /// scans wait and are applied after it, so none is billed unconfirmed
+    /// and none is lost to the reset.
+    void onPhoneScan(const QString &code, int qty);
+
+signals:
+    /// Rows, a row's content, the discount, the customer or the saving state changed.
+    void changed();
+    /// A sale was saved and the form reset (before its invoice prints).
+    void saved();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    using RowPtr = std::shared_ptr<SaleRow>;
+
+    void _build();
+    SaleRowEditor *_appendRow(const RowPtr &row);
+    void _removeRow(const RowPtr &row);
+    void _clear();
+    void _resetForm();
+    void _recalc();
+    void _renumber();
+    void _setActive(const RowPtr &row);
+    QList<const SaleRow *> _rowPointers() const;
+    SaleRowEditor *_editorOf(const RowPtr &row) const;
+    Future<Done> _lookupRowBarcode(const RowPtr &row);
+    void _applyPhoneScan(const QString &code, int qty);
+    void _flushQueuedScans();
+    void _loadInvoiceNo();
+    void _loadCustomers();
+    void _setPaymentMethod(const QString &method);
+    void _startSave(const SaleSnapshot &sale);
+    void _sendSale(const SaleSnapshot &sale, std::optional<int> patientId);
+    void _printSaved(int invoiceId);
+    void _endSave();
+    void _setLocked(bool locked);
+
+    SalesService _salesService;
+    InventoryService _inventoryService;
+    std::vector<RowPtr> _rows;
+    std::vector<SaleRowEditor *> _editors;
+    std::weak_ptr<SaleRow> _activeRow;
+    QString _paymentMethod = QStringLiteral("cash");
+    QString _invoiceNo;
+    bool _saving = false;
+    bool _confirming = false;
+    bool _started = false;
+    QList<std::pair<QString, int>> _queuedScans;
+
+    QLabel *_invoicePill = nullptr;
+    CustomerPicker *_customer = nullptr;
+    QButtonGroup *_payment = nullptr;
+    QLabel *_heading = nullptr;
+    QPushButton *_clearButton = nullptr;
+    QVBoxLayout *_rowsLayout = nullptr;
+    QLineEdit *_discount = nullptr;
+    QLineEdit *_paid = nullptr;
+    QLabel *_subLine = nullptr;
+    QLabel *_totalLabel = nullptr;
+    QLabel *_dueLabel = nullptr;
+};

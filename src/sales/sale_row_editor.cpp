@@ -1,0 +1,534 @@
+#include "sale_row_editor.h"
+
+#include "sale_math.h"
+#include "sale_rules.h"
+
+#include "busy_spinner.h"
+#include "clock.h"
+#include "json_read.h"
+#include "pack_units.h"
+#include "platform.h"
+#include "purchase_math.h"
+
+#include <QDoubleValidator>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kSearchDelayMs = 350;
+const char *const kTeal = "#0F9D7A";
+const char *const kGreen = "#10B981";
+const char *const kAmber = "#F59E0B";
+const char *const kRed = "#EF4444";
+
+QString chipStyle(const char *background)
+{
+    return QStringLiteral("QLabel { background: %1; color: white; border-radius: 10px; padding: 2px 8px; }")
+        .arg(QLatin1String(background));
+}
+
+QToolButton *chipButton(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setText(text);
+    b->setObjectName(name);
+    b->setCheckable(true);
+    b->setAutoExclusive(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+} // namespace
+
+SaleRowEditor::SaleRowEditor(std::shared_ptr<SaleRow> row, BarcodeLookup lookup, QWidget *parent)
+    : QFrame(parent), _row(std::move(row)), _lookup(std::move(lookup))
+{
+    setObjectName(QStringLiteral("saleRowEditor"));
+    setFrameShape(QFrame::StyledPanel);
+    _searchTimer = new QTimer(this);
+    _searchTimer->setSingleShot(true);
+    _searchTimer->setInterval(kSearchDelayMs);
+    connect(_searchTimer, &QTimer::timeout, this, &SaleRowEditor::_search);
+    _build();
+    refresh();
+}
+
+SaleRowEditor::~SaleRowEditor() = default;
+
+void SaleRowEditor::_build()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(10, 8, 10, 8);
+    outer->setSpacing(6);
+
+    auto *first = new QHBoxLayout();
+    _number = new QLabel(this);
+    _number->setObjectName(QStringLiteral("rowNumber"));
+    _number->setAlignment(Qt::AlignCenter);
+    _number->setFixedSize(26, 26);
+    first->addWidget(_number);
+
+    _searchSpinner = new BusySpinner(this);
+    _searchSpinner->setObjectName(QStringLiteral("searchSpinner"));
+    _searchSpinner->setDiameter(14, 2);
+    _searchSpinner->hide();
+    first->addWidget(_searchSpinner);
+
+    _name = new QLineEdit(this);
+    _name->setObjectName(QStringLiteral("medicineField"));
+    _name->setPlaceholderText(QStringLiteral("Type to search stock…"));
+    _name->setAccessibleName(QStringLiteral("Medicine *"));
+    _name->setToolTip(QStringLiteral("Medicine *"));
+    _name->installEventFilter(this);
+    connect(_name, &QLineEdit::textEdited, this, &SaleRowEditor::_onNameEdited);
+    connect(_name, &QLineEdit::returnPressed, this, &SaleRowEditor::_pickFirstMatch);
+    first->addWidget(_name, 3);
+
+    _clearName = new QToolButton(this);
+    _clearName->setObjectName(QStringLiteral("clearMedicineButton"));
+    _clearName->setText(QStringLiteral("✕"));
+    _clearName->setToolTip(QStringLiteral("Clear"));
+    _clearName->setFocusPolicy(Qt::NoFocus);
+    connect(_clearName, &QToolButton::clicked, this, &SaleRowEditor::_clearMedicine);
+    first->addWidget(_clearName);
+
+    _barcode = new QLineEdit(this);
+    _barcode->setObjectName(QStringLiteral("barcodeField"));
+    _barcode->setPlaceholderText(QStringLiteral("Scan + Enter"));
+    _barcode->setAccessibleName(QStringLiteral("Barcode"));
+    _barcode->setToolTip(QStringLiteral("Barcode"));
+    _barcode->installEventFilter(this);
+    connect(_barcode, &QLineEdit::textEdited, this, [this](const QString &t) { _row->barcodeText = t; });
+    connect(_barcode, &QLineEdit::returnPressed, this, &SaleRowEditor::_submitBarcode);
+    first->addWidget(_barcode, 2);
+
+    _barcodeSpinner = new BusySpinner(this);
+    _barcodeSpinner->setObjectName(QStringLiteral("barcodeSpinner"));
+    _barcodeSpinner->setDiameter(14, 2);
+    _barcodeSpinner->hide();
+    first->addWidget(_barcodeSpinner);
+    _lookupButton = new QToolButton(this);
+    _lookupButton->setObjectName(QStringLiteral("lookupBarcodeButton"));
+    _lookupButton->setText(QStringLiteral("→"));
+    _lookupButton->setToolTip(QStringLiteral("Lookup barcode"));
+    _lookupButton->setFocusPolicy(Qt::NoFocus);
+    connect(_lookupButton, &QToolButton::clicked, this, &SaleRowEditor::_submitBarcode);
+    first->addWidget(_lookupButton);
+
+    _remove = new QToolButton(this);
+    _remove->setObjectName(QStringLiteral("removeRowButton"));
+    _remove->setText(QStringLiteral("🗑"));
+    _remove->setToolTip(QStringLiteral("Remove row"));
+    _remove->setAccessibleName(QStringLiteral("Remove row"));
+    _remove->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(QLatin1String(kRed)));
+    _remove->setFocusPolicy(Qt::NoFocus);
+    connect(_remove, &QToolButton::clicked, this, &SaleRowEditor::removeRequested);
+    first->addWidget(_remove);
+    outer->addLayout(first);
+
+    // Part of the card, never a window of its own: the focus stays in the
+    // medicine field while the clerk types and picks.
+    _suggestionList = new QListWidget(this);
+    _suggestionList->setObjectName(QStringLiteral("suggestionList"));
+    _suggestionList->setFocusPolicy(Qt::NoFocus);
+    _suggestionList->setStyleSheet(QStringLiteral("QListWidget { background: white; border: 1px solid #D1D5DB; }"));
+    _suggestionList->setContentsMargins(36, 0, 0, 0);
+    _suggestionList->hide();
+    connect(_suggestionList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        const int i = _suggestionList->row(item);
+        if (i >= 0 && i < _suggestions.size())
+            _pick(_suggestions.at(i));
+    });
+    outer->addWidget(_suggestionList);
+
+    auto *second = new QHBoxLayout();
+    _batchChip = new QLabel(this);
+    _batchChip->setObjectName(QStringLiteral("batchChip"));
+    _batchChip->setTextFormat(Qt::PlainText);
+    second->addWidget(_batchChip);
+    _stripChip = chipButton(QStringLiteral("Strip"), QStringLiteral("stripChip"), this);
+    _tabChip = chipButton(QStringLiteral("Tab"), QStringLiteral("tabChip"), this);
+    connect(_stripChip, &QToolButton::clicked, this, [this] { _setUnit(QStringLiteral("strip")); });
+    connect(_tabChip, &QToolButton::clicked, this, [this] { _setUnit(QStringLiteral("tab")); });
+    second->addWidget(_stripChip);
+    second->addWidget(_tabChip);
+    second->addStretch(1);
+
+    _minus = new QToolButton(this);
+    _minus->setObjectName(QStringLiteral("qtyMinus"));
+    _minus->setText(QStringLiteral("−"));
+    _minus->setAccessibleName(QStringLiteral("Less"));
+    _minus->setFocusPolicy(Qt::NoFocus);
+    connect(_minus, &QToolButton::clicked, this, [this] { _step(-1); });
+    second->addWidget(_minus);
+    _qty = new QLineEdit(this);
+    _qty->setObjectName(QStringLiteral("qtyField"));
+    _qty->setAccessibleName(QStringLiteral("Quantity"));
+    _qty->setAlignment(Qt::AlignCenter);
+    _qty->setFixedWidth(64);
+    _qty->setValidator(new QIntValidator(0, SaleRow::kMaxQty, _qty));
+    _qty->setMaxLength(5);
+    _qty->installEventFilter(this);
+    connect(_qty, &QLineEdit::textEdited, this, [this](const QString &t) {
+        _row->qtyText = t;
+        _updateDerived();
+        emit changed();
+    });
+    connect(_qty, &QLineEdit::returnPressed, this, &SaleRowEditor::changed);
+    second->addWidget(_qty);
+    _plus = new QToolButton(this);
+    _plus->setObjectName(QStringLiteral("qtyPlus"));
+    _plus->setText(QStringLiteral("+"));
+    _plus->setAccessibleName(QStringLiteral("More"));
+    _plus->setFocusPolicy(Qt::NoFocus);
+    connect(_plus, &QToolButton::clicked, this, [this] { _step(+1); });
+    second->addWidget(_plus);
+
+    _mrpLabel = new QLabel(this);
+    _mrpLabel->setObjectName(QStringLiteral("mrpLabel"));
+    second->addWidget(_mrpLabel);
+    _mrp = new QLineEdit(this);
+    _mrp->setObjectName(QStringLiteral("mrpField"));
+    _mrp->setFixedWidth(90);
+    _mrp->setPlaceholderText(QStringLiteral("₹"));
+    // Non-negative only; the save refuses a negative MRP that arrives otherwise.
+    auto *mrpValidator = new QDoubleValidator(0, 9999999, 4, _mrp);
+    mrpValidator->setNotation(QDoubleValidator::StandardNotation);
+    mrpValidator->setLocale(QLocale::c());
+    _mrp->setValidator(mrpValidator);
+    _mrp->installEventFilter(this);
+    connect(_mrp, &QLineEdit::textEdited, this, [this](const QString &t) {
+        _row->editMrp(t);
+        _updateDerived();
+        emit changed();
+    });
+    second->addWidget(_mrp);
+
+    _amount = new QLabel(this);
+    _amount->setObjectName(QStringLiteral("amountLabel"));
+    _amount->setTextFormat(Qt::PlainText);
+    _amount->setMinimumWidth(90);
+    _amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    second->addWidget(_amount);
+    outer->addLayout(second);
+
+    _unitLine = new QLabel(this);
+    _unitLine->setObjectName(QStringLiteral("unitLine"));
+    _unitLine->setTextFormat(Qt::PlainText);
+    _unitLine->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+    outer->addWidget(_unitLine);
+}
+
+void SaleRowEditor::setIndex(int index)
+{
+    _number->setText(QString::number(index + 1));
+}
+
+void SaleRowEditor::refresh()
+{
+    _syncing = true;
+    if (_name->text() != _row->nameText)
+        _name->setText(_row->nameText);
+    if (_barcode->text() != _row->barcodeText)
+        _barcode->setText(_row->barcodeText);
+    if (_qty->text() != _row->qtyText)
+        _qty->setText(_row->qtyText);
+    if (_mrp->text() != _row->mrpText)
+        _mrp->setText(_row->mrpText);
+    _syncing = false;
+    _updateDerived();
+}
+
+void SaleRowEditor::_updateDerived()
+{
+    const SaleRow &r = *_row;
+    const bool picked = r.stockId > 0;
+    _number->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 6px; font-weight: 600; }")
+                               .arg(QLatin1String(picked ? kGreen : kTeal)));
+    _clearName->setVisible(!_name->text().isEmpty());
+    _searchSpinner->setVisible(_searching);
+    _barcodeSpinner->setVisible(_barcodeBusy);
+    _lookupButton->setVisible(!_barcodeBusy);
+
+    _batchChip->setVisible(picked);
+    if (picked) {
+        _batchChip->setText((r.batchText.isEmpty() ? QStringLiteral("No batch") : r.batchText) + QStringLiteral(" • ")
+                            + fmtExp(r.expiry) + QStringLiteral(" • ") + r.availableLabel());
+        _batchChip->setStyleSheet(chipStyle(isLowStock(r.availableTabs, r.unitsPerPack) ? kAmber : kGreen));
+    }
+    const bool units = picked && r.unitsPerPack > 1;
+    _stripChip->setVisible(units);
+    _tabChip->setVisible(units);
+    _stripChip->setChecked(r.unit == QLatin1String("strip"));
+    _tabChip->setChecked(r.unit == QLatin1String("tab"));
+    _mrpLabel->setText(r.isStrip() ? QStringLiteral("MRP/strip ₹") : QStringLiteral("MRP/tab ₹"));
+    _mrp->setAccessibleName(_mrpLabel->text());
+
+    _amount->setText(amountText(r));
+    _amount->setStyleSheet(r.exceedsStock() ? QStringLiteral("color: %1; font-weight: 600;").arg(QLatin1String(kRed))
+                                            : QStringLiteral("font-size: 16px; font-weight: 700;"));
+    _unitLine->setVisible(units);
+    if (units)
+        _unitLine->setText(unitLine(r));
+}
+
+bool SaleRowEditor::isLowStock(int availableTabs, int unitsPerPack)
+{
+    return availableTabs > 0 && static_cast<qint64>(availableTabs) < 10LL * std::max(1, unitsPerPack);
+}
+
+QString SaleRowEditor::unitLine(const SaleRow &row)
+{
+    const int q = row.displayQty();
+    const QString s = q == 1 ? QString() : QStringLiteral("s");
+    const QString n = QString::number(row.unitsPerPack);
+    if (row.unit == QLatin1String("strip"))
+        return QStringLiteral("%1 strip%2 = %3 tabs (1 strip = %4 tabs)").arg(q).arg(s).arg(row.qtyTabs()).arg(n);
+    return QStringLiteral("%1 tab%2 • 1 strip = %3 tabs").arg(q).arg(s, n);
+}
+
+QString SaleRowEditor::amountText(const SaleRow &row)
+{
+    if (row.exceedsStock()) {
+        const QString n = row.unitsPerPack < 2 ? QString::number(row.availableTabs) : row.availableLabel();
+        return QStringLiteral("Only ") + n + QStringLiteral(" available!");
+    }
+    return QStringLiteral("₹") + QString::number(row.lineTotal(), 'f', 2);
+}
+
+static QString moneyStr(const StockBatch &stock)
+{
+    const double price = Json::toDouble(stock.value(QStringLiteral("sales_price")));
+    return price == std::trunc(price) ? QString::number(price, 'f', 0) : QString::number(price, 'f', 2);
+}
+
+static QString expStr(const StockBatch &stock)
+{
+    const QJsonValue v = stock.value(QStringLiteral("expiry_date"));
+    if (v.isUndefined() || v.isNull())
+        return QStringLiteral("-");
+    const QString text = Json::textForm(v);
+    QDate d = QDate::fromString(text, Qt::ISODate);
+    if (!d.isValid())
+        d = QDateTime::fromString(text, Qt::ISODate).date();
+    if (!d.isValid())
+        d = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")).date();
+    return d.isValid() ? fmtExp(d) : text;
+}
+
+QString SaleRowEditor::suggestionText(const StockBatch &stock)
+{
+    QJsonValue pack = stock.value(QStringLiteral("units_per_pack"));
+    if (pack.isUndefined() || pack.isNull())
+        pack = stock.value(QStringLiteral("purchase_units_per_pack"));
+    const QString batch = Json::textForm(stock.value(QStringLiteral("batch_number")));
+    return Json::textForm(stock.value(QStringLiteral("item_name"))) + QStringLiteral("   exp ") + expStr(stock)
+        + QStringLiteral("   ") + (batch.isEmpty() ? QStringLiteral("-") : batch) + QStringLiteral("   stk ")
+        + formatStockShort(SaleRules::stockInHand(stock), unitsPerPackFrom(pack)) + QStringLiteral("   ₹")
+        + moneyStr(stock);
+}
+
+bool SaleRowEditor::expiringSoon(const StockBatch &stock, const QDate &today)
+{
+    const QString text = Json::textForm(stock.value(QStringLiteral("expiry_date"))).trimmed();
+    QDate d = QDate::fromString(text.left(10), Qt::ISODate);
+    if (!d.isValid())
+        return false;
+    return today.daysTo(d) <= 90;
+}
+
+void SaleRowEditor::_onNameEdited(const QString &text)
+{
+    _row->nameText = text;
+    emit focused();
+    _searchTimer->stop();
+    if (text.trimmed().size() >= 2) {
+        _searchTimer->start();
+    } else {
+        ++_searchSeq;
+        _searching = false;
+        _suggestions.clear();
+        _lastQuery.clear();
+        _hideSuggestions();
+    }
+    _updateDerived();
+    emit changed();
+}
+
+void SaleRowEditor::_search()
+{
+    const int seq = ++_searchSeq;
+    const QString q = _name->text().trimmed();
+    _searching = true;
+    _updateDerived();
+    _inventoryService.fetchStock(QString(), q).then(
+        this,
+        [this, seq, q](const QList<StockBatch> &records) {
+            if (seq != _searchSeq)
+                return;
+            _searching = false;
+            _showSuggestions(SaleRules::suggestionsFrom(records), q);
+            _updateDerived();
+        },
+        [this, seq, q](const ApiException &) {
+            if (seq != _searchSeq)
+                return;
+            _searching = false;
+            _suggestions.clear();
+            _lastQuery = q;
+            _suggestionList->clear();
+            _suggestionList->hide();
+            _updateDerived();
+        });
+}
+
+void SaleRowEditor::_showSuggestions(const QList<StockBatch> &list, const QString &query)
+{
+    _suggestions = list;
+    _lastQuery = query;
+    _suggestionList->clear();
+    const QDate today = Platform::clock().now().date();
+    for (const StockBatch &s : list) {
+        auto *item = new QListWidgetItem(suggestionText(s), _suggestionList);
+        if (expiringSoon(s, today)) {
+            item->setForeground(QColor(QLatin1String(kAmber)));
+            QFont f = item->font();
+            f.setBold(true);
+            item->setFont(f);
+        }
+    }
+    if (!list.isEmpty()) {
+        _suggestionList->setCurrentRow(-1);
+        _suggestionList->setFixedHeight(std::min<int>(list.size(), 8) * 24 + 6);
+    }
+    _suggestionList->setVisible(!list.isEmpty());
+}
+
+void SaleRowEditor::_hideSuggestions()
+{
+    _suggestionList->clear();
+    _suggestionList->hide();
+}
+
+void SaleRowEditor::_pick(const StockBatch &stock)
+{
+    _row->fillFromStock(stock.json());
+    _suggestions.clear();
+    _hideSuggestions();
+    refresh();
+    emit changed();
+    _qty->setFocus();
+    _qty->selectAll();
+}
+
+void SaleRowEditor::_pickFirstMatch()
+{
+    if (_suggestions.isEmpty() || _searching || _lastQuery.toLower() != _name->text().trimmed().toLower())
+        return;
+    const int highlighted = _suggestionList->currentRow();
+    _pick(_suggestions.at(highlighted >= 0 && highlighted < _suggestions.size() ? highlighted : 0));
+}
+
+void SaleRowEditor::_clearMedicine()
+{
+    ++_searchSeq;
+    _searchTimer->stop();
+    _searching = false;
+    _row->nameText.clear();
+    _row->stockId = 0;
+    _suggestions.clear();
+    _hideSuggestions();
+    refresh();
+    emit changed();
+}
+
+void SaleRowEditor::_submitBarcode()
+{
+    if (_barcodeBusy || _row->barcodeText.trimmed().isEmpty() || !_lookup)
+        return;
+    _barcodeBusy = true;
+    _updateDerived();
+    QPointer<SaleRowEditor> self(this);
+    _lookup(_row).then(
+        this,
+        [this](const Done &) {
+            _barcodeBusy = false;
+            refresh();
+        },
+        [this](const ApiException &) {
+            _barcodeBusy = false;
+            refresh();
+        });
+}
+
+void SaleRowEditor::_setUnit(const QString &unit)
+{
+    _row->setUnit(unit);
+    refresh();
+    emit changed();
+}
+
+void SaleRowEditor::_step(int delta)
+{
+    const int q = _row->displayQty();
+    if (delta < 0) {
+        if (q <= 1)
+            return;
+        _row->qtyText = QString::number(q - 1);
+    } else {
+        _row->qtyText = QString::number(q < 1 ? 1 : std::min(q + 1, SaleRow::kMaxQty));
+    }
+    refresh();
+    emit changed();
+}
+
+void SaleRowEditor::setLocked(bool locked)
+{
+    _locked = locked;
+    const QList<QWidget *> editable{_name, _barcode, _qty, _mrp, _clearName, _lookupButton, _remove, _minus, _plus,
+                                    _stripChip, _tabChip, _suggestionList};
+    for (QWidget *w : editable)
+        w->setEnabled(!locked);
+}
+
+void SaleRowEditor::focusMedicine()
+{
+    _name->setFocus();
+}
+
+bool SaleRowEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) {
+        if (watched == _name || watched == _barcode || watched == _qty || watched == _mrp)
+            emit focused();
+    }
+    if (watched == _name && event->type() == QEvent::KeyPress && _suggestionList->isVisible()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const int count = _suggestionList->count();
+        if (key->key() == Qt::Key_Down && count > 0) {
+            _suggestionList->setCurrentRow(std::min(_suggestionList->currentRow() + 1, count - 1));
+            return true;
+        }
+        if (key->key() == Qt::Key_Up && count > 0) {
+            _suggestionList->setCurrentRow(std::max(_suggestionList->currentRow() - 1, 0));
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            _hideSuggestions();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}

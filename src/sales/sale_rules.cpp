@@ -1,0 +1,113 @@
+#include "sale_rules.h"
+
+#include "json_read.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace SaleRules {
+
+bool isValidRow(const SaleRow &row)
+{
+    return row.stockId >= 1 && row.qtyTabs() >= 1;
+}
+
+bool hasOverQty(const QList<const SaleRow *> &rows)
+{
+    QHash<int, qint64> available;
+    QHash<int, qint64> requested;
+    for (const SaleRow *row : rows) {
+        if (row->stockId <= 0)
+            continue;
+        if (!available.contains(row->stockId))
+            available.insert(row->stockId, row->availableTabs);
+        const qint64 tabs = row->qtyTabs();
+        if (tabs > 0)
+            requested[row->stockId] += tabs;
+    }
+    for (auto it = requested.cbegin(); it != requested.cend(); ++it) {
+        if (it.value() > available.value(it.key()))
+            return true;
+    }
+    return false;
+}
+
+SaleTotals formTotals(const QList<const SaleRow *> &rows, const QString &discountText, const QString &paidText,
+                      const QString &paymentMethod)
+{
+    const double discount = parseAmountText(discountText).value_or(0);
+    QList<SaleLine> lines;
+    for (const SaleRow *row : rows) {
+        if (isValidRow(*row))
+            lines.append({row->gstPercent, row->mrpPerTab(), row->qtyTabs()});
+    }
+    const double total = saleTotals(lines, discount, 0).total;
+    return saleTotals(lines, discount, effectivePaid(paidText, paymentMethod, total));
+}
+
+int stockInHand(const StockBatch &stock)
+{
+    return Json::parseIntText(Json::textForm(stock.value(QStringLiteral("current_quantity")))).value_or(0);
+}
+
+static std::optional<QDate> isoExpiry(const StockBatch &stock)
+{
+    const QString text = Json::textForm(stock.value(QStringLiteral("expiry_date"))).trimmed();
+    QDate d = QDate::fromString(text.left(10), Qt::ISODate);
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+QList<StockBatch> suggestionsFrom(const QList<StockBatch> &records, int limit)
+{
+    QList<StockBatch> kept;
+    for (const StockBatch &s : records) {
+        if (stockInHand(s) > 0)
+            kept.append(s);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const StockBatch &a, const StockBatch &b) {
+        const QString na = Json::textForm(a.value(QStringLiteral("item_name"))).toLower();
+        const QString nb = Json::textForm(b.value(QStringLiteral("item_name"))).toLower();
+        if (na != nb)
+            return na < nb;
+        const auto da = isoExpiry(a);
+        const auto db = isoExpiry(b);
+        if (!da || !db)
+            return da.has_value() && !db.has_value();
+        return *da < *db;
+    });
+    if (kept.size() > limit)
+        kept.resize(limit);
+    return kept;
+}
+
+std::optional<StockBatch> pickScannedStock(const QList<StockBatch> &records, const QString &code,
+                                           const QString &medicineName)
+{
+    QList<StockBatch> kept;
+    for (const StockBatch &s : records) {
+        if (stockInHand(s) > 0)
+            kept.append(s);
+    }
+    if (kept.isEmpty())
+        return std::nullopt;
+    const QString scanned = code.trimmed();
+    for (const StockBatch &s : kept) {
+        const QString barcode = Json::textForm(s.value(QStringLiteral("barcode"))).trimmed();
+        const QString batch = Json::textForm(s.value(QStringLiteral("batch_number"))).trimmed();
+        if (!scanned.isEmpty() && (barcode == scanned || batch == scanned))
+            return s;
+    }
+    if (!medicineName.isEmpty()) {
+        const QString wanted = medicineName.toLower();
+        for (const StockBatch &s : kept) {
+            if (Json::textForm(s.value(QStringLiteral("item_name"))).trimmed().toLower() == wanted)
+                return s;
+        }
+    }
+    return kept.first();
+}
+
+} // namespace SaleRules

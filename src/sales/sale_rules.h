@@ -1,0 +1,42 @@
+#pragma once
+
+#include "sale_math.h"
+#include "sale_row.h"
+
+#include "stock_batch.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+/// The sale editor's rules over its rows, as pure functions.
+namespace SaleRules {
+
+/// A row counts, is summed and is sent only with a picked batch and at least one tab.
+bool isValidRow(const SaleRow &row);
+
+/// Rows of one batch together ask for more tabs than the batch had; the first
+/// row of a batch fixes its stock. Two rows of 20 from a batch of 25 -> true.
+bool hasOverQty(const QList<const SaleRow *> &rows);
+
+/// The form's money: the valid rows, the discount text (empty or unreadable
+/// is 0) and the paid amount by `effectivePaid`.
+SaleTotals formTotals(const QList<const SaleRow *> &rows, const QString &discountText, const QString &paidText,
+                      const QString &paymentMethod);
+
+/// A stock record's "current_quantity" read as its text's integer (0 when not one).
+int stockInHand(const StockBatch &stock);
+
+/// The batches in hand, first by name (lower-cased, character codes), then by
+/// expiry with unreadable dates last; at most `limit`.
+QList<StockBatch> suggestionsFrom(const QList<StockBatch> &records, int limit = 8);
+
+/// The record a scanned code fills a row from, among the records in hand in
+/// the order received: one whose own barcode or batch number is the code,
+/// else the first whose name is the looked-up medicine name (any case), else
+/// the first. None when nothing is in hand.
+std::optional<StockBatch> pickScannedStock(const QList<StockBatch> &records, const QString &code,
+                                           const QString &medicineName);
+
+} // namespace SaleRules

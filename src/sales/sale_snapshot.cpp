@@ -1,0 +1,74 @@
+#include "sale_snapshot.h"
+
+#include "customer_options.h"
+#include "sale_rules.h"
+
+namespace {
+QString rupees(double v)
+{
+    return QStringLiteral("₹") + QString::number(v, 'f', 2);
+}
+} // namespace
+
+SaleCheck checkSale(const QList<const SaleRow *> &rows, const SaleFormInput &form)
+{
+    QList<const SaleRow *> valid;
+    for (const SaleRow *r : rows) {
+        if (SaleRules::isValidRow(*r))
+            valid.append(r);
+    }
+    if (valid.isEmpty())
+        return {QStringLiteral("Add at least one medicine from stock"), std::nullopt};
+    if (SaleRules::hasOverQty(rows))
+        return {QStringLiteral("Quantity exceeds stock in one or more rows"), std::nullopt};
+    for (const SaleRow *r : std::as_const(valid)) {
+        if (r->unitMrp() < 0)
+            return {QStringLiteral("MRP cannot be negative"), std::nullopt};
+    }
+    if (form.newPatient && form.patientName.trimmed().isEmpty())
+        return {QStringLiteral("Please enter patient name"), std::nullopt};
+    const double discount = parseAmountText(form.discountText).value_or(0);
+    if (discount < 0)
+        return {QStringLiteral("Discount cannot be negative"), std::nullopt};
+    const SaleTotals before = SaleRules::formTotals(rows, form.discountText, form.paidText, form.paymentMethod);
+    if (discount > before.subtotal + before.gst)
+        return {QStringLiteral("Discount cannot exceed Subtotal + GST"), std::nullopt};
+    const double paid = effectivePaid(form.paidText, form.paymentMethod, before.total);
+    if (paid < 0)
+        return {QStringLiteral("Paid amount cannot be negative"), std::nullopt};
+
+    SaleSnapshot s;
+    s.invoiceNo = form.invoiceNo;
+    s.customerName = CustomerOptions::customerName(form.customerText, form.newPatient, form.patientName);
+    s.phone = form.mobile.trimmed();
+    s.patientId = form.newPatient ? std::nullopt : form.patientId;
+    s.newPatient = form.newPatient;
+    s.patientName = form.patientName.trimmed();
+    s.paymentMethod = form.paymentMethod;
+    s.discount = discount;
+    s.paid = paid;
+    s.totals = before;
+    s.itemCount = static_cast<int>(valid.size());
+    for (const SaleRow *r : std::as_const(valid))
+        s.items.append(r->toPayload());
+    return {QString(), s};
+}
+
+QList<std::pair<QString, QString>> confirmationLines(const SaleSnapshot &sale)
+{
+    QList<std::pair<QString, QString>> lines{
+        {QStringLiteral("Invoice"), sale.invoiceNo.isEmpty() ? QStringLiteral("auto") : sale.invoiceNo},
+        {QStringLiteral("Customer"), sale.customerName},
+        {QStringLiteral("Items"), QString::number(sale.itemCount) + QStringLiteral(" item(s)")},
+        {QStringLiteral("Subtotal"), rupees(sale.totals.subtotal)},
+        {QStringLiteral("Discount"), rupees(sale.discount)},
+        {QStringLiteral("GST"), rupees(sale.totals.gst)},
+        {QStringLiteral("Grand Total"), rupees(sale.totals.total)},
+        {QStringLiteral("Paid"), rupees(sale.paid)},
+        {QStringLiteral("Due"), rupees(sale.totals.due)},
+    };
+    if (sale.paid > sale.totals.total)
+        lines.append({QStringLiteral("Change"), rupees(sale.paid - sale.totals.total)});
+    lines.append({QStringLiteral("Payment"), sale.paymentMethod.toUpper()});
+    return lines;
+}
