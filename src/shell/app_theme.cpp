@@ -1,0 +1,143 @@
+#include "app_theme.h"
+
+#include <QApplication>
+
+namespace {
+
+AppTheme::Colors g_current = AppTheme::light();
+
+QString hex(const QColor &c)
+{
+    return c.name(QColor::HexRgb);
+}
+
+QString rgba(const QColor &c, qreal alpha)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
+}
+
+} // namespace
+
+AppTheme::Colors AppTheme::light()
+{
+    Colors c;
+    c.mode = ThemeMode::light;
+    c.primary = QColor(0x0F9D7A);
+    c.onPrimary = Qt::white;
+    c.secondary = QColor(0x3BAFDA);
+    c.onSecondary = Qt::black;
+    c.error = QColor(0xEF4444);
+    c.onError = Qt::white;
+    c.surface = Qt::white;
+    c.onSurface = Qt::black;
+    c.onSurfaceVariant = c.onSurface;
+    c.background = Qt::white;
+    c.onBackground = Qt::black;
+    c.outlineVariant = c.onBackground;
+    c.windowBackground = QColor(0xF4F7F6);
+    c.titleBar = c.primary;
+    c.onTitleBar = Qt::white;
+    c.inputFill = Qt::white;
+    c.inputBorder = QColor(0xE5E7EB);
+    c.card = c.surface;
+    c.cardElevation = 1;
+    return c;
+}
+
+AppTheme::Colors AppTheme::dark()
+{
+    Colors c;
+    c.mode = ThemeMode::dark;
+    c.primary = QColor(0x0F9D7A);
+    c.onPrimary = Qt::black;
+    c.secondary = QColor(0x3BAFDA);
+    c.onSecondary = Qt::black;
+    c.error = QColor(0xEF4444);
+    c.onError = Qt::black;
+    c.surface = QColor(0x1E1E1E);
+    c.onSurface = Qt::white;
+    c.onSurfaceVariant = c.onSurface;
+    c.background = QColor(0x121212);
+    c.onBackground = Qt::white;
+    c.outlineVariant = c.onBackground;
+    c.windowBackground = QColor(0x121212);
+    c.titleBar = QColor(0x1E1E1E);
+    c.onTitleBar = Qt::white;
+    c.inputFill = QColor(0x2C2C2C);
+    c.inputBorder = QColor(0x444444);
+    c.card = QColor(0x1E1E1E);
+    c.cardElevation = 2;
+    return c;
+}
+
+QPalette AppTheme::palette(const Colors &c)
+{
+    QPalette p;
+    p.setColor(QPalette::Window, c.windowBackground);
+    p.setColor(QPalette::WindowText, c.onBackground);
+    p.setColor(QPalette::Base, c.surface);
+    p.setColor(QPalette::AlternateBase, c.mode == ThemeMode::dark ? QColor(0x2C2C2C) : QColor(0xF4F7F6));
+    p.setColor(QPalette::Text, c.onSurface);
+    p.setColor(QPalette::PlaceholderText, c.mode == ThemeMode::dark ? QColor(0x9E9E9E) : QColor(0x9CA3AF));
+    p.setColor(QPalette::Button, c.surface);
+    p.setColor(QPalette::ButtonText, c.onSurface);
+    p.setColor(QPalette::Highlight, c.primary);
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::ToolTipBase, c.mode == ThemeMode::dark ? QColor(0x2C2C2C) : QColor(0x374151));
+    p.setColor(QPalette::ToolTipText, Qt::white);
+    p.setColor(QPalette::Link, c.primary);
+    p.setColor(QPalette::BrightText, c.error);
+    const QColor muted = c.mode == ThemeMode::dark ? QColor(0x777777) : QColor(0x9CA3AF);
+    p.setColor(QPalette::Disabled, QPalette::Text, muted);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, muted);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, muted);
+    return p;
+}
+
+QString AppTheme::styleSheet(const Colors &c)
+{
+    const QString primary = hex(c.primary);
+    const QString disabledButton = c.mode == ThemeMode::dark ? QStringLiteral("#2F4F47") : QStringLiteral("#9FD6C8");
+    QString s;
+    s += QStringLiteral("QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QComboBox, QDateEdit {"
+                        " background: %1; color: %2; border: 1px solid %3; border-radius: 10px; padding: 9px 11px;"
+                        " selection-background-color: %4; }\n")
+             .arg(hex(c.inputFill), hex(c.onSurface), hex(c.inputBorder), primary);
+    // The focused border is 2 px; the padding shrinks by 1 px so the text does not move.
+    s += QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus,"
+                        " QDoubleSpinBox:focus, QComboBox:focus, QDateEdit:focus {"
+                        " border: 2px solid %1; padding: 8px 10px; }\n")
+             .arg(primary);
+    s += QStringLiteral("QLineEdit[error=\"true\"] { border: 1px solid %1; padding: 9px 11px; }\n"
+                        "QLineEdit[error=\"true\"]:focus { border: 2px solid %1; padding: 8px 10px; }\n")
+             .arg(hex(c.error));
+    s += QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px;"
+                        " padding: 10px 18px; font-size: 15px; font-weight: 600; }\n"
+                        "QPushButton:hover { background: %2; }\n"
+                        "QPushButton:pressed { background: %3; }\n"
+                        "QPushButton:disabled { background: %4; color: rgba(255, 255, 255, 0.85); }\n")
+             .arg(primary, hex(c.primary.lighter(110)), hex(c.primary.darker(115)), disabledButton);
+    s += QStringLiteral("QPushButton[variant=\"text\"] { background: transparent; color: %1; padding: 6px 10px; }\n"
+                        "QPushButton[variant=\"text\"]:hover { background: %2; }\n"
+                        "QPushButton[variant=\"outlined\"] { background: transparent; color: %1;"
+                        " border: 1px solid %3; }\n"
+                        "QPushButton[variant=\"outlined\"]:hover { background: %2; }\n")
+             .arg(primary, rgba(c.primary, 0.08), hex(c.inputBorder));
+    s += QStringLiteral("QFrame[card=\"true\"] { background: %1; border-radius: 12px; }\n").arg(hex(c.card));
+    s += QStringLiteral("QToolTip { color: white; background: %1; border: none; padding: 4px 8px; }\n")
+             .arg(c.mode == ThemeMode::dark ? QStringLiteral("#2C2C2C") : QStringLiteral("#374151"));
+    return s;
+}
+
+void AppTheme::apply(ThemeMode mode)
+{
+    g_current = colors(mode);
+    QApplication::setPalette(palette(g_current));
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        app->setStyleSheet(styleSheet(g_current));
+}
+
+const AppTheme::Colors &AppTheme::current()
+{
+    return g_current;
+}

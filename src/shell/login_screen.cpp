@@ -1,0 +1,328 @@
+#include "login_screen.h"
+
+#include "app_context.h"
+#include "app_logo.h"
+#include "app_theme.h"
+#include "auth_provider.h"
+#include "busy_spinner.h"
+#include "login_brand_panel.h"
+#include "login_validation.h"
+#include "material_icons.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kErrorRed(0xEF4444);
+const QColor kGreyIcon(0x6B7280);
+
+QLabel *plainLabel(const QString &text, const QString &style, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(style);
+    return label;
+}
+
+void addCardShadow(QWidget *card)
+{
+    auto *shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setBlurRadius(18);
+    shadow->setOffset(0, 2);
+    shadow->setColor(QColor(0, 0, 0, 40));
+    card->setGraphicsEffect(shadow);
+}
+
+} // namespace
+
+LoginScreen::LoginScreen(AppContext &context, QWidget *parent) : QWidget(parent), _context(context)
+{
+    setObjectName(QStringLiteral("loginScreen"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    _scroll = new QScrollArea(this);
+    _scroll->setObjectName(QStringLiteral("loginScroll"));
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    outer->addWidget(_scroll);
+
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("loginPage"));
+    page->setStyleSheet(QStringLiteral("QWidget#loginPage { background: #F4F7F6; }"));
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(24, 24, 24, 24);
+    pageLayout->addStretch(1);
+
+    _form = _buildForm();
+    _wideCard = _buildWideCard();
+    _narrowCard = _buildNarrowCard();
+    pageLayout->addWidget(_wideCard, 0, Qt::AlignHCenter);
+    pageLayout->addWidget(_narrowCard, 0, Qt::AlignHCenter);
+    pageLayout->addStretch(1);
+    _scroll->setWidget(page);
+
+    _applyWidth(width());
+    _mobile->setFocus();
+}
+
+LoginScreen::~LoginScreen() = default;
+
+QWidget *LoginScreen::_buildForm()
+{
+    auto *form = new QWidget;
+    form->setObjectName(QStringLiteral("loginForm"));
+    auto *layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    const QString fieldLabel = QStringLiteral("font-size: 13px; font-weight: 600; margin-bottom: 6px;");
+    const QString fieldError = QStringLiteral("color: #EF4444; font-size: 12px; margin: 4px 12px 0 12px;");
+
+    layout->addWidget(plainLabel(QStringLiteral("Mobile Number"), fieldLabel, form));
+    _mobile = new QLineEdit(form);
+    _mobile->setObjectName(QStringLiteral("mobileField"));
+    _mobile->setAccessibleName(QStringLiteral("Mobile Number"));
+    _mobile->setPlaceholderText(QStringLiteral("Enter 10-digit mobile"));
+    _mobile->setMaxLength(10);
+    _mobile->setInputMethodHints(Qt::ImhDigitsOnly);
+    _mobile->addAction(MaterialIcons::icon(MaterialIcons::Glyph::phone, kGreyIcon, 20), QLineEdit::LeadingPosition);
+    layout->addWidget(_mobile);
+    _mobileError = plainLabel(QString(), fieldError, form);
+    _mobileError->setObjectName(QStringLiteral("mobileError"));
+    _mobileError->hide();
+    layout->addWidget(_mobileError);
+    layout->addSpacing(16);
+
+    layout->addWidget(plainLabel(QStringLiteral("Password"), fieldLabel, form));
+    _password = new QLineEdit(form);
+    _password->setObjectName(QStringLiteral("passwordField"));
+    _password->setAccessibleName(QStringLiteral("Password"));
+    _password->setPlaceholderText(QStringLiteral("Enter your password"));
+    _password->setEchoMode(QLineEdit::Password);
+    _password->addAction(MaterialIcons::icon(MaterialIcons::Glyph::lockOutline, kGreyIcon, 20),
+                         QLineEdit::LeadingPosition);
+    _eye = _password->addAction(MaterialIcons::icon(MaterialIcons::Glyph::visibilityOff, kGreyIcon, 20),
+                                QLineEdit::TrailingPosition);
+    _eye->setObjectName(QStringLiteral("togglePasswordVisibility"));
+    _eye->setToolTip(QStringLiteral("Show password"));
+    connect(_eye, &QAction::triggered, this, &LoginScreen::_togglePasswordVisibility);
+    layout->addWidget(_password);
+    _passwordError = plainLabel(QString(), fieldError, form);
+    _passwordError->setObjectName(QStringLiteral("passwordError"));
+    _passwordError->hide();
+    layout->addWidget(_passwordError);
+    layout->addSpacing(16);
+
+    _errorLine = new QWidget(form);
+    _errorLine->setObjectName(QStringLiteral("loginErrorLine"));
+    auto *errorRow = new QHBoxLayout(_errorLine);
+    errorRow->setContentsMargins(0, 0, 0, 12);
+    errorRow->setSpacing(8);
+    auto *errorIcon = new QLabel(_errorLine);
+    errorIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, kErrorRed, 18));
+    errorIcon->setFixedSize(18, 18);
+    errorRow->addWidget(errorIcon, 0, Qt::AlignTop);
+    _errorText = plainLabel(QString(), QStringLiteral("color: #EF4444; font-size: 13px;"), _errorLine);
+    _errorText->setObjectName(QStringLiteral("loginErrorText"));
+    _errorText->setWordWrap(true);
+    errorRow->addWidget(_errorText, 1);
+    _errorLine->hide();
+    layout->addWidget(_errorLine);
+
+    _button = new QPushButton(QStringLiteral("Login"), form);
+    _button->setObjectName(QStringLiteral("loginButton"));
+    _button->setFixedHeight(50);
+    _button->setAutoDefault(false);
+    _spinner = new BusySpinner(_button);
+    _spinner->setObjectName(QStringLiteral("loginSpinner"));
+    _spinner->setAccessibleName(QStringLiteral("Logging in"));
+    _spinner->setColor(Qt::white);
+    _spinner->setDiameter(22, 2.5);
+    _spinner->hide();
+    connect(_button, &QPushButton::clicked, this, &LoginScreen::_submit);
+    layout->addWidget(_button);
+    layout->addSpacing(14);
+
+    auto *hint = plainLabel(QStringLiteral("Press Enter to login"), QStringLiteral("color: #9CA3AF; font-size: 12px;"), form);
+    hint->setObjectName(QStringLiteral("loginHint"));
+    hint->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(hint);
+    layout->addSpacing(18);
+
+    auto *footer = plainLabel(QStringLiteral("v1.0.2 • Desktop"), QStringLiteral("color: #9CA3AF; font-size: 11px;"), form);
+    footer->setObjectName(QStringLiteral("loginFooter"));
+    footer->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(footer);
+
+    connect(_mobile, &QLineEdit::returnPressed, _password, [this] { _password->setFocus(Qt::TabFocusReason); });
+    connect(_password, &QLineEdit::returnPressed, this, &LoginScreen::_submit);
+    return form;
+}
+
+QFrame *LoginScreen::_buildWideCard()
+{
+    auto *card = new QFrame;
+    card->setObjectName(QStringLiteral("loginWideCard"));
+    card->setProperty("card", true);
+    card->setMaximumWidth(880);
+    card->setMinimumWidth(760);
+    addCardShadow(card);
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(new LoginBrandPanel(card), 5);
+
+    auto *pane = new QWidget(card);
+    auto *paneLayout = new QVBoxLayout(pane);
+    paneLayout->setContentsMargins(40, 44, 40, 36);
+    paneLayout->setSpacing(0);
+    auto *heading = plainLabel(QStringLiteral("Welcome Back"), QStringLiteral("font-size: 24px; font-weight: 700;"), pane);
+    heading->setObjectName(QStringLiteral("loginHeading"));
+    paneLayout->addWidget(heading);
+    paneLayout->addSpacing(6);
+    paneLayout->addWidget(plainLabel(QStringLiteral("Login to your pharmacy account"),
+                                     QStringLiteral("color: #6B7280; font-size: 14px;"), pane));
+    paneLayout->addSpacing(28);
+    _wideFormSlot = new QVBoxLayout;
+    paneLayout->addLayout(_wideFormSlot);
+    paneLayout->addStretch(1);
+    row->addWidget(pane, 6);
+    return card;
+}
+
+QFrame *LoginScreen::_buildNarrowCard()
+{
+    auto *card = new QFrame;
+    card->setObjectName(QStringLiteral("loginNarrowCard"));
+    card->setProperty("card", true);
+    card->setMaximumWidth(440);
+    card->setMinimumWidth(320);
+    addCardShadow(card);
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(32, 32, 32, 28);
+    layout->setSpacing(0);
+
+    auto *logo = new QLabel(card);
+    logo->setObjectName(QStringLiteral("loginNarrowLogo"));
+    logo->setPixmap(appLogoPixmap(72, 36));
+    logo->setFixedSize(96, 96);
+    logo->setAlignment(Qt::AlignCenter);
+    logo->setStyleSheet(QStringLiteral("background: white; border-radius: 48px;"));
+    auto *glow = new QGraphicsDropShadowEffect(logo);
+    glow->setBlurRadius(24);
+    glow->setOffset(0, 0);
+    QColor teal = AppTheme::brandPrimary();
+    teal.setAlphaF(0.35);
+    glow->setColor(teal);
+    logo->setGraphicsEffect(glow);
+    layout->addWidget(logo, 0, Qt::AlignHCenter);
+    layout->addSpacing(16);
+
+    auto *title = plainLabel(QStringLiteral("Velora PC"),
+                             QStringLiteral("color: #0F9D7A; font-size: 24px; font-weight: 700;"), card);
+    title->setObjectName(QStringLiteral("loginNarrowTitle"));
+    title->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(title);
+    layout->addSpacing(24);
+    _narrowFormSlot = new QVBoxLayout;
+    layout->addLayout(_narrowFormSlot);
+    return card;
+}
+
+void LoginScreen::_applyWidth(int width)
+{
+    const bool wide = width >= wideBreakpoint;
+    if (_layoutKnown && wide == _wide)
+        return;
+    _layoutKnown = true;
+    _wide = wide;
+    QWidget *focused = _form->focusWidget();
+    (wide ? _wideFormSlot : _narrowFormSlot)->addWidget(_form);
+    _wideCard->setVisible(wide);
+    _narrowCard->setVisible(!wide);
+    _form->show();
+    if (focused)
+        focused->setFocus();
+}
+
+void LoginScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    _applyWidth(event->size().width());
+}
+
+void LoginScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!_focusedOnce) {
+        _focusedOnce = true;
+        _mobile->setFocus();
+    }
+}
+
+void LoginScreen::_showFieldError(QLineEdit *field, QLabel *message, const std::optional<QString> &error)
+{
+    message->setText(error.value_or(QString()));
+    message->setVisible(error.has_value());
+    field->setProperty("error", error.has_value());
+    field->style()->unpolish(field);
+    field->style()->polish(field);
+}
+
+void LoginScreen::_submit()
+{
+    if (_loading)
+        return;
+    const auto mobileError = validateLoginMobile(_mobile->text());
+    const auto passwordError = validateLoginPassword(_password->text());
+    _showFieldError(_mobile, _mobileError, mobileError);
+    _showFieldError(_password, _passwordError, passwordError);
+    if (mobileError || passwordError)
+        return;
+
+    _setLoading(true);
+    _setError(std::nullopt);
+    AuthProvider &auth = _context.auth();
+    auth.login(_mobile->text().trimmed(), _password->text()).then(this, [this](const bool &ok) {
+        if (ok)
+            return;
+        _setLoading(false);
+        _setError(_context.auth().errorMessage().value_or(QStringLiteral("Login failed. Please try again.")));
+    });
+}
+
+void LoginScreen::_setLoading(bool loading)
+{
+    _loading = loading;
+    _button->setEnabled(!loading);
+    _button->setText(loading ? QString() : QStringLiteral("Login"));
+    _spinner->move((_button->width() - _spinner->width()) / 2, (_button->height() - _spinner->height()) / 2);
+    _spinner->setVisible(loading);
+}
+
+void LoginScreen::_setError(const std::optional<QString> &text)
+{
+    _errorText->setText(text.value_or(QString()));
+    _errorLine->setVisible(text.has_value());
+}
+
+void LoginScreen::_togglePasswordVisibility()
+{
+    _passwordHidden = !_passwordHidden;
+    _password->setEchoMode(_passwordHidden ? QLineEdit::Password : QLineEdit::Normal);
+    _eye->setIcon(MaterialIcons::icon(_passwordHidden ? MaterialIcons::Glyph::visibilityOff
+                                                      : MaterialIcons::Glyph::visibility,
+                                      kGreyIcon, 20));
+    _eye->setToolTip(_passwordHidden ? QStringLiteral("Show password") : QStringLiteral("Hide password"));
+}

@@ -1,0 +1,100 @@
+#include "material_icons.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRawFont>
+
+namespace {
+
+const QString kFontFile =
+    QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+
+struct LoadedFont
+{
+    QString family;
+    QRawFont raw;
+};
+
+const LoadedFont &loaded()
+{
+    static const LoadedFont font = [] {
+        LoadedFont f;
+        const QString path = MaterialIcons::fontPath();
+        if (path.isEmpty())
+            return f;
+        const int id = QFontDatabase::addApplicationFont(path);
+        const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        if (!families.isEmpty())
+            f.family = families.first();
+        f.raw = QRawFont(path, 24);
+        return f;
+    }();
+    return font;
+}
+
+} // namespace
+
+namespace MaterialIcons {
+
+QString fontPath()
+{
+    return QFile::exists(kFontFile) ? kFontFile : QString();
+}
+
+QFont font(int pixelSize)
+{
+    QFont f;
+    const LoadedFont &l = loaded();
+    if (!l.family.isEmpty())
+        f = QFont(l.family);
+    f.setPixelSize(pixelSize);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+bool hasGlyph(char32_t codepoint)
+{
+    const LoadedFont &l = loaded();
+    return l.raw.isValid() && l.raw.supportsCharacter(static_cast<uint>(codepoint));
+}
+
+QString text(char32_t codepoint)
+{
+    return QString::fromUcs4(&codepoint, 1);
+}
+
+void paint(QPainter &painter, const QRectF &rect, char32_t codepoint, const QColor &color, int pixelSize)
+{
+    if (!hasGlyph(codepoint))
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font(pixelSize));
+    painter.setPen(color);
+    painter.drawText(rect, Qt::AlignCenter, text(codepoint));
+    painter.restore();
+}
+
+QPixmap pixmap(char32_t codepoint, const QColor &color, int pixelSize, qreal devicePixelRatio)
+{
+    if (devicePixelRatio <= 0)
+        devicePixelRatio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pm(QSize(pixelSize, pixelSize) * devicePixelRatio);
+    pm.setDevicePixelRatio(devicePixelRatio);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    paint(p, QRectF(0, 0, pixelSize, pixelSize), codepoint, color, pixelSize);
+    return pm;
+}
+
+QIcon icon(char32_t codepoint, const QColor &color, int pixelSize)
+{
+    QIcon i;
+    i.addPixmap(pixmap(codepoint, color, pixelSize, 1.0));
+    i.addPixmap(pixmap(codepoint, color, pixelSize, 2.0));
+    return i;
+}
+
+} // namespace MaterialIcons

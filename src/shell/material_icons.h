@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+
+/// Icons drawn from the system's Material Icons font (Debian's
+/// fonts-material-design-icons-iconfont). The font is loaded once; a glyph
+/// missing from the installed font version draws nothing rather than a box.
+namespace MaterialIcons {
+
+/// Codepoints of the glyphs the application uses.
+namespace Glyph {
+inline constexpr char32_t dashboard = 0xe871;
+inline constexpr char32_t calendarToday = 0xe935;
+inline constexpr char32_t event = 0xe878;
+inline constexpr char32_t localHospital = 0xe548;
+inline constexpr char32_t people = 0xe7fb;
+inline constexpr char32_t peopleOutline = 0xe7fc;
+inline constexpr char32_t inventory2 = 0xe1a1;
+inline constexpr char32_t pointOfSale = 0xf17e;
+inline constexpr char32_t store = 0xe8d1;
+inline constexpr char32_t barChart = 0xe26b;
+inline constexpr char32_t insertChartOutlined = 0xe26a;
+inline constexpr char32_t settings = 0xe8b8;
+inline constexpr char32_t phone = 0xe0cd;
+inline constexpr char32_t lock = 0xe897;
+inline constexpr char32_t lockOutline = 0xe899;
+inline constexpr char32_t visibility = 0xe8f4;
+inline constexpr char32_t visibilityOff = 0xe8f5;
+inline constexpr char32_t error = 0xe000;
+inline constexpr char32_t errorOutline = 0xe001;
+inline constexpr char32_t checkCircle = 0xe86c;
+inline constexpr char32_t info = 0xe88e;
+inline constexpr char32_t close = 0xe5cd;
+inline constexpr char32_t systemUpdate = 0xe62a;
+inline constexpr char32_t whatsapp = 0xea9c;
+} // namespace Glyph
+
+/// Path of the font file; empty when it is not installed.
+QString fontPath();
+/// The icon font at `pixelSize`; the default font when the file is missing.
+QFont font(int pixelSize);
+bool hasGlyph(char32_t codepoint);
+/// The glyph's text, for painting with `font`.
+QString text(char32_t codepoint);
+
+/// The glyph centred in a square of `pixelSize` logical pixels, drawn at
+/// `devicePixelRatio` so it stays sharp on scaled screens.
+QPixmap pixmap(char32_t codepoint, const QColor &color, int pixelSize, qreal devicePixelRatio = 0);
+QIcon icon(char32_t codepoint, const QColor &color, int pixelSize = 24);
+/// Paints the glyph centred in `rect`.
+void paint(QPainter &painter, const QRectF &rect, char32_t codepoint, const QColor &color, int pixelSize);
+
+} // namespace MaterialIcons

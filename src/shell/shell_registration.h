@@ -1,0 +1,6 @@
+#pragma once
+
+class AppContext;
+
+/// Registers the shell's own state holders (the theme) in `context`.
+void registerShell(AppContext &context);

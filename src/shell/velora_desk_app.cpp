@@ -1,0 +1,55 @@
+#include "velora_desk_app.h"
+
+#include "app_context.h"
+#include "app_logo.h"
+#include "auth_gate.h"
+#include "shell_registration.h"
+#include "theme_fade.h"
+#include "theme_provider.h"
+
+#include <QIcon>
+#include <QLocale>
+#include <QVBoxLayout>
+
+VeloraDeskApp::VeloraDeskApp(AppContext *context, QWidget *parent) : QWidget(parent), _context(context)
+{
+    if (!_context)
+        _context = new AppContext(this);
+    AppContext::setInstance(_context);
+    if (!_context->hasProvider<ThemeProvider>())
+        registerShell(*_context);
+
+    setObjectName(QStringLiteral("veloraDeskApp"));
+    setWindowTitle(QStringLiteral("Velora PC"));
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(appLogoPixmap(size, size * 0.22, 1.0));
+    setWindowIcon(icon);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    setMinimumSize(640, 480);
+    resize(1280, 800);
+
+    ThemeProvider &theme = _context->provider<ThemeProvider>();
+    connect(&theme, &ThemeProvider::changed, this, &VeloraDeskApp::_applyTheme);
+    _applyTheme();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    _gate = new AuthGate(*_context, this);
+    layout->addWidget(_gate);
+}
+
+VeloraDeskApp::~VeloraDeskApp() = default;
+
+void VeloraDeskApp::_applyTheme()
+{
+    const ThemeMode mode = _context->provider<ThemeProvider>().themeMode();
+    if (_applied == mode)
+        return;
+    const bool first = !_applied.has_value();
+    _applied = mode;
+    if (first)
+        AppTheme::apply(mode);
+    else
+        fadeThemeChange(this, [mode] { AppTheme::apply(mode); });
+}

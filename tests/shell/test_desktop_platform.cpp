@@ -1,0 +1,89 @@
+#include "desktop_platform.h"
+#include "material_icons.h"
+
+#include <QImage>
+#include <QtTest>
+
+class TestDesktopPlatform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void canOpen_onlyKnownSchemes_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("https") << "https://example.com/contact" << true;
+        QTest::newRow("http") << "http://example.com" << true;
+        QTest::newRow("telephone") << "tel:+919876543210" << true;
+        QTest::newRow("whatsapp") << "whatsapp://send?phone=919876543210&text=Hi" << true;
+        QTest::newRow("mail") << "mailto:help@example.com" << true;
+        QTest::newRow("upper-case scheme") << "HTTPS://example.com" << true;
+        QTest::newRow("local file") << "file:///C:/Windows/System32/cmd.exe" << false;
+        QTest::newRow("script") << "javascript:alert(1)" << false;
+        QTest::newRow("no scheme") << "example.com" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void canOpen_onlyKnownSchemes()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, allowed);
+        QCOMPARE(desktopCanOpen(QUrl(url)), allowed);
+    }
+
+    void saveFilter_fromExtension_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("pdf") << "pdf" << "PDF files (*.pdf)";
+        QTest::newRow("csv with dot") << ".csv" << "CSV files (*.csv)";
+        QTest::newRow("none") << "" << "All files (*)";
+    }
+    void saveFilter_fromExtension()
+    {
+        QFETCH(QString, extension);
+        QFETCH(QString, filter);
+        QCOMPARE(saveFilterFor(extension), filter);
+    }
+
+    void usedGlyphs_existAndDraw_data()
+    {
+        namespace G = MaterialIcons::Glyph;
+        QTest::addColumn<uint>("glyph");
+        const std::pair<const char *, char32_t> glyphs[] = {
+            {"dashboard", G::dashboard}, {"calendar_today", G::calendarToday}, {"event", G::event},
+            {"local_hospital", G::localHospital}, {"people", G::people}, {"people_outline", G::peopleOutline},
+            {"inventory_2", G::inventory2}, {"point_of_sale", G::pointOfSale}, {"bar_chart", G::barChart},
+            {"insert_chart_outlined", G::insertChartOutlined}, {"settings", G::settings}, {"phone", G::phone},
+            {"lock_outline", G::lockOutline}, {"visibility", G::visibility}, {"visibility_off", G::visibilityOff},
+            {"error", G::error}, {"error_outline", G::errorOutline}, {"check_circle", G::checkCircle}, {"info", G::info},
+            {"close", G::close}, {"system_update", G::systemUpdate}, {"whatsapp", G::whatsapp},
+        };
+        for (const auto &[name, cp] : glyphs)
+            QTest::newRow(name) << uint(cp);
+    }
+    void usedGlyphs_existAndDraw()
+    {
+        QFETCH(uint, glyph);
+        QVERIFY(!MaterialIcons::fontPath().isEmpty());
+        QVERIFY(MaterialIcons::hasGlyph(char32_t(glyph)));
+        const QImage image = MaterialIcons::pixmap(char32_t(glyph), QColor(0x0F9D7A), 24, 1.0).toImage();
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                inked += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
+        QVERIFY2(inked > 10, qPrintable(QString::number(inked)));
+    }
+
+    void missingGlyph_drawsNothing()
+    {
+        QVERIFY(!MaterialIcons::hasGlyph(U'\U0001F600'));
+        const QImage image = MaterialIcons::pixmap(U'\U0001F600', Qt::black, 24, 1.0).toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                QCOMPARE(qAlpha(image.pixel(x, y)), 0);
+    }
+};
+
+QTEST_MAIN(TestDesktopPlatform)
+#include "test_desktop_platform.moc"

@@ -1,0 +1,143 @@
+#include "api_service.h"
+#include "app_context.h"
+#include "app_theme.h"
+#include "fake_backend.h"
+#include "test_platform.h"
+#include "theme_provider.h"
+#include "velora_desk_app.h"
+
+#include <QLabel>
+#include <QtTest>
+
+class TestTheme : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<FakeBackend> backend;
+
+    static QColor windowColor() { return QApplication::palette().color(QPalette::Window); }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        backend = std::make_unique<FakeBackend>();
+        ApiService::instance().setBaseUrlForTesting(backend->baseUrl());
+        AppTheme::apply(ThemeMode::light);
+    }
+    void cleanup()
+    {
+        backend.reset();
+        env.reset();
+    }
+
+    void storedChoice_appliesAfterRead_data()
+    {
+        QTest::addColumn<bool>("hasStored");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << true << "dark" << true;
+        QTest::newRow("light") << true << "light" << false;
+        QTest::newRow("capitalised") << true << "Dark" << false;
+        QTest::newRow("empty") << true << "" << false;
+        QTest::newRow("none") << false << "" << false;
+    }
+    void storedChoice_appliesAfterRead()
+    {
+        QFETCH(bool, hasStored);
+        QFETCH(QString, stored);
+        QFETCH(bool, dark);
+        if (hasStored)
+            env->store.values.insert("theme_mode", stored);
+        VeloraDeskApp app;
+        auto &theme = app.context().provider<ThemeProvider>();
+        QSignalSpy changed(&theme, &ThemeProvider::changed);
+        // The window starts light; the stored word is read on the event loop.
+        QCOMPARE(theme.themeMode(), ThemeMode::light);
+        QCOMPARE(windowColor(), QColor(0xF4F7F6));
+        QTRY_COMPARE(changed.size(), 1); // notified also when nothing was stored
+        QCOMPARE(theme.themeMode(), dark ? ThemeMode::dark : ThemeMode::light);
+        QCOMPARE(windowColor(), dark ? QColor(0x121212) : QColor(0xF4F7F6));
+        QCOMPARE(AppTheme::current().mode, theme.themeMode());
+    }
+
+    void failedRead_staysLight()
+    {
+        env->store.values.insert("theme_mode", "dark");
+        env->store.failReads = true;
+        ThemeProvider theme;
+        auto f = theme.init();
+        QTRY_VERIFY(f.isFinished());
+        QVERIFY(!f.isFailed());
+        QCOMPARE(theme.themeMode(), ThemeMode::light);
+    }
+
+    void toggleTwice_returnsAndStoresTheWord()
+    {
+        ThemeProvider theme;
+        QSignalSpy changed(&theme, &ThemeProvider::changed);
+        auto first = theme.toggleTheme();
+        QCOMPARE(theme.themeMode(), ThemeMode::dark);
+        QCOMPARE(changed.size(), 1); // notified before the write
+        QTRY_VERIFY(first.isFinished());
+        QCOMPARE(env->store.values.value("theme_mode"), QStringLiteral("dark"));
+        auto second = theme.toggleTheme();
+        QTRY_VERIFY(second.isFinished());
+        QCOMPARE(theme.themeMode(), ThemeMode::light);
+        QCOMPARE(env->store.values.value("theme_mode"), QStringLiteral("light"));
+        QCOMPARE(changed.size(), 2);
+    }
+
+    void setThemeMode_failedWriteIsIgnored()
+    {
+        env->store.failWrites = true;
+        ThemeProvider theme;
+        auto f = theme.setThemeMode(ThemeMode::dark);
+        QTRY_VERIFY(f.isFinished());
+        QVERIFY(!f.isFailed());
+        QCOMPARE(theme.themeMode(), ThemeMode::dark);
+        QVERIFY(!env->store.values.contains("theme_mode"));
+    }
+
+    void changeOnShownWindow_fadesOverTwoHundredMs()
+    {
+        VeloraDeskApp app;
+        app.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app));
+        auto &theme = app.context().provider<ThemeProvider>();
+        QTest::qWait(20);
+        QElapsedTimer clock;
+        clock.start();
+        theme.setThemeMode(ThemeMode::dark);
+        QCOMPARE(windowColor(), QColor(0x121212)); // the new look is underneath at once
+        auto *overlay = app.findChild<QLabel *>(QStringLiteral("themeFadeOverlay"));
+        QVERIFY(overlay);
+        QVERIFY(overlay->isVisible());
+        QCOMPARE(overlay->size(), app.size());
+        QTRY_VERIFY(!app.findChild<QLabel *>(QStringLiteral("themeFadeOverlay")));
+        QVERIFY(clock.elapsed() >= 190);
+    }
+
+    void looks_followTheTable()
+    {
+        const AppTheme::Colors light = AppTheme::light();
+        const AppTheme::Colors dark = AppTheme::dark();
+        QCOMPARE(light.primary, QColor(0x0F9D7A));
+        QCOMPARE(dark.primary, QColor(0x0F9D7A));
+        QCOMPARE(light.titleBar, QColor(0x0F9D7A));
+        QCOMPARE(dark.titleBar, QColor(0x1E1E1E));
+        QCOMPARE(light.inputBorder, QColor(0xE5E7EB));
+        QCOMPARE(dark.inputBorder, QColor(0x444444));
+        QCOMPARE(dark.inputFill, QColor(0x2C2C2C));
+        QCOMPARE(dark.onPrimary, QColor(Qt::black));
+        const QString sheet = AppTheme::styleSheet(light);
+        QVERIFY(sheet.contains(QStringLiteral("border: 1px solid #e5e7eb; border-radius: 10px")));
+        QVERIFY(sheet.contains(QStringLiteral("border: 2px solid #0f9d7a")));
+        QVERIFY(sheet.contains(QStringLiteral("border: 1px solid #ef4444")));
+        QVERIFY(AppTheme::styleSheet(dark).contains(QStringLiteral("background: #2c2c2c")));
+    }
+};
+
+QTEST_MAIN(TestTheme)
+#include "test_theme.moc"
