@@ -1,0 +1,178 @@
+#include "distributor_form_dialog.h"
+
+#include "busy_spinner.h"
+#include "distributor_service.h"
+#include "material_icons.h"
+#include "toast.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char32_t kBusinessGlyph = 0xe0af;
+constexpr char32_t kPlaceGlyph = 0xe55f;
+
+QLabel *fieldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
+} // namespace
+
+DistributorFormDialog::DistributorFormDialog(const std::optional<DistributorModel> &existing, QWidget *parent)
+    : QDialog(parent), _existing(existing)
+{
+    setObjectName(QStringLiteral("distributorFormDialog"));
+    setWindowTitle(existing ? tr("Edit Distributor") : tr("Add Distributor"));
+    setModal(true);
+
+    auto *outer = new QVBoxLayout(this);
+    auto *form = new QWidget(this);
+    form->setFixedWidth(400);
+    auto *layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    const QColor iconColor = palette().color(QPalette::PlaceholderText);
+    _name = new QLineEdit(form);
+    _name->setObjectName(QStringLiteral("nameField"));
+    _name->setPlaceholderText(tr("Name *"));
+    _name->setAccessibleName(tr("Name"));
+    _name->addAction(MaterialIcons::icon(kBusinessGlyph, iconColor, 18), QLineEdit::LeadingPosition);
+    _nameError = new QLabel(form);
+    _nameError->setObjectName(QStringLiteral("nameError"));
+    _nameError->setTextFormat(Qt::PlainText);
+    QPalette errorPalette = _nameError->palette();
+    errorPalette.setColor(QPalette::WindowText, QColor(0xEF4444));
+    _nameError->setPalette(errorPalette);
+    _nameError->hide();
+
+    _phone = new QLineEdit(form);
+    _phone->setObjectName(QStringLiteral("phoneField"));
+    _phone->setPlaceholderText(tr("Phone"));
+    _phone->setAccessibleName(tr("Phone"));
+    _phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    _phone->addAction(MaterialIcons::icon(MaterialIcons::Glyph::phone, iconColor, 18), QLineEdit::LeadingPosition);
+
+    _address = new QPlainTextEdit(form);
+    _address->setObjectName(QStringLiteral("addressField"));
+    _address->setPlaceholderText(tr("Address"));
+    _address->setAccessibleName(tr("Address"));
+    _address->setTabChangesFocus(true);
+    auto *addressIcon = new QLabel(form);
+    addressIcon->setPixmap(MaterialIcons::pixmap(kPlaceGlyph, iconColor, 18));
+    addressIcon->setAccessibleName(tr("Address"));
+    const int lineHeight = _address->fontMetrics().lineSpacing();
+    _address->setFixedHeight(lineHeight * 2 + 2 * int(_address->document()->documentMargin()) + 6);
+
+    layout->addWidget(fieldLabel(tr("Name *"), form));
+    layout->addWidget(_name);
+    layout->addWidget(_nameError);
+    layout->addWidget(fieldLabel(tr("Phone"), form));
+    layout->addWidget(_phone);
+    layout->addWidget(fieldLabel(tr("Address"), form));
+    auto *addressRow = new QHBoxLayout();
+    addressRow->addWidget(addressIcon, 0, Qt::AlignTop);
+    addressRow->addWidget(_address, 1);
+    layout->addLayout(addressRow);
+    outer->addWidget(form);
+
+    auto *buttons = new QHBoxLayout();
+    _cancel = new QPushButton(tr("Cancel"), this);
+    _cancel->setObjectName(QStringLiteral("cancelButton"));
+    _cancel->setAutoDefault(false);
+    _submit = new QPushButton(existing ? tr("Save") : tr("Add"), this);
+    _submit->setObjectName(QStringLiteral("saveButton"));
+    _submit->setDefault(true);
+    _spinner = new BusySpinner(_submit);
+    _spinner->setObjectName(QStringLiteral("saveSpinner"));
+    _spinner->setAccessibleName(tr("Saving"));
+    _spinner->setDiameter(16, 2);
+    _spinner->hide();
+    buttons->addStretch();
+    buttons->addWidget(_cancel);
+    buttons->addWidget(_submit);
+    outer->addLayout(buttons);
+
+    if (existing) {
+        _name->setText(existing->name);
+        _phone->setText(existing->phone);
+        _address->setPlainText(existing->address);
+    }
+
+    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(_submit, &QPushButton::clicked, this, &DistributorFormDialog::_save);
+    connect(_name, &QLineEdit::returnPressed, this, &DistributorFormDialog::_save);
+    _name->setFocus();
+}
+
+DistributorFormDialog::~DistributorFormDialog() = default;
+
+void DistributorFormDialog::_setSaving(bool saving)
+{
+    _saving = saving;
+    _cancel->setEnabled(!saving);
+    _submit->setEnabled(!saving);
+    _submit->setText(saving ? QString() : (_existing ? tr("Save") : tr("Add")));
+    if (saving) {
+        const QSize s = _spinner->sizeHint();
+        _spinner->setGeometry(QRect(QPoint((_submit->width() - s.width()) / 2, (_submit->height() - s.height()) / 2), s));
+    }
+    _spinner->setVisible(saving);
+}
+
+void DistributorFormDialog::_save()
+{
+    if (_saving)
+        return;
+    const QString name = _name->text().trimmed();
+    if (name.isEmpty()) {
+        _nameError->setText(tr("Name is required"));
+        _nameError->show();
+        _name->setFocus();
+        return;
+    }
+    _nameError->hide();
+    _setSaving(true);
+    const QString phone = _phone->text().trimmed();
+    const QString address = _address->toPlainText().trimmed();
+
+    const DistributorService service;
+    Future<Done> saved = _existing ? service.update(_existing->id, name, phone, address)
+                                   : service.add(name, phone, address).map([](const int &) { return Done{}; });
+    saved.then(
+        this,
+        [this](const Done &) {
+            if (!isVisible())
+                return; // closed meanwhile: the backend saved it, nobody is told
+            showSuccess(parentWidget() ? parentWidget() : this, tr("Distributor saved"));
+            _setSaving(false);
+            accept();
+        },
+        [this](const ApiException &e) {
+            if (!isVisible())
+                return;
+            showError(this, e.message.isEmpty() ? tr("Save failed") : e.message);
+            _setSaving(false);
+        });
+}
+
+Future<bool> showDistributorFormDialog(QWidget *parent, const std::optional<DistributorModel> &existing)
+{
+    Future<bool> result;
+    auto *dialog = new DistributorFormDialog(existing, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [result](int code) mutable { result.resolve(code == QDialog::Accepted); });
+    dialog->open();
+    return result;
+}

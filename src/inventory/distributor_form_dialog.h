@@ -1,0 +1,46 @@
+#pragma once
+
+#include "distributor_model.h"
+#include "future.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class BusySpinner;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+/// Adds a distributor, or edits the one given. Closes with Accepted once the
+/// backend has saved it; a failed save keeps the dialog open with what was typed.
+class DistributorFormDialog final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DistributorFormDialog)
+
+public:
+    explicit DistributorFormDialog(const std::optional<DistributorModel> &existing, QWidget *parent = nullptr);
+    ~DistributorFormDialog() override;
+
+    bool isSaving() const { return _saving; }
+
+private:
+    void _save();
+    void _setSaving(bool saving);
+
+    std::optional<DistributorModel> _existing;
+    bool _saving = false;
+    QLineEdit *_name = nullptr;
+    QLabel *_nameError = nullptr;
+    QLineEdit *_phone = nullptr;
+    QPlainTextEdit *_address = nullptr;
+    QPushButton *_cancel = nullptr;
+    QPushButton *_submit = nullptr;
+    BusySpinner *_spinner = nullptr;
+};
+
+/// Opens the form as a modal dialog and returns at once; the result is true
+/// only when a distributor was saved (never for Cancel or a closed dialog).
+Future<bool> showDistributorFormDialog(QWidget *parent, const std::optional<DistributorModel> &existing = std::nullopt);
