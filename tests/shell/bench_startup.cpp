@@ -86,7 +86,10 @@ int main(int argc, char *argv[])
     FirstFrame watcher;
     auto watchLogin = [&] {
         if (auto *login = qobject_cast<LoginScreen *>(window.gate()->currentPage())) {
+            // The screen's own area is covered by its children; the first of them to paint is the frame.
             login->installEventFilter(&watcher);
+            for (QWidget *child : login->findChildren<QWidget *>())
+                child->installEventFilter(&watcher);
             return true;
         }
         return false;

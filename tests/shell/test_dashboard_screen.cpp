@@ -190,6 +190,10 @@ private slots:
         auto *logo = screen.titleBar()->findChild<QLabel *>(QStringLiteral("titleBarLogo"));
         QVERIFY(logo);
         QCOMPARE(logo->size(), QSize(28, 28));
+        // The logo comes from the compiled-in assets: its centre is drawn, its cut corner is not.
+        const QImage image = logo->pixmap().toImage();
+        QVERIFY(qAlpha(image.pixel(image.width() / 2, image.height() / 2)) > 200);
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
     }
 
     void hover_tintsUnselectedRow()
