@@ -8,8 +8,7 @@
 #include <optional>
 
 /// One page of the patient directory.
-struct PaginatedPatients
-{
+struct PaginatedPatients {
     /// In the order the backend sent them.
     QList<PatientModel> patients;
     /// How many patients match the search over all pages.

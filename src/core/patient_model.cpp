@@ -2,7 +2,8 @@
 
 #include "json_read.h"
 
-namespace {
+namespace
+{
 
 /// A text or null; false when the key holds any other kind.
 bool readTextOrNull(const QJsonObject &o, const QString &key, std::optional<QString> &out, QString *error)

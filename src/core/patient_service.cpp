@@ -3,7 +3,8 @@
 #include "api_service.h"
 #include "json_read.h"
 
-namespace {
+namespace
+{
 
 const QString kAddFailed = QStringLiteral("Failed to add patient");
 
@@ -19,7 +20,10 @@ std::optional<ApiException> refusal(const QJsonObject &answer, const QString &fa
 
 } // namespace
 
-PatientService::PatientService() : _api(ApiService::instance()) {}
+PatientService::PatientService()
+    : _api(ApiService::instance())
+{
+}
 
 QString PatientService::normalizeMobile(const QString &text)
 {
@@ -37,10 +41,10 @@ QString PatientService::normalizeMobile(const QString &text)
     return digits;
 }
 
-Future<PaginatedPatients> PatientService::getPatients(int pharmacyId, const std::optional<QString> &search, int limit,
-                                                      int offset) const
+Future<PaginatedPatients> PatientService::getPatients(
+    int pharmacyId, const std::optional<QString> &search, int limit, int offset) const
 {
-    OrderedJson body = OrderedJson::object({{QStringLiteral("pharmacy_id"), pharmacyId}});
+    OrderedJson body = OrderedJson::object({ { QStringLiteral("pharmacy_id"), pharmacyId } });
     if (search && !search->isEmpty())
         body.insert(QStringLiteral("search"), *search);
     body.insert(QStringLiteral("limit"), limit);
@@ -59,57 +63,60 @@ Future<PaginatedPatients> PatientService::getPatients(int pharmacyId, const std:
 Future<QJsonObject> PatientService::searchOrCreate(const QString &mobile, const QString &name, int pharmacyId) const
 {
     OrderedJson body = OrderedJson::object({
-        {QStringLiteral("action"), "search_or_create"},
-        {QStringLiteral("pharmacy_id"), pharmacyId},
-        {QStringLiteral("mobile"), normalizeMobile(mobile)},
+        { QStringLiteral("action"), "search_or_create" },
+        { QStringLiteral("pharmacy_id"), pharmacyId },
+        { QStringLiteral("mobile"), normalizeMobile(mobile) },
     });
     if (!name.isEmpty())
         body.insert(QStringLiteral("name"), name);
     return _api.post(QStringLiteral("/patients.php"), body);
 }
 
-Future<QJsonObject> PatientService::addPatient(const QString &name, const QString &mobile, int pharmacyId,
-                                               const PatientDetails &details) const
+Future<QJsonObject> PatientService::addPatient(
+    const QString &name, const QString &mobile, int pharmacyId, const PatientDetails &details) const
 {
     const QString m = normalizeMobile(mobile);
     const QString wanted = name.trimmed().toLower();
     const PatientService self;
-    return getPatients(pharmacyId, m, 10, 0).map([self, m, wanted, name, pharmacyId, details](const PaginatedPatients &page) {
-        for (const PatientModel &p : page.patients) {
-            if (normalizeMobile(p.mobileNumber()) == m && p.patientName().trimmed().toLower() == wanted)
-                return Future<QJsonObject>::resolved(
-                    QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("patient_id"), p.patientId()}});
-        }
-        return self.searchOrCreate(m, name, pharmacyId).map([self, m, name, pharmacyId, details](const QJsonObject &answer) {
-            const QJsonValue patient = answer.value(QStringLiteral("patient"));
-            if (!Json::isSuccess(answer) || !patient.isObject()) {
-                const QJsonValue message = answer.value(QStringLiteral("message"));
-                return Future<QJsonObject>::failed(
-                    ApiException(message.isString() && !message.toString().isEmpty() ? message.toString() : kAddFailed));
+    return getPatients(pharmacyId, m, 10, 0)
+        .map([self, m, wanted, name, pharmacyId, details](const PaginatedPatients &page) {
+            for (const PatientModel &p : page.patients) {
+                if (normalizeMobile(p.mobileNumber()) == m && p.patientName().trimmed().toLower() == wanted)
+                    return Future<QJsonObject>::resolved(QJsonObject {
+                        { QStringLiteral("success"), true }, { QStringLiteral("patient_id"), p.patientId() } });
             }
-            // A "created" patient without a usable id cannot be billed or booked.
-            const int id = Json::toInt(patient.toObject().value(QStringLiteral("patient_id")));
-            if (id <= 0)
-                return Future<QJsonObject>::failed(ApiException(kAddFailed));
-            const QJsonObject result{{QStringLiteral("success"), true}, {QStringLiteral("patient_id"), id}};
-            if (!details.any())
-                return Future<QJsonObject>::resolved(result);
-            // The record is stored with the canonical mobile, so the details go with it too.
-            return self.updatePatient(id, name, m, pharmacyId, details).map([result](const QJsonObject &) {
-                return result;
-            });
+            return self.searchOrCreate(m, name, pharmacyId)
+                .map([self, m, name, pharmacyId, details](const QJsonObject &answer) {
+                    const QJsonValue patient = answer.value(QStringLiteral("patient"));
+                    if (!Json::isSuccess(answer) || !patient.isObject()) {
+                        const QJsonValue message = answer.value(QStringLiteral("message"));
+                        return Future<QJsonObject>::failed(ApiException(
+                            message.isString() && !message.toString().isEmpty() ? message.toString() : kAddFailed));
+                    }
+                    // A "created" patient without a usable id cannot be billed or booked.
+                    const int id = Json::toInt(patient.toObject().value(QStringLiteral("patient_id")));
+                    if (id <= 0)
+                        return Future<QJsonObject>::failed(ApiException(kAddFailed));
+                    const QJsonObject result { { QStringLiteral("success"), true },
+                        { QStringLiteral("patient_id"), id } };
+                    if (!details.any())
+                        return Future<QJsonObject>::resolved(result);
+                    // The record is stored with the canonical mobile, so the details go with it too.
+                    return self.updatePatient(id, name, m, pharmacyId, details).map([result](const QJsonObject &) {
+                        return result;
+                    });
+                });
         });
-    });
 }
 
-Future<QJsonObject> PatientService::updatePatient(int patientId, const QString &name, const QString &mobile,
-                                                  int pharmacyId, const PatientDetails &details) const
+Future<QJsonObject> PatientService::updatePatient(
+    int patientId, const QString &name, const QString &mobile, int pharmacyId, const PatientDetails &details) const
 {
     OrderedJson body = OrderedJson::object({
-        {QStringLiteral("pharmacy_id"), pharmacyId},
-        {QStringLiteral("patient_id"), patientId},
-        {QStringLiteral("patient_name"), name},
-        {QStringLiteral("mobile_number"), mobile},
+        { QStringLiteral("pharmacy_id"), pharmacyId },
+        { QStringLiteral("patient_id"), patientId },
+        { QStringLiteral("patient_name"), name },
+        { QStringLiteral("mobile_number"), mobile },
     });
     if (details.address)
         body.insert(QStringLiteral("address"), *details.address);
@@ -129,12 +136,12 @@ Future<QJsonObject> PatientService::updatePatient(int patientId, const QString &
 Future<Done> PatientService::deletePatient(int patientId, int pharmacyId) const
 {
     const OrderedJson body = OrderedJson::object({
-        {QStringLiteral("pharmacy_id"), pharmacyId},
-        {QStringLiteral("patient_id"), patientId},
+        { QStringLiteral("pharmacy_id"), pharmacyId },
+        { QStringLiteral("patient_id"), patientId },
     });
     return _api.post(QStringLiteral("/delete_patient.php"), body).map([](const QJsonObject &answer) {
         if (auto failure = refusal(answer, QStringLiteral("Failed to delete patient")))
             return Future<Done>::failed(*failure);
-        return Future<Done>::resolved(Done{});
+        return Future<Done>::resolved(Done {});
     });
 }

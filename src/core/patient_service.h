@@ -12,8 +12,7 @@ class ApiService;
 
 /// The optional details of a patient; a field that holds a value is sent,
 /// even an empty text or an age of 0.
-struct PatientDetails
-{
+struct PatientDetails {
     std::optional<QString> address;
     std::optional<int> age;
     std::optional<QString> gender;
@@ -38,8 +37,8 @@ public:
 
     /// A page of the directory; an empty or missing search sends no "search".
     /// An answer of the wrong shape fails with "Invalid patient data from server".
-    Future<PaginatedPatients> getPatients(int pharmacyId, const std::optional<QString> &search = std::nullopt,
-                                          int limit = 100, int offset = 0) const;
+    Future<PaginatedPatients> getPatients(
+        int pharmacyId, const std::optional<QString> &search = std::nullopt, int limit = 100, int offset = 0) const;
 
     /// The backend's answer, unchecked: callers require "success" and "patient".
     Future<QJsonObject> searchOrCreate(const QString &mobile, const QString &name, int pharmacyId) const;
@@ -49,14 +48,14 @@ public:
     /// found or created; the details are then saved on it. Fails with the
     /// backend's "message" or "Failed to add patient", also when the backend
     /// gives no usable id.
-    Future<QJsonObject> addPatient(const QString &name, const QString &mobile, int pharmacyId,
-                                   const PatientDetails &details = {}) const;
+    Future<QJsonObject> addPatient(
+        const QString &name, const QString &mobile, int pharmacyId, const PatientDetails &details = {}) const;
 
     /// Sends the name and the mobile as given. Fails with the backend's
     /// "message" (else "Failed to update patient") when "success" is present
     /// and not true; otherwise gives the answer unchanged.
     Future<QJsonObject> updatePatient(int patientId, const QString &name, const QString &mobile, int pharmacyId,
-                                      const PatientDetails &details = {}) const;
+        const PatientDetails &details = {}) const;
 
     /// Fails with the backend's "message" (else "Failed to delete patient")
     /// when "success" is present and not true.

@@ -2,7 +2,8 @@
 
 #include "json_read.h"
 
-namespace {
+namespace
+{
 
 /// The rest of a signed cell read as an amount: "₹1,200.50", "91 98765 43210", "12%".
 bool isNumberText(QString rest)
@@ -26,14 +27,16 @@ bool isNumberText(QString rest)
 
 } // namespace
 
-namespace Csv {
+namespace Csv
+{
 
 bool needsFormulaGuard(const QString &cell)
 {
     if (cell.isEmpty())
         return false;
     const QChar first = cell.front();
-    if (first == QLatin1Char('=') || first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r'))
+    if (first == QLatin1Char('=') || first == QLatin1Char('@') || first == QLatin1Char('\t')
+        || first == QLatin1Char('\r'))
         return true;
     if (first == QLatin1Char('+') || first == QLatin1Char('-')) {
         // A lone sign is the usual "no value" mark of a report, not a formula.
@@ -47,8 +50,8 @@ bool needsFormulaGuard(const QString &cell)
 QString escapeCell(const QString &cell)
 {
     const QString text = needsFormulaGuard(cell) ? QLatin1Char('\'') + cell : cell;
-    const bool quote = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n'))
-                       || text.contains(QLatin1Char('\r'));
+    const bool quote = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"'))
+        || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
     if (!quote)
         return text;
     QString inner = text;

@@ -5,7 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
-namespace Csv {
+namespace Csv
+{
 
 /// A cell as a spreadsheet should read it: text that a spreadsheet would run
 /// as a formula gets a leading apostrophe, then a cell holding a comma, a

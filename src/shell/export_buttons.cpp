@@ -8,7 +8,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 
 constexpr char32_t kPrintGlyph = 0xe8ad;
 constexpr char32_t kDownloadGlyph = 0xf090;
@@ -19,9 +20,8 @@ QPushButton *outlinedButton(const QString &text, char32_t glyph, const QString &
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setProperty("variant", QStringLiteral("outlined"));
-    button->setIcon(MaterialIcons::icon(glyph, AppTheme::current().primary.isValid() ? AppTheme::current().primary
-                                                                                      : AppTheme::brandPrimary(),
-                                        18));
+    button->setIcon(MaterialIcons::icon(
+        glyph, AppTheme::current().primary.isValid() ? AppTheme::current().primary : AppTheme::brandPrimary(), 18));
     button->setAccessibleName(text);
     button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -30,7 +30,8 @@ QPushButton *outlinedButton(const QString &text, char32_t glyph, const QString &
 } // namespace
 
 ExportButtons::ExportButtons(TableBuilder tableBuilder, QWidget *parent)
-    : QWidget(parent), _tableBuilder(std::move(tableBuilder))
+    : QWidget(parent)
+    , _tableBuilder(std::move(tableBuilder))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -29,14 +29,15 @@ void exportCsv(QWidget *context, const ExportTable &table)
     };
     try {
         const QByteArray bytes = Csv::tableText(table);
-        const std::optional<QString> chosen = Platform::fileDialogs().saveFile(
-            context, QStringLiteral("Save ") + table.title + QStringLiteral(" CSV"), table.fileSlug() + QStringLiteral(".csv"),
-            QStringLiteral("csv"));
+        const std::optional<QString> chosen
+            = Platform::fileDialogs().saveFile(context, QStringLiteral("Save ") + table.title + QStringLiteral(" CSV"),
+                table.fileSlug() + QStringLiteral(".csv"), QStringLiteral("csv"));
         if (!chosen || chosen->isEmpty())
             return;
         writeFile(csvSavePath(*chosen), bytes)
             .then(
-                context, [guard](const Done &) {
+                context,
+                [guard](const Done &) {
                     if (guard)
                         showSuccess(guard, QStringLiteral("CSV saved"));
                 },

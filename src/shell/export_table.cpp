@@ -7,7 +7,8 @@ QString ExportTable::fileSlug() const
     slug.reserve(lower.size());
     bool inRun = false;
     for (const QChar c : lower) {
-        const bool keep = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+        const bool keep
+            = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
         if (keep) {
             slug.append(c);
             inRun = false;

@@ -7,8 +7,7 @@
 #include <optional>
 
 /// A titled table of ready-formatted texts that a view saves as CSV or prints.
-struct ExportTable
-{
+struct ExportTable {
     /// The report's name: first CSV comment line, printed heading, print job
     /// name and the base of the proposed file name.
     QString title;

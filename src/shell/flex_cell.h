@@ -9,11 +9,9 @@
 class QWidget;
 
 /// One cell of a FullWidthTable.
-struct FlexCell
-{
+struct FlexCell {
     /// Replaces the table's body style for this cell; unset parts keep the body style.
-    struct Style
-    {
+    struct Style {
         std::optional<QColor> color;
         std::optional<bool> bold;
         std::optional<bool> italic;
@@ -29,9 +27,19 @@ struct FlexCell
     ChildFactory child;
 
     FlexCell() = default;
-    FlexCell(const QString &t) : text(t) {}
-    FlexCell(const char *t) : text(QString::fromUtf8(t)) {}
-    FlexCell(const QString &t, const Style &s) : text(t), style(s) {}
+    FlexCell(const QString &t)
+        : text(t)
+    {
+    }
+    FlexCell(const char *t)
+        : text(QString::fromUtf8(t))
+    {
+    }
+    FlexCell(const QString &t, const Style &s)
+        : text(t)
+        , style(s)
+    {
+    }
     static FlexCell withChild(ChildFactory factory, const QString &text = QString())
     {
         FlexCell c(text);

@@ -14,7 +14,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 constexpr qreal kRadius = 12;
 
@@ -47,7 +48,8 @@ void configureView(QTableView *view)
 
 } // namespace
 
-FullWidthTable::FullWidthTable(QWidget *parent) : QFrame(parent)
+FullWidthTable::FullWidthTable(QWidget *parent)
+    : QFrame(parent)
 {
     setObjectName(QStringLiteral("fullWidthTable"));
     setFrameShape(QFrame::NoFrame);
@@ -99,7 +101,7 @@ FullWidthTable::FullWidthTable(QWidget *parent) : QFrame(parent)
 }
 
 FullWidthTable::FullWidthTable(const QStringList &headers, const QList<int> &flexes, const QSet<int> &rightAligned,
-                               QList<QList<FlexCell>> rows, std::optional<QList<FlexCell>> footer, QWidget *parent)
+    QList<QList<FlexCell>> rows, std::optional<QList<FlexCell>> footer, QWidget *parent)
     : FullWidthTable(parent)
 {
     setColumns(headers, flexes, rightAligned);
@@ -134,7 +136,7 @@ void FullWidthTable::setRows(QList<QList<FlexCell>> rows)
 void FullWidthTable::setFooter(std::optional<QList<FlexCell>> footer)
 {
     _footer = std::move(footer);
-    _footerModel->setRows(_footer ? QList<QList<FlexCell>>{*_footer} : QList<QList<FlexCell>>{});
+    _footerModel->setRows(_footer ? QList<QList<FlexCell>> { *_footer } : QList<QList<FlexCell>> {});
     _footerView->setVisible(_footer.has_value());
     _bodyDelegate->setDividerAfterLast(_footer.has_value());
     _buildChildren(_footerView, _footerModel, _footerModel);
@@ -300,7 +302,8 @@ bool FullWidthTable::eventFilter(QObject *watched, QEvent *event)
 void FullWidthTable::changeEvent(QEvent *event)
 {
     QFrame::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange
+        || event->type() == QEvent::FontChange)
         _applyColors();
 }
 

@@ -37,8 +37,7 @@ public:
 
     explicit FullWidthTable(QWidget *parent = nullptr);
     FullWidthTable(const QStringList &headers, const QList<int> &flexes, const QSet<int> &rightAligned,
-                   QList<QList<FlexCell>> rows, std::optional<QList<FlexCell>> footer = std::nullopt,
-                   QWidget *parent = nullptr);
+        QList<QList<FlexCell>> rows, std::optional<QList<FlexCell>> footer = std::nullopt, QWidget *parent = nullptr);
     ~FullWidthTable() override;
 
     /// The headings give the number of columns; `flexes` one weight per

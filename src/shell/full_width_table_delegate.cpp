@@ -3,11 +3,15 @@
 #include <QAbstractItemModel>
 #include <QPainter>
 
-FullWidthTableDelegate::FullWidthTableDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+FullWidthTableDelegate::FullWidthTableDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+{
+}
 
 FullWidthTableDelegate::~FullWidthTableDelegate() = default;
 
-void FullWidthTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void FullWidthTableDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     painter->save();
     const QRect rect = option.rect;
@@ -19,13 +23,14 @@ void FullWidthTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem
             font.setBold(true);
         const QVariant colorData = index.data(Qt::ForegroundRole);
         const QColor color = colorData.isValid() ? colorData.value<QColor>() : option.palette.color(QPalette::Text);
-        const Qt::Alignment align = (_rightAligned.contains(index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        const Qt::Alignment align
+            = (_rightAligned.contains(index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
         const QRect textRect = rect.adjusted(cellPadding, 0, -cellPadding, 0);
         const QFontMetrics fm(font);
         painter->setFont(font);
         painter->setPen(color);
         painter->drawText(textRect, int(align | Qt::TextSingleLine),
-                          fm.elidedText(text.toString(), Qt::ElideRight, std::max(0, textRect.width())));
+            fm.elidedText(text.toString(), Qt::ElideRight, std::max(0, textRect.width())));
     }
 
     const QAbstractItemModel *model = index.model();

@@ -2,7 +2,10 @@
 
 #include <QFont>
 
-FullWidthTableModel::FullWidthTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+FullWidthTableModel::FullWidthTableModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
 
 FullWidthTableModel::~FullWidthTableModel() = default;
 
@@ -35,7 +38,7 @@ void FullWidthTableModel::setBaseFont(const QFont &font)
 {
     _baseFont = font;
     if (!_rows.isEmpty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::FontRole});
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), { Qt::FontRole });
 }
 
 const FlexCell *FullWidthTableModel::cell(int row, int column) const

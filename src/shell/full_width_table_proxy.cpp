@@ -1,6 +1,7 @@
 #include "full_width_table_proxy.h"
 
-FullWidthTableProxy::FullWidthTableProxy(QObject *parent) : QSortFilterProxyModel(parent)
+FullWidthTableProxy::FullWidthTableProxy(QObject *parent)
+    : QSortFilterProxyModel(parent)
 {
     setDynamicSortFilter(false);
 }
@@ -25,7 +26,8 @@ void FullWidthTableProxy::setRightAligned(const QSet<int> &columns)
 QVariant FullWidthTableProxy::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
-        return QVariant::fromValue((_rightAligned.contains(section) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        return QVariant::fromValue(
+            (_rightAligned.contains(section) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     return QSortFilterProxyModel::headerData(section, orientation, role);
 }
 

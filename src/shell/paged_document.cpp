@@ -9,7 +9,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 constexpr double kEpsilon = 0.01;
 
@@ -30,9 +31,9 @@ QPen borderPen(const QColor &color, double width, Paged::BorderStyle style)
     // Dash lengths are in pen widths; keep them a readable size in points
     // whatever the line's width.
     if (style == Paged::BorderStyle::Dashed)
-        pen.setDashPattern({3.0 / width, 2.0 / width});
+        pen.setDashPattern({ 3.0 / width, 2.0 / width });
     else if (style == Paged::BorderStyle::Dotted)
-        pen.setDashPattern({std::max(1.0, 1.0 / width), 1.5 / width});
+        pen.setDashPattern({ std::max(1.0, 1.0 / width), 1.5 / width });
     return pen;
 }
 
@@ -43,8 +44,7 @@ QString Paged::defaultFontFamily()
     return QStringLiteral("DejaVu Sans");
 }
 
-struct PagedDocument::Impl
-{
+struct PagedDocument::Impl {
     QPagedPaintDevice &device;
     Setup setup;
     QPainter painter;
@@ -61,7 +61,11 @@ struct PagedDocument::Impl
     FooterHook footer;
     bool finished = false;
 
-    Impl(QPagedPaintDevice &d, const Setup &s) : device(d), setup(s) {}
+    Impl(QPagedPaintDevice &d, const Setup &s)
+        : device(d)
+        , setup(s)
+    {
+    }
 };
 
 PagedDocument::PagedDocument(QPagedPaintDevice &device, const Setup &setup, int knownPageCount)
@@ -198,7 +202,7 @@ bool PagedDocument::pageIsEmpty() const
 
 PagedDocument::PageInfo PagedDocument::page() const
 {
-    return PageInfo{_d->pageIndex, _d->knownCount};
+    return PageInfo { _d->pageIndex, _d->knownCount };
 }
 
 QFont PagedDocument::font(const Paged::TextStyle &style) const
@@ -214,10 +218,10 @@ QFont PagedDocument::font(const Paged::TextStyle &style) const
     return f;
 }
 
-namespace {
-
-struct Laid
+namespace
 {
+
+struct Laid {
     std::unique_ptr<QTextLayout> layout;
     double height = 0;
     double lineFactor = 1;
@@ -283,7 +287,7 @@ double PagedDocument::drawText(const QRectF &rect, const QString &text, const Pa
         else if (style.alignment & Qt::AlignVCenter)
             top = rect.top() + (rect.height() - used) / 2;
         p.drawText(QRectF(rect.left(), top, rect.width(), fm.height()),
-                   int((style.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine), line);
+            int((style.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine), line);
     } else {
         Laid laid = layOut(text, f, &_d->device, style, rect.width());
         // Keep only the lines that fit the height.
@@ -325,8 +329,8 @@ void PagedDocument::drawBox(const QRectF &rect, const Paged::BoxStyle &style)
     p.restore();
 }
 
-void PagedDocument::drawLine(const QPointF &from, const QPointF &to, const QColor &color, double width,
-                             Paged::BorderStyle style)
+void PagedDocument::drawLine(
+    const QPointF &from, const QPointF &to, const QColor &color, double width, Paged::BorderStyle style)
 {
     _startPageIfNeeded();
     _markDrawn();
@@ -364,8 +368,8 @@ void PagedDocument::drawImage(const QRectF &rect, const QImage &image, Qt::Align
     p.restore();
 }
 
-void PagedDocument::flowText(const QString &text, const Paged::TextStyle &style, std::optional<double> x,
-                             std::optional<double> width)
+void PagedDocument::flowText(
+    const QString &text, const Paged::TextStyle &style, std::optional<double> x, std::optional<double> width)
 {
     _startPageIfNeeded();
     const double left = x.value_or(contentRect().left());

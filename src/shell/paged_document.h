@@ -44,30 +44,53 @@ class QPagedPaintDevice;
 ///       table.setHeader(headerCells);                 // repeated on every page
 ///       for (const auto &r : rows) table.addRow(r);
 ///   });
-namespace Paged {
+namespace Paged
+{
 
 constexpr double pointsPerMm = 72.0 / 25.4;
-constexpr double mm(double millimetres) { return millimetres * pointsPerMm; }
+constexpr double mm(double millimetres)
+{
+    return millimetres * pointsPerMm;
+}
 
 /// The family used unless a style names another: it carries "₹".
 QString defaultFontFamily();
 
 /// How a run of text looks. `size` is in points.
-struct TextStyle
-{
-    QString family;            // empty: the document's family
+struct TextStyle {
+    QString family; // empty: the document's family
     double size = 10;
     bool bold = false;
     bool italic = false;
     QColor color = Qt::black;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
-    bool wrap = true;          // false: one line, cut with "…" when too wide
-    double lineSpacing = 1.0;  // multiple of the font's natural line height
+    bool wrap = true; // false: one line, cut with "…" when too wide
+    double lineSpacing = 1.0; // multiple of the font's natural line height
 
-    TextStyle withSize(double s) const { TextStyle t = *this; t.size = s; return t; }
-    TextStyle withBold(bool b = true) const { TextStyle t = *this; t.bold = b; return t; }
-    TextStyle withColor(const QColor &c) const { TextStyle t = *this; t.color = c; return t; }
-    TextStyle withAlignment(Qt::Alignment a) const { TextStyle t = *this; t.alignment = a; return t; }
+    TextStyle withSize(double s) const
+    {
+        TextStyle t = *this;
+        t.size = s;
+        return t;
+    }
+    TextStyle withBold(bool b = true) const
+    {
+        TextStyle t = *this;
+        t.bold = b;
+        return t;
+    }
+    TextStyle withColor(const QColor &c) const
+    {
+        TextStyle t = *this;
+        t.color = c;
+        return t;
+    }
+    TextStyle withAlignment(Qt::Alignment a) const
+    {
+        TextStyle t = *this;
+        t.alignment = a;
+        return t;
+    }
 };
 
 enum class BorderStyle { None, Solid, Dashed, Dotted };
@@ -75,16 +98,20 @@ enum class BorderStyle { None, Solid, Dashed, Dotted };
 /// A filled and/or bordered rectangle. `fill` may be a colour or a gradient
 /// (a QLinearGradient in page points, or one in ObjectBoundingMode so it
 /// stretches over the box: 0,0 top-left to 1,1 bottom-right).
-struct BoxStyle
-{
+struct BoxStyle {
     QBrush fill = Qt::NoBrush;
     QColor borderColor = Qt::black;
-    double borderWidth = 0;    // 0: no border
+    double borderWidth = 0; // 0: no border
     BorderStyle border = BorderStyle::Solid;
-    double radius = 0;         // corner radius; 0 gives square corners
-    double opacity = 1.0;      // applies to fill and border together
+    double radius = 0; // corner radius; 0 gives square corners
+    double opacity = 1.0; // applies to fill and border together
 
-    static BoxStyle filled(const QBrush &b) { BoxStyle s; s.fill = b; return s; }
+    static BoxStyle filled(const QBrush &b)
+    {
+        BoxStyle s;
+        s.fill = b;
+        return s;
+    }
     static BoxStyle outlined(const QColor &c, double width, BorderStyle st = BorderStyle::Solid)
     {
         BoxStyle s;
@@ -96,10 +123,9 @@ struct BoxStyle
 };
 
 /// Space inside a box or a table cell, in points.
-struct Padding
-{
+struct Padding {
     double left = 4, top = 3, right = 4, bottom = 3;
-    static Padding all(double v) { return {v, v, v, v}; }
+    static Padding all(double v) { return { v, v, v, v }; }
 };
 
 } // namespace Paged
@@ -109,8 +135,7 @@ class PagedDocument final
     Q_DISABLE_COPY_MOVE(PagedDocument)
 
 public:
-    struct Setup
-    {
+    struct Setup {
         QPageSize pageSize = QPageSize(QPageSize::A4);
         QPageLayout::Orientation orientation = QPageLayout::Portrait;
         QMarginsF margins = QMarginsF(32, 32, 32, 32); // points
@@ -122,8 +147,7 @@ public:
 
     /// `index` counts from 0; `count` is the total number of pages when
     /// `Setup::countPages` is set, else 0.
-    struct PageInfo
-    {
+    struct PageInfo {
         int index = 0;
         int count = 0;
     };
@@ -149,9 +173,9 @@ public:
     void setPageFooter(double height, FooterHook hook);
 
     // -- geometry, in points
-    QRectF pageRect() const;     // the whole page
-    QRectF contentRect() const;  // inside the margins, above the footer band
-    QRectF footerRect() const;   // the reserved band (zero height without a footer)
+    QRectF pageRect() const; // the whole page
+    QRectF contentRect() const; // inside the margins, above the footer band
+    QRectF footerRect() const; // the reserved band (zero height without a footer)
     double left() const { return contentRect().left(); }
     double width() const { return contentRect().width(); }
 
@@ -184,16 +208,16 @@ public:
     double drawText(const QRectF &rect, const QString &text, const Paged::TextStyle &style);
     void drawBox(const QRectF &rect, const Paged::BoxStyle &style);
     void drawLine(const QPointF &from, const QPointF &to, const QColor &color, double width = 0.5,
-                  Paged::BorderStyle style = Paged::BorderStyle::Solid);
+        Paged::BorderStyle style = Paged::BorderStyle::Solid);
     /// Scales `image` into `rect` keeping its aspect ratio, centred by `alignment`.
-    void drawImage(const QRectF &rect, const QImage &image, Qt::Alignment alignment = Qt::AlignCenter,
-                   double opacity = 1.0);
+    void drawImage(
+        const QRectF &rect, const QImage &image, Qt::Alignment alignment = Qt::AlignCenter, double opacity = 1.0);
 
     // -- flowing at the cursor (page breaks as needed)
     /// Wrapped text across the content width (or `width` from `x`), line by
     /// line, breaking pages between lines. Advances the cursor.
     void flowText(const QString &text, const Paged::TextStyle &style, std::optional<double> x = std::nullopt,
-                  std::optional<double> width = std::nullopt);
+        std::optional<double> width = std::nullopt);
     /// A horizontal rule across the content width; advances by `spaceAbove + width + spaceBelow`.
     void flowRule(const QColor &color, double width = 0.5, double spaceAbove = 4, double spaceBelow = 4);
 

@@ -2,9 +2,10 @@
 
 #include <numeric>
 
-PagedTable::PagedTable(PagedDocument &doc, QList<PagedColumn> columns, std::optional<double> x,
-                       std::optional<double> width)
-    : _doc(doc), _columns(std::move(columns))
+PagedTable::PagedTable(
+    PagedDocument &doc, QList<PagedColumn> columns, std::optional<double> x, std::optional<double> width)
+    : _doc(doc)
+    , _columns(std::move(columns))
 {
     const QRectF content = doc.contentRect();
     _x = x.value_or(content.left());
@@ -31,20 +32,20 @@ std::pair<double, double> PagedTable::columnSpan(int first, int span) const
     for (const PagedColumn &c : _columns)
         total += std::max(0.0, c.weight);
     if (total <= 0 || first >= _columns.size())
-        return {_x + _width, 0};
+        return { _x + _width, 0 };
     double before = 0;
     for (int i = 0; i < first; ++i)
         before += std::max(0.0, _columns[i].weight);
     double covered = 0;
     for (int i = first; i < std::min<int>(first + std::max(1, span), _columns.size()); ++i)
         covered += std::max(0.0, _columns[i].weight);
-    return {_x + _width * before / total, _width * covered / total};
+    return { _x + _width * before / total, _width * covered / total };
 }
 
-namespace {
+namespace
+{
 
-Paged::TextStyle cellStyle(const PagedCell &cell, const Paged::TextStyle &base, const PagedColumn &column,
-                           bool header)
+Paged::TextStyle cellStyle(const PagedCell &cell, const Paged::TextStyle &base, const PagedColumn &column, bool header)
 {
     Paged::TextStyle style = cell.style.value_or(base);
     // The column decides the alignment so that headings and cells line up.
@@ -67,7 +68,8 @@ double PagedTable::rowHeight(const QList<PagedCell> &cells, bool header) const
         if (cell.paint) {
             h = cell.paintHeight;
         } else {
-            const Paged::TextStyle style = cellStyle(cell, header ? _headerStyle : _bodyStyle, _columns[column], header);
+            const Paged::TextStyle style
+                = cellStyle(cell, header ? _headerStyle : _bodyStyle, _columns[column], header);
             h = _doc.textHeight(cell.text.isEmpty() ? QStringLiteral(" ") : cell.text, style, slot);
         }
         content = std::max(content, h);
@@ -141,15 +143,15 @@ void PagedTable::_drawRow(const QList<PagedCell> &cells, bool header, double hei
         if (fill.style() != Qt::NoBrush)
             _doc.drawBox(rect, Paged::BoxStyle::filled(fill));
         const QRectF slot(rect.left() + _padding.left, rect.top() + _padding.top,
-                          std::max(1.0, rect.width() - _padding.left - _padding.right),
-                          std::max(1.0, rect.height() - _padding.top - _padding.bottom));
+            std::max(1.0, rect.width() - _padding.left - _padding.right),
+            std::max(1.0, rect.height() - _padding.top - _padding.bottom));
         if (cell.paint) {
             p.save();
             cell.paint(_doc, slot);
             p.restore();
         } else {
-            _doc.drawText(slot, cell.text,
-                          cellStyle(cell, header ? _headerStyle : _bodyStyle, _columns[column], header));
+            _doc.drawText(
+                slot, cell.text, cellStyle(cell, header ? _headerStyle : _bodyStyle, _columns[column], header));
         }
         if (_gridWidth > 0)
             _doc.drawBox(rect, Paged::BoxStyle::outlined(_gridColor, _gridWidth, _gridStyle));

@@ -9,8 +9,7 @@
 
 /// One column of a PagedTable: its share of the table's width and how its
 /// cells sit in their slot.
-struct PagedColumn
-{
+struct PagedColumn {
     double weight = 1;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     /// The heading's own alignment when it differs from the cells'.
@@ -20,18 +19,23 @@ struct PagedColumn
 /// One cell. Without `paint` it shows `text` wrapped in its slot; with
 /// `paint` the callback draws the cell's content into the padded slot and
 /// `paintHeight` is the height it needs (images, barcodes, stacked lines).
-struct PagedCell
-{
+struct PagedCell {
     QString text;
     std::optional<Paged::TextStyle> style; // replaces the table's style for this cell
-    std::optional<QBrush> fill;            // replaces the row's fill for this cell
-    int span = 1;                          // columns this cell covers
+    std::optional<QBrush> fill; // replaces the row's fill for this cell
+    int span = 1; // columns this cell covers
     std::function<void(PagedDocument &doc, const QRectF &slot)> paint;
     double paintHeight = 0;
 
     PagedCell() = default;
-    PagedCell(const QString &t) : text(t) {}
-    PagedCell(const char *t) : text(QString::fromUtf8(t)) {}
+    PagedCell(const QString &t)
+        : text(t)
+    {
+    }
+    PagedCell(const char *t)
+        : text(QString::fromUtf8(t))
+    {
+    }
 };
 
 /// A table that flows down the document at its cursor. Rows never split:
@@ -52,7 +56,7 @@ class PagedTable final
 public:
     /// Spans the content width, or `width` points from `x`.
     PagedTable(PagedDocument &doc, QList<PagedColumn> columns, std::optional<double> x = std::nullopt,
-               std::optional<double> width = std::nullopt);
+        std::optional<double> width = std::nullopt);
     ~PagedTable();
 
     void setBodyStyle(const Paged::TextStyle &style) { _bodyStyle = style; }

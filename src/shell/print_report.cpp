@@ -11,7 +11,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 const QColor kTeal(0x0F, 0x9D, 0x7A);
 const QColor kSubtitleGrey(0x61, 0x61, 0x61);

@@ -11,10 +11,10 @@ using Reply = FakeBackend::Reply;
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(PatientDetails)
 
-namespace {
+namespace
+{
 
-template <typename T>
-bool settle(const Future<T> &f)
+template <typename T> bool settle(const Future<T> &f)
 {
     return QTest::qWaitFor([&] { return f.isFinished(); }, 5000);
 }
@@ -45,17 +45,28 @@ private slots:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("no digits") << "abc-+" << "";
-        QTest::newRow("ten digits") << "9876543210" << "9876543210";
-        QTest::newRow("+91 with blanks") << "+91 98765 43210" << "9876543210";
-        QTest::newRow("91 and ten digits") << "919876543210" << "9876543210";
-        QTest::newRow("ten digits starting 91") << "9198765432" << "9198765432";
-        QTest::newRow("0, 91 and ten digits") << "0919876543210" << "0919876543210";
-        QTest::newRow("880 and ten digits") << "+880 1712-345678" << "01712345678";
-        QTest::newRow("880 and nine digits") << "880171234567" << "880171234567";
-        QTest::newRow("880 and eleven digits") << "88017123456789" << "88017123456789";
-        QTest::newRow("punctuation kept out") << "(987) 654-3210" << "9876543210";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("no digits") << "abc-+"
+                                   << "";
+        QTest::newRow("ten digits") << "9876543210"
+                                    << "9876543210";
+        QTest::newRow("+91 with blanks") << "+91 98765 43210"
+                                         << "9876543210";
+        QTest::newRow("91 and ten digits") << "919876543210"
+                                           << "9876543210";
+        QTest::newRow("ten digits starting 91") << "9198765432"
+                                                << "9198765432";
+        QTest::newRow("0, 91 and ten digits") << "0919876543210"
+                                              << "0919876543210";
+        QTest::newRow("880 and ten digits") << "+880 1712-345678"
+                                            << "01712345678";
+        QTest::newRow("880 and nine digits") << "880171234567"
+                                             << "880171234567";
+        QTest::newRow("880 and eleven digits") << "88017123456789"
+                                               << "88017123456789";
+        QTest::newRow("punctuation kept out") << "(987) 654-3210"
+                                              << "9876543210";
         QTest::newRow("other script digits dropped") << QString::fromUtf8("९८७६५४३२१०") << "";
     }
     void normalizeMobile()
@@ -67,9 +78,10 @@ private slots:
 
     void model_readsLeniently()
     {
-        const QJsonObject o = QJsonDocument::fromJson(R"({"patient_id":"17","patient_name":null,"mobile_number":9876543210,
+        const QJsonObject o
+            = QJsonDocument::fromJson(R"({"patient_id":"17","patient_name":null,"mobile_number":9876543210,
             "age":"42","total_bookings":"x","patient_code":"P-3","address":null,"created_at":"2026-01-02 10:00:00"})")
-                                  .object();
+                  .object();
         const auto p = PatientModel::fromJson(o);
         QVERIFY(p.has_value());
         QCOMPARE(p->patientId(), 17);
@@ -82,7 +94,8 @@ private slots:
         QVERIFY(!p->gender().has_value());
         QCOMPARE(p->createdAt(), std::optional<QString>(QStringLiteral("2026-01-02 10:00:00")));
 
-        const auto real = PatientModel::fromJson(QJsonDocument::fromJson(R"({"patient_id":12.5,"age":"4 2"})").object());
+        const auto real
+            = PatientModel::fromJson(QJsonDocument::fromJson(R"({"patient_id":12.5,"age":"4 2"})").object());
         QVERIFY(real.has_value());
         QCOMPARE(real->patientId(), 0);
         QVERIFY(!real->age().has_value());
@@ -115,8 +128,9 @@ private slots:
                                    << QByteArray(R"({"pharmacy_id":7,"limit":100,"offset":0})");
         QTest::newRow("empty search") << std::optional<QString>(QString()) << 100 << 0
                                       << QByteArray(R"({"pharmacy_id":7,"limit":100,"offset":0})");
-        QTest::newRow("search kept untrimmed") << std::optional<QString>(QStringLiteral(" Ravi ")) << 10 << 200
-                                               << QByteArray(R"({"pharmacy_id":7,"search":" Ravi ","limit":10,"offset":200})");
+        QTest::newRow("search kept untrimmed")
+            << std::optional<QString>(QStringLiteral(" Ravi ")) << 10 << 200
+            << QByteArray(R"({"pharmacy_id":7,"search":" Ravi ","limit":10,"offset":200})");
     }
     void getPatients_sendsBody()
     {
@@ -147,7 +161,8 @@ private slots:
         QTest::addColumn<int>("total");
         QTest::newRow("empty object") << QByteArray("{}") << false << 0 << 0;
         QTest::newRow("success false, no list") << QByteArray(R"({"success":false,"message":"x"})") << false << 0 << 0;
-        QTest::newRow("null list and total") << QByteArray(R"({"patients":null,"total_count":null})") << false << 0 << 0;
+        QTest::newRow("null list and total")
+            << QByteArray(R"({"patients":null,"total_count":null})") << false << 0 << 0;
         QTest::newRow("list is an object") << QByteArray(R"({"patients":{}})") << true << 0 << 0;
         QTest::newRow("total is text") << QByteArray(R"({"patients":[],"total_count":"5"})") << true << 0 << 0;
         QTest::newRow("total is a fraction") << QByteArray(R"({"patients":[],"total_count":5.5})") << true << 0 << 0;
@@ -188,21 +203,23 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("name given, mobile normalised")
-            << "+91 98765 43210" << "Ravi"
+            << "+91 98765 43210"
+            << "Ravi"
             << QByteArray(R"({"action":"search_or_create","pharmacy_id":7,"mobile":"9876543210","name":"Ravi"})");
         QTest::newRow("empty name left out")
-            << "9876543210" << ""
-            << QByteArray(R"({"action":"search_or_create","pharmacy_id":7,"mobile":"9876543210"})");
+            << "9876543210"
+            << "" << QByteArray(R"({"action":"search_or_create","pharmacy_id":7,"mobile":"9876543210"})");
         QTest::newRow("blank name sent as it is")
-            << "9876543210" << "  "
-            << QByteArray(R"({"action":"search_or_create","pharmacy_id":7,"mobile":"9876543210","name":"  "})");
+            << "9876543210"
+            << "  " << QByteArray(R"({"action":"search_or_create","pharmacy_id":7,"mobile":"9876543210","name":"  "})");
     }
     void searchOrCreate_sendsBody()
     {
         QFETCH(QString, mobile);
         QFETCH(QString, name);
         QFETCH(QByteArray, body);
-        backend->on("POST", "/patients.php", Reply::json(QByteArray(R"({"success":false,"message":"nope","extra":1})")));
+        backend->on(
+            "POST", "/patients.php", Reply::json(QByteArray(R"({"success":false,"message":"nope","extra":1})")));
         const auto f = PatientService().searchOrCreate(mobile, name, 7);
         QVERIFY(settle(f));
         QVERIFY(!f.isFailed()); // the answer is the caller's to judge
@@ -224,43 +241,49 @@ private slots:
         const QByteArray list = R"({"patients":[
             {"patient_id":5,"patient_name":"Test Patient","mobile_number":"+91 98765 43210"},
             {"patient_id":6,"patient_name":"Other Person","mobile_number":"9876543210"}],"total_count":2})";
-        const QStringList searchOnly{"/patients_list.php"};
-        const QStringList searchAndCreate{"/patients_list.php", "/patients.php"};
+        const QStringList searchOnly { "/patients_list.php" };
+        const QStringList searchAndCreate { "/patients_list.php", "/patients.php" };
 
         QTest::newRow("same person despite case, blanks and +91")
-            << "  TEST PATIENT " << "9876543210" << list << QByteArray() << 5 << QString() << searchOnly;
+            << "  TEST PATIENT "
+            << "9876543210" << list << QByteArray() << 5 << QString() << searchOnly;
         QTest::newRow("same mobile, another name goes to the backend")
-            << "Third Person" << "9876543210" << list
-            << QByteArray(R"({"success":true,"patient":{"patient_id":"23"}})") << 23 << QString() << searchAndCreate;
+            << "Third Person"
+            << "9876543210" << list << QByteArray(R"({"success":true,"patient":{"patient_id":"23"}})") << 23
+            << QString() << searchAndCreate;
         QTest::newRow("same name, another mobile goes to the backend")
-            << "Test Patient" << "9123456780" << list
-            << QByteArray(R"({"success":true,"patient":{"patient_id":24}})") << 24 << QString() << searchAndCreate;
+            << "Test Patient"
+            << "9123456780" << list << QByteArray(R"({"success":true,"patient":{"patient_id":24}})") << 24 << QString()
+            << searchAndCreate;
         QTest::newRow("refused with a message")
-            << "New" << "9123456780" << QByteArray("{}")
+            << "New"
+            << "9123456780" << QByteArray("{}")
             << QByteArray(R"({"success":false,"message":"Mobile number is invalid"})") << 0
             << "Mobile number is invalid" << searchAndCreate;
         QTest::newRow("refused without a message")
-            << "New" << "9123456780" << QByteArray("{}") << QByteArray(R"({"success":false})") << 0
-            << "Failed to add patient" << searchAndCreate;
+            << "New"
+            << "9123456780" << QByteArray("{}") << QByteArray(R"({"success":false})") << 0 << "Failed to add patient"
+            << searchAndCreate;
         QTest::newRow("success as text is no success")
-            << "New" << "9123456780" << QByteArray("{}")
-            << QByteArray(R"({"success":"true","patient":{"patient_id":9}})") << 0 << "Failed to add patient"
-            << searchAndCreate;
-        QTest::newRow("no patient object")
-            << "New" << "9123456780" << QByteArray("{}") << QByteArray(R"({"success":true,"patient":7})") << 0
+            << "New"
+            << "9123456780" << QByteArray("{}") << QByteArray(R"({"success":"true","patient":{"patient_id":9}})") << 0
             << "Failed to add patient" << searchAndCreate;
-        QTest::newRow("patient id zero")
-            << "New" << "9123456780" << QByteArray("{}")
-            << QByteArray(R"({"success":true,"patient":{"patient_id":0}})") << 0 << "Failed to add patient"
-            << searchAndCreate;
+        QTest::newRow("no patient object")
+            << "New"
+            << "9123456780" << QByteArray("{}") << QByteArray(R"({"success":true,"patient":7})") << 0
+            << "Failed to add patient" << searchAndCreate;
+        QTest::newRow("patient id zero") << "New"
+                                         << "9123456780" << QByteArray("{}")
+                                         << QByteArray(R"({"success":true,"patient":{"patient_id":0}})") << 0
+                                         << "Failed to add patient" << searchAndCreate;
         QTest::newRow("patient id unreadable")
-            << "New" << "9123456780" << QByteArray("{}")
-            << QByteArray(R"({"success":true,"patient":{"patient_id":"abc"}})") << 0 << "Failed to add patient"
-            << searchAndCreate;
+            << "New"
+            << "9123456780" << QByteArray("{}") << QByteArray(R"({"success":true,"patient":{"patient_id":"abc"}})") << 0
+            << "Failed to add patient" << searchAndCreate;
         QTest::newRow("patient id negative")
-            << "New" << "9123456780" << QByteArray("{}")
-            << QByteArray(R"({"success":true,"patient":{"patient_id":-4}})") << 0 << "Failed to add patient"
-            << searchAndCreate;
+            << "New"
+            << "9123456780" << QByteArray("{}") << QByteArray(R"({"success":true,"patient":{"patient_id":-4}})") << 0
+            << "Failed to add patient" << searchAndCreate;
     }
     void addPatient_duplicateRule()
     {
@@ -276,7 +299,7 @@ private slots:
             backend->on("POST", "/patients.php", Reply::json(createAnswer));
 
         // Details are given, yet a found duplicate is returned untouched.
-        const PatientDetails details{QStringLiteral("MG Road"), std::nullopt, std::nullopt, std::nullopt};
+        const PatientDetails details { QStringLiteral("MG Road"), std::nullopt, std::nullopt, std::nullopt };
         const bool created = expectedError.isEmpty() && paths.size() > 1;
         if (created)
             backend->on("POST", "/update_patient.php", Reply::json(QByteArray(R"({"success":true})")));
@@ -290,15 +313,15 @@ private slots:
             paths << "/update_patient.php";
         QCOMPARE(sent, paths);
         QCOMPARE(backend->requests()[0].body,
-                 QByteArray("{\"pharmacy_id\":7,\"search\":\"") + PatientService::normalizeMobile(mobile).toUtf8()
-                     + "\",\"limit\":10,\"offset\":0}");
+            QByteArray("{\"pharmacy_id\":7,\"search\":\"") + PatientService::normalizeMobile(mobile).toUtf8()
+                + "\",\"limit\":10,\"offset\":0}");
         if (paths.size() > 1)
             QCOMPARE(backend->requests()[1].json().value("name").toString(), name);
 
         if (expectedError.isEmpty()) {
             QVERIFY(!f.isFailed());
             QCOMPARE(QJsonDocument(f.value()).toJson(QJsonDocument::Compact),
-                     QByteArray("{\"patient_id\":") + QByteArray::number(expectedId) + ",\"success\":true}");
+                QByteArray("{\"patient_id\":") + QByteArray::number(expectedId) + ",\"success\":true}");
         } else {
             QVERIFY(f.isFailed());
             QCOMPARE(f.error().message, expectedError);
@@ -310,12 +333,13 @@ private slots:
     {
         QTest::addColumn<PatientDetails>("details");
         QTest::addColumn<QByteArray>("updateBody"); // empty: no update expected
-        QTest::newRow("name and mobile only") << PatientDetails{} << QByteArray();
+        QTest::newRow("name and mobile only") << PatientDetails {} << QByteArray();
         QTest::newRow("age 0 is a value")
-            << PatientDetails{std::nullopt, 0, std::nullopt, std::nullopt}
-            << QByteArray(R"({"pharmacy_id":7,"patient_id":31,"patient_name":" Ravi ","mobile_number":"9876543210","age":0})");
+            << PatientDetails { std::nullopt, 0, std::nullopt, std::nullopt }
+            << QByteArray(
+                   R"({"pharmacy_id":7,"patient_id":31,"patient_name":" Ravi ","mobile_number":"9876543210","age":0})");
         QTest::newRow("all details, empty address still sent")
-            << PatientDetails{QString(""), 40, QStringLiteral("male"), QStringLiteral("B+")}
+            << PatientDetails { QString(""), 40, QStringLiteral("male"), QStringLiteral("B+") }
             << QByteArray(R"({"pharmacy_id":7,"patient_id":31,"patient_name":" Ravi ","mobile_number":"9876543210",)"
                           R"("address":"","age":40,"gender":"male","blood_group":"B+"})");
     }
@@ -324,9 +348,11 @@ private slots:
         QFETCH(PatientDetails, details);
         QFETCH(QByteArray, updateBody);
         backend->on("POST", "/patients_list.php", Reply::json(QByteArray("{}")));
-        backend->on("POST", "/patients.php", Reply::json(QByteArray(R"({"success":true,"patient":{"patient_id":31}})")));
+        backend->on(
+            "POST", "/patients.php", Reply::json(QByteArray(R"({"success":true,"patient":{"patient_id":31}})")));
         backend->on("POST", "/update_patient.php", Reply::json(QByteArray(R"({"success":true})")));
-        const auto f = PatientService().addPatient(QStringLiteral(" Ravi "), QStringLiteral("+91 98765-43210"), 7, details);
+        const auto f
+            = PatientService().addPatient(QStringLiteral(" Ravi "), QStringLiteral("+91 98765-43210"), 7, details);
         QVERIFY(settle(f));
         QVERIFY(!f.isFailed());
         QCOMPARE(f.value().value("patient_id").toInt(), 31);
@@ -342,9 +368,12 @@ private slots:
     void addPatient_failedFollowUp_isReported()
     {
         backend->on("POST", "/patients_list.php", Reply::json(QByteArray("{}")));
-        backend->on("POST", "/patients.php", Reply::json(QByteArray(R"({"success":true,"patient":{"patient_id":31}})")));
-        backend->on("POST", "/update_patient.php", Reply::json(QByteArray(R"({"success":false,"message":"Age invalid"})")));
-        const auto f = PatientService().addPatient("Ravi", "9876543210", 7, PatientDetails{std::nullopt, 300, {}, {}});
+        backend->on(
+            "POST", "/patients.php", Reply::json(QByteArray(R"({"success":true,"patient":{"patient_id":31}})")));
+        backend->on(
+            "POST", "/update_patient.php", Reply::json(QByteArray(R"({"success":false,"message":"Age invalid"})")));
+        const auto f
+            = PatientService().addPatient("Ravi", "9876543210", 7, PatientDetails { std::nullopt, 300, {}, {} });
         QVERIFY(settle(f));
         QVERIFY(f.isFailed());
         QCOMPARE(f.error().message, QStringLiteral("Age invalid"));
@@ -356,8 +385,8 @@ private slots:
         QTest::addColumn<QString>("expectedError");
         QTest::newRow("success") << QByteArray(R"({"success":true,"message":"Updated"})") << QString();
         QTest::newRow("empty body counts as done") << QByteArray() << QString();
-        QTest::newRow("refused with message") << QByteArray(R"({"success":false,"message":"Patient not found"})")
-                                              << "Patient not found";
+        QTest::newRow("refused with message")
+            << QByteArray(R"({"success":false,"message":"Patient not found"})") << "Patient not found";
         QTest::newRow("refused without message") << QByteArray(R"({"success":false})") << "Failed to update patient";
     }
     void updatePatient_sendsAsGiven_andChecksSuccess()
@@ -366,12 +395,12 @@ private slots:
         QFETCH(QString, expectedError);
         backend->on("POST", "/update_patient.php", Reply::json(answer));
         const auto f = PatientService().updatePatient(9, QStringLiteral(" Asha "), QStringLiteral("+91 90000 00001"), 7,
-                                                      PatientDetails{std::nullopt, std::nullopt, QStringLiteral("female"),
-                                                                     std::nullopt});
+            PatientDetails { std::nullopt, std::nullopt, QStringLiteral("female"), std::nullopt });
         QVERIFY(settle(f));
         QCOMPARE(backend->requests().size(), 1);
         QCOMPARE(backend->requests()[0].body,
-                 QByteArray(R"({"pharmacy_id":7,"patient_id":9,"patient_name":" Asha ","mobile_number":"+91 90000 00001","gender":"female"})"));
+            QByteArray(
+                R"({"pharmacy_id":7,"patient_id":9,"patient_name":" Asha ","mobile_number":"+91 90000 00001","gender":"female"})"));
         QCOMPARE(f.isFailed(), !expectedError.isEmpty());
         if (f.isFailed())
             QCOMPARE(f.error().message, expectedError);

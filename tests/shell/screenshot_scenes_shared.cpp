@@ -11,21 +11,22 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-namespace {
+namespace
+{
 
 ExportTable salesReport()
 {
     ExportTable t;
     t.title = QStringLiteral("Sales History");
     t.subtitle = QString::fromUtf8("01/12/2026 – 16/12/2026 · 120 bills · generated 16/12/2026 10:00");
-    t.headers = {"Invoice", "Date", "Customer", "Payment", "Amount"};
-    const QStringList names{"Walk-in", "Ravi Kumar", "Asha Devi", "Mohammed Irfan", "Sunita Sharma"};
-    const QStringList methods{"cash", "upi", "card", "credit"};
+    t.headers = { "Invoice", "Date", "Customer", "Payment", "Amount" };
+    const QStringList names { "Walk-in", "Ravi Kumar", "Asha Devi", "Mohammed Irfan", "Sunita Sharma" };
+    const QStringList methods { "cash", "upi", "card", "credit" };
     for (int i = 1; i <= 120; ++i)
-        t.rows.append({QStringLiteral("INV-2026-%1").arg(i, 4, 10, QLatin1Char('0')),
-                       QStringLiteral("%1/12/2026").arg(1 + i % 16, 2, 10, QLatin1Char('0')), names[i % names.size()],
-                       methods[i % methods.size()], QString::fromUtf8("₹%1").arg(120 + i * 37 % 900)});
-    t.footer = QStringList{"Total", "", "", "", QString::fromUtf8("₹68,412")};
+        t.rows.append({ QStringLiteral("INV-2026-%1").arg(i, 4, 10, QLatin1Char('0')),
+            QStringLiteral("%1/12/2026").arg(1 + i % 16, 2, 10, QLatin1Char('0')), names[i % names.size()],
+            methods[i % methods.size()], QString::fromUtf8("₹%1").arg(120 + i * 37 % 900) });
+    t.footer = QStringList { "Total", "", "", "", QString::fromUtf8("₹68,412") };
     return t;
 }
 
@@ -40,14 +41,21 @@ QImage reportPage(int page)
         renderReport(writer, salesReport());
     }
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {"-r", "110", "-png", "-f", QString::number(page), "-l", QString::number(page),
-                                         "-singlefile", pdf, dir.filePath("page")});
+    p.start(QStringLiteral("pdftoppm"),
+        { "-r", "110", "-png", "-f", QString::number(page), "-l", QString::number(page), "-singlefile", pdf,
+            dir.filePath("page") });
     p.waitForFinished(30000);
     return QImage(dir.filePath("page.png"));
 }
 
-QImage reportFirstPage() { return reportPage(1); }
-QImage reportLastPage() { return reportPage(3); }
+QImage reportFirstPage()
+{
+    return reportPage(1);
+}
+QImage reportLastPage()
+{
+    return reportPage(3);
+}
 
 QImage stockTable(bool dark)
 {
@@ -59,28 +67,31 @@ QImage stockTable(bool dark)
     auto *buttons = new ExportButtons([] { return ExportTable(); }, &window);
     column->addWidget(buttons, 0, Qt::AlignRight);
 
-    const FlexCell::Style low{AppTheme::current().error, true, std::nullopt, std::nullopt};
+    const FlexCell::Style low { AppTheme::current().error, true, std::nullopt, std::nullopt };
     QList<QList<FlexCell>> rows;
-    const QStringList items{"Paracetamol 650 mg Tablet", "Amoxicillin and Potassium Clavulanate 625 mg Tablet (strip of 10)",
-                            "Cetirizine 10 mg", "Pantoprazole 40 mg", "ORS Orange 21 g sachet", "Azithromycin 500 mg"};
+    const QStringList items { "Paracetamol 650 mg Tablet",
+        "Amoxicillin and Potassium Clavulanate 625 mg Tablet (strip of 10)", "Cetirizine 10 mg", "Pantoprazole 40 mg",
+        "ORS Orange 21 g sachet", "Azithromycin 500 mg" };
     for (int i = 0; i < 14; ++i) {
-        QList<FlexCell> row{FlexCell(items[i % items.size()]), FlexCell(QStringLiteral("B%1X").arg(2400 + i * 7)),
-                            FlexCell(QStringLiteral("%1/0%2/2027").arg(10 + i).arg(1 + i % 9)),
-                            i % 5 == 2 ? FlexCell(QStringLiteral("%1 tabs").arg(i), low) : FlexCell(QStringLiteral("%1 strips").arg(10 + i * 3)),
-                            FlexCell(QString::fromUtf8("₹%1.00").arg(32 + i * 11))};
+        QList<FlexCell> row { FlexCell(items[i % items.size()]), FlexCell(QStringLiteral("B%1X").arg(2400 + i * 7)),
+            FlexCell(QStringLiteral("%1/0%2/2027").arg(10 + i).arg(1 + i % 9)),
+            i % 5 == 2 ? FlexCell(QStringLiteral("%1 tabs").arg(i), low)
+                       : FlexCell(QStringLiteral("%1 strips").arg(10 + i * 3)),
+            FlexCell(QString::fromUtf8("₹%1.00").arg(32 + i * 11)) };
         if (i == 1)
             row.append(FlexCell::withChild([](QWidget *parent) {
                 auto *badge = new QLabel(QStringLiteral("Expiring"), parent);
-                badge->setStyleSheet("QLabel { background: #FEF3C7; color: #92400E; border-radius: 8px; padding: 2px 8px; }");
+                badge->setStyleSheet(
+                    "QLabel { background: #FEF3C7; color: #92400E; border-radius: 8px; padding: 2px 8px; }");
                 return badge;
             }));
         else
             row.append(FlexCell(QString()));
         rows.append(row);
     }
-    auto *table = new FullWidthTable({"Medicine", "Batch", "Expiry", "Stock", "MRP", "Status"}, {5, 2, 2, 2, 2, 2}, {3, 4, 5},
-                                     rows, QList<FlexCell>{"14 batches", "", "", "372 strips", QString::fromUtf8("₹1,281.00"), ""},
-                                     &window);
+    auto *table = new FullWidthTable({ "Medicine", "Batch", "Expiry", "Stock", "MRP", "Status" }, { 5, 2, 2, 2, 2, 2 },
+        { 3, 4, 5 }, rows, QList<FlexCell> { "14 batches", "", "", "372 strips", QString::fromUtf8("₹1,281.00"), "" },
+        &window);
     column->addWidget(table, 1);
     window.resize(1100, 720);
     QImage image = Screenshots::grabWindow(&window);
@@ -88,8 +99,14 @@ QImage stockTable(bool dark)
     return image;
 }
 
-QImage stockTableLight() { return stockTable(false); }
-QImage stockTableDark() { return stockTable(true); }
+QImage stockTableLight()
+{
+    return stockTable(false);
+}
+QImage stockTableDark()
+{
+    return stockTable(true);
+}
 
 } // namespace
 

@@ -10,7 +10,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
-namespace {
+namespace
+{
 
 QString dataFile(const QString &name)
 {
@@ -41,14 +42,14 @@ ExportTable salesHistory()
     ExportTable t;
     t.title = QStringLiteral("Sales History");
     t.subtitle = QString::fromUtf8("01/12/2026 – 16/12/2026 · 4 bills");
-    t.headers = {"Invoice", "Date", "Customer", "Mobile", "Amount", "Note"};
+    t.headers = { "Invoice", "Date", "Customer", "Mobile", "Amount", "Note" };
     t.rows = {
-        {"INV-1", "05/12/2026", "Ravi, Kumar", "+91 98765 43210", QString::fromUtf8("₹1,234"), "He said \"ok\""},
-        {"INV-2", "06/12/2026", "=HYPERLINK(\"x\")", "9876543210", QString::fromUtf8("-₹100"), "line1\nline2"},
-        {"INV-3", "07/12/2026", "@cmd", "-x", QString::fromUtf8("₹0"), "a\rb"},
-        {"INV-4", "", " padded ", "+", "-12.5", "\""},
+        { "INV-1", "05/12/2026", "Ravi, Kumar", "+91 98765 43210", QString::fromUtf8("₹1,234"), "He said \"ok\"" },
+        { "INV-2", "06/12/2026", "=HYPERLINK(\"x\")", "9876543210", QString::fromUtf8("-₹100"), "line1\nline2" },
+        { "INV-3", "07/12/2026", "@cmd", "-x", QString::fromUtf8("₹0"), "a\rb" },
+        { "INV-4", "", " padded ", "+", "-12.5", "\"" },
     };
-    t.footer = QStringList{"Total", "", "", "", QString::fromUtf8("₹1,134"), ""};
+    t.footer = QStringList { "Total", "", "", "", QString::fromUtf8("₹1,134"), "" };
     return t;
 }
 
@@ -72,7 +73,7 @@ public:
     }
 
 private:
-    rlimit _saved{};
+    rlimit _saved {};
     void (*_oldHandler)(int) = nullptr;
 };
 
@@ -109,28 +110,48 @@ private slots:
     {
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "Paracetamol 500" << "Paracetamol 500";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("blanks kept") << "  x  " << "  x  ";
-        QTest::newRow("comma") << "1,234" << "\"1,234\"";
-        QTest::newRow("one quote") << "\"" << "\"\"\"\"";
-        QTest::newRow("line feed") << "a\nb" << "\"a\nb\"";
-        QTest::newRow("carriage return") << "a\rb" << "\"a\rb\"";
+        QTest::newRow("plain") << "Paracetamol 500"
+                               << "Paracetamol 500";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("blanks kept") << "  x  "
+                                     << "  x  ";
+        QTest::newRow("comma") << "1,234"
+                               << "\"1,234\"";
+        QTest::newRow("one quote") << "\""
+                                   << "\"\"\"\"";
+        QTest::newRow("line feed") << "a\nb"
+                                   << "\"a\nb\"";
+        QTest::newRow("carriage return") << "a\rb"
+                                         << "\"a\rb\"";
         QTest::newRow("rupee amount") << QString::fromUtf8("₹1,200") << QString::fromUtf8("\"₹1,200\"");
         QTest::newRow("negative amount") << QString::fromUtf8("-₹100") << QString::fromUtf8("-₹100");
-        QTest::newRow("negative number") << "-12.50" << "-12.50";
-        QTest::newRow("percentage") << "+5%" << "+5%";
-        QTest::newRow("mobile with +91") << "+91 98765 43210" << "+91 98765 43210";
-        QTest::newRow("lone dash") << "-" << "-";
-        QTest::newRow("formula") << "=1+1" << "'=1+1";
-        QTest::newRow("formula with comma") << "=SUM(A1,A2)" << "\"'=SUM(A1,A2)\"";
-        QTest::newRow("at sign") << "@SUM(A1)" << "'@SUM(A1)";
-        QTest::newRow("plus formula") << "+A1*2" << "'+A1*2";
-        QTest::newRow("minus formula") << "-2+3+cmd|' /C calc'!A0" << "'-2+3+cmd|' /C calc'!A0";
-        QTest::newRow("exponent is not a plain number") << "-1e3" << "'-1e3";
-        QTest::newRow("leading tab") << "\tx" << "'\tx";
-        QTest::newRow("leading carriage return") << "\rx" << "\"'\rx\"";
-        QTest::newRow("equals later is harmless") << "a=b" << "a=b";
+        QTest::newRow("negative number") << "-12.50"
+                                         << "-12.50";
+        QTest::newRow("percentage") << "+5%"
+                                    << "+5%";
+        QTest::newRow("mobile with +91") << "+91 98765 43210"
+                                         << "+91 98765 43210";
+        QTest::newRow("lone dash") << "-"
+                                   << "-";
+        QTest::newRow("formula") << "=1+1"
+                                 << "'=1+1";
+        QTest::newRow("formula with comma") << "=SUM(A1,A2)"
+                                            << "\"'=SUM(A1,A2)\"";
+        QTest::newRow("at sign") << "@SUM(A1)"
+                                 << "'@SUM(A1)";
+        QTest::newRow("plus formula") << "+A1*2"
+                                      << "'+A1*2";
+        QTest::newRow("minus formula") << "-2+3+cmd|' /C calc'!A0"
+                                       << "'-2+3+cmd|' /C calc'!A0";
+        QTest::newRow("exponent is not a plain number") << "-1e3"
+                                                        << "'-1e3";
+        QTest::newRow("leading tab") << "\tx"
+                                     << "'\tx";
+        QTest::newRow("leading carriage return") << "\rx"
+                                                 << "\"'\rx\"";
+        QTest::newRow("equals later is harmless") << "a=b"
+                                                  << "a=b";
     }
     void escapeCell()
     {
@@ -143,14 +164,21 @@ private slots:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("slug");
-        QTest::newRow("two words") << "Sales History" << "sales_history";
-        QTest::newRow("top medicines") << "Top Medicines" << "top_medicines";
-        QTest::newRow("runs become one") << "Stock -- Alerts" << "stock_alerts";
-        QTest::newRow("trailing bracket") << "Dues (Doctor)" << "dues_doctor_";
-        QTest::newRow("leading blank") << " Daily" << "_daily";
-        QTest::newRow("digits kept") << "GST 2026" << "gst_2026";
+        QTest::newRow("two words") << "Sales History"
+                                   << "sales_history";
+        QTest::newRow("top medicines") << "Top Medicines"
+                                       << "top_medicines";
+        QTest::newRow("runs become one") << "Stock -- Alerts"
+                                         << "stock_alerts";
+        QTest::newRow("trailing bracket") << "Dues (Doctor)"
+                                          << "dues_doctor_";
+        QTest::newRow("leading blank") << " Daily"
+                                       << "_daily";
+        QTest::newRow("digits kept") << "GST 2026"
+                                     << "gst_2026";
         QTest::newRow("non-latin letters") << QString::fromUtf8("Café ₹") << "caf_";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void fileSlug()
     {
@@ -167,16 +195,16 @@ private slots:
         QTest::addColumn<QList<QStringList>>("rows");
         QTest::addColumn<bool>("withFooter");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("no rows, no footer") << "Dues" << QList<QStringList>{} << false
-                                           << QByteArray("# Dues\n# sub\nA,B\n");
-        QTest::newRow("ends with the last row") << "Dues" << QList<QStringList>{{"1", "2"}} << false
-                                               << QByteArray("# Dues\n# sub\nA,B\n1,2\n");
-        QTest::newRow("footer last") << "Dues" << QList<QStringList>{{"1", "2"}} << true
-                                    << QByteArray("# Dues\n# sub\nA,B\n1,2\nT,3\n");
-        QTest::newRow("title with comma unquoted") << "Dues, Doctors" << QList<QStringList>{} << false
-                                                  << QByteArray("# Dues, Doctors\n# sub\nA,B\n");
-        QTest::newRow("title with formula sign untouched") << "=Dues" << QList<QStringList>{} << false
-                                                          << QByteArray("# =Dues\n# sub\nA,B\n");
+        QTest::newRow("no rows, no footer")
+            << "Dues" << QList<QStringList> {} << false << QByteArray("# Dues\n# sub\nA,B\n");
+        QTest::newRow("ends with the last row")
+            << "Dues" << QList<QStringList> { { "1", "2" } } << false << QByteArray("# Dues\n# sub\nA,B\n1,2\n");
+        QTest::newRow("footer last") << "Dues" << QList<QStringList> { { "1", "2" } } << true
+                                     << QByteArray("# Dues\n# sub\nA,B\n1,2\nT,3\n");
+        QTest::newRow("title with comma unquoted")
+            << "Dues, Doctors" << QList<QStringList> {} << false << QByteArray("# Dues, Doctors\n# sub\nA,B\n");
+        QTest::newRow("title with formula sign untouched")
+            << "=Dues" << QList<QStringList> {} << false << QByteArray("# =Dues\n# sub\nA,B\n");
     }
     void tableText_shapes()
     {
@@ -187,10 +215,10 @@ private slots:
         ExportTable t;
         t.title = title;
         t.subtitle = "sub";
-        t.headers = {"A", "B"};
+        t.headers = { "A", "B" };
         t.rows = rows;
         if (withFooter)
-            t.footer = QStringList{"T", "3"};
+            t.footer = QStringList { "T", "3" };
         QCOMPARE(Csv::tableText(t), expected);
     }
 
@@ -198,11 +226,16 @@ private slots:
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no extension") << "/tmp/report" << "/tmp/report.csv";
-        QTest::newRow("csv kept") << "/tmp/report.csv" << "/tmp/report.csv";
-        QTest::newRow("other extension kept") << "/tmp/report.txt" << "/tmp/report.txt";
-        QTest::newRow("trailing dot") << "/tmp/report." << "/tmp/report.csv";
-        QTest::newRow("dotted folder") << "/tmp/v1.2/report" << "/tmp/v1.2/report.csv";
+        QTest::newRow("no extension") << "/tmp/report"
+                                      << "/tmp/report.csv";
+        QTest::newRow("csv kept") << "/tmp/report.csv"
+                                  << "/tmp/report.csv";
+        QTest::newRow("other extension kept") << "/tmp/report.txt"
+                                              << "/tmp/report.txt";
+        QTest::newRow("trailing dot") << "/tmp/report."
+                                      << "/tmp/report.csv";
+        QTest::newRow("dotted folder") << "/tmp/v1.2/report"
+                                       << "/tmp/v1.2/report.csv";
     }
     void csvSavePath()
     {
@@ -221,7 +254,7 @@ private slots:
         QCOMPARE(env->dialogs.asked[0].title, QStringLiteral("Save Sales History CSV"));
         QCOMPARE(env->dialogs.asked[0].suggestedName, QStringLiteral("sales_history.csv"));
         QCOMPARE(env->dialogs.asked[0].extensionOrFilter, QStringLiteral("csv"));
-        QTRY_COMPARE(toastMessages(), QStringList{"CSV saved"});
+        QTRY_COMPARE(toastMessages(), QStringList { "CSV saved" });
 
         QVERIFY(!QFile::exists(chosen));
         const QByteArray written = readAll(chosen + ".csv");
@@ -244,7 +277,7 @@ private slots:
     {
         env->dialogs.setNextAnswer(dir->filePath("missing/folder/report.csv"));
         exportCsv(view.get(), salesHistory());
-        QTRY_COMPARE(toastMessages(), QStringList{"Failed to export CSV"});
+        QTRY_COMPARE(toastMessages(), QStringList { "Failed to export CSV" });
     }
 
     void exportCsv_viewClosedBeforeAnswer_noToast()
@@ -265,7 +298,7 @@ private slots:
         const auto f = writeFile(path, "short\n");
         QVERIFY(f.isFinished() && !f.isFailed());
         QCOMPARE(readAll(path), QByteArray("short\n"));
-        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"a.csv"});
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList { "a.csv" });
     }
 
     void writeFile_failedWrite_keepsExistingFile()
@@ -280,7 +313,7 @@ private slots:
         QVERIFY(f.isFailed());
         QVERIFY2(f.error().message.startsWith("Could not write invoice_17.pdf"), qPrintable(f.error().message));
         QCOMPARE(readAll(path), QByteArray("old content"));
-        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"invoice_17.pdf"});
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList { "invoice_17.pdf" });
     }
 
     void writeFile_badPath_fails_data()

@@ -9,15 +9,16 @@
 #include <QTableView>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 QList<QList<FlexCell>> numberedRows(int count)
 {
     QList<QList<FlexCell>> rows;
     rows.reserve(count);
     for (int i = 0; i < count; ++i)
-        rows.append({FlexCell(QStringLiteral("Medicine %1").arg(i)), FlexCell(QStringLiteral("B%1").arg(i % 97)),
-                     FlexCell(QString::number(i % 50)), FlexCell(QStringLiteral("₹%1.00").arg(i))});
+        rows.append({ FlexCell(QStringLiteral("Medicine %1").arg(i)), FlexCell(QStringLiteral("B%1").arg(i % 97)),
+            FlexCell(QString::number(i % 50)), FlexCell(QStringLiteral("₹%1.00").arg(i)) });
     return rows;
 }
 
@@ -49,9 +50,11 @@ private slots:
 
     void model_passesModelTester_whileFiltering()
     {
-        FullWidthTable table({"Item", "Batch", "Qty", "Amount"}, {4, 2, 1, 2}, {2, 3}, numberedRows(300));
-        QAbstractItemModelTester bodyTester(table.view()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QAbstractItemModelTester rowsTester(table.sourceModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        FullWidthTable table({ "Item", "Batch", "Qty", "Amount" }, { 4, 2, 1, 2 }, { 2, 3 }, numberedRows(300));
+        QAbstractItemModelTester bodyTester(
+            table.view()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester rowsTester(
+            table.sourceModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         table.setFilterText("medicine 1");
         QCOMPARE(table.visibleRowCount(), 111); // 1, 10-19, 100-199
         table.setFilterText("B96");
@@ -60,19 +63,26 @@ private slots:
         QCOMPARE(table.visibleRowCount(), 0);
         table.setFilterText(QString());
         QCOMPARE(table.visibleRowCount(), 5);
-        QCOMPARE(table.view()->model()->data(table.view()->model()->index(4, 3)).toString(), QString::fromUtf8("₹4.00"));
-        QCOMPARE(table.view()->model()->data(table.view()->model()->index(0, 2), Qt::TextAlignmentRole).value<Qt::Alignment>(),
-                 Qt::AlignRight | Qt::AlignVCenter);
-        QCOMPARE(table.view()->model()->data(table.view()->model()->index(0, 0), Qt::TextAlignmentRole).value<Qt::Alignment>(),
-                 Qt::AlignLeft | Qt::AlignVCenter);
+        QCOMPARE(
+            table.view()->model()->data(table.view()->model()->index(4, 3)).toString(), QString::fromUtf8("₹4.00"));
+        QCOMPARE(table.view()
+                     ->model()
+                     ->data(table.view()->model()->index(0, 2), Qt::TextAlignmentRole)
+                     .value<Qt::Alignment>(),
+            Qt::AlignRight | Qt::AlignVCenter);
+        QCOMPARE(table.view()
+                     ->model()
+                     ->data(table.view()->model()->index(0, 0), Qt::TextAlignmentRole)
+                     .value<Qt::Alignment>(),
+            Qt::AlignLeft | Qt::AlignVCenter);
     }
 
     void model_shortAndLongRows()
     {
         FullWidthTableModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setHeaders({"A", "B"}, {});
-        model.setRows({{FlexCell("only")}, {FlexCell("a"), FlexCell("b"), FlexCell("not shown")}});
+        model.setHeaders({ "A", "B" }, {});
+        model.setRows({ { FlexCell("only") }, { FlexCell("a"), FlexCell("b"), FlexCell("not shown") } });
         QCOMPARE(model.columnCount(), 2);
         QCOMPARE(model.data(model.index(0, 1)), QVariant());
         QCOMPARE(model.data(model.index(1, 1)).toString(), QStringLiteral("b"));
@@ -83,29 +93,30 @@ private slots:
     {
         QTest::addColumn<QList<int>>("flexes");
         QTest::addColumn<QList<int>>("expected");
-        QTest::newRow("4:1:2 of 700") << QList<int>{4, 1, 2} << QList<int>{400, 100, 200};
-        QTest::newRow("equal thirds add up") << QList<int>{1, 1, 1} << QList<int>{233, 234, 233};
-        QTest::newRow("zero weight") << QList<int>{1, 0, 1} << QList<int>{350, 0, 350};
-        QTest::newRow("missing weight counts 1") << QList<int>{2, 1} << QList<int>{350, 175, 175};
-        QTest::newRow("extra weights ignored") << QList<int>{1, 1, 5, 9} << QList<int>{100, 100, 500};
+        QTest::newRow("4:1:2 of 700") << QList<int> { 4, 1, 2 } << QList<int> { 400, 100, 200 };
+        QTest::newRow("equal thirds add up") << QList<int> { 1, 1, 1 } << QList<int> { 233, 234, 233 };
+        QTest::newRow("zero weight") << QList<int> { 1, 0, 1 } << QList<int> { 350, 0, 350 };
+        QTest::newRow("missing weight counts 1") << QList<int> { 2, 1 } << QList<int> { 350, 175, 175 };
+        QTest::newRow("extra weights ignored") << QList<int> { 1, 1, 5, 9 } << QList<int> { 100, 100, 500 };
     }
     void widths_followFlexes()
     {
         QFETCH(QList<int>, flexes);
         QFETCH(QList<int>, expected);
-        FullWidthTable table({"A", "B", "C"}, flexes, {}, numberedRows(2));
+        FullWidthTable table({ "A", "B", "C" }, flexes, {}, numberedRows(2));
         table.resize(700, 300);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
         QCOMPARE(table.view()->viewport()->width(), 700);
         QCOMPARE(table.columnWidths(), expected);
         table.resize(1400, 300);
-        QTRY_COMPARE(table.columnWidths().value(0) + table.columnWidths().value(1) + table.columnWidths().value(2), 1400);
+        QTRY_COMPARE(
+            table.columnWidths().value(0) + table.columnWidths().value(1) + table.columnWidths().value(2), 1400);
     }
 
     void widths_leaveRoomForScrollBar()
     {
-        FullWidthTable table({"Item", "Qty"}, {3, 1}, {1}, numberedRows(200), QList<FlexCell>{"Total", "9"});
+        FullWidthTable table({ "Item", "Qty" }, { 3, 1 }, { 1 }, numberedRows(200), QList<FlexCell> { "Total", "9" });
         table.setFixedSize(600, 400);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
@@ -117,7 +128,7 @@ private slots:
 
     void noRows_showsOnlyHeadingBand()
     {
-        FullWidthTable table({"Item", "Qty"}, {3, 1}, {1}, {});
+        FullWidthTable table({ "Item", "Qty" }, { 3, 1 }, { 1 }, {});
         QCOMPARE(table.visibleRowCount(), 0);
         QVERIFY(!table.hasFooter());
         QVERIFY(table.footerView()->isHidden());
@@ -130,9 +141,9 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<bool>("footer");
         QTest::addColumn<QList<bool>>("dividerUnderRow");
-        QTest::newRow("one row, no footer") << 1 << false << QList<bool>{false};
-        QTest::newRow("one row, footer") << 1 << true << QList<bool>{true};
-        QTest::newRow("three rows, no footer") << 3 << false << QList<bool>{true, true, false};
+        QTest::newRow("one row, no footer") << 1 << false << QList<bool> { false };
+        QTest::newRow("one row, footer") << 1 << true << QList<bool> { true };
+        QTest::newRow("three rows, no footer") << 3 << false << QList<bool> { true, true, false };
     }
     void dividers_betweenRows_andBeforeFooter()
     {
@@ -141,8 +152,9 @@ private slots:
         QFETCH(QList<bool>, dividerUnderRow);
         QList<QList<FlexCell>> body;
         for (int i = 0; i < rows; ++i)
-            body.append({FlexCell(""), FlexCell("")});
-        FullWidthTable table({"A", "B"}, {1, 1}, {}, body, footer ? std::optional<QList<FlexCell>>(QList<FlexCell>{"", ""}) : std::nullopt);
+            body.append({ FlexCell(""), FlexCell("") });
+        FullWidthTable table({ "A", "B" }, { 1, 1 }, {}, body,
+            footer ? std::optional<QList<FlexCell>>(QList<FlexCell> { "", "" }) : std::nullopt);
         table.resize(400, 300);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
@@ -163,9 +175,9 @@ private slots:
 
     void footerCell_keepsItsColour_andTurnsBold()
     {
-        const FlexCell::Style red{QColor(Qt::red), std::nullopt, std::nullopt, std::nullopt};
-        FullWidthTable table({"Label", "Amount"}, {1, 1}, {1}, {{FlexCell("WWWW", red), FlexCell("")}},
-                             QList<FlexCell>{FlexCell("WWWW", red), FlexCell("")});
+        const FlexCell::Style red { QColor(Qt::red), std::nullopt, std::nullopt, std::nullopt };
+        FullWidthTable table({ "Label", "Amount" }, { 1, 1 }, { 1 }, { { FlexCell("WWWW", red), FlexCell("") } },
+            QList<FlexCell> { FlexCell("WWWW", red), FlexCell("") });
         table.resize(400, 300);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
@@ -186,15 +198,18 @@ private slots:
             made->setObjectName("editButton");
             return made.data();
         };
-        FullWidthTable table({"Item", "Action"}, {1, 1}, {1},
-                             {{FlexCell("Paracetamol"), FlexCell::withChild(factory, "Edit")}, {FlexCell("Cetirizine"), FlexCell("10")}});
+        FullWidthTable table({ "Item", "Action" }, { 1, 1 }, { 1 },
+            { { FlexCell("Paracetamol"), FlexCell::withChild(factory, "Edit") },
+                { FlexCell("Cetirizine"), FlexCell("10") } });
         table.resize(600, 300);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
-        QCOMPARE(table.view()->model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
-                 Qt::AlignRight);
-        QCOMPARE(table.view()->model()->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignLeft,
-                 Qt::AlignLeft);
+        QCOMPARE(table.view()->model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>()
+                & Qt::AlignRight,
+            Qt::AlignRight);
+        QCOMPARE(table.view()->model()->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>()
+                & Qt::AlignLeft,
+            Qt::AlignLeft);
         QVERIFY(made);
         QTRY_VERIFY(made->isVisible());
         const QRect inViewport(made->mapTo(table.view()->viewport(), QPoint(0, 0)), made->size());
@@ -223,8 +238,8 @@ private slots:
 
     void longText_isCutInsideItsColumn()
     {
-        FullWidthTable table({"Item", "Next"}, {1, 1}, {},
-                             {{FlexCell(QString(200, QLatin1Char('W'))), FlexCell("")}});
+        FullWidthTable table(
+            { "Item", "Next" }, { 1, 1 }, {}, { { FlexCell(QString(200, QLatin1Char('W'))), FlexCell("") } });
         table.resize(400, 200);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
@@ -232,33 +247,36 @@ private slots:
         const QColor bg = img.pixelColor(390, 5);
         QVERIFY(countPixels(img, QRect(12, 5, 170, 30), [&](const QColor &c) { return c != bg; }) > 0);
         QCOMPARE(countPixels(img, QRect(200, 5, 190, 30), [&](const QColor &c) { return c != bg; }), 0);
-        QCOMPARE(table.view()->model()->data(table.view()->model()->index(0, 0), Qt::ToolTipRole).toString().size(), 200);
+        QCOMPARE(
+            table.view()->model()->data(table.view()->model()->index(0, 0), Qt::ToolTipRole).toString().size(), 200);
     }
 
     void callerModel_sharesWidthsAndFilter()
     {
         QStandardItemModel model(0, 2);
         for (int i = 0; i < 50; ++i)
-            model.appendRow({new QStandardItem(QStringLiteral("Batch %1").arg(i)), new QStandardItem(QString::number(i))});
+            model.appendRow(
+                { new QStandardItem(QStringLiteral("Batch %1").arg(i)), new QStandardItem(QString::number(i)) });
         FullWidthTable table;
-        table.setColumns({"Batch", "Qty"}, {3, 1}, {1});
+        table.setColumns({ "Batch", "Qty" }, { 3, 1 }, { 1 });
         table.setSourceModel(&model);
         table.resize(400, 300);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
         table.setFilterText("batch 4");
         QCOMPARE(table.visibleRowCount(), 11);
-        QCOMPARE(table.view()->model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
-                 Qt::AlignRight);
-        model.appendRow({new QStandardItem(QStringLiteral("Batch 400")), new QStandardItem("1")});
+        QCOMPARE(table.view()->model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>()
+                & Qt::AlignRight,
+            Qt::AlignRight);
+        model.appendRow({ new QStandardItem(QStringLiteral("Batch 400")), new QStandardItem("1") });
         table.setFilterText("batch 40");
         QCOMPARE(table.visibleRowCount(), 2);
     }
 
     void twentyThousandRows_noWidgetPerRow()
     {
-        FullWidthTable table({"Item", "Batch", "Qty", "Amount"}, {4, 2, 1, 2}, {2, 3}, numberedRows(20000),
-                             QList<FlexCell>{"Total", "", "", QString::fromUtf8("₹1")});
+        FullWidthTable table({ "Item", "Batch", "Qty", "Amount" }, { 4, 2, 1, 2 }, { 2, 3 }, numberedRows(20000),
+            QList<FlexCell> { "Total", "", "", QString::fromUtf8("₹1") });
         table.resize(900, 600);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
@@ -277,13 +295,14 @@ private slots:
 
     void benchmark_filter20000Rows()
     {
-        FullWidthTable table({"Item", "Batch", "Qty", "Amount"}, {4, 2, 1, 2}, {2, 3}, numberedRows(20000));
+        FullWidthTable table({ "Item", "Batch", "Qty", "Amount" }, { 4, 2, 1, 2 }, { 2, 3 }, numberedRows(20000));
         table.resize(900, 600);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
-        const QStringList searches{"medicine 12", "b5", "₹19", "nothing matches", "9"};
+        const QStringList searches { "medicine 12", "b5", "₹19", "nothing matches", "9" };
         int i = 0;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             table.setFilterText(searches[i++ % searches.size()]);
         }
         QVERIFY(table.visibleRowCount() >= 0);

@@ -7,11 +7,12 @@
 #include <QPdfWriter>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 /// Renders `body` to a PDF at `path` and gives the error, if any.
-std::optional<QString> renderPdf(const QString &path, const PagedDocument::Setup &setup, const PagedDocument::Body &body,
-                                 int resolution = 300)
+std::optional<QString> renderPdf(
+    const QString &path, const PagedDocument::Setup &setup, const PagedDocument::Body &body, int resolution = 300)
 {
     QPdfWriter writer(path);
     writer.setResolution(resolution);
@@ -23,9 +24,10 @@ QImage rasterPage(const QString &pdf, int page = 1)
 {
     const QString prefix = pdf + QStringLiteral(".p");
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), QStringLiteral("-f"),
-                                         QString::number(page), QStringLiteral("-l"), QString::number(page),
-                                         QStringLiteral("-singlefile"), pdf, prefix});
+    p.start(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), QStringLiteral("-f"),
+            QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"), pdf,
+            prefix });
     p.waitForFinished(30000);
     return QImage(prefix + QStringLiteral(".png"));
 }
@@ -33,7 +35,7 @@ QImage rasterPage(const QString &pdf, int page = 1)
 bool near(const QColor &a, const QColor &b, int tolerance = 6)
 {
     return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
-           && qAbs(a.blue() - b.blue()) <= tolerance;
+        && qAbs(a.blue() - b.blue()) <= tolerance;
 }
 
 QString describe(const QColor &c)
@@ -78,7 +80,7 @@ private slots:
             });
             doc.setPageFooter(20, [](PagedDocument &d, const PagedDocument::PageInfo &info, const QRectF &band) {
                 d.drawText(band, QStringLiteral("Page %1 of %2").arg(info.index + 1).arg(info.count),
-                           Paged::TextStyle().withSize(8).withAlignment(Qt::AlignRight | Qt::AlignBottom));
+                    Paged::TextStyle().withSize(8).withAlignment(Qt::AlignRight | Qt::AlignBottom));
             });
             for (int i = 1; i <= 150; ++i)
                 doc.flowText(QStringLiteral("Paragraph %1 of the flowing text.").arg(i), Paged::TextStyle());
@@ -119,8 +121,8 @@ private slots:
             doc.flowText(QStringLiteral("second"), Paged::TextStyle());
         });
         QVERIFY(!error);
-        QCOMPARE(broke, (QList<bool>{false, false, true}));
-        QCOMPARE(pageAfter, QList<int>{1});
+        QCOMPARE(broke, (QList<bool> { false, false, true }));
+        QCOMPARE(pageAfter, QList<int> { 1 });
         QCOMPARE(PdfTools::pageCount(pdf), 2);
     }
 
@@ -136,11 +138,16 @@ private slots:
         QFETCH(int, resolution);
         const QString pdf = dir->filePath("units.pdf");
         double measured = 0;
-        const auto error = renderPdf(pdf, {}, [&](PagedDocument &doc) {
-            doc.drawBox(QRectF(Paged::mm(20), Paged::mm(30), Paged::mm(40), Paged::mm(10)), Paged::BoxStyle::filled(Qt::black));
-            doc.drawText(QRectF(100, 400, 300, 40), QStringLiteral("Rate ₹120.00"), Paged::TextStyle().withSize(20));
-            measured = doc.textWidth(QStringLiteral("Rate ₹120.00"), Paged::TextStyle().withSize(20));
-        }, resolution);
+        const auto error = renderPdf(
+            pdf, {},
+            [&](PagedDocument &doc) {
+                doc.drawBox(QRectF(Paged::mm(20), Paged::mm(30), Paged::mm(40), Paged::mm(10)),
+                    Paged::BoxStyle::filled(Qt::black));
+                doc.drawText(
+                    QRectF(100, 400, 300, 40), QStringLiteral("Rate ₹120.00"), Paged::TextStyle().withSize(20));
+                measured = doc.textWidth(QStringLiteral("Rate ₹120.00"), Paged::TextStyle().withSize(20));
+            },
+            resolution);
         QVERIFY(!error);
         const QImage img = rasterPage(pdf);
         // 20 mm = 56.7 pt, 30 mm = 85 pt, 40 mm = 113.4 pt wide.
@@ -201,7 +208,8 @@ private slots:
                 second = w;
         }
         QVERIFY(second.yMin > first.yMax - 0.5);
-        QVERIFY2(qAbs(second.xMin - first.xMin) < 0.5, qPrintable(QString("%1 %2 %3 %4").arg(first.xMin).arg(second.xMin).arg(first.yMin).arg(second.yMin)));
+        QVERIFY2(qAbs(second.xMin - first.xMin) < 0.5,
+            qPrintable(QString("%1 %2 %3 %4").arg(first.xMin).arg(second.xMin).arg(first.yMin).arg(second.yMin)));
     }
 
     void boxes_fillGradientOpacityAndBorders()
@@ -223,14 +231,16 @@ private slots:
             rounded.fill = QColor(Qt::yellow);
             doc.drawBox(QRectF(50, 200, 100, 100), rounded);
 
-            doc.drawBox(QRectF(200, 200, 200, 40), Paged::BoxStyle::outlined(QColor(Qt::black), 2, Paged::BorderStyle::Dashed));
+            doc.drawBox(
+                QRectF(200, 200, 200, 40), Paged::BoxStyle::outlined(QColor(Qt::black), 2, Paged::BorderStyle::Dashed));
             QImage img(10, 10, QImage::Format_RGB32);
             img.fill(QColor(Qt::magenta));
             doc.drawImage(QRectF(50, 400, 200, 50), img);
         });
         QVERIFY(!error);
         const QImage img = rasterPage(pdf);
-        QVERIFY2(near(img.pixelColor(100, 100), QColor(255, 128, 128), 8), qPrintable(describe(img.pixelColor(100, 100))));
+        QVERIFY2(
+            near(img.pixelColor(100, 100), QColor(255, 128, 128), 8), qPrintable(describe(img.pixelColor(100, 100))));
         QVERIFY(near(img.pixelColor(203, 75), QColor(Qt::blue), 20));
         QVERIFY(near(img.pixelColor(396, 75), QColor(Qt::green), 20));
         QVERIFY(near(img.pixelColor(100, 250), QColor(Qt::yellow)));
@@ -251,18 +261,19 @@ private slots:
         int drawn = 0;
         const auto error = renderPdf(pdf, {}, [&](PagedDocument &doc) {
             doc.flowText(QStringLiteral("Items"), Paged::TextStyle().withSize(16));
-            PagedTable t(doc, {{3}, {1, Qt::AlignRight | Qt::AlignTop}});
+            PagedTable t(doc, { { 3 }, { 1, Qt::AlignRight | Qt::AlignTop } });
             t.setGrid(QColor(0xE0E0E0), 0.5);
             t.setFrame(Paged::BoxStyle::outlined(Qt::black, 1));
             t.setHeaderFill(QColor(0x0F9D7A));
             t.setHeaderStyle(Paged::TextStyle().withSize(9).withBold().withColor(Qt::white));
-            t.setHeader({"Medicine", "Qty"});
+            t.setHeader({ "Medicine", "Qty" });
             for (int i = 1; i <= 90; ++i) {
-                const QString name = i % 10 == 0 ? QStringLiteral("Row%1 with a name long enough to wrap onto a few lines in the "
-                                                                    "first column of this table, which must stay together")
-                                                       .arg(i)
-                                                 : QStringLiteral("Row%1").arg(i);
-                t.addRow({name, QString::number(i)});
+                const QString name = i % 10 == 0
+                    ? QStringLiteral("Row%1 with a name long enough to wrap onto a few lines in the "
+                                     "first column of this table, which must stay together")
+                          .arg(i)
+                    : QStringLiteral("Row%1").arg(i);
+                t.addRow({ name, QString::number(i) });
             }
             drawn = t.rowsDrawn();
         });
@@ -298,15 +309,16 @@ private slots:
     {
         const QString pdf = dir->filePath("cells.pdf");
         const auto error = renderPdf(pdf, {}, [&](PagedDocument &doc) {
-            PagedTable t(doc, {{1}, {1}, {1}}, 40.0, 300.0);
+            PagedTable t(doc, { { 1 }, { 1 }, { 1 } }, 40.0, 300.0);
             t.setPadding(Paged::Padding::all(0));
             PagedCell swatch;
-            swatch.paint = [](PagedDocument &d, const QRectF &slot) { d.drawBox(slot, Paged::BoxStyle::filled(Qt::blue)); };
+            swatch.paint
+                = [](PagedDocument &d, const QRectF &slot) { d.drawBox(slot, Paged::BoxStyle::filled(Qt::blue)); };
             swatch.paintHeight = 60;
             PagedCell wide(QStringLiteral("spanning"));
             wide.span = 2;
             wide.fill = QColor(Qt::green);
-            t.addRow({swatch, wide});
+            t.addRow({ swatch, wide });
         });
         QVERIFY(!error);
         const QImage img = rasterPage(pdf);

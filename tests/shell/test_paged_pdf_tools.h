@@ -8,7 +8,8 @@
 #include <optional>
 
 /// Reading a PDF back with the poppler tools, for the document tests.
-namespace PdfTools {
+namespace PdfTools
+{
 
 inline QString run(const QString &program, const QStringList &args)
 {
@@ -21,12 +22,13 @@ inline QString run(const QString &program, const QStringList &args)
 
 inline QString info(const QString &pdf)
 {
-    return run(QStringLiteral("pdfinfo"), {pdf});
+    return run(QStringLiteral("pdfinfo"), { pdf });
 }
 
 inline int pageCount(const QString &pdf)
 {
-    const auto m = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption).match(info(pdf));
+    const auto m
+        = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption).match(info(pdf));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
@@ -42,8 +44,7 @@ inline QString text(const QString &pdf, std::optional<int> page = std::nullopt, 
     return run(QStringLiteral("pdftotext"), args);
 }
 
-struct Word
-{
+struct Word {
     QString text;
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
     int page = 0;
@@ -52,7 +53,7 @@ struct Word
 /// Every word with its box in points, from `pdftotext -bbox`.
 inline QList<Word> words(const QString &pdf)
 {
-    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QString html = run(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdf, QStringLiteral("-") });
     QList<Word> out;
     int page = 0;
     static const QRegularExpression pageRe(QStringLiteral("<page "));
@@ -66,10 +67,11 @@ inline QList<Word> words(const QString &pdf)
         const auto m = wordRe.match(line);
         if (m.hasMatch()) {
             QString t = m.captured(5);
-            t.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+            t.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+                .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
             t.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-            out.append({t, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                        m.captured(4).toDouble(), page});
+            out.append({ t, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                m.captured(4).toDouble(), page });
         }
     }
     return out;
@@ -77,7 +79,7 @@ inline QList<Word> words(const QString &pdf)
 
 inline QString fonts(const QString &pdf)
 {
-    return run(QStringLiteral("pdffonts"), {pdf});
+    return run(QStringLiteral("pdffonts"), { pdf });
 }
 
 } // namespace PdfTools

@@ -9,7 +9,8 @@
 #include <QPushButton>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 QStringList toastMessages()
 {
@@ -24,12 +25,12 @@ ExportTable bigReport(int rows, bool footer = true)
     ExportTable t;
     t.title = QStringLiteral("Sales History");
     t.subtitle = QString::fromUtf8("01/12/2026 – 16/12/2026 · %1 bills").arg(rows);
-    t.headers = {"Invoice", "Customer", "Items", "Amount"};
+    t.headers = { "Invoice", "Customer", "Items", "Amount" };
     for (int i = 1; i <= rows; ++i)
-        t.rows.append({QStringLiteral("INV-%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Customer%1").arg(i),
-                       QString::number(i % 7 + 1), QString::fromUtf8("₹%1").arg(i * 10)});
+        t.rows.append({ QStringLiteral("INV-%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Customer%1").arg(i),
+            QString::number(i % 7 + 1), QString::fromUtf8("₹%1").arg(i * 10) });
     if (footer)
-        t.footer = QStringList{"Total", "", "999", QString::fromUtf8("₹72,600")};
+        t.footer = QStringList { "Total", "", "999", QString::fromUtf8("₹72,600") };
     return t;
 }
 
@@ -49,7 +50,10 @@ public:
 class LetterPrinter final : public DocumentPrinter
 {
 public:
-    explicit LetterPrinter(QString path) : _path(std::move(path)) {}
+    explicit LetterPrinter(QString path)
+        : _path(std::move(path))
+    {
+    }
     Outcome print(QWidget *, const QString &, const Render &render) override
     {
         QPdfWriter writer(_path);
@@ -93,12 +97,13 @@ private slots:
     void print_120Rows_headsEveryPage_footerOnce()
     {
         printReport(view.get(), bigReport(120));
-        QCOMPARE(env->printer.jobNames, QStringList{"Sales History"});
+        QCOMPARE(env->printer.jobNames, QStringList { "Sales History" });
         QCOMPARE(env->printer.pdfFiles.size(), 1);
         const QString pdf = env->printer.pdfFiles[0];
 
         const QString info = PdfTools::info(pdf);
-        QVERIFY2(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)")), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)")),
+            qPrintable(info));
         const int pages = PdfTools::pageCount(pdf);
         QVERIFY2(pages >= 3, qPrintable(info));
 
@@ -107,8 +112,8 @@ private slots:
             const QString text = PdfTools::text(pdf, p);
             QVERIFY2(text.contains("Sales History"), qPrintable(QString("page %1").arg(p)));
             QVERIFY2(text.contains(QString::fromUtf8("01/12/2026 – 16/12/2026 · 120 bills")),
-                     qPrintable(QString("page %1: %2").arg(p).arg(text.left(200))));
-            for (const char *heading : {"Invoice", "Customer", "Items", "Amount"})
+                qPrintable(QString("page %1: %2").arg(p).arg(text.left(200))));
+            for (const char *heading : { "Invoice", "Customer", "Items", "Amount" })
                 QVERIFY2(text.contains(heading), qPrintable(QString("page %1 lacks %2").arg(p).arg(heading)));
             if (text.contains("Total")) {
                 ++footerPages;
@@ -152,7 +157,8 @@ private slots:
             QVERIFY(qAbs(w.xMin - ids[0].xMin) < 0.5);
         // ₹10 and ₹120 differ in width, yet end at the same right edge, and so does the heading.
         for (const auto &w : amounts)
-            QVERIFY2(qAbs(w.xMax - amounts[0].xMax) < 0.5, qPrintable(QString("%1 %2").arg(w.xMax).arg(amounts[0].xMax)));
+            QVERIFY2(
+                qAbs(w.xMax - amounts[0].xMax) < 0.5, qPrintable(QString("%1 %2").arg(w.xMax).arg(amounts[0].xMax)));
         QVERIFY(qAbs(amounts[0].xMin - amounts[11].xMin) > 1);
         QCOMPARE(headings.size(), 2);
         const auto amountHeading = headings[0].text == "Amount" ? headings[0] : headings[1];
@@ -193,7 +199,9 @@ private slots:
     {
         ExportTable t = bigReport(40, true);
         for (int i = 0; i < t.rows.size(); i += 3)
-            t.rows[i][1] = QStringLiteral("Very long customer name that needs several lines in its narrow column number %1").arg(i);
+            t.rows[i][1]
+                = QStringLiteral("Very long customer name that needs several lines in its narrow column number %1")
+                      .arg(i);
         printReport(view.get(), t);
         const auto words = PdfTools::words(env->printer.pdfFiles.value(0));
         // Each wrapped name stays on the page of its row.
@@ -232,14 +240,14 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^printReport failed:"));
         printReport(view.get(), bigReport(3));
         Platform::setDocumentPrinter(&env->printer);
-        QTRY_COMPARE(toastMessages(), QStringList{"Failed to print report"});
+        QTRY_COMPARE(toastMessages(), QStringList { "Failed to print report" });
     }
 
     void print_cancelled_isSilent()
     {
         env->printer.cancelNext = true;
         printReport(view.get(), bigReport(3));
-        QCOMPARE(env->printer.jobNames, QStringList{"Sales History"});
+        QCOMPARE(env->printer.jobNames, QStringList { "Sales History" });
         QVERIFY(env->printer.pdfFiles.isEmpty());
         QTest::qWait(30);
         QVERIFY(toastMessages().isEmpty());
@@ -248,12 +256,14 @@ private slots:
     void exportButtons_buildTableAtEachPress()
     {
         int built = 0;
-        ExportButtons buttons([&built] {
-            ++built;
-            ExportTable t = bigReport(built);
-            t.title = QStringLiteral("Top Medicines %1").arg(built);
-            return t;
-        }, view.get());
+        ExportButtons buttons(
+            [&built] {
+                ++built;
+                ExportTable t = bigReport(built);
+                t.title = QStringLiteral("Top Medicines %1").arg(built);
+                return t;
+            },
+            view.get());
         buttons.show();
         QCOMPARE(built, 0);
         auto *print = buttons.findChild<QPushButton *>("exportPrint");
@@ -267,7 +277,7 @@ private slots:
 
         QTest::mouseClick(print, Qt::LeftButton);
         QCOMPARE(built, 1);
-        QCOMPARE(env->printer.jobNames, QStringList{"Top Medicines 1"});
+        QCOMPARE(env->printer.jobNames, QStringList { "Top Medicines 1" });
         env->dialogs.setNextAnswer(std::nullopt);
         QTest::mouseClick(csv, Qt::LeftButton);
         QCOMPARE(built, 2);
