@@ -5,6 +5,7 @@
 
 #include <QLinearGradient>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QtTest>
 
 namespace
@@ -328,6 +329,30 @@ private slots:
         QVERIFY(near(img.pixelColor(300, 88), QColor(Qt::green)));
         QVERIFY(near(img.pixelColor(300, 96), Qt::white));
         QVERIFY(near(img.pixelColor(345, 60), Qt::white));
+    }
+
+    void render_onPrinterWithOtherPaper_drawsA4FromPageCorner()
+    {
+        // What the print dialog hands over: a printer set to another paper,
+        // with its own printable-area margins.
+        const QString pdf = dir->filePath("printer.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+        const auto error = PagedDocument::render(printer, {}, [](PagedDocument &doc) {
+            doc.flowText(QStringLiteral("Corner"), Paged::TextStyle().withSize(12));
+            doc.drawBox(QRectF(0, 800, 20, 20), Paged::BoxStyle::filled(Qt::black));
+        });
+        QVERIFY(!error);
+        QVERIFY2(PdfTools::info(pdf).contains("(A4)"), qPrintable(PdfTools::info(pdf)));
+        const auto words = PdfTools::words(pdf);
+        QCOMPARE(words.size(), 1);
+        QVERIFY2(qAbs(words[0].xMin - 32) < 1.5, qPrintable(QString::number(words[0].xMin)));
+        QVERIFY(qAbs(words[0].yMin - 32) < 4);
+        const QImage img = rasterPage(pdf);
+        QVERIFY(near(img.pixelColor(5, 805), Qt::black));
     }
 
     void render_unusableDevice_givesError()
