@@ -122,6 +122,7 @@ void FullWidthTable::setColumns(const QStringList &headers, const QList<int> &fl
     _bodyDelegate->setRightAligned(rightAligned);
     _footerDelegate->setRightAligned(rightAligned);
     _body->setAccessibleName(headers.join(QStringLiteral(", ")));
+    setAccessibleName(QStringLiteral("Table: ") + headers.join(QStringLiteral(", ")));
     if (_footer)
         setFooter(_footer);
     _applyWidths();

@@ -134,6 +134,7 @@ private slots:
         QVERIFY(table.footerView()->isHidden());
         QCOMPARE(table.sizeHint().height(), FullWidthTable::headerHeight + 2);
         QVERIFY(!table.view()->horizontalHeader()->isHidden());
+        QCOMPARE(table.accessibleName(), QStringLiteral("Table: Item, Qty"));
     }
 
     void dividers_betweenRows_andBeforeFooter_data()
