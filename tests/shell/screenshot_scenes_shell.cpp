@@ -9,6 +9,7 @@
 #include "velora_desk_app.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -57,6 +58,25 @@ QImage dashboard(bool dark, const std::function<void(QWidget *)> &toast = {})
 }
 
 QImage loginNarrow() { return login(800); }
+
+/// A refused login: the validation line under the password and the server's error line.
+QImage loginRefused()
+{
+    Screenshots::sceneBackend().on("POST", "/flutter_auth.php",
+                                   Reply::json(QByteArray(R"({"success":false,"message":"Invalid mobile number or password"})")));
+    VeloraDeskApp app;
+    app.resize(1200, 760);
+    app.show();
+    Screenshots::waitFor([&] { return qobject_cast<LoginScreen *>(app.gate()->currentPage()) != nullptr; });
+    auto *screen = app.gate()->currentPage();
+    auto *mobile = screen->findChild<QLineEdit *>(QStringLiteral("mobileField"));
+    auto *password = screen->findChild<QLineEdit *>(QStringLiteral("passwordField"));
+    QTest::keyClicks(mobile, QStringLiteral("9876543210"));
+    QTest::keyClicks(password, QStringLiteral("wrong-pass"));
+    QTest::keyClick(password, Qt::Key_Return);
+    Screenshots::waitFor([&] { return screen->findChild<QWidget *>(QStringLiteral("loginErrorLine"))->isVisible(); });
+    return Screenshots::grabWindow(&app);
+}
 QImage loginWide() { return login(1200); }
 QImage dashboardLight() { return dashboard(false); }
 QImage dashboardDark() { return dashboard(true); }
@@ -79,6 +99,7 @@ QImage toastInfo()
 
 VELORA_SCREENSHOT_SCENE("login_narrow", loginNarrow);
 VELORA_SCREENSHOT_SCENE("login_wide", loginWide);
+VELORA_SCREENSHOT_SCENE("login_refused", loginRefused);
 VELORA_SCREENSHOT_SCENE("dashboard_light", dashboardLight);
 VELORA_SCREENSHOT_SCENE("dashboard_dark", dashboardDark);
 VELORA_SCREENSHOT_SCENE("toast_success", toastSuccess);

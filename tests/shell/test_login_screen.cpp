@@ -226,6 +226,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(bool, wide);
         showScreen(wide ? 700 : 1200); // start on the other side, so the switch itself is tested
+        QTest::keyClicks(mobile(), "98765");
         screen->resize(width, 800);
         QTRY_COMPARE(screen->width(), width);
         QCOMPARE(screen->isWide(), wide);
@@ -237,6 +238,7 @@ private slots:
         QVERIFY(wide ? wideCard->isAncestorOf(mobile()) : narrowCard->isAncestorOf(mobile()));
         QVERIFY((wide ? wideCard : narrowCard)->width() <= (wide ? 880 : 440));
         QCOMPARE(child<QLabel>("loginHeading")->isVisible(), wide);
+        QCOMPARE(mobile()->text(), QStringLiteral("98765")); // the form moved, its contents stayed
     }
 
     void keyboard_focusStartsOnMobileAndEnterMovesOn()
