@@ -1,0 +1,49 @@
+#include "sale_history_date_picker.h"
+
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+SaleHistoryDatePicker::SaleHistoryDatePicker(const QDate &initial, const QDate &first, const QDate &last,
+                                             QWidget *parent)
+    : QDialog(parent), _calendar(new QCalendarWidget(this))
+{
+    setObjectName(QStringLiteral("historyDatePicker"));
+    setWindowTitle(QStringLiteral("Select date"));
+    setModal(true);
+
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xFF));
+    light.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xFF));
+    light.setColor(QPalette::Text, QColor(0x1F, 0x29, 0x37));
+    light.setColor(QPalette::WindowText, QColor(0x1F, 0x29, 0x37));
+    light.setColor(QPalette::ButtonText, QColor(0x0F, 0x9D, 0x7A));
+    light.setColor(QPalette::Highlight, QColor(0x0F, 0x9D, 0x7A));
+    light.setColor(QPalette::HighlightedText, QColor(0xFF, 0xFF, 0xFF));
+    setPalette(light);
+
+    _calendar->setObjectName(QStringLiteral("historyCalendar"));
+    _calendar->setDateRange(first, last);
+    _calendar->setSelectedDate(initial < first ? first : (initial > last ? last : initial));
+    _calendar->setGridVisible(false);
+    _calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    connect(_calendar, &QCalendarWidget::activated, this, &QDialog::accept);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("pickDateOk"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("pickDateCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(_calendar);
+    layout->addWidget(buttons);
+}
+
+SaleHistoryDatePicker::~SaleHistoryDatePicker() = default;
+
+QDate SaleHistoryDatePicker::selectedDate() const
+{
+    return _calendar->selectedDate();
+}

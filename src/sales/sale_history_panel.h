@@ -1,0 +1,126 @@
+#pragma once
+
+#include "sale_filters.h"
+#include "sale_history_delegate.h"
+#include "sales_history_summary.h"
+#include "sales_service.h"
+
+#include <QDate>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+
+class BillDetailDialog;
+class BusySpinner;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class SaleHistoryModel;
+class SaleHistorySummaryBar;
+class SaleHistoryTable;
+
+/// The History tab of the sales section: saved bills by filters in pages of
+/// 50, the backend's totals for the same filters, per-bill PDF and print, the
+/// bill detail with its cancellation, and export of every matching bill.
+///
+/// Every first-page load starts a new generation; an answer that belongs to
+/// an older one (a slow answer for an earlier filter, a "Load more" that a
+/// reset overtook) is dropped, so the list always matches the filters shown.
+class SaleHistoryPanel final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SaleHistoryPanel)
+
+public:
+    /// The amount fields reload this long after their last change.
+    static constexpr int kAmountDelayMs = 600;
+
+    explicit SaleHistoryPanel(QWidget *parent = nullptr);
+    ~SaleHistoryPanel() override;
+
+    /// The filters as the controls hold them at this moment.
+    SaleFilters currentFilters() const;
+    bool hasActiveFilters() const;
+
+    const SaleHistoryModel &model() const { return *_model; }
+    SaleHistoryTable *table() const { return _table; }
+    std::optional<SalesHistorySummary> summary() const { return _summary; }
+    bool isLoading() const { return _loading; }
+    bool isLoadingMore() const { return _loadingMore; }
+    bool hasMore() const { return _hasMore; }
+    bool isExporting() const { return _exporting; }
+    /// Bills whose detail is held since the last first-page load.
+    bool hasCachedDetail(int invoiceId) const { return _detailCache.contains(invoiceId); }
+
+private:
+    void _buildHeader(class QVBoxLayout *layout);
+    void _buildFilters(QVBoxLayout *layout);
+    void _buildBody(QVBoxLayout *layout);
+
+    void _load(bool reset);
+    void _applyFirstPage(const QList<SaleInvoice> &bills, const std::optional<SalesHistorySummary> &summary);
+    void _loadCustomers();
+    void _setCounterOptions(const QStringList &options);
+    void _setCustomerNames(const QStringList &names);
+    Future<SalesService::Detail> _fetchDetail(int invoiceId);
+
+    void _openDetail(int row);
+    void _confirmCancel(BillDetailDialog *dialog);
+    void _sendCancel(BillDetailDialog *dialog);
+    void _invoiceAction(int row, SaleHistoryDelegate::Action action);
+    void _export(bool print);
+    void _pickDate(bool from);
+    void _clearDates();
+    void _clearFilters();
+    void _refreshView();
+
+    SalesService _service;
+
+    QLabel *_title = nullptr;
+    QToolButton *_refresh = nullptr;
+    QPushButton *_csv = nullptr;
+    BusySpinner *_csvSpinner = nullptr;
+    QPushButton *_print = nullptr;
+    QLineEdit *_search = nullptr;
+    QComboBox *_status = nullptr;
+    QComboBox *_payment = nullptr;
+    QPushButton *_dueOnly = nullptr;
+    QPushButton *_clear = nullptr;
+    QPushButton *_from = nullptr;
+    QPushButton *_to = nullptr;
+    QToolButton *_clearDatesButton = nullptr;
+    QComboBox *_customer = nullptr;
+    QComboBox *_counter = nullptr;
+    QLineEdit *_min = nullptr;
+    QLineEdit *_max = nullptr;
+    SaleHistorySummaryBar *_summaryBar = nullptr;
+    QStackedWidget *_body = nullptr;
+    QLabel *_errorText = nullptr;
+    SaleHistoryModel *_model = nullptr;
+    SaleHistoryTable *_table = nullptr;
+    QPushButton *_loadMore = nullptr;
+
+    std::optional<QDate> _fromDate;
+    std::optional<QDate> _toDate;
+    bool _loading = true;
+    std::optional<QString> _error;
+    int _offset = 0;
+    bool _hasMore = true;
+    bool _loadingMore = false;
+    std::optional<SalesHistorySummary> _summary;
+    bool _exporting = false;
+    QTimer _amountTimer;
+    /// Bumped by every first-page load; answers of an older one are dropped.
+    quint64 _generation = 0;
+    QHash<int, SalesService::Detail> _detailCache;
+    /// Detail requests in flight, so two asks for one bill share one request.
+    QHash<int, Future<SalesService::Detail>> _pendingDetails;
+    bool _openingDetail = false;
+    QPointer<BillDetailDialog> _detailDialog;
+};

@@ -1,0 +1,124 @@
+#include "sale_history_summary_bar.h"
+
+#include "sale_history_format.h"
+
+#include "formats.h"
+#include "material_icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+const QColor kTeal(0x0F, 0x9D, 0x7A);
+const QColor kRed(0xEF, 0x44, 0x44);
+const QColor kGreen(0x10, 0xB9, 0x81);
+} // namespace
+
+SaleHistorySummaryBar::SaleHistorySummaryBar(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("summaryBar"));
+    setProperty("card", true);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(8);
+
+    auto *figures = new QHBoxLayout;
+    figures->setSpacing(8);
+    _addFigure(figures, 0xe8b0 /* receipt */, QStringLiteral("Bills"));
+    _addFigure(figures, 0xe227 /* attach_money */, QStringLiteral("Revenue"));
+    _addFigure(figures, 0xe263 /* account_balance_wallet */, QStringLiteral("Collected"));
+    _addFigure(figures, 0xe8b5 /* schedule */, QStringLiteral("Due"));
+    _addFigure(figures, 0xe14b /* block */, QStringLiteral("Cancelled"));
+    _addFigure(figures, 0xe8cc /* shopping_cart */, QStringLiteral("Items"));
+    column->addLayout(figures);
+
+    _chips = new QWidget(this);
+    _chips->setObjectName(QStringLiteral("paymentChips"));
+    _chipRow = new QHBoxLayout(_chips);
+    _chipRow->setContentsMargins(0, 0, 0, 0);
+    _chipRow->setSpacing(6);
+    _chipRow->addStretch(1);
+    column->addWidget(_chips);
+    _chips->hide();
+}
+
+SaleHistorySummaryBar::~SaleHistorySummaryBar() = default;
+
+QLabel *SaleHistorySummaryBar::_addFigure(QHBoxLayout *row, char32_t glyph, const QString &label)
+{
+    auto *box = new QWidget(this);
+    auto *layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    auto *icon = new QLabel(box);
+    icon->setPixmap(MaterialIcons::pixmap(glyph, kTeal, 20));
+    layout->addWidget(icon);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    auto *value = new QLabel(QStringLiteral("0"), box);
+    value->setTextFormat(Qt::PlainText);
+    value->setObjectName(QStringLiteral("summary") + label);
+    QFont bold = value->font();
+    bold.setBold(true);
+    value->setFont(bold);
+    auto *caption = new QLabel(label, box);
+    caption->setTextFormat(Qt::PlainText);
+    caption->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    texts->addWidget(value);
+    texts->addWidget(caption);
+    layout->addLayout(texts);
+    row->addWidget(box, 1);
+    _values.insert(label, value);
+    return value;
+}
+
+void SaleHistorySummaryBar::setSummary(const SalesHistorySummary &s)
+{
+    _values.value(QStringLiteral("Bills"))->setText(QString::number(s.summary.bills));
+    _values.value(QStringLiteral("Revenue"))->setText(fmtMoney(s.summary.revenue));
+    _values.value(QStringLiteral("Collected"))->setText(fmtMoney(s.summary.collected));
+    QLabel *due = _values.value(QStringLiteral("Due"));
+    due->setText(fmtMoney(s.summary.due));
+    due->setStyleSheet(QStringLiteral("color: %1;").arg((s.summary.due > 0 ? kRed : kGreen).name()));
+    _values.value(QStringLiteral("Cancelled"))->setText(QString::number(s.cancelled));
+    _values.value(QStringLiteral("Items"))->setText(QString::number(s.summary.itemsSold));
+
+    while (_chipRow->count() > 1) {
+        QLayoutItem *item = _chipRow->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    for (const PaymentBreakdown &p : s.byPayment) {
+        const QColor colour = SaleHistoryFormat::paymentColor(p.method);
+        auto *chip = new QLabel(SaleHistoryFormat::paymentLabel(p.method) + QStringLiteral(" \u2022 ")
+                                    + QString::number(p.bills) + QStringLiteral(" \u2022 ") + fmtMoney(p.revenue),
+                                _chips);
+        chip->setObjectName(QStringLiteral("paymentChip"));
+        chip->setTextFormat(Qt::PlainText);
+        chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2,%3,%4,0.12);"
+                                           " border-radius: 10px; padding: 3px 10px; font-weight: 600; }")
+                                .arg(colour.name())
+                                .arg(colour.red())
+                                .arg(colour.green())
+                                .arg(colour.blue()));
+        _chipRow->insertWidget(_chipRow->count() - 1, chip);
+    }
+    _chips->setVisible(!s.byPayment.isEmpty());
+}
+
+QString SaleHistorySummaryBar::figure(const QString &label) const
+{
+    const QLabel *value = _values.value(label);
+    return value ? value->text() : QString();
+}
+
+QStringList SaleHistorySummaryBar::chipTexts() const
+{
+    QStringList out;
+    for (int i = 0; i < _chipRow->count(); ++i) {
+        if (auto *label = qobject_cast<QLabel *>(_chipRow->itemAt(i)->widget()))
+            out.append(label->text());
+    }
+    return out;
+}
