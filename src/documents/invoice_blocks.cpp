@@ -1,0 +1,59 @@
+#include "invoice_blocks.h"
+
+#include "invoice_data.h"
+#include "invoice_qr.h"
+#include "invoice_text.h"
+#include "qr_symbol.h"
+
+namespace Invoice {
+
+Paged::TextStyle style(double size, const QColor &color, bool bold, Qt::Alignment alignment)
+{
+    Paged::TextStyle s;
+    s.size = size;
+    s.color = color;
+    s.bold = bold;
+    s.alignment = alignment;
+    return s;
+}
+
+BlockPtr kvRow(const QString &label, const QString &value, const QColor &labelColor, bool bold, double fontSize,
+               const QColor &valueColor)
+{
+    BoxStyle padded;
+    padded.padding = Paged::Padding{0, 2, 0, 2};
+    return box(row({flex(1, text(label, style(fontSize, labelColor))),
+                    natural(text(value, style(fontSize, valueColor, bold, Qt::AlignRight | Qt::AlignTop)))},
+                   Cross::Center),
+               padded);
+}
+
+BlockPtr logoBox(const QColor &fill, double radius, double size)
+{
+    BoxStyle mark;
+    mark.fill = fill;
+    mark.radius = radius;
+    mark.width = size;
+    mark.height = size;
+    mark.childAlignment = Qt::AlignCenter;
+    return box(text(QStringLiteral("+"), style(0.62 * size, Qt::white, true, Qt::AlignHCenter | Qt::AlignTop)), mark);
+}
+
+BlockPtr qrBox(const InvoiceData &data, double size)
+{
+    const auto symbol = QrSymbol::encode(InvoiceQr::content(data));
+    return drawn(size, size, [symbol](PagedDocument &doc, const QRectF &rect) {
+        if (symbol)
+            symbol->paint(doc.painter(), rect);
+    });
+}
+
+BlockPtr metaLineBlock(const InvoiceData &data, const Paged::TextStyle &textStyle)
+{
+    const QString line = InvoiceText::metaLine(data.mobileNumber, data.gstin, data.licenseNumber);
+    if (line.isEmpty())
+        return nullptr;
+    return text(line, textStyle);
+}
+
+} // namespace Invoice

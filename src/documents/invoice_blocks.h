@@ -1,0 +1,32 @@
+#pragma once
+
+#include "invoice_layout.h"
+
+#include <QColor>
+#include <QString>
+
+struct InvoiceData;
+
+/// The pieces every invoice design shares, each design passing its own
+/// colours and sizes.
+namespace Invoice {
+
+/// A text style of the invoice font: `size` points, weight and colour.
+Paged::TextStyle style(double size, const QColor &color, bool bold = false,
+                       Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
+
+/// Label at the left, value at the right, vertically centred, 2 points above and below.
+BlockPtr kvRow(const QString &label, const QString &value, const QColor &labelColor, bool bold = false,
+               double fontSize = 11, const QColor &valueColor = Qt::black);
+
+/// The shop mark: a filled square with rounded corners and a white bold "+".
+BlockPtr logoBox(const QColor &fill, double radius = 12, double size = 46);
+
+/// The QR code of the bill, `size` points square (the payload, or the
+/// invoice number when the payload is too long), black on no background.
+BlockPtr qrBox(const InvoiceData &data, double size);
+
+/// Its meta line as a block, or none when the shop gave no phone, GSTIN or licence.
+BlockPtr metaLineBlock(const InvoiceData &data, const Paged::TextStyle &textStyle);
+
+} // namespace Invoice

@@ -1,0 +1,62 @@
+#include "invoice_design.h"
+
+#include "invoice_data.h"
+
+#include <QBuffer>
+#include <QPdfWriter>
+
+namespace Invoice {
+
+int designNumber(int templateId)
+{
+    return templateId >= 2 && templateId <= 5 ? templateId : 1;
+}
+
+QString designName(int templateId)
+{
+    switch (designNumber(templateId)) {
+    case 2: return QStringLiteral("Classic Mono");
+    case 3: return QStringLiteral("Minimal Green");
+    case 4: return QStringLiteral("Side Accent");
+    case 5: return QStringLiteral("Blue Hero");
+    default: return QStringLiteral("Classic Green");
+    }
+}
+
+InvoiceDesign buildDesign(const InvoiceData &data, int templateId)
+{
+    switch (designNumber(templateId)) {
+    default: return design1(data);
+    }
+}
+
+std::optional<QString> render(QPagedPaintDevice &device, const InvoiceDesign &design)
+{
+    return PagedDocument::render(device, design.setup, design.body);
+}
+
+std::optional<QByteArray> toPdf(const InvoiceDesign &design, QString *error)
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1200);
+        writer.setCreator(QStringLiteral("Velora PC"));
+        writer.setTitle(QStringLiteral("Tax Invoice"));
+        if (const auto failed = render(writer, design)) {
+            if (error)
+                *error = *failed;
+            return std::nullopt;
+        }
+    }
+    if (bytes.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The PDF came out empty");
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace Invoice

@@ -1,0 +1,212 @@
+#include "invoice_design.h"
+
+#include "amount_in_words.h"
+#include "invoice_blocks.h"
+#include "invoice_data.h"
+#include "invoice_layout.h"
+#include "invoice_text.h"
+
+#include <QLinearGradient>
+
+namespace Invoice {
+
+namespace {
+
+using Paged::mm;
+
+const QColor kDeepGreen(0x09, 0x5A, 0x4C);
+const QColor kGreen(0x0D, 0x7A, 0x68);
+const QColor kTerracotta(0xB4, 0x47, 0x1F);
+const QColor kPanel(0xF3, 0xF8, 0xF7);
+const QColor kBody(0x1B, 0x2A, 0x2F);
+const QColor kLabel(0x64, 0x76, 0x7C);
+const QColor kLine(0xDF, 0xE7, 0xE9);
+const QColor kPillFill(0xFD, 0xF1, 0xEA);
+const QColor kPillBorder(0xF0, 0xC9, 0xB6);
+
+// Design 1 has no page margin: continued pages start this far down so no
+// row prints at the paper's edge, and this much stays free above the footer.
+const double kContinuedTop = mm(12);
+const double kAboveFooter = mm(4);
+
+BlockPtr header(const InvoiceData &d)
+{
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
+    BlockPtr shop = column({text(d.pharmacyName, style(22, kDeepGreen, true)),
+                            d.address.isEmpty() ? nullptr : text(d.address, style(11.5, kLabel)),
+                            metaLineBlock(d, style(11.5, kLabel))});
+    BlockPtr title = column({text(QStringLiteral("Tax Invoice"), style(24, kBody, false, right)),
+                             text(d.invoice.invoiceNo, style(14, kBody, true, right))});
+    BlockPtr left = row({fixed(46, logoBox(kGreen)), space(mm(4)), flex(1, shop)}, Cross::Center);
+    return row({flex(1, left), space(mm(6)), natural(title)});
+}
+
+BlockPtr panels(const InvoiceData &d)
+{
+    BoxStyle panel;
+    panel.fill = kPanel;
+    panel.radius = 8;
+    panel.padding = Paged::Padding::all(mm(4));
+
+    const SaleInvoice &inv = d.invoice;
+    BlockPtr billed = column({text(QStringLiteral("Billed to"), style(11, kLabel, true)), gap(mm(1.5)),
+                              text(inv.customerName, style(15, kBody, true)),
+                              inv.customerPhone.isEmpty()
+                                  ? nullptr
+                                  : text(QStringLiteral("Phone: ") + inv.customerPhone, style(11.5, kLabel))});
+
+    BoxStyle pill;
+    pill.fill = kPillFill;
+    pill.borderColor = kPillBorder;
+    pill.borderWidth = 1;
+    pill.radius = -1;
+    pill.padding = Paged::Padding{10, 1, 10, 1};
+    BoxStyle rowPad;
+    rowPad.padding = Paged::Padding{0, 2, 0, 2};
+    BlockPtr payment = box(row({flex(1, text(QStringLiteral("Payment"), style(11.5, kLabel))),
+                                natural(box(text(InvoiceText::paymentLabel(inv.paymentMethod),
+                                                 style(11, kTerracotta, true)),
+                                            pill))},
+                               Cross::Center),
+                           rowPad);
+    BlockPtr when = column({kvRow(QStringLiteral("Date"), InvoiceText::date(inv.saleDate), kLabel, false, 11.5),
+                            kvRow(QStringLiteral("Time"), InvoiceText::time(inv.saleDate), kLabel, false, 11.5),
+                            payment});
+    return row({flex(3, box(billed, panel)), space(mm(6)), flex(2, box(when, panel))}, Cross::Stretch);
+}
+
+BlockPtr totals(const InvoiceData &d)
+{
+    const SaleInvoice &inv = d.invoice;
+    const double half = inv.gstAmount / 2;
+
+    BoxStyle grand;
+    grand.fill = kGreen;
+    grand.radius = 8;
+    grand.padding = Paged::Padding{mm(4), mm(3), mm(4), mm(3)};
+    BoxStyle balance;
+    balance.fill = kPillFill;
+    balance.radius = 6;
+    balance.padding = Paged::Padding{mm(3), mm(2), mm(3), mm(2)};
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
+
+    return column({
+        kvRow(QStringLiteral("Subtotal"), InvoiceText::money(inv.subtotal), kLabel),
+        kvRow(QStringLiteral("CGST"), InvoiceText::money(half), kLabel),
+        kvRow(QStringLiteral("SGST"), InvoiceText::money(half), kLabel),
+        inv.discount > 0 ? kvRow(QStringLiteral("Discount"), QStringLiteral("-") + InvoiceText::money(inv.discount), kLabel)
+                         : nullptr,
+        gap(mm(2)),
+        box(row({flex(1, text(QStringLiteral("Grand Total"), style(12.5, Qt::white))),
+                 natural(text(InvoiceText::money(inv.grandTotal), style(20, Qt::white, true, right)))},
+                Cross::Center),
+            grand),
+        gap(mm(2)),
+        kvRow(QStringLiteral("Paid"), InvoiceText::money(inv.paidAmount), kLabel, true, 11, kDeepGreen),
+        box(row({flex(1, text(QStringLiteral("Balance due"), style(12, kTerracotta, true))),
+                 natural(text(InvoiceText::money(inv.dueAmount), style(12, kTerracotta, true, right)))},
+                Cross::Center),
+            balance),
+    });
+}
+
+BlockPtr bottom(const InvoiceData &d)
+{
+    BoxStyle frame;
+    frame.borderColor = kLine;
+    frame.borderWidth = 1.2;
+    frame.dash = {3, 3};
+    frame.radius = 8;
+    frame.width = 92;
+    frame.height = 92;
+    frame.childAlignment = Qt::AlignCenter;
+    BlockPtr qr = row({fixed(92, box(qrBox(d, 84), frame)), space(mm(4)),
+                       flex(1, text(QStringLiteral("Scan to view or pay\nKeep this invoice for returns and refills."),
+                                    style(11.5, kLabel)))},
+                      Cross::Center);
+    BlockPtr words = column({text(QStringLiteral("Amount in words"), style(12, kLabel)), gap(mm(1)),
+                             text(amountInWords(d.invoice.grandTotal), style(12.5, kBody, true)), gap(mm(5)), qr});
+    return row({flex(1, words), space(mm(8)), fixed(mm(78), totals(d))});
+}
+
+BlockPtr closing(const InvoiceData &d)
+{
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
+    BlockPtr notes = column({
+        text(QStringLiteral("• Medicines once sold are not returnable unless damaged or expired."), style(11, kLabel)),
+        text(QStringLiteral("• Please check batch and expiry before leaving the counter."), style(11, kLabel)),
+        text(QStringLiteral("• Store medicines as directed on the pack."), style(11, kLabel)),
+    });
+    BoxStyle signLine;
+    signLine.borderColor = kBody;
+    signLine.topRule = 1;
+    signLine.padding = Paged::Padding{0, 1 + mm(1), 0, 0};
+    BlockPtr sign = column({text(QStringLiteral("For ") + d.pharmacyName, style(11, kBody, false, right)), gap(mm(9)),
+                            aligned(box(text(QStringLiteral("Authorised signatory"), style(11, kBody, false, right)),
+                                        signLine),
+                                    Qt::AlignRight)});
+    BoxStyle block;
+    block.borderColor = kLine;
+    block.topRule = 1;
+    block.padding = Paged::Padding{0, 1 + mm(3), 0, 0};
+    return box(row({flex(1, notes), space(mm(8)), fixed(mm(45), sign)}), block);
+}
+
+BlockPtr footerBand()
+{
+    BoxStyle band;
+    band.fill = kPanel;
+    band.padding = Paged::Padding{0, mm(4), 0, mm(4)};
+    return box(text(QStringLiteral("Get well soon!"), style(12.5, kDeepGreen, true, Qt::AlignHCenter | Qt::AlignTop)),
+               band);
+}
+
+} // namespace
+
+InvoiceDesign design1(const InvoiceData &source)
+{
+    InvoiceDesign design;
+    design.setup.margins = QMarginsF(0, 0, 0, 0);
+    design.setup.fontFamily = fontFamilies().first();
+    const InvoiceData d = source;
+    design.body = [d](PagedDocument &doc) {
+        const BlockPtr footer = footerBand();
+        const double pageWidth = doc.pageRect().width();
+        const double bandHeight = footer->height(doc, pageWidth);
+        doc.setPageFooter(bandHeight + kAboveFooter, [footer, bandHeight](PagedDocument &doc, const PagedDocument::PageInfo &,
+                                                                         const QRectF &reserved) {
+            footer->paint(doc, QRectF(doc.pageRect().left(), reserved.bottom() - bandHeight, doc.pageRect().width(),
+                                      bandHeight));
+        });
+        doc.setPageHeader([](PagedDocument &doc, const PagedDocument::PageInfo &info) {
+            if (info.index > 0)
+                doc.advance(kContinuedTop);
+        });
+
+        const double x = doc.pageRect().left() + mm(14);
+        const double width = pageWidth - 2 * mm(14);
+
+        QLinearGradient gradient(0, 0, 1, 0);
+        gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+        gradient.setColorAt(0, kDeepGreen);
+        gradient.setColorAt(1, kGreen);
+        BoxStyle bandStyle;
+        bandStyle.fill = gradient;
+        bandStyle.height = mm(8);
+        flowBlock(doc, box(gap(0), bandStyle), doc.pageRect().left(), pageWidth);
+        flowGap(doc, mm(12));
+        flowBlock(doc, header(d), x, width);
+        flowGap(doc, mm(6));
+        flowBlock(doc, panels(d), x, width);
+        flowGap(doc, mm(6));
+        flowItemsTable(doc, d.items, {kLine, kDeepGreen, Qt::white, QColor(0xFA, 0xFC, 0xFC), true}, x, width);
+        flowGap(doc, mm(7));
+        flowBlock(doc, bottom(d), x, width);
+        flowGap(doc, mm(8));
+        flowBlock(doc, closing(d), x, width);
+        flowGap(doc, mm(10));
+    };
+    return design;
+}
+
+} // namespace Invoice

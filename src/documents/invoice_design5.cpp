@@ -1,0 +1,227 @@
+#include "invoice_design5.h"
+
+#include "amount_in_words.h"
+#include "invoice_blocks.h"
+#include "invoice_data.h"
+#include "invoice_layout.h"
+#include "invoice_shared_pieces.h"
+#include "invoice_text.h"
+
+#include <QLinearGradient>
+
+namespace Invoice {
+
+namespace {
+
+using Paged::mm;
+
+const QColor kDeepBlue(0x0B, 0x3F, 0x91);
+const QColor kBlue(0x17, 0x69, 0xE0);
+const QColor kCyan(0x18, 0xB8, 0xD4);
+const QColor kInk(0x17, 0x20, 0x33);
+const QColor kSlate(0x71, 0x80, 0x96);
+const QColor kRule(0xDC, 0xE4, 0xEF);
+const QColor kPayTint(0xEA, 0xFA, 0xFD);
+const QColor kPayBorder(0xCC, 0xEF, 0xF5);
+const QColor kGrandFill(0xED, 0xF5, 0xFF);
+const QColor kZebra(0xF8, 0xFB, 0xFF);
+
+const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignTop;
+
+const double kSide = mm(15);
+const double kBelow = mm(12);
+// The page has no margin: continued pages start this far down, clear of the paper's edge.
+const double kContinuedTop = mm(12);
+
+QLinearGradient gradient(const QPointF &from, const QPointF &to, const QColor &a, const QColor &b)
+{
+    QLinearGradient g(from, to);
+    g.setCoordinateMode(QGradient::ObjectBoundingMode);
+    g.setColorAt(0, a);
+    g.setColorAt(1, b);
+    return g;
+}
+
+BlockPtr headerBand(const InvoiceData &d)
+{
+    BlockPtr name = column({text(d.pharmacyName, style(25, Qt::white, true)),
+                            text(QStringLiteral("Modern Healthcare • Trusted Medicines"), style(10, Qt::white), 0, 0.8)});
+    const QString meta = InvoiceText::metaLine(d.mobileNumber, d.gstin, d.licenseNumber);
+    BlockPtr shop = column(
+        {row({fixed(56, badge(Qt::white, 56, 16, QStringLiteral("+"), 30, kBlue)), space(mm(4)), flex(1, name)},
+             Cross::Center),
+         d.address.isEmpty() ? nullptr : text(d.address, style(10, Qt::white), 0, 0.82),
+         meta.isEmpty() ? nullptr : text(meta, style(10, Qt::white), 0, 0.82)});
+
+    BoxStyle chip;
+    chip.fill = QColor(Qt::white);
+    chip.radius = 5;
+    chip.padding = Paged::Padding{12, 6, 12, 6};
+    BlockPtr title = column(
+        {text(QStringLiteral("TAX INVOICE"), style(9, Qt::white, true, kRight), 2, 0.7),
+         text(QStringLiteral("INVOICE"), style(30, Qt::white, true, kRight)),
+         aligned(box(text(QStringLiteral("# ") + d.invoice.invoiceNo, style(11, kDeepBlue, true)), chip), Qt::AlignRight)});
+
+    BoxStyle band;
+    band.fill = gradient(QPointF(0, 0), QPointF(1, 1), kDeepBlue, kBlue);
+    band.padding = Paged::Padding{kSide, mm(12), kSide, mm(14)};
+    return box(row({flex(1, shop), space(mm(6)), natural(title)}), band);
+}
+
+BlockPtr informationCard(const InvoiceData &d)
+{
+    const SaleInvoice &inv = d.invoice;
+    auto caption = [](const QString &t, Qt::Alignment a = Qt::AlignLeft) {
+        return text(t, style(8.5, kBlue, true, a | Qt::AlignTop), 1.2);
+    };
+    auto kv = [](const QString &label, const QString &value) {
+        return kvRow(label, value, kSlate, true, 10.5, kInk);
+    };
+    BlockPtr billed = column({caption(QStringLiteral("BILLED TO")), text(inv.customerName, style(16, kInk, true)),
+                              inv.customerPhone.isEmpty()
+                                  ? nullptr
+                                  : text(QStringLiteral("Phone: ") + inv.customerPhone, style(10, kSlate))});
+    BlockPtr invoice = column({caption(QStringLiteral("INVOICE"), Qt::AlignHCenter),
+                               kv(QStringLiteral("Date"), InvoiceText::date(inv.saleDate)),
+                               kv(QStringLiteral("Time"), InvoiceText::time(inv.saleDate))});
+    // The counter is the shop itself: the bill names no salesperson.
+    BlockPtr transaction = column({caption(QStringLiteral("TRANSACTION"), Qt::AlignHCenter),
+                                   kv(QStringLiteral("Payment"), InvoiceText::paymentLabel(inv.paymentMethod)),
+                                   kv(QStringLiteral("Counter"), d.pharmacyName)});
+    BoxStyle card;
+    card.fill = QColor(Qt::white);
+    card.borderColor = kRule;
+    card.borderWidth = 1;
+    card.radius = 10;
+    card.padding = Paged::Padding::all(mm(4.5));
+    return box(row({flex(3, billed), fixed(1, divider(kRule)), space(mm(5)), flex(2, invoice),
+                    fixed(1, divider(kRule)), space(mm(5)), flex(2, transaction)},
+                   Cross::Stretch),
+               card);
+}
+
+BlockPtr titleRow(const InvoiceData &d)
+{
+    BoxStyle underline;
+    underline.borderColor = kBlue;
+    underline.bottomRule = 2;
+    underline.padding = Paged::Padding{0, 0, 0, mm(3) + 2};
+    const QString clinic = QStringLiteral("Doctor: —    |    Patient ID: ") + InvoiceText::patientIdLabel(d.invoice) +
+                           QStringLiteral("    |    Prescription: —");
+    return box(row({flex(1, text(QStringLiteral("MEDICINE INVOICE"), style(12, kDeepBlue, true), 1)),
+                    natural(text(clinic, style(10, kSlate, false, kRight)))},
+                   Cross::Center),
+               underline);
+}
+
+BlockPtr lowerBand(const InvoiceData &d)
+{
+    BoxStyle framed;
+    framed.borderColor = kRule;
+    framed.borderWidth = 1;
+    framed.radius = 8;
+    framed.padding = Paged::Padding::all(mm(4));
+    auto caption = [](const QString &t) { return text(t, style(9, kBlue, true), 1); };
+
+    BlockPtr words = box(column({caption(QStringLiteral("AMOUNT IN WORDS")), gap(mm(1.5)),
+                                 text(amountInWords(d.invoice.grandTotal), style(11, kInk, true))}),
+                         framed);
+    BoxStyle tinted = framed;
+    tinted.fill = kPayTint;
+    tinted.borderColor = kPayBorder;
+    BoxStyle square;
+    square.fill = QColor(Qt::white);
+    square.borderColor = kRule;
+    square.borderWidth = 1;
+    BlockPtr pay = box(row({fixed(72, qrFrame(d, 72, 64, square)), space(mm(4)),
+                            flex(1, column({text(QStringLiteral("Scan & Pay"), style(11, kDeepBlue, true)),
+                                            text(QStringLiteral("Scan this QR code using any supported UPI application."),
+                                                 style(9.5, kSlate))}))},
+                           Cross::Center),
+                       tinted);
+    BlockPtr note = box(column({caption(QStringLiteral("CUSTOMER NOTE")), gap(mm(1.5)),
+                                text(QStringLiteral("Please check medicine name, quantity, batch number and expiry "
+                                                    "before leaving the pharmacy."),
+                                     style(10, kSlate))}),
+                        framed);
+
+    BoxStyle grand;
+    grand.fill = kGrandFill;
+    grand.padding = Paged::Padding::all(mm(3.5));
+    SummaryPanelStyle summary;
+    summary.frameColor = kRule;
+    summary.frameRadius = 10;
+    summary.bandFill = kDeepBlue;
+    summary.bandRadius = 9;
+    summary.bandPadding = mm(3.5);
+    summary.title = QStringLiteral("INVOICE SUMMARY");
+    summary.titleLetterSpacing = 1.2;
+    summary.labelColor = kSlate;
+    summary.paidLabel = QStringLiteral("Paid");
+    summary.grandTotal = leftBarBox(labelValue(QStringLiteral("GRAND TOTAL"), style(9, kDeepBlue, true),
+                                               InvoiceText::money(d.invoice.grandTotal), style(21, kDeepBlue, true), 1),
+                                    kBlue, 4, grand);
+    summary.balanceFill = gradient(QPointF(0, 0), QPointF(1, 0), kBlue, kCyan);
+    summary.balancePadding = mm(3.5);
+
+    return row({flex(1, column({words, gap(mm(4)), pay, gap(mm(4)), note})), space(mm(7)),
+                fixed(mm(80), summaryPanel(d, summary))});
+}
+
+BlockPtr footer(const InvoiceData &d)
+{
+    FooterBandStyle s;
+    s.ruleColor = kRule;
+    s.caption = style(8, kDeepBlue, true);
+    s.captionLetterSpacing = 1;
+    s.note = style(9, kSlate);
+    s.shares = {3, 2, 2};
+    s.termsCaption = QStringLiteral("TERMS & CONDITIONS");
+    s.contactCaption = QStringLiteral("CONTACT");
+    s.signGap = mm(8);
+    s.signStyle = style(9, kInk, true);
+    s.signLineColor = kInk;
+    return footerBand(d, s);
+}
+
+} // namespace
+
+InvoiceDesign design5(const InvoiceData &source)
+{
+    InvoiceDesign design;
+    design.setup.margins = QMarginsF(0, 0, 0, 0);
+    design.setup.fontFamily = fontFamilies().first();
+    const InvoiceData d = source;
+    design.body = [d](PagedDocument &doc) {
+        // Nothing is drawn in the reserved band: it keeps rows off the paper's
+        // lower edge on every page and leaves the space below the last block.
+        doc.setPageFooter(kBelow, [](PagedDocument &, const PagedDocument::PageInfo &, const QRectF &) {});
+        doc.setPageHeader([](PagedDocument &doc, const PagedDocument::PageInfo &info) {
+            if (info.index > 0)
+                doc.advance(kContinuedTop);
+        });
+        const double pageWidth = doc.pageRect().width();
+        const double x = doc.pageRect().left() + kSide;
+        const double width = pageWidth - 2 * kSide;
+
+        flowBlock(doc, headerBand(d), doc.pageRect().left(), pageWidth);
+        // The card overlaps the band's lower edge by 6 mm.
+        doc.advance(-mm(6));
+        flowBlock(doc, informationCard(d), x, width);
+        flowGap(doc, mm(6));
+        flowTableTitle(doc, titleRow(d), mm(3), x, width);
+        flowItemsTable(doc, d.items, {kRule, kBlue, Qt::white, kZebra, true}, x, width);
+        flowGap(doc, mm(6));
+        flowBlock(doc, lowerBand(d), x, width);
+        flowGap(doc, mm(8));
+        flowBlock(doc, footer(d), x, width);
+        flowGap(doc, mm(5));
+        flowBlock(doc,
+                  text(QStringLiteral("THANK YOU • STAY HEALTHY"),
+                       style(10, kBlue, true, Qt::AlignHCenter | Qt::AlignTop), 2),
+                  x, width);
+    };
+    return design;
+}
+
+} // namespace Invoice

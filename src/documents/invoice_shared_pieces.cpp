@@ -1,0 +1,239 @@
+#include "invoice_shared_pieces.h"
+
+#include "invoice_data.h"
+#include "invoice_text.h"
+
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace Invoice {
+
+namespace {
+
+using Paged::mm;
+
+class TopRoundedBand final : public Block
+{
+public:
+    TopRoundedBand(BlockPtr child, QColor fill, double radius, Paged::Padding padding)
+        : _child(std::move(child)), _fill(std::move(fill)), _radius(radius), _padding(padding)
+    {
+    }
+    double naturalWidth(const PagedDocument &doc) const override
+    {
+        return _child->naturalWidth(doc) + _padding.left + _padding.right;
+    }
+    double height(const PagedDocument &doc, double width) const override
+    {
+        return _child->height(doc, _inner(width)) + _padding.top + _padding.bottom;
+    }
+    void paint(PagedDocument &doc, const QRectF &rect) const override
+    {
+        const double r = std::clamp(_radius, 0.0, std::min(rect.width(), rect.height()) / 2);
+        QPainterPath path;
+        path.moveTo(rect.left(), rect.bottom());
+        path.lineTo(rect.left(), rect.top() + r);
+        path.arcTo(QRectF(rect.left(), rect.top(), 2 * r, 2 * r), 180, -90);
+        path.lineTo(rect.right() - r, rect.top());
+        path.arcTo(QRectF(rect.right() - 2 * r, rect.top(), 2 * r, 2 * r), 90, -90);
+        path.lineTo(rect.right(), rect.bottom());
+        path.closeSubpath();
+        QPainter &p = doc.painter();
+        p.save();
+        p.setPen(Qt::NoPen);
+        p.setBrush(_fill);
+        p.drawPath(path);
+        p.restore();
+        _child->paint(doc, QRectF(rect.left() + _padding.left, rect.top() + _padding.top, _inner(rect.width()),
+                                  rect.height() - _padding.top - _padding.bottom));
+    }
+
+private:
+    double _inner(double width) const { return std::max(0.0, width - _padding.left - _padding.right); }
+
+    BlockPtr _child;
+    QColor _fill;
+    double _radius;
+    Paged::Padding _padding;
+};
+
+BoxStyle padded(const Paged::Padding &padding)
+{
+    BoxStyle s;
+    s.padding = padding;
+    return s;
+}
+
+} // namespace
+
+BlockPtr divider(const QColor &color)
+{
+    BoxStyle line;
+    line.fill = color;
+    return box(gap(0), line);
+}
+
+BlockPtr badge(const QColor &fill, double size, double radius, const QString &glyph, double glyphSize,
+               const QColor &glyphColor)
+{
+    BoxStyle mark;
+    mark.fill = fill;
+    mark.radius = radius;
+    mark.width = size;
+    mark.height = size;
+    mark.childAlignment = Qt::AlignCenter;
+    return box(text(glyph, style(glyphSize, glyphColor, true, Qt::AlignHCenter | Qt::AlignTop)), mark);
+}
+
+BlockPtr qrFrame(const InvoiceData &data, double frameSize, double qrSize, const BoxStyle &frame)
+{
+    BoxStyle s = frame;
+    s.width = frameSize;
+    s.height = frameSize;
+    s.childAlignment = Qt::AlignCenter;
+    return box(qrBox(data, qrSize), s);
+}
+
+BlockPtr signingLine(const QString &label, const Paged::TextStyle &textStyle, const QColor &lineColor,
+                     Qt::Alignment alignment)
+{
+    BoxStyle line;
+    line.borderColor = lineColor;
+    line.topRule = 1;
+    line.padding = Paged::Padding{0, 1 + mm(1), 0, 0};
+    Paged::TextStyle s = textStyle;
+    s.alignment = (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+    return aligned(box(text(label, s), line), alignment);
+}
+
+BlockPtr topRoundedBand(BlockPtr child, const QColor &fill, double radius, const Paged::Padding &padding)
+{
+    return std::make_shared<TopRoundedBand>(std::move(child), fill, radius, padding);
+}
+
+BlockPtr leftBarBox(BlockPtr child, const QColor &barColor, double barWidth, const BoxStyle &style)
+{
+    BoxStyle outer = style;
+    outer.padding = Paged::Padding::all(0);
+    return box(row({fixed(barWidth, divider(barColor)),
+                    flex(1, box(std::move(child), padded(Paged::Padding{std::max(0.0, style.padding.left - barWidth),
+                                                                        style.padding.top, style.padding.right,
+                                                                        style.padding.bottom})))},
+                   Cross::Stretch),
+               outer);
+}
+
+BlockPtr labelValue(const QString &label, const Paged::TextStyle &labelStyle, const QString &value,
+                    const Paged::TextStyle &valueStyle, double letterSpacing)
+{
+    Paged::TextStyle right = valueStyle;
+    right.alignment = Qt::AlignRight | Qt::AlignTop;
+    return row({flex(1, text(label, labelStyle, letterSpacing)), natural(text(value, right))}, Cross::Center);
+}
+
+QString discountText(double discount)
+{
+    return discount > 0 ? QStringLiteral("-") + InvoiceText::money(discount) : InvoiceText::money(0);
+}
+
+QString itemCountText(qsizetype lines)
+{
+    return QString::number(lines) + (lines == 1 ? QStringLiteral(" Item") : QStringLiteral(" Items"));
+}
+
+QString shopPhoneText(const QString &mobileNumber)
+{
+    return QStringLiteral("Phone: ") + (mobileNumber.isEmpty() ? QStringLiteral("—") : mobileNumber);
+}
+
+BlockPtr closingBlock(BlockPtr notes, BlockPtr sign, double signWidth, const QColor &ruleColor, double spaceUnderRule)
+{
+    BoxStyle block;
+    block.borderColor = ruleColor;
+    block.topRule = 1;
+    block.padding = Paged::Padding{0, 1 + spaceUnderRule, 0, 0};
+    return box(row({flex(1, std::move(notes)), space(mm(8)), fixed(signWidth, std::move(sign))}), block);
+}
+
+BlockPtr signatureColumn(const QString &forText, const Paged::TextStyle &forStyle, double gapHeight,
+                         const QString &signLabel, const Paged::TextStyle &signStyle, const QColor &lineColor)
+{
+    Paged::TextStyle centred = forStyle;
+    centred.alignment = Qt::AlignHCenter | Qt::AlignTop;
+    return column({text(forText, centred), gap(gapHeight), signingLine(signLabel, signStyle, lineColor)});
+}
+
+BlockPtr summaryPanel(const InvoiceData &data, const SummaryPanelStyle &s)
+{
+    const SaleInvoice &inv = data.invoice;
+    const double half = inv.gstAmount / 2;
+    auto plain = [&s](const QString &label, const QString &value) {
+        return kvRow(label, value, s.labelColor, true, 11);
+    };
+
+    BoxStyle balance;
+    balance.fill = s.balanceFill;
+    balance.radius = 6;
+    balance.padding = Paged::Padding::all(s.balancePadding);
+    const Paged::TextStyle white = style(11, Qt::white, true);
+    const BlockPtr rows = column({
+        plain(QStringLiteral("Subtotal"), InvoiceText::money(inv.subtotal)),
+        plain(QStringLiteral("CGST"), InvoiceText::money(half)),
+        plain(QStringLiteral("SGST"), InvoiceText::money(half)),
+        plain(QStringLiteral("Discount"), discountText(inv.discount)),
+        gap(mm(2.5)),
+        s.grandTotal,
+        gap(mm(2.5)),
+        plain(s.paidLabel, InvoiceText::money(inv.paidAmount)),
+        gap(mm(2.5)),
+        box(labelValue(QStringLiteral("Balance Due"), white, InvoiceText::money(inv.dueAmount), white), balance),
+    });
+
+    BoxStyle frame;
+    frame.borderColor = s.frameColor;
+    frame.borderWidth = 1;
+    frame.radius = s.frameRadius;
+    // The band sits inside the 1-point frame, so its corners follow the frame's inner edge.
+    frame.padding = Paged::Padding::all(1);
+    const BlockPtr band = topRoundedBand(text(s.title, style(10, Qt::white, true), s.titleLetterSpacing), s.bandFill,
+                                         s.bandRadius, Paged::Padding::all(s.bandPadding));
+    return box(column({band, box(rows, padded(Paged::Padding::all(mm(4) - 1)))}), frame);
+}
+
+BlockPtr footerBand(const InvoiceData &data, const FooterBandStyle &s)
+{
+    auto caption = [&s](const QString &t, Qt::Alignment a = Qt::AlignLeft) {
+        Paged::TextStyle c = s.caption;
+        c.alignment = a | Qt::AlignTop;
+        return text(t, c, s.captionLetterSpacing);
+    };
+    const BlockPtr terms = column(
+        {caption(s.termsCaption),
+         text(QStringLiteral("Medicines once sold are not returnable unless damaged or expired."), s.note)});
+    const BlockPtr contact = column({caption(s.contactCaption), text(shopPhoneText(data.mobileNumber), s.note)});
+    const BlockPtr sign = column({caption(QStringLiteral("AUTHORISATION"), Qt::AlignHCenter), gap(s.signGap),
+                                  signingLine(QStringLiteral("Authorised Signatory"), s.signStyle, s.signLineColor)});
+    const QList<double> shares = s.shares.size() == 3 ? s.shares : QList<double>{1, 1, 1};
+
+    BoxStyle band;
+    band.borderColor = s.ruleColor;
+    band.topRule = 1;
+    band.padding = Paged::Padding{0, 1 + mm(3.5), 0, 0};
+    return box(row({flex(shares[0], terms), space(mm(6)), flex(shares[1], contact), space(mm(6)),
+                    flex(shares[2], sign)}),
+               band);
+}
+
+void flowTableTitle(PagedDocument &doc, const BlockPtr &title, double gapBelow, double x, double width)
+{
+    // A title left alone at a page's foot reads as belonging to nothing:
+    // it moves on with the table's header row and first line.
+    const double headerRow = text(QStringLiteral("Item"), style(10, Qt::black, true))->height(doc, width) + 14;
+    const double firstLine = text(QStringLiteral("Item"), style(9.5, Qt::black, true))->height(doc, width) + 14;
+    doc.ensureSpace(title->height(doc, width) + gapBelow + headerRow + firstLine);
+    flowBlock(doc, title, x, width);
+    flowGap(doc, gapBelow);
+}
+
+} // namespace Invoice

@@ -1,0 +1,106 @@
+#include "sale_invoice_print.h"
+
+#include "invoice_data.h"
+#include "invoice_design.h"
+#include "invoice_text.h"
+
+#include "document_printer.h"
+#include "file_dialogs.h"
+#include "platform.h"
+#include "toast.h"
+#include "write_file.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <QWidget>
+
+#include <exception>
+
+namespace {
+
+InvoiceData makeData(const SaleInvoice &invoice, const QList<SaleInvoiceItem> &items, const QString &address,
+                     const QString &gstin, const QString &license, const QString &pharmacyName,
+                     const QString &pharmacyMobile)
+{
+    InvoiceData d;
+    d.pharmacyName = pharmacyName;
+    d.address = address;
+    d.mobileNumber = pharmacyMobile;
+    d.licenseNumber = license;
+    d.gstin = gstin;
+    d.invoice = invoice;
+    d.items = items;
+    return d;
+}
+
+} // namespace
+
+void printSaleInvoice(QWidget *context, const SaleInvoice &invoice, const QList<SaleInvoiceItem> &items,
+                      const QString &address, const QString &gstin, const QString &license,
+                      const QString &pharmacyName, const QString &pharmacyMobile, int templateId)
+{
+    QPointer<QWidget> view(context);
+    auto fail = [view](const QString &error) {
+        qDebug().noquote() << QStringLiteral("printSaleInvoice failed: ") + error;
+        if (view)
+            showError(view, QStringLiteral("Failed to print invoice"));
+    };
+    try {
+        // Built once before the dialog opens; each time the dialog asks for
+        // the document it is drawn from this same design.
+        const InvoiceDesign design =
+            Invoice::buildDesign(makeData(invoice, items, address, gstin, license, pharmacyName, pharmacyMobile),
+                                 templateId);
+        std::optional<QString> renderError;
+        Platform::documentPrinter().print(view, InvoiceText::jobName(invoice.invoiceNo),
+                                          [&design, &renderError](QPagedPaintDevice &device) {
+                                              if (auto e = Invoice::render(device, design))
+                                                  renderError = e;
+                                          });
+        if (renderError)
+            fail(*renderError);
+    } catch (const std::exception &e) {
+        fail(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        fail(QStringLiteral("unknown error"));
+    }
+}
+
+void downloadSaleInvoice(QWidget *context, const SaleInvoice &invoice, const QList<SaleInvoiceItem> &items,
+                         const QString &address, const QString &gstin, const QString &license,
+                         const QString &pharmacyName, const QString &pharmacyMobile, int templateId)
+{
+    QPointer<QWidget> view(context);
+    auto fail = [view](const QString &error) {
+        qDebug().noquote() << QStringLiteral("downloadSaleInvoice failed: ") + error;
+        if (view)
+            showError(view, QStringLiteral("Failed to save PDF"));
+    };
+    try {
+        const InvoiceDesign design =
+            Invoice::buildDesign(makeData(invoice, items, address, gstin, license, pharmacyName, pharmacyMobile),
+                                 templateId);
+        QString error;
+        const auto bytes = Invoice::toPdf(design, &error);
+        if (!bytes) {
+            fail(error);
+            return;
+        }
+        const auto path = Platform::fileDialogs().saveFile(view, QStringLiteral("Save Invoice PDF"),
+                                                           InvoiceText::fileName(invoice.invoiceNo), QString());
+        if (!path || path->isEmpty())
+            return;
+        // The write completes before writeFile returns; its outcome arrives on the event loop.
+        writeFile(*path, *bytes).then(
+            nullptr,
+            [view](const Done &) {
+                if (view)
+                    showSuccess(view, QStringLiteral("PDF saved"));
+            },
+            [fail](const ApiException &e) { fail(e.message); });
+    } catch (const std::exception &e) {
+        fail(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        fail(QStringLiteral("unknown error"));
+    }
+}

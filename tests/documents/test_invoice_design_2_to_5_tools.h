@@ -1,0 +1,124 @@
+#pragma once
+
+#include "invoice_data.h"
+#include "invoice_fixture.h"
+#include "sale_invoice_print.h"
+
+#include "../shell/test_paged_pdf_tools.h"
+#include "test_platform.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+/// Printing a bill in one design and reading the PDF back: its text, its
+/// pages as pixels and its QR code.
+namespace DesignPdf {
+
+/// Prints the bill through the print entry point in design `templateId`; the
+/// recording printer's PDF, or an empty path when no job produced one.
+inline QString print(TestEnvironment &env, const InvoiceData &d, int templateId)
+{
+    const qsizetype before = env.printer.pdfFiles.size();
+    printSaleInvoice(nullptr, d.invoice, d.items, d.address, d.gstin, d.licenseNumber, d.pharmacyName,
+                     d.mobileNumber, templateId);
+    if (env.printer.pdfFiles.size() != before + 1)
+        return QString();
+    return env.printer.pdfFiles.last();
+}
+
+/// The document's text in layout order with runs of blanks folded to one and
+/// compatibility forms (ligatures) unfolded.
+inline QString flatText(const QString &pdf, std::optional<int> page = std::nullopt)
+{
+    return PdfTools::text(pdf, page, true).normalized(QString::NormalizationForm_KC).simplified();
+}
+
+/// Empty when every piece occurs in `text` in the given order, else what is missing.
+inline QString missingInOrder(const QString &text, const QStringList &pieces)
+{
+    qsizetype at = 0;
+    for (const QString &piece : pieces) {
+        const qsizetype found = text.indexOf(piece, at);
+        if (found < 0)
+            return QStringLiteral("\"%1\" not found after position %2 in: %3").arg(piece).arg(at).arg(text);
+        at = found + piece.size();
+    }
+    return QString();
+}
+
+/// Page `page` (1-based) rendered at `dpi`.
+inline QImage renderPage(const QString &pdf, int page, int dpi, QTemporaryDir &dir)
+{
+    const QString prefix = dir.filePath(QStringLiteral("render%1").arg(page));
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                         QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                         QString::number(page), QStringLiteral("-singlefile"), pdf, prefix});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QImage();
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+/// The pixel at a point of the page given in PDF points.
+inline QColor pixelAt(const QImage &page, double xPoints, double yPoints, int dpi)
+{
+    const int x = int(xPoints * dpi / 72.0);
+    const int y = int(yPoints * dpi / 72.0);
+    if (!page.valid(x, y))
+        return QColor();
+    return page.pixelColor(x, y);
+}
+
+/// True when `a` is within `tolerance` of `b` in every channel.
+inline bool near(const QColor &a, const QColor &b, int tolerance = 12)
+{
+    return a.isValid() && std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+/// Every page at 300 dpi, decoded by zbarimg; the raw text of the codes found.
+inline QByteArray decodeQr(const QString &pdf, QTemporaryDir &dir)
+{
+    const QString prefix = dir.filePath(QStringLiteral("qr"));
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), pdf, prefix});
+    if (!render.waitForFinished(60000) || render.exitCode() != 0)
+        return "<pdftoppm failed>";
+    QStringList files;
+    for (const QString &png : QDir(dir.path()).entryList({QStringLiteral("qr*.png")}))
+        files << dir.filePath(png);
+    if (files.isEmpty())
+        return "<no page image>";
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), QStringList{QStringLiteral("--raw"), QStringLiteral("-q")} + files);
+    if (!zbar.waitForFinished(60000))
+        return "<zbarimg hung>";
+    QByteArray out = zbar.readAllStandardOutput();
+    if (out.endsWith('\n'))
+        out.chop(1);
+    return out;
+}
+
+/// The fixture bill with `count` numbered lines "Medicine001" … whose
+/// amounts are 1001.00, 1002.00 … so each row can be found on its page.
+inline InvoiceData manyLines(int count)
+{
+    InvoiceData d = fixtureInvoice();
+    d.items.clear();
+    for (int i = 1; i <= count; ++i) {
+        SaleInvoiceItem it;
+        it.itemName = QStringLiteral("Medicine%1").arg(i, 3, 10, QLatin1Char('0'));
+        it.batchNumber = QStringLiteral("B%1").arg(i);
+        it.expiryDate = QStringLiteral("2027-01-31");
+        it.qtyTabs = 10;
+        it.mrp = 1.5;
+        it.lineTotal = 1000 + i;
+        d.items.append(it);
+    }
+    return d;
+}
+
+} // namespace DesignPdf
