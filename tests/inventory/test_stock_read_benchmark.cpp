@@ -1,0 +1,98 @@
+#include "api_service.h"
+#include "fake_backend.h"
+#include "inventory_service.h"
+#include "pack_units.h"
+#include "test_platform.h"
+
+#include <QJsonDocument>
+#include <QtTest>
+
+namespace {
+
+/// A stock answer of `count` batches in the backend's shape, about 400 bytes each.
+QByteArray stockAnswer(int count)
+{
+    QByteArray out = R"({"success":true,"items":[)";
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            out += ',';
+        out += QStringLiteral(
+                   "{\"stock_id\":%1,\"purchase_id\":%2,\"item_name\":\"Paracetamol 650 mg Tablet %1\","
+                   "\"batch_number\":\"BT%1X\",\"expiry_date\":\"2027-%3-28 00:00:00\",\"current_quantity\":\"%4\","
+                   "\"units_per_pack\":%5,\"purchase_units_per_pack\":10,\"sales_price\":\"%6.50\","
+                   "\"purchase_rate\":%7.25,\"gst_percent\":12,\"manufacturer\":\"Micro Labs Limited\","
+                   "\"category\":\"Tablet\",\"pack_size\":\"1x15\",\"barcode\":\"P12-%2\","
+                   "\"location\":\"Rack A-12, shelf 3, left side near the counter\",\"hsn_code\":\"30049099\"}")
+                   .arg(i + 1)
+                   .arg(100000 + i)
+                   .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+                   .arg(i * 7 % 900)
+                   .arg(i % 3 == 0 ? 15 : 10)
+                   .arg(30 + i % 200)
+                   .arg(20 + i % 150)
+                   .toUtf8();
+    }
+    out += "]}";
+    return out;
+}
+
+/// Reads every key a stock view reads, so nothing is skipped by laziness.
+qint64 readAll(const QList<StockBatch> &batches)
+{
+    qint64 sum = 0;
+    for (const StockBatch &b : batches) {
+        sum += b.stockId() + b.currentQuantity() + b.unitsPerPack() + b.purchaseId();
+        sum += b.expiryDate() ? b.expiryDate()->month() : 0;
+        sum += qint64(b.salesPrice() + b.purchaseRate() + b.gstPercent());
+        sum += b.itemName().size() + b.batchNumber().value_or(QString()).size() + b.barcode().size();
+        sum += formatStockShort(b.currentQuantity(), b.unitsPerPack()).size();
+    }
+    return sum;
+}
+
+} // namespace
+
+class TestStockReadBenchmark : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fiveThousandBatches_readThroughTheService()
+    {
+        TestEnvironment env;
+        FakeBackend backend;
+        ApiService::instance().setBaseUrlForTesting(backend.baseUrl());
+        const QByteArray body = stockAnswer(5000);
+        QVERIFY(body.size() > 2'000'000);
+        backend.on("GET", "/bulk_inventory.php", FakeBackend::Reply::json(body));
+        auto f = InventoryService().fetchStock();
+        QVERIFY(QTest::qWaitFor([&] { return f.isFinished(); }, 20000));
+        QVERIFY(!f.isFailed());
+        const QList<StockBatch> batches = f.value();
+        QCOMPARE(batches.size(), 5000);
+        QCOMPARE(batches.at(4999).stockId(), 5000);
+        QCOMPARE(batches.at(3).unitsPerPack(), 15);
+        QCOMPARE(batches.at(11).expiryDate(), std::optional<QDate>(QDate(2027, 12, 28)));
+    }
+
+    void benchmark_parseAndReadFiveThousandBatches()
+    {
+        TestEnvironment env;
+        const QByteArray body = stockAnswer(5000);
+        qint64 checksum = 0;
+        QBENCHMARK {
+            const QJsonObject answer = QJsonDocument::fromJson(body).object();
+            QList<StockBatch> batches;
+            const QJsonArray items = answer.value(QStringLiteral("items")).toArray();
+            batches.reserve(items.size());
+            for (const QJsonValue &v : items)
+                if (v.isObject())
+                    batches.append(StockBatch(v.toObject()));
+            checksum = readAll(batches);
+        }
+        QVERIFY(checksum > 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStockReadBenchmark)
+#include "test_stock_read_benchmark.moc"
