@@ -1,6 +1,10 @@
 #include "invoice_design.h"
 
 #include "invoice_data.h"
+#include "invoice_design2.h"
+#include "invoice_design3.h"
+#include "invoice_design4.h"
+#include "invoice_design5.h"
 
 #include <QBuffer>
 #include <QPdfWriter>
@@ -26,6 +30,10 @@ QString designName(int templateId)
 InvoiceDesign buildDesign(const InvoiceData &data, int templateId)
 {
     switch (designNumber(templateId)) {
+    case 2: return design2(data);
+    case 3: return design3(data);
+    case 4: return design4(data);
+    case 5: return design5(data);
     default: return design1(data);
     }
 }
