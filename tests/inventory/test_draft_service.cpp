@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QSettings>
 #include <QtTest>
 
@@ -45,6 +46,8 @@ PurchaseDraft draftNamed(const QString &distributor)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(std::optional<QDate>)
 
 class TestDraftService : public QObject
 {
@@ -243,6 +246,30 @@ private slots:
         QVERIFY(await(DraftService().loadDrafts()).isEmpty());
         QVERIFY(!currentId().isValid());
         QCOMPARE(await(DraftService().saveDraft(draftNamed(QStringLiteral("B")))).id, std::optional<int>(1));
+    }
+
+    void applyToRow_setsTheExpiryOnlyWhenTheRowHasOne_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<std::optional<QDate>>("expected");
+        const std::optional<QDate> before = QDate(2027, 1, 31);
+        QTest::newRow("no expiry keeps the row's") << QByteArray(R"({"name":"A"})") << before;
+        QTest::newRow("stored expiry") << QByteArray(R"({"expiry_date":"2026-03-31"})")
+                                       << std::optional<QDate>(QDate(2026, 3, 31));
+        QTest::newRow("unreadable expiry gives no date") << QByteArray(R"({"expiry_date":"31/31/2026"})")
+                                                         << std::optional<QDate>();
+    }
+    void applyToRow_setsTheExpiryOnlyWhenTheRowHasOne()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(std::optional<QDate>, expected);
+        const auto data = PurchaseRowData::fromJson(QJsonDocument::fromJson(json).object());
+        QVERIFY(data);
+        PurchaseRow row;
+        row.setExpiryDate(QDate(2027, 1, 31));
+        data->applyToRow(row);
+        QCOMPARE(row.expiryDate(), expected);
+        QCOMPARE(row.qtyText(), QStringLiteral("1"));
     }
 
     void unwritableStore_failsTheSave()
