@@ -11,7 +11,10 @@ class BarcodeLookupResult
 {
 public:
     BarcodeLookupResult() = default;
-    explicit BarcodeLookupResult(QJsonObject json) : _json(std::move(json)) {}
+    explicit BarcodeLookupResult(QJsonObject json)
+        : _json(std::move(json))
+    {
+    }
 
     const QJsonObject &json() const { return _json; }
 

@@ -18,7 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 constexpr char32_t kPhoneLinkGlyph = 0xe326;
 constexpr char32_t kLinkOffGlyph = 0xe16f;
@@ -49,7 +50,8 @@ QLabel *smallGrey(const QString &text, const QString &objectName, QWidget *paren
 } // namespace
 
 ConnectMobileDialog::ConnectMobileDialog(MobileLinkProvider &provider, QWidget *parent)
-    : QDialog(parent), _provider(&provider)
+    : QDialog(parent)
+    , _provider(&provider)
 {
     setObjectName(QStringLiteral("connectMobileDialog"));
     setWindowTitle(tr("Connect Mobile"));
@@ -123,8 +125,8 @@ ConnectMobileDialog::ConnectMobileDialog(MobileLinkProvider &provider, QWidget *
 
     auto *qrPanel = new QFrame(linkPage);
     qrPanel->setObjectName(QStringLiteral("qrPanel"));
-    qrPanel->setStyleSheet(QStringLiteral(
-        "#qrPanel { background: #FFFFFF; border: 1px solid #D1D5DB; border-radius: 12px; }"));
+    qrPanel->setStyleSheet(
+        QStringLiteral("#qrPanel { background: #FFFFFF; border: 1px solid #D1D5DB; border-radius: 12px; }"));
     auto *qrLayout = new QVBoxLayout(qrPanel);
     qrLayout->setContentsMargins(12, 12, 12, 12);
     _qr = new QrCodeWidget(qrPanel);
@@ -147,8 +149,8 @@ ConnectMobileDialog::ConnectMobileDialog(MobileLinkProvider &provider, QWidget *
     _code->setAlignment(Qt::AlignCenter);
     linkLayout->addWidget(_code);
 
-    QLabel *note = smallGrey(tr("You can close this \u2014 scans keep arriving while linked."),
-                             QStringLiteral("closeNote"), linkPage);
+    QLabel *note = smallGrey(
+        tr("You can close this \u2014 scans keep arriving while linked."), QStringLiteral("closeNote"), linkPage);
     note->setAlignment(Qt::AlignCenter);
     linkLayout->addWidget(note);
 
@@ -232,10 +234,12 @@ void ConnectMobileDialog::_refresh()
     } else {
         _pages->setCurrentIndex(2);
         const bool active = p.status() == QLatin1String("active");
-        _statusPill->setText(active ? tr("Mobile connected \u2014 scans land here") : tr("Waiting for mobile to scan\u2026"));
+        _statusPill->setText(
+            active ? tr("Mobile connected \u2014 scans land here") : tr("Waiting for mobile to scan\u2026"));
         _statusPill->setProperty("linked", active);
-        _statusPill->setStyleSheet(active ? QStringLiteral("background: #DCFCE7; color: #166534; border-radius: 10px; padding: 4px 12px;")
-                                          : QStringLiteral("background: #FEF3C7; color: #92400E; border-radius: 10px; padding: 4px 12px;"));
+        _statusPill->setStyleSheet(active
+                ? QStringLiteral("background: #DCFCE7; color: #166534; border-radius: 10px; padding: 4px 12px;")
+                : QStringLiteral("background: #FEF3C7; color: #92400E; border-radius: 10px; padding: 4px 12px;"));
         _qr->setPayload(p.session()->qrPayload());
         _code->setText(p.session()->code);
         const QList<LinkScan> inbox = p.inbox();

@@ -14,7 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 constexpr char32_t kBusinessGlyph = 0xe0af;
 constexpr char32_t kPlaceGlyph = 0xe55f;
@@ -30,7 +31,8 @@ QLabel *fieldLabel(const QString &text, QWidget *parent)
 } // namespace
 
 DistributorFormDialog::DistributorFormDialog(const std::optional<DistributorModel> &existing, QWidget *parent)
-    : QDialog(parent), _existing(existing)
+    : QDialog(parent)
+    , _existing(existing)
 {
     setObjectName(QStringLiteral("distributorFormDialog"));
     setWindowTitle(existing ? tr("Edit Distributor") : tr("Add Distributor"));
@@ -125,7 +127,8 @@ void DistributorFormDialog::_setSaving(bool saving)
     _submit->setText(saving ? QString() : (_existing ? tr("Save") : tr("Add")));
     if (saving) {
         const QSize s = _spinner->sizeHint();
-        _spinner->setGeometry(QRect(QPoint((_submit->width() - s.width()) / 2, (_submit->height() - s.height()) / 2), s));
+        _spinner->setGeometry(
+            QRect(QPoint((_submit->width() - s.width()) / 2, (_submit->height() - s.height()) / 2), s));
     }
     _spinner->setVisible(saving);
 }
@@ -148,7 +151,7 @@ void DistributorFormDialog::_save()
 
     const DistributorService service;
     Future<Done> saved = _existing ? service.update(_existing->id, name, phone, address)
-                                   : service.add(name, phone, address).map([](const int &) { return Done{}; });
+                                   : service.add(name, phone, address).map([](const int &) { return Done {}; });
     saved.then(
         this,
         [this](const Done &) {
@@ -171,8 +174,8 @@ Future<bool> showDistributorFormDialog(QWidget *parent, const std::optional<Dist
     Future<bool> result;
     auto *dialog = new DistributorFormDialog(existing, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QDialog::finished, dialog,
-                     [result](int code) mutable { result.resolve(code == QDialog::Accepted); });
+    QObject::connect(
+        dialog, &QDialog::finished, dialog, [result](int code) mutable { result.resolve(code == QDialog::Accepted); });
     dialog->open();
     return result;
 }

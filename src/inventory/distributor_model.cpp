@@ -2,7 +2,8 @@
 
 #include "json_read.h"
 
-namespace {
+namespace
+{
 
 bool isTextOrNull(const QJsonValue &v)
 {

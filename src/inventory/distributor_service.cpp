@@ -6,7 +6,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 const QString kPath = QStringLiteral("/distributors.php");
 
@@ -21,7 +22,7 @@ Future<QJsonObject> send(const OrderedJson &body)
 
 Future<Done> sendForNothing(const OrderedJson &body)
 {
-    return send(body).map([](const QJsonObject &) { return Done{}; });
+    return send(body).map([](const QJsonObject &) { return Done {}; });
 }
 
 // "distributor_id" of an add or ensure: a JSON number truncated toward zero,
@@ -38,15 +39,15 @@ std::optional<int> newId(const QJsonObject &answer)
 
 OrderedJson withId(const char *action, int distributorId)
 {
-    return OrderedJson::object({{QStringLiteral("action"), QString::fromLatin1(action)},
-                                {QStringLiteral("distributor_id"), distributorId}});
+    return OrderedJson::object({ { QStringLiteral("action"), QString::fromLatin1(action) },
+        { QStringLiteral("distributor_id"), distributorId } });
 }
 
 } // namespace
 
 Future<QList<DistributorModel>> DistributorService::list() const
 {
-    return send(OrderedJson::object({{QStringLiteral("action"), "list"}})).map([](const QJsonObject &answer) {
+    return send(OrderedJson::object({ { QStringLiteral("action"), "list" } })).map([](const QJsonObject &answer) {
         const auto objects = ServiceAnswer::objectList(answer, QStringLiteral("distributors"));
         if (!objects)
             return Future<QList<DistributorModel>>::failed(ServiceAnswer::malformed());
@@ -65,30 +66,28 @@ Future<QList<DistributorModel>> DistributorService::list() const
 Future<EnsuredDistributor> DistributorService::ensure(const QString &name) const
 {
     const OrderedJson body = OrderedJson::object(
-        {{QStringLiteral("action"), "ensure"}, {QStringLiteral("name"), name}, {QStringLiteral("phone"), ""}});
+        { { QStringLiteral("action"), "ensure" }, { QStringLiteral("name"), name }, { QStringLiteral("phone"), "" } });
     return send(body).map([name](const QJsonObject &answer) {
         const auto id = newId(answer);
         if (!id)
             return Future<EnsuredDistributor>::failed(ServiceAnswer::malformed());
         const QJsonValue kept = answer.value(QStringLiteral("name"));
-        return Future<EnsuredDistributor>::resolved({*id, kept.isString() ? kept.toString() : name});
+        return Future<EnsuredDistributor>::resolved({ *id, kept.isString() ? kept.toString() : name });
     });
 }
 
 Future<int> DistributorService::add(const QString &name, const QString &phone, const QString &address) const
 {
-    const OrderedJson body = OrderedJson::object({{QStringLiteral("action"), "add"},
-                                                  {QStringLiteral("name"), name},
-                                                  {QStringLiteral("phone"), phone},
-                                                  {QStringLiteral("address"), address}});
+    const OrderedJson body = OrderedJson::object({ { QStringLiteral("action"), "add" },
+        { QStringLiteral("name"), name }, { QStringLiteral("phone"), phone }, { QStringLiteral("address"), address } });
     return send(body).map([](const QJsonObject &answer) {
         const auto id = newId(answer);
         return id ? Future<int>::resolved(*id) : Future<int>::failed(ServiceAnswer::malformed());
     });
 }
 
-Future<Done> DistributorService::update(int distributorId, const QString &name, const QString &phone,
-                                        const QString &address) const
+Future<Done> DistributorService::update(
+    int distributorId, const QString &name, const QString &phone, const QString &address) const
 {
     OrderedJson body = withId("update", distributorId);
     body.insert(QStringLiteral("name"), name);
@@ -102,8 +101,8 @@ Future<Done> DistributorService::remove(int distributorId) const
     return sendForNothing(withId("delete", distributorId));
 }
 
-Future<Done> DistributorService::pay(int distributorId, double amount, const QString &payDate, const QString &method,
-                                     const QString &note) const
+Future<Done> DistributorService::pay(
+    int distributorId, double amount, const QString &payDate, const QString &method, const QString &note) const
 {
     // A payment that is no finite amount would reach the ledger as null.
     if (!std::isfinite(amount))

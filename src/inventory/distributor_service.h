@@ -8,8 +8,7 @@
 #include <QString>
 
 /// The id and the name the backend settled on for a distributor.
-struct EnsuredDistributor
-{
+struct EnsuredDistributor {
     int id = 0;
     QString name;
 };
@@ -30,8 +29,8 @@ public:
     Future<Done> update(int distributorId, const QString &name, const QString &phone, const QString &address) const;
     Future<Done> remove(int distributorId) const;
     /// `payDate` (year-month-day) and `note` are left out when empty.
-    Future<Done> pay(int distributorId, double amount, const QString &payDate, const QString &method,
-                     const QString &note) const;
+    Future<Done> pay(
+        int distributorId, double amount, const QString &payDate, const QString &method, const QString &note) const;
     /// The distributor's purchase bills, each the JSON object as sent.
     Future<QList<QJsonObject>> purchases(int distributorId) const;
     /// The whole ledger answer.

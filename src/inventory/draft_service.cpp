@@ -12,13 +12,13 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
+namespace
+{
 
 const QString kDraftsKey = QStringLiteral("purchase_drafts");
 const QString kCurrentKey = QStringLiteral("current_purchase_draft_id");
 
-struct StoredEntry
-{
+struct StoredEntry {
     std::optional<PurchaseDraft> draft;
     /// The text as stored, written back as it is while `draft` is none.
     QString raw;
@@ -97,7 +97,7 @@ Future<QList<PurchaseDraft>> DraftService::loadDrafts() const
         if (e.draft)
             drafts.append(*e.draft);
     std::stable_sort(drafts.begin(), drafts.end(),
-                     [](const PurchaseDraft &a, const PurchaseDraft &b) { return a.updatedAt > b.updatedAt; });
+        [](const PurchaseDraft &a, const PurchaseDraft &b) { return a.updatedAt > b.updatedAt; });
     return Future<QList<PurchaseDraft>>::resolved(drafts);
 }
 
@@ -111,9 +111,8 @@ Future<PurchaseDraft> DraftService::saveDraft(const PurchaseDraft &draft) const
 
     PurchaseDraft stored = draft;
     stored.updatedAt = now;
-    auto same = std::find_if(entries.begin(), entries.end(), [&](const StoredEntry &e) {
-        return draft.id && e.draft && e.draft->id == draft.id;
-    });
+    auto same = std::find_if(entries.begin(), entries.end(),
+        [&](const StoredEntry &e) { return draft.id && e.draft && e.draft->id == draft.id; });
     if (same != entries.end()) {
         stored.createdAt = same->draft->createdAt;
         same->draft = stored;
@@ -122,7 +121,7 @@ Future<PurchaseDraft> DraftService::saveDraft(const PurchaseDraft &draft) const
         for (const StoredEntry &e : entries)
             largest = std::max(largest, e.draft ? e.draft->id.value_or(0) : e.idHint);
         stored.id = largest + 1;
-        entries.append({stored, QString(), 0});
+        entries.append({ stored, QString(), 0 });
     }
 
     writeEntries(*settings, entries);
@@ -148,5 +147,5 @@ Future<Done> DraftService::deleteDraft(int id) const
     settings->sync();
     if (auto failure = storeFailure(*settings))
         return Future<Done>::failed(*failure);
-    return Future<Done>::resolved(Done{});
+    return Future<Done>::resolved(Done {});
 }

@@ -4,13 +4,13 @@
 #include "barcode_text.h"
 #include "service_answer.h"
 
-namespace {
+namespace
+{
 
 const QString kInventoryPath = QStringLiteral("/bulk_inventory.php");
 const QString kStockActionsPath = QStringLiteral("/stock_actions.php");
 
-template <typename T>
-Future<QList<T>> listOf(const QJsonObject &answer, const QString &key)
+template <typename T> Future<QList<T>> listOf(const QJsonObject &answer, const QString &key)
 {
     const auto objects = ServiceAnswer::objectList(answer, key);
     if (!objects)
@@ -34,7 +34,7 @@ Future<Done> checked(const QJsonObject &answer)
 {
     if (auto failure = ServiceAnswer::failureOf(answer, QStringLiteral("Request failed")))
         return Future<Done>::failed(*failure);
-    return Future<Done>::resolved(Done{});
+    return Future<Done>::resolved(Done {});
 }
 
 OrderedJson intList(const QList<int> &ids)
@@ -61,10 +61,10 @@ void insertIfNotEmpty(OrderedJson &body, const QString &key, const QString &valu
 
 } // namespace
 
-Future<QList<StockBatch>> InventoryService::fetchStock(const QString &filter, const QString &search,
-                                                       std::optional<int> withinDays) const
+Future<QList<StockBatch>> InventoryService::fetchStock(
+    const QString &filter, const QString &search, std::optional<int> withinDays) const
 {
-    QueryParams q{{QStringLiteral("action"), QStringLiteral("stock_list")}};
+    QueryParams q { { QStringLiteral("action"), QStringLiteral("stock_list") } };
     if (!search.isEmpty())
         q.add(QStringLiteral("search"), search);
     if (!filter.isEmpty())
@@ -78,7 +78,7 @@ Future<QList<StockBatch>> InventoryService::fetchStock(const QString &filter, co
 
 Future<QList<PurchaseBill>> InventoryService::purchaseBills(const QString &search) const
 {
-    QueryParams q{{QStringLiteral("action"), QStringLiteral("purchase_bills")}};
+    QueryParams q { { QStringLiteral("action"), QStringLiteral("purchase_bills") } };
     if (!search.isEmpty())
         q.add(QStringLiteral("search"), search);
     q.add(QStringLiteral("limit"), QStringLiteral("30"));
@@ -87,22 +87,21 @@ Future<QList<PurchaseBill>> InventoryService::purchaseBills(const QString &searc
     });
 }
 
-Future<QList<PurchaseBillItem>> InventoryService::purchaseBillItems(const QString &invoiceNo,
-                                                                    const QString &merchantName) const
+Future<QList<PurchaseBillItem>> InventoryService::purchaseBillItems(
+    const QString &invoiceNo, const QString &merchantName) const
 {
-    const QueryParams q{{QStringLiteral("action"), QStringLiteral("purchase_bill_items")},
-                        {QStringLiteral("invoice_no"), invoiceNo},
-                        {QStringLiteral("merchant_name"), merchantName}};
+    const QueryParams q { { QStringLiteral("action"), QStringLiteral("purchase_bill_items") },
+        { QStringLiteral("invoice_no"), invoiceNo }, { QStringLiteral("merchant_name"), merchantName } };
     return ApiService::instance().get(kInventoryPath, q).map([](const QJsonObject &answer) {
-        return checkedListOf<PurchaseBillItem>(answer, QStringLiteral("items"),
-                                               QStringLiteral("Could not load bill items"));
+        return checkedListOf<PurchaseBillItem>(
+            answer, QStringLiteral("items"), QStringLiteral("Could not load bill items"));
     });
 }
 
 Future<QList<StockBatch>> InventoryService::barcodeLabels(const QString &search) const
 {
-    const QueryParams q{{QStringLiteral("action"), QStringLiteral("barcode_labels")},
-                        {QStringLiteral("search"), search}};
+    const QueryParams q { { QStringLiteral("action"), QStringLiteral("barcode_labels") },
+        { QStringLiteral("search"), search } };
     return ApiService::instance().get(kInventoryPath, q).map([](const QJsonObject &answer) {
         return checkedListOf<StockBatch>(answer, QStringLiteral("items"), QStringLiteral("Search failed"));
     });
@@ -110,8 +109,8 @@ Future<QList<StockBatch>> InventoryService::barcodeLabels(const QString &search)
 
 Future<BarcodeLookupResult> InventoryService::barcodeLookup(const QString &code) const
 {
-    const QueryParams q{{QStringLiteral("action"), QStringLiteral("barcode_lookup")},
-                        {QStringLiteral("barcode"), cleanBarcode(code)}};
+    const QueryParams q { { QStringLiteral("action"), QStringLiteral("barcode_lookup") },
+        { QStringLiteral("barcode"), cleanBarcode(code) } };
     return ApiService::instance().get(kInventoryPath, q).map([](const QJsonObject &answer) {
         return BarcodeLookupResult(answer);
     });
@@ -122,7 +121,8 @@ Future<QList<MedicineSuggestion>> InventoryService::autocomplete(const QString &
     const QString q = query.trimmed();
     if (q.size() < 2)
         return Future<QList<MedicineSuggestion>>::resolved({});
-    const QueryParams params{{QStringLiteral("action"), QStringLiteral("autocomplete")}, {QStringLiteral("q"), q}};
+    const QueryParams params { { QStringLiteral("action"), QStringLiteral("autocomplete") },
+        { QStringLiteral("q"), q } };
     return ApiService::instance().get(kInventoryPath, params).map([](const QJsonObject &answer) {
         const auto objects = ServiceAnswer::objectList(answer, QStringLiteral("suggestions"));
         if (!objects)
@@ -135,28 +135,24 @@ Future<QList<MedicineSuggestion>> InventoryService::autocomplete(const QString &
 }
 
 Future<QJsonObject> InventoryService::quickAdd(const QList<OrderedJson> &items, const QString &invoiceNo,
-                                               const QString &merchantName, const QString &purchaseDate) const
+    const QString &merchantName, const QString &purchaseDate) const
 {
-    OrderedJson body = OrderedJson::object({{QStringLiteral("action"), QStringLiteral("quick_add")},
-                                            {QStringLiteral("items"), itemList(items)},
-                                            {QStringLiteral("merchant_name"), merchantName}});
+    OrderedJson body = OrderedJson::object({ { QStringLiteral("action"), QStringLiteral("quick_add") },
+        { QStringLiteral("items"), itemList(items) }, { QStringLiteral("merchant_name"), merchantName } });
     insertIfNotEmpty(body, QStringLiteral("purchase_date"), purchaseDate);
     insertIfNotEmpty(body, QStringLiteral("invoice_no"), invoiceNo);
     return ApiService::instance().post(kInventoryPath, body);
 }
 
 Future<QJsonObject> InventoryService::updatePurchaseBill(const QList<OrderedJson> &items, const QString &invoiceNo,
-                                                         const QString &merchantName, const QString &origInvoiceNo,
-                                                         const QString &origMerchantName,
-                                                         const QList<int> &origPurchaseIds,
-                                                         const QString &purchaseDate) const
+    const QString &merchantName, const QString &origInvoiceNo, const QString &origMerchantName,
+    const QList<int> &origPurchaseIds, const QString &purchaseDate) const
 {
-    OrderedJson body = OrderedJson::object({{QStringLiteral("action"), QStringLiteral("update_purchase_bill")},
-                                            {QStringLiteral("orig_purchase_ids"), intList(origPurchaseIds)},
-                                            {QStringLiteral("orig_invoice_no"), origInvoiceNo},
-                                            {QStringLiteral("orig_merchant_name"), origMerchantName},
-                                            {QStringLiteral("items"), itemList(items)},
-                                            {QStringLiteral("merchant_name"), merchantName}});
+    OrderedJson body = OrderedJson::object({ { QStringLiteral("action"), QStringLiteral("update_purchase_bill") },
+        { QStringLiteral("orig_purchase_ids"), intList(origPurchaseIds) },
+        { QStringLiteral("orig_invoice_no"), origInvoiceNo },
+        { QStringLiteral("orig_merchant_name"), origMerchantName }, { QStringLiteral("items"), itemList(items) },
+        { QStringLiteral("merchant_name"), merchantName } });
     insertIfNotEmpty(body, QStringLiteral("purchase_date"), purchaseDate);
     insertIfNotEmpty(body, QStringLiteral("invoice_no"), invoiceNo);
     return ApiService::instance().post(kInventoryPath, body);
@@ -167,15 +163,15 @@ Future<QJsonObject> InventoryService::saveBarcodes(const QList<BarcodeAssignment
     OrderedJson items = OrderedJson::array();
     for (const BarcodeAssignment &c : codes)
         items.append(OrderedJson::object(
-            {{QStringLiteral("purchase_id"), c.purchaseId}, {QStringLiteral("barcode"), c.barcode}}));
-    return ApiService::instance().post(
-        kInventoryPath,
-        OrderedJson::object({{QStringLiteral("action"), QStringLiteral("save_barcode")}, {QStringLiteral("items"), items}}));
+            { { QStringLiteral("purchase_id"), c.purchaseId }, { QStringLiteral("barcode"), c.barcode } }));
+    return ApiService::instance().post(kInventoryPath,
+        OrderedJson::object(
+            { { QStringLiteral("action"), QStringLiteral("save_barcode") }, { QStringLiteral("items"), items } }));
 }
 
 Future<Done> InventoryService::updateStock(const OrderedJson &fields) const
 {
-    OrderedJson body = OrderedJson::object({{QStringLiteral("action"), QStringLiteral("update_stock")}});
+    OrderedJson body = OrderedJson::object({ { QStringLiteral("action"), QStringLiteral("update_stock") } });
     for (const QString &key : fields.keys()) {
         // The action is this operation's; a field of that name must not replace it.
         if (key != QLatin1String("action"))
@@ -188,16 +184,15 @@ Future<Done> InventoryService::adjustStock(const QList<StockChange> &changes) co
 {
     OrderedJson list = OrderedJson::array();
     for (const StockChange &c : changes) {
-        OrderedJson o = OrderedJson::object({{QStringLiteral("stock_id"), c.stockId},
-                                             {QStringLiteral("counted_qty"), c.countedQty},
-                                             {QStringLiteral("reason"), c.reason}});
+        OrderedJson o = OrderedJson::object({ { QStringLiteral("stock_id"), c.stockId },
+            { QStringLiteral("counted_qty"), c.countedQty }, { QStringLiteral("reason"), c.reason } });
         if (c.note)
             o.insert(QStringLiteral("note"), *c.note);
         list.append(o);
     }
     return ApiService::instance()
         .post(kStockActionsPath,
-              OrderedJson::object({{QStringLiteral("action"), QStringLiteral("adjust_stock")},
-                                   {QStringLiteral("changes"), list}}))
+            OrderedJson::object(
+                { { QStringLiteral("action"), QStringLiteral("adjust_stock") }, { QStringLiteral("changes"), list } }))
         .map(checked);
 }

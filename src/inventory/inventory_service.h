@@ -16,8 +16,7 @@
 
 /// One change of the stock count or adjustment: the batch's new absolute
 /// quantity in tabs, never a difference.
-struct StockChange
-{
+struct StockChange {
     int stockId = 0;
     int countedQty = 0;
     QString reason;
@@ -26,8 +25,7 @@ struct StockChange
 };
 
 /// A sticker code to store against its purchase line.
-struct BarcodeAssignment
-{
+struct BarcodeAssignment {
     int purchaseId = 0;
     QString barcode;
 };
@@ -40,7 +38,7 @@ public:
     InventoryService() = default;
 
     Future<QList<StockBatch>> fetchStock(const QString &filter = QString(), const QString &search = QString(),
-                                         std::optional<int> withinDays = std::nullopt) const;
+        std::optional<int> withinDays = std::nullopt) const;
     Future<QList<PurchaseBill>> purchaseBills(const QString &search) const;
     Future<QList<PurchaseBillItem>> purchaseBillItems(const QString &invoiceNo, const QString &merchantName) const;
     /// Stock rows for sticker reprinting.
@@ -51,12 +49,11 @@ public:
     Future<QList<MedicineSuggestion>> autocomplete(const QString &query) const;
 
     /// The answers below are handed back whole; the callers check "success".
-    Future<QJsonObject> quickAdd(const QList<OrderedJson> &items, const QString &invoiceNo,
-                                 const QString &merchantName, const QString &purchaseDate) const;
+    Future<QJsonObject> quickAdd(const QList<OrderedJson> &items, const QString &invoiceNo, const QString &merchantName,
+        const QString &purchaseDate) const;
     Future<QJsonObject> updatePurchaseBill(const QList<OrderedJson> &items, const QString &invoiceNo,
-                                           const QString &merchantName, const QString &origInvoiceNo,
-                                           const QString &origMerchantName, const QList<int> &origPurchaseIds,
-                                           const QString &purchaseDate) const;
+        const QString &merchantName, const QString &origInvoiceNo, const QString &origMerchantName,
+        const QList<int> &origPurchaseIds, const QString &purchaseDate) const;
     Future<QJsonObject> saveBarcodes(const QList<BarcodeAssignment> &codes) const;
 
     /// "action" first, then every member of `fields` in its order.

@@ -6,8 +6,7 @@
 #include <optional>
 
 /// One barcode scan that the paired phone sent.
-struct LinkScan
-{
+struct LinkScan {
     /// "sale" goes to the sale editor; anything else to the purchase editor.
     QString target = QStringLiteral("purchase");
     /// Cleaned as every scanned code is (see `cleanBarcode`).

@@ -1,6 +1,9 @@
 #include "link_scan_list_model.h"
 
-LinkScanListModel::LinkScanListModel(QObject *parent) : QAbstractTableModel(parent) {}
+LinkScanListModel::LinkScanListModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
 
 LinkScanListModel::~LinkScanListModel() = default;
 
@@ -36,7 +39,7 @@ QVariant LinkScanListModel::data(const QModelIndex &index, int role) const
             return QStringLiteral("\u00D7%1").arg(scan.qty);
     }
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(index.column() == QtyColumn ? Qt::AlignRight | Qt::AlignVCenter
-                                                               : Qt::AlignLeft | Qt::AlignVCenter);
+        return QVariant::fromValue(
+            index.column() == QtyColumn ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     return {};
 }

@@ -4,7 +4,7 @@
 
 MedicineSuggestion MedicineSuggestion::fromJson(const QJsonObject &json)
 {
-    return {Json::textForm(json.value(QStringLiteral("name"))),
-            Json::textForm(json.value(QStringLiteral("generic_name"))),
-            Json::textForm(json.value(QStringLiteral("category")))};
+    return { Json::textForm(json.value(QStringLiteral("name"))),
+        Json::textForm(json.value(QStringLiteral("generic_name"))),
+        Json::textForm(json.value(QStringLiteral("category"))) };
 }

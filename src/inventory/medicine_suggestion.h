@@ -4,8 +4,7 @@
 #include <QString>
 
 /// One answer of the medicine-name autocomplete.
-struct MedicineSuggestion
-{
+struct MedicineSuggestion {
     QString name;
     QString genericName;
     QString category;

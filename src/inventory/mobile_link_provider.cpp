@@ -2,7 +2,8 @@
 
 #include <QTimer>
 
-MobileLinkProvider::MobileLinkProvider(QObject *parent) : QObject(parent)
+MobileLinkProvider::MobileLinkProvider(QObject *parent)
+    : QObject(parent)
 {
     _pollTimer = new QTimer(this);
     _pollTimer->setObjectName(QStringLiteral("pollTimer"));
@@ -59,7 +60,7 @@ Future<Done> MobileLinkProvider::create()
                 // session belongs to nobody, so close it on the backend too.
                 _service.disconnect(session.sessionId);
                 emit changed();
-                done.resolve(Done{});
+                done.resolve(Done {});
                 return;
             }
             _session = session;
@@ -69,7 +70,7 @@ Future<Done> MobileLinkProvider::create()
             _polling = false;
             _startTimer();
             emit changed();
-            done.resolve(Done{});
+            done.resolve(Done {});
         },
         [this, done, startedAt](const ApiException &) mutable {
             --_pendingCreates;
@@ -78,7 +79,7 @@ Future<Done> MobileLinkProvider::create()
                 _status = QStringLiteral("error");
             }
             emit changed();
-            done.resolve(Done{});
+            done.resolve(Done {});
         });
     return done;
 }
@@ -93,7 +94,7 @@ Future<Done> MobileLinkProvider::disconnect()
     _error.reset();
     emit changed();
     if (!closed)
-        return Future<Done>::resolved(Done{});
+        return Future<Done>::resolved(Done {});
     return _service.disconnect(closed->sessionId);
 }
 
@@ -151,7 +152,7 @@ void MobileLinkProvider::_deliver(const LinkScan &scan)
 
 void MobileLinkProvider::setSaleScanHandler(QObject *owner, ScanHandler handler)
 {
-    _sale = {owner, std::move(handler)};
+    _sale = { owner, std::move(handler) };
 }
 
 void MobileLinkProvider::clearSaleScanHandler(QObject *owner)
@@ -162,7 +163,7 @@ void MobileLinkProvider::clearSaleScanHandler(QObject *owner)
 
 void MobileLinkProvider::setPurchaseScanHandler(QObject *owner, ScanHandler handler)
 {
-    _purchase = {owner, std::move(handler)};
+    _purchase = { owner, std::move(handler) };
 }
 
 void MobileLinkProvider::clearPurchaseScanHandler(QObject *owner)

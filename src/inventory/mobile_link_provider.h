@@ -73,8 +73,7 @@ signals:
     void changed();
 
 private:
-    struct Slot
-    {
+    struct Slot {
         QPointer<QObject> owner;
         ScanHandler handler;
         bool isSet() const { return handler && !owner.isNull(); }

@@ -5,7 +5,8 @@
 
 #include <QJsonArray>
 
-namespace {
+namespace
+{
 
 const QString kPath = QStringLiteral("/mobile_link.php");
 
@@ -14,7 +15,7 @@ const QString kPath = QStringLiteral("/mobile_link.php");
 Future<MobileLinkSession> MobileLinkService::create() const
 {
     return ApiService::instance()
-        .post(kPath, OrderedJson::object({{QStringLiteral("action"), "create"}}))
+        .post(kPath, OrderedJson::object({ { QStringLiteral("action"), "create" } }))
         .map([](const QJsonObject &answer) {
             if (auto failure = ServiceAnswer::failureOf(answer, QStringLiteral("Failed to create link")))
                 return Future<MobileLinkSession>::failed(*failure);
@@ -26,8 +27,8 @@ Future<MobileLinkSession> MobileLinkService::create() const
 
 Future<LinkPoll> MobileLinkService::poll(const QString &sessionId) const
 {
-    const OrderedJson body =
-        OrderedJson::object({{QStringLiteral("action"), "poll"}, {QStringLiteral("session_id"), sessionId}});
+    const OrderedJson body
+        = OrderedJson::object({ { QStringLiteral("action"), "poll" }, { QStringLiteral("session_id"), sessionId } });
     return ApiService::instance().post(kPath, body).map([](const QJsonObject &answer) {
         if (auto failure = ServiceAnswer::failureOf(answer, QStringLiteral("Link polling failed")))
             return Future<LinkPoll>::failed(*failure);
@@ -57,10 +58,10 @@ Future<LinkPoll> MobileLinkService::poll(const QString &sessionId) const
 
 Future<Done> MobileLinkService::disconnect(const QString &sessionId) const
 {
-    const OrderedJson body =
-        OrderedJson::object({{QStringLiteral("action"), "disconnect"}, {QStringLiteral("session_id"), sessionId}});
+    const OrderedJson body = OrderedJson::object(
+        { { QStringLiteral("action"), "disconnect" }, { QStringLiteral("session_id"), sessionId } });
     return ApiService::instance()
         .post(kPath, body)
-        .map([](const QJsonObject &) { return Done{}; })
-        .recover([](const ApiException &) { return Done{}; });
+        .map([](const QJsonObject &) { return Done {}; })
+        .recover([](const ApiException &) { return Done {}; });
 }

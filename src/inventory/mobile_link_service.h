@@ -8,8 +8,7 @@
 #include <QString>
 
 /// One answer of a poll: the session's state and the scans sent since the last poll.
-struct LinkPoll
-{
+struct LinkPoll {
     QString status;
     QList<LinkScan> scans;
 };

@@ -10,14 +10,12 @@ std::optional<MobileLinkSession> MobileLinkSession::fromJson(const QJsonObject &
     if ((!id.isUndefined() && !id.isString()) || (!code.isUndefined() && !code.isString())
         || (!expires.isUndefined() && !expires.isDouble()))
         return std::nullopt;
-    return MobileLinkSession{id.toString(), code.toString()};
+    return MobileLinkSession { id.toString(), code.toString() };
 }
 
 QByteArray MobileLinkSession::qrPayload() const
 {
-    return OrderedJson::object({{QStringLiteral("v"), 1},
-                                {QStringLiteral("app"), "velora-pc"},
-                                {QStringLiteral("code"), code},
-                                {QStringLiteral("session"), sessionId}})
+    return OrderedJson::object({ { QStringLiteral("v"), 1 }, { QStringLiteral("app"), "velora-pc" },
+                                   { QStringLiteral("code"), code }, { QStringLiteral("session"), sessionId } })
         .toJson();
 }

@@ -7,8 +7,7 @@
 #include <optional>
 
 /// One link session as the backend created it.
-struct MobileLinkSession
-{
+struct MobileLinkSession {
     QString sessionId;
     QString code;
 

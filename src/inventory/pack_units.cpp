@@ -4,7 +4,8 @@
 
 #include <QRegularExpression>
 
-namespace {
+namespace
+{
 
 constexpr int kMaxUnitsPerPack = 1000;
 
@@ -13,8 +14,7 @@ int inPackRange(std::optional<int> v)
     return v && *v >= 1 && *v <= kMaxUnitsPerPack ? *v : 1;
 }
 
-struct StripsAndRest
-{
+struct StripsAndRest {
     int strips;
     int rest;
 };
@@ -26,7 +26,7 @@ StripsAndRest split(int tabs, int unitsPerPack)
     const qint64 magnitude = tabs < 0 ? -static_cast<qint64>(tabs) : tabs;
     const qint64 strips = magnitude / unitsPerPack;
     const qint64 rest = magnitude - strips * unitsPerPack;
-    return {static_cast<int>(tabs < 0 ? -strips : strips), static_cast<int>(rest)};
+    return { static_cast<int>(tabs < 0 ? -strips : strips), static_cast<int>(rest) };
 }
 
 } // namespace
@@ -55,7 +55,7 @@ int parseUnitsFromPack(const QString &pack)
 bool isLiquidPack(const QString &pack)
 {
     static const QRegularExpression liquid(QStringLiteral("ml|ltr|litre|syrup|bottle|drop|inj|vial|gm\\b|gram"),
-                                           QRegularExpression::CaseInsensitiveOption);
+        QRegularExpression::CaseInsensitiveOption);
     return liquid.match(pack).hasMatch();
 }
 

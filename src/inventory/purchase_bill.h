@@ -9,7 +9,10 @@ class PurchaseBill
 {
 public:
     PurchaseBill() = default;
-    explicit PurchaseBill(QJsonObject json) : _json(std::move(json)) {}
+    explicit PurchaseBill(QJsonObject json)
+        : _json(std::move(json))
+    {
+    }
 
     const QJsonObject &json() const { return _json; }
 

@@ -14,7 +14,10 @@ class PurchaseBillItem
 {
 public:
     PurchaseBillItem() = default;
-    explicit PurchaseBillItem(QJsonObject json) : _json(std::move(json)) {}
+    explicit PurchaseBillItem(QJsonObject json)
+        : _json(std::move(json))
+    {
+    }
 
     const QJsonObject &json() const { return _json; }
 

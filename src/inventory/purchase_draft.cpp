@@ -8,7 +8,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 QString stamp(const QDateTime &t)
 {
@@ -47,8 +48,7 @@ bool readText(const QJsonObject &o, const char *key, std::optional<QString> &out
 } // namespace
 
 PurchaseDraft PurchaseDraft::fromEditor(const QString &distributorName, const QDateTime &invoiceDate,
-                                        const QString &invoiceNo, const QList<const PurchaseRow *> &rows,
-                                        double billDiscount)
+    const QString &invoiceNo, const QList<const PurchaseRow *> &rows, double billDiscount)
 {
     PurchaseDraft d;
     d.distributorName = distributorName;

@@ -13,8 +13,7 @@
 class PurchaseRow;
 
 /// An unfinished purchase bill parked on this computer.
-struct PurchaseDraft
-{
+struct PurchaseDraft {
     std::optional<int> id;
     QString distributorName;
     QString invoiceNo;
@@ -27,8 +26,7 @@ struct PurchaseDraft
 
     /// A new draft without id; both times are now.
     static PurchaseDraft fromEditor(const QString &distributorName, const QDateTime &invoiceDate,
-                                    const QString &invoiceNo, const QList<const PurchaseRow *> &rows,
-                                    double billDiscount);
+        const QString &invoiceNo, const QList<const PurchaseRow *> &rows, double billDiscount);
 
     /// Fails (none, with `error` set) when a member is of the wrong JSON kind.
     /// Missing or unreadable dates read as the current moment.

@@ -29,10 +29,11 @@ std::optional<std::pair<int, int>> parseScheme(const QString &text)
     const int free = m.captured(2).toInt(&okFree);
     if (!okBought || !okFree)
         return std::nullopt;
-    return std::pair{bought, free};
+    return std::pair { bought, free };
 }
 
-namespace {
+namespace
+{
 
 std::optional<QDate> lastDayOf(int month, int year)
 {

@@ -8,17 +8,15 @@
 #include <utility>
 
 /// One line as the save summary adds it up.
-struct BillLine
-{
+struct BillLine {
     double discount = 0; // percent
-    int freeQty = 0;     // strips, never priced
-    double gst = 0;      // percent
-    int qty = 0;         // strips bought
-    double rate = 0;     // per strip
+    int freeQty = 0; // strips, never priced
+    double gst = 0; // percent
+    int qty = 0; // strips bought
+    double rate = 0; // per strip
 };
 
-struct BillTotals
-{
+struct BillTotals {
     double taxable = 0;
     double discount = 0;
     double gst = 0;

@@ -4,7 +4,7 @@
 
 std::optional<PurchaseReturn> PurchaseReturn::fromJson(const QJsonObject &json)
 {
-    static const char *const textKeys[] = {"distributor_name", "item_name", "batch_number", "reason", "return_date"};
+    static const char *const textKeys[] = { "distributor_name", "item_name", "batch_number", "reason", "return_date" };
     for (const char *key : textKeys) {
         const QJsonValue v = json.value(QLatin1String(key));
         if (!v.isString() && !v.isNull() && !v.isUndefined())

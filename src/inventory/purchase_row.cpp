@@ -7,7 +7,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 constexpr int kMaxStrips = 100000;
 
@@ -23,7 +24,10 @@ std::optional<int> parseWholeText(const QString &text)
 
 } // namespace
 
-PurchaseRow::PurchaseRow(QObject *parent) : QObject(parent) {}
+PurchaseRow::PurchaseRow(QObject *parent)
+    : QObject(parent)
+{
+}
 
 PurchaseRow::~PurchaseRow() = default;
 
@@ -153,19 +157,19 @@ std::optional<QString> PurchaseRow::validationError() const
 OrderedJson PurchaseRow::toPayload() const
 {
     OrderedJson o = OrderedJson::object({
-        {QStringLiteral("item_name"), _name.trimmed()},
-        {QStringLiteral("quantity"), quantity()},
-        {QStringLiteral("purchase_rate"), purchaseRate()},
-        {QStringLiteral("sales_price"), mrpRate()},
-        {QStringLiteral("batch_number"), _batch.trimmed()},
-        {QStringLiteral("manufacturer"), _company.trimmed()},
-        {QStringLiteral("category"), _category},
-        {QStringLiteral("pack_size"), _pack.trimmed()},
-        {QStringLiteral("units_per_pack"), unitsPerPack()},
-        {QStringLiteral("gst_percent"), _gstPercent},
-        {QStringLiteral("free_qty"), _freeQty},
-        {QStringLiteral("scheme"), _scheme.trimmed()},
-        {QStringLiteral("discount_percent"), _discountPercent},
+        { QStringLiteral("item_name"), _name.trimmed() },
+        { QStringLiteral("quantity"), quantity() },
+        { QStringLiteral("purchase_rate"), purchaseRate() },
+        { QStringLiteral("sales_price"), mrpRate() },
+        { QStringLiteral("batch_number"), _batch.trimmed() },
+        { QStringLiteral("manufacturer"), _company.trimmed() },
+        { QStringLiteral("category"), _category },
+        { QStringLiteral("pack_size"), _pack.trimmed() },
+        { QStringLiteral("units_per_pack"), unitsPerPack() },
+        { QStringLiteral("gst_percent"), _gstPercent },
+        { QStringLiteral("free_qty"), _freeQty },
+        { QStringLiteral("scheme"), _scheme.trimmed() },
+        { QStringLiteral("discount_percent"), _discountPercent },
     });
     if (const auto iso = expiryIso())
         o.insert(QStringLiteral("expiry_date"), *iso);

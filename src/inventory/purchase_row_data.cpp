@@ -6,7 +6,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // The strict readers of a stored draft: a missing key gives the default,
 // a value of another kind fails the read.
@@ -87,13 +88,13 @@ std::optional<PurchaseRowData> PurchaseRowData::fromJson(const QJsonObject &json
     QString expiry;
     double freeQty = 0;
     const bool ok = readText(json, "name", d.name, error) && readText(json, "company", d.company, error)
-                    && readText(json, "batch", d.batch, error) && readText(json, "pack", d.pack, error)
-                    && readText(json, "rate", d.rate, error) && readText(json, "mrp", d.mrp, error)
-                    && readText(json, "qty", d.qty, error) && readText(json, "units", d.units, error)
-                    && readText(json, "barcode", d.barcode, error) && readText(json, "category", d.category, error)
-                    && readText(json, "expiry_date", expiry, error) && readNumber(json, "gst", d.gst, error)
-                    && readNumber(json, "free_qty", freeQty, error) && readText(json, "scheme", d.scheme, error)
-                    && readNumber(json, "discount", d.discount, error);
+        && readText(json, "batch", d.batch, error) && readText(json, "pack", d.pack, error)
+        && readText(json, "rate", d.rate, error) && readText(json, "mrp", d.mrp, error)
+        && readText(json, "qty", d.qty, error) && readText(json, "units", d.units, error)
+        && readText(json, "barcode", d.barcode, error) && readText(json, "category", d.category, error)
+        && readText(json, "expiry_date", expiry, error) && readNumber(json, "gst", d.gst, error)
+        && readNumber(json, "free_qty", freeQty, error) && readText(json, "scheme", d.scheme, error)
+        && readNumber(json, "discount", d.discount, error);
     if (!ok)
         return std::nullopt;
     if (json.contains(QStringLiteral("expiry_date")))
@@ -105,16 +106,10 @@ std::optional<PurchaseRowData> PurchaseRowData::fromJson(const QJsonObject &json
 
 OrderedJson PurchaseRowData::toJson() const
 {
-    OrderedJson o = OrderedJson::object({{QStringLiteral("name"), name},
-                                         {QStringLiteral("company"), company},
-                                         {QStringLiteral("batch"), batch},
-                                         {QStringLiteral("pack"), pack},
-                                         {QStringLiteral("rate"), rate},
-                                         {QStringLiteral("mrp"), mrp},
-                                         {QStringLiteral("qty"), qty},
-                                         {QStringLiteral("units"), units},
-                                         {QStringLiteral("barcode"), barcode},
-                                         {QStringLiteral("category"), category}});
+    OrderedJson o = OrderedJson::object({ { QStringLiteral("name"), name }, { QStringLiteral("company"), company },
+        { QStringLiteral("batch"), batch }, { QStringLiteral("pack"), pack }, { QStringLiteral("rate"), rate },
+        { QStringLiteral("mrp"), mrp }, { QStringLiteral("qty"), qty }, { QStringLiteral("units"), units },
+        { QStringLiteral("barcode"), barcode }, { QStringLiteral("category"), category } });
     if (expiryDate)
         o.insert(QStringLiteral("expiry_date"), *expiryDate);
     o.insert(QStringLiteral("gst"), gst);

@@ -11,8 +11,7 @@ class PurchaseRow;
 
 /// One row of the purchase editor exactly as typed, as a draft keeps it:
 /// "12.50" stays "12.50" and a half-typed "1." keeps its point.
-struct PurchaseRowData
-{
+struct PurchaseRowData {
     QString name;
     QString company;
     QString batch;

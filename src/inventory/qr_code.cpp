@@ -7,10 +7,10 @@
 
 #include <memory>
 
-namespace {
-
-struct SymbolDeleter
+namespace
 {
+
+struct SymbolDeleter {
     void operator()(zint_symbol *s) const { ZBarcode_Delete(s); }
 };
 
@@ -32,8 +32,8 @@ QrMatrix encodeQr(const QByteArray &payload)
     symbol->symbology = BARCODE_QRCODE;
     symbol->input_mode = DATA_MODE;
     symbol->option_1 = 1; // error correction level L: the densest symbol, read from a screen
-    const int rc = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char *>(payload.constData()),
-                                   static_cast<int>(payload.size()));
+    const int rc = ZBarcode_Encode(
+        symbol.get(), reinterpret_cast<const unsigned char *>(payload.constData()), static_cast<int>(payload.size()));
     if (rc >= ZINT_ERROR || symbol->rows <= 0 || symbol->rows != symbol->width)
         return {};
     const int size = symbol->width;

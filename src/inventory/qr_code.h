@@ -11,7 +11,11 @@ class QrMatrix
 {
 public:
     QrMatrix() = default;
-    QrMatrix(int size, QList<bool> modules) : _size(size), _modules(std::move(modules)) {}
+    QrMatrix(int size, QList<bool> modules)
+        : _size(size)
+        , _modules(std::move(modules))
+    {
+    }
 
     /// Modules per side; 0 for a payload that could not be encoded.
     int size() const { return _size; }

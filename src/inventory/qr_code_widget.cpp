@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-QrCodeWidget::QrCodeWidget(QWidget *parent) : QWidget(parent)
+QrCodeWidget::QrCodeWidget(QWidget *parent)
+    : QWidget(parent)
 {
     setAccessibleName(tr("QR code"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -22,7 +23,7 @@ void QrCodeWidget::setPayload(const QByteArray &payload)
 
 QSize QrCodeWidget::sizeHint() const
 {
-    return {220, 220};
+    return { 220, 220 };
 }
 
 void QrCodeWidget::paintEvent(QPaintEvent *)

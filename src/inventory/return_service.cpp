@@ -3,7 +3,8 @@
 #include "api_service.h"
 #include "service_answer.h"
 
-namespace {
+namespace
+{
 
 const QString kPath = QStringLiteral("/purchase_returns.php");
 
@@ -20,7 +21,7 @@ Future<QJsonObject> send(const OrderedJson &body)
 
 Future<QList<PurchaseReturn>> ReturnService::list() const
 {
-    return send(OrderedJson::object({{QStringLiteral("action"), "list"}})).map([](const QJsonObject &answer) {
+    return send(OrderedJson::object({ { QStringLiteral("action"), "list" } })).map([](const QJsonObject &answer) {
         const auto objects = ServiceAnswer::objectList(answer, QStringLiteral("returns"));
         if (!objects)
             return Future<QList<PurchaseReturn>>::failed(ServiceAnswer::malformed());
@@ -38,10 +39,9 @@ Future<QList<PurchaseReturn>> ReturnService::list() const
 
 Future<QJsonObject> ReturnService::create(int stockId, int qty, const QString &reason, const QString &returnDate) const
 {
-    OrderedJson body = OrderedJson::object({{QStringLiteral("action"), "create"},
-                                            {QStringLiteral("stock_id"), stockId},
-                                            {QStringLiteral("qty"), qty},
-                                            {QStringLiteral("reason"), reason}});
+    OrderedJson body
+        = OrderedJson::object({ { QStringLiteral("action"), "create" }, { QStringLiteral("stock_id"), stockId },
+            { QStringLiteral("qty"), qty }, { QStringLiteral("reason"), reason } });
     if (!returnDate.isEmpty())
         body.insert(QStringLiteral("return_date"), returnDate);
     return send(body);

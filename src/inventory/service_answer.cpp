@@ -4,7 +4,8 @@
 
 #include <QJsonArray>
 
-namespace ServiceAnswer {
+namespace ServiceAnswer
+{
 
 ApiException malformed()
 {

@@ -9,7 +9,8 @@
 #include <optional>
 
 /// How the inventory services read the common parts of an answer.
-namespace ServiceAnswer {
+namespace ServiceAnswer
+{
 
 /// The failure of an answer whose shape is not the one agreed (a list key
 /// holding a text, a text key holding a number); the same words the client

@@ -4,7 +4,8 @@
 #include "json_read.h"
 #include "service_answer.h"
 
-namespace {
+namespace
+{
 
 const QString kPath = QStringLiteral("/stock_actions.php");
 
@@ -28,9 +29,9 @@ Future<int> checkedInt(const QJsonObject &answer, const QString &key, bool trunc
 
 Future<int> StockActionService::mergeBatches(int keepStockId, const QList<int> &mergeStockIds) const
 {
-    const OrderedJson body = OrderedJson::object({{QStringLiteral("action"), QStringLiteral("merge_batches")},
-                                                  {QStringLiteral("keep_stock_id"), keepStockId},
-                                                  {QStringLiteral("merge_stock_ids"), intList(mergeStockIds)}});
+    const OrderedJson body = OrderedJson::object({ { QStringLiteral("action"), QStringLiteral("merge_batches") },
+        { QStringLiteral("keep_stock_id"), keepStockId },
+        { QStringLiteral("merge_stock_ids"), intList(mergeStockIds) } });
     return ApiService::instance().post(kPath, body).map([](const QJsonObject &answer) {
         return checkedInt(answer, QStringLiteral("merged_qty"), true);
     });
@@ -38,9 +39,8 @@ Future<int> StockActionService::mergeBatches(int keepStockId, const QList<int> &
 
 Future<int> StockActionService::updatePrice(const QList<int> &stockIds, double mrp) const
 {
-    const OrderedJson body = OrderedJson::object({{QStringLiteral("action"), QStringLiteral("update_price")},
-                                                  {QStringLiteral("stock_ids"), intList(stockIds)},
-                                                  {QStringLiteral("mrp"), mrp}});
+    const OrderedJson body = OrderedJson::object({ { QStringLiteral("action"), QStringLiteral("update_price") },
+        { QStringLiteral("stock_ids"), intList(stockIds) }, { QStringLiteral("mrp"), mrp } });
     return ApiService::instance().post(kPath, body).map([](const QJsonObject &answer) {
         return checkedInt(answer, QStringLiteral("updated"), false);
     });

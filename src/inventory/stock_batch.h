@@ -13,7 +13,10 @@ class StockBatch
 {
 public:
     StockBatch() = default;
-    explicit StockBatch(QJsonObject json) : _json(std::move(json)) {}
+    explicit StockBatch(QJsonObject json)
+        : _json(std::move(json))
+    {
+    }
 
     const QJsonObject &json() const { return _json; }
     QJsonValue value(const QString &key) const { return _json.value(key); }

@@ -20,7 +20,8 @@
 
 using Reply = FakeBackend::Reply;
 
-namespace {
+namespace
+{
 
 const QString kPath = QStringLiteral("/mobile_link.php");
 
@@ -32,7 +33,7 @@ QByteArray decodeWithZbar(const QImage &image)
     if (!image.save(file))
         return {};
     QProcess zbar;
-    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), file});
+    zbar.start(QStringLiteral("zbarimg"), { QStringLiteral("--raw"), QStringLiteral("-q"), file });
     if (!zbar.waitForFinished(20000) || zbar.exitCode() != 0)
         return {};
     QByteArray out = zbar.readAllStandardOutput();
@@ -107,9 +108,9 @@ private slots:
         QTest::addColumn<QByteArray>("payload");
         QTest::newRow("link payload") << QByteArray(R"({"v":1,"app":"velora-pc","code":"K7P2QX","session":"s-91"})");
         QTest::newRow("short") << QByteArray("P12-345");
-        QTest::newRow("long upi text")
-            << QByteArray("upi://pay?pa=velorapharmacy@okaxis&pn=Velora%20Pharmacy&am=1234.50&cu=INR&tn=Bill%20"
-                          "S-2025-000123%20for%20medicines%20and%20consultation%20charges");
+        QTest::newRow("long upi text") << QByteArray(
+            "upi://pay?pa=velorapharmacy@okaxis&pn=Velora%20Pharmacy&am=1234.50&cu=INR&tn=Bill%20"
+            "S-2025-000123%20for%20medicines%20and%20consultation%20charges");
     }
     void encodeQr_decodesToThePayload()
     {
@@ -137,14 +138,14 @@ private slots:
         MobileLinkProvider provider;
         provider.setPollIntervalForTesting(40);
         backend->queue("POST", kPath,
-                       Reply::json(QByteArray(R"({"success":true,"session_id":"s-91","code":"K7P2QX","expires_in":300})")));
+            Reply::json(QByteArray(R"({"success":true,"session_id":"s-91","code":"K7P2QX","expires_in":300})")));
         QByteArray scans = "[";
         for (int i = 1; i <= 25; ++i)
             scans += QStringLiteral("%1{\"barcode\":\"code%2\",\"qty\":%2}").arg(i > 1 ? "," : "").arg(i).toUtf8();
         scans += "]";
         backend->queue("POST", kPath, Reply::json(QByteArray(R"({"success":true,"session_status":"waiting"})")));
         backend->queue("POST", kPath,
-                       Reply::json(QByteArray(R"({"success":true,"session_status":"active","scans":)") + scans + "}"));
+            Reply::json(QByteArray(R"({"success":true,"session_status":"active","scans":)") + scans + "}"));
         backend->on("POST", kPath, Reply::json(QByteArray(R"({"success":true,"session_status":"active"})")));
 
         ConnectMobileDialog *dialog = openDialog(provider);
@@ -204,7 +205,7 @@ private slots:
         auto *pages = dialog->findChild<QStackedWidget *>(QStringLiteral("pages"));
         QCOMPARE(pages->currentIndex(), 1);
         QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("errorText"))->text(),
-                 QStringLiteral("Could not create link. Check server + retry."));
+            QStringLiteral("Could not create link. Check server + retry."));
         QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("disconnectButton"))->isVisible());
         QTest::qWait(100);
         QVERIFY(backend->requests().isEmpty()); // nothing until Retry
@@ -244,7 +245,7 @@ private slots:
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QList<LinkScan> scans;
         for (int i = 0; i < 25; ++i)
-            scans.append({QStringLiteral("purchase"), QStringLiteral("c%1").arg(i), i + 1});
+            scans.append({ QStringLiteral("purchase"), QStringLiteral("c%1").arg(i), i + 1 });
         model.setScans(scans);
         QCOMPARE(model.rowCount(), 20);
         model.setScans({});

@@ -12,7 +12,8 @@
 
 using Reply = FakeBackend::Reply;
 
-namespace {
+namespace
+{
 
 const QString kPath = QStringLiteral("/distributors.php");
 
@@ -33,8 +34,7 @@ DistributorFormDialog *openForm()
     return nullptr;
 }
 
-template <typename T>
-T *child(QWidget *dialog, const char *name)
+template <typename T> T *child(QWidget *dialog, const char *name)
 {
     T *w = dialog->findChild<T *>(QLatin1String(name));
     if (!w)
@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(result.value(), true);
         QCOMPARE(backend->requests().size(), 1);
         QCOMPARE(backend->requests().first().body,
-                 QByteArray(R"({"action":"add","name":"Sun Pharma","phone":"98765 43210","address":"MG Road\nPune"})"));
+            QByteArray(R"({"action":"add","name":"Sun Pharma","phone":"98765 43210","address":"MG Road\nPune"})"));
         QTRY_VERIFY(toastTexts().contains(QStringLiteral("Distributor saved")));
     }
 
@@ -146,7 +146,7 @@ private slots:
         QTRY_VERIFY(result.isFinished());
         QVERIFY(result.value());
         QCOMPARE(backend->requests().first().body,
-                 QByteArray(R"({"action":"update","distributor_id":9,"name":"Sun","phone":"","address":""})"));
+            QByteArray(R"({"action":"update","distributor_id":9,"name":"Sun","phone":"","address":""})"));
     }
 
     void cancel_givesFalseAndSendsNothing()

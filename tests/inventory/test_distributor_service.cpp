@@ -8,10 +8,10 @@
 
 using Reply = FakeBackend::Reply;
 
-namespace {
+namespace
+{
 
-template <typename T>
-bool settle(const Future<T> &f)
+template <typename T> bool settle(const Future<T> &f)
 {
     return QTest::qWaitFor([&] { return f.isFinished(); }, 5000);
 }
@@ -43,9 +43,9 @@ private slots:
     void list_readsLenientNumbersAndStrictTexts()
     {
         backend->on("POST", "/distributors.php",
-                    Reply::json(QByteArray(R"({"success":true,"distributors":[{"distributor_id":"7","name":null,)"
-                                           R"("phone":"98","due":"1250.50","paid":300,"bills":"3","purchased":9},)"
-                                           R"(4,{"distributor_id":2.5,"name":"Sun","bills":true}]})")));
+            Reply::json(QByteArray(R"({"success":true,"distributors":[{"distributor_id":"7","name":null,)"
+                                   R"("phone":"98","due":"1250.50","paid":300,"bills":"3","purchased":9},)"
+                                   R"(4,{"distributor_id":2.5,"name":"Sun","bills":true}]})")));
         auto f = DistributorService().list();
         QVERIFY(settle(f));
         QCOMPARE(lastBody(), QByteArray(R"({"action":"list"})"));
@@ -71,11 +71,13 @@ private slots:
         QTest::newRow("no distributors key") << QByteArray(R"({"success":true})") << "";
         QTest::newRow("distributors null") << QByteArray(R"({"success":true,"distributors":null})") << "";
         QTest::newRow("false without message") << QByteArray(R"({"success":false})") << "Request failed";
-        QTest::newRow("false with null message") << QByteArray(R"({"success":false,"message":null})") << "Request failed";
-        QTest::newRow("false with message") << QByteArray(R"({"success":false,"message":"Not allowed"})") << "Not allowed";
+        QTest::newRow("false with null message")
+            << QByteArray(R"({"success":false,"message":null})") << "Request failed";
+        QTest::newRow("false with message")
+            << QByteArray(R"({"success":false,"message":"Not allowed"})") << "Not allowed";
         QTest::newRow("success as text") << QByteArray(R"({"success":"true","distributors":[]})") << "Request failed";
-        QTest::newRow("numeric message is malformed") << QByteArray(R"({"success":false,"message":3})")
-                                                      << "Invalid response from server";
+        QTest::newRow("numeric message is malformed")
+            << QByteArray(R"({"success":false,"message":3})") << "Invalid response from server";
         QTest::newRow("list as text") << QByteArray(R"({"success":true,"distributors":"x"})")
                                       << "Invalid response from server";
         QTest::newRow("numeric name fails the list")
@@ -104,15 +106,21 @@ private slots:
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("error");
-        QTest::newRow("12.9 without name") << QByteArray(R"({"success":true,"distributor_id":12.9})") << 12 << " Sun " << "";
+        QTest::newRow("12.9 without name") << QByteArray(R"({"success":true,"distributor_id":12.9})") << 12 << " Sun "
+                                           << "";
         QTest::newRow("backend's name") << QByteArray(R"({"success":true,"distributor_id":4,"name":"SUN PHARMA"})") << 4
-                                        << "SUN PHARMA" << "";
-        QTest::newRow("missing id") << QByteArray(R"({"success":true})") << 0 << " Sun " << "";
-        QTest::newRow("non-text name") << QByteArray(R"({"success":true,"distributor_id":4,"name":5})") << 4 << " Sun " << "";
+                                        << "SUN PHARMA"
+                                        << "";
+        QTest::newRow("missing id") << QByteArray(R"({"success":true})") << 0 << " Sun "
+                                    << "";
+        QTest::newRow("non-text name") << QByteArray(R"({"success":true,"distributor_id":4,"name":5})") << 4 << " Sun "
+                                       << "";
         QTest::newRow("id as text is malformed") << QByteArray(R"({"success":true,"distributor_id":"4"})") << 0 << ""
                                                  << "Invalid response from server";
-        QTest::newRow("huge id reads 0") << QByteArray(R"({"success":true,"distributor_id":1e40})") << 0 << " Sun " << "";
-        QTest::newRow("refused") << QByteArray(R"({"success":false,"message":"Name taken"})") << 0 << "" << "Name taken";
+        QTest::newRow("huge id reads 0") << QByteArray(R"({"success":true,"distributor_id":1e40})") << 0 << " Sun "
+                                         << "";
+        QTest::newRow("refused") << QByteArray(R"({"success":false,"message":"Name taken"})") << 0 << ""
+                                 << "Name taken";
     }
     void ensure_readsIdAndKeptName()
     {
@@ -138,8 +146,9 @@ private slots:
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("add") << "add" << QByteArray(R"({"action":"add","name":"Sun","phone":"","address":"Pune"})");
-        QTest::newRow("update") << "update"
-                                << QByteArray(R"({"action":"update","distributor_id":9,"name":"Sun","phone":"","address":"Pune"})");
+        QTest::newRow("update")
+            << "update"
+            << QByteArray(R"({"action":"update","distributor_id":9,"name":"Sun","phone":"","address":"Pune"})");
         QTest::newRow("delete") << "delete" << QByteArray(R"({"action":"delete","distributor_id":9})");
         QTest::newRow("pay, everything") << "pay full"
                                          << QByteArray(R"({"action":"pay","distributor_id":9,"amount":500.0,)"
@@ -154,8 +163,8 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(QByteArray, body);
         backend->on("POST", "/distributors.php",
-                    Reply::json(QByteArray(R"({"success":true,"distributor_id":31,"bills":[1,{"total":5},{"total":6}],)"
-                                           R"("totals":{"due":10}})")));
+            Reply::json(QByteArray(R"({"success":true,"distributor_id":31,"bills":[1,{"total":5},{"total":6}],)"
+                                   R"("totals":{"due":10}})")));
         DistributorService s;
         bool finished = false;
         if (operation == QLatin1String("add")) {
@@ -204,9 +213,9 @@ private slots:
     void returns_listAndCreate()
     {
         backend->on("POST", "/purchase_returns.php",
-                    Reply::json(QByteArray(R"({"success":true,"returns":[{"return_id":1,"distributor_name":"Sun",)"
-                                           R"("item_name":"Dolo","batch_number":null,"qty":"12","rate":4.5,)"
-                                           R"("amount":"54","reason":"expired","return_date":"2025-03-01"},"x"]})")));
+            Reply::json(QByteArray(R"({"success":true,"returns":[{"return_id":1,"distributor_name":"Sun",)"
+                                   R"("item_name":"Dolo","batch_number":null,"qty":"12","rate":4.5,)"
+                                   R"("amount":"54","reason":"expired","return_date":"2025-03-01"},"x"]})")));
         auto list = ReturnService().list();
         QVERIFY(settle(list));
         QCOMPARE(lastBody(), QByteArray(R"({"action":"list"})"));
@@ -224,7 +233,7 @@ private slots:
         auto created = ReturnService().create(5, 25, QStringLiteral("damaged"), QStringLiteral("2025-04-07"));
         QVERIFY(settle(created));
         QCOMPARE(lastBody(),
-                 QByteArray(R"({"action":"create","stock_id":5,"qty":25,"reason":"damaged","return_date":"2025-04-07"})"));
+            QByteArray(R"({"action":"create","stock_id":5,"qty":25,"reason":"damaged","return_date":"2025-04-07"})"));
         QCOMPARE(created.value().value(QStringLiteral("amount")).toInt(), 1200);
 
         auto undated = ReturnService().create(5, 1, QStringLiteral("other"), QString());
@@ -237,8 +246,10 @@ private slots:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("error");
         QTest::newRow("false without message") << QByteArray(R"({"success":false})") << "Request failed";
-        QTest::newRow("false with message") << QByteArray(R"({"success":false,"message":"Batch gone"})") << "Batch gone";
-        QTest::newRow("returns as object") << QByteArray(R"({"success":true,"returns":{}})") << "Invalid response from server";
+        QTest::newRow("false with message")
+            << QByteArray(R"({"success":false,"message":"Batch gone"})") << "Batch gone";
+        QTest::newRow("returns as object")
+            << QByteArray(R"({"success":true,"returns":{}})") << "Invalid response from server";
         QTest::newRow("numeric reason") << QByteArray(R"({"success":true,"returns":[{"reason":1}]})")
                                         << "Invalid response from server";
     }

@@ -8,10 +8,10 @@
 #include <QSettings>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
-template <typename T>
-T await(const Future<T> &f)
+template <typename T> T await(const Future<T> &f)
 {
     if (!QTest::qWaitFor([&] { return f.isFinished(); }, 5000))
         qFatal("future never settled");
@@ -40,8 +40,8 @@ void store(const QStringList &texts)
 
 PurchaseDraft draftNamed(const QString &distributor)
 {
-    PurchaseDraft d = PurchaseDraft::fromEditor(distributor, QDateTime(QDate(2025, 3, 31), QTime(15, 20)),
-                                                QStringLiteral("INV-1"), {}, 0);
+    PurchaseDraft d = PurchaseDraft::fromEditor(
+        distributor, QDateTime(QDate(2025, 3, 31), QTime(15, 20)), QStringLiteral("INV-1"), {}, 0);
     return d;
 }
 
@@ -92,19 +92,18 @@ private slots:
         row.setFreeQty(1);
         row.setScheme("10+1");
         env->clock.current = QDateTime(QDate(2025, 1, 31), QTime(14, 5, 9, 123));
-        const PurchaseDraft draft = PurchaseDraft::fromEditor(QStringLiteral("Sun"),
-                                                              QDateTime(QDate(2025, 3, 31), QTime(15, 20)),
-                                                              QStringLiteral("INV-1"), {&row}, 5);
+        const PurchaseDraft draft = PurchaseDraft::fromEditor(
+            QStringLiteral("Sun"), QDateTime(QDate(2025, 3, 31), QTime(15, 20)), QStringLiteral("INV-1"), { &row }, 5);
         const PurchaseDraft saved = await(DraftService().saveDraft(draft));
         QCOMPARE(saved.id, std::optional<int>(1));
         QCOMPARE(currentId().toInt(), 1);
         QCOMPARE(storedTexts(),
-                 QStringList{QStringLiteral(
-                     R"({"id":1,"distributor_name":"Sun","invoice_no":"INV-1","invoice_date":"2025-03-31",)"
-                     R"("bill_discount":5.0,"rows":[{"name":" Dolo 650 ","company":"","batch":"","pack":"",)"
-                     R"("rate":"12.50","mrp":"1.","qty":"","units":"","barcode":"","category":"",)"
-                     R"("expiry_date":"2026-03-31","gst":12.0,"free_qty":1,"scheme":"10+1","discount":0.0}],)"
-                     R"("created_at":"2025-01-31T14:05:09.123","updated_at":"2025-01-31T14:05:09.123"})")});
+            QStringList {
+                QStringLiteral(R"({"id":1,"distributor_name":"Sun","invoice_no":"INV-1","invoice_date":"2025-03-31",)"
+                               R"("bill_discount":5.0,"rows":[{"name":" Dolo 650 ","company":"","batch":"","pack":"",)"
+                               R"("rate":"12.50","mrp":"1.","qty":"","units":"","barcode":"","category":"",)"
+                               R"("expiry_date":"2026-03-31","gst":12.0,"free_qty":1,"scheme":"10+1","discount":0.0}],)"
+                               R"("created_at":"2025-01-31T14:05:09.123","updated_at":"2025-01-31T14:05:09.123"})") });
 
         const QList<PurchaseDraft> loaded = await(DraftService().loadDrafts());
         QCOMPARE(loaded.size(), 1);
@@ -157,7 +156,7 @@ private slots:
         const PurchaseDraft first = await(DraftService().saveDraft(draftNamed(QStringLiteral("A"))));
         env->clock.advanceSecs(60);
         await(DraftService().saveDraft(draftNamed(QStringLiteral("B"))));
-        QCOMPARE(savedIds(), (QList<int>{2, 1}));
+        QCOMPARE(savedIds(), (QList<int> { 2, 1 }));
 
         env->clock.advanceSecs(60);
         PurchaseDraft changed = first;
@@ -167,7 +166,7 @@ private slots:
         QCOMPARE(saved.id, std::optional<int>(1));
         QCOMPARE(saved.createdAt, t0);
         QCOMPARE(saved.updatedAt, env->clock.current);
-        QCOMPARE(savedIds(), (QList<int>{1, 2}));
+        QCOMPARE(savedIds(), (QList<int> { 1, 2 }));
         QVERIFY(storedTexts().at(0).contains(QStringLiteral("\"distributor_name\":\"A2\"")));
         QVERIFY(storedTexts().at(1).contains(QStringLiteral("\"distributor_name\":\"B\"")));
     }
@@ -175,7 +174,7 @@ private slots:
     void missingKeys_readAsDefaults()
     {
         env->clock.current = QDateTime(QDate(2026, 1, 2), QTime(9, 0));
-        store({QStringLiteral(R"({"id":4,"rows":[{"name":"X"},5,{"qty":"3"}]})"), QStringLiteral(R"({"rows":[]})")});
+        store({ QStringLiteral(R"({"id":4,"rows":[{"name":"X"},5,{"qty":"3"}]})"), QStringLiteral(R"({"rows":[]})") });
         const QList<PurchaseDraft> drafts = await(DraftService().loadDrafts());
         QCOMPARE(drafts.size(), 2);
         const PurchaseDraft &d = drafts[0].id ? drafts[0] : drafts[1];
@@ -212,8 +211,8 @@ private slots:
         QFETCH(QString, corrupt);
         QFETCH(int, nextId);
         const QString good = QStringLiteral(R"({"id":1,"distributor_name":"Good"})");
-        store({good, corrupt});
-        QCOMPARE(savedIds(), QList<int>{1});
+        store({ good, corrupt });
+        QCOMPARE(savedIds(), QList<int> { 1 });
 
         const PurchaseDraft saved = await(DraftService().saveDraft(draftNamed(QStringLiteral("N"))));
         QCOMPARE(saved.id, std::optional<int>(nextId));
@@ -225,18 +224,18 @@ private slots:
         texts = storedTexts();
         QCOMPARE(texts.size(), 2);
         QCOMPARE(texts.at(0), corrupt);
-        QCOMPARE(savedIds(), QList<int>{nextId});
+        QCOMPARE(savedIds(), QList<int> { nextId });
     }
 
     void rewrite_fillsMissingKeysFromTheirDefaults()
     {
         env->clock.current = QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9, 10));
-        store({QStringLiteral(R"({"id":1})"), QStringLiteral(R"({"id":2})")});
+        store({ QStringLiteral(R"({"id":1})"), QStringLiteral(R"({"id":2})") });
         await(DraftService().deleteDraft(2));
         QCOMPARE(storedTexts(),
-                 QStringList{QStringLiteral(R"({"id":1,"distributor_name":"","invoice_no":"","invoice_date":"2026-05-06",)"
-                                            R"("bill_discount":0.0,"rows":[],"created_at":"2026-05-06T07:08:09.010",)"
-                                            R"("updated_at":"2026-05-06T07:08:09.010"})")});
+            QStringList { QStringLiteral(R"({"id":1,"distributor_name":"","invoice_no":"","invoice_date":"2026-05-06",)"
+                                         R"("bill_discount":0.0,"rows":[],"created_at":"2026-05-06T07:08:09.010",)"
+                                         R"("updated_at":"2026-05-06T07:08:09.010"})") });
     }
 
     void deletingTheLastDraft_leavesAnEmptyList()
@@ -256,8 +255,8 @@ private slots:
         QTest::newRow("no expiry keeps the row's") << QByteArray(R"({"name":"A"})") << before;
         QTest::newRow("stored expiry") << QByteArray(R"({"expiry_date":"2026-03-31"})")
                                        << std::optional<QDate>(QDate(2026, 3, 31));
-        QTest::newRow("unreadable expiry gives no date") << QByteArray(R"({"expiry_date":"31/31/2026"})")
-                                                         << std::optional<QDate>();
+        QTest::newRow("unreadable expiry gives no date")
+            << QByteArray(R"({"expiry_date":"31/31/2026"})") << std::optional<QDate>();
     }
     void applyToRow_setsTheExpiryOnlyWhenTheRowHasOne()
     {

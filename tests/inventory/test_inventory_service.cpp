@@ -8,10 +8,10 @@
 
 using Reply = FakeBackend::Reply;
 
-namespace {
+namespace
+{
 
-template <typename T>
-bool settle(const Future<T> &f)
+template <typename T> bool settle(const Future<T> &f)
 {
     return QTest::qWaitFor([&] { return f.isFinished(); }, 5000);
 }
@@ -47,13 +47,18 @@ private slots:
         QTest::addColumn<QString>("search");
         QTest::addColumn<int>("withinDays"); // -1: none
         QTest::addColumn<QByteArray>("query");
-        QTest::newRow("no arguments") << "" << "" << -1 << QByteArray("action=stock_list");
-        QTest::newRow("search only") << "" << "dolo" << -1 << QByteArray("action=stock_list&search=dolo");
-        QTest::newRow("search is fully encoded") << "" << "a+b & c" << -1
-                                                 << QByteArray("action=stock_list&search=a%2Bb%20%26%20c");
-        QTest::newRow("expiring within 30") << "expiring" << "" << 30
-                                            << QByteArray("action=stock_list&filter=expiring&within_days=30");
-        QTest::newRow("all three") << "expiring" << "x" << 0
+        QTest::newRow("no arguments") << ""
+                                      << "" << -1 << QByteArray("action=stock_list");
+        QTest::newRow("search only") << ""
+                                     << "dolo" << -1 << QByteArray("action=stock_list&search=dolo");
+        QTest::newRow("search is fully encoded")
+            << ""
+            << "a+b & c" << -1 << QByteArray("action=stock_list&search=a%2Bb%20%26%20c");
+        QTest::newRow("expiring within 30")
+            << "expiring"
+            << "" << 30 << QByteArray("action=stock_list&filter=expiring&within_days=30");
+        QTest::newRow("all three") << "expiring"
+                                   << "x" << 0
                                    << QByteArray("action=stock_list&search=x&filter=expiring&within_days=0");
     }
     void fetchStock_sendsOnlyTheGivenParameters()
@@ -63,8 +68,8 @@ private slots:
         QFETCH(int, withinDays);
         QFETCH(QByteArray, query);
         backend->on("GET", "/bulk_inventory.php", Reply::json(QByteArray(R"({"success":true,"items":[]})")));
-        auto f = InventoryService().fetchStock(filter, search,
-                                               withinDays < 0 ? std::nullopt : std::optional<int>(withinDays));
+        auto f = InventoryService().fetchStock(
+            filter, search, withinDays < 0 ? std::nullopt : std::optional<int>(withinDays));
         QVERIFY(settle(f));
         QVERIFY(!f.isFailed());
         QCOMPARE(backend->requests().size(), 1);
@@ -81,8 +86,8 @@ private slots:
             << QByteArray(R"({"items":[{"stock_id":1},5,{"stock_id":"2"}]})") << 2 << "";
         QTest::newRow("failed answer without items") << QByteArray(R"({"success":false})") << 0 << "";
         QTest::newRow("items null") << QByteArray(R"({"items":null})") << 0 << "";
-        QTest::newRow("items of the wrong kind") << QByteArray(R"({"items":"none"})") << 0
-                                                 << "Invalid response from server";
+        QTest::newRow("items of the wrong kind")
+            << QByteArray(R"({"items":"none"})") << 0 << "Invalid response from server";
     }
     void fetchStock_readsItemsWithoutSuccessCheck()
     {
@@ -121,9 +126,8 @@ private slots:
         QTest::newRow("bills: numeric message is malformed")
             << "bills" << QByteArray(R"({"success":false,"message":5})") << billsQuery << 0
             << "Invalid response from server";
-        QTest::newRow("bills: bills as text is malformed")
-            << "bills" << QByteArray(R"({"success":true,"bills":"x"})") << billsQuery << 0
-            << "Invalid response from server";
+        QTest::newRow("bills: bills as text is malformed") << "bills" << QByteArray(R"({"success":true,"bills":"x"})")
+                                                           << billsQuery << 0 << "Invalid response from server";
         const QByteArray itemsQuery("action=purchase_bill_items&invoice_no=&merchant_name=");
         QTest::newRow("bill items: empty names still sent")
             << "items" << QByteArray(R"({"success":true,"items":[{},{}]})") << itemsQuery << 2 << "";
@@ -184,9 +188,9 @@ private slots:
     void barcodeLookup_sendsTheCleanedCode()
     {
         backend->on("GET", "/bulk_inventory.php",
-                    Reply::json(QByteArray(R"({"success":true,"found":true,"medicine":{"name":"Dolo 650",)"
-                                           R"("manufacturer":"Micro","category":"Tablet"},"batch":"B1",)"
-                                           R"("exp":"2028-07-31 00:00:00"})")));
+            Reply::json(QByteArray(R"({"success":true,"found":true,"medicine":{"name":"Dolo 650",)"
+                                   R"("manufacturer":"Micro","category":"Tablet"},"batch":"B1",)"
+                                   R"("exp":"2028-07-31 00:00:00"})")));
         auto f = InventoryService().barcodeLookup(QStringLiteral("  8901\t234\r\n "));
         QVERIFY(settle(f));
         QCOMPARE(lastQuery(), QByteArray("action=barcode_lookup&barcode=8901234"));
@@ -231,7 +235,7 @@ private slots:
         QFETCH(QString, query);
         QFETCH(QByteArray, sent);
         backend->on("GET", "/bulk_inventory.php",
-                    Reply::json(QByteArray(R"({"suggestions":[{"name":"Dolo"},"x",{"name":650}]})")));
+            Reply::json(QByteArray(R"({"suggestions":[{"name":"Dolo"},"x",{"name":650}]})")));
         auto f = InventoryService().autocomplete(query);
         QVERIFY(settle(f));
         if (sent.isEmpty()) {
@@ -250,13 +254,17 @@ private slots:
         QTest::addColumn<QString>("invoiceNo");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("all given") << "INV-9" << "2025-03-31"
-                                   << QByteArray(R"({"action":"quick_add","items":[{"item_name":"A"}],)"
-                                                 R"("merchant_name":"Sun","purchase_date":"2025-03-31","invoice_no":"INV-9"})");
-        QTest::newRow("no invoice number") << "" << "2025-03-31"
+        QTest::newRow("all given")
+            << "INV-9"
+            << "2025-03-31"
+            << QByteArray(R"({"action":"quick_add","items":[{"item_name":"A"}],)"
+                          R"("merchant_name":"Sun","purchase_date":"2025-03-31","invoice_no":"INV-9"})");
+        QTest::newRow("no invoice number") << ""
+                                           << "2025-03-31"
                                            << QByteArray(R"({"action":"quick_add","items":[{"item_name":"A"}],)"
                                                          R"("merchant_name":"Sun","purchase_date":"2025-03-31"})");
-        QTest::newRow("no date") << "INV-9" << ""
+        QTest::newRow("no date") << "INV-9"
+                                 << ""
                                  << QByteArray(R"({"action":"quick_add","items":[{"item_name":"A"}],)"
                                                R"("merchant_name":"Sun","invoice_no":"INV-9"})");
     }
@@ -266,7 +274,7 @@ private slots:
         QFETCH(QString, date);
         QFETCH(QByteArray, body);
         backend->on("POST", "/bulk_inventory.php", Reply::json(QByteArray(R"({"success":false,"message":"x"})")));
-        const QList<OrderedJson> items{OrderedJson::object({{QStringLiteral("item_name"), "A"}})};
+        const QList<OrderedJson> items { OrderedJson::object({ { QStringLiteral("item_name"), "A" } }) };
         auto f = InventoryService().quickAdd(items, invoiceNo, QStringLiteral("Sun"), date);
         QVERIFY(settle(f));
         QVERIFY(!f.isFailed()); // the caller checks "success"
@@ -277,23 +285,24 @@ private slots:
     void updatePurchaseBill_bodyKeepsOrder()
     {
         backend->on("POST", "/bulk_inventory.php", Reply::json(QByteArray(R"({"success":true})")));
-        const QList<OrderedJson> items{OrderedJson::object({{QStringLiteral("item_name"), "A"}})};
+        const QList<OrderedJson> items { OrderedJson::object({ { QStringLiteral("item_name"), "A" } }) };
         auto f = InventoryService().updatePurchaseBill(items, QStringLiteral(""), QStringLiteral("Sun"),
-                                                       QStringLiteral("OLD-1"), QStringLiteral("Sun Old"), {11, 12},
-                                                       QStringLiteral("2025-04-01"));
+            QStringLiteral("OLD-1"), QStringLiteral("Sun Old"), { 11, 12 }, QStringLiteral("2025-04-01"));
         QVERIFY(settle(f));
-        QCOMPARE(lastBody(), QByteArray(R"({"action":"update_purchase_bill","orig_purchase_ids":[11,12],)"
-                                        R"("orig_invoice_no":"OLD-1","orig_merchant_name":"Sun Old",)"
-                                        R"("items":[{"item_name":"A"}],"merchant_name":"Sun","purchase_date":"2025-04-01"})"));
+        QCOMPARE(lastBody(),
+            QByteArray(R"({"action":"update_purchase_bill","orig_purchase_ids":[11,12],)"
+                       R"("orig_invoice_no":"OLD-1","orig_merchant_name":"Sun Old",)"
+                       R"("items":[{"item_name":"A"}],"merchant_name":"Sun","purchase_date":"2025-04-01"})"));
     }
 
     void saveBarcodes_sendsPairsInOrder()
     {
         backend->on("POST", "/bulk_inventory.php", Reply::json(QByteArray(R"({"success":true})")));
-        auto f = InventoryService().saveBarcodes({{345, QStringLiteral("P12-345")}, {7, QStringLiteral("X")}});
+        auto f = InventoryService().saveBarcodes({ { 345, QStringLiteral("P12-345") }, { 7, QStringLiteral("X") } });
         QVERIFY(settle(f));
-        QCOMPARE(lastBody(), QByteArray(R"({"action":"save_barcode","items":[{"purchase_id":345,"barcode":"P12-345"},)"
-                                        R"({"purchase_id":7,"barcode":"X"}]})"));
+        QCOMPARE(lastBody(),
+            QByteArray(R"({"action":"save_barcode","items":[{"purchase_id":345,"barcode":"P12-345"},)"
+                       R"({"purchase_id":7,"barcode":"X"}]})"));
     }
 
     void stockChanges_checkSuccess_data()
@@ -302,9 +311,11 @@ private slots:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("error");
-        const QByteArray updateBody(R"({"action":"update_stock","stock_id":5,"item_name":"Dolo","current_quantity":40})");
-        const QByteArray adjustBody(R"({"action":"adjust_stock","changes":[{"stock_id":5,"counted_qty":12,)"
-                                    R"("reason":"damaged","note":""},{"stock_id":6,"counted_qty":0,"reason":"Physical count"}]})");
+        const QByteArray updateBody(
+            R"({"action":"update_stock","stock_id":5,"item_name":"Dolo","current_quantity":40})");
+        const QByteArray adjustBody(
+            R"({"action":"adjust_stock","changes":[{"stock_id":5,"counted_qty":12,)"
+            R"("reason":"damaged","note":""},{"stock_id":6,"counted_qty":0,"reason":"Physical count"}]})");
         QTest::newRow("update ok") << "update" << QByteArray(R"({"success":true})") << updateBody << "";
         QTest::newRow("update refused with message")
             << "update" << QByteArray(R"({"success":false,"message":"Batch locked"})") << updateBody << "Batch locked";
@@ -322,14 +333,13 @@ private slots:
         backend->on("POST", "/stock_actions.php", Reply::json(answer));
         Future<Done> f;
         if (operation == QLatin1String("update")) {
-            OrderedJson fields = OrderedJson::object({{QStringLiteral("stock_id"), 5},
-                                                      {QStringLiteral("item_name"), "Dolo"},
-                                                      {QStringLiteral("action"), "drop_all"},
-                                                      {QStringLiteral("current_quantity"), 40}});
+            OrderedJson fields
+                = OrderedJson::object({ { QStringLiteral("stock_id"), 5 }, { QStringLiteral("item_name"), "Dolo" },
+                    { QStringLiteral("action"), "drop_all" }, { QStringLiteral("current_quantity"), 40 } });
             f = InventoryService().updateStock(fields);
         } else {
-            f = InventoryService().adjustStock({{5, 12, QStringLiteral("damaged"), QString(QLatin1String(""))},
-                                                {6, 0, QStringLiteral("Physical count"), std::nullopt}});
+            f = InventoryService().adjustStock({ { 5, 12, QStringLiteral("damaged"), QString(QLatin1String("")) },
+                { 6, 0, QStringLiteral("Physical count"), std::nullopt } });
         }
         QVERIFY(settle(f));
         QCOMPARE(lastBody(), body);
@@ -344,11 +354,13 @@ private slots:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("error");
-        QTest::newRow("merged 12.7 truncates") << "merge" << QByteArray(R"({"success":true,"merged_qty":12.7})") << 12 << "";
+        QTest::newRow("merged 12.7 truncates")
+            << "merge" << QByteArray(R"({"success":true,"merged_qty":12.7})") << 12 << "";
         QTest::newRow("merged missing") << "merge" << QByteArray(R"({"success":true})") << 0 << "";
         QTest::newRow("merged huge") << "merge" << QByteArray(R"({"success":true,"merged_qty":1e30})") << 0 << "";
         QTest::newRow("merge refused") << "merge" << QByteArray(R"({"success":false,"message":"No"})") << 0 << "No";
-        QTest::newRow("merge refused silently") << "merge" << QByteArray(R"({"success":false})") << 0 << "Request failed";
+        QTest::newRow("merge refused silently")
+            << "merge" << QByteArray(R"({"success":false})") << 0 << "Request failed";
         QTest::newRow("updated 3") << "price" << QByteArray(R"({"success":true,"updated":3})") << 3 << "";
         QTest::newRow("updated missing") << "price" << QByteArray(R"({"success":true})") << 0 << "";
         QTest::newRow("price refused") << "price" << QByteArray(R"({"success":"yes"})") << 0 << "Request failed";
@@ -361,10 +373,12 @@ private slots:
         QFETCH(QString, error);
         backend->on("POST", "/stock_actions.php", Reply::json(answer));
         const bool merge = operation == QLatin1String("merge");
-        auto f = merge ? StockActionService().mergeBatches(4, {5, 6}) : StockActionService().updatePrice({5, 6}, 120);
+        auto f
+            = merge ? StockActionService().mergeBatches(4, { 5, 6 }) : StockActionService().updatePrice({ 5, 6 }, 120);
         QVERIFY(settle(f));
-        QCOMPARE(lastBody(), merge ? QByteArray(R"({"action":"merge_batches","keep_stock_id":4,"merge_stock_ids":[5,6]})")
-                                   : QByteArray(R"({"action":"update_price","stock_ids":[5,6],"mrp":120.0})"));
+        QCOMPARE(lastBody(),
+            merge ? QByteArray(R"({"action":"merge_batches","keep_stock_id":4,"merge_stock_ids":[5,6]})")
+                  : QByteArray(R"({"action":"update_price","stock_ids":[5,6],"mrp":120.0})"));
         QCOMPARE(f.isFailed(), !error.isEmpty());
         if (f.isFailed())
             QCOMPARE(f.error().message, error);

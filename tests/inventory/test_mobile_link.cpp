@@ -13,12 +13,12 @@
 
 using Reply = FakeBackend::Reply;
 
-namespace {
+namespace
+{
 
 const QString kPath = QStringLiteral("/mobile_link.php");
 
-template <typename T>
-bool settle(const Future<T> &f)
+template <typename T> bool settle(const Future<T> &f)
 {
     return QTest::qWaitFor([&] { return f.isFinished(); }, 5000);
 }
@@ -108,7 +108,7 @@ private slots:
         MobileLinkService s;
         auto c = s.create();
         QVERIFY(settle(c));
-        QCOMPARE(c.value(), (MobileLinkSession{QStringLiteral("s-1"), QStringLiteral("K7P2QX")}));
+        QCOMPARE(c.value(), (MobileLinkSession { QStringLiteral("s-1"), QStringLiteral("K7P2QX") }));
         auto p = s.poll(QStringLiteral("s-1"));
         QVERIFY(settle(p));
         QCOMPARE(p.value().status, QStringLiteral("active"));
@@ -130,8 +130,8 @@ private slots:
         QTest::newRow("message") << QByteArray(R"({"success":false,"message":"Limit reached"})") << "Limit reached";
         QTest::newRow("numeric code") << QByteArray(R"({"success":true,"session_id":"s","code":123})")
                                       << "Invalid response from server";
-        QTest::newRow("expires_in as text") << QByteArray(R"({"success":true,"session_id":"s","expires_in":"300"})")
-                                            << "Invalid response from server";
+        QTest::newRow("expires_in as text")
+            << QByteArray(R"({"success":true,"session_id":"s","expires_in":"300"})") << "Invalid response from server";
     }
     void service_createFailures()
     {
@@ -149,7 +149,7 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<std::optional<LinkScan>>("expected");
         const auto scan = [](const char *target, const char *code, int qty) {
-            return std::optional<LinkScan>(LinkScan{QString::fromUtf8(target), QString::fromUtf8(code), qty});
+            return std::optional<LinkScan>(LinkScan { QString::fromUtf8(target), QString::fromUtf8(code), qty });
         };
         QTest::newRow("all given") << QByteArray(R"({"scan_id":3,"target":"sale","barcode":"890","qty":4})")
                                    << scan("sale", "890", 4);
@@ -161,7 +161,8 @@ private slots:
         QTest::newRow("qty 0") << QByteArray(R"({"qty":0})") << scan("purchase", "", 1);
         QTest::newRow("qty 0.5") << QByteArray(R"({"qty":0.5})") << scan("purchase", "", 1);
         QTest::newRow("qty negative") << QByteArray(R"({"qty":-4})") << scan("purchase", "", 1);
-        QTest::newRow("barcode cleaned") << QByteArray("{\"barcode\":\" 89\\u001b01\\r\\n\"}") << scan("purchase", "8901", 1);
+        QTest::newRow("barcode cleaned") << QByteArray("{\"barcode\":\" 89\\u001b01\\r\\n\"}")
+                                         << scan("purchase", "8901", 1);
         QTest::newRow("qty as text fails") << QByteArray(R"({"qty":"3"})") << std::optional<LinkScan>();
         QTest::newRow("qty null fails") << QByteArray(R"({"qty":null})") << std::optional<LinkScan>();
         QTest::newRow("numeric barcode fails") << QByteArray(R"({"barcode":890})") << std::optional<LinkScan>();
@@ -178,8 +179,9 @@ private slots:
 
     void qrPayload_isCompactInOrder()
     {
-        const MobileLinkSession s{QStringLiteral("s-91"), QStringLiteral("K7\"P2")};
-        QCOMPARE(s.qrPayload(), QByteArray("{\"v\":1,\"app\":\"velora-pc\",\"code\":\"K7\\\"P2\",\"session\":\"s-91\"}"));
+        const MobileLinkSession s { QStringLiteral("s-91"), QStringLiteral("K7\"P2") };
+        QCOMPARE(
+            s.qrPayload(), QByteArray("{\"v\":1,\"app\":\"velora-pc\",\"code\":\"K7\\\"P2\",\"session\":\"s-91\"}"));
     }
 
     void create_startsWaitingAndPollsFirstAfterTwoSeconds()
@@ -281,7 +283,7 @@ private slots:
         QCOMPARE(p->inbox().first().barcode, QStringLiteral("c31"));
         QCOMPARE(p->inbox().last().barcode, QStringLiteral("c2"));
         QCOMPARE(delivered, codes); // in answer order
-        QCOMPARE(spy.count(), 1);   // one notification after all scans
+        QCOMPARE(spy.count(), 1); // one notification after all scans
     }
 
     void scans_areRoutedByTarget_data()
@@ -453,13 +455,13 @@ private slots:
         backend->clearRoutes();
         backend->queue("POST", kPath, created("s-2"));
         backend->queue("POST", kPath,
-                       polled(R"("session_status":"active","scans":[{"target":"sale","barcode":"S1"},{"barcode":"P1","qty":3}])"));
+            polled(R"("session_status":"active","scans":[{"target":"sale","barcode":"S1"},{"barcode":"P1","qty":3}])"));
         backend->on("POST", kPath, polled(R"("session_status":"active")"));
         auto f = p->create();
         QVERIFY(settle(f));
         QTRY_COMPARE(p->inbox().size(), 2);
-        QCOMPARE(sale, QStringList{QStringLiteral("S1")});
-        QCOMPARE(purchase, QStringList{QStringLiteral("P1")});
+        QCOMPARE(sale, QStringList { QStringLiteral("S1") });
+        QCOMPARE(purchase, QStringList { QStringLiteral("P1") });
     }
 
     void sessionEnd_disconnectsTheLink()

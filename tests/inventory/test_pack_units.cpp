@@ -97,21 +97,33 @@ private slots:
         QTest::addColumn<int>("units");
         QTest::addColumn<QString>("shortText");
         QTest::addColumn<QString>("longText");
-        QTest::newRow("25 at 10") << 25 << 10 << "25 (2s+5)" << "25 tabs (2 strips + 5 tabs)";
-        QTest::newRow("7 at 10") << 7 << 10 << "7 (0s+7)" << "7 tabs (0 strips + 7 tabs)";
-        QTest::newRow("20 at 10") << 20 << 10 << "20 (2 strips)" << "20 tabs (2 strips)";
-        QTest::newRow("10 at 10 keeps plural") << 10 << 10 << "10 (1 strips)" << "10 tabs (1 strips)";
-        QTest::newRow("0 at 10") << 0 << 10 << "0 (0 strips)" << "0 tabs (0 strips)";
-        QTest::newRow("30 at 15") << 30 << 15 << "30 (2 strips)" << "30 tabs (2 strips)";
-        QTest::newRow("31 at 15") << 31 << 15 << "31 (2s+1)" << "31 tabs (2 strips + 1 tabs)";
-        QTest::newRow("5 at 1") << 5 << 1 << "5" << "5 pcs";
-        QTest::newRow("5 at 0") << 5 << 0 << "5" << "5 pcs";
-        QTest::newRow("12 at -3") << 12 << -3 << "12" << "12 pcs";
-        QTest::newRow("no grouping") << 123456 << 1 << "123456" << "123456 pcs";
-        QTest::newRow("negative keeps a positive rest") << -25 << 10 << "-25 (-2s+5)" << "-25 tabs (-2 strips + 5 tabs)";
-        QTest::newRow("int min does not overflow") << std::numeric_limits<int>::min() << 1000
-                                                   << "-2147483648 (-2147483s+648)"
-                                                   << "-2147483648 tabs (-2147483 strips + 648 tabs)";
+        QTest::newRow("25 at 10") << 25 << 10 << "25 (2s+5)"
+                                  << "25 tabs (2 strips + 5 tabs)";
+        QTest::newRow("7 at 10") << 7 << 10 << "7 (0s+7)"
+                                 << "7 tabs (0 strips + 7 tabs)";
+        QTest::newRow("20 at 10") << 20 << 10 << "20 (2 strips)"
+                                  << "20 tabs (2 strips)";
+        QTest::newRow("10 at 10 keeps plural") << 10 << 10 << "10 (1 strips)"
+                                               << "10 tabs (1 strips)";
+        QTest::newRow("0 at 10") << 0 << 10 << "0 (0 strips)"
+                                 << "0 tabs (0 strips)";
+        QTest::newRow("30 at 15") << 30 << 15 << "30 (2 strips)"
+                                  << "30 tabs (2 strips)";
+        QTest::newRow("31 at 15") << 31 << 15 << "31 (2s+1)"
+                                  << "31 tabs (2 strips + 1 tabs)";
+        QTest::newRow("5 at 1") << 5 << 1 << "5"
+                                << "5 pcs";
+        QTest::newRow("5 at 0") << 5 << 0 << "5"
+                                << "5 pcs";
+        QTest::newRow("12 at -3") << 12 << -3 << "12"
+                                  << "12 pcs";
+        QTest::newRow("no grouping") << 123456 << 1 << "123456"
+                                     << "123456 pcs";
+        QTest::newRow("negative keeps a positive rest") << -25 << 10 << "-25 (-2s+5)"
+                                                        << "-25 tabs (-2 strips + 5 tabs)";
+        QTest::newRow("int min does not overflow")
+            << std::numeric_limits<int>::min() << 1000 << "-2147483648 (-2147483s+648)"
+            << "-2147483648 tabs (-2147483 strips + 648 tabs)";
     }
     void formatStock_showsStripsAndRest()
     {

@@ -20,16 +20,15 @@ private slots:
     {
         QTest::addColumn<QList<BillLine>>("lines");
         QTest::addColumn<BillTotals>("expected");
-        QTest::newRow("empty") << QList<BillLine>{} << BillTotals{0, 0, 0, 0};
+        QTest::newRow("empty") << QList<BillLine> {} << BillTotals { 0, 0, 0, 0 };
         QTest::newRow("qty 10 rate 100 disc 10 gst 12")
-            << QList<BillLine>{{10, 0, 12, 10, 100}} << BillTotals{900, 100, 108, 1008};
+            << QList<BillLine> { { 10, 0, 12, 10, 100 } } << BillTotals { 900, 100, 108, 1008 };
         QTest::newRow("free strips are not priced")
-            << QList<BillLine>{{0, 5, 5, 2, 50}} << BillTotals{100, 0, 5, 105};
-        QTest::newRow("two lines add up")
-            << QList<BillLine>{{10, 0, 12, 10, 100}, {0, 1, 18, 3, 10.5}}
-            << BillTotals{931.5, 100, 108 + 31.5 * 0.18, 931.5 + 108 + 31.5 * 0.18};
-        QTest::newRow("no rounding") << QList<BillLine>{{0, 0, 5, 1, 0.333}}
-                                     << BillTotals{0.333, 0, 0.333 * 5 / 100, 0.333 + 0.333 * 5 / 100};
+            << QList<BillLine> { { 0, 5, 5, 2, 50 } } << BillTotals { 100, 0, 5, 105 };
+        QTest::newRow("two lines add up") << QList<BillLine> { { 10, 0, 12, 10, 100 }, { 0, 1, 18, 3, 10.5 } }
+                                          << BillTotals { 931.5, 100, 108 + 31.5 * 0.18, 931.5 + 108 + 31.5 * 0.18 };
+        QTest::newRow("no rounding") << QList<BillLine> { { 0, 0, 5, 1, 0.333 } }
+                                     << BillTotals { 0.333, 0, 0.333 * 5 / 100, 0.333 + 0.333 * 5 / 100 };
     }
     void billTotals_sumsUnrounded()
     {
@@ -47,15 +46,15 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<Scheme>("expected");
-        QTest::newRow("10+1") << "10+1" << Scheme{{10, 1}};
-        QTest::newRow("blanks around each part") << "  10 +  1 " << Scheme{{10, 1}};
-        QTest::newRow("0+0") << "0+0" << Scheme{{0, 0}};
-        QTest::newRow("10+ alone") << "10+" << Scheme{};
-        QTest::newRow("10x1") << "10x1" << Scheme{};
-        QTest::newRow("10+1+1") << "10+1+1" << Scheme{};
-        QTest::newRow("empty") << "" << Scheme{};
-        QTest::newRow("negative") << "-10+1" << Scheme{};
-        QTest::newRow("too long for an integer") << "99999999999999999999+1" << Scheme{};
+        QTest::newRow("10+1") << "10+1" << Scheme { { 10, 1 } };
+        QTest::newRow("blanks around each part") << "  10 +  1 " << Scheme { { 10, 1 } };
+        QTest::newRow("0+0") << "0+0" << Scheme { { 0, 0 } };
+        QTest::newRow("10+ alone") << "10+" << Scheme {};
+        QTest::newRow("10x1") << "10x1" << Scheme {};
+        QTest::newRow("10+1+1") << "10+1+1" << Scheme {};
+        QTest::newRow("empty") << "" << Scheme {};
+        QTest::newRow("negative") << "-10+1" << Scheme {};
+        QTest::newRow("too long for an integer") << "99999999999999999999+1" << Scheme {};
     }
     void parseScheme_readsBoughtPlusFree()
     {
@@ -133,10 +132,15 @@ private slots:
         QTest::addColumn<QString>("generic");
         QTest::addColumn<QString>("category");
         QTest::newRow("all texts") << QByteArray(R"({"name":"Dolo 650","generic_name":"Paracetamol","category":"Tab"})")
-                                   << "Dolo 650" << "Paracetamol" << "Tab";
-        QTest::newRow("no generic name") << QByteArray(R"({"name":"Dolo"})") << "Dolo" << "" << "";
+                                   << "Dolo 650"
+                                   << "Paracetamol"
+                                   << "Tab";
+        QTest::newRow("no generic name") << QByteArray(R"({"name":"Dolo"})") << "Dolo"
+                                         << ""
+                                         << "";
         QTest::newRow("numeric name") << QByteArray(R"({"name":650,"generic_name":null,"category":2.5})") << "650"
-                                      << "" << "2.5";
+                                      << ""
+                                      << "2.5";
     }
     void medicineSuggestion_readsTextForms()
     {

@@ -36,27 +36,67 @@ private slots:
             return std::optional<QString>(QStringLiteral("\u201CDolo\u201D: ") + QString::fromUtf8(tail));
         };
         const std::optional<QString> sound;
-        QTest::newRow("blank name") << "   " << "1" << "" << "" << 0 << 0.0
+        QTest::newRow("blank name") << "   "
+                                    << "1"
+                                    << ""
+                                    << "" << 0 << 0.0
                                     << std::optional<QString>(QStringLiteral("Medicine name missing"));
-        QTest::newRow("qty 2.5") << " Dolo " << "2.5" << "" << "" << 0 << 0.0 << msg("qty must be 1+ (whole strips)");
-        QTest::newRow("qty empty") << "Dolo" << "" << "" << "" << 0 << 0.0 << msg("qty must be 1+ (whole strips)");
-        QTest::newRow("qty 1e3 is no whole number")
-            << "Dolo" << "1e3" << "" << "" << 0 << 0.0 << msg("qty must be 1+ (whole strips)");
-        QTest::newRow("qty 100000") << "Dolo" << "100000" << "" << "" << 0 << 0.0 << sound;
-        QTest::newRow("qty 100001") << "Dolo" << "100001" << "" << "" << 0 << 0.0 << msg("qty absurdly large");
-        QTest::newRow("qty beyond int") << "Dolo" << "99999999999" << "" << "" << 0 << 0.0
-                                        << msg("qty must be 1+ (whole strips)");
-        QTest::newRow("rate negative") << "Dolo" << "1" << "-1" << "" << 0 << 0.0 << msg("rate cannot be negative");
-        QTest::newRow("mrp negative") << "Dolo" << "1" << "5" << "-0.5" << 0 << 0.0 << msg("MRP cannot be negative");
-        QTest::newRow("free negative") << "Dolo" << "1" << "5" << "6" << -1 << 0.0
-                                       << msg("free qty cannot be negative");
-        QTest::newRow("rate abc reads 0 and stays valid") << "Dolo" << "3" << "abc" << "" << 0 << 0.0 << sound;
-        QTest::newRow("rate inf is no number") << "Dolo" << "3" << "inf" << "-inf" << 0 << 0.0 << sound;
-        QTest::newRow("discount 100") << "Dolo" << "1" << "5" << "6" << 0 << 100.0 << sound;
-        QTest::newRow("discount above 100") << "Dolo" << "1" << "5" << "6" << 0 << 100.5
-                                            << msg("discount cannot exceed 100%");
-        QTest::newRow("discount nan") << "Dolo" << "1" << "5" << "6" << 0 << qQNaN()
-                                      << msg("discount cannot exceed 100%");
+        QTest::newRow("qty 2.5") << " Dolo "
+                                 << "2.5"
+                                 << ""
+                                 << "" << 0 << 0.0 << msg("qty must be 1+ (whole strips)");
+        QTest::newRow("qty empty") << "Dolo"
+                                   << ""
+                                   << ""
+                                   << "" << 0 << 0.0 << msg("qty must be 1+ (whole strips)");
+        QTest::newRow("qty 1e3 is no whole number") << "Dolo"
+                                                    << "1e3"
+                                                    << ""
+                                                    << "" << 0 << 0.0 << msg("qty must be 1+ (whole strips)");
+        QTest::newRow("qty 100000") << "Dolo"
+                                    << "100000"
+                                    << ""
+                                    << "" << 0 << 0.0 << sound;
+        QTest::newRow("qty 100001") << "Dolo"
+                                    << "100001"
+                                    << ""
+                                    << "" << 0 << 0.0 << msg("qty absurdly large");
+        QTest::newRow("qty beyond int") << "Dolo"
+                                        << "99999999999"
+                                        << ""
+                                        << "" << 0 << 0.0 << msg("qty must be 1+ (whole strips)");
+        QTest::newRow("rate negative") << "Dolo"
+                                       << "1"
+                                       << "-1"
+                                       << "" << 0 << 0.0 << msg("rate cannot be negative");
+        QTest::newRow("mrp negative") << "Dolo"
+                                      << "1"
+                                      << "5"
+                                      << "-0.5" << 0 << 0.0 << msg("MRP cannot be negative");
+        QTest::newRow("free negative") << "Dolo"
+                                       << "1"
+                                       << "5"
+                                       << "6" << -1 << 0.0 << msg("free qty cannot be negative");
+        QTest::newRow("rate abc reads 0 and stays valid") << "Dolo"
+                                                          << "3"
+                                                          << "abc"
+                                                          << "" << 0 << 0.0 << sound;
+        QTest::newRow("rate inf is no number") << "Dolo"
+                                               << "3"
+                                               << "inf"
+                                               << "-inf" << 0 << 0.0 << sound;
+        QTest::newRow("discount 100") << "Dolo"
+                                      << "1"
+                                      << "5"
+                                      << "6" << 0 << 100.0 << sound;
+        QTest::newRow("discount above 100") << "Dolo"
+                                            << "1"
+                                            << "5"
+                                            << "6" << 0 << 100.5 << msg("discount cannot exceed 100%");
+        QTest::newRow("discount nan") << "Dolo"
+                                      << "1"
+                                      << "5"
+                                      << "6" << 0 << qQNaN() << msg("discount cannot exceed 100%");
     }
     void validationError_givesTheFirstFailedCheck()
     {
@@ -109,17 +149,28 @@ private slots:
         QTest::addColumn<QString>("units");
         QTest::addColumn<QString>("pack");
         QTest::addColumn<int>("expected");
-        QTest::newRow("empty units, pack 10x15") << "" << "10x15" << 15;
-        QTest::newRow("units 0, pack 10x15") << "0" << "10x15" << 15;
-        QTest::newRow("units 1500, pack 10x15") << "1500" << "10x15" << 15;
-        QTest::newRow("units empty, pack empty") << "" << "" << 1;
-        QTest::newRow("units 1 wins over pack") << "1" << "10x15" << 1;
-        QTest::newRow("units 12 typed") << " 12 " << "10x10" << 12;
-        QTest::newRow("units 2.5 falls back") << "2.5" << "1x10" << 10;
-        QTest::newRow("liquid 100ml is one bottle") << "" << "100ml" << 1;
-        QTest::newRow("Syrup 100ml") << "abc" << "Syrup 100ml" << 1;
-        QTest::newRow("Inj 2ml vial") << "" << "Inj 2ml vial" << 1;
-        QTest::newRow("50gms is not liquid") << "" << "50gms" << 50;
+        QTest::newRow("empty units, pack 10x15") << ""
+                                                 << "10x15" << 15;
+        QTest::newRow("units 0, pack 10x15") << "0"
+                                             << "10x15" << 15;
+        QTest::newRow("units 1500, pack 10x15") << "1500"
+                                                << "10x15" << 15;
+        QTest::newRow("units empty, pack empty") << ""
+                                                 << "" << 1;
+        QTest::newRow("units 1 wins over pack") << "1"
+                                                << "10x15" << 1;
+        QTest::newRow("units 12 typed") << " 12 "
+                                        << "10x10" << 12;
+        QTest::newRow("units 2.5 falls back") << "2.5"
+                                              << "1x10" << 10;
+        QTest::newRow("liquid 100ml is one bottle") << ""
+                                                    << "100ml" << 1;
+        QTest::newRow("Syrup 100ml") << "abc"
+                                     << "Syrup 100ml" << 1;
+        QTest::newRow("Inj 2ml vial") << ""
+                                      << "Inj 2ml vial" << 1;
+        QTest::newRow("50gms is not liquid") << ""
+                                             << "50gms" << 50;
     }
     void unitsPerPack_typedValueThenPackThenOne()
     {
@@ -143,13 +194,24 @@ private slots:
         QTest::addColumn<double>("amount");
         QTest::addColumn<double>("ratePerTab");
         QTest::addColumn<qint64>("totalTabs");
-        QTest::newRow("discount 10") << "10" << "50" << "1" << 0 << 10.0 << 450.0 << 50.0 << qint64(10);
-        QTest::newRow("discount 0") << "10" << "50" << "1" << 0 << 0.0 << 500.0 << 50.0 << qint64(10);
-        QTest::newRow("free strips cost nothing") << "10" << "50" << "1" << 3 << 0.0 << 500.0 << 50.0 << qint64(13);
-        QTest::newRow("tabs with free") << "10" << "45" << "10" << 2 << 0.0 << 450.0 << 4.5 << qint64(120);
-        QTest::newRow("negative discount is none") << "2" << "10" << "1" << 0 << -5.0 << 20.0 << 10.0 << qint64(2);
-        QTest::newRow("large totals do not wrap") << "100000" << "1" << "1000" << 100000 << 0.0 << 100000.0
-                                                  << 0.001 << qint64(200000000);
+        QTest::newRow("discount 10") << "10"
+                                     << "50"
+                                     << "1" << 0 << 10.0 << 450.0 << 50.0 << qint64(10);
+        QTest::newRow("discount 0") << "10"
+                                    << "50"
+                                    << "1" << 0 << 0.0 << 500.0 << 50.0 << qint64(10);
+        QTest::newRow("free strips cost nothing") << "10"
+                                                  << "50"
+                                                  << "1" << 3 << 0.0 << 500.0 << 50.0 << qint64(13);
+        QTest::newRow("tabs with free") << "10"
+                                        << "45"
+                                        << "10" << 2 << 0.0 << 450.0 << 4.5 << qint64(120);
+        QTest::newRow("negative discount is none") << "2"
+                                                   << "10"
+                                                   << "1" << 0 << -5.0 << 20.0 << 10.0 << qint64(2);
+        QTest::newRow("large totals do not wrap") << "100000"
+                                                  << "1"
+                                                  << "1000" << 100000 << 0.0 << 100000.0 << 0.001 << qint64(200000000);
     }
     void arithmetic_followsStripsAndDiscount()
     {
@@ -194,10 +256,10 @@ private slots:
         row.setScheme(" 10+1 ");
         row.setDiscountPercent(2.5);
         QCOMPARE(row.toPayload().toJson(),
-                 QByteArray(R"({"item_name":"Dolo 650","quantity":10,"purchase_rate":30.0,"sales_price":45.5,)"
-                            R"("batch_number":"B12","manufacturer":"Micro","category":"Tablet","pack_size":"1x15",)"
-                            R"("units_per_pack":15,"gst_percent":12.0,"free_qty":1,"scheme":"10+1",)"
-                            R"("discount_percent":2.5})"));
+            QByteArray(R"({"item_name":"Dolo 650","quantity":10,"purchase_rate":30.0,"sales_price":45.5,)"
+                       R"("batch_number":"B12","manufacturer":"Micro","category":"Tablet","pack_size":"1x15",)"
+                       R"("units_per_pack":15,"gst_percent":12.0,"free_qty":1,"scheme":"10+1",)"
+                       R"("discount_percent":2.5})"));
 
         row.setExpiryDate(QDate(2028, 7, 31));
         QCOMPARE(row.expiryIso(), std::optional<QString>(QStringLiteral("2028-07-31")));

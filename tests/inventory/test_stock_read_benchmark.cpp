@@ -7,7 +7,8 @@
 #include <QJsonDocument>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 /// A stock answer of `count` batches in the backend's shape, about 400 bytes each.
 QByteArray stockAnswer(int count)
@@ -17,12 +18,12 @@ QByteArray stockAnswer(int count)
         if (i)
             out += ',';
         out += QStringLiteral(
-                   "{\"stock_id\":%1,\"purchase_id\":%2,\"item_name\":\"Paracetamol 650 mg Tablet %1\","
-                   "\"batch_number\":\"BT%1X\",\"expiry_date\":\"2027-%3-28 00:00:00\",\"current_quantity\":\"%4\","
-                   "\"units_per_pack\":%5,\"purchase_units_per_pack\":10,\"sales_price\":\"%6.50\","
-                   "\"purchase_rate\":%7.25,\"gst_percent\":12,\"manufacturer\":\"Micro Labs Limited\","
-                   "\"category\":\"Tablet\",\"pack_size\":\"1x15\",\"barcode\":\"P12-%2\","
-                   "\"location\":\"Rack A-12, shelf 3, left side near the counter\",\"hsn_code\":\"30049099\"}")
+            "{\"stock_id\":%1,\"purchase_id\":%2,\"item_name\":\"Paracetamol 650 mg Tablet %1\","
+            "\"batch_number\":\"BT%1X\",\"expiry_date\":\"2027-%3-28 00:00:00\",\"current_quantity\":\"%4\","
+            "\"units_per_pack\":%5,\"purchase_units_per_pack\":10,\"sales_price\":\"%6.50\","
+            "\"purchase_rate\":%7.25,\"gst_percent\":12,\"manufacturer\":\"Micro Labs Limited\","
+            "\"category\":\"Tablet\",\"pack_size\":\"1x15\",\"barcode\":\"P12-%2\","
+            "\"location\":\"Rack A-12, shelf 3, left side near the counter\",\"hsn_code\":\"30049099\"}")
                    .arg(i + 1)
                    .arg(100000 + i)
                    .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
@@ -80,7 +81,8 @@ private slots:
         TestEnvironment env;
         const QByteArray body = stockAnswer(5000);
         qint64 checksum = 0;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             const QJsonObject answer = QJsonDocument::fromJson(body).object();
             QList<StockBatch> batches;
             const QJsonArray items = answer.value(QStringLiteral("items")).toArray();

@@ -7,7 +7,8 @@
 #include <QJsonDocument>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 QJsonObject obj(const QByteArray &json)
 {
@@ -30,9 +31,12 @@ private slots:
         QTest::addColumn<int>("stockId");
         QTest::addColumn<int>("quantity");
         QTest::addColumn<int>("units");
-        QTest::newRow("numbers") << QByteArray(R"({"stock_id":7,"current_quantity":25,"units_per_pack":10})") << 7 << 25 << 10;
-        QTest::newRow("texts") << QByteArray(R"({"stock_id":"7","current_quantity":"40","units_per_pack":"15"})") << 7 << 40 << 15;
-        QTest::newRow("fractional text reads 0") << QByteArray(R"({"stock_id":"7.5","current_quantity":"25.5"})") << 0 << 0 << 1;
+        QTest::newRow("numbers") << QByteArray(R"({"stock_id":7,"current_quantity":25,"units_per_pack":10})") << 7 << 25
+                                 << 10;
+        QTest::newRow("texts") << QByteArray(R"({"stock_id":"7","current_quantity":"40","units_per_pack":"15"})") << 7
+                               << 40 << 15;
+        QTest::newRow("fractional text reads 0")
+            << QByteArray(R"({"stock_id":"7.5","current_quantity":"25.5"})") << 0 << 0 << 1;
         QTest::newRow("fraction reads 0") << QByteArray(R"({"current_quantity":25.5})") << 0 << 0 << 1;
         QTest::newRow("huge and nan-like values read 0")
             << QByteArray(R"({"stock_id":1e300,"current_quantity":"nan"})") << 0 << 0 << 1;
@@ -60,7 +64,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<std::optional<QDate>>("expected");
-        QTest::newRow("date") << QByteArray(R"({"expiry_date":"2026-03-31"})") << std::optional<QDate>(QDate(2026, 3, 31));
+        QTest::newRow("date") << QByteArray(R"({"expiry_date":"2026-03-31"})")
+                              << std::optional<QDate>(QDate(2026, 3, 31));
         QTest::newRow("with time") << QByteArray(R"({"expiry_date":"2025-03-07 00:00:00"})")
                                    << std::optional<QDate>(QDate(2025, 3, 7));
         QTest::newRow("empty") << QByteArray(R"({"expiry_date":""})") << std::optional<QDate>();
@@ -92,7 +97,8 @@ private slots:
         QCOMPARE(b.packSize(), QStringLiteral("1x15"));
         QCOMPARE(b.barcode(), QStringLiteral("P1-2"));
         QCOMPARE(b.purchaseId(), 9);
-        QCOMPARE(StockBatch(obj(R"({"batch_number":"B7"})")).batchNumber(), std::optional<QString>(QStringLiteral("B7")));
+        QCOMPARE(
+            StockBatch(obj(R"({"batch_number":"B7"})")).batchNumber(), std::optional<QString>(QStringLiteral("B7")));
     }
 
     void purchaseBillItem_fallsBackToShortKeys()
@@ -136,8 +142,10 @@ private slots:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "8901234567890" << "8901234567890";
-        QTest::newRow("blanks and line end") << "  8901234\r\n" << "8901234";
+        QTest::newRow("plain") << "8901234567890"
+                               << "8901234567890";
+        QTest::newRow("blanks and line end") << "  8901234\r\n"
+                                             << "8901234";
         QTest::newRow("embedded controls") << QStringLiteral("89\u0000\u001b01\u007f2") << "89012";
         QTest::newRow("zero width") << QStringLiteral("P1\u200B-2") << "P1-2";
         QTest::newRow("only controls") << QStringLiteral("\t\r\n") << "";
