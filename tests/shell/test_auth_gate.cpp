@@ -9,6 +9,7 @@
 #include "test_platform.h"
 #include "velora_desk_app.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -172,6 +173,28 @@ private slots:
         QCOMPARE(dashboard->selectedIndex(), 0);
         QCOMPARE(dashboard->titleBar()->title(), title);
         QTRY_VERIFY(!app.findChild<LoginScreen *>()); // the old page is gone, not hidden
+    }
+
+    void titleFollowsSessionChanges_withoutRebuildingFrame()
+    {
+        storeValidSession();
+        backend->on("POST", "/flutter_auth.php", Reply::json(loginAnswer("\"Shanti Medical & Surgicals, Station Road Branch, Opposite District Hospital, Bhubaneswar\"")));
+        VeloraDeskApp app;
+        app.resize(900, 700);
+        app.show();
+        QTRY_COMPARE(pageName(app), QStringLiteral("dashboardScreen"));
+        QWidget *frame = app.gate()->currentPage();
+        auto *bar = frame->findChild<DashboardTitleBar *>();
+        QCOMPARE(bar->title(), QStringLiteral("Shanti Medical"));
+        auto f = app.context().auth().login(QStringLiteral("9876543210"), QStringLiteral("pw"));
+        QTRY_VERIFY(f.isFinished());
+        QCOMPARE(bar->title(), QStringLiteral("Shanti Medical & Surgicals, Station Road Branch, Opposite District Hospital, Bhubaneswar"));
+        QCOMPARE(app.gate()->currentPage(), frame);
+        // A long name is cut with an ellipsis in the bar, the whole name stays in the tooltip.
+        app.resize(640, 700);
+        auto *label = bar->findChild<QLabel *>(QStringLiteral("titleBarName"));
+        QTRY_VERIFY(label->text().endsWith(QChar(0x2026)));
+        QCOMPARE(label->toolTip(), bar->title());
     }
 
     void unauthorizedAnswerToTokenedRequest_returnsToLogin()
