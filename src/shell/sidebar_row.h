@@ -20,6 +20,8 @@ public:
     bool isSelected() const { return _selected; }
     /// The tint's opacity the background is moving to (0, 0.06 or 0.10).
     qreal targetTint() const { return _target; }
+    /// The tint's opacity drawn now.
+    qreal tint() const { return _tint; }
 
     QSize sizeHint() const override;
 

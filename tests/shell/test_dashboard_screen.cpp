@@ -196,6 +196,25 @@ private slots:
         QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
     }
 
+    void selection_tintChangesOverTwoHundredMs()
+    {
+        DashboardScreen screen(*context);
+        screen.resize(1200, 800);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        SidebarRow *row = screen.sidebar()->row(2);
+        QElapsedTimer clock;
+        clock.start();
+        tap(screen, 2);
+        QVERIFY(row->tint() < 0.10);
+        QTest::qWait(60);
+        QVERIFY(row->tint() > 0.0);
+        QVERIFY(row->tint() < 0.10);
+        QTRY_COMPARE(row->tint(), 0.10);
+        QVERIFY(clock.elapsed() >= 180);
+        QTRY_COMPARE(screen.sidebar()->row(0)->tint(), 0.0);
+    }
+
     void hover_tintsUnselectedRow()
     {
         DashboardScreen screen(*context);
