@@ -180,6 +180,18 @@ private slots:
         QVERIFY(text.contains(QLatin1String("Balance due")));
     }
 
+    void billWithoutLines_printsTheHeaderRowAlone()
+    {
+        TestEnvironment env;
+        InvoiceData d = fixtureInvoice();
+        d.items.clear();
+        const QString pdf = printFixture(env, d);
+        QCOMPARE(PdfTools::pageCount(pdf), 1);
+        const QString text = PdfTools::text(pdf, std::nullopt, true).simplified();
+        QVERIFY2(text.contains(QLatin1String("# Item Batch Expiry Qty MRP Amount Amount in words")), qPrintable(text));
+        QVERIFY(text.contains(QLatin1String("Get well soon!")));
+    }
+
     void unknownDesignNumbers_printDesignOne_data()
     {
         QTest::addColumn<int>("id");
