@@ -50,11 +50,12 @@ Future<Done> InvoiceTemplateProvider::init()
                                     [done](const ApiException &) mutable { done.resolve(Done{}); });
     };
     Platform::secureStore().read(kStoreKey).then(
-        this,
-        [this, generation, pullThenFinish](const std::optional<QString> &stored) mutable {
-            if (generation == _generation && stored) {
+        nullptr,
+        [self, generation, pullThenFinish](const std::optional<QString> &stored) mutable {
+            // A choice made while the store was read is newer than what it held.
+            if (self && generation == self->_generation && stored) {
                 if (const auto id = validTemplate(*stored))
-                    _apply(*id, true);
+                    self->_apply(*id, true);
             }
             pullThenFinish();
         },
