@@ -6,6 +6,7 @@
 #include "invoice_design.h"
 
 #include <QLabel>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -264,14 +265,15 @@ private slots:
         data.gstin = "27ABCDE1234F1Z5";
         data.invoice = dialog->invoice();
         data.items = dialog->items();
-        const auto expected = Invoice::toPdf(Invoice::buildDesign(data, design));
-        QVERIFY(expected);
+        // Drawn on a device set up as the recording printer sets up its own, so the text flows the same.
         QTemporaryDir dir;
         const QString expectedPath = dir.filePath("expected.pdf");
-        QFile out(expectedPath);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(*expected);
-        out.close();
+        {
+            QPdfWriter writer(expectedPath);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setResolution(300);
+            QVERIFY(!Invoice::render(writer, Invoice::buildDesign(data, design)));
+        }
         const QString printed = pdfText(s.env.printer.pdfFiles.first());
         QVERIFY2(printed.contains("Shanti Medical Hall"), qPrintable(printed));
         QVERIFY(printed.contains("27ABCDE1234F1Z5"));
