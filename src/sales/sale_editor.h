@@ -51,6 +51,7 @@ public:
     int rowCount() const { return static_cast<int>(_rows.size()); }
     const SaleRow &rowAt(int i) const { return *_rows.at(static_cast<size_t>(i)); }
     int activeRowIndex() const;
+    SaleRowEditor *rowEditorAt(int i) const { return _editors.at(static_cast<size_t>(i)); }
     QString paymentMethod() const { return _paymentMethod; }
     QString invoiceNo() const { return _invoiceNo; }
 

@@ -265,7 +265,7 @@ void SaleRowEditor::_updateDerived()
     _batchChip->setVisible(picked);
     if (picked) {
         _batchChip->setText((r.batchText.isEmpty() ? QStringLiteral("No batch") : r.batchText) + QStringLiteral(" • ")
-                            + fmtExp(r.expiry) + QStringLiteral(" • ") + r.availableLabel());
+                            + (r.expiry ? fmtExp(r.expiry) : QStringLiteral("-")) + QStringLiteral(" • ") + r.availableLabel());
         _batchChip->setStyleSheet(chipStyle(isLowStock(r.availableTabs, r.unitsPerPack) ? kAmber : kGreen));
     }
     const bool units = picked && r.unitsPerPack > 1;

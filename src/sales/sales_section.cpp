@@ -1,0 +1,183 @@
+#include "sales_section.h"
+
+#include "sale_editor.h"
+
+#include "busy_spinner.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+SalesSection::HistoryFactory &historyFactory()
+{
+    static SalesSection::HistoryFactory factory;
+    return factory;
+}
+
+QToolButton *tabPill(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setText(text);
+    b->setObjectName(name);
+    b->setCheckable(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setStyleSheet(QStringLiteral("QToolButton { color: #6B7280; border: none; padding: 6px 12px; border-radius: 8px; }"
+                                    "QToolButton:checked { color: #0F9D7A; font-weight: 700; background: #E6F5F1; }"));
+    return b;
+}
+
+} // namespace
+
+void SalesSection::setHistoryFactory(HistoryFactory factory)
+{
+    historyFactory() = std::move(factory);
+}
+
+SalesSection::SalesSection(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("salesSection"));
+    setFocusPolicy(Qt::StrongFocus);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *bar = new QHBoxLayout();
+    bar->setContentsMargins(12, 6, 12, 6);
+    _newSaleTab = tabPill(QStringLiteral("🧾 New Sale"), QStringLiteral("tabNewSale"), this);
+    _historyTab = tabPill(QStringLiteral("🧾 History"), QStringLiteral("tabHistory"), this);
+    _newSaleTab->setAccessibleName(QStringLiteral("New Sale"));
+    _historyTab->setAccessibleName(QStringLiteral("History"));
+    connect(_newSaleTab, &QToolButton::clicked, this, [this] { setTab(0); });
+    connect(_historyTab, &QToolButton::clicked, this, [this] { setTab(1); });
+    bar->addWidget(_newSaleTab);
+    bar->addWidget(_historyTab);
+    bar->addStretch(1);
+
+    _actions = new QWidget(this);
+    auto *actions = new QHBoxLayout(_actions);
+    actions->setContentsMargins(0, 0, 0, 0);
+    _count = new QLabel(_actions);
+    _count->setObjectName(QStringLiteral("saleCountLabel"));
+    _count->setTextFormat(Qt::PlainText);
+    actions->addWidget(_count);
+    _add = new QPushButton(QStringLiteral("+ Add"), _actions);
+    _add->setObjectName(QStringLiteral("addRowButton"));
+    _add->setFocusPolicy(Qt::NoFocus);
+    actions->addWidget(_add);
+    _save = new QPushButton(_actions);
+    _save->setObjectName(QStringLiteral("saveButton"));
+    _save->setFocusPolicy(Qt::NoFocus);
+    auto *saveLayout = new QHBoxLayout(_save);
+    saveLayout->setContentsMargins(8, 0, 0, 0);
+    _spinner = new BusySpinner(_save);
+    _spinner->setObjectName(QStringLiteral("saveSpinner"));
+    _spinner->setColor(Qt::white);
+    _spinner->setDiameter(14, 2);
+    _spinner->hide();
+    saveLayout->addWidget(_spinner);
+    saveLayout->addStretch(1);
+    actions->addWidget(_save);
+    bar->addWidget(_actions);
+    layout->addLayout(bar);
+
+    auto *divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setStyleSheet(QStringLiteral("color: #E5E7EB;"));
+    layout->addWidget(divider);
+
+    _stack = new QStackedWidget(this);
+    _stack->setObjectName(QStringLiteral("salesStack"));
+    _editor = new SaleEditor(_stack);
+    _stack->addWidget(_editor);
+    layout->addWidget(_stack, 1);
+    _makeHistory();
+
+    connect(_add, &QPushButton::clicked, _editor, &SaleEditor::addRow);
+    connect(_save, &QPushButton::clicked, _editor, &SaleEditor::save);
+    connect(_editor, &SaleEditor::changed, this, &SalesSection::_refreshBar);
+    connect(_editor, &SaleEditor::saved, this, &SalesSection::_onSaved);
+    setTab(0);
+}
+
+SalesSection::~SalesSection() = default;
+
+void SalesSection::_makeHistory()
+{
+    QWidget *fresh = historyFactory() ? historyFactory()(_stack) : nullptr;
+    if (!fresh) {
+        fresh = new QWidget(_stack);
+        fresh->setObjectName(QStringLiteral("salesHistoryPlaceholder"));
+    }
+    if (_history) {
+        _stack->removeWidget(_history);
+        _history->deleteLater();
+    }
+    _history = fresh;
+    _stack->insertWidget(1, _history);
+}
+
+void SalesSection::setTab(int tab)
+{
+    _tab = tab == 1 ? 1 : 0;
+    _newSaleTab->setChecked(_tab == 0);
+    _historyTab->setChecked(_tab == 1);
+    _stack->setCurrentIndex(_tab);
+    _refreshBar();
+}
+
+void SalesSection::_refreshBar()
+{
+    _actions->setVisible(_tab == 0);
+    const int n = _editor->validCount();
+    const bool saving = _editor->isSaving();
+    const bool over = _editor->hasOverQty();
+    _count->setVisible(n > 0);
+    _count->setText(QStringLiteral("%1 item(s) • ₹%2").arg(n).arg(std::llround(_editor->totalAmount())));
+    _count->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 600; color: %1;")
+                              .arg(over ? QStringLiteral("#EF4444") : QStringLiteral("#0F9D7A")));
+    _spinner->setVisible(saving);
+    _save->setText(saving ? QStringLiteral("     Saving…") : QStringLiteral("🖨 Save & Print (F9)"));
+    _save->setEnabled(!saving && n > 0 && !over);
+}
+
+void SalesSection::_onSaved()
+{
+    ++_historyVersion;
+    _makeHistory();
+    setTab(1);
+}
+
+void SalesSection::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_F9) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // Each press counts once and a held key's repeats never; nothing is
+    // latched, so a key-up swallowed by the confirmation cannot block the
+    // next press.
+    if (event->isAutoRepeat() || _tab != 0)
+        return;
+    if (_editor->isBusy() || _editor->validCount() <= 0 || _editor->hasOverQty())
+        return;
+    _editor->save();
+}
+
+void SalesSection::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!focusWidget())
+        setFocus();
+}

@@ -1,0 +1,562 @@
+#include "sale_editor.h"
+#include "sale_row_editor.h"
+#include "sales_section.h"
+
+#include "api_service.h"
+#include "app_context.h"
+#include "auth_provider.h"
+#include "documents_registration.h"
+#include "fake_backend.h"
+#include "inventory_registration.h"
+#include "mobile_link_provider.h"
+#include "test_platform.h"
+#include "toast_card.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QByteArray kStockList = R"({"success":true,"items":[
+  {"stock_id":7,"item_name":"Paracip 500","batch_number":"B12","units_per_pack":10,"sales_price":35.5,
+   "current_quantity":25,"gst_percent":12,"expiry_date":"2027-03-31","barcode":"111"},
+  {"stock_id":8,"item_name":"Paracip 500","batch_number":"B13","units_per_pack":10,"sales_price":35.5,
+   "current_quantity":100,"gst_percent":12,"expiry_date":"2027-09-30","barcode":"8901234"},
+  {"stock_id":9,"item_name":"Paracip 500","batch_number":"B14","units_per_pack":10,"sales_price":36,
+   "current_quantity":0,"gst_percent":12,"expiry_date":"2026-12-31"}]})";
+
+QStringList toastTexts()
+{
+    QStringList out;
+    for (ToastCard *t : ToastCard::visibleToasts())
+        out.append(t->message());
+    return out;
+}
+
+/// A logged-in counter: the fake backend, the root context with the phone
+/// link and the invoice design, and a pharmacy session read from the store.
+struct Counter
+{
+    TestEnvironment env;
+    FakeBackend backend;
+    AppContext context;
+
+    Counter()
+    {
+        ApiService::instance().setBaseUrlForTesting(backend.baseUrl());
+        env.store.values = {{QStringLiteral("auth_token"), QStringLiteral("tok")},
+                            {QStringLiteral("pharmacy_id"), QStringLiteral("7")},
+                            {QStringLiteral("pharmacy_name"), QStringLiteral("Shanti Medical")},
+                            {QStringLiteral("mobile_number"), QStringLiteral("9876543210")},
+                            {QStringLiteral("token_expiry"),
+                             env.clock.now().addDays(10).toString(Qt::ISODateWithMs)},
+                            {QStringLiteral("invoice_template"), QStringLiteral("3")}};
+        AppContext::setInstance(&context);
+        registerInventory(context);
+        registerDocuments(context);
+        backend.on("POST", QStringLiteral("/sales.php"),
+                   FakeBackend::Reply::json(QByteArray(R"({"success":true,"invoice_no":"S-101","customers":[]})")));
+        backend.on("GET", QStringLiteral("/bulk_inventory.php"), FakeBackend::Reply::json(kStockList));
+        backend.on("POST", QStringLiteral("/bulk_inventory.php"),
+                   FakeBackend::Reply::json(QByteArray(R"({"success":true,"found":false})")));
+        context.auth();
+        QTRY_VERIFY(context.auth().pharmacyId().has_value());
+        ToastCard::setTimeScaleForTesting(20);
+    }
+    ~Counter()
+    {
+        for (ToastCard *t : ToastCard::visibleToasts())
+            t->dismiss();
+        AppContext::setInstance(nullptr);
+    }
+
+    QList<FakeBackend::Request> salesRequests(const QByteArray &action) const
+    {
+        QList<FakeBackend::Request> out;
+        for (const auto &r : backend.requestsTo(QStringLiteral("/sales.php"))) {
+            if (r.json().value(QStringLiteral("action")).toString() == QString::fromLatin1(action))
+                out.append(r);
+        }
+        return out;
+    }
+    QList<FakeBackend::Request> stockSearches() const
+    {
+        QList<FakeBackend::Request> out;
+        for (const auto &r : backend.requestsTo(QStringLiteral("/bulk_inventory.php"))) {
+            if (r.query(QStringLiteral("action")) == QLatin1String("stock_list"))
+                out.append(r);
+        }
+        return out;
+    }
+};
+
+template <typename T>
+T *child(QWidget *w, const char *name)
+{
+    return w->findChild<T *>(QString::fromLatin1(name));
+}
+
+QList<SaleRowEditor *> rowEditors(SaleEditor *editor)
+{
+    QList<SaleRowEditor *> out;
+    for (int i = 0; i < editor->rowCount(); ++i)
+        out.append(editor->rowEditorAt(i));
+    return out;
+}
+
+/// Answers the next "Confirm Sale" with Save Sale (or Cancel), remembering its lines.
+void answerConfirm(bool save, QStringList *lines = nullptr, int *opened = nullptr)
+{
+    QTimer::singleShot(0, [=] {
+        if (!QTest::qWaitFor([] { return qobject_cast<QDialog *>(QApplication::activeModalWidget()) != nullptr; }, 5000))
+            return;
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (opened)
+            ++*opened;
+        if (lines) {
+            for (QLabel *l : dialog->findChildren<QLabel *>()) {
+                if (l->objectName().startsWith(QLatin1String("confirm_")))
+                    lines->append(l->objectName().mid(8) + QLatin1Char('=') + l->text());
+            }
+        }
+        dialog->findChild<QPushButton *>(save ? QStringLiteral("saveSaleButton") : QStringLiteral("cancelButton"))->click();
+    });
+}
+
+void pressF9(QWidget *target, bool autoRepeat = false)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier, QString(), autoRepeat);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F9, Qt::NoModifier, QString(), autoRepeat);
+    QApplication::sendEvent(target, &release);
+}
+
+/// Types into the medicine field of a row and picks the first suggestion with Enter.
+void searchAndPick(Counter &c, SaleRowEditor *row, const QString &text)
+{
+    auto *name = child<QLineEdit>(row, "medicineField");
+    name->setFocus();
+    const qsizetype before = c.stockSearches().size();
+    QTest::keyClicks(name, text);
+    QTRY_COMPARE(c.stockSearches().size(), before + 1);
+    QTRY_VERIFY(child<QWidget>(row, "suggestionList")->isVisible());
+    QTest::qWait(20);
+    QTest::keyClick(name, Qt::Key_Return);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(FakeBackend::Reply)
+
+class TestSaleCounter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void freshSection_showsAnEmptySale()
+    {
+        Counter c;
+        SalesSection section;
+        section.resize(1100, 800);
+        section.show();
+        SaleEditor *editor = section.editor();
+        QTRY_COMPARE(child<QLabel>(editor, "invoicePill")->text(), QStringLiteral("S-101"));
+        QCOMPARE(child<QLabel>(editor, "medicinesHeading")->text(), QStringLiteral("Medicines (0/1)"));
+        QCOMPARE(child<QLabel>(editor, "totalLabel")->text(), QStringLiteral("Total ₹0.00"));
+        QVERIFY(!child<QLabel>(editor, "dueLabel")->isVisible());
+        QCOMPARE(child<QLineEdit>(editor, "customerField")->text(), QStringLiteral("Walk-in"));
+        QVERIFY(child<QToolButton>(editor, "payment_cash")->isChecked());
+        QVERIFY(!child<QPushButton>(&section, "saveButton")->isEnabled());
+        QVERIFY(!child<QLabel>(&section, "saleCountLabel")->isVisible());
+        QVERIFY(c.context.provider<MobileLinkProvider>().hasSaleScanHandler());
+
+        // F9 with only blank rows neither saves nor complains.
+        pressF9(child<QLineEdit>(editor, "customerField"));
+        QTest::qWait(50);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(toastTexts().isEmpty());
+    }
+
+    void stockSearch_waitsForTypingAndDropsOvertakenAnswers()
+    {
+        Counter c;
+        SaleEditor editor;
+        editor.resize(1000, 700);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        SaleRowEditor *row = rowEditors(&editor).first();
+        auto *name = child<QLineEdit>(row, "medicineField");
+        name->setFocus();
+
+        QTest::keyClicks(name, QStringLiteral("p"));
+        QTest::qWait(450);
+        QCOMPARE(c.stockSearches().size(), 0);
+
+        // The first answer is slow and arrives after the second request went out.
+        c.backend.queue("GET", QStringLiteral("/bulk_inventory.php"),
+                        FakeBackend::Reply{200, QByteArray("application/json"),
+                                           QByteArray(R"({"success":true,"items":[{"stock_id":50,"item_name":"Pa old",)"
+                                                      R"("current_quantity":5}]})"),
+                                           700});
+        c.backend.queue("GET", QStringLiteral("/bulk_inventory.php"),
+                        FakeBackend::Reply::json(QByteArray(R"({"success":true,"items":[{"stock_id":51,)"
+                                                            R"("item_name":"Par new","current_quantity":5}]})")));
+        QTest::keyClicks(name, QStringLiteral("a"));
+        QTRY_COMPARE(c.stockSearches().size(), 1);
+        QCOMPARE(c.stockSearches().at(0).query(QStringLiteral("search")), QStringLiteral("pa"));
+        // Enter while the answer is on its way picks nothing.
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(editor.rowAt(0).stockId, 0);
+        QTest::keyClicks(name, QStringLiteral("r"));
+        QTest::keyClicks(name, QStringLiteral("x"));
+        QTest::keyClick(name, Qt::Key_Backspace);
+        QTRY_COMPARE(c.stockSearches().size(), 2);
+        QCOMPARE(c.stockSearches().at(1).query(QStringLiteral("search")), QStringLiteral("par"));
+        auto *list = child<QListWidget>(row, "suggestionList");
+        QTRY_VERIFY(list->isVisible());
+        QTest::qWait(900); // the slow "pa" answer arrives now and is dropped
+        QCOMPARE(list->count(), 1);
+        QVERIFY(list->item(0)->text().startsWith(QLatin1String("Par new")));
+        QCOMPARE(c.stockSearches().size(), 2);
+        // The suggestions never took the focus.
+        QCOMPARE(QApplication::focusWidget(), name);
+
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(editor.rowAt(0).stockId, 51);
+        QVERIFY(!list->isVisible());
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(row, "qtyField"));
+    }
+
+    void wholeSale_throughTheWidgets()
+    {
+        Counter c;
+        SalesSection section;
+        section.resize(1100, 800);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        SaleEditor *editor = section.editor();
+        QTRY_COMPARE(editor->invoiceNo(), QStringLiteral("S-101"));
+
+        // Row 1: search and pick; the first in-stock batch by name, then expiry.
+        searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
+        QCOMPARE(editor->rowAt(0).stockId, 7);
+        SaleRowEditor *first = rowEditors(editor).at(0);
+        QCOMPARE(child<QLabel>(first, "amountLabel")->text(), QStringLiteral("₹35.50"));
+        QCOMPARE(child<QLabel>(first, "unitLine")->text(), QStringLiteral("1 strip = 10 tabs (1 strip = 10 tabs)"));
+        QVERIFY2(child<QLabel>(first, "batchChip")->text().startsWith(QStringLiteral("B12 • 03/2027 • 25 tabs")),
+                 qPrintable(child<QLabel>(first, "batchChip")->text()));
+
+        // Strip to tab and back keeps 35.5; 3 tabs.
+        child<QToolButton>(first, "tabChip")->click();
+        QCOMPARE(child<QLineEdit>(first, "mrpField")->text(), QStringLiteral("3.55"));
+        child<QToolButton>(first, "stripChip")->click();
+        QCOMPARE(child<QLineEdit>(first, "mrpField")->text(), QStringLiteral("35.5"));
+        child<QToolButton>(first, "tabChip")->click();
+        auto *qty = child<QLineEdit>(first, "qtyField");
+        qty->selectAll();
+        QTest::keyClicks(qty, QStringLiteral("3"));
+        QCOMPARE(child<QLabel>(first, "amountLabel")->text(), QStringLiteral("₹10.65"));
+
+        // Row 2: a keyboard-wedge scan into the barcode field prefers the batch of that barcode.
+        child<QPushButton>(&section, "addRowButton")->click();
+        QCOMPARE(rowEditors(editor).size(), 2);
+        QTRY_VERIFY(rowEditors(editor).at(1)->isVisible());
+        auto *barcode = child<QLineEdit>(rowEditors(editor).at(1), "barcodeField");
+        barcode->setFocus();
+        QTest::keyClicks(barcode, QStringLiteral("8901234"));
+        QTest::keyClick(barcode, Qt::Key_Return);
+        QTRY_COMPARE(editor->rowAt(1).stockId, 8);
+        QTRY_VERIFY(toastTexts().contains(QStringLiteral("Added Paracip 500 from barcode")));
+        const auto lookups = c.backend.requestsTo(QStringLiteral("/bulk_inventory.php"));
+        QVERIFY(std::any_of(lookups.begin(), lookups.end(), [](const FakeBackend::Request &r) {
+            return r.query(QStringLiteral("action")) == QLatin1String("barcode_lookup")
+                && r.query(QStringLiteral("barcode")) == QLatin1String("8901234");
+        }));
+
+        // Row 3: a phone scan through the phone link fills the blank active row with its quantity.
+        child<QPushButton>(&section, "addRowButton")->click();
+        QTRY_VERIFY(rowEditors(editor).at(2)->isVisible());
+        QTest::mouseClick(child<QLineEdit>(rowEditors(editor).at(2), "qtyField"), Qt::LeftButton);
+        QCOMPARE(editor->activeRowIndex(), 2);
+        c.backend.on("POST", QStringLiteral("/mobile_link.php"),
+                     FakeBackend::Reply::json(QByteArray(R"({"success":true,"session_status":"active","scans":[]})")));
+        c.backend.queue("POST", QStringLiteral("/mobile_link.php"),
+                        FakeBackend::Reply::json(QByteArray(R"({"success":true,"session_id":"s1","code":"AB12"})")));
+        c.backend.queue("POST", QStringLiteral("/mobile_link.php"),
+                        FakeBackend::Reply::json(QByteArray(R"({"success":true,"session_status":"active","scans":[)"
+                                                            R"({"scan_id":1,"target":"sale","barcode":"8901234","qty":2}]})")));
+        MobileLinkProvider &link = c.context.provider<MobileLinkProvider>();
+        link.setPollIntervalForTesting(30);
+        link.create();
+        QTRY_COMPARE(editor->rowAt(2).stockId, 8);
+        QCOMPARE(editor->rowCount(), 3);
+        QCOMPARE(editor->rowAt(2).qtyText, QStringLiteral("2"));
+        QCOMPARE(editor->rowAt(2).qtyTabs(), 20);
+        link.disconnect();
+
+        // Discount, payment method, paid.
+        auto *discount = child<QLineEdit>(editor, "discountField");
+        QTest::keyClicks(discount, QStringLiteral("5"));
+        // 3 tabs 10.65 + 1.28; 10 tabs 35.50 + 4.26; 20 tabs 71.00 + 8.52 => 117.15 + 14.06 - 5
+        QCOMPARE(child<QLabel>(editor, "totalLabel")->text(), QStringLiteral("Total ₹126.21"));
+        QCOMPARE(child<QLabel>(&section, "saleCountLabel")->text(), QStringLiteral("3 item(s) • ₹126"));
+        child<QToolButton>(editor, "payment_upi")->click();
+        QTest::keyClicks(child<QLineEdit>(editor, "paidField"), QStringLiteral("200"));
+        QVERIFY(!child<QLabel>(editor, "dueLabel")->isVisible());
+
+        // F9 from a field: one confirmation with the sale's figures, then the create.
+        c.backend.queue("POST", QStringLiteral("/sales.php"),
+                        FakeBackend::Reply::json(QByteArray(R"({"success":true,"invoice_no":"S-101","invoice_id":41})")));
+        // Every later call (next number, customers, the bill's detail) gets the stored bill.
+        c.backend.on("POST", QStringLiteral("/sales.php"),
+                        FakeBackend::Reply::json(QByteArray(
+                            R"({"success":true,"invoice_no":"S-102","customers":[],"invoice":{"invoice_id":41,"invoice_no":"S-101","customer_name":"Walk-in",)"
+                            R"("sale_date":"2026-12-16 10:00:00","subtotal":117.15,"gst_amount":14.06,"discount":5,)"
+                            R"("grand_total":126.21,"paid_amount":200,"due_amount":0,"payment_method":"upi"},)"
+                            R"("items":[{"item_name":"Paracip 500","batch_number":"B12","qty_tabs":3,"unit":"tab",)"
+                            R"("display_qty":3,"units_per_pack":10,"mrp":3.55,"line_total":10.65}]})")));
+        c.backend.clearRequests();
+        QStringList lines;
+        answerConfirm(true, &lines);
+        pressF9(discount);
+        QTRY_COMPARE(c.salesRequests("create").size(), 1);
+        QCOMPARE(lines, (QStringList{"Invoice=S-101", "Customer=Walk-in", "Items=3 item(s)", "Subtotal=₹117.15",
+                                     "Discount=₹5.00", "GST=₹14.06", "Grand Total=₹126.21", "Paid=₹200.00",
+                                     "Due=₹0.00", "Change=₹73.79", "Payment=UPI"}));
+        QCOMPARE(c.salesRequests("create").first().body,
+                 QByteArray(R"({"action":"create","customer_name":"Walk-in","payment_method":"upi","paid_amount":200.0,)"
+                            R"("discount":5.0,"items":[)"
+                            R"({"stock_id":7,"qty":3,"qty_tabs":3,"mrp":3.55,"gst_percent":12.0,"unit":"tab","display_qty":3,"units_per_pack":10},)"
+                            R"({"stock_id":8,"qty":10,"qty_tabs":10,"mrp":3.55,"gst_percent":12.0,"unit":"strip","display_qty":1,"units_per_pack":10},)"
+                            R"({"stock_id":8,"qty":20,"qty_tabs":20,"mrp":3.55,"gst_percent":12.0,"unit":"strip","display_qty":2,"units_per_pack":10}]})"));
+
+        // Saved: toast, reset, History shown, the bill printed once in the chosen design.
+        QTRY_VERIFY(toastTexts().contains(QStringLiteral("Sale S-101 saved!")));
+        QTRY_COMPARE(section.currentTab(), 1);
+        QCOMPARE(section.historyVersion(), 1);
+        QCOMPARE(editor->rowCount(), 1);
+        QCOMPARE(editor->rowAt(0).stockId, 0);
+        QCOMPARE(editor->paymentMethod(), QStringLiteral("cash"));
+        QVERIFY(child<QLineEdit>(editor, "discountField")->text().isEmpty());
+        QTRY_VERIFY2(c.env.printer.jobNames == QStringList{QStringLiteral("invoice_S-101")},
+                     qPrintable(toastTexts().join(QLatin1Char('|')) + QString::number(c.salesRequests("detail").size())));
+        QTRY_VERIFY(!editor->isSaving());
+        QCOMPARE(c.salesRequests("detail").first().body, QByteArray(R"({"action":"detail","invoice_id":41})"));
+        QVERIFY(c.salesRequests("next_invoice_no").size() >= 1);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {c.env.printer.pdfFiles.first(), QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(20000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(printed.contains(QLatin1String("S-101")), qPrintable(printed));
+        QVERIFY(printed.contains(QLatin1String("Paracip 500")));
+
+        // F9 on the History tab does nothing.
+        pressF9(&section);
+        QTest::qWait(50);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void f9_onePressOneSave_noRepeatNoStuckLatch()
+    {
+        Counter c;
+        SalesSection section;
+        section.resize(1100, 800);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        SaleEditor *editor = section.editor();
+        searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
+        QTRY_COMPARE(editor->rowAt(0).stockId, 7);
+        auto *field = child<QLineEdit>(rowEditors(editor).at(0), "qtyField");
+
+        // Held key: the press opens one confirmation, repeats add nothing.
+        int opened = 0;
+        answerConfirm(false, nullptr, &opened);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QApplication::sendEvent(field, &press);
+        for (int i = 0; i < 5; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(field, &repeat);
+        }
+        QTRY_COMPARE(opened, 1);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        // The dialog took the key-up; the next press still works.
+        answerConfirm(false, nullptr, &opened);
+        pressF9(field);
+        QTRY_COMPARE(opened, 2);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(c.salesRequests("create").size(), 0);
+
+        // History tab: nothing; back on New Sale: the press saves again.
+        child<QToolButton>(&section, "tabHistory")->click();
+        pressF9(&section);
+        QTest::qWait(50);
+        QVERIFY(!QApplication::activeModalWidget());
+        child<QToolButton>(&section, "tabNewSale")->click();
+
+        // While saving: the button shows it, F9 is ignored.
+        c.backend.queue("POST", QStringLiteral("/sales.php"),
+                        FakeBackend::Reply{200, QByteArray("application/json"),
+                                           QByteArray(R"({"success":true,"invoice_no":"S-7","invoice_id":0})"), 600});
+        answerConfirm(true, nullptr, &opened);
+        pressF9(field);
+        QTRY_VERIFY(editor->isSaving());
+        auto *save = child<QPushButton>(&section, "saveButton");
+        QVERIFY(!save->isEnabled());
+        QVERIFY(save->text().contains(QStringLiteral("Saving…")));
+        pressF9(&section);
+        QTRY_VERIFY(!editor->isSaving());
+        QCOMPARE(opened, 3);
+        QCOMPARE(c.salesRequests("create").size(), 1);
+        // An invoice id of 0: no detail, no print, still reset and History shown.
+        QCOMPARE(section.currentTab(), 1);
+        QCOMPARE(c.salesRequests("detail").size(), 0);
+        QVERIFY(c.env.printer.jobNames.isEmpty());
+    }
+
+    void overStockAcrossRows_disablesSaving()
+    {
+        Counter c;
+        SalesSection section;
+        section.resize(1100, 800);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        SaleEditor *editor = section.editor();
+        // Two rows of the 25-tab batch, 2 strips = 20 tabs each: each fits, together they do not.
+        for (int i = 0; i < 2; ++i) {
+            if (i == 1)
+                child<QPushButton>(&section, "addRowButton")->click();
+            SaleRowEditor *row = rowEditors(editor).at(i);
+            searchAndPick(c, row, QStringLiteral("para"));
+            QTRY_COMPARE(editor->rowAt(i).stockId, 7);
+            child<QToolButton>(row, "qtyPlus")->click();
+            QVERIFY(!child<QLabel>(row, "amountLabel")->text().startsWith(QLatin1String("Only")));
+        }
+        QVERIFY(editor->hasOverQty());
+        QVERIFY(!child<QPushButton>(&section, "saveButton")->isEnabled());
+        QVERIFY(child<QLabel>(&section, "saleCountLabel")->styleSheet().contains(QLatin1String("#EF4444")));
+        pressF9(child<QLineEdit>(editor, "discountField"));
+        QTest::qWait(50);
+        QVERIFY(!QApplication::activeModalWidget());
+        // One row over on its own shows its warning.
+        child<QToolButton>(rowEditors(editor).at(0), "qtyPlus")->click();
+        QCOMPARE(child<QLabel>(rowEditors(editor).at(0), "amountLabel")->text(),
+                 QStringLiteral("Only 25 tabs (2 strips + 5 tabs) available!"));
+    }
+
+    void failedCreate_keepsTheForm_data()
+    {
+        QTest::addColumn<FakeBackend::Reply>("reply");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("refused") << FakeBackend::Reply::json(QByteArray(R"({"success":false,"message":"Stock changed"})"))
+                                 << "Stock changed";
+        QTest::newRow("server error") << FakeBackend::Reply::json(QByteArray(R"({"message":"Database busy"})"), 500)
+                                      << "Database busy";
+        const QString noAnswer = QStringLiteral(
+            "The server did not answer; the sale may have been saved. Check History before saving again.");
+        FakeBackend::Reply dropped;
+        dropped.drop = true;
+        QTest::newRow("connection dropped") << dropped << noAnswer;
+        FakeBackend::Reply slow = FakeBackend::Reply::json(QByteArray(R"({"success":true,"invoice_id":5})"));
+        slow.delayMs = 4000;
+        QTest::newRow("timed out") << slow << noAnswer;
+    }
+    void failedCreate_keepsTheForm()
+    {
+        QFETCH(FakeBackend::Reply, reply);
+        QFETCH(QString, toast);
+        Counter c;
+        SalesSection section;
+        section.resize(1100, 800);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        SaleEditor *editor = section.editor();
+        searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
+        QTRY_COMPARE(editor->rowAt(0).stockId, 7);
+        child<QToolButton>(editor, "payment_credit")->click();
+        // Credit with an empty Paid field: nothing paid, all due.
+        QCOMPARE(child<QLabel>(editor, "dueLabel")->text(), QStringLiteral("Due ₹39.76"));
+        QVERIFY(child<QLabel>(editor, "dueLabel")->isVisible());
+        QCOMPARE(child<QLineEdit>(editor, "paidField")->placeholderText(), QStringLiteral("0"));
+
+        // The standing answer too, so a resend anywhere below the editor is not
+        // mistaken for success.
+        c.backend.on("POST", QStringLiteral("/sales.php"), reply);
+        answerConfirm(true);
+        child<QPushButton>(&section, "saveButton")->click();
+        QTRY_VERIFY2(toastTexts().contains(toast), qPrintable(toastTexts().join(QLatin1Char('|'))));
+        QTRY_VERIFY(!editor->isSaving());
+        const qsizetype sent = c.salesRequests("create").size();
+        QVERIFY(sent >= 1);
+        QCOMPARE(c.salesRequests("create").first().json().value(QStringLiteral("paid_amount")).toDouble(), 0.0);
+        QCOMPARE(section.currentTab(), 0);
+        QCOMPARE(editor->rowAt(0).stockId, 7);
+        QCOMPARE(editor->paymentMethod(), QStringLiteral("credit"));
+        QVERIFY(child<QPushButton>(&section, "saveButton")->isEnabled());
+        QTest::qWait(300);
+        QCOMPARE(c.salesRequests("create").size(), sent); // the editor never resends by itself
+    }
+
+    void phoneScanWhileSaving_waitsForTheNextSale()
+    {
+        Counter c;
+        SalesSection section;
+        section.resize(1100, 800);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        SaleEditor *editor = section.editor();
+        searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
+        QTRY_COMPARE(editor->rowAt(0).stockId, 7);
+        c.backend.queue("POST", QStringLiteral("/sales.php"),
+                        FakeBackend::Reply{200, QByteArray("application/json"),
+                                           QByteArray(R"({"success":true,"invoice_no":"S-9","invoice_id":0})"), 500});
+        answerConfirm(true);
+        child<QPushButton>(&section, "saveButton")->click();
+        QTRY_VERIFY(editor->isSaving());
+        editor->onPhoneScan(QStringLiteral("8901234"), 1);
+        QCOMPARE(editor->rowCount(), 1);
+        QTRY_VERIFY(!editor->isSaving());
+        const QByteArray sent = c.salesRequests("create").first().body;
+        QVERIFY(sent.contains("\"stock_id\":7"));
+        QVERIFY(!sent.contains("\"stock_id\":8"));
+        // The scan lands in the fresh sale.
+        QTRY_COMPARE(editor->rowCount(), 2);
+        QTRY_COMPARE(editor->rowAt(1).stockId, 8);
+    }
+
+    void removingRows_keepsTheActiveRow()
+    {
+        Counter c;
+        SaleEditor editor;
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        child<QToolButton>(rowEditors(&editor).at(0), "removeRowButton")->click();
+        QTRY_VERIFY(toastTexts().contains(QStringLiteral("At least one row is needed")));
+        editor.addRow();
+        editor.addRow();
+        QTRY_VERIFY(rowEditors(&editor).at(2)->isVisible());
+        QTest::mouseClick(child<QLineEdit>(rowEditors(&editor).at(2), "barcodeField"), Qt::LeftButton);
+        QCOMPARE(editor.activeRowIndex(), 2);
+        child<QToolButton>(rowEditors(&editor).at(0), "removeRowButton")->click();
+        QCOMPARE(editor.rowCount(), 2);
+        QCOMPARE(editor.activeRowIndex(), 1);
+        child<QToolButton>(rowEditors(&editor).at(1), "removeRowButton")->click();
+        QCOMPARE(editor.activeRowIndex(), -1);
+        // With no active row a scan opens a new row.
+        editor.onPhoneScan(QStringLiteral("unknown"), 3);
+        QCOMPARE(editor.rowCount(), 2);
+        QCOMPARE(editor.rowAt(1).barcodeText, QStringLiteral("unknown"));
+        QCOMPARE(editor.rowAt(1).qtyText, QStringLiteral("3"));
+    }
+};
+
+
+QTEST_MAIN(TestSaleCounter)
+#include "test_sale_counter.moc"
