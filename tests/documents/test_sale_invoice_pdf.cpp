@@ -6,10 +6,12 @@
 #include "invoice_qr.h"
 
 #include "../shell/test_paged_pdf_tools.h"
+#include "toast_card.h"
 #include "test_platform.h"
 
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -100,6 +102,16 @@ InvoiceData manyLines(int count)
         d.items.append(it);
     }
     return d;
+}
+
+QStringList toastTexts()
+{
+    QStringList texts;
+    for (ToastCard *t : ToastCard::visibleToasts()) {
+        if (auto *label = t->findChild<QLabel *>(QStringLiteral("toastMessage")))
+            texts << label->text();
+    }
+    return texts;
 }
 
 } // namespace
@@ -301,6 +313,8 @@ private slots:
         InvoiceData d = fixtureInvoice();
         d.invoice.invoiceNo = QStringLiteral("2024/INV:7");
         QWidget view;
+        view.resize(600, 400);
+        view.show();
         downloadSaleInvoice(&view, d.invoice, d.items, d.address, d.gstin, d.licenseNumber, d.pharmacyName,
                             d.mobileNumber, 1);
         QCOMPARE(env.dialogs.asked.size(), 1);
@@ -308,6 +322,22 @@ private slots:
         QTRY_VERIFY(QFile::exists(target));
         QCOMPARE(PdfTools::pageCount(target), 1);
         QVERIFY(PdfTools::text(target).contains(QLatin1String("2024/INV:7")));
+        QTRY_COMPARE(toastTexts(), QStringList{QStringLiteral("PDF saved")});
+    }
+
+    void download_failedWrite_showsTheErrorToast()
+    {
+        TestEnvironment env;
+        QTemporaryDir dir;
+        env.dialogs.setNextAnswer(dir.filePath(QStringLiteral("missing/folder/x.pdf")));
+        const InvoiceData d = fixtureInvoice();
+        QWidget view;
+        view.resize(600, 400);
+        view.show();
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^downloadSaleInvoice failed: ")));
+        downloadSaleInvoice(&view, d.invoice, d.items, d.address, d.gstin, d.licenseNumber, d.pharmacyName,
+                            d.mobileNumber, 1);
+        QTRY_COMPARE(toastTexts(), QStringList{QStringLiteral("Failed to save PDF")});
     }
 
     void download_cancelledDialog_writesNothing()
@@ -335,6 +365,7 @@ private slots:
                             d.mobileNumber, 1);
         delete view; // closed before the outcome arrives: no toast, no crash
         QTest::qWait(50);
+        QVERIFY(toastTexts().isEmpty());
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing/folder/x.pdf"))));
     }
 
