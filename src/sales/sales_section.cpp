@@ -1,6 +1,7 @@
 #include "sales_section.h"
 
 #include "sale_editor.h"
+#include "sale_history_panel.h"
 
 #include "busy_spinner.h"
 
@@ -115,10 +116,8 @@ SalesSection::~SalesSection() = default;
 void SalesSection::_makeHistory()
 {
     QWidget *fresh = historyFactory() ? historyFactory()(_stack) : nullptr;
-    if (!fresh) {
-        fresh = new QWidget(_stack);
-        fresh->setObjectName(QStringLiteral("salesHistoryPlaceholder"));
-    }
+    if (!fresh)
+        fresh = new SaleHistoryPanel(_stack);
     if (_history) {
         _stack->removeWidget(_history);
         _history->deleteLater();

@@ -27,7 +27,7 @@ public:
     explicit SalesSection(QWidget *parent = nullptr);
     ~SalesSection() override;
 
-    /// The bill history view; an empty page stands in until one is set.
+    /// Replaces the bill history view (SaleHistoryPanel unless set).
     static void setHistoryFactory(HistoryFactory factory);
 
     int currentTab() const { return _tab; }
