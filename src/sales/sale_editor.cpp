@@ -94,7 +94,7 @@ void SaleEditor::_build()
     card->setFrameShape(QFrame::StyledPanel);
     auto *cardLayout = new QVBoxLayout(card);
     auto *titleRow = new QHBoxLayout();
-    auto *title = new QLabel(QStringLiteral("🧾 New Sale"), card);
+    auto *title = new QLabel(QStringLiteral("New Sale"), card);
     title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
     titleRow->addWidget(title);
     titleRow->addStretch(1);

@@ -54,8 +54,8 @@ SalesSection::SalesSection(QWidget *parent) : QWidget(parent)
 
     auto *bar = new QHBoxLayout();
     bar->setContentsMargins(12, 6, 12, 6);
-    _newSaleTab = tabPill(QStringLiteral("🧾 New Sale"), QStringLiteral("tabNewSale"), this);
-    _historyTab = tabPill(QStringLiteral("🧾 History"), QStringLiteral("tabHistory"), this);
+    _newSaleTab = tabPill(QStringLiteral("New Sale"), QStringLiteral("tabNewSale"), this);
+    _historyTab = tabPill(QStringLiteral("History"), QStringLiteral("tabHistory"), this);
     _newSaleTab->setAccessibleName(QStringLiteral("New Sale"));
     _historyTab->setAccessibleName(QStringLiteral("History"));
     connect(_newSaleTab, &QToolButton::clicked, this, [this] { setTab(0); });
@@ -146,7 +146,7 @@ void SalesSection::_refreshBar()
     _count->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 600; color: %1;")
                               .arg(over ? QStringLiteral("#EF4444") : QStringLiteral("#0F9D7A")));
     _spinner->setVisible(saving);
-    _save->setText(saving ? QStringLiteral("     Saving…") : QStringLiteral("🖨 Save & Print (F9)"));
+    _save->setText(saving ? QStringLiteral("     Saving…") : QStringLiteral("Save && Print (F9)"));
     _save->setEnabled(!saving && n > 0 && !over);
 }
 

@@ -1,0 +1,67 @@
+#include "sale_editor.h"
+#include "sale_row_editor.h"
+#include "sales_section.h"
+
+#include "app_context.h"
+#include "app_theme.h"
+#include "fake_backend.h"
+#include "screenshot_registry.h"
+
+#include <QJsonDocument>
+#include <QLineEdit>
+
+namespace {
+
+using Reply = FakeBackend::Reply;
+
+/// The sales counter mid-sale: three rows from stock, a discount and UPI.
+QImage filledSale(bool dark)
+{
+    AppTheme::apply(dark ? ThemeMode::dark : ThemeMode::light);
+    AppContext context;
+    AppContext::setInstance(&context);
+    auto &backend = Screenshots::sceneBackend();
+    backend.on("POST", "/sales.php",
+               Reply::json(QByteArray(R"({"success":true,"invoice_no":"INV-2026-0142","customers":[],"invoices":[]})")));
+    QImage image;
+    {
+        SalesSection section;
+        section.resize(1180, 820);
+        SaleEditor *editor = section.editor();
+        const char *stock[] = {
+            R"({"stock_id":7,"item_name":"Paracip 500","batch_number":"B12","units_per_pack":10,"sales_price":35.5,"current_quantity":250,"gst_percent":12,"expiry_date":"2027-03-31"})",
+            R"({"stock_id":8,"item_name":"Azithral 250","batch_number":"AZ77","units_per_pack":6,"sales_price":118,"current_quantity":40,"gst_percent":12,"expiry_date":"2027-01-31"})",
+            R"({"stock_id":9,"item_name":"Benadryl Syrup 100ml","batch_number":"BN3","units_per_pack":1,"sales_price":122.4,"current_quantity":6,"gst_percent":18,"expiry_date":"2026-12-31"})"};
+        const char *qty[] = {"2", "1", "1"};
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0)
+                editor->addRow();
+            auto *row = const_cast<SaleRow *>(&editor->rowAt(i));
+            row->fillFromStock(QJsonDocument::fromJson(QByteArray(stock[i])).object());
+            row->qtyText = QString::fromLatin1(qty[i]);
+            editor->rowEditorAt(i)->refresh();
+        }
+        auto *discount = editor->findChild<QLineEdit *>(QStringLiteral("discountField"));
+        discount->setText(QStringLiteral("10"));
+        emit discount->textEdited(discount->text());
+        image = Screenshots::grabWindow(&section, 600);
+    }
+    AppContext::setInstance(nullptr);
+    AppTheme::apply(ThemeMode::light);
+    return image;
+}
+
+QImage lightSale()
+{
+    return filledSale(false);
+}
+
+QImage darkSale()
+{
+    return filledSale(true);
+}
+
+} // namespace
+
+VELORA_SCREENSHOT_SCENE("sales_new_sale_light", lightSale);
+VELORA_SCREENSHOT_SCENE("sales_new_sale_dark", darkSale);
