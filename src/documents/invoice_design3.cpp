@@ -68,7 +68,7 @@ BlockPtr informationBox(const InvoiceData &d)
     // The bill carries no doctor, prescription or salesman: the counter is the shop.
     BlockPtr clinic = column({kv(QStringLiteral("Doctor"), QStringLiteral("—")),
                               kv(QStringLiteral("Prescription"), QStringLiteral("—")),
-                              kv(QStringLiteral("Salesman"), d.pharmacyName)});
+                              kvRowWrapping(QStringLiteral("Salesman"), d.pharmacyName, kLabel, true, 11.5, kText)});
 
     BoxStyle frame;
     frame.borderColor = kLine;

@@ -87,7 +87,7 @@ BlockPtr informationCard(const InvoiceData &d)
     // The counter is the shop itself: the bill names no salesperson.
     BlockPtr transaction = column({caption(QStringLiteral("TRANSACTION"), Qt::AlignHCenter),
                                    kv(QStringLiteral("Payment"), InvoiceText::paymentLabel(inv.paymentMethod)),
-                                   kv(QStringLiteral("Counter"), d.pharmacyName)});
+                                   kvRowWrapping(QStringLiteral("Counter"), d.pharmacyName, kSlate, true, 10.5, kInk)});
     BoxStyle card;
     card.fill = QColor(Qt::white);
     card.borderColor = kRule;

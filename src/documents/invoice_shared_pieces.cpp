@@ -132,6 +132,15 @@ BlockPtr labelValue(const QString &label, const Paged::TextStyle &labelStyle, co
     return row({flex(1, text(label, labelStyle, letterSpacing)), natural(text(value, right))}, Cross::Center);
 }
 
+BlockPtr kvRowWrapping(const QString &label, const QString &value, const QColor &labelColor, bool bold,
+                       double fontSize, const QColor &valueColor)
+{
+    return box(row({natural(text(label, style(fontSize, labelColor))), space(6),
+                    flex(1, text(value, style(fontSize, valueColor, bold, Qt::AlignRight | Qt::AlignTop)))},
+                   Cross::Center),
+               padded(Paged::Padding{0, 2, 0, 2}));
+}
+
 QString discountText(double discount)
 {
     return discount > 0 ? QStringLiteral("-") + InvoiceText::money(discount) : InvoiceText::money(0);

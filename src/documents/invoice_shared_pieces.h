@@ -44,6 +44,12 @@ BlockPtr leftBarBox(BlockPtr child, const QColor &barColor, double barWidth, con
 BlockPtr labelValue(const QString &label, const Paged::TextStyle &labelStyle, const QString &value,
                     const Paged::TextStyle &valueStyle, double letterSpacing = 0);
 
+/// A `kvRow` for narrow columns whose value is free text (the shop's name):
+/// the label keeps its width and the value wraps at the right, where
+/// `kvRow` would squeeze the label to a letter a line.
+BlockPtr kvRowWrapping(const QString &label, const QString &value, const QColor &labelColor, bool bold,
+                       double fontSize, const QColor &valueColor);
+
 /// The discount as the designs that always print the row show it:
 /// 50 -> "-Rs. 50.00", 0 -> "Rs. 0.00".
 QString discountText(double discount);

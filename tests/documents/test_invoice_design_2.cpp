@@ -80,9 +80,9 @@ private slots:
         d.invoice.customerPhone = customerPhone;
         const QString text = DesignPdf::flatText(DesignPdf::print(env, d, 2));
         for (const QString &p : present)
-            QVERIFY2(text.contains(p), qPrintable(p + QStringLiteral(" missing in: ") + text));
+            QVERIFY2(DesignPdf::contains(text, p), qPrintable(p + QStringLiteral(" missing in: ") + text));
         for (const QString &a : absent)
-            QVERIFY2(!text.contains(a), qPrintable(a + QStringLiteral(" unexpected in: ") + text));
+            QVERIFY2(!DesignPdf::contains(text, a), qPrintable(a + QStringLiteral(" unexpected in: ") + text));
     }
 
     void paidInFull_stillPrintsTheBalanceBox()
@@ -93,7 +93,7 @@ private slots:
         d.invoice.dueAmount = 0;
         const QString pdf = DesignPdf::print(env, d, 2);
         const QString text = DesignPdf::flatText(pdf);
-        QVERIFY2(text.contains(QLatin1String("Balance due Rs. 0.00")), qPrintable(text));
+        QVERIFY2(DesignPdf::contains(text, QLatin1String("Balance due Rs. 0.00")), qPrintable(text));
         // White words on the black box: the box is there under them.
         QTemporaryDir dir;
         const QImage page = DesignPdf::renderPage(pdf, 1, 72, dir);
@@ -113,8 +113,8 @@ private slots:
         d.invoice.patientId = 42;
         const QString text = DesignPdf::flatText(DesignPdf::print(env, d, 2));
         for (const char *absent : {"CANCELLED", "P-000042", "Patient", "Doctor", "PAID"})
-            QVERIFY2(!text.contains(QLatin1String(absent)), absent);
-        QVERIFY(text.contains(QLatin1String("Grand Total Rs. 126.50")));
+            QVERIFY2(!DesignPdf::contains(text, QLatin1String(absent)), absent);
+        QVERIFY(DesignPdf::contains(text, QLatin1String("Grand Total Rs. 126.50")));
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "invoice_data.h"
 #include "invoice_fixture.h"
+#include "paged_document.h"
 #include "sale_invoice_print.h"
 
 #include "../shell/test_paged_pdf_tools.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 /// Printing a bill in one design and reading the PDF back: its text, its
@@ -35,14 +37,32 @@ inline QString flatText(const QString &pdf, std::optional<int> page = std::nullo
     return PdfTools::text(pdf, page, true).normalized(QString::NormalizationForm_KC).simplified();
 }
 
-/// Empty when every piece occurs in `text` in the given order, else what is missing.
-inline QString missingInOrder(const QString &text, const QStringList &pieces)
+/// `text` without any blank: letter-spaced captions come back from the PDF
+/// as one word per letter ("T A X I N V O I C E"), so texts are compared
+/// with their blanks taken out on both sides.
+inline QString solid(QString text)
 {
+    text.remove(QRegularExpression(QStringLiteral("\\s+")));
+    return text;
+}
+
+/// Whether `piece` occurs in `text`, blanks aside.
+inline bool contains(const QString &text, const QString &piece)
+{
+    return solid(text).contains(solid(piece));
+}
+
+/// Empty when every piece occurs in `text` in the given order (blanks
+/// aside), else what is missing.
+inline QString missingInOrder(const QString &fullText, const QStringList &pieces)
+{
+    const QString text = solid(fullText);
     qsizetype at = 0;
-    for (const QString &piece : pieces) {
+    for (const QString &raw : pieces) {
+        const QString piece = solid(raw);
         const qsizetype found = text.indexOf(piece, at);
         if (found < 0)
-            return QStringLiteral("\"%1\" not found after position %2 in: %3").arg(piece).arg(at).arg(text);
+            return QStringLiteral("\"%1\" not found after position %2 in: %3").arg(raw).arg(at).arg(fullText);
         at = found + piece.size();
     }
     return QString();

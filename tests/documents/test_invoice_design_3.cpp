@@ -21,9 +21,9 @@ private slots:
         InvoiceData d = fixtureInvoice();
         d.invoice.grandTotal = grandTotal;
         const QString text = DesignPdf::flatText(DesignPdf::print(env, d, 3));
-        QVERIFY(text.contains(QStringLiteral("GRAND TOTAL Rs. %1").arg(grandTotal, 0, 'f', 2)));
+        QVERIFY(DesignPdf::contains(text, QStringLiteral("GRAND TOTAL Rs. %1").arg(grandTotal, 0, 'f', 2)));
         for (const char *words : {"Rupees", "Only", "Amount in words", "AMOUNT IN WORDS", "Zero"})
-            QVERIFY2(!text.contains(QLatin1String(words), Qt::CaseInsensitive), words);
+            QVERIFY2(!DesignPdf::solid(text).contains(DesignPdf::solid(QLatin1String(words)), Qt::CaseInsensitive), words);
     }
 
     void discountRow_isAlwaysPrinted_data()
@@ -43,7 +43,7 @@ private slots:
         const QString text = DesignPdf::flatText(DesignPdf::print(env, d, 3));
         const QString order = DesignPdf::missingInOrder(text, {"SGST Rs. 3.25", shown, "GRAND TOTAL"});
         QVERIFY2(order.isEmpty(), qPrintable(order));
-        QVERIFY(!text.contains(QLatin1String("-Rs. 0.00")));
+        QVERIFY(!DesignPdf::contains(text, QLatin1String("-Rs. 0.00")));
     }
 
     void shopName_isTheSalesmanAndTheClosingLineInCapitals()
@@ -52,10 +52,12 @@ private slots:
         InvoiceData d = fixtureInvoice();
         d.pharmacyName = QStringLiteral("Shanti Medical Hall");
         const QString text = DesignPdf::flatText(DesignPdf::print(env, d, 3));
-        QVERIFY2(text.contains(QLatin1String("Salesman Shanti Medical Hall")), qPrintable(text));
-        QVERIFY(text.contains(QLatin1String("Doctor —")));
-        QVERIFY(text.contains(QLatin1String("Prescription —")));
-        QVERIFY(text.endsWith(QLatin1String("THANK YOU FOR CHOOSING SHANTI MEDICAL HALL")));
+        // The name wraps in the narrow column, beside and under its label.
+        const QString order = DesignPdf::missingInOrder(text, {"Shanti", "Salesman", "Medical Hall", "MEDICINE DETAILS"});
+        QVERIFY2(order.isEmpty(), qPrintable(order));
+        QVERIFY(DesignPdf::contains(text, QStringLiteral("Doctor —")));
+        QVERIFY(DesignPdf::contains(text, QStringLiteral("Prescription —")));
+        QVERIFY(DesignPdf::solid(text).endsWith(DesignPdf::solid(QStringLiteral("THANK YOU FOR CHOOSING SHANTI MEDICAL HALL"))));
     }
 
     void walkInWithoutPhone_printsNoPhoneLine()
@@ -65,10 +67,10 @@ private slots:
         d.invoice.customerName = QStringLiteral("Walk-in");
         d.invoice.customerPhone.clear();
         const QString text = DesignPdf::flatText(DesignPdf::print(env, d, 3));
-        QVERIFY(text.contains(QLatin1String("Walk-in")));
+        QVERIFY(DesignPdf::contains(text, QLatin1String("Walk-in")));
         // The shop's own phone stays in the meta line; the customer's line is gone.
         QCOMPARE(text.count(QLatin1String("Phone: ")), 1);
-        QVERIFY(text.contains(QLatin1String("Phone: 9830012345")));
+        QVERIFY(DesignPdf::contains(text, QLatin1String("Phone: 9830012345")));
     }
 
     void cancelledBill_printsNoStatusOrPatient()
@@ -79,7 +81,7 @@ private slots:
         d.invoice.patientId = 42;
         const QString text = DesignPdf::flatText(DesignPdf::print(env, d, 3));
         for (const char *absent : {"CANCELLED", "P-000042", "Patient ID", "PARTIAL"})
-            QVERIFY2(!text.contains(QLatin1String(absent)), absent);
+            QVERIFY2(!DesignPdf::contains(text, QLatin1String(absent)), absent);
     }
 };
 

@@ -1,0 +1,238 @@
+#include "invoice_design.h"
+#include "invoice_qr.h"
+
+#include "test_invoice_design_2_to_5_tools.h"
+
+#include <QtTest>
+
+/// What every one of the designs 2 to 5 does alike: its own texts in order on
+/// one A4 page, a QR code holding the bill, and long bills flowing on.
+class TestInvoiceDesigns2To5 final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fixtureBill_printsTheDesignsTextsInOrderOnA4_data()
+    {
+        QTest::addColumn<int>("design");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QStringList>("inOrder");
+        QTest::addColumn<QStringList>("absent");
+        // clang-format off
+        // In reading order as the page lays them out: side-by-side columns
+        // interleave line by line, and long texts wrap in their columns.
+        QTest::newRow("2 Classic Mono") << 2 << 1 << QStringList{
+            "TAX INVOICE", "Shanti Medical", "INV-7", "Hall", "12 Station Road, Howrah 711101",
+            "Phone: 9830012345 | GSTIN: 19ABCDE1234F1Z5 | D.L. No.: WB/HWH/20B-1234",
+            "BILLED TO", "Date 05/03/2024", "Rahul Das", "Time 14:07", "Phone: 9876543210", "Payment UPI",
+            "# Item Batch Expiry Qty MRP Amount",
+            "1 Paracetamol 500mg B12 2026-08-31 2 strips 2.50 50.00 (20 tabs)",
+            "2 Cough Syrup 100ml - - 1 tab 70.00 70.00",
+            "Subtotal Rs. 120.00", "Amount in words", "CGST Rs. 3.25", "Rupees One Hundred Twenty Six",
+            "SGST Rs. 3.25", "and Fifty Paise Only", "Grand Total Rs. 126.50", "Scan to view or pay",
+            "Paid Rs. 100.00", "Keep this invoice for", "Balance due Rs. 26.50", "returns and refills.",
+            "• Medicines once sold are not returnable unless damaged or", "For Shanti Medical Hall", "expired.",
+            "• Check batch and expiry before leaving the counter.", "Authorised signatory", "GET WELL SOON"}
+            << QStringList{"Discount", "Get well soon!", "Patient"};
+        QTest::newRow("3 Minimal Green") << 3 << 1 << QStringList{
+            "Shanti Medical Hall", "TAX INVOICE", "INVOICE", "Complete Healthcare & Medicine Store",
+            "12 Station Road, Howrah 711101", "INV-7", "D.L. No.: WB/HWH/20B-1234",
+            "BILL TO", "Invoice", "Doctor —", "05/03/2024", "Rahul Das", "Date", "Prescription —",
+            "Phone: 9876543210", "Invoice Time 14:07", "Shanti", "Payment UPI", "Salesman", "Medical Hall",
+            "MEDICINE DETAILS", "# Item Batch Expiry Qty MRP Amount",
+            "1 Paracetamol 500mg B12 2026-08-31 2 strips 2.50 50.00 (20 tabs)",
+            "2 Cough Syrup 100ml - - 1 tab 70.00 70.00",
+            "IMPORTANT INFORMATION", "Subtotal Rs. 120.00", "• Medicines once sold are not returnable",
+            "CGST Rs. 3.25", "unless damaged or expired.", "SGST Rs. 3.25",
+            "• Please check medicine name, batch and expiry before leaving.", "Discount Rs. 0.00",
+            "• Keep this invoice safely for future reference.", "GRAND TOTAL Rs. 126.50", "Scan & Pay",
+            "Paid Rs. 100.00", "Scan this QR code to make payment or access your digital invoice.",
+            "Balance Due Rs. 26.50", "TERMS & CONDITIONS", "Authorised Signatory",
+            "THANK YOU FOR CHOOSING SHANTI MEDICAL HALL"}
+            << QStringList{"Rupees", "Amount in words", "AMOUNT IN WORDS", "Patient ID", "PARTIAL PAID"};
+        QTest::newRow("4 Side Accent") << 4 << 2 << QStringList{
+            "Shanti Medical", "PHARMACY DOCUMENT", "Hall", "INVOICE", "Your Health. Our Responsibility.", "#INV-7",
+            "12 Station Road, Howrah 711101",
+            "Phone: 9830012345 | GSTIN: 19ABCDE1234F1Z5 | D.L. No.: WB/HWH/20B-1234",
+            "INVOICE DATE", "TIME", "PAYMENT", "STATUS", "05/03/2024", "14:07", "MODE", "PARTIAL PAID", "UPI",
+            "PATIENT / CUSTOMER", "Doctor —", "Rahul Das", "Patient ID P-000042", "Mobile: 9876543210",
+            "Prescription —", "Rx", "Prescription reference: — | Dispensed by: Shanti Medical Hall",
+            "MEDICINE DETAILS", "2 Items", "# Item Batch Expiry Qty MRP Amount",
+            "1 Paracetamol 500mg B12 2026-08-31 2 strips 2.50 50.00 (20 tabs)",
+            "2 Cough Syrup 100ml - - 1 tab 70.00 70.00",
+            "AMOUNT IN WORDS", "PAYMENT SUMMARY", "Rupees One Hundred Twenty Six and Fifty Paise Only",
+            "Subtotal Rs. 120.00", "CGST Rs. 3.25", "SGST Rs. 3.25", "Discount Rs. 0.00", "Scan to Pay",
+            "Use your UPI application to", "GRAND", "make a payment.", "TOTAL Rs. 126.50", "Amount Paid Rs. 100.00",
+            "PHARMACY NOTE", "Balance Due Rs. 26.50", "Please verify",
+            "TERMS", "Authorised Signatory", "THANK YOU • STAY HEALTHY"}
+            << QStringList{"Tax Invoice", "Salesman"};
+        QTest::newRow("5 Blue Hero") << 5 << 1 << QStringList{
+            "TAX INVOICE", "Shanti Medical Hall", "Modern Healthcare • Trusted Medicines", "INVOICE",
+            "12 Station Road, Howrah 711101", "# INV-7",
+            "Phone: 9830012345 | GSTIN: 19ABCDE1234F1Z5 | D.L. No.: WB/HWH/20B-1234",
+            "BILLED TO", "INVOICE", "TRANSACTION", "Rahul Das", "Date 05/03/2024", "Payment UPI",
+            "Phone: 9876543210", "Time 14:07", "Shanti", "Counter", "Medical Hall",
+            "MEDICINE INVOICE Doctor: — | Patient ID: P-000042 | Prescription: —",
+            "# Item Batch Expiry Qty MRP Amount",
+            "1 Paracetamol 500mg B12 2026-08-31 2 strips 2.50 50.00 (20 tabs)",
+            "2 Cough Syrup 100ml - - 1 tab 70.00 70.00",
+            "AMOUNT IN WORDS", "INVOICE SUMMARY", "Rupees One Hundred Twenty Six and Fifty Paise Only",
+            "Subtotal Rs. 120.00", "CGST Rs. 3.25", "SGST Rs. 3.25", "Discount Rs. 0.00", "Scan & Pay",
+            "Scan this QR code using any supported UPI application.", "GRAND TOTAL Rs. 126.50",
+            "Paid Rs. 100.00", "CUSTOMER NOTE", "Please check medicine name, quantity, batch",
+            "Balance Due Rs. 26.50", "TERMS & CONDITIONS", "Authorised Signatory", "THANK YOU • STAY HEALTHY"}
+            << QStringList{"PARTIAL PAID", "2 Items", "Tax Invoice"};
+        // clang-format on
+    }
+    void fixtureBill_printsTheDesignsTextsInOrderOnA4()
+    {
+        QFETCH(int, design);
+        QFETCH(int, pages);
+        QFETCH(QStringList, inOrder);
+        QFETCH(QStringList, absent);
+        TestEnvironment env;
+        InvoiceData d = fixtureInvoice();
+        d.invoice.patientId = 42;
+        const QString pdf = DesignPdf::print(env, d, design);
+        QVERIFY(!pdf.isEmpty());
+        QCOMPARE(env.printer.jobNames, QStringList{QStringLiteral("invoice_INV-7")});
+        const QString info = PdfTools::info(pdf);
+        QVERIFY2(info.contains(QLatin1String("595 x 842 pts (A4)")), qPrintable(info));
+        QCOMPARE(PdfTools::pageCount(pdf), pages);
+
+        const QString text = DesignPdf::flatText(pdf);
+        const QString order = DesignPdf::missingInOrder(text, inOrder);
+        QVERIFY2(order.isEmpty(), qPrintable(order));
+        for (const QString &a : absent)
+            QVERIFY2(!DesignPdf::contains(text, a), qPrintable(a + QStringLiteral(" unexpected in: ") + text));
+    }
+
+    void qrCode_decodesToThePayload_data()
+    {
+        QTest::addColumn<int>("design");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("whole");
+        for (int design = 2; design <= 5; ++design) {
+            const QByteArray n = QByteArray::number(design);
+            QTest::newRow(QByteArray("design " + n + ", fixture").constData()) << design << 0 << "" << true;
+            QTest::newRow(QByteArray("design " + n + ", Hindi name").constData()) << design << 3 << "पैरासिटामोल ५०० मि.ग्रा." << true;
+            QTest::newRow(QByteArray("design " + n + ", above the cap").constData()) << design << 30 << "Amoxicillin Clavulanate 625" << false;
+        }
+    }
+    void qrCode_decodesToThePayload()
+    {
+        QFETCH(int, design);
+        QFETCH(int, lines);
+        QFETCH(QString, name);
+        QFETCH(bool, whole);
+        TestEnvironment env;
+        InvoiceData d = fixtureInvoice();
+        if (lines > 0) {
+            SaleInvoiceItem it = d.items.first();
+            it.itemName = name;
+            d.items = QList<SaleInvoiceItem>(lines, it);
+        }
+        const QByteArray payload = InvoiceQr::payload(d);
+        QCOMPARE(payload.size() > InvoiceQr::maxPayloadBytes, !whole);
+        const QString pdf = DesignPdf::print(env, d, design);
+        QVERIFY(!pdf.isEmpty());
+        QTemporaryDir dir;
+        QCOMPARE(DesignPdf::decodeQr(pdf, dir), whole ? payload : QByteArray("INV-7"));
+    }
+
+    void sixtyLines_flowOntoSeveralPagesWithoutCuttingARow_data()
+    {
+        QTest::addColumn<int>("design");
+        QTest::addColumn<QString>("firstPageOnly");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("2") << 2 << "BILLED TO" << "GET WELL SOON";
+        QTest::newRow("3") << 3 << "BILL TO" << "THANK YOU FOR CHOOSING";
+        QTest::newRow("4") << 4 << "PATIENT / CUSTOMER" << "THANK YOU • STAY HEALTHY";
+        QTest::newRow("5") << 5 << "TRANSACTION" << "THANK YOU • STAY HEALTHY";
+    }
+    void sixtyLines_flowOntoSeveralPagesWithoutCuttingARow()
+    {
+        QFETCH(int, design);
+        QFETCH(QString, firstPageOnly);
+        QFETCH(QString, last);
+        TestEnvironment env;
+        const QString pdf = DesignPdf::print(env, DesignPdf::manyLines(60), design);
+        const int pages = PdfTools::pageCount(pdf);
+        QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+
+        // Each row's number, name, batch and amount stand on one line of one page.
+        const QList<PdfTools::Word> words = PdfTools::words(pdf);
+        auto find = [&words](const QString &t) {
+            QList<PdfTools::Word> found;
+            for (const PdfTools::Word &w : words)
+                if (w.text == t)
+                    found.append(w);
+            return found;
+        };
+        QSet<int> pagesWithRows;
+        for (int i = 1; i <= 60; ++i) {
+            const auto name = find(QStringLiteral("Medicine%1").arg(i, 3, 10, QLatin1Char('0')));
+            const auto batch = find(QStringLiteral("B%1").arg(i));
+            const auto amount = find(QStringLiteral("%1.00").arg(1000 + i));
+            QCOMPARE(name.size(), 1);
+            QCOMPARE(batch.size(), 1);
+            QCOMPARE(amount.size(), 1);
+            QCOMPARE(batch.first().page, name.first().page);
+            QCOMPARE(amount.first().page, name.first().page);
+            QVERIFY(std::abs(batch.first().yMin - name.first().yMin) < 1);
+            QVERIFY(std::abs(amount.first().yMin - name.first().yMin) < 1);
+            pagesWithRows.insert(name.first().page);
+        }
+        QVERIFY(pagesWithRows.size() >= 2);
+
+        // Nothing sits at the paper's edges, on any page.
+        for (const PdfTools::Word &w : words) {
+            QVERIFY2(w.yMin > 20 && w.yMax < 841.89 - 20,
+                     qPrintable(QStringLiteral("%1 on page %2 at %3").arg(w.text).arg(w.page).arg(w.yMin)));
+        }
+        // The head of the bill stays on page 1, its end on the last page.
+        for (int page = 1; page <= pages; ++page) {
+            const QString text = DesignPdf::flatText(pdf, page);
+            QCOMPARE(DesignPdf::contains(text, firstPageOnly), page == 1);
+            QCOMPARE(DesignPdf::contains(text, last), page == pages);
+        }
+    }
+
+    void buildDesign_picksTheRoutineByNumber_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("2") << 2 << "GET WELL SOON";
+        QTest::newRow("3") << 3 << "THANK YOU FOR CHOOSING";
+        QTest::newRow("4") << 4 << "Your Health. Our Responsibility.";
+        QTest::newRow("5") << 5 << "Modern Healthcare • Trusted Medicines";
+    }
+    void buildDesign_picksTheRoutineByNumber()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, mark);
+        TestEnvironment env;
+        QTemporaryDir dir;
+        const auto bytes = Invoice::toPdf(Invoice::buildDesign(fixtureInvoice(), id));
+        QVERIFY(bytes);
+        const QString pdf = dir.filePath(QStringLiteral("saved.pdf"));
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(*bytes);
+        file.close();
+        const QString text = DesignPdf::flatText(pdf);
+        // Each design's own mark, and none of the others'.
+        QVERIFY2(DesignPdf::contains(text, mark), qPrintable(text));
+        for (const QString &other : {QStringLiteral("Get well soon!"), QStringLiteral("GET WELL SOON"),
+                                     QStringLiteral("THANK YOU FOR CHOOSING"),
+                                     QStringLiteral("Your Health. Our Responsibility."),
+                                     QStringLiteral("Modern Healthcare • Trusted Medicines")}) {
+            if (other != mark)
+                QVERIFY2(!DesignPdf::contains(text, other), qPrintable(other));
+        }
+    }
+};
+
+QTEST_MAIN(TestInvoiceDesigns2To5)
+#include "test_invoice_design_2_to_5.moc"
