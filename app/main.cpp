@@ -1,5 +1,11 @@
 #include "app_context.h"
 #include "desktop_platform.h"
+#include "documents_registration.h"
+#include "inventory_registration.h"
+#include "invoice_template_provider.h"
+#include "sale_history_panel.h"
+#include "sales_registration.h"
+#include "sales_section.h"
 #include "shell_registration.h"
 #include "velora_desk_app.h"
 
@@ -12,7 +18,10 @@ namespace {
 void registerSubsystems(AppContext &context)
 {
     registerShell(context);
-    // Subsystems add their registration calls here, e.g. registerInventory(context).
+    registerInventory(context);
+    registerDocuments(context);
+    registerSales(context);
+    SalesSection::setHistoryFactory([](QWidget *parent) -> QWidget * { return new SaleHistoryPanel(parent); });
 }
 
 } // namespace
@@ -31,6 +40,8 @@ int main(int argc, char *argv[])
     AppContext context;
     AppContext::setInstance(&context);
     registerSubsystems(context);
+    // The stored invoice design must be loaded before the first print of the run.
+    context.provider<InvoiceTemplateProvider>();
 
     VeloraDeskApp window(&context);
     window.show();
