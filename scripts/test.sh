@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install_deps.sh
-scripts/build.sh
+# Tests need neither debug information nor full optimisation: a lighter
+# build keeps a fresh CI run well inside its time on two cores.
+scripts/build.sh -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG"
 cd build
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
