@@ -3,7 +3,7 @@
 #include "invoice_data.h"
 #include "invoice_qr.h"
 #include "invoice_text.h"
-#include "qr_symbol.h"
+#include "qr_code.h"
 
 namespace Invoice {
 
@@ -41,10 +41,10 @@ BlockPtr logoBox(const QColor &fill, double radius, double size)
 
 BlockPtr qrBox(const InvoiceData &data, double size)
 {
-    const auto symbol = QrSymbol::encode(InvoiceQr::content(data));
+    const QrMatrix symbol = encodeQr(InvoiceQr::content(data));
     return drawn(size, size, [symbol](PagedDocument &doc, const QRectF &rect) {
-        if (symbol)
-            symbol->paint(doc.painter(), rect);
+        // The box around the code is its quiet zone.
+        paintQr(doc.painter(), rect, symbol, 0);
     });
 }
 
