@@ -442,8 +442,12 @@ QFont font(const PagedDocument &doc, const Paged::TextStyle &style, double lette
     if (!style.family.isEmpty() && style.family != families.first())
         families.prepend(style.family);
     f.setFamilies(families);
+    // Qt scales absolute letter spacing by the device's resolution, while
+    // the document works in points on a high-resolution writer: give it the
+    // spacing in the same shrunken unit as the font size, or a 2-point
+    // spacing comes out thirty points wide.
     if (letterSpacing != 0)
-        f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+        f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing * f.pointSizeF() / std::max(0.1, style.size));
     return f;
 }
 

@@ -19,67 +19,67 @@ private slots:
         QTest::addColumn<QStringList>("inOrder");
         QTest::addColumn<QStringList>("absent");
         // clang-format off
-        // In reading order as the page lays them out: side-by-side columns
-        // interleave line by line, and long texts wrap in their columns.
+        // In the order the page draws them: the left column of a row before
+        // its right one, each block top to bottom.
         QTest::newRow("2 Classic Mono") << 2 << 1 << QStringList{
-            "TAX INVOICE", "Shanti Medical", "INV-7", "Hall", "12 Station Road, Howrah 711101",
-            "Phone: 9830012345 | GSTIN: 19ABCDE1234F1Z5 | D.L. No.: WB/HWH/20B-1234",
-            "BILLED TO", "Date 05/03/2024", "Rahul Das", "Time 14:07", "Phone: 9876543210", "Payment UPI",
+            "Shanti Medical Hall", "12 Station Road, Howrah 711101",
+            "Phone: 9830012345 | GSTIN: 19ABCDE1234F1Z5 | D.L. No.: WB/HWH/20B-1234", "TAX INVOICE", "INV-7",
+            "BILLED TO", "Rahul Das", "Phone: 9876543210", "Date 05/03/2024", "Time 14:07", "Payment UPI",
             "# Item Batch Expiry Qty MRP Amount",
-            "1 Paracetamol 500mg B12 2026-08-31 2 strips 2.50 50.00 (20 tabs)",
+            "1 Paracetamol 500mg B12 2026-08-31 2 strips (20 tabs) 2.50 50.00",
             "2 Cough Syrup 100ml - - 1 tab 70.00 70.00",
-            "Subtotal Rs. 120.00", "Amount in words", "CGST Rs. 3.25", "Rupees One Hundred Twenty Six",
-            "SGST Rs. 3.25", "and Fifty Paise Only", "Grand Total Rs. 126.50", "Scan to view or pay",
-            "Paid Rs. 100.00", "Keep this invoice for", "Balance due Rs. 26.50", "returns and refills.",
-            "• Medicines once sold are not returnable unless damaged or", "For Shanti Medical Hall", "expired.",
-            "• Check batch and expiry before leaving the counter.", "Authorised signatory", "GET WELL SOON"}
+            "Amount in words", "Rupees One Hundred Twenty Six and Fifty Paise Only", "Scan to view or pay",
+            "Keep this invoice for returns and refills.", "Subtotal Rs. 120.00", "CGST Rs. 3.25", "SGST Rs. 3.25",
+            "Grand Total Rs. 126.50", "Paid Rs. 100.00", "Balance due Rs. 26.50",
+            "• Medicines once sold are not returnable unless damaged or expired.",
+            "• Check batch and expiry before leaving the counter.", "For Shanti Medical Hall",
+            "Authorised signatory", "GET WELL SOON"}
             << QStringList{"Discount", "Get well soon!", "Patient"};
         QTest::newRow("3 Minimal Green") << 3 << 1 << QStringList{
-            "Shanti Medical Hall", "TAX INVOICE", "INVOICE", "Complete Healthcare & Medicine Store",
-            "12 Station Road, Howrah 711101", "INV-7", "D.L. No.: WB/HWH/20B-1234",
-            "BILL TO", "Invoice", "Doctor —", "05/03/2024", "Rahul Das", "Date", "Prescription —",
-            "Phone: 9876543210", "Invoice Time 14:07", "Shanti", "Payment UPI", "Salesman", "Medical Hall",
+            "Shanti Medical Hall", "Complete Healthcare & Medicine Store", "12 Station Road, Howrah 711101",
+            "Phone: 9830012345 | GSTIN: 19ABCDE1234F1Z5 | D.L. No.: WB/HWH/20B-1234", "TAX INVOICE", "INVOICE",
+            "INV-7", "BILL TO", "Rahul Das", "Phone: 9876543210", "Invoice Date 05/03/2024", "Invoice Time 14:07",
+            "Payment UPI", "Doctor —", "Prescription —", "Salesman Shanti Medical Hall",
             "MEDICINE DETAILS", "# Item Batch Expiry Qty MRP Amount",
-            "1 Paracetamol 500mg B12 2026-08-31 2 strips 2.50 50.00 (20 tabs)",
+            "1 Paracetamol 500mg B12 2026-08-31 2 strips (20 tabs) 2.50 50.00",
             "2 Cough Syrup 100ml - - 1 tab 70.00 70.00",
-            "IMPORTANT INFORMATION", "Subtotal Rs. 120.00", "• Medicines once sold are not returnable",
-            "CGST Rs. 3.25", "unless damaged or expired.", "SGST Rs. 3.25",
-            "• Please check medicine name, batch and expiry before leaving.", "Discount Rs. 0.00",
-            "• Keep this invoice safely for future reference.", "GRAND TOTAL Rs. 126.50", "Scan & Pay",
-            "Paid Rs. 100.00", "Scan this QR code to make payment or access your digital invoice.",
+            "IMPORTANT INFORMATION", "• Medicines once sold are not returnable unless damaged or expired.",
+            "• Please check medicine name, batch and expiry before leaving.",
+            "• Keep this invoice safely for future reference.", "Scan & Pay",
+            "Scan this QR code to make payment or access your digital invoice.", "Subtotal Rs. 120.00",
+            "CGST Rs. 3.25", "SGST Rs. 3.25", "Discount Rs. 0.00", "GRAND TOTAL Rs. 126.50", "Paid Rs. 100.00",
             "Balance Due Rs. 26.50", "TERMS & CONDITIONS", "Authorised Signatory",
             "THANK YOU FOR CHOOSING SHANTI MEDICAL HALL"}
             << QStringList{"Rupees", "Amount in words", "AMOUNT IN WORDS", "Patient ID", "PARTIAL PAID"};
         QTest::newRow("4 Side Accent") << 4 << 1 << QStringList{
-            "Shanti Medical", "PHARMACY DOCUMENT", "Hall", "INVOICE", "Your Health. Our Responsibility.", "#INV-7",
-            "12 Station Road, Howrah 711101",
-            "Phone: 9830012345 | GSTIN: 19ABCDE1234F1Z5 | D.L. No.: WB/HWH/20B-1234",
-            "INVOICE DATE", "TIME", "PAYMENT", "STATUS", "05/03/2024", "14:07", "MODE", "PARTIAL PAID", "UPI",
-            "PATIENT / CUSTOMER", "Doctor —", "Rahul Das", "Patient ID P-000042", "Mobile: 9876543210",
-            "Prescription —", "Rx", "Prescription reference: — | Dispensed by: Shanti Medical Hall",
+            "Shanti Medical Hall", "Your Health. Our Responsibility.", "12 Station Road, Howrah 711101",
+            "Phone: 9830012345 | GSTIN: 19ABCDE1234F1Z5 | D.L. No.: WB/HWH/20B-1234", "PHARMACY DOCUMENT",
+            "INVOICE", "#INV-7", "INVOICE DATE 05/03/2024", "TIME 14:07", "PAYMENT MODE UPI",
+            "STATUS PARTIAL PAID", "PATIENT / CUSTOMER", "Rahul Das", "Mobile: 9876543210", "Doctor —",
+            "Patient ID P-000042", "Prescription —", "Rx",
+            "Prescription reference: — | Dispensed by: Shanti Medical Hall",
             "MEDICINE DETAILS", "2 Items", "# Item Batch Expiry Qty MRP Amount",
-            "1 Paracetamol 500mg B12 2026-08-31 2 strips 2.50 50.00 (20 tabs)",
+            "1 Paracetamol 500mg B12 2026-08-31 2 strips (20 tabs) 2.50 50.00",
             "2 Cough Syrup 100ml - - 1 tab 70.00 70.00",
-            "AMOUNT IN WORDS", "PAYMENT SUMMARY", "Rupees One Hundred Twenty Six and Fifty Paise Only",
-            "Subtotal Rs. 120.00", "CGST Rs. 3.25", "SGST Rs. 3.25", "Discount Rs. 0.00", "Scan to Pay",
-            "Use your UPI application to", "GRAND", "make a payment.", "TOTAL Rs. 126.50", "Amount Paid Rs. 100.00",
-            "PHARMACY NOTE", "Balance Due Rs. 26.50", "Please verify",
+            "AMOUNT IN WORDS", "Rupees One Hundred Twenty Six and Fifty Paise Only", "Scan to Pay",
+            "Use your UPI application to make a payment.", "PHARMACY NOTE", "Please verify medicine name",
+            "PAYMENT SUMMARY", "Subtotal Rs. 120.00", "CGST Rs. 3.25", "SGST Rs. 3.25", "Discount Rs. 0.00",
+            "GRAND TOTAL Rs. 126.50", "Amount Paid Rs. 100.00", "Balance Due Rs. 26.50",
             "TERMS", "Authorised Signatory", "THANK YOU • STAY HEALTHY"}
             << QStringList{"Tax Invoice", "Salesman"};
         QTest::newRow("5 Blue Hero") << 5 << 1 << QStringList{
-            "TAX INVOICE", "Shanti Medical Hall", "Modern Healthcare • Trusted Medicines", "INVOICE",
-            "12 Station Road, Howrah 711101", "# INV-7",
-            "Phone: 9830012345 | GSTIN: 19ABCDE1234F1Z5 | D.L. No.: WB/HWH/20B-1234",
-            "BILLED TO", "INVOICE", "TRANSACTION", "Rahul Das", "Date 05/03/2024", "Payment UPI",
-            "Phone: 9876543210", "Time 14:07", "Shanti", "Counter", "Medical Hall",
+            "Shanti Medical Hall", "Modern Healthcare • Trusted Medicines", "12 Station Road, Howrah 711101",
+            "Phone: 9830012345 | GSTIN: 19ABCDE1234F1Z5 | D.L. No.: WB/HWH/20B-1234", "TAX INVOICE", "INVOICE",
+            "# INV-7", "BILLED TO", "Rahul Das", "Phone: 9876543210", "INVOICE", "Date 05/03/2024", "Time 14:07",
+            "TRANSACTION", "Payment UPI", "Counter Shanti Medical Hall",
             "MEDICINE INVOICE Doctor: — | Patient ID: P-000042 | Prescription: —",
             "# Item Batch Expiry Qty MRP Amount",
-            "1 Paracetamol 500mg B12 2026-08-31 2 strips 2.50 50.00 (20 tabs)",
+            "1 Paracetamol 500mg B12 2026-08-31 2 strips (20 tabs) 2.50 50.00",
             "2 Cough Syrup 100ml - - 1 tab 70.00 70.00",
-            "AMOUNT IN WORDS", "INVOICE SUMMARY", "Rupees One Hundred Twenty Six and Fifty Paise Only",
-            "Subtotal Rs. 120.00", "CGST Rs. 3.25", "SGST Rs. 3.25", "Discount Rs. 0.00", "Scan & Pay",
-            "Scan this QR code using any supported UPI application.", "GRAND TOTAL Rs. 126.50",
-            "Paid Rs. 100.00", "CUSTOMER NOTE", "Please check medicine name, quantity, batch",
+            "AMOUNT IN WORDS", "Rupees One Hundred Twenty Six and Fifty Paise Only", "Scan & Pay",
+            "Scan this QR code using any supported UPI application.", "CUSTOMER NOTE",
+            "Please check medicine name, quantity, batch", "INVOICE SUMMARY", "Subtotal Rs. 120.00",
+            "CGST Rs. 3.25", "SGST Rs. 3.25", "Discount Rs. 0.00", "GRAND TOTAL Rs. 126.50", "Paid Rs. 100.00",
             "Balance Due Rs. 26.50", "TERMS & CONDITIONS", "Authorised Signatory", "THANK YOU • STAY HEALTHY"}
             << QStringList{"PARTIAL PAID", "2 Items", "Tax Invoice"};
         // clang-format on
@@ -98,8 +98,6 @@ private slots:
         QCOMPARE(env.printer.jobNames, QStringList{QStringLiteral("invoice_INV-7")});
         const QString info = PdfTools::info(pdf);
         QVERIFY2(info.contains(QLatin1String("595 x 842 pts (A4)")), qPrintable(info));
-        QEXPECT_FAIL("4 Side Accent", "the short bill starts on a second page, leaving page 1 with the side bar alone",
-                     Continue);
         QCOMPARE(PdfTools::pageCount(pdf), pages);
 
         const QString text = DesignPdf::flatText(pdf);
@@ -107,6 +105,26 @@ private slots:
         QVERIFY2(order.isEmpty(), qPrintable(order));
         for (const QString &a : absent)
             QVERIFY2(!DesignPdf::contains(text, a), qPrintable(a + QStringLiteral(" unexpected in: ") + text));
+    }
+
+    // Letter-spaced captions beside the heading must not squeeze it: the shop
+    // name and its address read as whole lines on page 1, blanks kept.
+    void header_keepsTheShopNameAndAddressWhole_data()
+    {
+        QTest::addColumn<int>("design");
+        for (int design = 1; design <= 5; ++design)
+            QTest::newRow(QByteArray::number(design).constData()) << design;
+    }
+    void header_keepsTheShopNameAndAddressWhole()
+    {
+        QFETCH(int, design);
+        TestEnvironment env;
+        const InvoiceData d = fixtureInvoice();
+        const QString pdf = DesignPdf::print(env, d, design);
+        QVERIFY(!pdf.isEmpty());
+        const QString page1 = DesignPdf::flatText(pdf, 1);
+        QVERIFY2(page1.contains(d.pharmacyName), qPrintable(page1));
+        QVERIFY2(page1.contains(d.address), qPrintable(page1));
     }
 
     void qrCode_decodesToThePayload_data()

@@ -30,11 +30,16 @@ inline QString print(TestEnvironment &env, const InvoiceData &d, int templateId)
     return env.printer.pdfFiles.last();
 }
 
-/// The document's text in layout order with runs of blanks folded to one and
-/// compatibility forms (ligatures) unfolded.
+/// The document's text in the order it was drawn (so side-by-side columns
+/// do not interleave) with runs of blanks folded to one and compatibility
+/// forms (ligatures) unfolded.
 inline QString flatText(const QString &pdf, std::optional<int> page = std::nullopt)
 {
-    return PdfTools::text(pdf, page, true).normalized(QString::NormalizationForm_KC).simplified();
+    QStringList args{QStringLiteral("-raw")};
+    if (page)
+        args << QStringLiteral("-f") << QString::number(*page) << QStringLiteral("-l") << QString::number(*page);
+    args << pdf << QStringLiteral("-");
+    return PdfTools::run(QStringLiteral("pdftotext"), args).normalized(QString::NormalizationForm_KC).simplified();
 }
 
 /// `text` without any blank: letter-spaced captions come back from the PDF

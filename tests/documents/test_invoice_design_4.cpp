@@ -39,8 +39,7 @@ private slots:
         d.invoice.dueAmount = due;
         const QString text = DesignPdf::flatText(DesignPdf::print(env, d, 4));
         const QString order = DesignPdf::missingInOrder(
-            text, {"INVOICE DATE", "TIME", "PAYMENT", "STATUS", "05/03/2024", "14:07", "MODE", label,
-                   "PATIENT / CUSTOMER"});
+            text, {"INVOICE DATE 05/03/2024", "TIME 14:07", "PAYMENT MODE UPI", "STATUS " + label, "PATIENT / CUSTOMER"});
         QVERIFY2(order.isEmpty(), qPrintable(order));
         // A cancelled bill still prints every amount.
         QVERIFY(DesignPdf::contains(text, QLatin1String("TOTAL Rs. 126.50")));
@@ -66,7 +65,7 @@ private slots:
         d.invoice.patientId = patientId;
         const QString text = DesignPdf::flatText(DesignPdf::print(env, d, 4));
         const QString order = DesignPdf::missingInOrder(
-            text, {"PATIENT / CUSTOMER", "Doctor —", "Rahul Das", "Patient ID " + shown, "Mobile: 9876543210",
+            text, {"PATIENT / CUSTOMER", "Rahul Das", "Mobile: 9876543210", "Doctor —", "Patient ID " + shown,
                    "Prescription —", "Prescription reference: — | Dispensed by: Shanti Medical Hall"});
         QVERIFY2(order.isEmpty(), qPrintable(order));
     }
