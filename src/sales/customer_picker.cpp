@@ -1,7 +1,9 @@
 #include "customer_picker.h"
 
 #include "app_context.h"
+#include "app_theme.h"
 #include "auth_provider.h"
+#include "material_icons.h"
 #include "toast.h"
 
 #include <QEvent>
@@ -16,6 +18,9 @@
 namespace {
 constexpr int kSearchDelayMs = 350;
 constexpr int kDropWidth = 320;
+const QColor kIconGrey(0x6B, 0x72, 0x80);
+const QColor kGreen(0x10, 0xB9, 0x81);
+const QColor kTeal(0x0F, 0x9D, 0x7A);
 } // namespace
 
 CustomerPicker::CustomerPicker(QWidget *parent) : QWidget(parent)
@@ -37,18 +42,23 @@ CustomerPicker::CustomerPicker(QWidget *parent) : QWidget(parent)
     _field->installEventFilter(this);
     connect(_field, &QLineEdit::textEdited, this, &CustomerPicker::_onFieldEdited);
     connect(_field, &QLineEdit::returnPressed, this, &CustomerPicker::_submitField);
+    _field->addAction(MaterialIcons::icon(MaterialIcons::Glyph::personSearch, kIconGrey, 18), QLineEdit::LeadingPosition);
     line->addWidget(_field, 3);
 
     _clear = new QToolButton(this);
     _clear->setObjectName(QStringLiteral("clearCustomerButton"));
-    _clear->setText(QStringLiteral("✕"));
+    _clear->setProperty("iconButton", true);
+    _clear->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::close, kIconGrey, 18));
     _clear->setToolTip(QStringLiteral("Clear customer"));
+    _clear->setAccessibleName(QStringLiteral("Clear customer"));
     _clear->setFocusPolicy(Qt::NoFocus);
     connect(_clear, &QToolButton::clicked, this, &CustomerPicker::walkIn);
     line->addWidget(_clear);
 
     _walkIn = new QPushButton(QStringLiteral("Walk-in"), this);
     _walkIn->setObjectName(QStringLiteral("walkInButton"));
+    _walkIn->setProperty("variant", QStringLiteral("outlined"));
+    _walkIn->setIconSize(QSize(18, 18));
     connect(_walkIn, &QPushButton::clicked, this, &CustomerPicker::walkIn);
     line->addWidget(_walkIn);
 
@@ -60,6 +70,7 @@ CustomerPicker::CustomerPicker(QWidget *parent) : QWidget(parent)
     _mobile->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,11}")), _mobile));
     _mobile->setMaxLength(11);
     connect(_mobile, &QLineEdit::textChanged, this, &CustomerPicker::_onMobileChanged);
+    _mobile->addAction(MaterialIcons::icon(MaterialIcons::Glyph::phone, kIconGrey, 18), QLineEdit::LeadingPosition);
     line->addWidget(_mobile, 2);
 
     _patientRow = new QWidget();
@@ -70,6 +81,7 @@ CustomerPicker::CustomerPicker(QWidget *parent) : QWidget(parent)
     _patientName->setObjectName(QStringLiteral("patientNameField"));
     _patientName->setAccessibleName(QStringLiteral("Patient Name *"));
     _patientName->setToolTip(QStringLiteral("Patient Name *"));
+    _patientName->addAction(MaterialIcons::icon(MaterialIcons::Glyph::person, kIconGrey, 18), QLineEdit::LeadingPosition);
     connect(_patientName, &QLineEdit::textEdited, this, [this](const QString &t) {
         // Words start with capitals, as names are written.
         QString cap = t;
@@ -87,8 +99,10 @@ CustomerPicker::CustomerPicker(QWidget *parent) : QWidget(parent)
     prow->addWidget(_patientName, 1);
     auto *cancelNew = new QToolButton(_patientRow);
     cancelNew->setObjectName(QStringLiteral("cancelNewPatientButton"));
-    cancelNew->setText(QStringLiteral("✕"));
+    cancelNew->setProperty("iconButton", true);
+    cancelNew->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::close, kIconGrey, 18));
     cancelNew->setToolTip(QStringLiteral("Cancel new patient"));
+    cancelNew->setAccessibleName(QStringLiteral("Cancel new patient"));
     cancelNew->setFocusPolicy(Qt::NoFocus);
     connect(cancelNew, &QToolButton::clicked, this, [this] {
         _newPatient = false;
@@ -303,9 +317,15 @@ void CustomerPicker::_onMobileChanged(const QString &text)
 void CustomerPicker::_refresh()
 {
     _clear->setVisible(!isWalkIn());
-    _walkIn->setStyleSheet(isWalkIn() ? QStringLiteral("QPushButton { color: #10B981; border: 1px solid #10B981; "
-                                                       "border-radius: 6px; padding: 4px 10px; }")
-                                      : QString());
+    // Green text and border while the sale is for a walk-in buyer; the
+    // theme's plain outlined look otherwise.
+    const bool walkIn = isWalkIn();
+    _walkIn->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::directionsWalk,
+                                         walkIn ? kGreen : AppTheme::current().onSurfaceVariant, 18));
+    // Sized like the fields beside it rather than like a main action.
+    _walkIn->setStyleSheet(walkIn ? QStringLiteral("QPushButton { color: #10B981; border: 1px solid #10B981;"
+                                                   " padding: 7px 12px; font-size: 13px; }")
+                                  : QStringLiteral("QPushButton { padding: 7px 12px; font-size: 13px; }"));
     _patientRow->setVisible(_newPatient);
     const QString m = _mobile->text().trimmed();
     _patientName->setPlaceholderText(m.isEmpty() ? QStringLiteral("New patient name…")
@@ -327,11 +347,14 @@ void CustomerPicker::_showDrop()
     for (const CustomerOption &o : std::as_const(_shown)) {
         const QString text = o.isNew ? (o.subtitle.isEmpty() ? QStringLiteral("Add New") : o.subtitle)
                                      : o.name + QLatin1Char('\n') + o.subtitle;
-        auto *item = new QListWidgetItem((o.isNew ? QStringLiteral("+ ") : QString()) + text, _drop);
-        if (o.isWalkIn())
-            item->setForeground(QColor(QStringLiteral("#10B981")));
-        else if (o.isNew || o.patientId)
-            item->setForeground(QColor(QStringLiteral("#0F9D7A")));
+        auto *item = new QListWidgetItem(text, _drop);
+        const char32_t glyph = o.isNew      ? MaterialIcons::Glyph::personAdd
+                               : o.isWalkIn() ? MaterialIcons::Glyph::directionsWalk
+                               : o.patientId  ? MaterialIcons::Glyph::person
+                                              : MaterialIcons::Glyph::history;
+        item->setIcon(MaterialIcons::icon(glyph, o.isWalkIn() ? kGreen : kTeal, 20));
+        if (o.isNew)
+            item->setForeground(kTeal);
     }
     if (_drop->parentWidget() != window()) {
         _drop->setParent(window());

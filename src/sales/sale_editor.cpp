@@ -6,10 +6,12 @@
 #include "sale_rules.h"
 
 #include "app_context.h"
+#include "app_theme.h"
 #include "auth_provider.h"
 #include "invoice_template_provider.h"
 #include "json_read.h"
 #include "link_scan.h"
+#include "material_icons.h"
 #include "mobile_link_provider.h"
 #include "patient_service.h"
 #include "sale_invoice_print.h"
@@ -91,9 +93,13 @@ void SaleEditor::_build()
 
     auto *card = new QFrame(content);
     card->setObjectName(QStringLiteral("saleHeaderCard"));
-    card->setFrameShape(QFrame::StyledPanel);
+    card->setProperty("card", true);
     auto *cardLayout = new QVBoxLayout(card);
     auto *titleRow = new QHBoxLayout();
+    auto *titleIcon = new QLabel(card);
+    titleIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::pointOfSale, AppTheme::brandPrimary(), 20));
+    titleIcon->setAccessibleName(QStringLiteral("Point of sale"));
+    titleRow->addWidget(titleIcon);
     auto *title = new QLabel(QStringLiteral("New Sale"), card);
     title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
     titleRow->addWidget(title);
@@ -119,6 +125,7 @@ void SaleEditor::_build()
         auto *chip = new QToolButton(card);
         chip->setText(QString::fromLatin1(label));
         chip->setObjectName(QStringLiteral("payment_") + QString::fromLatin1(value));
+        chip->setProperty("chip", true);
         chip->setCheckable(true);
         chip->setChecked(_paymentMethod == QLatin1String(value));
         const QString method = QString::fromLatin1(value);
@@ -137,6 +144,7 @@ void SaleEditor::_build()
     headingRow->addWidget(_heading);
     headingRow->addStretch(1);
     _clearButton = new QPushButton(QStringLiteral("Clear"), content);
+    _clearButton->setProperty("variant", QStringLiteral("text"));
     _clearButton->setObjectName(QStringLiteral("clearButton"));
     _clearButton->setFlat(true);
     connect(_clearButton, &QPushButton::clicked, this, &SaleEditor::_clear);
@@ -149,7 +157,7 @@ void SaleEditor::_build()
 
     auto *footer = new QFrame(content);
     footer->setObjectName(QStringLiteral("saleFooter"));
-    footer->setFrameShape(QFrame::StyledPanel);
+    footer->setProperty("card", true);
     auto *footerLayout = new QHBoxLayout(footer);
     auto *discountLabel = new QLabel(QStringLiteral("Discount ₹"), footer);
     _discount = amountField(QStringLiteral("discountField"), QStringLiteral("Discount ₹"), footer);

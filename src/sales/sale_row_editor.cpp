@@ -2,8 +2,12 @@
 
 #include "sale_math.h"
 #include "sale_rules.h"
+#include "stock_suggestion_delegate.h"
+
+#include "app_theme.h"
 
 #include "busy_spinner.h"
+#include "material_icons.h"
 #include "clock.h"
 #include "json_read.h"
 #include "pack_units.h"
@@ -19,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QAction>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,13 +44,30 @@ QString chipStyle(const char *background)
         .arg(QLatin1String(background));
 }
 
+const QColor kIconGrey(0x6B, 0x72, 0x80);
+
 QToolButton *chipButton(const QString &text, const QString &name, QWidget *parent)
 {
     auto *b = new QToolButton(parent);
     b->setText(text);
     b->setObjectName(name);
+    b->setProperty("chip", true);
     b->setCheckable(true);
     b->setAutoExclusive(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+/// A flat icon button; the tooltip doubles as its accessible name.
+QToolButton *iconButton(char32_t glyph, const QColor &color, const QString &tip, const QString &name, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setProperty("iconButton", true);
+    b->setIcon(MaterialIcons::icon(glyph, color, 18));
+    b->setIconSize(QSize(18, 18));
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
@@ -56,7 +78,7 @@ SaleRowEditor::SaleRowEditor(std::shared_ptr<SaleRow> row, BarcodeLookup lookup,
     : QFrame(parent), _row(std::move(row)), _lookup(std::move(lookup))
 {
     setObjectName(QStringLiteral("saleRowEditor"));
-    setFrameShape(QFrame::StyledPanel);
+    setProperty("card", true);
     _searchTimer = new QTimer(this);
     _searchTimer->setSingleShot(true);
     _searchTimer->setInterval(kSearchDelayMs);
@@ -94,13 +116,13 @@ void SaleRowEditor::_build()
     _name->installEventFilter(this);
     connect(_name, &QLineEdit::textEdited, this, &SaleRowEditor::_onNameEdited);
     connect(_name, &QLineEdit::returnPressed, this, &SaleRowEditor::_pickFirstMatch);
+    // The spinner beside the field stands in for this icon while a search runs.
+    _searchIcon = _name->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, kIconGrey, 18),
+                                   QLineEdit::LeadingPosition);
     first->addWidget(_name, 3);
 
-    _clearName = new QToolButton(this);
-    _clearName->setObjectName(QStringLiteral("clearMedicineButton"));
-    _clearName->setText(QStringLiteral("✕"));
-    _clearName->setToolTip(QStringLiteral("Clear"));
-    _clearName->setFocusPolicy(Qt::NoFocus);
+    _clearName = iconButton(MaterialIcons::Glyph::close, kIconGrey, QStringLiteral("Clear"),
+                            QStringLiteral("clearMedicineButton"), this);
     connect(_clearName, &QToolButton::clicked, this, &SaleRowEditor::_clearMedicine);
     first->addWidget(_clearName);
 
@@ -112,6 +134,7 @@ void SaleRowEditor::_build()
     _barcode->installEventFilter(this);
     connect(_barcode, &QLineEdit::textEdited, this, [this](const QString &t) { _row->barcodeText = t; });
     connect(_barcode, &QLineEdit::returnPressed, this, &SaleRowEditor::_submitBarcode);
+    _barcode->addAction(MaterialIcons::icon(MaterialIcons::Glyph::qrCode, kIconGrey, 18), QLineEdit::LeadingPosition);
     first->addWidget(_barcode, 2);
 
     _barcodeSpinner = new BusySpinner(this);
@@ -119,21 +142,13 @@ void SaleRowEditor::_build()
     _barcodeSpinner->setDiameter(14, 2);
     _barcodeSpinner->hide();
     first->addWidget(_barcodeSpinner);
-    _lookupButton = new QToolButton(this);
-    _lookupButton->setObjectName(QStringLiteral("lookupBarcodeButton"));
-    _lookupButton->setText(QStringLiteral("→"));
-    _lookupButton->setToolTip(QStringLiteral("Lookup barcode"));
-    _lookupButton->setFocusPolicy(Qt::NoFocus);
+    _lookupButton = iconButton(MaterialIcons::Glyph::arrowForward, QColor(QLatin1String(kTeal)),
+                               QStringLiteral("Lookup barcode"), QStringLiteral("lookupBarcodeButton"), this);
     connect(_lookupButton, &QToolButton::clicked, this, &SaleRowEditor::_submitBarcode);
     first->addWidget(_lookupButton);
 
-    _remove = new QToolButton(this);
-    _remove->setObjectName(QStringLiteral("removeRowButton"));
-    _remove->setText(QStringLiteral("🗑"));
-    _remove->setToolTip(QStringLiteral("Remove row"));
-    _remove->setAccessibleName(QStringLiteral("Remove row"));
-    _remove->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(QLatin1String(kRed)));
-    _remove->setFocusPolicy(Qt::NoFocus);
+    _remove = iconButton(MaterialIcons::Glyph::deleteOutline, QColor(QLatin1String(kRed)), QStringLiteral("Remove row"),
+                         QStringLiteral("removeRowButton"), this);
     connect(_remove, &QToolButton::clicked, this, &SaleRowEditor::removeRequested);
     first->addWidget(_remove);
     outer->addLayout(first);
@@ -143,15 +158,24 @@ void SaleRowEditor::_build()
     _suggestionList = new QListWidget(this);
     _suggestionList->setObjectName(QStringLiteral("suggestionList"));
     _suggestionList->setFocusPolicy(Qt::NoFocus);
-    _suggestionList->setStyleSheet(QStringLiteral("QListWidget { background: white; border: 1px solid #D1D5DB; }"));
-    _suggestionList->setContentsMargins(36, 0, 0, 0);
+    _suggestionList->setItemDelegate(new StockSuggestionDelegate(_suggestionList));
+    _suggestionList->setMouseTracking(true);
+    {
+        const AppTheme::Colors &theme = AppTheme::current();
+        _suggestionList->setStyleSheet(
+            QStringLiteral("QListWidget { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                .arg(theme.surface.name(), theme.inputBorder.name()));
+    }
     _suggestionList->hide();
     connect(_suggestionList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         const int i = _suggestionList->row(item);
         if (i >= 0 && i < _suggestions.size())
             _pick(_suggestions.at(i));
     });
-    outer->addWidget(_suggestionList);
+    auto *suggestionRow = new QHBoxLayout();
+    suggestionRow->addSpacing(36); // past the row number
+    suggestionRow->addWidget(_suggestionList, 1);
+    outer->addLayout(suggestionRow);
 
     auto *second = new QHBoxLayout();
     _batchChip = new QLabel(this);
@@ -166,11 +190,7 @@ void SaleRowEditor::_build()
     second->addWidget(_tabChip);
     second->addStretch(1);
 
-    _minus = new QToolButton(this);
-    _minus->setObjectName(QStringLiteral("qtyMinus"));
-    _minus->setText(QStringLiteral("−"));
-    _minus->setAccessibleName(QStringLiteral("Less"));
-    _minus->setFocusPolicy(Qt::NoFocus);
+    _minus = iconButton(MaterialIcons::Glyph::remove, kIconGrey, QStringLiteral("Less"), QStringLiteral("qtyMinus"), this);
     connect(_minus, &QToolButton::clicked, this, [this] { _step(-1); });
     second->addWidget(_minus);
     _qty = new QLineEdit(this);
@@ -188,11 +208,7 @@ void SaleRowEditor::_build()
     });
     connect(_qty, &QLineEdit::returnPressed, this, &SaleRowEditor::changed);
     second->addWidget(_qty);
-    _plus = new QToolButton(this);
-    _plus->setObjectName(QStringLiteral("qtyPlus"));
-    _plus->setText(QStringLiteral("+"));
-    _plus->setAccessibleName(QStringLiteral("More"));
-    _plus->setFocusPolicy(Qt::NoFocus);
+    _plus = iconButton(MaterialIcons::Glyph::add, kIconGrey, QStringLiteral("More"), QStringLiteral("qtyPlus"), this);
     connect(_plus, &QToolButton::clicked, this, [this] { _step(+1); });
     second->addWidget(_plus);
 
@@ -259,6 +275,7 @@ void SaleRowEditor::_updateDerived()
                                .arg(QLatin1String(picked ? kGreen : kTeal)));
     _clearName->setVisible(!_name->text().isEmpty());
     _searchSpinner->setVisible(_searching);
+    _searchIcon->setVisible(!_searching);
     _barcodeSpinner->setVisible(_barcodeBusy);
     _lookupButton->setVisible(!_barcodeBusy);
 
@@ -328,16 +345,21 @@ static QString expStr(const StockBatch &stock)
     return d.isValid() ? fmtExp(d) : text;
 }
 
-QString SaleRowEditor::suggestionText(const StockBatch &stock)
+QStringList SaleRowEditor::suggestionParts(const StockBatch &stock)
 {
     QJsonValue pack = stock.value(QStringLiteral("units_per_pack"));
     if (pack.isUndefined() || pack.isNull())
         pack = stock.value(QStringLiteral("purchase_units_per_pack"));
     const QString batch = Json::textForm(stock.value(QStringLiteral("batch_number")));
-    return Json::textForm(stock.value(QStringLiteral("item_name"))) + QStringLiteral("   exp ") + expStr(stock)
-        + QStringLiteral("   ") + (batch.isEmpty() ? QStringLiteral("-") : batch) + QStringLiteral("   stk ")
-        + formatStockShort(SaleRules::stockInHand(stock), unitsPerPackFrom(pack)) + QStringLiteral("   ₹")
-        + moneyStr(stock);
+    return {Json::textForm(stock.value(QStringLiteral("item_name"))), QStringLiteral("exp ") + expStr(stock),
+            batch.isEmpty() ? QStringLiteral("-") : batch,
+            QStringLiteral("stk ") + formatStockShort(SaleRules::stockInHand(stock), unitsPerPackFrom(pack)),
+            QStringLiteral("₹") + moneyStr(stock)};
+}
+
+QString SaleRowEditor::suggestionText(const StockBatch &stock)
+{
+    return suggestionParts(stock).join(QStringLiteral("   "));
 }
 
 bool SaleRowEditor::expiringSoon(const StockBatch &stock, const QDate &today)
@@ -401,17 +423,18 @@ void SaleRowEditor::_showSuggestions(const QList<StockBatch> &list, const QStrin
     _suggestionList->clear();
     const QDate today = Platform::clock().now().date();
     for (const StockBatch &s : list) {
-        auto *item = new QListWidgetItem(suggestionText(s), _suggestionList);
-        if (expiringSoon(s, today)) {
-            item->setForeground(QColor(QLatin1String(kAmber)));
-            QFont f = item->font();
-            f.setBold(true);
-            item->setFont(f);
-        }
+        const QStringList parts = suggestionParts(s);
+        auto *item = new QListWidgetItem(parts.join(QStringLiteral("   ")), _suggestionList);
+        item->setData(StockSuggestionDelegate::NameRole, parts.at(0));
+        item->setData(StockSuggestionDelegate::ExpiryRole, parts.at(1));
+        item->setData(StockSuggestionDelegate::ExpirySoonRole, expiringSoon(s, today));
+        item->setData(StockSuggestionDelegate::BatchRole, parts.at(2));
+        item->setData(StockSuggestionDelegate::BadgeRole, parts.at(3));
+        item->setData(StockSuggestionDelegate::PriceRole, parts.at(4));
     }
     if (!list.isEmpty()) {
         _suggestionList->setCurrentRow(-1);
-        _suggestionList->setFixedHeight(std::min<int>(list.size(), 8) * 24 + 6);
+        _suggestionList->setFixedHeight(std::min<int>(list.size(), 8) * _suggestionList->sizeHintForRow(0) + 6);
     }
     _suggestionList->setVisible(!list.isEmpty());
 }

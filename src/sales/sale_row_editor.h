@@ -14,6 +14,7 @@
 #include <memory>
 
 class BusySpinner;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -51,7 +52,10 @@ public:
     static QString unitLine(const SaleRow &row);
     /// The stock warning or the amount: "Only 5 available!" / "₹35.50".
     static QString amountText(const SaleRow &row);
-    /// "Paracip 500 — exp 03/2026 — B12 — stk 25 (2s+5) — ₹35.50"
+    /// The parts of a suggestion line: name, "exp 03/2026", batch or "-",
+    /// "stk 25 (2s+5)", "₹35.50".
+    static QStringList suggestionParts(const StockBatch &stock);
+    /// The parts joined, as the line reads aloud.
     static QString suggestionText(const StockBatch &stock);
     /// 90 days or fewer to the expiry, or already past.
     static bool expiringSoon(const StockBatch &stock, const QDate &today);
@@ -101,6 +105,7 @@ private:
     QToolButton *_lookupButton = nullptr;
     QToolButton *_remove = nullptr;
     QListWidget *_suggestionList = nullptr;
+    QAction *_searchIcon = nullptr;
     QLabel *_batchChip = nullptr;
     QToolButton *_stripChip = nullptr;
     QToolButton *_tabChip = nullptr;

@@ -4,6 +4,7 @@
 #include "sale_history_panel.h"
 
 #include "busy_spinner.h"
+#include "material_icons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -24,16 +25,18 @@ SalesSection::HistoryFactory &historyFactory()
     return factory;
 }
 
-QToolButton *tabPill(const QString &text, const QString &name, QWidget *parent)
+QToolButton *tabPill(const QString &text, char32_t glyph, const QString &name, QWidget *parent)
 {
     auto *b = new QToolButton(parent);
     b->setText(text);
     b->setObjectName(name);
     b->setCheckable(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setIcon(MaterialIcons::toggleIcon(glyph, QColor(0x6B, 0x72, 0x80), QColor(0x0F, 0x9D, 0x7A), 18));
+    b->setIconSize(QSize(18, 18));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setFocusPolicy(Qt::NoFocus);
     b->setStyleSheet(QStringLiteral("QToolButton { color: #6B7280; border: none; padding: 6px 12px; border-radius: 8px; }"
-                                    "QToolButton:checked { color: #0F9D7A; font-weight: 700; background: #E6F5F1; }"));
+                                    "QToolButton:checked { color: #0F9D7A; font-weight: 700; background: rgba(15, 157, 122, 0.14); }"));
     return b;
 }
 
@@ -54,8 +57,8 @@ SalesSection::SalesSection(QWidget *parent) : QWidget(parent)
 
     auto *bar = new QHBoxLayout();
     bar->setContentsMargins(12, 6, 12, 6);
-    _newSaleTab = tabPill(QStringLiteral("New Sale"), QStringLiteral("tabNewSale"), this);
-    _historyTab = tabPill(QStringLiteral("History"), QStringLiteral("tabHistory"), this);
+    _newSaleTab = tabPill(QStringLiteral("New Sale"), MaterialIcons::Glyph::pointOfSale, QStringLiteral("tabNewSale"), this);
+    _historyTab = tabPill(QStringLiteral("History"), MaterialIcons::Glyph::receiptLong, QStringLiteral("tabHistory"), this);
     _newSaleTab->setAccessibleName(QStringLiteral("New Sale"));
     _historyTab->setAccessibleName(QStringLiteral("History"));
     connect(_newSaleTab, &QToolButton::clicked, this, [this] { setTab(0); });
@@ -71,7 +74,9 @@ SalesSection::SalesSection(QWidget *parent) : QWidget(parent)
     _count->setObjectName(QStringLiteral("saleCountLabel"));
     _count->setTextFormat(Qt::PlainText);
     actions->addWidget(_count);
-    _add = new QPushButton(QStringLiteral("+ Add"), _actions);
+    _add = new QPushButton(QStringLiteral("Add"), _actions);
+    _add->setProperty("variant", QStringLiteral("outlined"));
+    _add->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::add, QColor(0x0F, 0x9D, 0x7A), 18));
     _add->setObjectName(QStringLiteral("addRowButton"));
     _add->setFocusPolicy(Qt::NoFocus);
     actions->addWidget(_add);
@@ -147,6 +152,7 @@ void SalesSection::_refreshBar()
                               .arg(over ? QStringLiteral("#EF4444") : QStringLiteral("#0F9D7A")));
     _spinner->setVisible(saving);
     _save->setText(saving ? QStringLiteral("     Saving…") : QStringLiteral("Save && Print (F9)"));
+    _save->setIcon(saving ? QIcon() : MaterialIcons::icon(MaterialIcons::Glyph::print, Qt::white, 18));
     _save->setEnabled(!saving && n > 0 && !over);
 }
 

@@ -123,6 +123,21 @@ QString AppTheme::styleSheet(const Colors &c)
                         " border: 1px solid %3; }\n"
                         "QPushButton[variant=\"outlined\"]:hover { background: %2; }\n")
              .arg(primary, rgba(c.primary, 0.08), hex(c.inputBorder));
+    // Choice chips (payment method, unit): the picked one reads at a glance
+    // in both themes, tinted and outlined in the brand colour.
+    s += QStringLiteral("QToolButton[chip=\"true\"] { background: transparent; color: %1; border: 1px solid %2;"
+                        " border-radius: 8px; padding: 4px 10px; }\n"
+                        "QToolButton[chip=\"true\"]:hover { background: %4; }\n"
+                        "QToolButton[chip=\"true\"]:checked { background: %5; color: %3; border: 1px solid %3;"
+                        " font-weight: 700; }\n"
+                        "QToolButton[chip=\"true\"]:disabled { color: %6; }\n")
+             .arg(hex(c.onSurface), hex(c.inputBorder), primary, rgba(c.primary, 0.08),
+                  rgba(c.primary, c.mode == ThemeMode::dark ? 0.28 : 0.14),
+                  c.mode == ThemeMode::dark ? QStringLiteral("#777777") : QStringLiteral("#9CA3AF"));
+    s += QStringLiteral("QToolButton[iconButton=\"true\"] { background: transparent; border: none; border-radius: 6px;"
+                        " padding: 3px; }\n"
+                        "QToolButton[iconButton=\"true\"]:hover { background: %1; }\n")
+             .arg(rgba(c.onSurface, 0.08));
     s += QStringLiteral("QFrame[card=\"true\"] { background: %1; border-radius: 12px; }\n").arg(hex(c.card));
     s += QStringLiteral("QToolTip { color: white; background: %1; border: none; padding: 4px 8px; }\n")
              .arg(c.mode == ThemeMode::dark ? QStringLiteral("#2C2C2C") : QStringLiteral("#374151"));

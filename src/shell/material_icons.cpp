@@ -97,4 +97,14 @@ QIcon icon(char32_t codepoint, const QColor &color, int pixelSize)
     return i;
 }
 
+QIcon toggleIcon(char32_t codepoint, const QColor &off, const QColor &on, int pixelSize)
+{
+    QIcon i;
+    for (const qreal dpr : {1.0, 2.0}) {
+        i.addPixmap(pixmap(codepoint, off, pixelSize, dpr), QIcon::Normal, QIcon::Off);
+        i.addPixmap(pixmap(codepoint, on, pixelSize, dpr), QIcon::Normal, QIcon::On);
+    }
+    return i;
+}
+
 } // namespace MaterialIcons

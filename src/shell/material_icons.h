@@ -36,6 +36,19 @@ inline constexpr char32_t info = 0xe88e;
 inline constexpr char32_t close = 0xe5cd;
 inline constexpr char32_t systemUpdate = 0xe62a;
 inline constexpr char32_t whatsapp = 0xea9c;
+inline constexpr char32_t search = 0xe8b6;
+inline constexpr char32_t qrCode = 0xef6b;
+inline constexpr char32_t personSearch = 0xf106;
+inline constexpr char32_t person = 0xe7fd;
+inline constexpr char32_t personAdd = 0xe7fe;
+inline constexpr char32_t directionsWalk = 0xe536;
+inline constexpr char32_t history = 0xe889;
+inline constexpr char32_t receiptLong = 0xef6e;
+inline constexpr char32_t print = 0xe8ad;
+inline constexpr char32_t add = 0xe145;
+inline constexpr char32_t remove = 0xe15b;
+inline constexpr char32_t deleteOutline = 0xe92e;
+inline constexpr char32_t arrowForward = 0xe5c8;
 } // namespace Glyph
 
 /// Path of the font file; empty when it is not installed.
@@ -50,6 +63,8 @@ QString text(char32_t codepoint);
 /// `devicePixelRatio` so it stays sharp on scaled screens.
 QPixmap pixmap(char32_t codepoint, const QColor &color, int pixelSize, qreal devicePixelRatio = 0);
 QIcon icon(char32_t codepoint, const QColor &color, int pixelSize = 24);
+/// An icon for a checkable button: `off` while unchecked, `on` while checked.
+QIcon toggleIcon(char32_t codepoint, const QColor &off, const QColor &on, int pixelSize = 24);
 /// Paints the glyph centred in `rect`.
 void paint(QPainter &painter, const QRectF &rect, char32_t codepoint, const QColor &color, int pixelSize);
 

@@ -9,6 +9,8 @@
 
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -44,10 +46,41 @@ QImage filledSale(bool dark)
         auto *discount = editor->findChild<QLineEdit *>(QStringLiteral("discountField"));
         discount->setText(QStringLiteral("10"));
         emit discount->textEdited(discount->text());
+        editor->findChild<QToolButton *>(QStringLiteral("payment_upi"))->click();
         image = Screenshots::grabWindow(&section, 600);
     }
     AppContext::setInstance(nullptr);
     AppTheme::apply(ThemeMode::light);
+    return image;
+}
+
+/// A medicine being typed: the stock suggestions under the row, one batch
+/// close to its expiry.
+QImage stockSuggestions()
+{
+    AppTheme::apply(ThemeMode::light);
+    AppContext context;
+    AppContext::setInstance(&context);
+    auto &backend = Screenshots::sceneBackend();
+    backend.on("POST", "/sales.php",
+               Reply::json(QByteArray(R"({"success":true,"invoice_no":"INV-2026-0142","customers":[],"invoices":[]})")));
+    backend.on("GET", "/bulk_inventory.php",
+               Reply::json(QByteArray(
+                   R"({"success":true,"items":[)"
+                   R"({"stock_id":7,"item_name":"Paracip 500","batch_number":"B12","units_per_pack":10,"sales_price":35.5,"current_quantity":25,"expiry_date":"2027-01-31"},)"
+                   R"({"stock_id":8,"item_name":"Paracip 500","batch_number":"B19","units_per_pack":10,"sales_price":36,"current_quantity":250,"expiry_date":"2027-09-30"},)"
+                   R"({"stock_id":9,"item_name":"Paracip 650","batch_number":"","units_per_pack":15,"sales_price":48.25,"current_quantity":60,"expiry_date":"2028-02-29"}]})")));
+    QImage image;
+    {
+        SalesSection section;
+        section.resize(1180, 560);
+        section.show();
+        auto *name = section.editor()->rowEditorAt(0)->findChild<QLineEdit *>(QStringLiteral("medicineField"));
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("para"));
+        image = Screenshots::grabWindow(&section, 1500);
+    }
+    AppContext::setInstance(nullptr);
     return image;
 }
 
@@ -65,3 +98,4 @@ QImage darkSale()
 
 VELORA_SCREENSHOT_SCENE("sales_new_sale_light", lightSale);
 VELORA_SCREENSHOT_SCENE("sales_new_sale_dark", darkSale);
+VELORA_SCREENSHOT_SCENE("sales_stock_suggestions", stockSuggestions);

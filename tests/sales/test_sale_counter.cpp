@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -183,6 +184,39 @@ private slots:
         QTest::qWait(50);
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(toastTexts().isEmpty());
+    }
+
+    void suggestionLine_partsAndExpiryMark_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QStringList>("parts");
+        QTest::addColumn<bool>("soon");
+        // Today is 2026-12-16.
+        QTest::newRow("30 days away: amber")
+            << QByteArray(R"({"item_name":"Paracip 500","batch_number":"B12","units_per_pack":10,)"
+                          R"("sales_price":35.5,"current_quantity":25,"expiry_date":"2027-01-15"})")
+            << QStringList{"Paracip 500", "exp 01/2027", "B12", "stk 25 (2s+5)", "₹35.50"} << true;
+        QTest::newRow("200 days away: grey")
+            << QByteArray(R"({"item_name":"Azithral","batch_number":"","purchase_units_per_pack":6,)"
+                          R"("sales_price":"118","current_quantity":"12","expiry_date":"2027-07-04"})")
+            << QStringList{"Azithral", "exp 07/2027", "-", "stk 12 (2 strips)", "₹118"} << false;
+        QTest::newRow("already past: amber")
+            << QByteArray(R"({"item_name":"Old","batch_number":"X","units_per_pack":1,"sales_price":5,)"
+                          R"("current_quantity":3,"expiry_date":"2026-11-30"})")
+            << QStringList{"Old", "exp 11/2026", "X", "stk 3", "₹5"} << true;
+        QTest::newRow("unreadable expiry: grey")
+            << QByteArray(R"({"item_name":"Syrup","units_per_pack":1,"sales_price":60,"current_quantity":2,)"
+                          R"("expiry_date":"soon"})")
+            << QStringList{"Syrup", "exp soon", "-", "stk 2", "₹60"} << false;
+    }
+    void suggestionLine_partsAndExpiryMark()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(QStringList, parts);
+        QFETCH(bool, soon);
+        const StockBatch stock(QJsonDocument::fromJson(record).object());
+        QCOMPARE(SaleRowEditor::suggestionParts(stock), parts);
+        QCOMPARE(SaleRowEditor::expiringSoon(stock, QDate(2026, 12, 16)), soon);
     }
 
     void stockSearch_waitsForTypingAndDropsOvertakenAnswers()
