@@ -1,11 +1,14 @@
 #include "api_service.h"
 
+#include "send_once_body.h"
+
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTimer>
@@ -192,13 +195,18 @@ Future<QJsonObject> ApiService::_send(Kind kind, const QString &path, QNetworkRe
 {
     Future<QJsonObject> result;
     QNetworkReply *reply = nullptr;
+    QPointer<SendOnceBody> once;
     switch (kind) {
     case Kind::Get:
         reply = _network->get(request);
         break;
     case Kind::Post:
     case Kind::Upload:
-        reply = _network->post(request, body);
+        // Writes are never replayed behind the caller's back (see SendOnceBody).
+        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+        once = new SendOnceBody(body);
+        reply = _network->post(request, once.data());
+        once->setParent(reply);
         break;
     }
 
@@ -221,7 +229,8 @@ Future<QJsonObject> ApiService::_send(Kind kind, const QString &path, QNetworkRe
                           : kind == Kind::Post ? QStringLiteral("ApiService.post ")
                                                : QStringLiteral("ApiService.multipartPostBytes ");
 
-    connect(reply, &QNetworkReply::finished, this, [this, reply, result, timedOut, sentToken, path, label]() mutable {
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, result, timedOut, sentToken, path, label, once]() mutable {
         reply->deleteLater();
         const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const QNetworkReply::NetworkError err = reply->error();
@@ -247,7 +256,8 @@ Future<QJsonObject> ApiService::_send(Kind kind, const QString &path, QNetworkRe
                 result.reject(std::get<ApiException>(outcome));
             return;
         }
-        if (isSocketLevel(err)) {
+        // A refused replay means the connection closed before any answer.
+        if (isSocketLevel(err) || (err == QNetworkReply::ContentReSendError && once && once->refusedReplay())) {
             result.reject(ApiException(kConnectionError));
             return;
         }

@@ -5,7 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
+namespace
+{
 
 const QColor kGrey(0x6B, 0x72, 0x80);
 const QColor kAmber(0xF5, 0x9E, 0x0B);
@@ -15,15 +16,18 @@ constexpr int kPadding = 10;
 
 } // namespace
 
-StockSuggestionDelegate::StockSuggestionDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+StockSuggestionDelegate::StockSuggestionDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+{
+}
 
 QSize StockSuggestionDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     return QSize(option.rect.width(), QFontMetrics(option.font).height() + 12);
 }
 
-void StockSuggestionDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                                    const QModelIndex &index) const
+void StockSuggestionDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const AppTheme::Colors &theme = AppTheme::current();
     painter->save();
@@ -47,8 +51,8 @@ void StockSuggestionDelegate::paint(QPainter *painter, const QStyleOptionViewIte
         const QFontMetrics fm = painter->fontMetrics();
         const int w = std::min(fm.horizontalAdvance(text) + 1, right - x);
         painter->setPen(color);
-        painter->drawText(QRect(x, r.top(), w, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                          fm.elidedText(text, Qt::ElideRight, w));
+        painter->drawText(
+            QRect(x, r.top(), w, r.height()), Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(text, Qt::ElideRight, w));
         x += w + kGap;
     };
 

@@ -196,6 +196,43 @@ private slots:
         QCOMPARE(unauthorizedCalls, 1);
     }
 
+    // A server that closes the connection after the request without answering
+    // may still have stored it: a write goes out once, and the caller hears
+    // that the server did not answer.
+    void droppedConnection_writesAreSentOnce_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::newRow("post") << QByteArray("POST");
+        QTest::newRow("upload") << QByteArray("UPLOAD");
+    }
+    void droppedConnection_writesAreSentOnce()
+    {
+        QFETCH(QByteArray, method);
+        Reply r;
+        r.drop = true;
+        const bool upload = method == "UPLOAD";
+        const QString path = upload ? QStringLiteral("/upload_logo.php") : QStringLiteral("/create_sale.php");
+        backend->on("POST", path, r);
+        backend->on("GET", QStringLiteral("/warm.php"), Reply::json(QByteArray(R"({"success":true})")));
+        // A kept-alive connection first, as at a counter that has been busy.
+        auto warm = ApiService::instance().get(QStringLiteral("/warm.php"));
+        QVERIFY(waitFor(warm));
+        const OrderedJson body = OrderedJson::object({{"invoice", "S-1"}});
+        auto f = upload ? ApiService::instance().multipartPostBytes(QByteArray("PNGDATA"), QStringLiteral("logo.png"))
+                        : ApiService::instance().post(path, body);
+        QVERIFY(waitFor(f));
+        QVERIFY(f.isFailed());
+        QCOMPARE(f.error().message, QStringLiteral("Connection error \u2014 server may be offline"));
+        QVERIFY(!f.error().statusCode);
+        QTest::qWait(300); // a replay would arrive by now
+        const auto sent = backend->requestsTo(path);
+        QCOMPARE(sent.size(), 1);
+        if (upload)
+            QVERIFY(sent.at(0).body.contains("PNGDATA"));
+        else
+            QCOMPARE(sent.at(0).body, QByteArray(R"({"invoice":"S-1"})"));
+    }
+
     void transport_failures_data()
     {
         QTest::addColumn<int>("mode");

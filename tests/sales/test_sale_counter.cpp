@@ -520,22 +520,21 @@ private slots:
         QVERIFY(child<QLabel>(editor, "dueLabel")->isVisible());
         QCOMPARE(child<QLineEdit>(editor, "paidField")->placeholderText(), QStringLiteral("0"));
 
-        // The standing answer too, so a resend anywhere below the editor is not
-        // mistaken for success.
+        // The standing answer too, so a resend anywhere below the editor
+        // would be seen.
         c.backend.on("POST", QStringLiteral("/sales.php"), reply);
         answerConfirm(true);
         child<QPushButton>(&section, "saveButton")->click();
         QTRY_VERIFY2(toastTexts().contains(toast), qPrintable(toastTexts().join(QLatin1Char('|'))));
         QTRY_VERIFY(!editor->isSaving());
-        const qsizetype sent = c.salesRequests("create").size();
-        QVERIFY(sent >= 1);
+        QCOMPARE(c.salesRequests("create").size(), 1);
         QCOMPARE(c.salesRequests("create").first().json().value(QStringLiteral("paid_amount")).toDouble(), 0.0);
         QCOMPARE(section.currentTab(), 0);
         QCOMPARE(editor->rowAt(0).stockId, 7);
         QCOMPARE(editor->paymentMethod(), QStringLiteral("credit"));
         QVERIFY(child<QPushButton>(&section, "saveButton")->isEnabled());
         QTest::qWait(300);
-        QCOMPARE(c.salesRequests("create").size(), sent); // the editor never resends by itself
+        QCOMPARE(c.salesRequests("create").size(), 1); // nothing resends the sale by itself
     }
 
     void phoneScanWhileSaving_waitsForTheNextSale()
