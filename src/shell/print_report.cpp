@@ -20,22 +20,72 @@ const QColor kGridGrey(0xE0, 0xE0, 0xE0);
 const QColor kFooterGrid(0xBD, 0xBD, 0xBD);
 constexpr double kCellSize = 9;
 
+/// The widest word of `text`: the least a column can be without breaking a
+/// word (or a figure such as 1200.50) across lines.
+double widestWord(const PagedDocument &doc, const QString &text, const Paged::TextStyle &style)
+{
+    double widest = 0;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, doc.textWidth(word, style));
+    return widest;
+}
+
+/// Room for a cell's text beside it: a narrow inset keeps the wide reports
+/// (a dozen columns on A4 portrait) readable.
+const Paged::Padding kCellPadding{2, 3, 2, 3};
+
+/// Spreads `total` over the columns in tiers: first each column's `tiers[0]`
+/// (the least), then up towards `tiers[1]`, then `tiers[2]` and so on. A tier
+/// that no longer fits is shared by how much each column still lacks.
+QList<double> spreadWidths(const QList<QList<double>> &tiers, double total)
+{
+    QList<double> widths = tiers.first();
+    double used = 0;
+    for (double w : widths)
+        used += w;
+    for (qsizetype t = 1; t < tiers.size() && used < total; ++t) {
+        double lacking = 0;
+        for (qsizetype c = 0; c < widths.size(); ++c)
+            lacking += std::max(0.0, tiers[t][c] - widths[c]);
+        if (lacking <= 0)
+            continue;
+        const double share = std::min(1.0, (total - used) / lacking);
+        for (qsizetype c = 0; c < widths.size(); ++c) {
+            const double more = std::max(0.0, tiers[t][c] - widths[c]) * share;
+            widths[c] += more;
+            used += more;
+        }
+    }
+    return widths;
+}
+
 QList<PagedColumn> reportColumns(PagedDocument &doc, const ExportTable &table, int count)
 {
-    // Columns share the width by how wide their texts are, within bounds, so
-    // a long name column does not squeeze the figures and a one-digit column
-    // does not take a third of the page.
+    // The figures and words of the rows and the footer keep whole first,
+    // then the headings' words, then long texts get room to wrap less; a
+    // report too wide for that is shared by what each column needs.
     const Paged::TextStyle body = Paged::TextStyle().withSize(kCellSize);
     const Paged::TextStyle bold = body.withBold();
+    const double pad = kCellPadding.left + kCellPadding.right + 1;
+    QList<double> cellWord(count, pad), headWord(count, pad), natural(count, pad);
+    for (int c = 0; c < count; ++c) {
+        auto cell = [&](const QString &text, const Paged::TextStyle &style) {
+            cellWord[c] = std::max(cellWord[c], widestWord(doc, text, style) + pad);
+            natural[c] = std::max(natural[c], doc.textWidth(text, style) + pad);
+        };
+        for (const QStringList &row : table.rows)
+            cell(row.value(c), body);
+        if (table.footer)
+            cell(table.footer->value(c), bold);
+        const QString header = table.headers.value(c);
+        headWord[c] = std::max(cellWord[c], widestWord(doc, header, bold) + pad);
+        natural[c] = std::max({natural[c], headWord[c], doc.textWidth(header, bold) + pad});
+    }
+    const QList<double> widths = spreadWidths({cellWord, headWord, natural}, doc.contentRect().width());
     QList<PagedColumn> columns;
     for (int c = 0; c < count; ++c) {
-        double widest = doc.textWidth(table.headers.value(c), bold);
-        for (const QStringList &row : table.rows)
-            widest = std::max(widest, doc.textWidth(row.value(c), body));
-        if (table.footer)
-            widest = std::max(widest, doc.textWidth(table.footer->value(c), bold));
         PagedColumn column;
-        column.weight = std::clamp(widest, 36.0, 180.0);
+        column.weight = std::max(1.0, widths[c]);
         if (c == 0) {
             column.alignment = Qt::AlignLeft | Qt::AlignTop;
             column.headerAlignment = Qt::AlignHCenter | Qt::AlignTop;
@@ -62,6 +112,9 @@ std::optional<QString> renderReport(QPagedPaintDevice &device, const ExportTable
 {
     const int count = static_cast<int>(table.headers.size());
     PagedDocument::Setup setup; // A4 portrait, 32 points all round
+    // A narrower face than the documents' own: a dozen columns of figures at
+    // 9 points then fit the portrait page without breaking a figure.
+    setup.fontFamily = QStringLiteral("Noto Sans");
     return PagedDocument::render(device, setup, [&](PagedDocument &doc) {
         const Paged::TextStyle titleStyle = Paged::TextStyle().withSize(20).withBold().withColor(kTeal);
         const Paged::TextStyle subtitleStyle = Paged::TextStyle().withSize(10).withColor(kSubtitleGrey);
@@ -78,6 +131,7 @@ std::optional<QString> renderReport(QPagedPaintDevice &device, const ExportTable
         const Paged::TextStyle body = Paged::TextStyle().withSize(kCellSize);
         {
             PagedTable t(doc, columns);
+            t.setPadding(kCellPadding);
             t.setBodyStyle(body);
             t.setHeaderStyle(body.withBold().withColor(Qt::white));
             t.setHeaderFill(kTeal);
@@ -89,6 +143,7 @@ std::optional<QString> renderReport(QPagedPaintDevice &device, const ExportTable
         if (table.footer) {
             doc.advance(8);
             PagedTable f(doc, columns);
+            f.setPadding(kCellPadding);
             f.setBodyStyle(body.withBold());
             f.setGrid(kFooterGrid, 0.5);
             f.addRow(cellsOf(*table.footer, count));

@@ -201,12 +201,15 @@ private slots:
         QTest::mouseClick(child<QPushButton>(panel.get(), "printButton"), Qt::LeftButton);
         QTRY_COMPARE(s.env.printer.pdfFiles.size(), 1);
         QCOMPARE(s.env.printer.jobNames, QStringList{"Sales History"});
+        QFile::remove("/tmp/hist.pdf"); QFile::copy(s.env.printer.pdfFiles.first(), "/tmp/hist.pdf");
         const QString text = pdfText(s.env.printer.pdfFiles.first());
         QVERIFY2(text.contains("Sales History"), qPrintable(text));
         QVERIFY(text.contains("3 bills (1 cancelled excluded from totals)"));
         for (const char *number : {"INV-101", "INV-102", "INV-103"})
             QVERIFY2(text.contains(number), number);
-        QVERIFY2(text.simplified().contains("TOTAL (excl."), qPrintable(text));
+        // The footer's label may wrap in its column; its words all print.
+        for (const char *word : {"TOTAL", "(excl.", "cancelled)", "1200.50", "1250.03"})
+            QVERIFY2(text.contains(word), qPrintable(text));
         QTRY_VERIFY(!panel->isExporting());
     }
 

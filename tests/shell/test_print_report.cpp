@@ -134,7 +134,7 @@ private slots:
         }
         QVERIFY(all.indexOf("Total") > at);
         QVERIFY(all.contains(QString::fromUtf8("₹72,600")));
-        QVERIFY2(PdfTools::fonts(pdf).contains("DejaVuSans"), qPrintable(PdfTools::fonts(pdf)));
+        QVERIFY2(PdfTools::fonts(pdf).contains("NotoSans"), qPrintable(PdfTools::fonts(pdf)));
         QVERIFY(toastMessages().isEmpty());
     }
 
@@ -218,6 +218,31 @@ private slots:
             ++checked;
         }
         QCOMPARE(checked, 14);
+    }
+
+    // A dozen columns on portrait A4, as the bill history prints: every figure,
+    // date and number stays whole on its line (pdftotext reads it as one word).
+    void print_manyColumns_keepsFiguresWhole()
+    {
+        ExportTable t;
+        t.title = QStringLiteral("Sales History");
+        t.subtitle = QStringLiteral("All dates");
+        t.headers = {"Invoice", "Date", "Customer", "Phone", "Payment", "Status", "Items",
+                     "Subtotal", "Discount", "GST", "Total", "Paid", "Due"};
+        const QStringList row{"INV-2026-0142", "01/12/2026", "Meena \"Ma\" Rao", "9812345678", "Credit",
+                              "Completed", "3", "12000.50", "10.00", "50.03", "12050.03", "500.00", "11550.03"};
+        t.rows = {row, {"INV-2026-0143", "02/12/2026", "Walk-in", "", "UPI", "Cancelled", "1", "50.00", "0.00",
+                        "2.50", "52.50", "52.50", "0.00"}};
+        t.footer = QStringList{"TOTAL (excl. cancelled)", "", "", "", "", "", "3", "12000.50", "10.00", "50.03",
+                               "12050.03", "500.00", "11550.03"};
+        printReport(view.get(), t);
+        QStringList seen;
+        for (const auto &w : PdfTools::words(env->printer.pdfFiles.value(0)))
+            seen << w.text;
+        for (const QString &cell : row) {
+            for (const QString &word : cell.split(QLatin1Char(' ')))
+                QVERIFY2(seen.contains(word), qPrintable(word + QStringLiteral(" broken in: ") + seen.join(' ')));
+        }
     }
 
     void print_otherPaperChosen_stillA4()
