@@ -13,7 +13,8 @@ class TestKeychainStore : public QObject
     template <typename T>
     static T await(const Future<T> &f)
     {
-        QTest::qWaitFor([&] { return f.isFinished(); }, 10000);
+        if (!QTest::qWaitFor([&] { return f.isFinished(); }, 10000))
+            qFatal("keychain operation did not finish within 10 s");
         if (f.isFailed())
             qFatal("keychain operation failed: %s", qPrintable(f.error().message));
         return f.value();

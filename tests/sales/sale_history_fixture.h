@@ -154,7 +154,8 @@ public:
         context.registerProvider<InvoiceTemplateProvider>(
             [](AppContext &c) { return new InvoiceTemplateProvider(&c); });
         context.auth();
-        QTest::qWaitFor([this] { return context.auth().status() == AuthStatus::authenticated; }, 5000);
+        if (!QTest::qWaitFor([this] { return context.auth().status() == AuthStatus::authenticated; }, 5000))
+            qWarning("history fixture: the session did not start");
         backend.on("POST", "/invoice_template.php", Reply::json(QByteArray(R"({"success":true})")));
     }
     ~Session()
@@ -221,7 +222,8 @@ template <typename T>
 T *waitForDialog(int timeoutMs = 3000)
 {
     T *found = nullptr;
-    QTest::qWaitFor(
+    // A missing dialog comes back as null, which the caller checks.
+    (void)QTest::qWaitFor(
         [&] {
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 if (auto *d = qobject_cast<T *>(w); d && d->isVisible()) {
