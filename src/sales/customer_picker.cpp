@@ -45,13 +45,8 @@ CustomerPicker::CustomerPicker(QWidget *parent) : QWidget(parent)
     _field->addAction(MaterialIcons::icon(MaterialIcons::Glyph::personSearch, kIconGrey, 18), QLineEdit::LeadingPosition);
     line->addWidget(_field, 3);
 
-    _clear = new QToolButton(this);
-    _clear->setObjectName(QStringLiteral("clearCustomerButton"));
-    _clear->setProperty("iconButton", true);
-    _clear->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::close, kIconGrey, 18));
-    _clear->setToolTip(QStringLiteral("Clear customer"));
-    _clear->setAccessibleName(QStringLiteral("Clear customer"));
-    _clear->setFocusPolicy(Qt::NoFocus);
+    _clear = MaterialIcons::iconButton(MaterialIcons::Glyph::close, kIconGrey, QStringLiteral("Clear customer"),
+                                       QStringLiteral("clearCustomerButton"), this);
     connect(_clear, &QToolButton::clicked, this, &CustomerPicker::walkIn);
     line->addWidget(_clear);
 
@@ -97,13 +92,9 @@ CustomerPicker::CustomerPicker(QWidget *parent) : QWidget(parent)
         emit changed();
     });
     prow->addWidget(_patientName, 1);
-    auto *cancelNew = new QToolButton(_patientRow);
-    cancelNew->setObjectName(QStringLiteral("cancelNewPatientButton"));
-    cancelNew->setProperty("iconButton", true);
-    cancelNew->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::close, kIconGrey, 18));
-    cancelNew->setToolTip(QStringLiteral("Cancel new patient"));
-    cancelNew->setAccessibleName(QStringLiteral("Cancel new patient"));
-    cancelNew->setFocusPolicy(Qt::NoFocus);
+    auto *cancelNew = MaterialIcons::iconButton(MaterialIcons::Glyph::close, kIconGrey,
+                                                QStringLiteral("Cancel new patient"),
+                                                QStringLiteral("cancelNewPatientButton"), _patientRow);
     connect(cancelNew, &QToolButton::clicked, this, [this] {
         _newPatient = false;
         _patientName->clear();

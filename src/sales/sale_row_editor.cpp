@@ -58,20 +58,6 @@ QToolButton *chipButton(const QString &text, const QString &name, QWidget *paren
     return b;
 }
 
-/// A flat icon button; the tooltip doubles as its accessible name.
-QToolButton *iconButton(char32_t glyph, const QColor &color, const QString &tip, const QString &name, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setProperty("iconButton", true);
-    b->setIcon(MaterialIcons::icon(glyph, color, 18));
-    b->setIconSize(QSize(18, 18));
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 } // namespace
 
 SaleRowEditor::SaleRowEditor(std::shared_ptr<SaleRow> row, BarcodeLookup lookup, QWidget *parent)
@@ -121,7 +107,7 @@ void SaleRowEditor::_build()
                                    QLineEdit::LeadingPosition);
     first->addWidget(_name, 3);
 
-    _clearName = iconButton(MaterialIcons::Glyph::close, kIconGrey, QStringLiteral("Clear"),
+    _clearName = MaterialIcons::iconButton(MaterialIcons::Glyph::close, kIconGrey, QStringLiteral("Clear"),
                             QStringLiteral("clearMedicineButton"), this);
     connect(_clearName, &QToolButton::clicked, this, &SaleRowEditor::_clearMedicine);
     first->addWidget(_clearName);
@@ -142,12 +128,12 @@ void SaleRowEditor::_build()
     _barcodeSpinner->setDiameter(14, 2);
     _barcodeSpinner->hide();
     first->addWidget(_barcodeSpinner);
-    _lookupButton = iconButton(MaterialIcons::Glyph::arrowForward, QColor(QLatin1String(kTeal)),
+    _lookupButton = MaterialIcons::iconButton(MaterialIcons::Glyph::arrowForward, QColor(QLatin1String(kTeal)),
                                QStringLiteral("Lookup barcode"), QStringLiteral("lookupBarcodeButton"), this);
     connect(_lookupButton, &QToolButton::clicked, this, &SaleRowEditor::_submitBarcode);
     first->addWidget(_lookupButton);
 
-    _remove = iconButton(MaterialIcons::Glyph::deleteOutline, QColor(QLatin1String(kRed)), QStringLiteral("Remove row"),
+    _remove = MaterialIcons::iconButton(MaterialIcons::Glyph::deleteOutline, QColor(QLatin1String(kRed)), QStringLiteral("Remove row"),
                          QStringLiteral("removeRowButton"), this);
     connect(_remove, &QToolButton::clicked, this, &SaleRowEditor::removeRequested);
     first->addWidget(_remove);
@@ -190,7 +176,7 @@ void SaleRowEditor::_build()
     second->addWidget(_tabChip);
     second->addStretch(1);
 
-    _minus = iconButton(MaterialIcons::Glyph::remove, kIconGrey, QStringLiteral("Less"), QStringLiteral("qtyMinus"), this);
+    _minus = MaterialIcons::iconButton(MaterialIcons::Glyph::remove, kIconGrey, QStringLiteral("Less"), QStringLiteral("qtyMinus"), this);
     connect(_minus, &QToolButton::clicked, this, [this] { _step(-1); });
     second->addWidget(_minus);
     _qty = new QLineEdit(this);
@@ -208,7 +194,7 @@ void SaleRowEditor::_build()
     });
     connect(_qty, &QLineEdit::returnPressed, this, &SaleRowEditor::changed);
     second->addWidget(_qty);
-    _plus = iconButton(MaterialIcons::Glyph::add, kIconGrey, QStringLiteral("More"), QStringLiteral("qtyPlus"), this);
+    _plus = MaterialIcons::iconButton(MaterialIcons::Glyph::add, kIconGrey, QStringLiteral("More"), QStringLiteral("qtyPlus"), this);
     connect(_plus, &QToolButton::clicked, this, [this] { _step(+1); });
     second->addWidget(_plus);
 
@@ -355,11 +341,6 @@ QStringList SaleRowEditor::suggestionParts(const StockBatch &stock)
             batch.isEmpty() ? QStringLiteral("-") : batch,
             QStringLiteral("stk ") + formatStockShort(SaleRules::stockInHand(stock), unitsPerPackFrom(pack)),
             QStringLiteral("₹") + moneyStr(stock)};
-}
-
-QString SaleRowEditor::suggestionText(const StockBatch &stock)
-{
-    return suggestionParts(stock).join(QStringLiteral("   "));
 }
 
 bool SaleRowEditor::expiringSoon(const StockBatch &stock, const QDate &today)

@@ -55,8 +55,6 @@ public:
     /// The parts of a suggestion line: name, "exp 03/2026", batch or "-",
     /// "stk 25 (2s+5)", "₹35.50".
     static QStringList suggestionParts(const StockBatch &stock);
-    /// The parts joined, as the line reads aloud.
-    static QString suggestionText(const StockBatch &stock);
     /// 90 days or fewer to the expiry, or already past.
     static bool expiringSoon(const StockBatch &stock, const QDate &today);
 

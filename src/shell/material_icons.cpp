@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRawFont>
+#include <QToolButton>
 
 namespace {
 
@@ -105,6 +106,20 @@ QIcon toggleIcon(char32_t codepoint, const QColor &off, const QColor &on, int pi
         i.addPixmap(pixmap(codepoint, on, pixelSize, dpr), QIcon::Normal, QIcon::On);
     }
     return i;
+}
+
+QToolButton *iconButton(char32_t codepoint, const QColor &color, const QString &tip, const QString &objectName,
+                        QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(objectName);
+    b->setProperty("iconButton", true);
+    b->setIcon(icon(codepoint, color, 18));
+    b->setIconSize(QSize(18, 18));
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
 }
 
 } // namespace MaterialIcons

@@ -5,6 +5,9 @@
 #include <QIcon>
 #include <QPixmap>
 
+class QToolButton;
+class QWidget;
+
 /// Icons drawn from the system's Material Icons font (Debian's
 /// fonts-material-design-icons-iconfont). The font is loaded once; a glyph
 /// missing from the installed font version draws nothing rather than a box.
@@ -65,6 +68,10 @@ QPixmap pixmap(char32_t codepoint, const QColor &color, int pixelSize, qreal dev
 QIcon icon(char32_t codepoint, const QColor &color, int pixelSize = 24);
 /// An icon for a checkable button: `off` while unchecked, `on` while checked.
 QIcon toggleIcon(char32_t codepoint, const QColor &off, const QColor &on, int pixelSize = 24);
+/// A flat, unfocusable button showing the glyph at 18 pixels; the tooltip
+/// doubles as its accessible name.
+QToolButton *iconButton(char32_t codepoint, const QColor &color, const QString &tip, const QString &objectName,
+                        QWidget *parent);
 /// Paints the glyph centred in `rect`.
 void paint(QPainter &painter, const QRectF &rect, char32_t codepoint, const QColor &color, int pixelSize);
 

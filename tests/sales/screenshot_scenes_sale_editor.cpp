@@ -16,6 +16,13 @@ namespace {
 
 using Reply = FakeBackend::Reply;
 
+/// The next invoice number, no previous customers.
+void answerSalesCalls(FakeBackend &backend)
+{
+    backend.on("POST", "/sales.php",
+               Reply::json(QByteArray(R"({"success":true,"invoice_no":"INV-2026-0142","customers":[],"invoices":[]})")));
+}
+
 /// The sales counter mid-sale: three rows from stock, a discount and UPI.
 QImage filledSale(bool dark)
 {
@@ -23,8 +30,7 @@ QImage filledSale(bool dark)
     AppContext context;
     AppContext::setInstance(&context);
     auto &backend = Screenshots::sceneBackend();
-    backend.on("POST", "/sales.php",
-               Reply::json(QByteArray(R"({"success":true,"invoice_no":"INV-2026-0142","customers":[],"invoices":[]})")));
+    answerSalesCalls(backend);
     QImage image;
     {
         SalesSection section;
@@ -62,8 +68,7 @@ QImage stockSuggestions()
     AppContext context;
     AppContext::setInstance(&context);
     auto &backend = Screenshots::sceneBackend();
-    backend.on("POST", "/sales.php",
-               Reply::json(QByteArray(R"({"success":true,"invoice_no":"INV-2026-0142","customers":[],"invoices":[]})")));
+    answerSalesCalls(backend);
     backend.on("GET", "/bulk_inventory.php",
                Reply::json(QByteArray(
                    R"({"success":true,"items":[)"
