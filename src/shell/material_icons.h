@@ -52,6 +52,19 @@ inline constexpr char32_t add = 0xe145;
 inline constexpr char32_t remove = 0xe15b;
 inline constexpr char32_t deleteOutline = 0xe92e;
 inline constexpr char32_t arrowForward = 0xe5c8;
+inline constexpr char32_t refresh = 0xe5d5;
+inline constexpr char32_t fileDownload = 0xe2c4;
+inline constexpr char32_t pictureAsPdf = 0xe415;
+inline constexpr char32_t receipt = 0xe8b0;
+inline constexpr char32_t attachMoney = 0xe227;
+inline constexpr char32_t accountBalanceWallet = 0xe263;
+inline constexpr char32_t schedule = 0xe8b5;
+inline constexpr char32_t block = 0xe14b;
+inline constexpr char32_t shoppingCart = 0xe8cc;
+inline constexpr char32_t phonelink = 0xe326;
+inline constexpr char32_t linkOff = 0xe16f;
+inline constexpr char32_t business = 0xe0af;
+inline constexpr char32_t place = 0xe55f;
 } // namespace Glyph
 
 /// Path of the font file; empty when it is not installed.
