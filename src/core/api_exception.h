@@ -15,6 +15,9 @@ public:
     {
     }
 
+    /// An answer that is not JSON or not of the agreed shape.
+    static ApiException invalidResponse() { return ApiException(QStringLiteral("Invalid response from server")); }
+
     /// What a view shows when it puts the failure itself into a text.
     QString toString() const { return message; }
 

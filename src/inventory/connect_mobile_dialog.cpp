@@ -21,8 +21,6 @@
 namespace
 {
 
-constexpr char32_t kPhoneLinkGlyph = 0xe326;
-constexpr char32_t kLinkOffGlyph = 0xe16f;
 const QColor kError(0xEF4444);
 const QColor kGrey(0x6B7280);
 
@@ -55,14 +53,14 @@ ConnectMobileDialog::ConnectMobileDialog(MobileLinkProvider &provider, QWidget *
 {
     setObjectName(QStringLiteral("connectMobileDialog"));
     setWindowTitle(tr("Connect Mobile"));
-    setWindowIcon(MaterialIcons::icon(kPhoneLinkGlyph, palette().color(QPalette::WindowText)));
+    setWindowIcon(MaterialIcons::icon(MaterialIcons::Glyph::phonelink, palette().color(QPalette::WindowText)));
     setModal(true);
 
     auto *outer = new QVBoxLayout(this);
 
     auto *header = new QHBoxLayout();
     auto *headerIcon = new QLabel(this);
-    headerIcon->setPixmap(MaterialIcons::pixmap(kPhoneLinkGlyph, palette().color(QPalette::WindowText), 22));
+    headerIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::phonelink, palette().color(QPalette::WindowText), 22));
     headerIcon->setAccessibleName(tr("Phone link"));
     QLabel *title = plainLabel(tr("Connect Mobile"), QStringLiteral("dialogTitle"), this);
     QFont titleFont = title->font();
@@ -178,7 +176,7 @@ ConnectMobileDialog::ConnectMobileDialog(MobileLinkProvider &provider, QWidget *
     _pages->addWidget(linkPage);
 
     auto *buttons = new QHBoxLayout();
-    _disconnectButton = new QPushButton(MaterialIcons::icon(kLinkOffGlyph, kError, 18), tr("Disconnect"), this);
+    _disconnectButton = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::linkOff, kError, 18), tr("Disconnect"), this);
     _disconnectButton->setObjectName(QStringLiteral("disconnectButton"));
     _disconnectButton->setStyleSheet(QStringLiteral("color: #EF4444;"));
     _close = new QPushButton(tr("Close"), this);

@@ -17,9 +17,6 @@
 namespace
 {
 
-constexpr char32_t kBusinessGlyph = 0xe0af;
-constexpr char32_t kPlaceGlyph = 0xe55f;
-
 QLabel *fieldLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -49,7 +46,7 @@ DistributorFormDialog::DistributorFormDialog(const std::optional<DistributorMode
     _name->setObjectName(QStringLiteral("nameField"));
     _name->setPlaceholderText(tr("Name *"));
     _name->setAccessibleName(tr("Name"));
-    _name->addAction(MaterialIcons::icon(kBusinessGlyph, iconColor, 18), QLineEdit::LeadingPosition);
+    _name->addAction(MaterialIcons::icon(MaterialIcons::Glyph::business, iconColor, 18), QLineEdit::LeadingPosition);
     _nameError = new QLabel(form);
     _nameError->setObjectName(QStringLiteral("nameError"));
     _nameError->setTextFormat(Qt::PlainText);
@@ -71,7 +68,7 @@ DistributorFormDialog::DistributorFormDialog(const std::optional<DistributorMode
     _address->setAccessibleName(tr("Address"));
     _address->setTabChangesFocus(true);
     auto *addressIcon = new QLabel(form);
-    addressIcon->setPixmap(MaterialIcons::pixmap(kPlaceGlyph, iconColor, 18));
+    addressIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::place, iconColor, 18));
     addressIcon->setAccessibleName(tr("Address"));
     const int lineHeight = _address->fontMetrics().lineSpacing();
     _address->setFixedHeight(lineHeight * 2 + 2 * int(_address->document()->documentMargin()) + 6);

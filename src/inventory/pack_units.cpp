@@ -7,8 +7,6 @@
 namespace
 {
 
-constexpr int kMaxUnitsPerPack = 1000;
-
 int inPackRange(std::optional<int> v)
 {
     return v && *v >= 1 && *v <= kMaxUnitsPerPack ? *v : 1;
@@ -33,10 +31,7 @@ StripsAndRest split(int tabs, int unitsPerPack)
 
 int unitsPerPackFrom(const QJsonValue &value)
 {
-    if (value.isDouble())
-        return inPackRange(Json::toOptInt(value));
-    // Text form: an absent value reads as "null" and thus as 1.
-    return inPackRange(Json::parseIntText(Json::textForm(value, QStringLiteral("null"))));
+    return inPackRange(Json::toOptInt(value));
 }
 
 int parseUnitsFromPack(const QString &pack)

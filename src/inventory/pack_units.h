@@ -3,6 +3,9 @@
 #include <QJsonValue>
 #include <QString>
 
+/// The most tabs a strip may hold; a larger number is a volume or a typo.
+inline constexpr int kMaxUnitsPerPack = 1000;
+
 /// Tabs per strip from a stored batch's "units_per_pack" (or
 /// "purchase_units_per_pack"): an integer 1..1000, else 1.
 ///   10 -> 10, "10" -> 10, " +10 " -> 10, 0 -> 1, 1001 -> 1, "10.5" -> 1, absent -> 1

@@ -3,24 +3,12 @@
 #include "json_read.h"
 #include "pack_units.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 
 namespace
 {
 
 constexpr int kMaxStrips = 100000;
-
-// A whole number of strips in plain digits; "1e3" and "2.5" are not typed quantities.
-std::optional<int> parseWholeText(const QString &text)
-{
-    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
-    const QString t = text.trimmed();
-    if (!digits.match(t).hasMatch())
-        return std::nullopt;
-    return Json::parseIntText(t);
-}
 
 } // namespace
 
@@ -74,7 +62,7 @@ void PurchaseRow::setDiscountPercent(double v)
 
 int PurchaseRow::quantity() const
 {
-    return parseWholeText(_qty).value_or(0);
+    return Json::parseIntText(_qty).value_or(0);
 }
 
 double PurchaseRow::purchaseRate() const
@@ -89,11 +77,11 @@ double PurchaseRow::mrpRate() const
 
 int PurchaseRow::unitsPerPack() const
 {
-    if (const auto typed = parseWholeText(_units); typed && *typed >= 1 && *typed <= 1000)
+    if (const auto typed = Json::parseIntText(_units); typed && *typed >= 1 && *typed <= kMaxUnitsPerPack)
         return *typed;
     if (isLiquidPack(_pack))
         return 1;
-    return std::max(1, parseUnitsFromPack(_pack));
+    return parseUnitsFromPack(_pack);
 }
 
 double PurchaseRow::amount() const

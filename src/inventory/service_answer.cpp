@@ -9,7 +9,7 @@ namespace ServiceAnswer
 
 ApiException malformed()
 {
-    return ApiException(QStringLiteral("Invalid response from server"));
+    return ApiException::invalidResponse();
 }
 
 std::optional<ApiException> failureOf(const QJsonObject &answer, const QString &fallback)
