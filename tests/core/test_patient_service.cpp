@@ -1,4 +1,5 @@
 #include "api_service.h"
+#include "backend_test_support.h"
 #include "fake_backend.h"
 #include "patient_model.h"
 #include "patient_service.h"
@@ -10,16 +11,6 @@ using Reply = FakeBackend::Reply;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(PatientDetails)
-
-namespace
-{
-
-template <typename T> bool settle(const Future<T> &f)
-{
-    return QTest::qWaitFor([&] { return f.isFinished(); }, 5000);
-}
-
-} // namespace
 
 class TestPatientService : public QObject
 {

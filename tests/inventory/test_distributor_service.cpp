@@ -1,4 +1,5 @@
 #include "api_service.h"
+#include "backend_test_support.h"
 #include "distributor_service.h"
 #include "fake_backend.h"
 #include "return_service.h"
@@ -8,24 +9,12 @@
 
 using Reply = FakeBackend::Reply;
 
-namespace
-{
-
-template <typename T> bool settle(const Future<T> &f)
-{
-    return QTest::qWaitFor([&] { return f.isFinished(); }, 5000);
-}
-
-} // namespace
-
 class TestDistributorService : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<TestEnvironment> env;
     std::unique_ptr<FakeBackend> backend;
-
-    QByteArray lastBody() const { return backend->requests().last().body; }
 
 private slots:
     void init()
@@ -48,7 +37,7 @@ private slots:
                                    R"(4,{"distributor_id":2.5,"name":"Sun","bills":true}]})")));
         auto f = DistributorService().list();
         QVERIFY(settle(f));
-        QCOMPARE(lastBody(), QByteArray(R"({"action":"list"})"));
+        QCOMPARE(backend->lastRequest().body, QByteArray(R"({"action":"list"})"));
         QVERIFY(!f.isFailed());
         const auto list = f.value();
         QCOMPARE(list.size(), 2);
@@ -131,7 +120,7 @@ private slots:
         backend->on("POST", "/distributors.php", Reply::json(answer));
         auto f = DistributorService().ensure(QStringLiteral(" Sun "));
         QVERIFY(settle(f));
-        QCOMPARE(lastBody(), QByteArray(R"({"action":"ensure","name":" Sun ","phone":""})"));
+        QCOMPARE(backend->lastRequest().body, QByteArray(R"({"action":"ensure","name":" Sun ","phone":""})"));
         QCOMPARE(f.isFailed(), !error.isEmpty());
         if (f.isFailed()) {
             QCOMPARE(f.error().message, error);
@@ -198,7 +187,7 @@ private slots:
         }
         QVERIFY(finished);
         QCOMPARE(backend->requests().size(), 1);
-        QCOMPARE(lastBody(), body);
+        QCOMPARE(backend->lastRequest().body, body);
     }
 
     void pay_refusesAnAmountThatIsNoNumber()
@@ -218,7 +207,7 @@ private slots:
                                    R"("amount":"54","reason":"expired","return_date":"2025-03-01"},"x"]})")));
         auto list = ReturnService().list();
         QVERIFY(settle(list));
-        QCOMPARE(lastBody(), QByteArray(R"({"action":"list"})"));
+        QCOMPARE(backend->lastRequest().body, QByteArray(R"({"action":"list"})"));
         QCOMPARE(list.value().size(), 1);
         const PurchaseReturn r = list.value().first();
         QCOMPARE(r.distributorName, QStringLiteral("Sun"));
@@ -232,13 +221,13 @@ private slots:
         backend->on("POST", "/purchase_returns.php", Reply::json(QByteArray(R"({"success":true,"amount":1200})")));
         auto created = ReturnService().create(5, 25, QStringLiteral("damaged"), QStringLiteral("2025-04-07"));
         QVERIFY(settle(created));
-        QCOMPARE(lastBody(),
+        QCOMPARE(backend->lastRequest().body,
             QByteArray(R"({"action":"create","stock_id":5,"qty":25,"reason":"damaged","return_date":"2025-04-07"})"));
         QCOMPARE(created.value().value(QStringLiteral("amount")).toInt(), 1200);
 
         auto undated = ReturnService().create(5, 1, QStringLiteral("other"), QString());
         QVERIFY(settle(undated));
-        QCOMPARE(lastBody(), QByteArray(R"({"action":"create","stock_id":5,"qty":1,"reason":"other"})"));
+        QCOMPARE(backend->lastRequest().body, QByteArray(R"({"action":"create","stock_id":5,"qty":1,"reason":"other"})"));
     }
 
     void returns_failures_data()

@@ -1,4 +1,5 @@
 #include "api_service.h"
+#include "backend_test_support.h"
 #include "fake_backend.h"
 #include "inventory_service.h"
 #include "stock_action_service.h"
@@ -8,25 +9,12 @@
 
 using Reply = FakeBackend::Reply;
 
-namespace
-{
-
-template <typename T> bool settle(const Future<T> &f)
-{
-    return QTest::qWaitFor([&] { return f.isFinished(); }, 5000);
-}
-
-} // namespace
-
 class TestInventoryService : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<TestEnvironment> env;
     std::unique_ptr<FakeBackend> backend;
-
-    QByteArray lastQuery() const { return backend->requests().last().rawQuery; }
-    QByteArray lastBody() const { return backend->requests().last().body; }
 
 private slots:
     void init()
@@ -74,7 +62,7 @@ private slots:
         QVERIFY(!f.isFailed());
         QCOMPARE(backend->requests().size(), 1);
         QCOMPARE(backend->requests().first().method, QByteArray("GET"));
-        QCOMPARE(lastQuery(), query);
+        QCOMPARE(backend->lastRequest().rawQuery, query);
     }
 
     void fetchStock_readsItemsWithoutSuccessCheck_data()
@@ -170,7 +158,7 @@ private slots:
             message = failed ? f.error().message : QString();
             size = failed ? -1 : int(f.value().size());
         }
-        QCOMPARE(lastQuery(), query);
+        QCOMPARE(backend->lastRequest().rawQuery, query);
         QCOMPARE(failed, !error.isEmpty());
         QCOMPARE(message, error);
         if (!failed)
@@ -182,7 +170,7 @@ private slots:
         backend->on("GET", "/bulk_inventory.php", Reply::json(QByteArray(R"({"success":true,"bills":[]})")));
         auto f = InventoryService().purchaseBills(QStringLiteral("Sun Pharma"));
         QVERIFY(settle(f));
-        QCOMPARE(lastQuery(), QByteArray("action=purchase_bills&search=Sun%20Pharma&limit=30"));
+        QCOMPARE(backend->lastRequest().rawQuery, QByteArray("action=purchase_bills&search=Sun%20Pharma&limit=30"));
     }
 
     void barcodeLookup_sendsTheCleanedCode()
@@ -193,7 +181,7 @@ private slots:
                                    R"("exp":"2028-07-31 00:00:00"})")));
         auto f = InventoryService().barcodeLookup(QStringLiteral("  8901\t234\r\n "));
         QVERIFY(settle(f));
-        QCOMPARE(lastQuery(), QByteArray("action=barcode_lookup&barcode=8901234"));
+        QCOMPARE(backend->lastRequest().rawQuery, QByteArray("action=barcode_lookup&barcode=8901234"));
         const BarcodeLookupResult r = f.value();
         QVERIFY(r.isMatch());
         QCOMPARE(r.medicineName(), QStringLiteral("Dolo 650"));
@@ -243,7 +231,7 @@ private slots:
             QVERIFY(backend->requests().isEmpty());
             QVERIFY(f.value().isEmpty());
         } else {
-            QCOMPARE(lastQuery(), sent);
+            QCOMPARE(backend->lastRequest().rawQuery, sent);
             QCOMPARE(f.value().size(), 2);
             QCOMPARE(f.value().at(1).name, QStringLiteral("650"));
         }
@@ -279,7 +267,7 @@ private slots:
         QVERIFY(settle(f));
         QVERIFY(!f.isFailed()); // the caller checks "success"
         QCOMPARE(f.value().value(QStringLiteral("message")).toString(), QStringLiteral("x"));
-        QCOMPARE(lastBody(), body);
+        QCOMPARE(backend->lastRequest().body, body);
     }
 
     void updatePurchaseBill_bodyKeepsOrder()
@@ -289,7 +277,7 @@ private slots:
         auto f = InventoryService().updatePurchaseBill(items, QStringLiteral(""), QStringLiteral("Sun"),
             QStringLiteral("OLD-1"), QStringLiteral("Sun Old"), { 11, 12 }, QStringLiteral("2025-04-01"));
         QVERIFY(settle(f));
-        QCOMPARE(lastBody(),
+        QCOMPARE(backend->lastRequest().body,
             QByteArray(R"({"action":"update_purchase_bill","orig_purchase_ids":[11,12],)"
                        R"("orig_invoice_no":"OLD-1","orig_merchant_name":"Sun Old",)"
                        R"("items":[{"item_name":"A"}],"merchant_name":"Sun","purchase_date":"2025-04-01"})"));
@@ -300,7 +288,7 @@ private slots:
         backend->on("POST", "/bulk_inventory.php", Reply::json(QByteArray(R"({"success":true})")));
         auto f = InventoryService().saveBarcodes({ { 345, QStringLiteral("P12-345") }, { 7, QStringLiteral("X") } });
         QVERIFY(settle(f));
-        QCOMPARE(lastBody(),
+        QCOMPARE(backend->lastRequest().body,
             QByteArray(R"({"action":"save_barcode","items":[{"purchase_id":345,"barcode":"P12-345"},)"
                        R"({"purchase_id":7,"barcode":"X"}]})"));
     }
@@ -342,7 +330,7 @@ private slots:
                 { 6, 0, QStringLiteral("Physical count"), std::nullopt } });
         }
         QVERIFY(settle(f));
-        QCOMPARE(lastBody(), body);
+        QCOMPARE(backend->lastRequest().body, body);
         QCOMPARE(f.isFailed(), !error.isEmpty());
         if (f.isFailed())
             QCOMPARE(f.error().message, error);
@@ -376,7 +364,7 @@ private slots:
         auto f
             = merge ? StockActionService().mergeBatches(4, { 5, 6 }) : StockActionService().updatePrice({ 5, 6 }, 120);
         QVERIFY(settle(f));
-        QCOMPARE(lastBody(),
+        QCOMPARE(backend->lastRequest().body,
             merge ? QByteArray(R"({"action":"merge_batches","keep_stock_id":4,"merge_stock_ids":[5,6]})")
                   : QByteArray(R"({"action":"update_price","stock_ids":[5,6],"mrp":120.0})"));
         QCOMPARE(f.isFailed(), !error.isEmpty());

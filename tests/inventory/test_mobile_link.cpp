@@ -1,5 +1,6 @@
 #include "api_service.h"
 #include "app_context.h"
+#include "backend_test_support.h"
 #include "fake_backend.h"
 #include "inventory_registration.h"
 #include "mobile_link_provider.h"
@@ -17,11 +18,6 @@ namespace
 {
 
 const QString kPath = QStringLiteral("/mobile_link.php");
-
-template <typename T> bool settle(const Future<T> &f)
-{
-    return QTest::qWaitFor([&] { return f.isFinished(); }, 5000);
-}
 
 Reply created(const char *id = "s-1", const char *code = "K7P2QX")
 {

@@ -67,6 +67,8 @@ public:
     void clearRoutes();
 
     const QList<Request> &requests() const { return _requests; }
+    /// The latest request; only after one arrived.
+    const Request &lastRequest() const { return _requests.last(); }
     QList<Request> requestsTo(const QString &path) const;
     void clearRequests() { _requests.clear(); }
     /// Spins the event loop until `count` requests arrived, or the time ran out.

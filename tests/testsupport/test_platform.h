@@ -121,7 +121,8 @@ public:
 };
 
 /// Everything a test needs: test paths, recording platform services and the
-/// shared client pointed at a loopback fake backend with short time-outs.
+/// shared client reset, with short time-outs. It starts no backend: a test
+/// that talks to one points the client at its own FakeBackend.
 class TestEnvironment
 {
 public:
