@@ -13,16 +13,12 @@ const QString kPath = QStringLiteral("/distributors.php");
 
 Future<QJsonObject> send(const OrderedJson &body)
 {
-    return ApiService::instance().post(kPath, body).map([](const QJsonObject &answer) {
-        if (auto failure = ServiceAnswer::failureOf(answer, QStringLiteral("Request failed")))
-            return Future<QJsonObject>::failed(*failure);
-        return Future<QJsonObject>::resolved(answer);
-    });
+    return ServiceAnswer::checkedPost(kPath, body);
 }
 
 Future<Done> sendForNothing(const OrderedJson &body)
 {
-    return send(body).map([](const QJsonObject &) { return Done {}; });
+    return ServiceAnswer::checkedPostDone(kPath, body);
 }
 
 // "distributor_id" of an add or ensure: a JSON number truncated toward zero,
@@ -48,18 +44,7 @@ OrderedJson withId(const char *action, int distributorId)
 Future<QList<DistributorModel>> DistributorService::list() const
 {
     return send(OrderedJson::object({ { QStringLiteral("action"), "list" } })).map([](const QJsonObject &answer) {
-        const auto objects = ServiceAnswer::objectList(answer, QStringLiteral("distributors"));
-        if (!objects)
-            return Future<QList<DistributorModel>>::failed(ServiceAnswer::malformed());
-        QList<DistributorModel> out;
-        out.reserve(objects->size());
-        for (const QJsonObject &o : *objects) {
-            auto d = DistributorModel::fromJson(o);
-            if (!d)
-                return Future<QList<DistributorModel>>::failed(ServiceAnswer::malformed());
-            out.append(*d);
-        }
-        return Future<QList<DistributorModel>>::resolved(out);
+        return ServiceAnswer::strictList<DistributorModel>(answer, QStringLiteral("distributors"));
     });
 }
 

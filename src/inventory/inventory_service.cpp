@@ -12,14 +12,7 @@ const QString kStockActionsPath = QStringLiteral("/stock_actions.php");
 
 template <typename T> Future<QList<T>> listOf(const QJsonObject &answer, const QString &key)
 {
-    const auto objects = ServiceAnswer::objectList(answer, key);
-    if (!objects)
-        return Future<QList<T>>::failed(ServiceAnswer::malformed());
-    QList<T> out;
-    out.reserve(objects->size());
-    for (const QJsonObject &o : *objects)
-        out.append(T(o));
-    return Future<QList<T>>::resolved(out);
+    return ServiceAnswer::orMalformed(ServiceAnswer::wrapEach<T>(answer, key));
 }
 
 template <typename T>
@@ -28,21 +21,6 @@ Future<QList<T>> checkedListOf(const QJsonObject &answer, const QString &key, co
     if (auto failure = ServiceAnswer::failureOf(answer, fallback))
         return Future<QList<T>>::failed(*failure);
     return listOf<T>(answer, key);
-}
-
-Future<Done> checked(const QJsonObject &answer)
-{
-    if (auto failure = ServiceAnswer::failureOf(answer, QStringLiteral("Request failed")))
-        return Future<Done>::failed(*failure);
-    return Future<Done>::resolved(Done {});
-}
-
-OrderedJson intList(const QList<int> &ids)
-{
-    OrderedJson a = OrderedJson::array();
-    for (int id : ids)
-        a.append(id);
-    return a;
 }
 
 OrderedJson itemList(const QList<OrderedJson> &items)
@@ -149,7 +127,7 @@ Future<QJsonObject> InventoryService::updatePurchaseBill(const QList<OrderedJson
     const QList<int> &origPurchaseIds, const QString &purchaseDate) const
 {
     OrderedJson body = OrderedJson::object({ { QStringLiteral("action"), QStringLiteral("update_purchase_bill") },
-        { QStringLiteral("orig_purchase_ids"), intList(origPurchaseIds) },
+        { QStringLiteral("orig_purchase_ids"), ServiceAnswer::intArray(origPurchaseIds) },
         { QStringLiteral("orig_invoice_no"), origInvoiceNo },
         { QStringLiteral("orig_merchant_name"), origMerchantName }, { QStringLiteral("items"), itemList(items) },
         { QStringLiteral("merchant_name"), merchantName } });
@@ -177,7 +155,7 @@ Future<Done> InventoryService::updateStock(const OrderedJson &fields) const
         if (key != QLatin1String("action"))
             body.insert(key, fields.value(key));
     }
-    return ApiService::instance().post(kStockActionsPath, body).map(checked);
+    return ServiceAnswer::checkedPostDone(kStockActionsPath, body);
 }
 
 Future<Done> InventoryService::adjustStock(const QList<StockChange> &changes) const
@@ -190,9 +168,7 @@ Future<Done> InventoryService::adjustStock(const QList<StockChange> &changes) co
             o.insert(QStringLiteral("note"), *c.note);
         list.append(o);
     }
-    return ApiService::instance()
-        .post(kStockActionsPath,
-            OrderedJson::object(
-                { { QStringLiteral("action"), QStringLiteral("adjust_stock") }, { QStringLiteral("changes"), list } }))
-        .map(checked);
+    return ServiceAnswer::checkedPostDone(kStockActionsPath,
+        OrderedJson::object(
+            { { QStringLiteral("action"), QStringLiteral("adjust_stock") }, { QStringLiteral("changes"), list } }));
 }

@@ -3,8 +3,6 @@
 #include "api_service.h"
 #include "service_answer.h"
 
-#include <QJsonArray>
-
 namespace
 {
 
@@ -41,17 +39,14 @@ Future<LinkPoll> MobileLinkService::poll(const QString &sessionId) const
         else
             return Future<LinkPoll>::failed(ServiceAnswer::malformed());
 
-        const QJsonValue scans = answer.value(QStringLiteral("scans"));
-        if (!scans.isUndefined() && !scans.isArray())
+        // Unlike the other lists, a null "scans" is refused rather than read
+        // as none, so a broken poll answer never passes for a quiet one.
+        if (answer.value(QStringLiteral("scans")).isNull())
             return Future<LinkPoll>::failed(ServiceAnswer::malformed());
-        for (const QJsonValue &item : scans.toArray()) {
-            if (!item.isObject())
-                continue;
-            const auto scan = LinkScan::fromJson(item.toObject());
-            if (!scan)
-                return Future<LinkPoll>::failed(ServiceAnswer::malformed());
-            poll.scans.append(*scan);
-        }
+        auto scans = ServiceAnswer::readEach<LinkScan>(answer, QStringLiteral("scans"));
+        if (!scans)
+            return Future<LinkPoll>::failed(ServiceAnswer::malformed());
+        poll.scans = std::move(*scans);
         return Future<LinkPoll>::resolved(poll);
     });
 }

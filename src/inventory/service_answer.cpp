@@ -1,5 +1,6 @@
 #include "service_answer.h"
 
+#include "api_service.h"
 #include "json_read.h"
 
 #include <QJsonArray>
@@ -24,6 +25,23 @@ std::optional<ApiException> failureOf(const QJsonObject &answer, const QString &
     return malformed();
 }
 
+Future<QJsonObject> checked(const QJsonObject &answer)
+{
+    if (auto failure = failureOf(answer, QStringLiteral("Request failed")))
+        return Future<QJsonObject>::failed(*failure);
+    return Future<QJsonObject>::resolved(answer);
+}
+
+Future<QJsonObject> checkedPost(const QString &path, const OrderedJson &body)
+{
+    return ApiService::instance().post(path, body).map(checked);
+}
+
+Future<Done> checkedPostDone(const QString &path, const OrderedJson &body)
+{
+    return checkedPost(path, body).map([](const QJsonObject &) { return Done {}; });
+}
+
 std::optional<QList<QJsonObject>> objectList(const QJsonObject &answer, const QString &key)
 {
     const QJsonValue v = answer.value(key);
@@ -38,6 +56,14 @@ std::optional<QList<QJsonObject>> objectList(const QJsonObject &answer, const QS
         if (item.isObject())
             out.append(item.toObject());
     return out;
+}
+
+OrderedJson intArray(const QList<int> &ids)
+{
+    OrderedJson a = OrderedJson::array();
+    for (int id : ids)
+        a.append(id);
+    return a;
 }
 
 } // namespace ServiceAnswer

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "api_exception.h"
+#include "future.h"
+#include "ordered_json.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -8,7 +10,8 @@
 
 #include <optional>
 
-/// How the inventory services read the common parts of an answer.
+/// How the inventory services send their requests and read the common parts
+/// of an answer.
 namespace ServiceAnswer
 {
 
@@ -22,8 +25,64 @@ ApiException malformed();
 /// null, and a malformed answer when it is of another kind.
 std::optional<ApiException> failureOf(const QJsonObject &answer, const QString &fallback);
 
+/// The answer itself when it reports success, else its failure ("Request
+/// failed" when it names none).
+Future<QJsonObject> checked(const QJsonObject &answer);
+
+/// Posts `body` to `path` and reads the answer through `checked`.
+Future<QJsonObject> checkedPost(const QString &path, const OrderedJson &body);
+/// The same for a call whose answer carries nothing past its success.
+Future<Done> checkedPostDone(const QString &path, const OrderedJson &body);
+
 /// The JSON objects of a list, in order, other entries skipped; a missing
 /// or null key gives an empty list, any other kind none (malformed).
 std::optional<QList<QJsonObject>> objectList(const QJsonObject &answer, const QString &key);
+
+/// The objects of `objectList` each read by `read` into an optional `T`;
+/// one that does not read gives none for the whole list, as does a list key
+/// of another kind.
+template <typename T, typename Read>
+std::optional<QList<T>> readObjects(const QJsonObject &answer, const QString &key, Read read)
+{
+    const auto objects = objectList(answer, key);
+    if (!objects)
+        return std::nullopt;
+    QList<T> out;
+    out.reserve(objects->size());
+    for (const QJsonObject &o : *objects) {
+        std::optional<T> item = read(o);
+        if (!item)
+            return std::nullopt;
+        out.append(std::move(*item));
+    }
+    return out;
+}
+
+/// Each object wrapped as a `T`, which reads its keys leniently when asked.
+template <typename T> std::optional<QList<T>> wrapEach(const QJsonObject &answer, const QString &key)
+{
+    return readObjects<T>(answer, key, [](const QJsonObject &o) { return std::optional<T>(T(o)); });
+}
+
+/// Each object read with `T::fromJson`; a bad one fails the whole list.
+template <typename T> std::optional<QList<T>> readEach(const QJsonObject &answer, const QString &key)
+{
+    return readObjects<T>(answer, key, [](const QJsonObject &o) { return T::fromJson(o); });
+}
+
+/// A list read above as an answer: the list, or a malformed answer.
+template <typename T> Future<QList<T>> orMalformed(const std::optional<QList<T>> &list)
+{
+    return list ? Future<QList<T>>::resolved(*list) : Future<QList<T>>::failed(malformed());
+}
+
+/// `readEach` as an answer.
+template <typename T> Future<QList<T>> strictList(const QJsonObject &answer, const QString &key)
+{
+    return orMalformed(readEach<T>(answer, key));
+}
+
+/// A JSON array of the ids, in order.
+OrderedJson intArray(const QList<int> &ids);
 
 } // namespace ServiceAnswer

@@ -364,6 +364,7 @@ private slots:
         QTest::newRow("qty as text") << QByteArray(R"("session_status":"gone","scans":[{"barcode":"A"},{"qty":"3"}])");
         QTest::newRow("status as number") << QByteArray(R"("session_status":5,"scans":[{"barcode":"A"}])");
         QTest::newRow("scans as object") << QByteArray(R"("session_status":"gone","scans":{})");
+        QTest::newRow("scans null") << QByteArray(R"("session_status":"gone","scans":null)");
         QTest::newRow("success false") << QByteArray(R"("success":false,"session_status":"gone")");
     }
     void malformedAnswer_changesNothingAndPollingGoesOn()

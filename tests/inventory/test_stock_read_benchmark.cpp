@@ -2,6 +2,7 @@
 #include "fake_backend.h"
 #include "inventory_service.h"
 #include "pack_units.h"
+#include "service_answer.h"
 #include "test_platform.h"
 
 #include <QJsonDocument>
@@ -84,13 +85,9 @@ private slots:
         QBENCHMARK
         {
             const QJsonObject answer = QJsonDocument::fromJson(body).object();
-            QList<StockBatch> batches;
-            const QJsonArray items = answer.value(QStringLiteral("items")).toArray();
-            batches.reserve(items.size());
-            for (const QJsonValue &v : items)
-                if (v.isObject())
-                    batches.append(StockBatch(v.toObject()));
-            checksum = readAll(batches);
+            // The reader fetchStock hands its answer to.
+            const auto batches = ServiceAnswer::wrapEach<StockBatch>(answer, QStringLiteral("items"));
+            checksum = batches ? readAll(*batches) : 0;
         }
         QVERIFY(checksum > 0);
     }
