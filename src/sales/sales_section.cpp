@@ -19,12 +19,6 @@
 
 namespace {
 
-SalesSection::HistoryFactory &historyFactory()
-{
-    static SalesSection::HistoryFactory factory;
-    return factory;
-}
-
 QToolButton *tabPill(const QString &text, char32_t glyph, const QString &name, QWidget *parent)
 {
     auto *b = new QToolButton(parent);
@@ -41,11 +35,6 @@ QToolButton *tabPill(const QString &text, char32_t glyph, const QString &name, Q
 }
 
 } // namespace
-
-void SalesSection::setHistoryFactory(HistoryFactory factory)
-{
-    historyFactory() = std::move(factory);
-}
 
 SalesSection::SalesSection(QWidget *parent) : QWidget(parent)
 {
@@ -120,9 +109,7 @@ SalesSection::~SalesSection() = default;
 
 void SalesSection::_makeHistory()
 {
-    QWidget *fresh = historyFactory() ? historyFactory()(_stack) : nullptr;
-    if (!fresh)
-        fresh = new SaleHistoryPanel(_stack);
+    QWidget *fresh = new SaleHistoryPanel(_stack);
     if (_history) {
         _stack->removeWidget(_history);
         _history->deleteLater();

@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-#include <functional>
 
 class BusySpinner;
 class QLabel;
@@ -22,13 +21,8 @@ class SalesSection final : public QWidget
     Q_DISABLE_COPY_MOVE(SalesSection)
 
 public:
-    using HistoryFactory = std::function<QWidget *(QWidget *parent)>;
-
     explicit SalesSection(QWidget *parent = nullptr);
     ~SalesSection() override;
-
-    /// Replaces the bill history view (SaleHistoryPanel unless set).
-    static void setHistoryFactory(HistoryFactory factory);
 
     int currentTab() const { return _tab; }
     void setTab(int tab);

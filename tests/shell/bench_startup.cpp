@@ -4,13 +4,13 @@
 // figure is the application's own start-up.
 
 #include "app_context.h"
+#include "app_setup.h"
 #include "auth_gate.h"
 #include "auth_provider.h"
 #include "desktop_platform.h"
 #include "login_screen.h"
 #include "platform.h"
 #include "secure_store.h"
-#include "shell_registration.h"
 #include "velora_desk_app.h"
 
 #include <QApplication>
@@ -80,7 +80,7 @@ int main(int argc, char *argv[])
 
     AppContext context;
     AppContext::setInstance(&context);
-    registerShell(context);
+    registerSubsystems(context);
     VeloraDeskApp window(&context);
 
     FirstFrame watcher;

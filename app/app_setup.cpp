@@ -1,0 +1,21 @@
+#include "app_setup.h"
+
+#include "app_context.h"
+#include "documents_registration.h"
+#include "inventory_registration.h"
+#include "invoice_template_provider.h"
+#include "sales_registration.h"
+#include "shell_registration.h"
+
+void registerSubsystems(AppContext &context)
+{
+    registerShell(context);
+    registerInventory(context);
+    registerDocuments(context);
+    registerSales(context);
+    // The invoice design is loaded as soon as a session starts, so the first
+    // bill of the run already prints in the chosen design. Not earlier: before
+    // the session the backend would only refuse the request. Once made, the
+    // holder reloads at each later session start by itself.
+    context.onSessionStarted(&context, [&context] { context.provider<InvoiceTemplateProvider>(); });
+}
