@@ -21,7 +21,7 @@ QPushButton *outlinedButton(const QString &text, char32_t glyph, const QString &
     button->setObjectName(name);
     button->setProperty("variant", QStringLiteral("outlined"));
     button->setIcon(MaterialIcons::icon(
-        glyph, AppTheme::current().primary.isValid() ? AppTheme::current().primary : AppTheme::brandPrimary(), 18));
+        glyph, AppTheme::current().primary, 18));
     button->setAccessibleName(text);
     button->setCursor(Qt::PointingHandCursor);
     return button;

@@ -274,9 +274,9 @@ void FullWidthTable::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-    p.fillPath(card, colors.card.isValid() ? colors.card : palette().color(QPalette::Base));
+    p.fillPath(card, colors.card);
     p.setClipPath(card);
-    QColor tint = colors.primary.isValid() ? colors.primary : AppTheme::brandPrimary();
+    QColor tint = colors.primary;
     tint.setAlphaF(0.08);
     p.fillRect(QRect(0, 0, width(), headerHeight), tint);
     if (_footer) {

@@ -123,10 +123,8 @@ std::optional<QString> renderReport(QPagedPaintDevice &device, const ExportTable
             d.flowText(table.subtitle, subtitleStyle);
             d.advance(12);
         });
-        if (count == 0) {
-            doc.y(); // the heading alone
-            return;
-        }
+        if (count == 0)
+            return; // the heading alone: the document always starts its first page
         const QList<PagedColumn> columns = reportColumns(doc, table, count);
         const Paged::TextStyle body = Paged::TextStyle().withSize(kCellSize);
         {
