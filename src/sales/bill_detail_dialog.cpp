@@ -89,7 +89,8 @@ BillDetailDialog::BillDetailDialog(const SaleInvoice &invoice, const QList<SaleI
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     actions->addWidget(close);
-    auto *print = new QPushButton(MaterialIcons::icon(0xe8ad, Qt::white, 18), QStringLiteral("Print"), this);
+    auto *print =
+        new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::print, Qt::white, 18), QStringLiteral("Print"), this);
     print->setObjectName(QStringLiteral("printBillButton"));
     print->setAutoDefault(false);
     connect(print, &QPushButton::clicked, this, [this] { printBillInvoice(this, _invoice, _items); });

@@ -135,21 +135,11 @@ QString CustomerPicker::patientName() const
     return _patientName->text().trimmed();
 }
 
-QString CustomerPicker::customerName() const
-{
-    return CustomerOptions::customerName(_committed, _newPatient, _patientName->text());
-}
-
 void CustomerPicker::setCustomers(const QList<SaleCustomer> &customers)
 {
     _customers = customers;
     if (_drop->isVisible())
         _showDrop();
-}
-
-QList<CustomerOption> CustomerPicker::options() const
-{
-    return CustomerOptions::dropOptions(_field->hasFocus() ? _field->text() : QString(), _matches, _customers);
 }
 
 void CustomerPicker::pick(const CustomerOption &option)

@@ -37,14 +37,9 @@ public:
     QString patientName() const;
     std::optional<int> patientId() const { return _patientId; }
     bool isNewPatient() const { return _newPatient; }
-    /// The name the sale carries.
-    QString customerName() const;
     bool isWalkIn() const { return CustomerOptions::isWalkIn(_committed); }
 
     void setCustomers(const QList<SaleCustomer> &customers);
-    const QList<PatientModel> &patientMatches() const { return _matches; }
-    /// The current options for the field's text.
-    QList<CustomerOption> options() const;
 
     void pick(const CustomerOption &option);
     void walkIn();

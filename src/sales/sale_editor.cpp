@@ -279,7 +279,6 @@ void SaleEditor::addRow()
 SaleRowEditor *SaleEditor::_appendRow(const RowPtr &row)
 {
     _rows.push_back(row);
-    QPointer<SaleEditor> self(this);
     auto *editor = new SaleRowEditor(row, [this](const RowPtr &r) { return _lookupRowBarcode(r); }, this);
     _editors.push_back(editor);
     _rowsLayout->addWidget(editor);

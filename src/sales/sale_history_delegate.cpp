@@ -15,8 +15,6 @@ namespace {
 constexpr int kButton = 28;
 constexpr int kGap = 4;
 constexpr int kEdge = 8;
-constexpr char32_t kPdfGlyph = 0xe415;   // picture_as_pdf
-constexpr char32_t kPrintGlyph = 0xe8ad; // print
 
 const QColor kDivider(0xE5, 0xE7, 0xEB);
 const QColor kGrey(0x6B, 0x72, 0x80);
@@ -109,8 +107,8 @@ void SaleHistoryDelegate::_paintActions(QPainter *painter, const QStyleOptionVie
     }
     for (Action a : {Action::DownloadPdf, Action::Print}) {
         const QRect r = actionRect(option.rect, a);
-        MaterialIcons::paint(*painter, r, a == Action::Print ? kPrintGlyph : kPdfGlyph,
-                             a == Action::Print ? kTeal : QColor(0xEF, 0x44, 0x44), 20);
+        const char32_t glyph = a == Action::Print ? MaterialIcons::Glyph::print : MaterialIcons::Glyph::pictureAsPdf;
+        MaterialIcons::paint(*painter, r, glyph, a == Action::Print ? kTeal : QColor(0xEF, 0x44, 0x44), 20);
     }
 }
 

@@ -110,7 +110,7 @@ void SaleHistoryPanel::_buildHeader(QVBoxLayout *layout)
 
     _refresh = new QToolButton(this);
     _refresh->setObjectName(QStringLiteral("refreshButton"));
-    _refresh->setIcon(MaterialIcons::icon(0xe5d5 /* refresh */, kTeal, 22));
+    _refresh->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::refresh, kTeal, 22));
     _refresh->setToolTip(QStringLiteral("Refresh"));
     _refresh->setAccessibleName(QStringLiteral("Refresh"));
     _refresh->setAutoRaise(true);
@@ -120,7 +120,8 @@ void SaleHistoryPanel::_buildHeader(QVBoxLayout *layout)
     });
     header->addWidget(_refresh);
 
-    _csv = new QPushButton(MaterialIcons::icon(0xe2c4 /* file_download */, kTeal, 18), QStringLiteral("CSV"), this);
+    _csv = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::fileDownload, kTeal, 18), QStringLiteral("CSV"),
+                           this);
     _csv->setObjectName(QStringLiteral("csvButton"));
     _csv->setProperty("variant", QStringLiteral("outlined"));
     auto *csvRow = new QHBoxLayout(_csv);
@@ -134,7 +135,8 @@ void SaleHistoryPanel::_buildHeader(QVBoxLayout *layout)
     connect(_csv, &QPushButton::clicked, this, [this] { _export(false); });
     header->addWidget(_csv);
 
-    _print = new QPushButton(MaterialIcons::icon(0xe8ad /* print */, kTeal, 18), QStringLiteral("Print"), this);
+    _print = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::print, kTeal, 18), QStringLiteral("Print"),
+                             this);
     _print->setObjectName(QStringLiteral("printButton"));
     _print->setProperty("variant", QStringLiteral("outlined"));
     connect(_print, &QPushButton::clicked, this, [this] { _export(true); });
@@ -149,8 +151,8 @@ void SaleHistoryPanel::_buildFilters(QVBoxLayout *layout)
     _search = new QLineEdit(this);
     _search->setObjectName(QStringLiteral("searchField"));
     _search->setPlaceholderText(QStringLiteral("Search invoice / customer / phone\u2026"));
-    _search->addAction(MaterialIcons::icon(0xe8b6 /* search */, kGrey, 18), QLineEdit::LeadingPosition);
-    QAction *go = _search->addAction(MaterialIcons::icon(0xe5c8 /* arrow_forward */, kTeal, 18),
+    _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, kGrey, 18), QLineEdit::LeadingPosition);
+    QAction *go = _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::arrowForward, kTeal, 18),
                                      QLineEdit::TrailingPosition);
     go->setObjectName(QStringLiteral("searchGo"));
     go->setToolTip(QStringLiteral("Search"));
@@ -193,16 +195,16 @@ void SaleHistoryPanel::_buildFilters(QVBoxLayout *layout)
     _from = new QPushButton(QStringLiteral("From"), this);
     _from->setObjectName(QStringLiteral("fromDateButton"));
     _from->setProperty("variant", QStringLiteral("outlined"));
-    _from->setIcon(MaterialIcons::icon(0xe935 /* calendar_today */, kTeal, 16));
+    _from->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::calendarToday, kTeal, 16));
     connect(_from, &QPushButton::clicked, this, [this] { _pickDate(true); });
     _to = new QPushButton(QStringLiteral("To"), this);
     _to->setObjectName(QStringLiteral("toDateButton"));
     _to->setProperty("variant", QStringLiteral("outlined"));
-    _to->setIcon(MaterialIcons::icon(0xe935, kTeal, 16));
+    _to->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::calendarToday, kTeal, 16));
     connect(_to, &QPushButton::clicked, this, [this] { _pickDate(false); });
     _clearDatesButton = new QToolButton(this);
     _clearDatesButton->setObjectName(QStringLiteral("clearDatesButton"));
-    _clearDatesButton->setIcon(MaterialIcons::icon(0xe5cd /* close */, kGrey, 18));
+    _clearDatesButton->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::close, kGrey, 18));
     _clearDatesButton->setToolTip(QStringLiteral("Clear dates"));
     _clearDatesButton->setAccessibleName(QStringLiteral("Clear dates"));
     _clearDatesButton->setAutoRaise(true);
@@ -260,7 +262,7 @@ void SaleHistoryPanel::_buildBody(QVBoxLayout *layout)
     auto *errorLayout = new QVBoxLayout(error);
     errorLayout->addStretch(1);
     auto *errorIcon = new QLabel(error);
-    errorIcon->setPixmap(MaterialIcons::pixmap(0xe001 /* error_outline */, kRed, 40));
+    errorIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, kRed, 40));
     errorLayout->addWidget(errorIcon, 0, Qt::AlignHCenter);
     _errorText = new QLabel(error);
     _errorText->setObjectName(QStringLiteral("historyError"));
@@ -673,7 +675,7 @@ void SaleHistoryPanel::_refreshView()
     _refresh->setEnabled(!_loading);
     _csv->setEnabled(!_exporting);
     _print->setEnabled(!_exporting);
-    _csv->setIcon(_exporting ? QIcon() : MaterialIcons::icon(0xe2c4, kTeal, 18));
+    _csv->setIcon(_exporting ? QIcon() : MaterialIcons::icon(MaterialIcons::Glyph::fileDownload, kTeal, 18));
     _csvSpinner->setVisible(_exporting);
 
     _clear->setVisible(hasActiveFilters());

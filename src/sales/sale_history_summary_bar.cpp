@@ -25,12 +25,12 @@ SaleHistorySummaryBar::SaleHistorySummaryBar(QWidget *parent) : QFrame(parent)
 
     auto *figures = new QHBoxLayout;
     figures->setSpacing(8);
-    _addFigure(figures, 0xe8b0 /* receipt */, QStringLiteral("Bills"));
-    _addFigure(figures, 0xe227 /* attach_money */, QStringLiteral("Revenue"));
-    _addFigure(figures, 0xe263 /* account_balance_wallet */, QStringLiteral("Collected"));
-    _addFigure(figures, 0xe8b5 /* schedule */, QStringLiteral("Due"));
-    _addFigure(figures, 0xe14b /* block */, QStringLiteral("Cancelled"));
-    _addFigure(figures, 0xe8cc /* shopping_cart */, QStringLiteral("Items"));
+    _addFigure(figures, MaterialIcons::Glyph::receipt, QStringLiteral("Bills"));
+    _addFigure(figures, MaterialIcons::Glyph::attachMoney, QStringLiteral("Revenue"));
+    _addFigure(figures, MaterialIcons::Glyph::accountBalanceWallet, QStringLiteral("Collected"));
+    _addFigure(figures, MaterialIcons::Glyph::schedule, QStringLiteral("Due"));
+    _addFigure(figures, MaterialIcons::Glyph::block, QStringLiteral("Cancelled"));
+    _addFigure(figures, MaterialIcons::Glyph::shoppingCart, QStringLiteral("Items"));
     column->addLayout(figures);
 
     _chips = new QWidget(this);

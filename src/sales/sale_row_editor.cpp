@@ -240,7 +240,6 @@ void SaleRowEditor::setIndex(int index)
 
 void SaleRowEditor::refresh()
 {
-    _syncing = true;
     if (_name->text() != _row->nameText)
         _name->setText(_row->nameText);
     if (_barcode->text() != _row->barcodeText)
@@ -249,7 +248,6 @@ void SaleRowEditor::refresh()
         _qty->setText(_row->qtyText);
     if (_mrp->text() != _row->mrpText)
         _mrp->setText(_row->mrpText);
-    _syncing = false;
     _updateDerived();
 }
 
@@ -336,10 +334,10 @@ QStringList SaleRowEditor::suggestionParts(const StockBatch &stock)
     QJsonValue pack = stock.value(QStringLiteral("units_per_pack"));
     if (pack.isUndefined() || pack.isNull())
         pack = stock.value(QStringLiteral("purchase_units_per_pack"));
-    const QString batch = Json::textForm(stock.value(QStringLiteral("batch_number")));
-    return {Json::textForm(stock.value(QStringLiteral("item_name"))), QStringLiteral("exp ") + expStr(stock),
+    const QString batch = stock.batchNumber().value_or(QString());
+    return {stock.itemName(), QStringLiteral("exp ") + expStr(stock),
             batch.isEmpty() ? QStringLiteral("-") : batch,
-            QStringLiteral("stk ") + formatStockShort(SaleRules::stockInHand(stock), unitsPerPackFrom(pack)),
+            QStringLiteral("stk ") + formatStockShort(stock.currentQuantity(), unitsPerPackFrom(pack)),
             QStringLiteral("₹") + moneyStr(stock)};
 }
 
@@ -464,7 +462,6 @@ void SaleRowEditor::_submitBarcode()
         return;
     _barcodeBusy = true;
     _updateDerived();
-    QPointer<SaleRowEditor> self(this);
     _lookup(_row).then(
         this,
         [this](const Done &) {
@@ -500,7 +497,6 @@ void SaleRowEditor::_step(int delta)
 
 void SaleRowEditor::setLocked(bool locked)
 {
-    _locked = locked;
     const QList<QWidget *> editable{_name, _barcode, _qty, _mrp, _clearName, _lookupButton, _remove, _minus, _plus,
                                     _stripChip, _tabChip, _suggestionList};
     for (QWidget *w : editable)

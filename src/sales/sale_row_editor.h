@@ -8,7 +8,6 @@
 
 #include <QFrame>
 #include <QList>
-#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -91,8 +90,6 @@ private:
     bool _barcodeBusy = false;
     QString _lastQuery;
     int _searchSeq = 0;
-    bool _locked = false;
-    bool _syncing = false;
 
     QLabel *_number = nullptr;
     QLineEdit *_name = nullptr;

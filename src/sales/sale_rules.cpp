@@ -46,11 +46,6 @@ SaleTotals formTotals(const QList<const SaleRow *> &rows, const QString &discoun
     return saleTotals(lines, discount, effectivePaid(paidText, paymentMethod, total));
 }
 
-int stockInHand(const StockBatch &stock)
-{
-    return Json::parseIntText(Json::textForm(stock.value(QStringLiteral("current_quantity")))).value_or(0);
-}
-
 static std::optional<QDate> isoExpiry(const StockBatch &stock)
 {
     const QString text = Json::textForm(stock.value(QStringLiteral("expiry_date"))).trimmed();
@@ -64,12 +59,12 @@ QList<StockBatch> suggestionsFrom(const QList<StockBatch> &records, int limit)
 {
     QList<StockBatch> kept;
     for (const StockBatch &s : records) {
-        if (stockInHand(s) > 0)
+        if (s.currentQuantity() > 0)
             kept.append(s);
     }
     std::stable_sort(kept.begin(), kept.end(), [](const StockBatch &a, const StockBatch &b) {
-        const QString na = Json::textForm(a.value(QStringLiteral("item_name"))).toLower();
-        const QString nb = Json::textForm(b.value(QStringLiteral("item_name"))).toLower();
+        const QString na = a.itemName().toLower();
+        const QString nb = b.itemName().toLower();
         if (na != nb)
             return na < nb;
         const auto da = isoExpiry(a);
@@ -88,22 +83,22 @@ std::optional<StockBatch> pickScannedStock(const QList<StockBatch> &records, con
 {
     QList<StockBatch> kept;
     for (const StockBatch &s : records) {
-        if (stockInHand(s) > 0)
+        if (s.currentQuantity() > 0)
             kept.append(s);
     }
     if (kept.isEmpty())
         return std::nullopt;
     const QString scanned = code.trimmed();
     for (const StockBatch &s : kept) {
-        const QString barcode = Json::textForm(s.value(QStringLiteral("barcode"))).trimmed();
-        const QString batch = Json::textForm(s.value(QStringLiteral("batch_number"))).trimmed();
+        const QString barcode = s.barcode().trimmed();
+        const QString batch = s.batchNumber().value_or(QString()).trimmed();
         if (!scanned.isEmpty() && (barcode == scanned || batch == scanned))
             return s;
     }
     if (!medicineName.isEmpty()) {
         const QString wanted = medicineName.toLower();
         for (const StockBatch &s : kept) {
-            if (Json::textForm(s.value(QStringLiteral("item_name"))).trimmed().toLower() == wanted)
+            if (s.itemName().trimmed().toLower() == wanted)
                 return s;
         }
     }

@@ -25,9 +25,6 @@ bool hasOverQty(const QList<const SaleRow *> &rows);
 SaleTotals formTotals(const QList<const SaleRow *> &rows, const QString &discountText, const QString &paidText,
                       const QString &paymentMethod);
 
-/// A stock record's "current_quantity" read as its text's integer (0 when not one).
-int stockInHand(const StockBatch &stock);
-
 /// The batches in hand, first by name (lower-cased, character codes), then by
 /// expiry with unreadable dates last; at most `limit`.
 QList<StockBatch> suggestionsFrom(const QList<StockBatch> &records, int limit = 8);
