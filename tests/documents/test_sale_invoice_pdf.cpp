@@ -4,6 +4,7 @@
 #include "invoice_design.h"
 #include "invoice_fixture.h"
 #include "invoice_qr.h"
+#include "test_invoice_design_2_to_5_tools.h"
 
 #include "../shell/test_paged_pdf_tools.h"
 #include "toast_card.h"
@@ -13,46 +14,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
 
 namespace {
-
-QString printFixture(TestEnvironment &env, const InvoiceData &d, int templateId = 1)
-{
-    const int before = int(env.printer.pdfFiles.size());
-    printSaleInvoice(nullptr, d.invoice, d.items, d.address, d.gstin, d.licenseNumber, d.pharmacyName,
-                     d.mobileNumber, templateId);
-    if (env.printer.pdfFiles.size() != before + 1)
-        return QString();
-    return env.printer.pdfFiles.last();
-}
-
-/// The QR codes of every page, rendered at 300 dpi and read back raw.
-QByteArray decodeQr(const QString &pdf, QTemporaryDir &dir)
-{
-    const QString prefix = dir.filePath(QStringLiteral("page"));
-    QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), pdf, prefix});
-    if (!render.waitForFinished(60000) || render.exitCode() != 0)
-        return "<pdftoppm failed>";
-    const QStringList pngs = QDir(dir.path()).entryList({QStringLiteral("page*.png")});
-    if (pngs.isEmpty())
-        return "<no page image>";
-    QStringList files;
-    for (const QString &png : pngs)
-        files << dir.filePath(png);
-    QProcess zbar;
-    zbar.start(QStringLiteral("zbarimg"), QStringList{QStringLiteral("--raw"), QStringLiteral("-q")} + files);
-    if (!zbar.waitForFinished(60000))
-        return "<zbarimg hung>";
-    QByteArray out = zbar.readAllStandardOutput();
-    if (out.endsWith('\n'))
-        out.chop(1);
-    return out;
-}
 
 /// Dark pixels at 72 dpi in the "Item" cell of the first line (between the
 /// "Item" and "Batch" headings, on the line of batch "B12").
@@ -87,23 +55,6 @@ int inkInFirstItemCell(const QString &pdf, QTemporaryDir &dir, const QString &na
     return dark;
 }
 
-InvoiceData manyLines(int count)
-{
-    InvoiceData d = fixtureInvoice();
-    d.items.clear();
-    for (int i = 1; i <= count; ++i) {
-        SaleInvoiceItem it;
-        it.itemName = QStringLiteral("Medicine%1").arg(i, 3, 10, QLatin1Char('0'));
-        it.batchNumber = QStringLiteral("B%1").arg(i);
-        it.expiryDate = QStringLiteral("2027-01-31");
-        it.qtyTabs = 10;
-        it.mrp = 1.5;
-        it.lineTotal = 1000 + i;
-        d.items.append(it);
-    }
-    return d;
-}
-
 QStringList toastTexts()
 {
     QStringList texts;
@@ -125,7 +76,7 @@ private slots:
     {
         TestEnvironment env;
         const InvoiceData d = fixtureInvoice();
-        const QString pdf = printFixture(env, d);
+        const QString pdf = DesignPdf::print(env, d, 1);
         QVERIFY(!pdf.isEmpty());
         QCOMPARE(env.printer.jobNames, QStringList{QStringLiteral("invoice_INV-7")});
         const QString info = PdfTools::info(pdf);
@@ -184,7 +135,7 @@ private slots:
             d.gstin.clear();
             d.licenseNumber.clear();
         }
-        const QString text = PdfTools::text(printFixture(env, d), std::nullopt, true).simplified();
+        const QString text = PdfTools::text(DesignPdf::print(env, d, 1), std::nullopt, true).simplified();
         for (const QString &p : present)
             QVERIFY2(text.contains(p), qPrintable(p + QStringLiteral(" missing in: ") + text));
         for (const QString &a : absent)
@@ -197,7 +148,7 @@ private slots:
         TestEnvironment env;
         InvoiceData d = fixtureInvoice();
         d.items.clear();
-        const QString pdf = printFixture(env, d);
+        const QString pdf = DesignPdf::print(env, d, 1);
         QCOMPARE(PdfTools::pageCount(pdf), 1);
         const QString text = PdfTools::text(pdf, std::nullopt, true).simplified();
         QVERIFY2(text.contains(QLatin1String("# Item Batch Expiry Qty MRP Amount Amount in words")), qPrintable(text));
@@ -217,7 +168,7 @@ private slots:
         TestEnvironment env;
         QFETCH(int, id);
         QCOMPARE(Invoice::designNumber(id), 1);
-        const QString text = PdfTools::text(printFixture(env, fixtureInvoice(), id));
+        const QString text = PdfTools::text(DesignPdf::print(env, fixtureInvoice(), id));
         QVERIFY(text.contains(QLatin1String("Get well soon!")));
         QVERIFY(text.contains(QLatin1String("Tax Invoice")));
     }
@@ -245,15 +196,15 @@ private slots:
         }
         const QByteArray payload = InvoiceQr::payload(d);
         QCOMPARE(payload.size() > InvoiceQr::maxPayloadBytes, !whole);
-        const QString pdf = printFixture(env, d);
+        const QString pdf = DesignPdf::print(env, d, 1);
         QTemporaryDir dir;
-        QCOMPARE(decodeQr(pdf, dir), whole ? payload : QByteArray("INV-7"));
+        QCOMPARE(DesignPdf::decodeQr(pdf, dir), whole ? payload : QByteArray("INV-7"));
     }
 
     void sixtyLines_flowOntoPagesWithoutCuttingARow()
     {
         TestEnvironment env;
-        const QString pdf = printFixture(env, manyLines(60));
+        const QString pdf = DesignPdf::print(env, DesignPdf::manyLines(60), 1);
         const int pages = PdfTools::pageCount(pdf);
         QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
         int seen = 0;
@@ -289,7 +240,7 @@ private slots:
         TestEnvironment env;
         InvoiceData d = fixtureInvoice();
         d.items[0].itemName = QStringLiteral("पैरासिटामोल");
-        const QString pdf = printFixture(env, d);
+        const QString pdf = DesignPdf::print(env, d, 1);
         const QString fonts = PdfTools::fonts(pdf);
         QVERIFY2(fonts.contains(QLatin1String("NotoSansDevanagari")), qPrintable(fonts));
         QVERIFY2(fonts.contains(QLatin1String("DejaVuSans")), qPrintable(fonts));
@@ -298,7 +249,7 @@ private slots:
                 QVERIFY2(line.contains(QLatin1String(" yes ")), qPrintable(QStringLiteral("not embedded: ") + line));
         }
         d.items[0].itemName.clear();
-        const QString blank = printFixture(env, d);
+        const QString blank = DesignPdf::print(env, d, 1);
         QTemporaryDir dir;
         QVERIFY(inkInFirstItemCell(pdf, dir, QStringLiteral("named")) > 40);
         QCOMPARE(inkInFirstItemCell(blank, dir, QStringLiteral("blank")), 0);
@@ -340,17 +291,31 @@ private slots:
         QTRY_COMPARE(toastTexts(), QStringList{QStringLiteral("Failed to save PDF")});
     }
 
+    void download_cancelledDialog_writesNothing_data()
+    {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("cancelled") << true;
+        QTest::newRow("empty path") << false;
+    }
     void download_cancelledDialog_writesNothing()
     {
         TestEnvironment env;
+        QFETCH(bool, cancelled);
         QTemporaryDir dir;
-        env.dialogs.setNextAnswer(std::nullopt);
+        // Everywhere a cancelled download could still write lands in `dir`:
+        // the suggested name taken as a path relative to the working
+        // directory, and an answer to a second dialog.
+        const QString home = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const auto restore = qScopeGuard([&home] { QDir::setCurrent(home); });
+        env.dialogs.setNextAnswer(cancelled ? std::nullopt : std::optional<QString>(QString()));
+        env.dialogs.setNextAnswer(dir.filePath(QStringLiteral("second.pdf")));
         const InvoiceData d = fixtureInvoice();
         downloadSaleInvoice(nullptr, d.invoice, d.items, d.address, d.gstin, d.licenseNumber, d.pharmacyName,
                             d.mobileNumber, 1);
         QCOMPARE(env.dialogs.asked.size(), 1);
         QTest::qWait(20);
-        QVERIFY(QDir(dir.path()).isEmpty());
+        QVERIFY2(QDir(dir.path()).isEmpty(), qPrintable(QDir(dir.path()).entryList(QDir::Files).join(u' ')));
     }
 
     void download_failedWrite_isLoggedAndSurvivesAClosedView()
@@ -383,7 +348,7 @@ private slots:
     void benchmark_hundredLineInvoicePdf()
     {
         TestEnvironment env;
-        const InvoiceData d = manyLines(100);
+        const InvoiceData d = DesignPdf::manyLines(100);
         QElapsedTimer timer;
         timer.start();
         const auto bytes = Invoice::toPdf(Invoice::buildDesign(d, 1));
