@@ -2,6 +2,7 @@
 
 #include "invoice_data.h"
 #include "invoice_qr.h"
+#include "invoice_shared_pieces.h"
 #include "invoice_text.h"
 #include "qr_code.h"
 
@@ -30,13 +31,7 @@ BlockPtr kvRow(const QString &label, const QString &value, const QColor &labelCo
 
 BlockPtr logoBox(const QColor &fill, double radius, double size)
 {
-    BoxStyle mark;
-    mark.fill = fill;
-    mark.radius = radius;
-    mark.width = size;
-    mark.height = size;
-    mark.childAlignment = Qt::AlignCenter;
-    return box(text(QStringLiteral("+"), style(0.62 * size, Qt::white, true, Qt::AlignHCenter | Qt::AlignTop)), mark);
+    return badge(fill, size, radius, QStringLiteral("+"), 0.62 * size, Qt::white);
 }
 
 BlockPtr qrBox(const InvoiceData &data, double size)

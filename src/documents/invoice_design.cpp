@@ -16,17 +16,6 @@ int designNumber(int templateId)
     return templateId >= 2 && templateId <= 5 ? templateId : 1;
 }
 
-QString designName(int templateId)
-{
-    switch (designNumber(templateId)) {
-    case 2: return QStringLiteral("Classic Mono");
-    case 3: return QStringLiteral("Minimal Green");
-    case 4: return QStringLiteral("Side Accent");
-    case 5: return QStringLiteral("Blue Hero");
-    default: return QStringLiteral("Classic Green");
-    }
-}
-
 InvoiceDesign buildDesign(const InvoiceData &data, int templateId)
 {
     switch (designNumber(templateId)) {

@@ -23,8 +23,6 @@ namespace Invoice {
 
 /// The design a number stands for: 2 to 5 give that design, any other number design 1.
 int designNumber(int templateId);
-/// "Classic Green", "Classic Mono", "Minimal Green", "Side Accent", "Blue Hero".
-QString designName(int templateId);
 
 /// The bill in design `templateId`. The data is copied; the result stands alone.
 InvoiceDesign buildDesign(const InvoiceData &data, int templateId);

@@ -152,7 +152,6 @@ BlockPtr lowerBand(const InvoiceData &d)
     summary.frameColor = kRule;
     summary.frameRadius = 9;
     summary.bandFill = kDark;
-    summary.bandRadius = 8;
     summary.bandPadding = mm(3);
     summary.title = QStringLiteral("PAYMENT SUMMARY");
     summary.titleLetterSpacing = 1;

@@ -152,7 +152,6 @@ BlockPtr lowerBand(const InvoiceData &d)
     summary.frameColor = kRule;
     summary.frameRadius = 10;
     summary.bandFill = kDeepBlue;
-    summary.bandRadius = 9;
     summary.bandPadding = mm(3.5);
     summary.title = QStringLiteral("INVOICE SUMMARY");
     summary.titleLetterSpacing = 1.2;

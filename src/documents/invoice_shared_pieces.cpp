@@ -206,7 +206,7 @@ BlockPtr summaryPanel(const InvoiceData &data, const SummaryPanelStyle &s)
     // The band sits inside the 1-point frame, so its corners follow the frame's inner edge.
     frame.padding = Paged::Padding::all(1);
     const BlockPtr band = topRoundedBand(text(s.title, style(10, Qt::white, true), s.titleLetterSpacing), s.bandFill,
-                                         s.bandRadius, Paged::Padding::all(s.bandPadding));
+                                         s.frameRadius - 1, Paged::Padding::all(s.bandPadding));
     return box(column({band, box(rows, padded(Paged::Padding::all(mm(4) - 1)))}), frame);
 }
 

@@ -74,7 +74,6 @@ struct SummaryPanelStyle
     QColor frameColor;
     double frameRadius = 0;
     QColor bandFill;
-    double bandRadius = 0;
     double bandPadding = 0;
     QString title;
     double titleLetterSpacing = 0;
