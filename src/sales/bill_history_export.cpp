@@ -2,9 +2,11 @@
 
 #include "sale_history_format.h"
 
+#include "invoice_text.h"
+
 namespace BillHistoryExport {
 
-using SaleHistoryFormat::amount2;
+using InvoiceText::plainAmount;
 
 QString rangeLabel(const QString &dateFrom, const QString &dateTo)
 {
@@ -47,9 +49,9 @@ ExportTable table(const QList<SaleInvoice> &bills, const QString &rangeLabel, co
         t.rows.append(QStringList{b.invoiceNo, SaleHistoryFormat::billDate(b.saleDate), b.customerName,
                                   b.customerPhone, SaleHistoryFormat::paymentLabel(b.paymentMethod),
                                   isCancelled ? QStringLiteral("Cancelled") : QStringLiteral("Completed"),
-                                  QString::number(b.itemCount), amount2(b.subtotal), amount2(b.discount),
-                                  amount2(b.gstAmount), amount2(b.grandTotal), amount2(b.paidAmount),
-                                  amount2(b.dueAmount)});
+                                  QString::number(b.itemCount), plainAmount(b.subtotal), plainAmount(b.discount),
+                                  plainAmount(b.gstAmount), plainAmount(b.grandTotal), plainAmount(b.paidAmount),
+                                  plainAmount(b.dueAmount)});
         if (isCancelled) {
             ++cancelled;
             continue;
@@ -73,8 +75,8 @@ ExportTable table(const QList<SaleInvoice> &bills, const QString &rangeLabel, co
 
     t.footer = QStringList{QStringLiteral("TOTAL (excl. cancelled)"),
                            QString(), QString(), QString(), QString(), QString(),
-                           QString::number(items), amount2(subtotal), amount2(discount), amount2(gst),
-                           amount2(total), amount2(paid), amount2(due)};
+                           QString::number(items), plainAmount(subtotal), plainAmount(discount), plainAmount(gst),
+                           plainAmount(total), plainAmount(paid), plainAmount(due)};
     return t;
 }
 

@@ -1,5 +1,7 @@
 #include "sale_history_format.h"
 
+#include "invoice_text.h"
+
 #include <QDate>
 #include <QRegularExpression>
 #include <QTime>
@@ -64,20 +66,9 @@ QString wholeRupees(double amount)
     return u'\u20B9' + QString::number(static_cast<qint64>(rounded));
 }
 
-QString amount2(double amount)
-{
-    if (!std::isfinite(amount))
-        amount = 0;
-    // -0.001 would print as "-0.00".
-    QString text = QString::number(amount, 'f', 2);
-    if (text == QLatin1String("-0.00"))
-        text = QStringLiteral("0.00");
-    return text;
-}
-
 QString rupees2(double amount)
 {
-    return u'\u20B9' + amount2(amount);
+    return u'\u20B9' + InvoiceText::plainAmount(amount);
 }
 
 bool showsDue(double dueAmount, bool cancelled)

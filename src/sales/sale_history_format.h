@@ -25,8 +25,6 @@ QColor paymentColor(const QString &method);
 QString wholeRupees(double amount);
 /// "₹" and two decimals: 12.5 -> "₹12.50".
 QString rupees2(double amount);
-/// Two decimals, no sign or groups, as the export writes amounts: 12.5 -> "12.50".
-QString amount2(double amount);
 
 /// A due amount this small is a rounding rest, not money owed.
 inline constexpr double kDueEpsilon = 0.005;

@@ -414,6 +414,9 @@ void SaleHistoryPanel::_applyFirstPage(const QList<SaleInvoice> &bills,
 {
     _model->setBills(bills);
     _summary = summary;
+    // Only a new summary rebuilds the chips; the view refreshes on every keystroke.
+    if (summary)
+        _summaryBar->setSummary(*summary);
     bool counterDropped = false;
     if (summary) {
         const QString selected = comboValue(_counter);
@@ -683,8 +686,6 @@ void SaleHistoryPanel::_refreshView()
     _to->setText(_toDate ? _toDate->toString(QStringLiteral("MM-dd")) : QStringLiteral("To"));
     _clearDatesButton->setVisible(_fromDate || _toDate);
 
-    if (_summary)
-        _summaryBar->setSummary(*_summary);
     _summaryBar->setVisible(_summary.has_value());
 
     if (_loading) {

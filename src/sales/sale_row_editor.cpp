@@ -251,12 +251,20 @@ void SaleRowEditor::refresh()
     _updateDerived();
 }
 
+// Setting a style sheet re-polishes the widget even when the sheet is the
+// same; the derived state is refreshed on every keystroke.
+static void setSheet(QWidget *w, const QString &sheet)
+{
+    if (w->styleSheet() != sheet)
+        w->setStyleSheet(sheet);
+}
+
 void SaleRowEditor::_updateDerived()
 {
     const SaleRow &r = *_row;
     const bool picked = r.stockId > 0;
-    _number->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 6px; font-weight: 600; }")
-                               .arg(QLatin1String(picked ? kGreen : kTeal)));
+    setSheet(_number, QStringLiteral("QLabel { background: %1; color: white; border-radius: 6px; font-weight: 600; }")
+                          .arg(QLatin1String(picked ? kGreen : kTeal)));
     _clearName->setVisible(!_name->text().isEmpty());
     _searchSpinner->setVisible(_searching);
     _searchIcon->setVisible(!_searching);
@@ -267,7 +275,7 @@ void SaleRowEditor::_updateDerived()
     if (picked) {
         _batchChip->setText((r.batchText.isEmpty() ? QStringLiteral("No batch") : r.batchText) + QStringLiteral(" • ")
                             + (r.expiry ? fmtExp(r.expiry) : QStringLiteral("-")) + QStringLiteral(" • ") + r.availableLabel());
-        _batchChip->setStyleSheet(chipStyle(isLowStock(r.availableTabs, r.unitsPerPack) ? kAmber : kGreen));
+        setSheet(_batchChip, chipStyle(isLowStock(r.availableTabs, r.unitsPerPack) ? kAmber : kGreen));
     }
     const bool units = picked && r.unitsPerPack > 1;
     _stripChip->setVisible(units);
@@ -278,8 +286,8 @@ void SaleRowEditor::_updateDerived()
     _mrp->setAccessibleName(_mrpLabel->text());
 
     _amount->setText(amountText(r));
-    _amount->setStyleSheet(r.exceedsStock() ? QStringLiteral("color: %1; font-weight: 600;").arg(QLatin1String(kRed))
-                                            : QStringLiteral("font-size: 16px; font-weight: 700;"));
+    setSheet(_amount, r.exceedsStock() ? QStringLiteral("color: %1; font-weight: 600;").arg(QLatin1String(kRed))
+                                       : QStringLiteral("font-size: 16px; font-weight: 700;"));
     _unitLine->setVisible(units);
     if (units)
         _unitLine->setText(unitLine(r));
@@ -343,11 +351,8 @@ QStringList SaleRowEditor::suggestionParts(const StockBatch &stock)
 
 bool SaleRowEditor::expiringSoon(const StockBatch &stock, const QDate &today)
 {
-    const QString text = Json::textForm(stock.value(QStringLiteral("expiry_date"))).trimmed();
-    QDate d = QDate::fromString(text.left(10), Qt::ISODate);
-    if (!d.isValid())
-        return false;
-    return today.daysTo(d) <= 90;
+    const std::optional<QDate> d = stock.expiryDate();
+    return d && today.daysTo(*d) <= 90;
 }
 
 void SaleRowEditor::_onNameEdited(const QString &text)

@@ -1,7 +1,5 @@
 #include "sale_rules.h"
 
-#include "json_read.h"
-
 #include <QHash>
 
 #include <algorithm>
@@ -46,15 +44,6 @@ SaleTotals formTotals(const QList<const SaleRow *> &rows, const QString &discoun
     return saleTotals(lines, discount, effectivePaid(paidText, paymentMethod, total));
 }
 
-static std::optional<QDate> isoExpiry(const StockBatch &stock)
-{
-    const QString text = Json::textForm(stock.value(QStringLiteral("expiry_date"))).trimmed();
-    QDate d = QDate::fromString(text.left(10), Qt::ISODate);
-    if (!d.isValid())
-        return std::nullopt;
-    return d;
-}
-
 QList<StockBatch> suggestionsFrom(const QList<StockBatch> &records, int limit)
 {
     QList<StockBatch> kept;
@@ -67,8 +56,8 @@ QList<StockBatch> suggestionsFrom(const QList<StockBatch> &records, int limit)
         const QString nb = b.itemName().toLower();
         if (na != nb)
             return na < nb;
-        const auto da = isoExpiry(a);
-        const auto db = isoExpiry(b);
+        const auto da = a.expiryDate();
+        const auto db = b.expiryDate();
         if (!da || !db)
             return da.has_value() && !db.has_value();
         return *da < *db;

@@ -1,3 +1,4 @@
+#include "invoice_text.h"
 #include "sale_history_format.h"
 #include "sale_history_model.h"
 
@@ -87,7 +88,7 @@ private slots:
         QFETCH(QString, whole);
         QFETCH(QString, twoDecimals);
         QCOMPARE(SaleHistoryFormat::wholeRupees(amount), whole);
-        QCOMPARE(SaleHistoryFormat::amount2(amount), twoDecimals);
+        QCOMPARE(InvoiceText::plainAmount(amount), twoDecimals);
     }
 
     void row_showsDueOnlyForOpenBillsAboveTheRoundingRest_data()
