@@ -234,10 +234,14 @@ void ConnectMobileDialog::_refresh()
         const bool active = p.status() == QLatin1String("active");
         _statusPill->setText(
             active ? tr("Mobile connected \u2014 scans land here") : tr("Waiting for mobile to scan\u2026"));
-        _statusPill->setProperty("linked", active);
-        _statusPill->setStyleSheet(active
-                ? QStringLiteral("background: #DCFCE7; color: #166534; border-radius: 10px; padding: 4px 12px;")
-                : QStringLiteral("background: #FEF3C7; color: #92400E; border-radius: 10px; padding: 4px 12px;"));
+        // A style sheet set again re-polishes the label; only a flip needs one.
+        const QVariant wasLinked = _statusPill->property("linked");
+        if (!wasLinked.isValid() || wasLinked.toBool() != active) {
+            _statusPill->setProperty("linked", active);
+            _statusPill->setStyleSheet(active
+                    ? QStringLiteral("background: #DCFCE7; color: #166534; border-radius: 10px; padding: 4px 12px;")
+                    : QStringLiteral("background: #FEF3C7; color: #92400E; border-radius: 10px; padding: 4px 12px;"));
+        }
         _qr->setPayload(p.session()->qrPayload());
         _code->setText(p.session()->code);
         const QList<LinkScan> inbox = p.inbox();

@@ -111,6 +111,8 @@ void MobileLinkProvider::_poll()
                 if (generation != _generation)
                     return; // the link was closed or replaced meanwhile
                 _polling = false;
+                // Most polls bring nothing new; the views redraw only for news.
+                const bool news = answer.status != _status || !answer.scans.isEmpty();
                 _status = answer.status;
                 if (_status == QLatin1String("closed") || _status == QLatin1String("expired"))
                     _stopTimer();
@@ -124,7 +126,7 @@ void MobileLinkProvider::_poll()
                     if (alive.isNull() || generation != _generation)
                         break;
                 }
-                if (alive)
+                if (alive && news)
                     emit changed();
             },
             [this, generation](const ApiException &e) {
