@@ -175,9 +175,8 @@ InvoiceDesign design3(const InvoiceData &source)
         flowGap(doc, mm(6));
         flowBlock(doc, informationBox(d), x, width);
         flowGap(doc, mm(7));
-        flowTableTitle(doc, text(QStringLiteral("MEDICINE DETAILS"), style(11, kDarkGreen, true), 1.2), mm(2.5), x,
-                       width);
-        flowItemsTable(doc, d.items, {kLine, kGreen, Qt::white, kPale, true}, x, width);
+        flowItemsTable(doc, d.items, {kLine, kGreen, Qt::white, kPale, true}, x, width,
+                       {text(QStringLiteral("MEDICINE DETAILS"), style(11, kDarkGreen, true), 1.2), mm(2.5)});
         flowGap(doc, mm(6));
         flowBlock(doc, bottom(d), x, width);
         flowGap(doc, mm(8));

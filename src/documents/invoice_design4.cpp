@@ -207,8 +207,7 @@ InvoiceDesign design4(const InvoiceData &source)
         flowGap(doc, mm(4));
         flowBlock(doc, dispensingLine(d), x, width);
         flowGap(doc, mm(7));
-        flowTableTitle(doc, tableTitle(d), mm(2.5), x, width);
-        flowItemsTable(doc, d.items, {kRule, kTableHeader, kGrey, kZebra, true}, x, width);
+        flowItemsTable(doc, d.items, {kRule, kTableHeader, kGrey, kZebra, true}, x, width, {tableTitle(d), mm(2.5)});
         flowGap(doc, mm(6));
         flowBlock(doc, lowerBand(d), x, width);
         flowGap(doc, mm(8));

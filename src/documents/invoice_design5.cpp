@@ -208,8 +208,7 @@ InvoiceDesign design5(const InvoiceData &source)
         doc.advance(-mm(6));
         flowBlock(doc, informationCard(d), x, width);
         flowGap(doc, mm(6));
-        flowTableTitle(doc, titleRow(d), mm(3), x, width);
-        flowItemsTable(doc, d.items, {kRule, kBlue, Qt::white, kZebra, true}, x, width);
+        flowItemsTable(doc, d.items, {kRule, kBlue, Qt::white, kZebra, true}, x, width, {titleRow(d), mm(3)});
         flowGap(doc, mm(6));
         flowBlock(doc, lowerBand(d), x, width);
         flowGap(doc, mm(8));

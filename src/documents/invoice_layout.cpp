@@ -546,7 +546,7 @@ double rowHeight(PagedDocument &doc, const QList<Cell> &cells, const QList<doubl
 } // namespace
 
 void flowItemsTable(PagedDocument &doc, const QList<SaleInvoiceItem> &items, const ItemsTableStyle &style, double x,
-                    double width)
+                    double width, const ItemsTableTitle &title)
 {
     const QList<double> widths = itemsTableColumns(width);
     const Qt::Alignment left = Qt::AlignLeft;
@@ -574,8 +574,14 @@ void flowItemsTable(PagedDocument &doc, const QList<SaleInvoiceItem> &items, con
     for (const auto &r : rows)
         heights.append(rowHeight(doc, r, widths, false, style.headerText));
 
-    // The header row stays with the first line.
-    doc.ensureSpace(headerHeight + (heights.isEmpty() ? 0 : heights.first()));
+    // The header row stays with the first line, and a title with both: a
+    // title left alone at a page's foot reads as belonging to nothing.
+    const double titleHeight = title.block ? title.block->height(doc, width) + title.gapBelow : 0;
+    doc.ensureSpace(titleHeight + headerHeight + (heights.isEmpty() ? 0 : heights.first()));
+    if (title.block) {
+        flowBlock(doc, title.block, x, width);
+        flowGap(doc, title.gapBelow);
+    }
 
     qsizetype next = 0;
     bool first = true;

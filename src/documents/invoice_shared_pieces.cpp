@@ -234,15 +234,4 @@ BlockPtr footerBand(const InvoiceData &data, const FooterBandStyle &s)
                band);
 }
 
-void flowTableTitle(PagedDocument &doc, const BlockPtr &title, double gapBelow, double x, double width)
-{
-    // A title left alone at a page's foot reads as belonging to nothing:
-    // it moves on with the table's header row and first line.
-    const double headerRow = text(QStringLiteral("Item"), style(10, Qt::black, true))->height(doc, width) + 14;
-    const double firstLine = text(QStringLiteral("Item"), style(9.5, Qt::black, true))->height(doc, width) + 14;
-    doc.ensureSpace(title->height(doc, width) + gapBelow + headerRow + firstLine);
-    flowBlock(doc, title, x, width);
-    flowGap(doc, gapBelow);
-}
-
 } // namespace Invoice

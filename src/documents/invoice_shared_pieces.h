@@ -102,7 +102,4 @@ struct FooterBandStyle
 };
 BlockPtr footerBand(const InvoiceData &data, const FooterBandStyle &style);
 
-/// Flows a title row and keeps it on the page of the table's first rows.
-void flowTableTitle(PagedDocument &doc, const BlockPtr &title, double gapBelow, double x, double width);
-
 } // namespace Invoice

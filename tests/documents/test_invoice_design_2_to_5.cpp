@@ -7,6 +7,12 @@
 
 /// What every one of the designs 2 to 5 does alike: its own texts in order on
 /// one A4 page, a QR code holding the bill, and long bills flowing on.
+namespace {
+// Enough words for a name cell taller than what is left of page 1 under the
+// table's title, yet shorter than a whole page.
+constexpr int kTallNameWords = 110;
+} // namespace
+
 class TestInvoiceDesigns2To5 final : public QObject
 {
     Q_OBJECT
@@ -217,6 +223,35 @@ private slots:
             QCOMPARE(DesignPdf::contains(text, firstPageOnly), page == 1);
             QCOMPARE(DesignPdf::contains(text, last), page == pages);
         }
+    }
+
+    void tableTitle_movesOnWithATallFirstLine_data()
+    {
+        QTest::addColumn<int>("design");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("3") << 3 << "MEDICINE DETAILS";
+        QTest::newRow("4") << 4 << "MEDICINE DETAILS";
+        QTest::newRow("5") << 5 << "MEDICINE INVOICE";
+    }
+    // The first line's name wraps over so many lines that the title still
+    // fits at the foot of page 1 but the header row and that line do not:
+    // the title goes with them to page 2.
+    void tableTitle_movesOnWithATallFirstLine()
+    {
+        QFETCH(int, design);
+        QFETCH(QString, title);
+        TestEnvironment env;
+        InvoiceData d = fixtureInvoice();
+        d.items[0].itemName = QStringList(kTallNameWords, QStringLiteral("Paracetamol")).join(u' ');
+        const QString pdf = DesignPdf::print(env, d, design);
+        int headerPage = 0;
+        for (const PdfTools::Word &w : PdfTools::words(pdf)) {
+            if (w.text == QLatin1String("Batch") && headerPage == 0)
+                headerPage = w.page;
+        }
+        QCOMPARE(headerPage, 2);
+        QVERIFY2(DesignPdf::contains(DesignPdf::flatText(pdf, 2), title), qPrintable(DesignPdf::flatText(pdf, 2)));
+        QVERIFY2(!DesignPdf::contains(DesignPdf::flatText(pdf, 1), title), qPrintable(DesignPdf::flatText(pdf, 1)));
     }
 
     void buildDesign_picksTheRoutineByNumber_data()
