@@ -4,6 +4,7 @@
 #include "invoice_blocks.h"
 #include "invoice_data.h"
 #include "invoice_layout.h"
+#include "invoice_shared_pieces.h"
 #include "invoice_text.h"
 
 #include <QLinearGradient>
@@ -88,7 +89,7 @@ BlockPtr totals(const InvoiceData &d)
     balance.fill = kPillFill;
     balance.radius = 6;
     balance.padding = Paged::Padding{mm(3), mm(2), mm(3), mm(2)};
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
+    const Paged::TextStyle balanceStyle = style(12, kTerracotta, true);
 
     return column({
         kvRow(QStringLiteral("Subtotal"), InvoiceText::money(inv.subtotal), kLabel),
@@ -97,15 +98,12 @@ BlockPtr totals(const InvoiceData &d)
         inv.discount > 0 ? kvRow(QStringLiteral("Discount"), QStringLiteral("-") + InvoiceText::money(inv.discount), kLabel)
                          : nullptr,
         gap(mm(2)),
-        box(row({flex(1, text(QStringLiteral("Grand Total"), style(12.5, Qt::white))),
-                 natural(text(InvoiceText::money(inv.grandTotal), style(20, Qt::white, true, right)))},
-                Cross::Center),
+        box(labelValue(QStringLiteral("Grand Total"), style(12.5, Qt::white), InvoiceText::money(inv.grandTotal),
+                       style(20, Qt::white, true)),
             grand),
         gap(mm(2)),
         kvRow(QStringLiteral("Paid"), InvoiceText::money(inv.paidAmount), kLabel, true, 11, kDeepGreen),
-        box(row({flex(1, text(QStringLiteral("Balance due"), style(12, kTerracotta, true))),
-                 natural(text(InvoiceText::money(inv.dueAmount), style(12, kTerracotta, true, right)))},
-                Cross::Center),
+        box(labelValue(QStringLiteral("Balance due"), balanceStyle, InvoiceText::money(inv.dueAmount), balanceStyle),
             balance),
     });
 }
@@ -117,10 +115,7 @@ BlockPtr bottom(const InvoiceData &d)
     frame.borderWidth = 1.2;
     frame.dash = {3, 3};
     frame.radius = 8;
-    frame.width = 92;
-    frame.height = 92;
-    frame.childAlignment = Qt::AlignCenter;
-    BlockPtr qr = row({fixed(92, box(qrBox(d, 84), frame)), space(mm(4)),
+    BlockPtr qr = row({fixed(92, qrFrame(d, 92, 84, frame)), space(mm(4)),
                        flex(1, text(QStringLiteral("Scan to view or pay\nKeep this invoice for returns and refills."),
                                     style(11.5, kLabel)))},
                       Cross::Center);
@@ -137,19 +132,9 @@ BlockPtr closing(const InvoiceData &d)
         text(QStringLiteral("• Please check batch and expiry before leaving the counter."), style(11, kLabel)),
         text(QStringLiteral("• Store medicines as directed on the pack."), style(11, kLabel)),
     });
-    BoxStyle signLine;
-    signLine.borderColor = kBody;
-    signLine.topRule = 1;
-    signLine.padding = Paged::Padding{0, 1 + mm(1), 0, 0};
     BlockPtr sign = column({text(QStringLiteral("For ") + d.pharmacyName, style(11, kBody, false, right)), gap(mm(9)),
-                            aligned(box(text(QStringLiteral("Authorised signatory"), style(11, kBody, false, right)),
-                                        signLine),
-                                    Qt::AlignRight)});
-    BoxStyle block;
-    block.borderColor = kLine;
-    block.topRule = 1;
-    block.padding = Paged::Padding{0, 1 + mm(3), 0, 0};
-    return box(row({flex(1, notes), space(mm(8)), fixed(mm(45), sign)}), block);
+                            signingLine(QStringLiteral("Authorised signatory"), style(11, kBody), kBody, Qt::AlignRight)});
+    return closingBlock(notes, sign, mm(45), kLine, mm(3));
 }
 
 BlockPtr footerBand()

@@ -82,41 +82,26 @@ BlockPtr informationBox(const InvoiceData &d)
 
 BlockPtr totals(const InvoiceData &d)
 {
-    const SaleInvoice &inv = d.invoice;
-    const double half = inv.gstAmount / 2;
-    auto line = [](const QString &label, const QString &value) { return kvRow(label, value, kLabel, true, 11); };
-
     BoxStyle grand;
     grand.fill = kMint;
     grand.radius = 6;
     grand.padding = Paged::Padding::all(mm(3));
-    BoxStyle balance;
-    balance.fill = kGreen;
-    balance.radius = 6;
-    balance.padding = Paged::Padding::all(mm(3));
-    const Paged::TextStyle white = style(12, Qt::white, true);
+    SummaryRowsStyle rows;
+    rows.labelColor = kLabel;
+    rows.paidLabel = QStringLiteral("Paid");
+    rows.grandTotal = box(labelValue(QStringLiteral("GRAND TOTAL"), style(11, kDarkGreen, true),
+                                     InvoiceText::money(d.invoice.grandTotal), style(19, kDarkGreen, true)),
+                          grand);
+    rows.balanceFill = kGreen;
+    rows.balancePadding = mm(3);
+    rows.balanceTextSize = 12;
 
     BoxStyle frame;
     frame.borderColor = kLine;
     frame.borderWidth = 1;
     frame.radius = 8;
     frame.padding = Paged::Padding::all(mm(4));
-    return box(column({
-                   line(QStringLiteral("Subtotal"), InvoiceText::money(inv.subtotal)),
-                   line(QStringLiteral("CGST"), InvoiceText::money(half)),
-                   line(QStringLiteral("SGST"), InvoiceText::money(half)),
-                   line(QStringLiteral("Discount"), discountText(inv.discount)),
-                   gap(mm(2.5)),
-                   box(labelValue(QStringLiteral("GRAND TOTAL"), style(11, kDarkGreen, true),
-                                  InvoiceText::money(inv.grandTotal), style(19, kDarkGreen, true)),
-                       grand),
-                   gap(mm(2.5)),
-                   line(QStringLiteral("Paid"), InvoiceText::money(inv.paidAmount)),
-                   gap(mm(2.5)),
-                   box(labelValue(QStringLiteral("Balance Due"), white, InvoiceText::money(inv.dueAmount), white),
-                       balance),
-               }),
-               frame);
+    return box(summaryRows(d, rows), frame);
 }
 
 BlockPtr bottom(const InvoiceData &d)

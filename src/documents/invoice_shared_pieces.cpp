@@ -173,7 +173,7 @@ BlockPtr signatureColumn(const QString &forText, const Paged::TextStyle &forStyl
     return column({text(forText, centred), gap(gapHeight), signingLine(signLabel, signStyle, lineColor)});
 }
 
-BlockPtr summaryPanel(const InvoiceData &data, const SummaryPanelStyle &s)
+BlockPtr summaryRows(const InvoiceData &data, const SummaryRowsStyle &s)
 {
     const SaleInvoice &inv = data.invoice;
     const double half = inv.gstAmount / 2;
@@ -185,8 +185,8 @@ BlockPtr summaryPanel(const InvoiceData &data, const SummaryPanelStyle &s)
     balance.fill = s.balanceFill;
     balance.radius = 6;
     balance.padding = Paged::Padding::all(s.balancePadding);
-    const Paged::TextStyle white = style(11, Qt::white, true);
-    const BlockPtr rows = column({
+    const Paged::TextStyle white = style(s.balanceTextSize, Qt::white, true);
+    return column({
         plain(QStringLiteral("Subtotal"), InvoiceText::money(inv.subtotal)),
         plain(QStringLiteral("CGST"), InvoiceText::money(half)),
         plain(QStringLiteral("SGST"), InvoiceText::money(half)),
@@ -198,7 +198,10 @@ BlockPtr summaryPanel(const InvoiceData &data, const SummaryPanelStyle &s)
         gap(mm(2.5)),
         box(labelValue(QStringLiteral("Balance Due"), white, InvoiceText::money(inv.dueAmount), white), balance),
     });
+}
 
+BlockPtr summaryPanel(const InvoiceData &data, const SummaryPanelStyle &s)
+{
     BoxStyle frame;
     frame.borderColor = s.frameColor;
     frame.borderWidth = 1;
@@ -207,7 +210,7 @@ BlockPtr summaryPanel(const InvoiceData &data, const SummaryPanelStyle &s)
     frame.padding = Paged::Padding::all(1);
     const BlockPtr band = topRoundedBand(text(s.title, style(10, Qt::white, true), s.titleLetterSpacing), s.bandFill,
                                          s.frameRadius - 1, Paged::Padding::all(s.bandPadding));
-    return box(column({band, box(rows, padded(Paged::Padding::all(mm(4) - 1)))}), frame);
+    return box(column({band, box(summaryRows(data, s), padded(Paged::Padding::all(mm(4) - 1)))}), frame);
 }
 
 BlockPtr footerBand(const InvoiceData &data, const FooterBandStyle &s)

@@ -67,9 +67,22 @@ BlockPtr closingBlock(BlockPtr notes, BlockPtr sign, double signWidth, const QCo
 BlockPtr signatureColumn(const QString &forText, const Paged::TextStyle &forStyle, double gapHeight,
                          const QString &signLabel, const Paged::TextStyle &signStyle, const QColor &lineColor);
 
+/// The payment rows of designs 3 to 5: subtotal, the two taxes, discount,
+/// the grand total band, paid, and the balance due on its own fill.
+struct SummaryRowsStyle
+{
+    QColor labelColor;
+    QString paidLabel;
+    BlockPtr grandTotal;      // the design's own GRAND TOTAL band
+    QBrush balanceFill;       // a colour or a gradient in ObjectBoundingMode
+    double balancePadding = 0;
+    double balanceTextSize = 11;
+};
+BlockPtr summaryRows(const InvoiceData &data, const SummaryRowsStyle &style);
+
 /// The payment summary of designs 4 and 5: a bordered rounded panel
 /// with a title band across its top and the rows under it.
-struct SummaryPanelStyle
+struct SummaryPanelStyle : SummaryRowsStyle
 {
     QColor frameColor;
     double frameRadius = 0;
@@ -77,11 +90,6 @@ struct SummaryPanelStyle
     double bandPadding = 0;
     QString title;
     double titleLetterSpacing = 0;
-    QColor labelColor;
-    QString paidLabel;
-    BlockPtr grandTotal;      // the design's own GRAND TOTAL band
-    QBrush balanceFill;       // a colour or a gradient in ObjectBoundingMode
-    double balancePadding = 0;
 };
 BlockPtr summaryPanel(const InvoiceData &data, const SummaryPanelStyle &style);
 
