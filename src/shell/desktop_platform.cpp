@@ -13,6 +13,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -28,11 +29,9 @@ public:
                                     const QString &extension) override
     {
         // Only the bare name is suggested: a path in it must not pick the folder.
-        const QString name = QFileInfo(suggestedName).fileName();
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (folder.isEmpty())
-            folder = QDir::homePath();
-        QString path = QFileDialog::getSaveFileName(parent, title, QDir(folder).filePath(name), saveFilterFor(extension));
+        const QString start =
+            saveDialogStart(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), suggestedName);
+        QString path = QFileDialog::getSaveFileName(parent, title, start, saveFilterFor(extension));
         if (path.isEmpty())
             return std::nullopt;
         if (!extension.isEmpty() && !path.endsWith(u'.' + extension, Qt::CaseInsensitive))
@@ -91,6 +90,14 @@ public:
 };
 
 } // namespace
+
+QString saveDialogStart(const QString &preferredFolder, const QString &suggestedName)
+{
+    const QString name = QFileInfo(suggestedName).fileName();
+    const QFileInfo folder(preferredFolder);
+    const QString start = !preferredFolder.isEmpty() && folder.isDir() ? folder.absoluteFilePath() : QDir::homePath();
+    return QDir(start).filePath(name);
+}
 
 bool desktopCanOpen(const QUrl &url)
 {

@@ -52,6 +52,7 @@ inline constexpr char32_t add = 0xe145;
 inline constexpr char32_t remove = 0xe15b;
 inline constexpr char32_t deleteOutline = 0xe92e;
 inline constexpr char32_t arrowForward = 0xe5c8;
+inline constexpr char32_t arrowDropDown = 0xe5c5;
 inline constexpr char32_t refresh = 0xe5d5;
 inline constexpr char32_t fileDownload = 0xe2c4;
 inline constexpr char32_t pictureAsPdf = 0xe415;

@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(s.env.dialogs.asked.first().title, QStringLiteral("Save Sales History CSV"));
         QCOMPARE(s.env.dialogs.asked.first().suggestedName, QStringLiteral("sales_history.csv"));
         QCOMPARE(readAll(path), readAll(dataFile("sales_history_3_bills.csv")));
-        QTRY_VERIFY(toastMessages().contains("CSV saved"));
+        QTRY_VERIFY(toastMessages().contains("CSV saved: bills.csv"));
     }
 
     void csvOf2001Bills_keeps2000_andSaysSo()
