@@ -227,8 +227,7 @@ private slots:
 
         auto undated = ReturnService().create(5, 1, QStringLiteral("other"), QString());
         QVERIFY(settle(undated));
-        QCOMPARE(
-            backend->lastRequest().body, QByteArray(R"({"action":"create","stock_id":5,"qty":1,"reason":"other"})"));
+        QCOMPARE(backend->lastRequest().body, QByteArray(R"({"action":"create","stock_id":5,"qty":1,"reason":"other"})"));
     }
 
     void returns_failures_data()
