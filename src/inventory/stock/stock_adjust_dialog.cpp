@@ -44,6 +44,7 @@ QPushButton *unitChip(const QString &text, const QString &name, QWidget *parent)
     auto *chip = new QPushButton(text, parent);
     chip->setObjectName(name);
     chip->setCheckable(true);
+    chip->setAutoDefault(false);
     chip->setStyleSheet(QStringLiteral(
         "QPushButton { background: transparent; color: palette(text); border: 1px solid #D1D5DB;"
         " border-radius: 12px; padding: 3px 12px; }"
@@ -300,9 +301,11 @@ void StockAdjustDialog::_save()
     }
     _setSaving(true);
     const StockBatch loaded = *_selected;
+    const QString typed = _qty->text();
+    const bool strips = _inStripsShown();
     rereadBatch(loaded).then(
         this,
-        [this, loaded](const StockBatch &fresh) {
+        [this, loaded, typed, strips](const StockBatch &fresh) {
             if (fresh.currentQuantity() != loaded.currentQuantity()) {
                 showError(this, quantityChangedMessage(loaded.currentQuantity(), fresh.currentQuantity()));
                 _selected = fresh;
@@ -310,8 +313,9 @@ void StockAdjustDialog::_save()
                 _setSaving(false);
                 return;
             }
+            // What was typed when Save was pressed, on the figure just read.
             const StockAdjustPlan now
-                = planStockAdjustment(_qty->text(), fresh.currentQuantity(), _unitsPerPack(), _inStripsShown());
+                = planStockAdjustment(typed, fresh.currentQuantity(), fresh.unitsPerPack(), strips);
             _send(fresh, now.target, now.delta);
         },
         [this](const ApiException &e) {
