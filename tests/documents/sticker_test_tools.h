@@ -87,7 +87,8 @@ template <typename T> T *openDialog()
     return nullptr;
 }
 
-/// The Code 128 symbols zbarimg reads from a 300-dpi rendering of one page, in reading order.
+/// The distinct Code 128 texts zbarimg reads from a 300-dpi rendering of one page, sorted
+/// (zbarimg reports a text once however many stickers carry it).
 inline QStringList decodeCode128(const QString &pdf, int page = 1)
 {
     QTemporaryDir dir;
@@ -106,7 +107,17 @@ inline QStringList decodeCode128(const QString &pdf, int page = 1)
     if (!scan.waitForFinished(60000))
         return { QStringLiteral("<zbarimg failed>") };
     QStringList out = QString::fromUtf8(scan.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    out.sort();
     return out;
+}
+
+/// How many stickers print `code`: each shows it twice, under the bars and at the end of its bottom line.
+inline int stickersWithCode(const QString &pdf, const QString &code)
+{
+    int words = 0;
+    for (const PdfTools::Word &w : PdfTools::words(pdf))
+        words += w.text == code ? 1 : 0;
+    return words / 2;
 }
 
 inline QString writeTemp(QTemporaryDir &dir, const QByteArray &bytes, const QString &name = QStringLiteral("s.pdf"))
@@ -124,12 +135,21 @@ inline bool typeCount(QTableView *view, int row, int column, const QString &text
     view->setFocus();
     view->setCurrentIndex(view->model()->index(row, column));
     QTest::keyClick(view, Qt::Key_F2);
-    auto *editor = view->findChild<QLineEdit *>(QStringLiteral("stickerCountEditor"));
-    if (!editor || !editor->isVisible())
+    QLineEdit *editor = nullptr;
+    // A closed editor lingers hidden until deleted: take the open one.
+    for (QLineEdit *e : view->findChildren<QLineEdit *>(QStringLiteral("stickerCountEditor")))
+        if (e->isVisible())
+            editor = e;
+    if (!editor)
         return false;
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_Backspace);
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
-    return view->model()->index(row, column).data().toString() == text;
+    // The view commits the editor's text on its next turn of the event loop.
+    QCoreApplication::processEvents();
+    const QString now = view->model()->index(row, column).data().toString();
+    if (now != text)
+        qWarning() << "count cell holds" << now;
+    return now == text;
 }
