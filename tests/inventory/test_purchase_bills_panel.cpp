@@ -4,6 +4,7 @@
 #include "purchase/purchase_bills_panel.h"
 #include "purchase/receive_view.h"
 #include "purchase_row.h"
+#include "section/inventory_section.h"
 
 #include <QJsonArray>
 #include <QListWidget>
@@ -273,6 +274,38 @@ private slots:
         QVERIFY(desk.inventory("update_purchase_bill").isEmpty());
     }
 
+    void section_receiveTabHostsTheEditorAndShowsTheStockAfterASave()
+    {
+        PurchaseDesk desk;
+        desk.backend.on("GET", QStringLiteral("/bulk_inventory.php"), Reply::json(kBills));
+        InventorySection section;
+        section.resize(1100, 800);
+        section.show();
+        auto *view = qobject_cast<ReceiveView *>(section.tabPage(InventorySection::Tab::receive));
+        QVERIFY(view);
+        QTRY_COMPARE(view->billsPanel()->bills().size(), 2);
+        // The toolbar sits in the section's header, shown only on this tab.
+        auto *save = child<QPushButton>(&section, "saveButton");
+        QVERIFY(save && save->isVisible());
+        QVERIFY(!save->isEnabled());
+        PurchaseEditor *editor = view->editor();
+        typeInto(editor->rowEditorAt(0), "nameField", QStringLiteral("Dolo 650"));
+        QTRY_VERIFY(save->isEnabled());
+        QCOMPARE(child<QLabel>(&section, "receiveTotals")->text(), QStringLiteral("1 item(s) • ₹0"));
+        const int stockBefore = section.stockVersion();
+        const qsizetype searchesBefore = billSearches(desk).size();
+
+        pressKey(child<QLineEdit>(editor->rowEditorAt(0), "nameField"), Qt::Key_F9);
+        QDialog *summary = waitForDialog("purchaseSummaryDialog");
+        QVERIFY(summary);
+        child<QPushButton>(summary, "confirmButton")->click();
+        QTRY_COMPARE(section.currentTab(), InventorySection::Tab::stockControl);
+        QCOMPARE(section.stockVersion(), stockBefore + 1);
+        QTRY_COMPARE(billSearches(desk).size(), searchesBefore + 1);
+        QVERIFY(!save->isVisible());
+        QCOMPARE(desk.inventory("quick_add").size(), 1);
+    }
+
     void receive_newGrnAsksBeforeClearing()
     {
         PurchaseDesk desk;
@@ -281,7 +314,7 @@ private slots:
         typeInto(view.editor()->rowEditorAt(0), "nameField", QStringLiteral("Dolo"));
         view.setView(1);
         child<QPushButton>(&view, "newGrnButton")->click();
-        QDialog *ask = waitForDialog("confirmDialog");
+        QDialog *ask = waitForDialog("confirmQuestion");
         QVERIFY(ask);
         QCOMPARE(ask->windowTitle(), QStringLiteral("Start new bill?"));
         child<QPushButton>(ask, "cancelButton")->click();
@@ -289,7 +322,7 @@ private slots:
         QCOMPARE(view.view(), 1);
         QCOMPARE(view.editor()->rowAt(0)->nameText(), QStringLiteral("Dolo"));
         child<QPushButton>(&view, "newGrnButton")->click();
-        ask = waitForDialog("confirmDialog");
+        ask = waitForDialog("confirmQuestion");
         QVERIFY(ask);
         child<QPushButton>(ask, "confirmButton")->click();
         QTRY_COMPARE(view.view(), 0);

@@ -599,7 +599,7 @@ private slots:
         list = waitForDialog("manageDraftsDialog");
         QVERIFY(list);
         QTest::keyClick(child<QListWidget>(list, "draftList"), Qt::Key_Return);
-        QDialog *ask = waitForDialog("confirmDialog");
+        QDialog *ask = waitForDialog("confirmQuestion");
         QVERIFY(ask);
         QCOMPARE(ask->windowTitle(), QStringLiteral("Load Draft"));
         child<QPushButton>(ask, "cancelButton")->click();
@@ -611,7 +611,7 @@ private slots:
         list = waitForDialog("manageDraftsDialog");
         QVERIFY(list);
         QTest::keyClick(child<QListWidget>(list, "draftList"), Qt::Key_Delete);
-        ask = waitForDialog("confirmDialog");
+        ask = waitForDialog("confirmQuestion");
         QVERIFY(ask);
         QCOMPARE(ask->windowTitle(), QStringLiteral("Delete Draft"));
         child<QPushButton>(ask, "confirmButton")->click();

@@ -1,6 +1,5 @@
 #include "purchase_editor.h"
 
-#include "confirm_dialog.h"
 #include "manage_drafts_dialog.h"
 #include "medicine_row_editor.h"
 #include "purchase_fill.h"
@@ -9,6 +8,7 @@
 
 #include "app_context.h"
 #include "clock.h"
+#include "confirm_question.h"
 #include "distributor_form_dialog.h"
 #include "distributor_service.h"
 #include "draft_service.h"
@@ -664,8 +664,8 @@ void PurchaseEditor::loadDraft(const PurchaseDraft &draft)
         _applyDraft(draft);
         return;
     }
-    ConfirmDialog::ask(this, QStringLiteral("Load Draft"),
-        QStringLiteral("Replace the current entries with this draft?"), QStringLiteral("Load"))
+    askConfirmation(this, QStringLiteral("Load Draft"), QStringLiteral("Replace the current entries with this draft?"),
+        QStringLiteral("Load"))
         .then(this, [this, draft](bool yes) {
             if (yes && !isBusy())
                 _applyDraft(draft);
@@ -698,8 +698,8 @@ void PurchaseEditor::_applyDraft(const PurchaseDraft &draft)
 
 void PurchaseEditor::deleteDraft(int id)
 {
-    ConfirmDialog::ask(this, QStringLiteral("Delete Draft"),
-        QStringLiteral("Are you sure you want to delete this draft?"), QStringLiteral("Delete"), true)
+    askConfirmation(this, QStringLiteral("Delete Draft"), QStringLiteral("Are you sure you want to delete this draft?"),
+        QStringLiteral("Delete"))
         .then(this, [this, id](bool yes) {
             if (!yes)
                 return;

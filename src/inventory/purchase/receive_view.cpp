@@ -1,14 +1,15 @@
 #include "receive_view.h"
 
-#include "confirm_dialog.h"
 #include "purchase_bills_panel.h"
 #include "purchase_editor.h"
 
 #include "app_context.h"
 #include "busy_spinner.h"
+#include "confirm_question.h"
 #include "connect_mobile_dialog.h"
 #include "material_icons.h"
 #include "mobile_link_provider.h"
+#include "section/inventory_section.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -56,21 +57,25 @@ ReceiveView::ReceiveView(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *bar = new QHBoxLayout();
-    bar->setContentsMargins(12, 6, 12, 6);
-    _newView = segment(QStringLiteral("New"), QStringLiteral("newViewButton"), this);
-    _billsView = segment(QStringLiteral("Bills"), QStringLiteral("billsViewButton"), this);
+    auto *top = new QHBoxLayout();
+    top->setContentsMargins(12, 6, 12, 6);
+    _bar = new QWidget(this);
+    _bar->setObjectName(QStringLiteral("receiveToolbar"));
+    auto *bar = new QHBoxLayout(_bar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    _newView = segment(QStringLiteral("New"), QStringLiteral("newViewButton"), _bar);
+    _billsView = segment(QStringLiteral("Bills"), QStringLiteral("billsViewButton"), _bar);
     connect(_newView, &QToolButton::clicked, this, [this] { setView(0); });
     connect(_billsView, &QToolButton::clicked, this, [this] { setView(1); });
     bar->addWidget(_newView);
     bar->addWidget(_billsView);
     bar->addSpacing(8);
-    _newGrn = toolButton(QStringLiteral("New GRN"), QStringLiteral("newGrnButton"), this);
+    _newGrn = toolButton(QStringLiteral("New GRN"), QStringLiteral("newGrnButton"), _bar);
     _newGrn->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::add, QColor(0x0F, 0x9D, 0x7A), 18));
     connect(_newGrn, &QPushButton::clicked, this, &ReceiveView::_newBlankBill);
     bar->addWidget(_newGrn);
 
-    _editorTools = new QWidget(this);
+    _editorTools = new QWidget(_bar);
     auto *tools = new QHBoxLayout(_editorTools);
     tools->setContentsMargins(0, 0, 0, 0);
     _connect = toolButton(QStringLiteral("Connect"), QStringLiteral("connectButton"), _editorTools);
@@ -101,12 +106,17 @@ ReceiveView::ReceiveView(QWidget *parent)
         tools->addWidget(w);
     bar->addWidget(_editorTools);
     bar->addStretch(1);
-    _totals = new QLabel(this);
+    _totalsBox = new QWidget(this);
+    auto *totalsLayout = new QHBoxLayout(_totalsBox);
+    totalsLayout->setContentsMargins(0, 0, 0, 0);
+    _totals = new QLabel(_totalsBox);
     _totals->setObjectName(QStringLiteral("receiveTotals"));
     _totals->setTextFormat(Qt::PlainText);
     _totals->setStyleSheet(QStringLiteral("color: #0F9D7A; font-weight: 700;"));
-    bar->addWidget(_totals);
-    layout->addLayout(bar);
+    totalsLayout->addWidget(_totals);
+    top->addWidget(_bar, 1);
+    top->addWidget(_totalsBox);
+    layout->addLayout(top);
 
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
@@ -128,7 +138,10 @@ ReceiveView::ReceiveView(QWidget *parent)
     });
     connect(_editor, &PurchaseEditor::changed, this, &ReceiveView::_refreshBar);
     connect(_editor, &PurchaseEditor::saved, this, [this] {
-        _makeBills();
+        if (_section)
+            _section->purchaseSaved();
+        else
+            _makeBills();
         emit saved();
     });
     AppContext &ctx = AppContext::instance();
@@ -182,14 +195,37 @@ void ReceiveView::_refreshBar()
     _save->setEnabled(_editor->canSave());
 }
 
+void ReceiveView::attachTo(InventorySection &section)
+{
+    _section = &section;
+    section.setTabHeader(InventorySection::Tab::receive, _totalsBox, _bar);
+    InventorySection::ReceiveEditor hooks;
+    QPointer<PurchaseEditor> editor(_editor);
+    QPointer<ReceiveView> self(this);
+    hooks.isEmptyForm = [editor] { return !editor || editor->isEmptyForm(); };
+    hooks.clearForm = [editor] {
+        if (editor)
+            editor->clearForm();
+    };
+    hooks.showEditor = [self] {
+        if (self)
+            self->setView(0);
+    };
+    section.setReceiveEditor(hooks);
+    connect(&section, &InventorySection::billsReloadRequested, this, &ReceiveView::_makeBills);
+}
+
 void ReceiveView::_newBlankBill()
 {
+    if (_section) {
+        _section->newBlankBill();
+        return;
+    }
     if (_editor->isEmptyForm()) {
         setView(0);
         return;
     }
-    QPointer<ReceiveView> self(this);
-    ConfirmDialog::ask(this, QStringLiteral("Start new bill?"),
+    askConfirmation(this, QStringLiteral("Start new bill?"),
         QStringLiteral("Clear the current entries and start a blank bill?"), QStringLiteral("Clear"))
         .then(this, [this](bool yes) {
             if (!yes)
@@ -202,10 +238,17 @@ void ReceiveView::_newBlankBill()
 void ReceiveView::_onEditBill(const QString &merchantName, const QString &invoiceNo, const QString &purchaseDate,
     const QList<QJsonObject> &items, bool editing)
 {
-    setView(0);
-    QTimer::singleShot(0, this, [this, merchantName, invoiceNo, purchaseDate, items, editing] {
-        if (!_editor->prefillFromBill(merchantName, invoiceNo, purchaseDate, items, editing))
-            setView(1);
-        _refreshBar();
-    });
+    QPointer<ReceiveView> self(this);
+    const auto prefill = [self, merchantName, invoiceNo, purchaseDate, items, editing] {
+        if (!self)
+            return;
+        self->setView(0);
+        if (!self->_editor->prefillFromBill(merchantName, invoiceNo, purchaseDate, items, editing))
+            self->setView(1);
+        self->_refreshBar();
+    };
+    if (_section)
+        _section->replaceEditorEntries(prefill);
+    else
+        QTimer::singleShot(0, this, prefill);
 }

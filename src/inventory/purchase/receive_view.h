@@ -2,9 +2,11 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class BusySpinner;
+class InventorySection;
 class PurchaseBillsPanel;
 class PurchaseEditor;
 class QLabel;
@@ -29,6 +31,9 @@ public:
     /// 0 the editor, 1 the bills.
     int view() const { return _view; }
     void setView(int view);
+    /// Moves the toolbar and the totals into the section's header and lets
+    /// the section ask before entries are replaced and reload after a save.
+    void attachTo(InventorySection &section);
 
 signals:
     /// A bill was stored: the host shows the stock with the received batches.
@@ -42,9 +47,12 @@ private:
         const QList<QJsonObject> &items, bool editing);
 
     int _view = 0;
+    QPointer<InventorySection> _section;
     PurchaseEditor *_editor = nullptr;
     PurchaseBillsPanel *_bills = nullptr;
     QStackedWidget *_stack = nullptr;
+    QWidget *_bar = nullptr;
+    QWidget *_totalsBox = nullptr;
     QToolButton *_newView = nullptr;
     QToolButton *_billsView = nullptr;
     QPushButton *_newGrn = nullptr;
