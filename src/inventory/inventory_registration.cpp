@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "mobile_link_provider.h"
+#include "section/inventory_section.h"
 
 #include <QPointer>
 
@@ -9,6 +10,8 @@
 
 void registerInventory(AppContext &context)
 {
+    context.registerSection(
+        4, [](const QVariantMap *, QWidget *parent) -> QWidget * { return new InventorySection(parent); });
     // Only a link that was ever created needs closing; the reset must not
     // create the provider just to disconnect it.
     auto created = std::make_shared<QPointer<MobileLinkProvider>>();
