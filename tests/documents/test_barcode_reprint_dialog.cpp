@@ -329,7 +329,8 @@ private slots:
         QTRY_COMPARE(desk->gets(QStringLiteral("purchase_bills")).size(), 2);
         QCOMPARE(
             desk->gets(QStringLiteral("purchase_bills")).last().query(QStringLiteral("search")), QStringLiteral("INV"));
-        QTRY_COMPARE(d->bills().size(), 2);
+        QTRY_VERIFY(!d->isLoadingBills());
+        QCOMPARE(d->bills().size(), 2);
 
         desk->backend.on("GET", kPath, Reply::json(kBillItems));
         QTest::keyClick(field, Qt::Key_Return);
