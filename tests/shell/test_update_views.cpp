@@ -1,5 +1,9 @@
+#include "app_context.h"
 #include "app_theme.h"
+#include "dashboard_screen.h"
+#include "dashboard_title_bar.h"
 #include "fake_backend.h"
+#include "shell_registration.h"
 #include "test_platform.h"
 #include "update_dialog.h"
 #include "update_indicator.h"
@@ -296,6 +300,28 @@ private slots:
         QTRY_COMPARE(provider->status(), UpdateStatus::upToDate);
         QVERIFY(check->isEnabled());
         QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("versionChip"))->text(), QStringLiteral("Latest"));
+    }
+
+    // The window's update state is made with the dashboard, checks at once, and its button sits in the title bar.
+    void dashboard_titleBarIndicator_followsTheFirstCheck()
+    {
+        FakeBackend feed;
+        const QByteArray signature = QByteArray(64, 's').toBase64();
+        feed.on("GET", "/check_update.php",
+            Reply::json(QJsonObject { { "success", true }, { "latest_version", "1.0.3" },
+                { "download_url", "https://dl.example.in/VeloraSetup.exe" }, { "size_bytes", 1000 },
+                { "signature", QString::fromLatin1(signature) } }));
+        UpdateService::instance().setFeedBaseForTesting(feed.baseUrl());
+        AppContext context;
+        AppContext::setInstance(&context);
+        registerShell(context);
+        DashboardScreen screen(context);
+        auto *indicator = screen.titleBar()->findChild<UpdateIndicator *>();
+        QVERIFY(indicator);
+        QTRY_VERIFY(indicator->showsDot());
+        QCOMPARE(indicator->toolTip(), QStringLiteral("Update available (v1.0.3)"));
+        QCOMPARE(feed.requestsTo(QStringLiteral("/check_update.php")).size(), 1);
+        AppContext::setInstance(nullptr);
     }
 };
 
