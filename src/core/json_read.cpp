@@ -3,7 +3,8 @@
 #include <cmath>
 #include <limits>
 
-namespace Json {
+namespace Json
+{
 
 bool isSuccess(const QJsonObject &answer)
 {
@@ -144,6 +145,93 @@ QJsonArray toArray(const QJsonValue &v)
 QJsonObject toObject(const QJsonValue &v)
 {
     return v.isObject() ? v.toObject() : QJsonObject();
+}
+
+namespace
+{
+
+// A number, however written: a JSON number (finite or not) or a numeric text.
+std::optional<double> numberOf(const QJsonValue &v)
+{
+    if (v.isDouble())
+        return v.toDouble();
+    if (v.isString()) {
+        if (const auto i = parseIntText(v.toString()))
+            return *i;
+        // A text too long for an int ("99999999999") is still a number, and out of range.
+        return parseDoubleText(v.toString());
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> Checked::optWhole(const QJsonValue &v, int min, int max)
+{
+    const auto d = numberOf(v);
+    if (!d)
+        return std::nullopt;
+    if (!std::isfinite(*d) || *d < min || *d > max) {
+        _ok = false;
+        return std::nullopt;
+    }
+    // "12.5" and 12.5 are no whole number; a text must spell one ("1e3" does not).
+    if (v.isString())
+        return parseIntText(v.toString());
+    return *d == std::trunc(*d) ? std::optional<int>(static_cast<int>(*d)) : std::nullopt;
+}
+
+int Checked::whole(const QJsonValue &v, int min, int max, int fallback)
+{
+    return optWhole(v, min, max).value_or(fallback);
+}
+
+std::optional<int> Checked::optCount(const QJsonValue &v, int max)
+{
+    return optWhole(v, 0, max);
+}
+
+int Checked::count(const QJsonValue &v, int max, int fallback)
+{
+    return optWhole(v, 0, max).value_or(fallback);
+}
+
+int Checked::truncatedCount(const QJsonValue &v, int max, int fallback)
+{
+    std::optional<double> d;
+    if (v.isDouble())
+        d = v.toDouble();
+    else if (v.isString())
+        d = parseDoubleText(v.toString());
+    if (!d)
+        return fallback;
+    const double t = std::trunc(*d);
+    if (!std::isfinite(t) || t < 0 || t > max) {
+        _ok = false;
+        return fallback;
+    }
+    return static_cast<int>(t);
+}
+
+std::optional<double> Checked::optAmount(const QJsonValue &v)
+{
+    std::optional<double> d;
+    if (v.isDouble())
+        d = v.toDouble();
+    else if (v.isString())
+        d = parseDoubleText(v.toString());
+    if (!d)
+        return std::nullopt;
+    if (!std::isfinite(*d) || std::fabs(*d) > kAmountLimit) {
+        _ok = false;
+        return std::nullopt;
+    }
+    return d;
+}
+
+double Checked::amount(const QJsonValue &v, double fallback)
+{
+    return optAmount(v).value_or(fallback);
 }
 
 } // namespace Json

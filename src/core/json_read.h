@@ -5,6 +5,7 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <limits>
 #include <optional>
 
 /// The lenient and strict readers of backend JSON, in one place.
@@ -15,7 +16,8 @@
 /// (or as no value for the optional form). Values outside the int range
 /// read as 0 rather than wrapping.
 ///   12 -> 12, "12" -> 12, 12.0 -> 12, 12.5 -> 0, "12.5" -> 0, true -> 0
-namespace Json {
+namespace Json
+{
 
 /// Only the JSON value true counts; the text "true" or the number 1 do not.
 bool isSuccess(const QJsonObject &answer);
@@ -54,5 +56,46 @@ std::optional<double> parseDoubleText(const QString &s);
 
 QJsonArray toArray(const QJsonValue &v);
 QJsonObject toObject(const QJsonValue &v);
+
+/// The largest amount of rupees (either sign) an answer may carry; past it a
+/// figure is a fault of the backend, not a sale.
+inline constexpr double kAmountLimit = 1e12;
+/// The largest stock quantity (either sign) in tabs.
+inline constexpr int kQuantityLimit = 1'000'000'000;
+inline constexpr int kIntMax = std::numeric_limits<int>::max();
+
+/// The range-checked readers of one backend record. Each reads leniently as
+/// above (a missing key, another kind or an unreadable text give the
+/// fallback or none), but a number outside its range also marks the record
+/// as unreadable: the caller then refuses the whole answer as invalid.
+///
+///   Json::Checked c;
+///   item.qty = c.count(o.value("qty"));
+///   item.total = c.amount(o.value("total"));
+///   if (!c.ok()) return std::nullopt;
+///
+/// Whole reals read as integers (17.0 -> 17); other reals read as the
+/// fallback, as `toInt` reads them, unless they are out of range.
+class Checked final
+{
+public:
+    /// A count or an id: a whole number from 0 to `max`.
+    int count(const QJsonValue &v, int max = kIntMax, int fallback = 0);
+    std::optional<int> optCount(const QJsonValue &v, int max = kIntMax);
+    /// A count truncated toward zero (3.9 -> 3), from 0 to `max`.
+    int truncatedCount(const QJsonValue &v, int max = kIntMax, int fallback = 0);
+    /// A whole number from `min` to `max`.
+    int whole(const QJsonValue &v, int min, int max, int fallback = 0);
+    std::optional<int> optWhole(const QJsonValue &v, int min, int max);
+    /// An amount (rupees, a rate, a percentage) within ±kAmountLimit.
+    double amount(const QJsonValue &v, double fallback = 0.0);
+    std::optional<double> optAmount(const QJsonValue &v);
+
+    /// False once any read above was out of its range.
+    bool ok() const { return _ok; }
+
+private:
+    bool _ok = true;
+};
 
 } // namespace Json

@@ -43,6 +43,77 @@ private slots:
         QVERIFY(!Json::toOptDouble(QJsonValue()).has_value());
     }
 
+    void checkedCounts_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("int") << QJsonValue(17) << 17 << true;
+        QTest::newRow("whole real") << QJsonValue(17.0) << 17 << true;
+        QTest::newRow("text") << QJsonValue(QStringLiteral(" 17 ")) << 17 << true;
+        QTest::newRow("zero") << QJsonValue(0) << 0 << true;
+        QTest::newRow("at cap") << QJsonValue(1000) << 1000 << true;
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << -1 << true;
+        QTest::newRow("bool") << QJsonValue(true) << -1 << true;
+        QTest::newRow("word") << QJsonValue(QStringLiteral("abc")) << -1 << true;
+        QTest::newRow("fraction") << QJsonValue(2.5) << -1 << true;
+        QTest::newRow("fraction text") << QJsonValue(QStringLiteral("2.5")) << -1 << true;
+        QTest::newRow("negative") << QJsonValue(-7) << -1 << false;
+        QTest::newRow("negative text") << QJsonValue(QStringLiteral("-7")) << -1 << false;
+        QTest::newRow("int min") << QJsonValue(-2147483648.0) << -1 << false;
+        QTest::newRow("past cap") << QJsonValue(1001) << -1 << false;
+        QTest::newRow("million") << QJsonValue(1e6) << -1 << false;
+        QTest::newRow("huge") << QJsonValue(1e300) << -1 << false;
+        QTest::newRow("huge text") << QJsonValue(QStringLiteral("99999999999")) << -1 << false;
+    }
+    void checkedCounts()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(int, expected);
+        QFETCH(bool, ok);
+        Json::Checked c;
+        QCOMPARE(c.count(value, 1000, -1), expected);
+        QCOMPARE(c.ok(), ok);
+    }
+
+    void checkedAmounts_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<double>("expected");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("real") << QJsonValue(45.5) << 45.5 << true;
+        QTest::newRow("text") << QJsonValue(QStringLiteral("12.50")) << 12.5 << true;
+        QTest::newRow("negative") << QJsonValue(-120.0) << -120.0 << true;
+        QTest::newRow("at limit") << QJsonValue(1e12) << 1e12 << true;
+        QTest::newRow("below limit") << QJsonValue(-1e12) << -1e12 << true;
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Null) << 0.0 << true;
+        QTest::newRow("word") << QJsonValue(QStringLiteral("abc")) << 0.0 << true;
+        QTest::newRow("past limit") << QJsonValue(1.5e12) << 0.0 << false;
+        QTest::newRow("past limit text") << QJsonValue(QStringLiteral("-2e12")) << 0.0 << false;
+        QTest::newRow("huge") << QJsonValue(1e300) << 0.0 << false;
+    }
+    void checkedAmounts()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(double, expected);
+        QFETCH(bool, ok);
+        Json::Checked c;
+        QCOMPARE(c.amount(value), expected);
+        QCOMPARE(c.ok(), ok);
+    }
+
+    void checkedKeepsAFaultOnceSeen()
+    {
+        Json::Checked c;
+        QCOMPARE(c.whole(QJsonValue(-25), -Json::kQuantityLimit, Json::kQuantityLimit), -25);
+        QCOMPARE(c.truncatedCount(QJsonValue(3.9)), 3);
+        QVERIFY(c.ok());
+        QCOMPARE(c.truncatedCount(QJsonValue(-1.5)), 0);
+        QVERIFY(!c.ok());
+        QCOMPARE(c.count(QJsonValue(4)), 4);
+        QVERIFY(!c.ok());
+    }
+
     void flagsTextsAndSuccess()
     {
         QVERIFY(Json::toFlag(QJsonValue(true)));
@@ -52,9 +123,9 @@ private slots:
         QCOMPARE(Json::textForm(QJsonValue(12.0)), QStringLiteral("12"));
         QCOMPARE(Json::textForm(QJsonValue(12.5)), QStringLiteral("12.5"));
         QCOMPARE(Json::textForm(QJsonValue(), QStringLiteral("d")), QStringLiteral("d"));
-        QVERIFY(Json::isSuccess(QJsonObject{{QStringLiteral("success"), true}}));
-        QVERIFY(!Json::isSuccess(QJsonObject{{QStringLiteral("success"), 1}}));
-        QVERIFY(!Json::isSuccess(QJsonObject{{QStringLiteral("success"), QStringLiteral("true")}}));
+        QVERIFY(Json::isSuccess(QJsonObject { { QStringLiteral("success"), true } }));
+        QVERIFY(!Json::isSuccess(QJsonObject { { QStringLiteral("success"), 1 } }));
+        QVERIFY(!Json::isSuccess(QJsonObject { { QStringLiteral("success"), QStringLiteral("true") } }));
     }
 };
 
