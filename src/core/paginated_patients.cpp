@@ -32,7 +32,7 @@ std::optional<PaginatedPatients> PaginatedPatients::fromJson(const QJsonObject &
     const QJsonValue total = answer.value(QStringLiteral("total_count"));
     if (total.isDouble()) {
         const double d = total.toDouble();
-        if (d != std::trunc(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) {
+        if (d != std::trunc(d) || d < 0 || d > std::numeric_limits<int>::max()) {
             if (error)
                 *error = QStringLiteral("\"total_count\" is not an integer");
             return std::nullopt;

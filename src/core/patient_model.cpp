@@ -27,11 +27,17 @@ bool readTextOrNull(const QJsonObject &o, const QString &key, std::optional<QStr
 std::optional<PatientModel> PatientModel::fromJson(const QJsonObject &o, QString *error)
 {
     PatientModel p;
-    p._patientId = Json::toInt(o.value(QStringLiteral("patient_id")));
+    Json::Checked c;
+    p._patientId = c.count(o.value(QStringLiteral("patient_id")));
     p._patientName = Json::textForm(o.value(QStringLiteral("patient_name")));
     p._mobileNumber = Json::textForm(o.value(QStringLiteral("mobile_number")));
-    p._age = Json::toOptInt(o.value(QStringLiteral("age")));
-    p._totalBookings = Json::toInt(o.value(QStringLiteral("total_bookings")));
+    p._age = c.optCount(o.value(QStringLiteral("age")));
+    p._totalBookings = c.count(o.value(QStringLiteral("total_bookings")));
+    if (!c.ok()) {
+        if (error)
+            *error = QStringLiteral("a number is out of range");
+        return std::nullopt;
+    }
     if (!readTextOrNull(o, QStringLiteral("patient_code"), p._patientCode, error)
         || !readTextOrNull(o, QStringLiteral("address"), p._address, error)
         || !readTextOrNull(o, QStringLiteral("gender"), p._gender, error)

@@ -102,9 +102,11 @@ Future<QJsonObject> PatientService::addPatient(
                     if (!details.any())
                         return Future<QJsonObject>::resolved(result);
                     // The record is stored with the canonical mobile, so the details go with it too.
-                    return self.updatePatient(id, name, m, pharmacyId, details).map([result](const QJsonObject &) {
-                        return result;
-                    });
+                    // The patient exists by now whatever the update answers: a refused or
+                    // failed update must not make the caller create them a second time.
+                    return self.updatePatient(id, name, m, pharmacyId, details)
+                        .recover([](const ApiException &) { return QJsonObject(); })
+                        .map([result](const QJsonObject &) { return result; });
                 });
         });
 }

@@ -20,12 +20,15 @@ std::optional<DistributorModel> DistributorModel::fromJson(const QJsonObject &js
     if (!isTextOrNull(name) || !isTextOrNull(phone) || !isTextOrNull(address))
         return std::nullopt;
     DistributorModel d;
-    d.id = Json::toInt(json.value(QStringLiteral("distributor_id")));
+    Json::Checked c;
+    d.id = c.count(json.value(QStringLiteral("distributor_id")));
     d.name = Json::toText(name);
     d.phone = Json::toText(phone);
     d.address = Json::toText(address);
-    d.paid = Json::toDouble(json.value(QStringLiteral("paid")));
-    d.due = Json::toDouble(json.value(QStringLiteral("due")));
-    d.bills = Json::toInt(json.value(QStringLiteral("bills")));
+    d.paid = c.amount(json.value(QStringLiteral("paid")));
+    d.due = c.amount(json.value(QStringLiteral("due")));
+    d.bills = c.count(json.value(QStringLiteral("bills")));
+    if (!c.ok())
+        return std::nullopt;
     return d;
 }

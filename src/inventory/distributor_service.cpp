@@ -22,7 +22,8 @@ Future<Done> sendForNothing(const OrderedJson &body)
 }
 
 // "distributor_id" of an add or ensure: a JSON number truncated toward zero,
-// missing or null 0; any other kind is a malformed answer.
+// missing or null 0; any other kind, a negative id or one past the int range
+// is a malformed answer (a negative one would read as "no id, a new one").
 std::optional<int> newId(const QJsonObject &answer)
 {
     const QJsonValue v = answer.value(QStringLiteral("distributor_id"));
@@ -30,7 +31,9 @@ std::optional<int> newId(const QJsonObject &answer)
         return 0;
     if (!v.isDouble())
         return std::nullopt;
-    return Json::toIntTruncated(v);
+    Json::Checked c;
+    const int id = c.truncatedCount(v);
+    return c.ok() ? std::optional<int>(id) : std::nullopt;
 }
 
 OrderedJson withId(const char *action, int distributorId)

@@ -12,7 +12,7 @@ const QString kStockActionsPath = QStringLiteral("/stock_actions.php");
 
 template <typename T> Future<QList<T>> listOf(const QJsonObject &answer, const QString &key)
 {
-    return ServiceAnswer::orMalformed(ServiceAnswer::wrapEach<T>(answer, key));
+    return ServiceAnswer::strictList<T>(answer, key);
 }
 
 template <typename T>

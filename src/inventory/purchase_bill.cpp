@@ -2,6 +2,14 @@
 
 #include "json_read.h"
 
+std::optional<PurchaseBill> PurchaseBill::fromJson(const QJsonObject &json)
+{
+    Json::Checked c;
+    c.count(json.value(QStringLiteral("items")));
+    c.count(json.value(QStringLiteral("strips")));
+    return c.ok() ? std::optional<PurchaseBill>(PurchaseBill(json)) : std::nullopt;
+}
+
 QString PurchaseBill::invoiceNo() const
 {
     return Json::textForm(_json.value(QStringLiteral("invoice_no")));

@@ -3,6 +3,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <optional>
+
 /// One stored purchase bill of the bills list. A bill has no id of its own:
 /// it is known by its invoice number together with its merchant name.
 class PurchaseBill
@@ -13,6 +15,8 @@ public:
         : _json(std::move(json))
     {
     }
+    /// The bill, or none when a count in it is negative or past the int range.
+    static std::optional<PurchaseBill> fromJson(const QJsonObject &json);
 
     const QJsonObject &json() const { return _json; }
 

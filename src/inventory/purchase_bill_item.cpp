@@ -4,6 +4,21 @@
 #include "purchase_math.h"
 #include "stock_batch.h"
 
+std::optional<PurchaseBillItem> PurchaseBillItem::fromJson(const QJsonObject &json)
+{
+    const PurchaseBillItem item(json);
+    Json::Checked c;
+    c.count(json.value(QStringLiteral("purchase_id")));
+    c.count(json.value(QStringLiteral("stock_id")));
+    c.count(item._either("quantity", "qty"));
+    c.count(json.value(QStringLiteral("free_qty")));
+    c.amount(item._either("purchase_rate", "rate"));
+    c.amount(item._either("sales_price", "mrp"));
+    c.amount(item._either("gst_percent", "gst"));
+    c.amount(item._either("discount_percent", "discount"));
+    return c.ok() ? std::optional<PurchaseBillItem>(item) : std::nullopt;
+}
+
 QJsonValue PurchaseBillItem::_either(const char *key, const char *shortKey) const
 {
     const QJsonValue v = _json.value(QLatin1String(key));

@@ -18,6 +18,9 @@ public:
         : _json(std::move(json))
     {
     }
+    /// The line, or none when an id or a quantity is negative or past the int
+    /// range, or an amount past ±10^12 rupees.
+    static std::optional<PurchaseBillItem> fromJson(const QJsonObject &json);
 
     const QJsonObject &json() const { return _json; }
 

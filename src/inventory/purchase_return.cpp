@@ -11,12 +11,15 @@ std::optional<PurchaseReturn> PurchaseReturn::fromJson(const QJsonObject &json)
             return std::nullopt;
     }
     PurchaseReturn r;
+    Json::Checked c;
     r.distributorName = Json::toText(json.value(QStringLiteral("distributor_name")));
     r.itemName = Json::toText(json.value(QStringLiteral("item_name")));
     r.batchNumber = Json::toOptText(json.value(QStringLiteral("batch_number")));
-    r.qty = Json::toInt(json.value(QStringLiteral("qty")));
-    r.rate = Json::toDouble(json.value(QStringLiteral("rate")));
-    r.amount = Json::toDouble(json.value(QStringLiteral("amount")));
+    r.qty = c.count(json.value(QStringLiteral("qty")));
+    r.rate = c.amount(json.value(QStringLiteral("rate")));
+    r.amount = c.amount(json.value(QStringLiteral("amount")));
+    if (!c.ok())
+        return std::nullopt;
     r.reason = Json::toText(json.value(QStringLiteral("reason")));
     r.returnDate = Json::toOptText(json.value(QStringLiteral("return_date")));
     return r;

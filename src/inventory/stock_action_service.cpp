@@ -3,6 +3,8 @@
 #include "json_read.h"
 #include "service_answer.h"
 
+#include <cmath>
+
 namespace
 {
 
@@ -16,7 +18,13 @@ Future<int> StockActionService::mergeBatches(int keepStockId, const QList<int> &
         { QStringLiteral("keep_stock_id"), keepStockId },
         { QStringLiteral("merge_stock_ids"), ServiceAnswer::intArray(mergeStockIds) } });
     return ServiceAnswer::checkedPost(kPath, body).map([](const QJsonObject &answer) {
-        return Json::toIntTruncated(answer.value(QStringLiteral("merged_qty")));
+        // Merged stock may be negative when the batches were oversold, but
+        // never past any real stock.
+        const QJsonValue v = answer.value(QStringLiteral("merged_qty"));
+        const double merged = std::trunc(Json::toOptDouble(v).value_or(0.0));
+        if (std::fabs(merged) > Json::kQuantityLimit || (v.isDouble() && !std::isfinite(v.toDouble())))
+            return Future<int>::failed(ServiceAnswer::malformed());
+        return Future<int>::resolved(static_cast<int>(merged));
     });
 }
 
@@ -25,6 +33,8 @@ Future<int> StockActionService::updatePrice(const QList<int> &stockIds, double m
     const OrderedJson body = OrderedJson::object({ { QStringLiteral("action"), QStringLiteral("update_price") },
         { QStringLiteral("stock_ids"), ServiceAnswer::intArray(stockIds) }, { QStringLiteral("mrp"), mrp } });
     return ServiceAnswer::checkedPost(kPath, body).map([](const QJsonObject &answer) {
-        return Json::toInt(answer.value(QStringLiteral("updated")));
+        Json::Checked c;
+        const int updated = c.count(answer.value(QStringLiteral("updated")));
+        return c.ok() ? Future<int>::resolved(updated) : Future<int>::failed(ServiceAnswer::malformed());
     });
 }

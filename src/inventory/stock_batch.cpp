@@ -20,80 +20,43 @@ std::optional<QDate> backendDate(const QString &text)
     return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
 }
 
-int StockBatch::stockId() const
+StockBatch::StockBatch(QJsonObject json)
+    : _json(std::move(json))
 {
-    return Json::toInt(_json.value(QStringLiteral("stock_id")));
+    _decode();
 }
 
-int StockBatch::purchaseId() const
+std::optional<StockBatch> StockBatch::fromJson(const QJsonObject &json)
 {
-    return Json::toInt(_json.value(QStringLiteral("purchase_id")));
-}
-
-int StockBatch::currentQuantity() const
-{
-    return Json::toInt(_json.value(QStringLiteral("current_quantity")));
-}
-
-int StockBatch::unitsPerPack() const
-{
-    return unitsPerPackOf(_json);
-}
-
-QString StockBatch::itemName() const
-{
-    return Json::textForm(_json.value(QStringLiteral("item_name")));
-}
-
-std::optional<QString> StockBatch::batchNumber() const
-{
-    const QJsonValue v = _json.value(QStringLiteral("batch_number"));
-    if (v.isUndefined() || v.isNull())
+    StockBatch b;
+    b._json = json;
+    if (!b._decode())
         return std::nullopt;
-    return Json::textForm(v);
+    return b;
 }
 
-QString StockBatch::expiryText() const
+bool StockBatch::_decode()
 {
-    return Json::toText(_json.value(QStringLiteral("expiry_date")));
-}
-
-std::optional<QDate> StockBatch::expiryDate() const
-{
-    return backendDate(expiryText());
-}
-
-double StockBatch::salesPrice() const
-{
-    return Json::toDouble(_json.value(QStringLiteral("sales_price")));
-}
-
-double StockBatch::purchaseRate() const
-{
-    return Json::toDouble(_json.value(QStringLiteral("purchase_rate")));
-}
-
-double StockBatch::gstPercent() const
-{
-    return Json::toDouble(_json.value(QStringLiteral("gst_percent")));
-}
-
-QString StockBatch::manufacturer() const
-{
-    return Json::textForm(_json.value(QStringLiteral("manufacturer")));
-}
-
-QString StockBatch::category() const
-{
-    return Json::textForm(_json.value(QStringLiteral("category")));
-}
-
-QString StockBatch::packSize() const
-{
-    return Json::textForm(_json.value(QStringLiteral("pack_size")));
-}
-
-QString StockBatch::barcode() const
-{
-    return Json::textForm(_json.value(QStringLiteral("barcode")));
+    Json::Checked c;
+    _stockId = c.count(_json.value(QStringLiteral("stock_id")));
+    _purchaseId = c.count(_json.value(QStringLiteral("purchase_id")));
+    // A count of tabs, yet a backend that sold past its stock may hold a
+    // negative one; the views show it as it is.
+    _currentQuantity
+        = c.whole(_json.value(QStringLiteral("current_quantity")), -Json::kQuantityLimit, Json::kQuantityLimit);
+    _unitsPerPack = unitsPerPackOf(_json);
+    _itemName = Json::textForm(_json.value(QStringLiteral("item_name")));
+    const QJsonValue batch = _json.value(QStringLiteral("batch_number"));
+    if (!batch.isUndefined() && !batch.isNull())
+        _batchNumber = Json::textForm(batch);
+    _expiryText = Json::toText(_json.value(QStringLiteral("expiry_date")));
+    _expiryDate = backendDate(_expiryText);
+    _salesPrice = c.amount(_json.value(QStringLiteral("sales_price")));
+    _purchaseRate = c.amount(_json.value(QStringLiteral("purchase_rate")));
+    _gstPercent = c.amount(_json.value(QStringLiteral("gst_percent")));
+    _manufacturer = Json::textForm(_json.value(QStringLiteral("manufacturer")));
+    _category = Json::textForm(_json.value(QStringLiteral("category")));
+    _packSize = Json::textForm(_json.value(QStringLiteral("pack_size")));
+    _barcode = Json::textForm(_json.value(QStringLiteral("barcode")));
+    return c.ok();
 }

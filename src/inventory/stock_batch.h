@@ -6,48 +6,67 @@
 
 #include <optional>
 
-/// One batch of one medicine in the stock list, kept as the backend sent it.
-/// Quantities are tabs, prices are per strip. The getters read the keys the
-/// way every stock view reads them.
+/// One batch of one medicine in the stock list. Quantities are tabs, prices
+/// are per strip. The fields are read once, when the batch is made, the way
+/// every stock view reads them; the object the backend sent stays at hand.
 class StockBatch
 {
 public:
     StockBatch() = default;
-    explicit StockBatch(QJsonObject json)
-        : _json(std::move(json))
-    {
-    }
+    /// Reads every field leniently, whatever its range.
+    explicit StockBatch(QJsonObject json);
+    /// The same, or none when a number is out of its range (an id or a
+    /// quantity past any real stock, a price past ±10^12 rupees).
+    static std::optional<StockBatch> fromJson(const QJsonObject &json);
 
     const QJsonObject &json() const { return _json; }
     QJsonValue value(const QString &key) const { return _json.value(key); }
 
     /// Integers: an integer or its text; "25.5", a bool or a missing key give 0.
-    int stockId() const;
+    int stockId() const { return _stockId; }
     /// 0 when the batch has no purchase line (no sticker code can be made for it).
-    int purchaseId() const;
-    int currentQuantity() const;
+    int purchaseId() const { return _purchaseId; }
+    int currentQuantity() const { return _currentQuantity; }
     /// "units_per_pack", or "purchase_units_per_pack" when the first is absent; 1..1000, else 1.
-    int unitsPerPack() const;
+    int unitsPerPack() const { return _unitsPerPack; }
 
-    QString itemName() const;
+    const QString &itemName() const { return _itemName; }
     /// None when absent; lists show it as "—".
-    std::optional<QString> batchNumber() const;
+    const std::optional<QString> &batchNumber() const { return _batchNumber; }
     /// The stored text ("" when absent or not a text).
-    QString expiryText() const;
+    const QString &expiryText() const { return _expiryText; }
     /// The first ten characters as a date; none when empty, "null" or unreadable.
-    std::optional<QDate> expiryDate() const;
+    const std::optional<QDate> &expiryDate() const { return _expiryDate; }
 
-    double salesPrice() const;
-    double purchaseRate() const;
-    double gstPercent() const;
+    double salesPrice() const { return _salesPrice; }
+    double purchaseRate() const { return _purchaseRate; }
+    double gstPercent() const { return _gstPercent; }
 
-    QString manufacturer() const;
-    QString category() const;
-    QString packSize() const;
-    QString barcode() const;
+    const QString &manufacturer() const { return _manufacturer; }
+    const QString &category() const { return _category; }
+    const QString &packSize() const { return _packSize; }
+    const QString &barcode() const { return _barcode; }
 
 private:
+    /// Reads the fields of `_json`; false when a number was out of its range.
+    bool _decode();
+
     QJsonObject _json;
+    int _stockId = 0;
+    int _purchaseId = 0;
+    int _currentQuantity = 0;
+    int _unitsPerPack = 1;
+    QString _itemName;
+    std::optional<QString> _batchNumber;
+    QString _expiryText;
+    std::optional<QDate> _expiryDate;
+    double _salesPrice = 0.0;
+    double _purchaseRate = 0.0;
+    double _gstPercent = 0.0;
+    QString _manufacturer;
+    QString _category;
+    QString _packSize;
+    QString _barcode;
 };
 
 /// Tabs per strip of a stored batch or bill line object.

@@ -65,6 +65,10 @@ inline constexpr char32_t phonelink = 0xe326;
 inline constexpr char32_t linkOff = 0xe16f;
 inline constexpr char32_t business = 0xe0af;
 inline constexpr char32_t place = 0xe55f;
+inline constexpr char32_t update = 0xe923;
+inline constexpr char32_t newReleases = 0xe031;
+inline constexpr char32_t restartAlt = 0xf053;
+inline constexpr char32_t done = 0xe876;
 } // namespace Glyph
 
 /// Path of the font file; empty when it is not installed.

@@ -159,6 +159,12 @@ private slots:
         QTest::newRow("total is a fraction") << QByteArray(R"({"patients":[],"total_count":5.5})") << true << 0 << 0;
         QTest::newRow("entry is not an object") << QByteArray(R"({"patients":[1]})") << true << 0 << 0;
         QTest::newRow("entry with numeric gender") << QByteArray(R"({"patients":[{"gender":1}]})") << true << 0 << 0;
+        QTest::newRow("negative total") << QByteArray(R"({"patients":[],"total_count":-1})") << true << 0 << 0;
+        QTest::newRow("negative patient id") << QByteArray(R"({"patients":[{"patient_id":-3}]})") << true << 0 << 0;
+        QTest::newRow("age past the int range")
+            << QByteArray(R"({"patients":[{"patient_id":3,"age":1e300}]})") << true << 0 << 0;
+        QTest::newRow("whole real id") << QByteArray(R"({"patients":[{"patient_id":17.0}],"total_count":1})") << false
+                                       << 1 << 1;
     }
     void getPatients_answerShapes()
     {
@@ -356,18 +362,29 @@ private slots:
         }
     }
 
-    void addPatient_failedFollowUp_isReported()
+    void addPatient_followUpAnswerIsNotRead_data()
     {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("status");
+        QTest::newRow("refused with a message") << QByteArray(R"({"success":false,"message":"Age invalid"})") << 200;
+        QTest::newRow("refused silently") << QByteArray(R"({"success":false})") << 200;
+        QTest::newRow("server error") << QByteArray(R"({"message":"Down"})") << 500;
+    }
+    void addPatient_followUpAnswerIsNotRead()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, status);
         backend->on("POST", "/patients_list.php", Reply::json(QByteArray("{}")));
         backend->on(
             "POST", "/patients.php", Reply::json(QByteArray(R"({"success":true,"patient":{"patient_id":31}})")));
-        backend->on(
-            "POST", "/update_patient.php", Reply::json(QByteArray(R"({"success":false,"message":"Age invalid"})")));
+        backend->on("POST", "/update_patient.php", Reply::json(answer, status));
         const auto f
             = PatientService().addPatient("Ravi", "9876543210", 7, PatientDetails { std::nullopt, 300, {}, {} });
         QVERIFY(settle(f));
-        QVERIFY(f.isFailed());
-        QCOMPARE(f.error().message, QStringLiteral("Age invalid"));
+        QCOMPARE(backend->requestsTo(QStringLiteral("/update_patient.php")).size(), 1);
+        QVERIFY(!f.isFailed());
+        QCOMPARE(f.value().value("patient_id").toInt(), 31);
+        QCOMPARE(f.value().value("success").toBool(), true);
     }
 
     void updatePatient_sendsAsGiven_andChecksSuccess_data()

@@ -69,6 +69,12 @@ private slots:
             << QByteArray(R"({"success":false,"message":3})") << "Invalid response from server";
         QTest::newRow("list as text") << QByteArray(R"({"success":true,"distributors":"x"})")
                                       << "Invalid response from server";
+        QTest::newRow("negative bill count fails the list")
+            << QByteArray(R"({"success":true,"distributors":[{"name":"A","bills":-1}]})")
+            << "Invalid response from server";
+        QTest::newRow("due past 10^12 rupees fails the list")
+            << QByteArray(R"({"success":true,"distributors":[{"name":"A","due":1e13}]})")
+            << "Invalid response from server";
         QTest::newRow("numeric name fails the list")
             << QByteArray(R"({"success":true,"distributors":[{"name":"A"},{"name":5}]})")
             << "Invalid response from server";
@@ -106,8 +112,10 @@ private slots:
                                        << "";
         QTest::newRow("id as text is malformed") << QByteArray(R"({"success":true,"distributor_id":"4"})") << 0 << ""
                                                  << "Invalid response from server";
-        QTest::newRow("huge id reads 0") << QByteArray(R"({"success":true,"distributor_id":1e40})") << 0 << " Sun "
-                                         << "";
+        QTest::newRow("huge id is malformed") << QByteArray(R"({"success":true,"distributor_id":1e40})") << 0 << ""
+                                              << "Invalid response from server";
+        QTest::newRow("negative id is no new id") << QByteArray(R"({"success":true,"distributor_id":-7})") << 0 << ""
+                                                  << "Invalid response from server";
         QTest::newRow("refused") << QByteArray(R"({"success":false,"message":"Name taken"})") << 0 << ""
                                  << "Name taken";
     }
@@ -227,7 +235,8 @@ private slots:
 
         auto undated = ReturnService().create(5, 1, QStringLiteral("other"), QString());
         QVERIFY(settle(undated));
-        QCOMPARE(backend->lastRequest().body, QByteArray(R"({"action":"create","stock_id":5,"qty":1,"reason":"other"})"));
+        QCOMPARE(
+            backend->lastRequest().body, QByteArray(R"({"action":"create","stock_id":5,"qty":1,"reason":"other"})"));
     }
 
     void returns_failures_data()
@@ -241,6 +250,8 @@ private slots:
             << QByteArray(R"({"success":true,"returns":{}})") << "Invalid response from server";
         QTest::newRow("numeric reason") << QByteArray(R"({"success":true,"returns":[{"reason":1}]})")
                                         << "Invalid response from server";
+        QTest::newRow("negative quantity")
+            << QByteArray(R"({"success":true,"returns":[{"qty":-2147483648}]})") << "Invalid response from server";
     }
     void returns_failures()
     {

@@ -76,6 +76,17 @@ private slots:
         QTest::newRow("items null") << QByteArray(R"({"items":null})") << 0 << "";
         QTest::newRow("items of the wrong kind")
             << QByteArray(R"({"items":"none"})") << 0 << "Invalid response from server";
+        QTest::newRow("negative stock is shown as it is")
+            << QByteArray(R"({"items":[{"stock_id":1,"current_quantity":-25}]})") << 1 << "";
+        QTest::newRow("quantity at the int minimum")
+            << QByteArray(R"({"items":[{"stock_id":1},{"stock_id":2,"current_quantity":-2147483648}]})") << 0
+            << "Invalid response from server";
+        QTest::newRow("quantity of 1e300 tabs") << QByteArray(R"({"items":[{"stock_id":1,"current_quantity":1e300}]})")
+                                                << 0 << "Invalid response from server";
+        QTest::newRow("negative stock id")
+            << QByteArray(R"({"items":[{"stock_id":-7}]})") << 0 << "Invalid response from server";
+        QTest::newRow("price past 10^12 rupees")
+            << QByteArray(R"({"items":[{"stock_id":1,"sales_price":"2e12"}]})") << 0 << "Invalid response from server";
     }
     void fetchStock_readsItemsWithoutSuccessCheck()
     {
@@ -119,6 +130,14 @@ private slots:
         const QByteArray itemsQuery("action=purchase_bill_items&invoice_no=&merchant_name=");
         QTest::newRow("bill items: empty names still sent")
             << "items" << QByteArray(R"({"success":true,"items":[{},{}]})") << itemsQuery << 2 << "";
+        QTest::newRow("bill items: negative quantity")
+            << "items" << QByteArray(R"({"success":true,"items":[{"qty":5},{"qty":-2}]})") << itemsQuery << 0
+            << "Invalid response from server";
+        QTest::newRow("bill items: rate past 10^12")
+            << "items" << QByteArray(R"({"success":true,"items":[{"rate":1e15}]})") << itemsQuery << 0
+            << "Invalid response from server";
+        QTest::newRow("bills: negative strips") << "bills" << QByteArray(R"({"success":true,"bills":[{"strips":-1}]})")
+                                                << billsQuery << 0 << "Invalid response from server";
         QTest::newRow("bill items: fixed text")
             << "items" << QByteArray(R"({"success":false})") << itemsQuery << 0 << "Could not load bill items";
         const QByteArray labelsQuery("action=barcode_labels&search=");
@@ -345,7 +364,11 @@ private slots:
         QTest::newRow("merged 12.7 truncates")
             << "merge" << QByteArray(R"({"success":true,"merged_qty":12.7})") << 12 << "";
         QTest::newRow("merged missing") << "merge" << QByteArray(R"({"success":true})") << 0 << "";
-        QTest::newRow("merged huge") << "merge" << QByteArray(R"({"success":true,"merged_qty":1e30})") << 0 << "";
+        QTest::newRow("merged negative") << "merge" << QByteArray(R"({"success":true,"merged_qty":-4})") << -4 << "";
+        QTest::newRow("merged huge") << "merge" << QByteArray(R"({"success":true,"merged_qty":1e30})") << 0
+                                     << "Invalid response from server";
+        QTest::newRow("updated negative")
+            << "price" << QByteArray(R"({"success":true,"updated":-3})") << 0 << "Invalid response from server";
         QTest::newRow("merge refused") << "merge" << QByteArray(R"({"success":false,"message":"No"})") << 0 << "No";
         QTest::newRow("merge refused silently")
             << "merge" << QByteArray(R"({"success":false})") << 0 << "Request failed";

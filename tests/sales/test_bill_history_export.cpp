@@ -1,7 +1,7 @@
 #include "sale_history_fixture.h"
 
-#include "bill_history_export.h"
-#include "sale_history_date_picker.h"
+#include "history/bill_history_export.h"
+#include "history/sale_history_date_picker.h"
 
 #include <QCalendarWidget>
 #include <QPushButton>

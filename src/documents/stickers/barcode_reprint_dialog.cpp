@@ -62,9 +62,10 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("barcodeReprintDialog"));
     setWindowTitle(QStringLiteral("Reprint Barcodes"));
-    setFixedWidth(620);
 
     auto *root = new QVBoxLayout(this);
+    // The dialog grows and shrinks with the bill list and the rows.
+    root->setSizeConstraint(QLayout::SetMinAndMaxSize);
     auto *titleRow = new QHBoxLayout;
     auto *icon = new QLabel(this);
     icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::qrCode, kTeal, 24));
@@ -149,7 +150,6 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
     _billList->setObjectName(QStringLiteral("billList"));
     _billList->setModel(_billModel);
     _billList->setItemDelegate(new StickerRowDelegate(0, -1, _billList));
-    _billList->setMaximumHeight(190);
     _billList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     _billList->setAccessibleName(QStringLiteral("Bills found"));
     _noBills = plainLabel(QStringLiteral("No bills found"), _billBar);
@@ -232,6 +232,8 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
     rowsLayout->addWidget(_listFooter);
     _body->addWidget(rowsPage);
     _body->setMinimumHeight(160);
+    // 620 pixels wide with the margins, whatever the content.
+    _body->setFixedWidth(620 - root->contentsMargins().left() - root->contentsMargins().right());
     root->addWidget(_body, 1);
 
     auto *actions = new QHBoxLayout;
@@ -564,6 +566,11 @@ void BarcodeReprintDialog::_fillBillModel()
         item->setEditable(false);
         _billModel->appendRow(item);
     }
+    // As tall as the bills found, up to 190 pixels, then it scrolls.
+    int height = 2 * _billList->frameWidth() + 4;
+    for (int i = 0; i < _billModel->rowCount(); ++i)
+        height += _billList->sizeHintForRow(i) + 2 * _billList->spacing();
+    _billList->setFixedHeight(std::min(190, height));
 }
 
 void BarcodeReprintDialog::_fillRowModel()

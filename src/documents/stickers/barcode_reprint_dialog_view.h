@@ -44,6 +44,8 @@ public:
     const QSet<int> &ticked() const { return _ticked; }
     std::optional<QJsonObject> pickedBill() const { return _bill; }
     const QList<QJsonObject> &bills() const { return _bills; }
+    /// A bill search is waiting for its delay or its answer.
+    bool isLoadingBills() const { return _billsLoading; }
     int totalStickers() const;
 
 protected:

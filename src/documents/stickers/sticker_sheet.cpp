@@ -64,6 +64,9 @@ void drawClippedLine(PagedDocument &doc, const QRectF &rect, const QString &text
     if (text.isEmpty() || rect.width() <= 0)
         return;
     QPainter &p = doc.painter();
+    // A line wider than its place keeps its start and loses its end.
+    if (QFontMetricsF(font, p.device()).horizontalAdvance(text) > rect.width())
+        alignment = (alignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
     p.save();
     p.setClipRect(rect);
     p.setFont(font);

@@ -2,6 +2,10 @@
 
 #include "confirm_question.h"
 #include "inventory_glyphs.h"
+#include "stock/expiry_dashboard_dialog.h"
+#include "stock/stock_adjust_dialog.h"
+#include "stock/stock_count_dialog.h"
+#include "stock/stock_panel.h"
 
 #include "material_icons.h"
 
@@ -256,11 +260,14 @@ void InventorySection::reloadStock()
     _placePage(Tab::stockControl, _makeStockPage());
 }
 
+StockPanel *InventorySection::stockPanel() const
+{
+    return qobject_cast<StockPanel *>(_pages[int(Tab::stockControl)].data());
+}
+
 QWidget *InventorySection::_makeStockPage()
 {
-    auto *page = new QWidget(_stack);
-    page->setObjectName(QStringLiteral("stockPage"));
-    return page;
+    return new StockPanel(_stack);
 }
 
 QWidget *InventorySection::_makeStockButtons()
@@ -277,9 +284,12 @@ QWidget *InventorySection::_makeStockButtons()
         row->addWidget(b);
         return b;
     };
-    button(tr("Stock Count"), InventoryGlyph::factCheck, QStringLiteral("stockCountButton"));
-    button(tr("Adjust"), InventoryGlyph::tune, QStringLiteral("adjustButton"));
-    button(tr("Expiry"), InventoryGlyph::eventBusy, QStringLiteral("expiryButton"));
+    connect(button(tr("Stock Count"), InventoryGlyph::factCheck, QStringLiteral("stockCountButton")),
+        &QPushButton::clicked, this, [this] { _openStockDialog(showStockCountDialog(this)); });
+    connect(button(tr("Adjust"), InventoryGlyph::tune, QStringLiteral("adjustButton")), &QPushButton::clicked, this,
+        [this] { _openStockDialog(showStockAdjustDialog(this)); });
+    connect(button(tr("Expiry"), InventoryGlyph::eventBusy, QStringLiteral("expiryButton")), &QPushButton::clicked,
+        this, [this] { _openStockDialog(showExpiryDashboardDialog(this)); });
     QToolButton *refresh = MaterialIcons::iconButton(
         MaterialIcons::Glyph::refresh, kGreen, tr("Refresh stock"), QStringLiteral("sectionRefreshStock"), host);
     refresh->setFocusPolicy(Qt::TabFocus);

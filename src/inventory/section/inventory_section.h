@@ -9,6 +9,7 @@
 #include <functional>
 
 class QHBoxLayout;
+class StockPanel;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -77,8 +78,8 @@ public:
     /// anew and the Stock Control tab is shown with the received batches.
     void purchaseSaved();
 
-    /// The stock page; replaced by a fresh one on `reloadStock`.
-    QWidget *stockPage() const { return _pages[int(Tab::stockControl)]; }
+    /// The stock panel; replaced by a fresh one on `reloadStock`.
+    StockPanel *stockPanel() const;
     /// A fresh stock page, with an empty search and the filter "All".
     void reloadStock();
     /// Raised on every `reloadStock`.
