@@ -559,6 +559,38 @@ private slots:
         QCOMPARE(child<QLineEdit>(c, "unitsField")->text(), units);
     }
 
+    void expiryAndScheme_typedByKeys()
+    {
+        PurchaseDesk desk;
+        PurchaseEditor editor;
+        editor.show();
+        auto *c = card(editor, 0);
+        typeInto(c, "expiryField", QStringLiteral("7/2028"));
+        QCOMPARE(editor.rowAt(0)->expiryDate(), std::optional<QDate>(QDate(2028, 7, 31)));
+        QVERIFY(child<QLabel>(c, "expiryError")->isHidden());
+        // "17/2028": a month that does not exist shows the hint and keeps the date.
+        auto *expiry = child<QLineEdit>(c, "expiryField");
+        QTest::keyClick(expiry, Qt::Key_Home);
+        QTest::keyClick(expiry, Qt::Key_1);
+        QCOMPARE(expiry->text(), QStringLiteral("17/2028"));
+        QVERIFY(!child<QLabel>(c, "expiryError")->isHidden());
+        QCOMPARE(child<QLabel>(c, "expiryError")->text(), QStringLiteral("Use MM/YYYY, e.g. 07/2028"));
+        QCOMPARE(editor.rowAt(0)->expiryDate(), std::optional<QDate>(QDate(2028, 7, 31)));
+
+        child<QToolButton>(c, "taxSummary")->click();
+        QVERIFY(c->isTaxOpen());
+        typeInto(c, "schemeField", QStringLiteral("10+2"));
+        QCOMPARE(child<QLineEdit>(c, "qtyField")->text(), QStringLiteral("10"));
+        QCOMPARE(editor.rowAt(0)->freeQty(), 2);
+        QCOMPARE(child<QLineEdit>(c, "freeQtyField")->text(), QStringLiteral("2"));
+        typeInto(c, "qtyField", QStringLiteral("5"));
+        typeInto(c, "schemeField", QStringLiteral("6+1"));
+        QCOMPARE(child<QLineEdit>(c, "qtyField")->text(), QStringLiteral("5"));
+        QCOMPARE(editor.rowAt(0)->freeQty(), 1);
+        typeInto(c, "discountField", QStringLiteral("-5"));
+        QCOMPARE(editor.rowAt(0)->discountPercent(), 0.0);
+    }
+
     void drafts_saveListLoadAndDelete()
     {
         PurchaseDesk desk;

@@ -316,6 +316,9 @@ void MedicineRowEditor::_build()
     plain(_qty, &PurchaseRow::setQtyText);
     plain(_units, &PurchaseRow::setUnitsText);
     connect(_units, &QLineEdit::textEdited, this, [this] { _autoUnits = false; });
+    // The field that sends an edit is being typed in, focused or not.
+    for (QLineEdit *f : { _expiry, _free, _scheme, _discount })
+        connect(f, &QLineEdit::textEdited, this, [this, f] { _typing = f; });
     connect(_expiry, &QLineEdit::textEdited, this, &MedicineRowEditor::_onExpiryEdited);
     connect(_free, &QLineEdit::textEdited, this, [this](const QString &t) {
         _row->setFreeQty(std::max(0, Json::parseIntText(t.trimmed()).value_or(0)));
@@ -335,6 +338,9 @@ void MedicineRowEditor::_build()
         _row->setDiscountPercent(std::max(0.0, v));
         _changedAndRedraw();
     });
+
+    for (QLineEdit *f : { _expiry, _free, _scheme, _discount })
+        connect(f, &QLineEdit::textEdited, this, [this] { _typing = nullptr; });
 
     // Enter walks the fields in screen order.
     const QList<QLineEdit *> order { _name, _company, _batch, _expiry, _pack, _rate, _mrp, _qty, _units };
@@ -398,13 +404,14 @@ void MedicineRowEditor::_refresh()
     follow(_qty, r.qtyText());
     follow(_units, r.unitsText());
     // A field being typed in keeps its own text; the others show the row.
-    if (!_expiry->hasFocus())
+    const auto typing = [this](QLineEdit *f) { return f->hasFocus() || f == _typing; };
+    if (!typing(_expiry))
         follow(_expiry, fmtExp(r.expiryDate()));
-    if (!_free->hasFocus())
+    if (!typing(_free))
         follow(_free, r.freeQty() >= 1 ? QString::number(r.freeQty()) : QString());
-    if (!_scheme->hasFocus())
+    if (!typing(_scheme))
         follow(_scheme, r.scheme());
-    if (!_discount->hasFocus())
+    if (!typing(_discount))
         follow(_discount, r.discountPercent() > 0 ? oneDecimal(r.discountPercent()) : QString());
     int gstIndex = _gst->findData(r.gstPercent());
     if (gstIndex < 0) {

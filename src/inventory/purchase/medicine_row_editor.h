@@ -94,6 +94,8 @@ private:
     /// The tabs per strip were last written from the pack text, as this value.
     bool _autoUnits = false;
     QString _autoUnitsText;
+    /// The field whose own edit is being handled.
+    QLineEdit *_typing = nullptr;
 
     QLabel *_badge = nullptr;
     QLineEdit *_name = nullptr;

@@ -92,7 +92,6 @@ PurchaseEditor::PurchaseEditor(QWidget *parent)
     setObjectName(QStringLiteral("purchaseEditor"));
     _build();
     addRow();
-    _activeRow.clear();
 }
 
 PurchaseEditor::~PurchaseEditor()
@@ -434,7 +433,6 @@ MedicineRowEditor *PurchaseEditor::_appendRow(PurchaseRow *row)
         if (it != _rows.end() && it + 1 != _rows.end())
             _cardOf(*(it + 1))->focusName();
     });
-    _activeRow = row;
     _renumber();
     return card;
 }
