@@ -65,6 +65,7 @@ inline constexpr char32_t phonelink = 0xe326;
 inline constexpr char32_t linkOff = 0xe16f;
 inline constexpr char32_t business = 0xe0af;
 inline constexpr char32_t place = 0xe55f;
+inline constexpr char32_t qrCodeScanner = 0xf206;
 } // namespace Glyph
 
 /// Path of the font file; empty when it is not installed.
