@@ -6,14 +6,26 @@
 
 /// The one failure type of backend calls: a text ready to show, and the HTTP
 /// status when a server answered. Services raise it too, without a status.
+/// Most messages come from a server, so the text is made safe to show here,
+/// once for every caller (see `shownText`).
 class ApiException
 {
 public:
+    /// The longest message shown, in characters; a longer one ends in "…".
+    static constexpr qsizetype kMaxMessageLength = 300;
+
     ApiException() = default;
-    explicit ApiException(QString message, std::optional<int> statusCode = std::nullopt)
-        : message(std::move(message)), statusCode(statusCode)
+    explicit ApiException(const QString &message, std::optional<int> statusCode = std::nullopt)
+        : message(shownText(message))
+        , statusCode(statusCode)
     {
     }
+
+    /// A server's text as a user may see it: control characters dropped (line
+    /// breaks and tabs become blanks), bidirectional embeddings, overrides and
+    /// isolates dropped so no text shows reversed, blanks trimmed, at most
+    /// kMaxMessageLength characters.
+    static QString shownText(const QString &text);
 
     /// An answer that is not JSON or not of the agreed shape.
     static ApiException invalidResponse() { return ApiException(QStringLiteral("Invalid response from server")); }

@@ -272,7 +272,10 @@ std::variant<QJsonObject, ApiException> ApiService::handleResponse(const Answer 
 {
     const int status = answer.status;
     const bool ok = status >= 200 && status <= 299;
-    const std::optional<QString> text = decodeBody(answer.contentType, answer.body);
+    // A PHP file saved with a byte-order mark sends it before its JSON.
+    static const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+    const QByteArray body = answer.body.startsWith(kUtf8Bom) ? answer.body.mid(kUtf8Bom.size()) : answer.body;
+    const std::optional<QString> text = decodeBody(answer.contentType, body);
     if (!text)
         return ApiException(kInvalidResponse);
     if (text->isEmpty()) {

@@ -13,29 +13,32 @@
 #include <vector>
 
 /// The value of an operation that completes without a result.
-struct Done
-{
+struct Done {
 };
 
 /// The outcome of an asynchronous backend operation: either a value or an
 /// ApiException. Continuations always run later on the event loop, never
 /// inside the call that registers them, and are skipped when their context
 /// object has been destroyed in the meantime (a closed view, a deleted row).
-template <typename T>
-class Future
+template <typename T> class Future
 {
-    struct State
-    {
+    struct State {
         std::optional<T> value;
         std::optional<ApiException> error;
-        std::vector<std::function<void()>> continuations;
+        // A continuation is handed the state when it runs rather than holding
+        // it: a state that held itself through its own continuations would
+        // never be freed when it never settles.
+        std::vector<std::function<void(const State &)>> continuations;
         bool settled() const { return value.has_value() || error.has_value(); }
     };
 
 public:
     using ValueType = T;
 
-    Future() : _state(std::make_shared<State>()) {}
+    Future()
+        : _state(std::make_shared<State>())
+    {
+    }
 
     static Future resolved(T value)
     {
@@ -72,41 +75,44 @@ public:
 
     /// Runs `onValue` or `onError` once the outcome is known, while `context` lives.
     void then(const QObject *context, std::function<void(const T &)> onValue,
-              std::function<void(const ApiException &)> onError = {}) const
+        std::function<void(const ApiException &)> onError = {}) const
     {
         QPointer<const QObject> guard(context);
         const bool guarded = context != nullptr;
-        auto state = _state;
-        _whenSettled([state, guard, guarded, onValue = std::move(onValue), onError = std::move(onError)] {
+        _whenSettled([guard, guarded, onValue = std::move(onValue), onError = std::move(onError)](const State &state) {
             if (guarded && guard.isNull())
                 return;
-            if (state->value) {
+            if (state.value) {
                 if (onValue)
-                    onValue(*state->value);
+                    onValue(*state.value);
             } else if (onError) {
-                onError(*state->error);
+                onError(*state.error);
             }
         });
     }
 
     /// Chains a step that gives a plain value or another Future; failures pass through.
-    template <typename F>
-    auto map(F step) const
+    template <typename F> auto map(F step) const
     {
         using R = std::invoke_result_t<F, const T &>;
         if constexpr (_isFuture<R>::value) {
             using U = typename R::ValueType;
             Future<U> out;
-            then(nullptr, [out, step](const T &v) mutable {
+            then(
+                nullptr,
+                [out, step](const T &v) mutable {
                     R next = step(v);
-                    next.then(nullptr, [out](const U &u) mutable { out.resolve(u); },
-                              [out](const ApiException &e) mutable { out.reject(e); });
-                }, [out](const ApiException &e) mutable { out.reject(e); });
+                    next.then(
+                        nullptr, [out](const U &u) mutable { out.resolve(u); },
+                        [out](const ApiException &e) mutable { out.reject(e); });
+                },
+                [out](const ApiException &e) mutable { out.reject(e); });
             return out;
         } else {
             Future<R> out;
-            then(nullptr, [out, step](const T &v) mutable { out.resolve(step(v)); },
-                 [out](const ApiException &e) mutable { out.reject(e); });
+            then(
+                nullptr, [out, step](const T &v) mutable { out.resolve(step(v)); },
+                [out](const ApiException &e) mutable { out.reject(e); });
             return out;
         }
     }
@@ -115,25 +121,22 @@ public:
     Future recover(std::function<T(const ApiException &)> handler) const
     {
         Future out;
-        then(nullptr, [out](const T &v) mutable { out.resolve(v); },
-             [out, handler](const ApiException &e) mutable { out.resolve(handler(e)); });
+        then(
+            nullptr, [out](const T &v) mutable { out.resolve(v); },
+            [out, handler](const ApiException &e) mutable { out.resolve(handler(e)); });
         return out;
     }
 
 private:
-    template <typename X>
-    struct _isFuture : std::false_type
-    {
+    template <typename X> struct _isFuture : std::false_type {
     };
-    template <typename X>
-    struct _isFuture<Future<X>> : std::true_type
-    {
+    template <typename X> struct _isFuture<Future<X>> : std::true_type {
     };
 
-    void _whenSettled(std::function<void()> fn) const
+    void _whenSettled(std::function<void(const State &)> fn) const
     {
         if (_state->settled())
-            QTimer::singleShot(0, [fn = std::move(fn)] { fn(); });
+            QTimer::singleShot(0, [fn = std::move(fn), state = _state] { fn(*state); });
         else
             _state->continuations.push_back(std::move(fn));
     }
@@ -143,7 +146,7 @@ private:
         auto pending = std::move(_state->continuations);
         _state->continuations.clear();
         for (auto &fn : pending)
-            QTimer::singleShot(0, [fn = std::move(fn)] { fn(); });
+            QTimer::singleShot(0, [fn = std::move(fn), state = _state] { fn(*state); });
     }
 
     std::shared_ptr<State> _state;

@@ -4,6 +4,7 @@
 #include "link_scan_list_model.h"
 #include "material_icons.h"
 #include "mobile_link_provider.h"
+#include "outside_click_closer.h"
 #include "qr_code_widget.h"
 #include "toast.h"
 
@@ -60,7 +61,8 @@ ConnectMobileDialog::ConnectMobileDialog(MobileLinkProvider &provider, QWidget *
 
     auto *header = new QHBoxLayout();
     auto *headerIcon = new QLabel(this);
-    headerIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::phonelink, palette().color(QPalette::WindowText), 22));
+    headerIcon->setPixmap(
+        MaterialIcons::pixmap(MaterialIcons::Glyph::phonelink, palette().color(QPalette::WindowText), 22));
     headerIcon->setAccessibleName(tr("Phone link"));
     QLabel *title = plainLabel(tr("Connect Mobile"), QStringLiteral("dialogTitle"), this);
     QFont titleFont = title->font();
@@ -176,7 +178,8 @@ ConnectMobileDialog::ConnectMobileDialog(MobileLinkProvider &provider, QWidget *
     _pages->addWidget(linkPage);
 
     auto *buttons = new QHBoxLayout();
-    _disconnectButton = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::linkOff, kError, 18), tr("Disconnect"), this);
+    _disconnectButton
+        = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::linkOff, kError, 18), tr("Disconnect"), this);
     _disconnectButton->setObjectName(QStringLiteral("disconnectButton"));
     _disconnectButton->setStyleSheet(QStringLiteral("color: #EF4444;"));
     _close = new QPushButton(tr("Close"), this);
@@ -269,6 +272,6 @@ ConnectMobileDialog *showConnectMobileDialog(QWidget *parent, MobileLinkProvider
 {
     auto *dialog = new ConnectMobileDialog(provider, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
+    openClosingOnClickOutside(dialog);
     return dialog;
 }

@@ -3,6 +3,7 @@
 #include "busy_spinner.h"
 #include "distributor_service.h"
 #include "material_icons.h"
+#include "outside_click_closer.h"
 #include "toast.h"
 
 #include <QFormLayout>
@@ -173,6 +174,6 @@ Future<bool> showDistributorFormDialog(QWidget *parent, const std::optional<Dist
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(
         dialog, &QDialog::finished, dialog, [result](int code) mutable { result.resolve(code == QDialog::Accepted); });
-    dialog->open();
+    openClosingOnClickOutside(dialog);
     return result;
 }

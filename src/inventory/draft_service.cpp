@@ -51,8 +51,7 @@ QList<StoredEntry> readEntries(const QSettings &settings)
     QList<StoredEntry> entries;
     const QStringList texts = settings.value(kDraftsKey).toStringList();
     for (const QString &text : texts) {
-        if (text.trimmed().isEmpty())
-            continue;
+        // An empty or blank entry is unreadable like any other and kept as it is.
         StoredEntry e;
         e.raw = text;
         const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());

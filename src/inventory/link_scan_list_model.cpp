@@ -1,7 +1,14 @@
 #include "link_scan_list_model.h"
 
+#include "material_icons.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
 LinkScanListModel::LinkScanListModel(QObject *parent)
     : QAbstractTableModel(parent)
+    , _scannerIcon(MaterialIcons::icon(
+          MaterialIcons::Glyph::qrCodeScanner, QGuiApplication::palette().color(QPalette::PlaceholderText), kIconSize))
 {
 }
 
@@ -38,6 +45,8 @@ QVariant LinkScanListModel::data(const QModelIndex &index, int role) const
         if (index.column() == QtyColumn)
             return QStringLiteral("\u00D7%1").arg(scan.qty);
     }
+    if (role == Qt::DecorationRole && index.column() == BarcodeColumn)
+        return _scannerIcon;
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(
             index.column() == QtyColumn ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);

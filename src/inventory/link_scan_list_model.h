@@ -3,10 +3,11 @@
 #include "link_scan.h"
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QList>
 
-/// The newest scans of the phone link for the connect dialog: the barcode,
-/// and "×" with the quantity on the right.
+/// The newest scans of the phone link for the connect dialog: a scanner icon
+/// and the barcode, and "×" with the quantity on the right.
 class LinkScanListModel final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -15,6 +16,7 @@ class LinkScanListModel final : public QAbstractTableModel
 public:
     enum Column { BarcodeColumn, QtyColumn, ColumnCount };
     static constexpr int kShown = 20;
+    static constexpr int kIconSize = 18;
 
     explicit LinkScanListModel(QObject *parent = nullptr);
     ~LinkScanListModel() override;
@@ -28,4 +30,5 @@ public:
 
 private:
     QList<LinkScan> _scans;
+    QIcon _scannerIcon;
 };

@@ -39,10 +39,7 @@ Future<LinkPoll> MobileLinkService::poll(const QString &sessionId) const
         else
             return Future<LinkPoll>::failed(ServiceAnswer::malformed());
 
-        // Unlike the other lists, a null "scans" is refused rather than read
-        // as none, so a broken poll answer never passes for a quiet one.
-        if (answer.value(QStringLiteral("scans")).isNull())
-            return Future<LinkPoll>::failed(ServiceAnswer::malformed());
+        // A null "scans", like a missing one, is a poll with nothing scanned.
         auto scans = ServiceAnswer::readEach<LinkScan>(answer, QStringLiteral("scans"));
         if (!scans)
             return Future<LinkPoll>::failed(ServiceAnswer::malformed());

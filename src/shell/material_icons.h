@@ -70,6 +70,7 @@ inline constexpr char32_t update = 0xe923;
 inline constexpr char32_t newReleases = 0xe031;
 inline constexpr char32_t restartAlt = 0xf053;
 inline constexpr char32_t done = 0xe876;
+inline constexpr char32_t qrCodeScanner = 0xf206;
 } // namespace Glyph
 
 /// Path of the font file; empty when it is not installed.

@@ -12,8 +12,7 @@ class TestApiService : public QObject
     Q_OBJECT
 
 private:
-    template <typename T>
-    static bool waitFor(const Future<T> &f, int ms = 5000)
+    template <typename T> static bool waitFor(const Future<T> &f, int ms = 5000)
     {
         return QTest::qWaitFor([&] { return f.isFinished(); }, ms);
     }
@@ -58,13 +57,13 @@ private slots:
                                   << QByteArray() << QStringLiteral("Invalid response from server") << 404;
         QTest::newRow("500 message") << 500 << json << QByteArray(R"({"message":"Stock too low"})") << false
                                      << QByteArray() << QStringLiteral("Stock too low") << 500;
-        QTest::newRow("500 numeric message") << 500 << json << QByteArray(R"({"message":12})") << false
-                                             << QByteArray() << QStringLiteral("Something went wrong") << 500;
+        QTest::newRow("500 numeric message") << 500 << json << QByteArray(R"({"message":12})") << false << QByteArray()
+                                             << QStringLiteral("Something went wrong") << 500;
         QTest::newRow("500 no message") << 500 << json << QByteArray(R"({"x":1})") << false << QByteArray()
                                         << QStringLiteral("Something went wrong") << 500;
-        QTest::newRow("200 success false passes") << 200 << json << QByteArray(R"({"success":false,"message":"m"})")
-                                                  << true << QByteArray(R"({"message":"m","success":false})")
-                                                  << QString() << 0;
+        QTest::newRow("200 success false passes")
+            << 200 << json << QByteArray(R"({"success":false,"message":"m"})") << true
+            << QByteArray(R"({"message":"m","success":false})") << QString() << 0;
         QTest::newRow("200 bare text") << 200 << json << QByteArray(R"("hello")") << false << QByteArray()
                                        << QStringLiteral("Invalid response from server") << 200;
         QTest::newRow("200 bare number") << 200 << json << QByteArray("42") << false << QByteArray()
@@ -75,12 +74,32 @@ private slots:
                                                   << QStringLiteral("Invalid response from server") << 200;
         QTest::newRow("200 bad utf8") << 200 << json << QByteArray("{\"a\":\"\xff\xfe\"}") << false << QByteArray()
                                       << QStringLiteral("Invalid response from server") << -1;
-        QTest::newRow("200 latin1 charset") << 200 << QByteArray("application/json; charset=iso-8859-1")
-                                            << QByteArray("{\"name\":\"Caf\xe9\"}") << true
-                                            << QByteArray("{\"name\":\"Caf\xc3\xa9\"}") << QString() << 0;
-        QTest::newRow("200 no content type reads latin1") << 200 << QByteArray() << QByteArray("{\"n\":\"\xe9\"}")
-                                                          << true << QByteArray("{\"n\":\"\xc3\xa9\"}") << QString()
-                                                          << 0;
+        QTest::newRow("200 latin1 charset")
+            << 200 << QByteArray("application/json; charset=iso-8859-1") << QByteArray("{\"name\":\"Caf\xe9\"}") << true
+            << QByteArray("{\"name\":\"Caf\xc3\xa9\"}") << QString() << 0;
+        QTest::newRow("200 after a byte-order mark")
+            << 200 << json << QByteArray("\xEF\xBB\xBF{\"success\":true,\"bill_id\":5}") << true
+            << QByteArray(R"({"bill_id":5,"success":true})") << QString() << 0;
+        QTest::newRow("200 byte-order mark as html")
+            << 200 << QByteArray("text/html; charset=UTF-8") << QByteArray("\xEF\xBB\xBF[]") << true
+            << QByteArray(R"({"data":[],"success":true})") << QString() << 0;
+        QTest::newRow("200 byte-order mark only")
+            << 200 << json << QByteArray("\xEF\xBB\xBF") << true << QByteArray(R"({"success":true})") << QString() << 0;
+        QTest::newRow("500 message after a byte-order mark")
+            << 500 << json << QByteArray("\xEF\xBB\xBF{\"message\":\"Stock too low\"}") << false << QByteArray()
+            << QStringLiteral("Stock too low") << 500;
+        QTest::newRow("500 message with a bidi override")
+            << 500 << json << QByteArray("{\"message\":\"Bill \\u202eDIAP\\u202c due \\u2067x\\u2069\"}") << false
+            << QByteArray() << QStringLiteral("Bill DIAP due x") << 500;
+        QTest::newRow("500 message with control characters")
+            << 500 << json << QByteArray("{\"message\":\"\\u0007 Line one\\nline\\ttwo\\u0000\\u009b \"}") << false
+            << QByteArray() << QStringLiteral("Line one line two") << 500;
+        QTest::newRow("500 long message capped")
+            << 500 << json << (QByteArray("{\"message\":\"") + QByteArray(400, 'a') + "\"}") << false << QByteArray()
+            << (QString(299, u'a') + QChar(0x2026)) << 500;
+        QTest::newRow("200 no content type reads latin1")
+            << 200 << QByteArray() << QByteArray("{\"n\":\"\xe9\"}") << true << QByteArray("{\"n\":\"\xc3\xa9\"}")
+            << QString() << 0;
     }
     void answers_followTheConvention()
     {
@@ -136,21 +155,19 @@ private slots:
     void post_sendsBodyInGivenKeyOrder()
     {
         backend->on("POST", "/flutter_auth.php", Reply::json(QByteArray("{}")));
-        auto f = ApiService::instance().post(
-            QStringLiteral("/flutter_auth.php"),
-            OrderedJson::object({{"action", "login"}, {"mobile", "9876543210"}, {"password", " p\"w "}}));
+        auto f = ApiService::instance().post(QStringLiteral("/flutter_auth.php"),
+            OrderedJson::object({ { "action", "login" }, { "mobile", "9876543210" }, { "password", " p\"w " } }));
         QVERIFY(waitFor(f));
         QCOMPARE(backend->requests().at(0).method, QByteArray("POST"));
         QCOMPARE(backend->requests().at(0).body,
-                 QByteArray("{\"action\":\"login\",\"mobile\":\"9876543210\",\"password\":\" p\\\"w \"}"));
+            QByteArray("{\"action\":\"login\",\"mobile\":\"9876543210\",\"password\":\" p\\\"w \"}"));
     }
 
     void get_encodesEveryQueryValue()
     {
         backend->on("GET", "/s.php", Reply::json(QByteArray("{}")));
-        auto f = ApiService::instance().get(
-            QStringLiteral("/s.php?old=1"),
-            QueryParams{{"pharmacy_id", 7}, {"search", QStringLiteral("A&B+C =#%")}, {"x", 1.5}});
+        auto f = ApiService::instance().get(QStringLiteral("/s.php?old=1"),
+            QueryParams { { "pharmacy_id", 7 }, { "search", QStringLiteral("A&B+C =#%") }, { "x", 1.5 } });
         QVERIFY(waitFor(f));
         const auto &req = backend->requests().at(0);
         QCOMPARE(req.rawQuery, QByteArray("pharmacy_id=7&search=A%26B%2BC%20%3D%23%25&x=1.5"));
@@ -196,6 +213,17 @@ private slots:
         QCOMPARE(unauthorizedCalls, 1);
     }
 
+    void unauthorized_seenAfterAByteOrderMark()
+    {
+        backend->on("GET", "/j.php", Reply::json(QByteArray("\xEF\xBB\xBF{\"message\":\"Session expired\"}"), 401));
+        ApiService::instance().configure(QStringLiteral("t"));
+        auto f = ApiService::instance().get(QStringLiteral("/j.php"));
+        QVERIFY(waitFor(f));
+        QCOMPARE(f.error().message, QStringLiteral("Session expired"));
+        QCOMPARE(f.error().statusCode.value_or(0), 401);
+        QTRY_COMPARE(unauthorizedCalls, 1);
+    }
+
     // A server that closes the connection after the request without answering
     // may still have stored it: a write goes out once, and the caller hears
     // that the server did not answer.
@@ -217,7 +245,7 @@ private slots:
         // A kept-alive connection first, as at a counter that has been busy.
         auto warm = ApiService::instance().get(QStringLiteral("/warm.php"));
         QVERIFY(waitFor(warm));
-        const OrderedJson body = OrderedJson::object({{"invoice", "S-1"}});
+        const OrderedJson body = OrderedJson::object({ { "invoice", "S-1" } });
         auto f = upload ? ApiService::instance().multipartPostBytes(QByteArray("PNGDATA"), QStringLiteral("logo.png"))
                         : ApiService::instance().post(path, body);
         QVERIFY(waitFor(f));
@@ -290,8 +318,10 @@ private slots:
         QVERIFY(ct.startsWith("multipart/form-data; boundary="));
         const QByteArray boundary = ct.mid(ct.indexOf('=') + 1);
         QCOMPARE(req.body.count(QByteArray("--" + boundary)), 2);
-        QVERIFY(req.body.contains("Content-Disposition: form-data; name=\"logo\"; filename=\"my%0D%0A%22logo%22.png\""));
-        QVERIFY(req.body.contains(QByteArray("Content-Type: application/octet-stream\r\n\r\n" + bytes + "\r\n--" + boundary + "--")));
+        QVERIFY(
+            req.body.contains("Content-Disposition: form-data; name=\"logo\"; filename=\"my%0D%0A%22logo%22.png\""));
+        QVERIFY(req.body.contains(
+            QByteArray("Content-Type: application/octet-stream\r\n\r\n" + bytes + "\r\n--" + boundary + "--")));
     }
 
     void upload_limitStopsWhenHeadersArrive()
@@ -310,13 +340,18 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("expected");
         QTest::newRow("dns") << QStringLiteral("Failed host lookup: x")
-                             << QStringLiteral("No internet / DNS failed \u2014 check WiFi and try again [Failed host lookup: x]");
-        QTest::newRow("socket before handshake") << QStringLiteral("Socket error during Handshake")
-                                                 << QStringLiteral("Cannot reach server \u2014 check internet / firewall / VPN [Socket error during Handshake]");
+                             << QStringLiteral(
+                                    "No internet / DNS failed \u2014 check WiFi and try again [Failed host lookup: x]");
+        QTest::newRow("socket before handshake")
+            << QStringLiteral("Socket error during Handshake")
+            << QStringLiteral(
+                   "Cannot reach server \u2014 check internet / firewall / VPN [Socket error during Handshake]");
         QTest::newRow("tls") << QStringLiteral("SSL handshake failed")
-                             << QStringLiteral("Secure connection failed \u2014 check date-time (Auto), disable VPN/antivirus MITM, update Windows [SSL handshake failed]");
-        QTest::newRow("closed") << QStringLiteral("Connection closed before full header")
-                                << QStringLiteral("Connection dropped \u2014 server may be offline [Connection closed before full header]");
+                             << QStringLiteral("Secure connection failed \u2014 check date-time (Auto), disable "
+                                               "VPN/antivirus MITM, update Windows [SSL handshake failed]");
+        QTest::newRow("closed")
+            << QStringLiteral("Connection closed before full header")
+            << QStringLiteral("Connection dropped \u2014 server may be offline [Connection closed before full header]");
         QTest::newRow("other") << QStringLiteral("Weird")
                                << QStringLiteral("Network error \u2014 check internet and try again [Weird]");
     }
@@ -334,7 +369,8 @@ private slots:
         root.chop(QStringLiteral("/api/app").size());
         QCOMPARE(api.imageUrl(QStringLiteral("uploads/logo.png")), root + QStringLiteral("/uploads/logo.png"));
         QCOMPARE(api.imageUrl(QStringLiteral("/uploads/logo.png")), root + QStringLiteral("/uploads/logo.png"));
-        QCOMPARE(api.imageUrl(QStringLiteral("https://cdn.example/l.png")), QStringLiteral("https://cdn.example/l.png"));
+        QCOMPARE(
+            api.imageUrl(QStringLiteral("https://cdn.example/l.png")), QStringLiteral("https://cdn.example/l.png"));
         QVERIFY(ApiService::defaultBaseUrl().startsWith(QLatin1String("https://")));
     }
 };

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include "link_scan_list_model.h"
+#include "material_icons.h"
 
 using Reply = FakeBackend::Reply;
 
@@ -239,6 +240,24 @@ private slots:
         QVERIFY(!provider.session());
     }
 
+    void dialog_closesOnAClickOutside()
+    {
+        MobileLinkProvider provider;
+        provider.setPollIntervalForTesting(5000);
+        backend->on("POST", kPath, Reply::json(QByteArray(R"({"success":true,"session_id":"s-4","code":"AB1"})")));
+        QPointer<ConnectMobileDialog> dialog = openDialog(provider);
+        QTRY_COMPARE(dialog->findChild<QStackedWidget *>(QStringLiteral("pages"))->currentIndex(), 2);
+        // What a click on the window at that point reaches.
+        QWidget *under = window->childAt(10, 10);
+        QVERIFY(under);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(window.get(), QPoint(10, 10)));
+        QTRY_VERIFY(dialog.isNull());
+        // Closing the dialog is not disconnecting: the link stays.
+        QCOMPARE(actionsSent("disconnect"), 0);
+        // The window takes clicks again once the dialog is gone.
+        QVERIFY(!window->findChild<QWidget *>(QStringLiteral("outsideClickBarrier")));
+    }
+
     void scanListModel_passesTheModelTester()
     {
         LinkScanListModel model;
@@ -248,6 +267,21 @@ private slots:
             scans.append({ QStringLiteral("purchase"), QStringLiteral("c%1").arg(i), i + 1 });
         model.setScans(scans);
         QCOMPARE(model.rowCount(), 20);
+        // Each received scan is marked with the scanner glyph, beside its barcode only.
+        const auto icon = model.index(0, LinkScanListModel::BarcodeColumn).data(Qt::DecorationRole).value<QIcon>();
+        const QImage drawn = icon.pixmap(LinkScanListModel::kIconSize).toImage();
+        QVERIFY(!drawn.isNull());
+        QCOMPARE(drawn,
+            MaterialIcons::icon(MaterialIcons::Glyph::qrCodeScanner, qApp->palette().color(QPalette::PlaceholderText),
+                LinkScanListModel::kIconSize)
+                .pixmap(LinkScanListModel::kIconSize)
+                .toImage());
+        QVERIFY(drawn
+            != MaterialIcons::icon(MaterialIcons::Glyph::phonelink, qApp->palette().color(QPalette::PlaceholderText),
+                LinkScanListModel::kIconSize)
+                   .pixmap(LinkScanListModel::kIconSize)
+                   .toImage());
+        QVERIFY(!model.index(0, LinkScanListModel::QtyColumn).data(Qt::DecorationRole).isValid());
         model.setScans({});
         QCOMPARE(model.rowCount(), 0);
     }

@@ -161,6 +161,22 @@ private slots:
         QVERIFY(backend->requests().isEmpty());
     }
 
+    void clickOutside_givesFalseAndSendsNothing()
+    {
+        Future<bool> result;
+        QPointer<DistributorFormDialog> d = open(result);
+        QTest::keyClicks(child<QLineEdit>(d, "nameField"), QStringLiteral("Sun"));
+        // What a click on the window at that point reaches.
+        QWidget *under = window->childAt(10, 10);
+        QVERIFY(under);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(window.get(), QPoint(10, 10)));
+        QTRY_VERIFY(result.isFinished());
+        QCOMPARE(result.value(), false);
+        QTRY_VERIFY(d.isNull());
+        QVERIFY(backend->requests().isEmpty());
+        QVERIFY(!window->findChild<QWidget *>(QStringLiteral("outsideClickBarrier")));
+    }
+
     void refusedSave_showsTheMessageAndKeepsTheForm_data()
     {
         QTest::addColumn<QByteArray>("answer");

@@ -195,6 +195,8 @@ private slots:
     {
         QTest::addColumn<QString>("corrupt");
         QTest::addColumn<int>("nextId");
+        QTest::newRow("empty") << "" << 2;
+        QTest::newRow("blanks") << "  " << 2;
         QTest::newRow("not json") << "{broken" << 2;
         QTest::newRow("not an object") << "[1,2]" << 2;
         QTest::newRow("id as text") << R"({"id":"9"})" << 2;

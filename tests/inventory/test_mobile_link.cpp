@@ -274,8 +274,14 @@ private slots:
         p->setPurchaseScanHandler(&owner, [&](const LinkScan &s) { delivered << s.barcode; });
         QSignalSpy spy(p.get(), &MobileLinkProvider::changed);
         backend->queue("POST", kPath, polled(R"("session_status":"active","scans":)" + scansOf(codes)));
-        backend->on("POST", kPath, polled(R"("session_status":"active","scans":[]})"));
+        backend->on("POST", kPath, polled(R"("session_status":"active","scans":[])"));
         QTRY_COMPARE(p->inbox().size(), 30);
+        // Quiet polls read well after it, and bring nothing new.
+        const int afterScans = pollsSent();
+        QTRY_VERIFY(pollsSent() >= afterScans + 2);
+        QCOMPARE(p->status(), QStringLiteral("active"));
+        QVERIFY(!p->error().has_value());
+        QCOMPARE(p->inbox().size(), 30);
         QCOMPARE(p->inbox().first().barcode, QStringLiteral("c31"));
         QCOMPARE(p->inbox().last().barcode, QStringLiteral("c2"));
         QCOMPARE(delivered, codes); // in answer order
@@ -341,18 +347,23 @@ private slots:
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("status");
-        QTest::newRow("no session_status") << QByteArray(R"("scans":[{"barcode":"A"}])") << "closed";
-        QTest::newRow("expired") << QByteArray(R"("session_status":"expired","scans":[{"barcode":"A"}])") << "expired";
+        QTest::addColumn<int>("scans");
+        QTest::newRow("no session_status") << QByteArray(R"("scans":[{"barcode":"A"}])") << "closed" << 1;
+        QTest::newRow("expired") << QByteArray(R"("session_status":"expired","scans":[{"barcode":"A"}])") << "expired"
+                                 << 1;
+        QTest::newRow("expired, scans null")
+            << QByteArray(R"("session_status":"expired","scans":null)") << "expired" << 0;
     }
     void closedOrMissingStatus_stopsPollingButKeepsScans()
     {
         QFETCH(QByteArray, answer);
         QFETCH(QString, status);
+        QFETCH(int, scans);
         auto p = linked();
         backend->on("POST", kPath, polled(answer));
         QTRY_COMPARE(p->status(), status);
         QVERIFY(!p->isPollTimerRunning());
-        QCOMPARE(p->inbox().size(), 1);
+        QCOMPARE(p->inbox().size(), scans);
         QVERIFY(p->session().has_value());
         QTest::qWait(150);
         QCOMPARE(pollsSent(), 1);
@@ -364,7 +375,6 @@ private slots:
         QTest::newRow("qty as text") << QByteArray(R"("session_status":"gone","scans":[{"barcode":"A"},{"qty":"3"}])");
         QTest::newRow("status as number") << QByteArray(R"("session_status":5,"scans":[{"barcode":"A"}])");
         QTest::newRow("scans as object") << QByteArray(R"("session_status":"gone","scans":{})");
-        QTest::newRow("scans null") << QByteArray(R"("session_status":"gone","scans":null)");
         QTest::newRow("success false") << QByteArray(R"("success":false,"session_status":"gone")");
     }
     void malformedAnswer_changesNothingAndPollingGoesOn()
@@ -374,6 +384,17 @@ private slots:
         backend->on("POST", kPath, answer.startsWith("\"success\"") ? Reply::json("{" + answer + "}") : polled(answer));
         QTRY_VERIFY(pollsSent() >= 3);
         QCOMPARE(p->status(), QStringLiteral("waiting"));
+        QVERIFY(p->inbox().isEmpty());
+        QVERIFY(p->isPollTimerRunning());
+        QVERIFY(!p->error().has_value());
+    }
+
+    void nullScans_readAsNone_andTheLinkOpens()
+    {
+        auto p = linked();
+        backend->on("POST", kPath, polled(R"("session_status":"active","scans":null)"));
+        QTRY_VERIFY(p->isLinked());
+        QCOMPARE(p->status(), QStringLiteral("active"));
         QVERIFY(p->inbox().isEmpty());
         QVERIFY(p->isPollTimerRunning());
         QVERIFY(!p->error().has_value());

@@ -1,12 +1,16 @@
 #include "api_service.h"
+#include "backend_test_support.h"
 #include "fake_backend.h"
 #include "inventory_service.h"
 #include "pack_units.h"
 #include "service_answer.h"
 #include "test_platform.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace
 {
@@ -47,7 +51,7 @@ qint64 readAll(const QList<StockBatch> &batches)
         sum += b.expiryDate() ? b.expiryDate()->month() : 0;
         sum += qint64(b.salesPrice() + b.purchaseRate() + b.gstPercent());
         sum += b.itemName().size() + b.batchNumber().value_or(QString()).size() + b.barcode().size();
-        sum += formatStockShort(b.currentQuantity(), b.unitsPerPack()).size();
+        sum += b.manufacturer().size() + b.category().size() + b.packSize().size() + b.expiryText().size();
     }
     return sum;
 }
@@ -68,7 +72,7 @@ private slots:
         QVERIFY(body.size() > 2'000'000);
         backend.on("GET", "/bulk_inventory.php", FakeBackend::Reply::json(body));
         auto f = InventoryService().fetchStock();
-        QVERIFY(QTest::qWaitFor([&] { return f.isFinished(); }, 20000));
+        QVERIFY(settleWithoutPolling(f));
         QVERIFY(!f.isFailed());
         const QList<StockBatch> batches = f.value();
         QCOMPARE(batches.size(), 5000);
@@ -77,19 +81,47 @@ private slots:
         QCOMPARE(batches.at(11).expiryDate(), std::optional<QDate>(QDate(2027, 12, 28)));
     }
 
+    // Decoding and reading every field of 5,000 batches, beside the floor of
+    // parsing the same bytes into a JSON object and nothing more. Each is the
+    // best of several interleaved rounds, so both see the same machine load.
     void benchmark_parseAndReadFiveThousandBatches()
     {
         TestEnvironment env;
         const QByteArray body = stockAnswer(5000);
+        constexpr int kRounds = 7;
+        qint64 floorNs = std::numeric_limits<qint64>::max();
+        qint64 readNs = std::numeric_limits<qint64>::max();
         qint64 checksum = 0;
-        QBENCHMARK
-        {
-            const QJsonObject answer = QJsonDocument::fromJson(body).object();
-            // The reader fetchStock hands its answer to.
-            const auto batches = ServiceAnswer::wrapEach<StockBatch>(answer, QStringLiteral("items"));
-            checksum = batches ? readAll(*batches) : 0;
+        qsizetype parsedItems = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            QElapsedTimer t;
+            t.start();
+            {
+                const QJsonObject answer = QJsonDocument::fromJson(body).object();
+                parsedItems = answer.value(QStringLiteral("items")).toArray().size();
+            }
+            floorNs = std::min(floorNs, t.nsecsElapsed());
+
+            t.restart();
+            {
+                const QJsonObject answer = QJsonDocument::fromJson(body).object();
+                // The reader fetchStock hands its answer to.
+                const auto batches = ServiceAnswer::readEach<StockBatch>(answer, QStringLiteral("items"));
+                checksum = batches ? readAll(*batches) : 0;
+            }
+            readNs = std::min(readNs, t.nsecsElapsed());
         }
+        QCOMPARE(parsedItems, 5000);
+        // The quantity label the stock views make from two of those fields.
+        const auto batches
+            = ServiceAnswer::readEach<StockBatch>(QJsonDocument::fromJson(body).object(), QStringLiteral("items"));
+        QVERIFY(batches);
+        QCOMPARE(formatStockShort(batches->at(3).currentQuantity(), batches->at(3).unitsPerPack()),
+            QStringLiteral("21 (1s+6)"));
         QVERIFY(checksum > 0);
+        qInfo("decode and read 5000 batches: %.2f ms; floor, bare JSON parse of the same %lld bytes: %.2f ms; "
+              "ratio %.2f (goal at most 1.5)",
+            readNs / 1e6, static_cast<long long>(body.size()), floorNs / 1e6, double(readNs) / double(floorNs));
     }
 };
 

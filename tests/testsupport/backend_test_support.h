@@ -10,3 +10,18 @@ template <typename T> bool settle(const Future<T> &f, int timeoutMs = 5000)
 {
     return QTest::qWaitFor([&] { return f.isFinished(); }, timeoutMs);
 }
+
+/// The same, for benchmarks: the loop wakes on the answer itself instead of
+/// polling, so the time measured is the call's, not the poll interval's.
+template <typename T> bool settleWithoutPolling(const Future<T> &f, int timeoutMs = 20000)
+{
+    if (f.isFinished())
+        return true;
+    QEventLoop loop;
+    QObject context;
+    f.then(
+        &context, [&loop](const T &) { loop.quit(); }, [&loop](const ApiException &) { loop.quit(); });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return f.isFinished();
+}
