@@ -320,15 +320,15 @@ Future<bool> BookingProvider::deleteBooking(int bookingId, int pharmacyId)
         _service.deleteBooking(bookingId, pharmacyId), pharmacyId, QStringLiteral("Failed to delete booking"));
 }
 
-void BookingProvider::startPolling(int pharmacyId)
+Future<Done> BookingProvider::startPolling(int pharmacyId)
 {
     if (_polling)
-        return;
+        return Future<Done>::resolved(Done {});
     _polling = true;
     _pharmacyId = pharmacyId;
     _pollKnownIds.reset();
     _pollTimer->start();
-    pollNow();
+    return pollNow();
 }
 
 void BookingProvider::stopPolling()

@@ -88,8 +88,9 @@ public:
 
     /// Starts the 20-second poll and learns at once which pending bookings
     /// the poll's own query already returns, so the first tick alerts only
-    /// for bookings made after the section opened.
-    void startPolling(int pharmacyId);
+    /// for bookings made after the section opened. Completes when that first
+    /// answer has been read; does nothing while polling.
+    Future<Done> startPolling(int pharmacyId);
     void stopPolling();
     bool isPolling() const { return _polling; }
     bool isPollTimerActive() const;

@@ -19,6 +19,8 @@
 namespace
 {
 
+constexpr char32_t kChatBubble = 0xe0b7; // Material "chat"
+
 QString statusLine(const QString &status)
 {
     if (status == BookingStatus::confirmed)
@@ -166,7 +168,7 @@ QPixmap whatsappPixmap(int size)
 {
     const QPixmap asset(QStringLiteral(":/whatsapp.png"));
     if (asset.isNull())
-        return MaterialIcons::pixmap(MaterialIcons::Glyph::whatsapp, QColor(0x1D, 0xA8, 0x51), size);
+        return MaterialIcons::pixmap(kChatBubble, QColor(0x1D, 0xA8, 0x51), size);
     QPixmap round(size, size);
     round.fill(Qt::transparent);
     QPainter p(&round);

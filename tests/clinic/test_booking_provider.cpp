@@ -55,21 +55,7 @@ class TestBookingProvider : public QObject
     void startPollingKnowing(const QList<QJsonObject> &known)
     {
         backend->queue("GET", "/bookings.php", bookingsReply(known));
-        const int before = int(backend->requests().size());
-        provider->startPolling(7);
-        QVERIFY(backend->waitForRequests(before + 1));
-        QTRY_VERIFY(!pollInFlight());
-    }
-
-    bool pollInFlight()
-    {
-        // A second tick is refused while one is under way: no request then.
-        const int before = int(backend->requests().size());
-        auto f = provider->pollNow();
-        const bool inFlight = f.isFinished() && backend->requests().size() == before;
-        if (!inFlight)
-            settle(f);
-        return inFlight;
+        QVERIFY(settle(provider->startPolling(7)));
     }
 
     void tick(const Reply &reply)
@@ -437,7 +423,7 @@ private slots:
         QCOMPARE(played(), 1);
         QCOMPARE(idsOf(provider->bookings()), (QList<int> { 3, 1 }));
         QCOMPARE(idsOf(provider->filteredBookings()), QList<int> { 1 });
-        QCOMPARE(provider->totalCount(), 0 + 0);
+        QCOMPARE(provider->totalCount(), 0);
         QCOMPARE(provider->nextOffset(), 1);
 
         // One of the filtered doctor raises the total; the offset stays.
