@@ -202,6 +202,22 @@ void ReceiveView::_newBlankBill()
 void ReceiveView::_onEditBill(const QString &merchantName, const QString &invoiceNo, const QString &purchaseDate,
     const QList<QJsonObject> &items, bool editing)
 {
+    // A stored bill replaces the form: entries typed there are not lost without a question.
+    if (!_editor->isEmptyForm()) {
+        ConfirmDialog::ask(this, QStringLiteral("Start new bill?"),
+            QStringLiteral("Clear the current entries and start a blank bill?"), QStringLiteral("Clear"))
+            .then(this, [this, merchantName, invoiceNo, purchaseDate, items, editing](bool yes) {
+                if (yes)
+                    _prefill(merchantName, invoiceNo, purchaseDate, items, editing);
+            });
+        return;
+    }
+    _prefill(merchantName, invoiceNo, purchaseDate, items, editing);
+}
+
+void ReceiveView::_prefill(const QString &merchantName, const QString &invoiceNo, const QString &purchaseDate,
+    const QList<QJsonObject> &items, bool editing)
+{
     setView(0);
     QTimer::singleShot(0, this, [this, merchantName, invoiceNo, purchaseDate, items, editing] {
         if (!_editor->prefillFromBill(merchantName, invoiceNo, purchaseDate, items, editing))

@@ -40,6 +40,8 @@ private:
     void _newBlankBill();
     void _onEditBill(const QString &merchantName, const QString &invoiceNo, const QString &purchaseDate,
         const QList<QJsonObject> &items, bool editing);
+    void _prefill(const QString &merchantName, const QString &invoiceNo, const QString &purchaseDate,
+        const QList<QJsonObject> &items, bool editing);
 
     int _view = 0;
     PurchaseEditor *_editor = nullptr;

@@ -1,6 +1,5 @@
 #include "inventory_section.h"
 
-#include "confirm_question.h"
 #include "inventory_glyphs.h"
 #include "stock/expiry_dashboard_dialog.h"
 #include "stock/stock_adjust_dialog.h"
@@ -210,41 +209,6 @@ void InventorySection::_refreshHeader()
         if (_headerSecondRow[i])
             _headerSecondRow[i]->setVisible(i == int(_tab));
     }
-}
-
-void InventorySection::setReceiveEditor(ReceiveEditor editor)
-{
-    _editor = std::move(editor);
-}
-
-Future<bool> InventorySection::newBlankBill()
-{
-    return replaceEditorEntries(_editor.clearForm ? _editor.clearForm : std::function<void()>());
-}
-
-Future<bool> InventorySection::replaceEditorEntries(std::function<void()> prefill)
-{
-    const auto go = [this, prefill] {
-        if (_editor.showEditor)
-            _editor.showEditor();
-        if (prefill)
-            prefill();
-    };
-    if (!_editor.isEmptyForm || _editor.isEmptyForm()) {
-        go();
-        return Future<bool>::resolved(true);
-    }
-    Future<bool> done;
-    askConfirmation(this, tr("Start new bill?"), tr("Clear the current entries and start a blank bill?"), tr("Clear"))
-        .then(
-            this,
-            [done, go](const bool &yes) mutable {
-                if (yes)
-                    go();
-                done.resolve(yes);
-            },
-            [done](const ApiException &) mutable { done.resolve(false); });
-    return done;
 }
 
 void InventorySection::purchaseSaved()

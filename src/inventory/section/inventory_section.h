@@ -33,22 +33,11 @@ public:
     static constexpr int tabCount = 4;
 
     /// Builds a tab's page for a new section; `section` lets the page drive
-    /// the section (its header widgets, the Receive editor's hooks).
+    /// the section (its header widgets, `purchaseSaved`).
     using PageFactory = std::function<QWidget *(InventorySection &section, QWidget *parent)>;
     /// Sets the factory used by every section made from now on (pass an
     /// empty one to go back to the empty page). Not for the Stock Control tab.
     static void setPageFactory(Tab tab, PageFactory factory);
-
-    /// What the section needs of the Receive tab's purchase editor to ask
-    /// before its entries are replaced.
-    struct ReceiveEditor {
-        /// True when the editor holds no entry worth keeping.
-        std::function<bool()> isEmptyForm;
-        /// Empties the editor (a blank new bill).
-        std::function<void()> clearForm;
-        /// Shows the editor (the Receive tab's "New" view).
-        std::function<void()> showEditor;
-    };
 
     explicit InventorySection(QWidget *parent = nullptr);
     ~InventorySection() override;
@@ -64,16 +53,6 @@ public:
     /// null; the section owns them.
     void setTabHeader(Tab tab, QWidget *right, QWidget *secondRow = nullptr);
 
-    void setReceiveEditor(ReceiveEditor editor);
-
-    /// "New GRN" and the clear icon: with an empty editor it only shows the
-    /// editor; otherwise it asks "Start new bill?" first. True when the
-    /// editor was cleared or shown.
-    Future<bool> newBlankBill();
-    /// "Edit in Purchase" and "Duplicate": asks the same question before a
-    /// stored bill replaces an editor that holds entries, then shows the
-    /// editor and runs `prefill`. True when the prefill ran.
-    Future<bool> replaceEditorEntries(std::function<void()> prefill);
     /// After a purchase bill was stored: the stock and the bills are loaded
     /// anew and the Stock Control tab is shown with the received batches.
     void purchaseSaved();
@@ -102,7 +81,6 @@ private:
 
     Tab _tab = Tab::receive;
     int _stockVersion = 0;
-    ReceiveEditor _editor;
     QStackedWidget *_stack = nullptr;
     QHBoxLayout *_rightArea = nullptr;
     QVBoxLayout *_secondRowArea = nullptr;
