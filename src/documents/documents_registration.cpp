@@ -1,13 +1,44 @@
 #include "documents_registration.h"
 
 #include "invoice_template_provider.h"
+#include "stickers/barcode_reprint_dialog.h"
+#include "stickers/sticker_label.h"
 #include "stickers/sticker_print_dialog.h"
+#include "stickers/sticker_sheet.h"
+
+#include "stock/stock_sticker_hooks.h"
 
 #include "app_context.h"
 #include "purchase/purchase_editor.h"
 
+namespace
+{
+
+/// The stock list's sticker reprint: one sticker of the batch with its code.
+Future<Done> printBatchSticker(QWidget *context, const StockBatch &batch, const QString &code)
+{
+    std::optional<StickerLabel> label = StickerLabel::fromStock(batch);
+    if (!label)
+        return Future<Done>::failed(ApiException(QObject::tr("Reprint failed")));
+    label->setBarcode(code);
+    try {
+        printStickers(context, { *label });
+    } catch (const StickerRefused &refused) {
+        return Future<Done>::failed(ApiException(refused.message()));
+    } catch (const std::exception &) {
+        return Future<Done>::failed(ApiException(QObject::tr("Reprint failed")));
+    }
+    return Future<Done>::resolved({});
+}
+
+} // namespace
+
 void registerDocuments(AppContext &context)
 {
+    setStockStickerHooks({ printBatchSticker, [](QWidget *context) {
+                              return showBarcodeReprintDialog(context).map(
+                                  [](const std::optional<bool> &printed) { return printed.value_or(false); });
+                          } });
     context.registerProvider<InvoiceTemplateProvider>([](AppContext &c) {
         auto *provider = new InvoiceTemplateProvider(&c);
         c.onSessionStarted(provider, [provider] { provider->reload(); });

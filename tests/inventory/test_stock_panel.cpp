@@ -1,5 +1,9 @@
 #include "stock_fixture.h"
 
+#include "inventory_registration.h"
+#include "purchase/purchase_bills_panel.h"
+#include "purchase/purchase_editor.h"
+#include "purchase/receive_view.h"
 #include "section/inventory_section.h"
 #include "stock/stock_adjust_dialog.h"
 #include "stock/stock_panel.h"
@@ -8,9 +12,9 @@
 
 #include "full_width_table.h"
 
+#include "purchase/confirm_dialog.h"
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -303,48 +307,42 @@ private slots:
         QCOMPARE(calls(bench->backend, kInventory, "stock_list").size(), 1);
     }
 
-    void replacingTheEditorsEntries_asksFirst_data()
+    void editInPurchase_asksBeforeAStoredBillReplacesTheEntries_data()
     {
-        QTest::addColumn<bool>("emptyForm");
-        QTest::addColumn<bool>("fromStoredBill");
         QTest::addColumn<QString>("answer");
-        QTest::addColumn<bool>("replaced");
-        QTest::newRow("clear icon, empty form: no question") << true << false << "" << true;
-        QTest::newRow("clear icon, entries, Cancel keeps them") << false << false << "cancelButton" << false;
-        QTest::newRow("clear icon, entries, Clear") << false << false << "confirmButton" << true;
-        QTest::newRow("Edit in Purchase, entries, Cancel keeps them") << false << true << "cancelButton" << false;
-        QTest::newRow("Duplicate, entries, Clear then prefill") << false << true << "confirmButton" << true;
-        QTest::newRow("Edit in Purchase, empty form: no question") << true << true << "" << true;
+        QTest::addColumn<QString>("invoiceAfter");
+        QTest::addColumn<int>("viewAfter");
+        QTest::newRow("Cancel keeps the entries") << "cancelButton"
+                                                  << "INV-1" << 1;
+        QTest::newRow("Clear loads the stored bill") << "confirmButton"
+                                                     << "INV-7" << 0;
     }
-    void replacingTheEditorsEntries_asksFirst()
+    void editInPurchase_asksBeforeAStoredBillReplacesTheEntries()
     {
-        QFETCH(bool, emptyForm);
-        QFETCH(bool, fromStoredBill);
         QFETCH(QString, answer);
-        QFETCH(bool, replaced);
+        QFETCH(QString, invoiceAfter);
+        QFETCH(int, viewAfter);
+        registerInventory(bench->context);
         bench->backend.on("GET", kInventory, items({}));
         InventorySection section(bench->window.get());
         section.show();
-        int cleared = 0, shown = 0, prefilled = 0;
-        section.setReceiveEditor(
-            { [emptyForm] { return emptyForm; }, [&cleared] { ++cleared; }, [&shown] { ++shown; } });
-        Future<bool> done
-            = fromStoredBill ? section.replaceEditorEntries([&prefilled] { ++prefilled; }) : section.newBlankBill();
-        if (!answer.isEmpty()) {
-            QMessageBox *box = nullptr;
-            QTRY_VERIFY((box = openTop<QMessageBox>()) != nullptr);
-            QCOMPARE(box->text(), QStringLiteral("Start new bill?"));
-            QCOMPARE(box->informativeText(), QStringLiteral("Clear the current entries and start a blank bill?"));
-            QTest::mouseClick(child<QPushButton>(box, answer.toUtf8().constData()), Qt::LeftButton);
-        } else {
-            QVERIFY(!openTop<QMessageBox>());
-        }
-        QTRY_VERIFY(done.isFinished());
-        QCOMPARE(done.value(), replaced);
-        QCOMPARE(shown, replaced ? 1 : 0);
-        QCOMPARE(fromStoredBill ? prefilled : cleared, replaced ? 1 : 0);
-        if (fromStoredBill)
-            QCOMPARE(cleared, 0); // the prefill replaces the form itself
+        auto *receive = qobject_cast<ReceiveView *>(section.tabPage(InventorySection::Tab::receive));
+        QVERIFY(receive);
+        auto *invoice = child<QLineEdit>(receive->editor(), "invoiceNoField");
+        QTest::keyClicks(invoice, QStringLiteral("INV-1"));
+        receive->setView(1);
+        const QList<QJsonObject> lines { QJsonObject { { "purchase_id", 41 }, { "item_name", "Dolo 650" },
+            { "batch_number", "DL1" }, { "quantity", 2 }, { "purchase_rate", 20 }, { "sales_price", 30 } } };
+        emit receive->billsPanel()->editBill(
+            QStringLiteral("Acme"), QStringLiteral("INV-7"), QStringLiteral("2024-06-01"), lines, false);
+        ConfirmDialog *box = nullptr;
+        QTRY_VERIFY((box = openTop<ConfirmDialog>()) != nullptr);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Start new bill?"));
+        QTest::mouseClick(child<QPushButton>(box, answer.toUtf8().constData()), Qt::LeftButton);
+        QTRY_COMPARE(invoice->text(), invoiceAfter);
+        QTest::qWait(50);
+        QCOMPARE(invoice->text(), invoiceAfter);
+        QCOMPARE(receive->view(), viewAfter);
     }
 
     void aSavedPurchase_showsStockControlWithAFreshList()

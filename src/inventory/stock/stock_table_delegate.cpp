@@ -47,7 +47,13 @@ void StockTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
                 option.rect.center().y() - actionSize / 2.0 + 0.5, actionSize, actionSize);
             const QColor color
                 = _actions[i].color.isValid() ? _actions[i].color : option.palette.color(QPalette::PlaceholderText);
-            MaterialIcons::paint(*painter, box, _actions[i].glyph, color, actionSize);
+            // Drawn once per colour and scale, then copied: a glyph per row would lay out text each time.
+            const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+            const QString key = QStringLiteral("%1/%2/%3").arg(uint(_actions[i].glyph)).arg(color.rgba()).arg(ratio);
+            auto it = _glyphs.find(key);
+            if (it == _glyphs.end())
+                it = _glyphs.insert(key, MaterialIcons::pixmap(_actions[i].glyph, color, actionSize, ratio));
+            painter->drawPixmap(box.topLeft(), *it);
         }
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QRect>
 #include <QSet>
 #include <QStyledItemDelegate>
@@ -40,4 +42,5 @@ private:
     int _actionsColumn;
     QList<Action> _actions;
     FullWidthTableDelegate *_cells;
+    mutable QHash<QString, QPixmap> _glyphs;
 };

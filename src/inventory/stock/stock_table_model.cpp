@@ -46,10 +46,27 @@ void StockTableModel::setSearch(const QString &text)
     const QString key = text.trimmed().toLower();
     if (key == _search)
         return;
+    // Typing on narrows: a row without the old text cannot hold the new one.
+    const bool narrowing = !_search.isEmpty() && key.contains(_search);
     beginResetModel();
     _search = key;
-    _refilter();
+    if (narrowing)
+        _narrow();
+    else
+        _refilter();
     endResetModel();
+}
+
+void StockTableModel::_narrow()
+{
+    QList<int> kept;
+    kept.reserve(_shown.size());
+    for (int i : std::as_const(_shown)) {
+        const Row &r = _rows.at(i);
+        if (r.nameKey.contains(_search) || r.batchKey.contains(_search))
+            kept.append(i);
+    }
+    _shown = std::move(kept);
 }
 
 void StockTableModel::setFilter(StockRules::Filter filter)

@@ -63,6 +63,7 @@ private:
     };
 
     void _refilter();
+    void _narrow();
 
     QList<Row> _rows;
     QList<int> _shown;
