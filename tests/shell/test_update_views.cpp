@@ -238,18 +238,18 @@ private slots:
         QFETCH(bool, dot);
         QFETCH(QString, tooltip);
         UpdateIndicator indicator(*provider);
-        setState(status, true, 0.25, QString());
+        setState(status, true, 0.3, QString());
         QCOMPARE(indicator.showsRing(), ring);
         QCOMPARE(indicator.showsDot(), dot);
         QCOMPARE(indicator.toolTip(), tooltip);
         QCOMPARE(indicator.accessibleName(), tooltip);
 
-        // The dot is drawn red at the glyph's top right; the ring's arc in the primary colour at its top.
+        // The dot is drawn red at the glyph's top right; 30 % of the ring reaches past three o'clock.
         const QImage image = indicator.grab().toImage();
         const QColor dotCentre = image.pixelColor(QPoint(30, 10) * image.devicePixelRatio());
         QCOMPARE(dotCentre == AppTheme::current().error, dot);
-        const QColor ringTop = image.pixelColor(QPoint(20, 11) * image.devicePixelRatio());
-        QCOMPARE(ringTop == AppTheme::current().primary, ring);
+        const QColor ringAtThree = image.pixelColor(QPoint(29, 20) * image.devicePixelRatio());
+        QCOMPARE(ringAtThree == UpdateIndicator::ringColor(), ring);
     }
 
     // Through the keyboard: the indicator opens the dialog, Enter checks, the

@@ -34,6 +34,13 @@ bool UpdateIndicator::showsDot() const
     return s == UpdateStatus::available || s == UpdateStatus::downloading || s == UpdateStatus::downloaded;
 }
 
+QColor UpdateIndicator::ringColor()
+{
+    // On the light theme's bar, which is the primary colour itself, a primary ring would not show.
+    const AppTheme::Colors &c = AppTheme::current();
+    return c.titleBar == c.primary ? c.onTitleBar : c.primary;
+}
+
 void UpdateIndicator::_refresh()
 {
     const QString tip = showsDot() && _provider.info()
@@ -59,12 +66,13 @@ void UpdateIndicator::paintEvent(QPaintEvent *)
     const QRectF centre(QPointF(9, 9), QSizeF(22, 22));
     if (showsRing()) {
         const double fraction = qBound(0.0, _provider.progress(), 1.0);
-        QColor track = c.primary;
+        const QColor ring = ringColor();
+        QColor track = ring;
         track.setAlphaF(0.25);
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(track, 3));
         p.drawEllipse(centre.adjusted(1.5, 1.5, -1.5, -1.5));
-        p.setPen(QPen(c.primary, 3, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(ring, 3, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(centre.adjusted(1.5, 1.5, -1.5, -1.5), 90 * 16, -int(fraction * 360 * 16));
     } else {
         MaterialIcons::paint(p, centre, MaterialIcons::Glyph::systemUpdate, c.onTitleBar, 22);

@@ -18,6 +18,8 @@ public:
 
     bool showsRing() const;
     bool showsDot() const;
+    /// The primary colour, or the bar's text colour where the bar itself is primary.
+    static QColor ringColor();
 
     QSize sizeHint() const override { return { 40, 40 }; }
 
