@@ -1,6 +1,7 @@
 #include "app_setup.h"
 
 #include "app_context.h"
+#include "clinic_registration.h"
 #include "documents_registration.h"
 #include "inventory_registration.h"
 #include "invoice_template_provider.h"
@@ -13,6 +14,7 @@ void registerSubsystems(AppContext &context)
     registerInventory(context);
     registerDocuments(context);
     registerSales(context);
+    registerClinic(context);
     // The invoice design is loaded as soon as a session starts, so the first
     // bill of the run already prints in the chosen design. Not earlier: before
     // the session the backend would only refuse the request. Once made, the

@@ -19,6 +19,10 @@ void AuthProvider::_setStatus(AuthStatus status)
 
 void AuthProvider::_endSession()
 {
+    // The booking-message texts are the pharmacy's own: the next login loads its texts.
+    _hasBio = false;
+    _bio1.clear();
+    _bio2.clear();
     _setStatus(AuthStatus::unauthenticated);
     emit sessionEnded();
 }
@@ -60,9 +64,11 @@ Future<bool> AuthProvider::login(const QString &mobile, const QString &password)
         if (Json::isSuccess(answer) && Json::isPresent(answer, QStringLiteral("data"))) {
             _setStatus(AuthStatus::authenticated);
             emit sessionStarted();
-            AuthService::instance().refreshProfile().then(this, [this, result](const Done &) mutable {
-                emit changed();
-                result.resolve(true);
+            loadBios().then(this, [this, result](const Done &) mutable {
+                AuthService::instance().refreshProfile().then(this, [this, result](const Done &) mutable {
+                    emit changed();
+                    result.resolve(true);
+                });
             });
             return;
         }

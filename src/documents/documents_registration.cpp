@@ -1,8 +1,10 @@
 #include "documents_registration.h"
 
 #include "invoice_template_provider.h"
+#include "stickers/sticker_print_dialog.h"
 
 #include "app_context.h"
+#include "purchase/purchase_editor.h"
 
 void registerDocuments(AppContext &context)
 {
@@ -12,5 +14,14 @@ void registerDocuments(AppContext &context)
         c.onSessionEnded(provider, [provider] { provider->resetForSessionEnd(); });
         provider->init();
         return provider;
+    });
+    // The purchase editor sits below the sticker views; it offers stickers
+    // for the received lines through this hook.
+    PurchaseEditor::setStickerDialogHook([](QWidget *context, const QList<ReceivedLabel> &received) {
+        QList<StickerLabel> labels;
+        for (const ReceivedLabel &l : received)
+            labels.append(
+                StickerLabel(l.purchaseId, l.itemName, l.salesPrice, QString(), l.batchNumber, l.expiryDate, l.copies));
+        showStickerPrintDialog(context, labels);
     });
 }

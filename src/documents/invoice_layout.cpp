@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -16,7 +17,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 constexpr double kEpsilon = 0.01;
 
@@ -29,11 +31,14 @@ void loadFontsOnce()
         return;
     loaded = true;
     const QStringList files = {
-        QStringLiteral("dejavu/DejaVuSans.ttf"),         QStringLiteral("dejavu/DejaVuSans-Bold.ttf"),
-        QStringLiteral("noto/NotoSansDevanagari-Regular.ttf"), QStringLiteral("noto/NotoSansDevanagari-Bold.ttf"),
-        QStringLiteral("noto/NotoSansBengali-Regular.ttf"),    QStringLiteral("noto/NotoSansBengali-Bold.ttf"),
+        QStringLiteral("dejavu/DejaVuSans.ttf"),
+        QStringLiteral("dejavu/DejaVuSans-Bold.ttf"),
+        QStringLiteral("noto/NotoSansDevanagari-Regular.ttf"),
+        QStringLiteral("noto/NotoSansDevanagari-Bold.ttf"),
+        QStringLiteral("noto/NotoSansBengali-Regular.ttf"),
+        QStringLiteral("noto/NotoSansBengali-Bold.ttf"),
     };
-    QStringList folders = {QStringLiteral("/usr/share/fonts/truetype")};
+    QStringList folders = { QStringLiteral("/usr/share/fonts/truetype") };
     if (QCoreApplication::instance())
         folders.prepend(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
     for (const QString &file : files) {
@@ -55,21 +60,20 @@ QString plainLines(QString text)
     return text;
 }
 
-struct Laid
-{
+struct Laid {
     std::unique_ptr<QTextLayout> layout;
     double height = 0;
     double width = 0;
 };
 
 Laid layOut(const PagedDocument &doc, const QString &text, const QFont &font, const Paged::TextStyle &style,
-            double width)
+    std::optional<double> width)
 {
     Laid out;
-    out.layout = std::make_unique<QTextLayout>(plainLines(text), font,
-                                               const_cast<PagedDocument &>(doc).painter().device());
+    out.layout
+        = std::make_unique<QTextLayout>(plainLines(text), font, const_cast<PagedDocument &>(doc).painter().device());
     QTextOption option(style.alignment & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(style.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setWrapMode(style.wrap && width ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     out.layout->setTextOption(option);
     const double factor = style.lineSpacing > 0 ? style.lineSpacing : 1.0;
     out.layout->beginLayout();
@@ -78,7 +82,9 @@ Laid layOut(const PagedDocument &doc, const QString &text, const QFont &font, co
         QTextLine line = out.layout->createLine();
         if (!line.isValid())
             break;
-        line.setLineWidth(std::max(1.0, width));
+        // Without a width the line runs as long as the text (a line is only
+        // laid out once it has a width).
+        line.setLineWidth(width ? std::max(1.0, *width) : 1e6);
         line.setPosition(QPointF(0, y));
         out.width = std::max(out.width, line.naturalTextWidth());
         y += line.height() * factor;
@@ -92,30 +98,36 @@ class TextBlock final : public Invoice::Block
 {
 public:
     TextBlock(QString t, Paged::TextStyle s, double ls, double op)
-        : _text(std::move(t)), _style(std::move(s)), _spacing(ls), _opacity(op)
+        : _text(std::move(t))
+        , _style(std::move(s))
+        , _spacing(ls)
+        , _opacity(op)
     {
     }
     double naturalWidth(const PagedDocument &doc) const override
     {
-        const QFontMetricsF fm(Invoice::font(doc, _style, _spacing, _text), const_cast<PagedDocument &>(doc).painter().device());
-        double w = 0;
-        for (const QString &line : QString(_text).remove(QLatin1Char('\r')).split(QLatin1Char('\n')))
-            w = std::max(w, fm.horizontalAdvance(line));
-        return std::ceil(w + 0.5);
+        if (_text.isEmpty())
+            return 0;
+        _prepare(doc);
+        if (!_natural) {
+            const Laid laid = layOut(doc, _text, _font, _style, std::nullopt);
+            _natural = std::ceil(laid.width + 0.5);
+        }
+        return *_natural;
     }
     double height(const PagedDocument &doc, double width) const override
     {
-        const QFont f = Invoice::font(doc, _style, _spacing, _text);
+        _prepare(doc);
         if (_text.isEmpty())
-            return QFontMetricsF(f, const_cast<PagedDocument &>(doc).painter().device()).height();
-        return layOut(doc, _text, f, _style, width).height;
+            return _emptyHeight;
+        return _laidFor(doc, width).height;
     }
     void paint(PagedDocument &doc, const QRectF &rect) const override
     {
         if (_text.isEmpty())
             return;
-        const QFont f = Invoice::font(doc, _style, _spacing, _text);
-        Laid laid = layOut(doc, _text, f, _style, rect.width());
+        _prepare(doc);
+        const Laid &laid = _laidFor(doc, rect.width());
         double top = rect.top();
         if (_style.alignment & Qt::AlignBottom)
             top = rect.bottom() - laid.height;
@@ -124,26 +136,58 @@ public:
         QPainter &p = doc.painter();
         p.save();
         p.setOpacity(p.opacity() * std::clamp(_opacity, 0.0, 1.0));
-        p.setFont(f);
+        p.setFont(_font);
         p.setPen(_style.color);
         laid.layout->draw(&p, QPointF(rect.left(), top));
         p.restore();
     }
 
 private:
+    // What is measured for a device holds for every later call on it: the
+    // measuring pass and the painting pass share one font and one layout.
+    void _prepare(const PagedDocument &doc) const
+    {
+        const QPaintDevice *device = const_cast<PagedDocument &>(doc).painter().device();
+        if (device == _device)
+            return;
+        _device = device;
+        _font = Invoice::font(doc, _style, _spacing, _text);
+        _natural.reset();
+        _laidWidth = -1;
+        _laid = {};
+        _emptyHeight = _text.isEmpty() ? QFontMetricsF(_font, const_cast<QPaintDevice *>(device)).height() : 0;
+    }
+    const Laid &_laidFor(const PagedDocument &doc, double width) const
+    {
+        if (!_laid.layout || std::abs(width - _laidWidth) > 1e-6) {
+            _laid = layOut(doc, _text, _font, _style, width);
+            _laidWidth = width;
+        }
+        return _laid;
+    }
+
     QString _text;
     Paged::TextStyle _style;
     double _spacing;
     double _opacity;
+    mutable const QPaintDevice *_device = nullptr;
+    mutable QFont _font;
+    mutable std::optional<double> _natural;
+    mutable double _laidWidth = -1;
+    mutable Laid _laid;
+    mutable double _emptyHeight = 0;
 };
 
 class GapBlock final : public Invoice::Block
 {
 public:
-    explicit GapBlock(double h) : _h(h) {}
+    explicit GapBlock(double h)
+        : _h(h)
+    {
+    }
     double naturalWidth(const PagedDocument &) const override { return 0; }
     double height(const PagedDocument &, double) const override { return _h; }
-    void paint(PagedDocument &, const QRectF &) const override {}
+    void paint(PagedDocument &, const QRectF &) const override { }
 
 private:
     double _h;
@@ -152,7 +196,8 @@ private:
 class ColumnBlock final : public Invoice::Block
 {
 public:
-    explicit ColumnBlock(QList<Invoice::BlockPtr> c) : _children(std::move(c))
+    explicit ColumnBlock(QList<Invoice::BlockPtr> c)
+        : _children(std::move(c))
     {
         _children.removeIf([](const Invoice::BlockPtr &b) { return !b; });
     }
@@ -188,7 +233,9 @@ class DrawnBlock final : public Invoice::Block
 {
 public:
     DrawnBlock(double w, double h, std::function<void(PagedDocument &, const QRectF &)> p)
-        : _w(w), _h(h), _paint(std::move(p))
+        : _w(w)
+        , _h(h)
+        , _paint(std::move(p))
     {
     }
     double naturalWidth(const PagedDocument &) const override { return _w; }
@@ -213,7 +260,11 @@ private:
 class AlignedBlock final : public Invoice::Block
 {
 public:
-    AlignedBlock(Invoice::BlockPtr c, Qt::Alignment a) : _child(std::move(c)), _alignment(a) {}
+    AlignedBlock(Invoice::BlockPtr c, Qt::Alignment a)
+        : _child(std::move(c))
+        , _alignment(a)
+    {
+    }
     double naturalWidth(const PagedDocument &doc) const override { return _child->naturalWidth(doc); }
     double height(const PagedDocument &doc, double width) const override
     {
@@ -244,7 +295,11 @@ private:
 class RowBlock final : public Invoice::Block
 {
 public:
-    RowBlock(QList<Invoice::Slot> s, Invoice::Cross c) : _slots(std::move(s)), _cross(c) {}
+    RowBlock(QList<Invoice::Slot> s, Invoice::Cross c)
+        : _slots(std::move(s))
+        , _cross(c)
+    {
+    }
     double naturalWidth(const PagedDocument &doc) const override
     {
         double w = 0;
@@ -266,8 +321,7 @@ public:
         double x = rect.left();
         for (qsizetype i = 0; i < _slots.size(); ++i) {
             const double w = widths[i];
-            const double h = _cross == Invoice::Cross::Stretch ? rect.height()
-                                                               : _slots[i].block->height(doc, w);
+            const double h = _cross == Invoice::Cross::Stretch ? rect.height() : _slots[i].block->height(doc, w);
             double y = rect.top();
             if (_cross == Invoice::Cross::Center)
                 y += (rect.height() - h) / 2;
@@ -338,7 +392,11 @@ QPen linePen(const QColor &color, double width, const QList<qreal> &dash)
 class BoxBlock final : public Invoice::Block
 {
 public:
-    BoxBlock(Invoice::BlockPtr c, Invoice::BoxStyle s) : _child(std::move(c)), _style(std::move(s)) {}
+    BoxBlock(Invoice::BlockPtr c, Invoice::BoxStyle s)
+        : _child(std::move(c))
+        , _style(std::move(s))
+    {
+    }
     double naturalWidth(const PagedDocument &doc) const override
     {
         if (_style.width)
@@ -362,8 +420,8 @@ public:
             p.setBrush(_style.fill);
             p.drawPath(shape);
         }
-        const QRectF inner(rect.left() + _style.padding.left, rect.top() + _style.padding.top,
-                           _inner(rect.width()), rect.height() - _style.padding.top - _style.padding.bottom);
+        const QRectF inner(rect.left() + _style.padding.left, rect.top() + _style.padding.top, _inner(rect.width()),
+            rect.height() - _style.padding.top - _style.padding.bottom);
         p.save();
         if (_style.clip)
             p.setClipPath(shape, Qt::IntersectClip);
@@ -390,7 +448,8 @@ public:
             p.setBrush(Qt::NoBrush);
             p.setPen(linePen(_style.borderColor, _style.borderWidth, _style.dash));
             const double half = _style.borderWidth / 2;
-            p.drawPath(shapeOf(rect.adjusted(half, half, -half, -half), _style.radius < 0 ? -1 : std::max(0.0, _style.radius - half)));
+            p.drawPath(shapeOf(
+                rect.adjusted(half, half, -half, -half), _style.radius < 0 ? -1 : std::max(0.0, _style.radius - half)));
         }
         if (_style.topRule > 0) {
             p.setPen(linePen(_style.borderColor, _style.topRule, {}));
@@ -414,31 +473,45 @@ private:
 
 } // namespace
 
-namespace Invoice {
+namespace Invoice
+{
 
 QStringList fontFamilies()
 {
     loadFontsOnce();
-    return {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans Devanagari"), QStringLiteral("Noto Sans Bengali")};
+    return { QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans Devanagari"),
+        QStringLiteral("Noto Sans Bengali") };
 }
 
 QFont font(const PagedDocument &doc, const Paged::TextStyle &style, double letterSpacing, const QString &text)
 {
-    QFont f = doc.font(style);
-    QStringList families = fontFamilies();
     // Indic text is shaped by the first family, so the one that carries its
     // script goes first (its Latin letters and digits match the rest well).
+    int script = 0;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u >= 0x0900 && u <= 0x097F) {
-            families.move(1, 0);
+            script = 1;
             break;
         }
         if (u >= 0x0980 && u <= 0x09FF) {
-            families.move(2, 0);
+            script = 2;
             break;
         }
     }
+    // One font object per text style: building one resolves its families
+    // afresh, which costs more than laying out the short texts it draws.
+    const QFont base = doc.font(style);
+    const QString key = base.key() + QLatin1Char('|') + style.family + QLatin1Char('|') + QString::number(letterSpacing)
+        + QLatin1Char('|') + QString::number(script) + QLatin1Char('|') + QString::number(style.size);
+    static QHash<QString, QFont> cache;
+    if (const auto found = cache.constFind(key); found != cache.constEnd())
+        return *found;
+
+    QFont f = base;
+    QStringList families = fontFamilies();
+    if (script > 0)
+        families.move(script, 0);
     if (!style.family.isEmpty() && style.family != families.first())
         families.prepend(style.family);
     f.setFamilies(families);
@@ -448,6 +521,9 @@ QFont font(const PagedDocument &doc, const Paged::TextStyle &style, double lette
     // spacing comes out thirty points wide.
     if (letterSpacing != 0)
         f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing * f.pointSizeF() / std::max(0.1, style.size));
+    if (cache.size() > 512)
+        cache.clear();
+    cache.insert(key, f);
     return f;
 }
 
@@ -506,78 +582,105 @@ QList<double> itemsTableColumns(double width)
     const double fixedTotal = 26 + 52 + 52 + 62;
     const double rest = std::max(0.0, width - fixedTotal);
     const double unit = rest / (3 + 1.3 + 1.3);
-    return {26, 3 * unit, 1.3 * unit, 1.3 * unit, 52, 52, 62};
+    return { 26, 3 * unit, 1.3 * unit, 1.3 * unit, 52, 52, 62 };
 }
 
-namespace {
-
-struct Cell
+namespace
 {
-    QString text;
-    Qt::Alignment alignment;
-    bool bold;
-};
 
 constexpr double kCellPadX = 6;
 constexpr double kCellPadY = 7;
 constexpr double kLine = 0.6;
+// The tab note under a strip count starts this size and shrinks to fit.
+constexpr double kQtyNoteSize = 8;
+constexpr double kSmallestQtySize = 6;
 
-Paged::TextStyle cellStyle(const Cell &c, bool header, const QColor &headerText)
+Paged::TextStyle cellStyle(Qt::Alignment alignment, bool bold, bool header, const QColor &headerText)
 {
     Paged::TextStyle s;
     s.size = header ? 10 : 9.5;
-    s.bold = header || c.bold;
+    s.bold = header || bold;
     s.color = header ? headerText : QColor(Qt::black);
-    s.alignment = c.alignment | Qt::AlignTop;
+    s.alignment = alignment | Qt::AlignTop;
     return s;
 }
 
-double rowHeight(PagedDocument &doc, const QList<Cell> &cells, const QList<double> &widths, bool header,
-                 const QColor &headerText)
+/// `t` at the largest size from `style.size` down to `smallest` (in half
+/// points) that keeps it on one line of `width`; wrapped at the smallest.
+BlockPtr fittedText(const PagedDocument &doc, const QString &t, Paged::TextStyle style, double width, double smallest)
 {
-    double h = 0;
-    for (qsizetype i = 0; i < cells.size(); ++i) {
-        const double w = std::max(1.0, widths[i] - 2 * kCellPadX);
-        h = std::max(h, text(cells[i].text, cellStyle(cells[i], header, headerText))->height(doc, w));
+    BlockPtr block = text(t, style);
+    while (block->naturalWidth(doc) > width && style.size - 0.5 >= smallest - kEpsilon) {
+        style.size -= 0.5;
+        block = text(t, style);
     }
-    return h + 2 * kCellPadY;
+    return block;
+}
+
+/// The Qty cell: "2 strips (20 tabs)" reads as the strip count over its tab
+/// note, each on one line of the narrow column, so a strip line is no taller
+/// than two lines of text.
+BlockPtr qtyCell(const PagedDocument &doc, const QString &label, double width)
+{
+    const Paged::TextStyle s = cellStyle(Qt::AlignHCenter, false, false, QColor());
+    const qsizetype open = label.indexOf(QStringLiteral(" ("));
+    if (open <= 0 || !label.endsWith(QLatin1Char(')')))
+        return fittedText(doc, label, s, width, kSmallestQtySize);
+    return column({ fittedText(doc, label.left(open), s, width, kSmallestQtySize),
+        fittedText(doc, label.mid(open + 1), s.withSize(kQtyNoteSize), width, kSmallestQtySize) });
+}
+
+struct TableRow {
+    QList<BlockPtr> cells;
+    double height = 0;
+};
+
+TableRow tableRow(const PagedDocument &doc, QList<BlockPtr> cells, const QList<double> &widths)
+{
+    TableRow r;
+    r.cells = std::move(cells);
+    for (qsizetype i = 0; i < r.cells.size(); ++i)
+        r.height = std::max(r.height, r.cells[i]->height(doc, std::max(1.0, widths[i] - 2 * kCellPadX)));
+    r.height += 2 * kCellPadY;
+    return r;
 }
 
 } // namespace
 
 void flowItemsTable(PagedDocument &doc, const QList<SaleInvoiceItem> &items, const ItemsTableStyle &style, double x,
-                    double width, const ItemsTableTitle &title)
+    double width, const ItemsTableTitle &title)
 {
     const QList<double> widths = itemsTableColumns(width);
     const Qt::Alignment left = Qt::AlignLeft;
     const Qt::Alignment centre = Qt::AlignHCenter;
     const Qt::Alignment right = Qt::AlignRight;
-    const QList<Cell> header = {{QStringLiteral("#"), centre, true},     {QStringLiteral("Item"), left, true},
-                                {QStringLiteral("Batch"), left, true},   {QStringLiteral("Expiry"), left, true},
-                                {QStringLiteral("Qty"), centre, true},   {QStringLiteral("MRP"), right, true},
-                                {QStringLiteral("Amount"), right, true}};
-    QList<QList<Cell>> rows;
+    auto cell = [&style](const QString &t, Qt::Alignment a, bool bold, bool header) {
+        return text(t, cellStyle(a, bold, header, style.headerText));
+    };
+    const TableRow header = tableRow(doc,
+        { cell(QStringLiteral("#"), centre, true, true), cell(QStringLiteral("Item"), left, true, true),
+            cell(QStringLiteral("Batch"), left, true, true), cell(QStringLiteral("Expiry"), left, true, true),
+            cell(QStringLiteral("Qty"), centre, true, true), cell(QStringLiteral("MRP"), right, true, true),
+            cell(QStringLiteral("Amount"), right, true, true) },
+        widths);
+    const double qtyWidth = std::max(1.0, widths[4] - 2 * kCellPadX);
+    QList<TableRow> rows;
     rows.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
         const SaleInvoiceItem &it = items[i];
-        rows.append({{QString::number(i + 1), centre, false},
-                     {it.itemName, left, true},
-                     {it.batchNumber.isEmpty() ? QStringLiteral("-") : it.batchNumber, left, false},
-                     {it.expiryDate.isEmpty() ? QStringLiteral("-") : it.expiryDate, left, false},
-                     {it.qtyLabel(), centre, false},
-                     {InvoiceText::plainAmount(it.mrp), right, false},
-                     {InvoiceText::plainAmount(it.lineTotal), right, true}});
+        rows.append(tableRow(doc,
+            { cell(QString::number(i + 1), centre, false, false), cell(it.itemName, left, true, false),
+                cell(it.batchNumber.isEmpty() ? QStringLiteral("-") : it.batchNumber, left, false, false),
+                cell(it.expiryDate.isEmpty() ? QStringLiteral("-") : it.expiryDate, left, false, false),
+                qtyCell(doc, it.qtyLabel(), qtyWidth), cell(InvoiceText::plainAmount(it.mrp), right, false, false),
+                cell(InvoiceText::plainAmount(it.lineTotal), right, true, false) },
+            widths));
     }
-    const double headerHeight = rowHeight(doc, header, widths, true, style.headerText);
-    QList<double> heights;
-    heights.reserve(rows.size());
-    for (const auto &r : rows)
-        heights.append(rowHeight(doc, r, widths, false, style.headerText));
 
     // The header row stays with the first line, and a title with both: a
     // title left alone at a page's foot reads as belonging to nothing.
     const double titleHeight = title.block ? title.block->height(doc, width) + title.gapBelow : 0;
-    doc.ensureSpace(titleHeight + headerHeight + (heights.isEmpty() ? 0 : heights.first()));
+    doc.ensureSpace(titleHeight + header.height + (rows.isEmpty() ? 0 : rows.first().height));
     if (title.block) {
         flowBlock(doc, title.block, x, width);
         flowGap(doc, title.gapBelow);
@@ -587,23 +690,21 @@ void flowItemsTable(PagedDocument &doc, const QList<SaleInvoiceItem> &items, con
     bool first = true;
     while (first || next < rows.size()) {
         // The rows of this page's part: whole rows only, at least one.
-        struct Placed
-        {
-            const QList<Cell> *cells;
-            double height;
+        struct Placed {
+            const TableRow *row;
             bool header;
             qsizetype index;
         };
         QList<Placed> part;
         double used = 0;
         if (first) {
-            part.append({&header, headerHeight, true, -1});
-            used = headerHeight;
+            part.append({ &header, true, -1 });
+            used = header.height;
         }
         const double room = doc.remaining();
-        while (next < rows.size() && (part.isEmpty() || used + heights[next] <= room + kEpsilon)) {
-            part.append({&rows[next], heights[next], false, next});
-            used += heights[next];
+        while (next < rows.size() && (part.isEmpty() || used + rows[next].height <= room + kEpsilon)) {
+            part.append({ &rows[next], false, next });
+            used += rows[next].height;
             ++next;
         }
         first = false;
@@ -626,23 +727,22 @@ void flowItemsTable(PagedDocument &doc, const QList<SaleInvoiceItem> &items, con
             else if (style.zebra && pl.index % 2 == 1)
                 fill = *style.zebra;
             if (fill.isValid())
-                p.fillRect(QRectF(x, y, width, pl.height), fill);
+                p.fillRect(QRectF(x, y, width, pl.row->height), fill);
             double cx = x;
-            for (qsizetype c = 0; c < pl.cells->size(); ++c) {
-                const Cell &cell = pl.cells->at(c);
+            for (qsizetype c = 0; c < pl.row->cells.size(); ++c) {
                 const QRectF slot(cx + kCellPadX, y + kCellPadY, std::max(1.0, widths[c] - 2 * kCellPadX),
-                                  pl.height - 2 * kCellPadY);
-                text(cell.text, cellStyle(cell, pl.header, style.headerText))->paint(doc, slot);
+                    pl.row->height - 2 * kCellPadY);
+                pl.row->cells[c]->paint(doc, slot);
                 cx += widths[c];
             }
-            y += pl.height;
+            y += pl.row->height;
         }
         // Inner lines, then the frame over them.
         p.setPen(linePen(style.border, kLine, {}));
         p.setBrush(Qt::NoBrush);
         y = frame.top();
         for (qsizetype i = 0; i + 1 < part.size(); ++i) {
-            y += part[i].height;
+            y += part[i].row->height;
             p.drawLine(QPointF(frame.left(), y), QPointF(frame.right(), y));
         }
         double cx = frame.left();

@@ -98,9 +98,9 @@ void downloadSaleInvoice(QWidget *context, const SaleInvoice &invoice, const QLi
         // The write completes before writeFile returns; its outcome arrives on the event loop.
         writeFile(*path, *bytes).then(
             nullptr,
-            [view](const Done &) {
+            [view, saved = *path](const Done &) {
                 if (view)
-                    showSuccess(view, QStringLiteral("PDF saved"));
+                    showSuccess(view, savedToastText(QStringLiteral("PDF saved"), saved));
             },
             [fail](const ApiException &e) { fail(e.message); });
     } catch (const std::exception &e) {

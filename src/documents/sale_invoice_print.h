@@ -21,7 +21,7 @@ void printSaleInvoice(QWidget *context, const SaleInvoice &invoice, const QList<
 
 /// Saves the same document as a PDF at a place the user picks (proposed name
 /// "invoice_<number>.pdf", cleaned of characters a file system refuses). A
-/// cancelled dialog does nothing; success shows "PDF saved", any failure
+/// cancelled dialog does nothing; success shows "PDF saved: <file name>", any failure
 /// "Failed to save PDF" (toasts only while `context` still exists).
 void downloadSaleInvoice(QWidget *context, const SaleInvoice &invoice, const QList<SaleInvoiceItem> &items,
                          const QString &address, const QString &gstin, const QString &license,

@@ -2,6 +2,8 @@
 
 #include "app_context.h"
 #include "mobile_link_provider.h"
+#include "purchase/receive_view.h"
+#include "section/inventory_section.h"
 
 #include <QPointer>
 
@@ -9,6 +11,13 @@
 
 void registerInventory(AppContext &context)
 {
+    context.registerSection(
+        4, [](const QVariantMap *, QWidget *parent) -> QWidget * { return new InventorySection(parent); });
+    InventorySection::setPageFactory(InventorySection::Tab::receive, [](InventorySection &section, QWidget *parent) {
+        auto *view = new ReceiveView(parent);
+        view->attachTo(section);
+        return view;
+    });
     // Only a link that was ever created needs closing; the reset must not
     // create the provider just to disconnect it.
     auto created = std::make_shared<QPointer<MobileLinkProvider>>();

@@ -2,6 +2,7 @@
 
 class AppContext;
 
-/// Registers the inventory's state holders with the root and joins its
-/// session reset: the phone link is disconnected when the session ends.
+/// Registers the Inventory section and the inventory's state holders with
+/// the root, and joins its session reset: the phone link is disconnected
+/// when the session ends.
 void registerInventory(AppContext &context);

@@ -136,6 +136,10 @@ std::optional<QString> PurchaseRow::validationError() const
         return quoted % QStringLiteral("\u201D: MRP cannot be negative");
     if (_freeQty < 0)
         return quoted % QStringLiteral("\u201D: free qty cannot be negative");
+    // Free strips enter stock like bought ones; the same bound keeps a slip
+    // of the finger (a barcode scanned into the field) out of the stock.
+    if (_freeQty > kMaxStrips)
+        return quoted % QStringLiteral("\u201D: free qty absurdly large");
     // A discount beyond the whole price would make the line pay the pharmacy.
     if (!std::isfinite(_discountPercent) || _discountPercent > 100)
         return quoted % QStringLiteral("\u201D: discount cannot exceed 100%");

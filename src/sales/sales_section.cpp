@@ -1,7 +1,7 @@
 #include "sales_section.h"
 
-#include "sale_editor.h"
-#include "sale_history_panel.h"
+#include "counter/sale_editor.h"
+#include "history/sale_history_panel.h"
 
 #include "busy_spinner.h"
 #include "material_icons.h"

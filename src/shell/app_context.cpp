@@ -2,7 +2,10 @@
 
 #include "auth_provider.h"
 
+#include <QEvent>
 #include <QPointer>
+#include <QTimer>
+#include <QWidget>
 
 namespace {
 AppContext *g_instance = nullptr;
@@ -27,14 +30,62 @@ void AppContext::setInstance(AppContext *context)
     g_instance = context;
 }
 
+AuthProvider &AppContext::_makeAuth()
+{
+    _auth = new AuthProvider(this);
+    connect(_auth, &AuthProvider::sessionEnded, this, &AppContext::sessionEnded);
+    connect(_auth, &AuthProvider::sessionStarted, this, &AppContext::sessionStarted);
+    return *_auth;
+}
+
 AuthProvider &AppContext::auth()
 {
-    if (!_auth) {
-        _auth = new AuthProvider(this);
-        connect(_auth, &AuthProvider::sessionEnded, this, &AppContext::sessionEnded);
-        connect(_auth, &AuthProvider::sessionStarted, this, &AppContext::sessionStarted);
-        _auth->init();
+    if (!_auth)
+        _makeAuth().init();
+    return *_auth;
+}
+
+namespace
+{
+
+/// Starts the auth holder's `init` on the event loop after the first paint
+/// of the frame it watches, then goes.
+class StartAfterPaint final : public QObject
+{
+public:
+    StartAfterPaint(AuthProvider *auth, QWidget *frame)
+        : QObject(frame)
+        , _auth(auth)
+    {
+        frame->installEventFilter(this);
     }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !_done) {
+            _done = true;
+            watched->removeEventFilter(this);
+            if (_auth)
+                QTimer::singleShot(0, _auth, [auth = _auth] { auth->init(); });
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<AuthProvider> _auth;
+    bool _done = false;
+};
+
+} // namespace
+
+AuthProvider &AppContext::authAfterFirstPaint(QWidget *frame)
+{
+    if (_auth)
+        return *_auth;
+    if (!frame)
+        return auth();
+    new StartAfterPaint(&_makeAuth(), frame);
     return *_auth;
 }
 

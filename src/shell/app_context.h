@@ -31,6 +31,10 @@ public:
 
     /// Created (and its `init` started) on first read.
     AuthProvider &auth();
+    /// Creates the auth holder if needed, its `init` held until `frame` has
+    /// painted once: the session's store read (a keychain that may take a
+    /// while to answer) never delays the window's first frame.
+    AuthProvider &authAfterFirstPaint(QWidget *frame);
 
     template <typename T>
     void registerProvider(std::function<T *(AppContext &context)> factory)
@@ -77,6 +81,8 @@ signals:
     void sessionStarted();
 
 private:
+    AuthProvider &_makeAuth();
+
     std::unordered_map<std::type_index, std::function<QObject *(AppContext &)>> _factories;
     std::unordered_map<std::type_index, QObject *> _providers;
     std::unordered_map<int, SectionFactory> _sections;

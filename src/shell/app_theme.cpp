@@ -1,6 +1,11 @@
 #include "app_theme.h"
 
+#include "material_icons.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -14,6 +19,20 @@ QString hex(const QColor &c)
 QString rgba(const QColor &c, qreal alpha)
 {
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
+}
+
+// The combo box arrow as a picture file in the theme's text colour: a style
+// sheet takes its arrow from a file, and without one the drop-down falls back
+// to the platform's own button, a dark bar in the light theme.
+QString comboArrowFile(const QColor &color)
+{
+    static QTemporaryDir folder;
+    if (!folder.isValid() || !QCoreApplication::instance())
+        return QString();
+    const QString path = folder.filePath(QStringLiteral("combo-arrow-%1.png").arg(color.name(QColor::HexRgb).mid(1)));
+    if (!QFile::exists(path) && !MaterialIcons::pixmap(MaterialIcons::Glyph::arrowDropDown, color, 20, 1).save(path))
+        return QString();
+    return QDir::fromNativeSeparators(path);
 }
 
 } // namespace
@@ -108,6 +127,14 @@ QString AppTheme::styleSheet(const Colors &c)
                         " QDoubleSpinBox:focus, QComboBox:focus, QDateEdit:focus {"
                         " border: 2px solid %1; padding: 8px 10px; }\n")
              .arg(primary);
+    const QColor arrow = c.mode == ThemeMode::dark ? QColor(0xBDBDBD) : QColor(0x6B7280);
+    s += QStringLiteral("QComboBox { padding-right: 30px; }\n"
+                        "QComboBox:focus { padding-right: 29px; }\n"
+                        "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right;"
+                        " width: 28px; border: none; background: transparent; }\n");
+    const QString arrowFile = comboArrowFile(arrow);
+    if (!arrowFile.isEmpty())
+        s += QStringLiteral("QComboBox::down-arrow { image: url(%1); width: 20px; height: 20px; }\n").arg(arrowFile);
     s += QStringLiteral("QLineEdit[error=\"true\"] { border: 1px solid %1; padding: 9px 11px; }\n"
                         "QLineEdit[error=\"true\"]:focus { border: 2px solid %1; padding: 8px 10px; }\n")
              .arg(hex(c.error));

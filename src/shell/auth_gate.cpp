@@ -29,7 +29,11 @@ AuthGate::AuthGate(AppContext &context, QWidget *parent) : QWidget(parent), _con
     setObjectName(QStringLiteral("authGate"));
     _stack = new QStackedLayout(this);
     _stack->setContentsMargins(0, 0, 0, 0);
-    AuthProvider &auth = _context.auth();
+    // The spinner is the first frame; the session is read once it is up.
+    _page = spinnerPage(this);
+    _shown = AuthStatus::uninitialized;
+    _stack->addWidget(_page);
+    AuthProvider &auth = _context.authAfterFirstPaint(_page->findChild<BusySpinner *>());
     connect(&auth, &AuthProvider::changed, this, &AuthGate::_sync);
     _sync();
 }

@@ -3,11 +3,15 @@
 #include "app_context.h"
 #include "app_sidebar.h"
 #include "dashboard_title_bar.h"
+#include "update_indicator.h"
+#include "update_provider.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-DashboardScreen::DashboardScreen(AppContext &context, QWidget *parent) : QWidget(parent), _context(context)
+DashboardScreen::DashboardScreen(AppContext &context, QWidget *parent)
+    : QWidget(parent)
+    , _context(context)
 {
     setObjectName(QStringLiteral("dashboardScreen"));
     auto *column = new QVBoxLayout(this);
@@ -15,6 +19,8 @@ DashboardScreen::DashboardScreen(AppContext &context, QWidget *parent) : QWidget
     column->setSpacing(0);
     _titleBar = new DashboardTitleBar(_context.auth(), this);
     column->addWidget(_titleBar);
+    if (_context.hasProvider<UpdateProvider>())
+        _titleBar->trailing()->addWidget(new UpdateIndicator(_context.provider<UpdateProvider>(), _titleBar));
 
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);

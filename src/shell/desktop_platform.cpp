@@ -13,26 +13,26 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
-namespace {
+namespace
+{
 
 class DesktopFileDialogs final : public FileDialogs
 {
 public:
-    std::optional<QString> saveFile(QWidget *parent, const QString &title, const QString &suggestedName,
-                                    const QString &extension) override
+    std::optional<QString> saveFile(
+        QWidget *parent, const QString &title, const QString &suggestedName, const QString &extension) override
     {
         // Only the bare name is suggested: a path in it must not pick the folder.
-        const QString name = QFileInfo(suggestedName).fileName();
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (folder.isEmpty())
-            folder = QDir::homePath();
-        QString path = QFileDialog::getSaveFileName(parent, title, QDir(folder).filePath(name), saveFilterFor(extension));
+        const QString start =
+            saveDialogStart(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), suggestedName);
+        QString path = QFileDialog::getSaveFileName(parent, title, start, saveFilterFor(extension));
         if (path.isEmpty())
             return std::nullopt;
         if (!extension.isEmpty() && !path.endsWith(u'.' + extension, Qt::CaseInsensitive))
@@ -78,10 +78,41 @@ class DesktopProcessLauncher final : public ProcessLauncher
 public:
     bool startDetached(const QString &program, const QStringList &arguments) override
     {
+#ifdef Q_OS_WIN
+        // cmd strips the first and the last quote of a "/c" line that holds
+        // more than two, so the whole line after "/c" goes in one more pair.
+        if (QFileInfo(program).fileName().compare(QLatin1String("cmd.exe"), Qt::CaseInsensitive) == 0
+            && arguments.value(0) == QLatin1String("/c")) {
+            QStringList quoted;
+            for (const QString &argument : arguments.mid(1))
+                quoted.append(u'"' + argument + u'"');
+            QProcess process;
+            process.setProgram(program);
+            process.setNativeArguments(QStringLiteral("/c \"") + quoted.join(u' ') + u'"');
+            return process.startDetached();
+        }
+#endif
         return QProcess::startDetached(program, arguments);
     }
-    QString executablePath() const override { return QCoreApplication::applicationFilePath(); }
-    void quitApplication() override { QCoreApplication::quit(); }
+    QString executablePath() const override
+    {
+        return QCoreApplication::applicationFilePath();
+    }
+    void quitApplication() override
+    {
+        QCoreApplication::quit();
+    }
+    std::optional<QString> commandInterpreter() const override
+    {
+#ifdef Q_OS_WIN
+        // By its full path: a cmd.exe in the working folder must not be the one started.
+        const QString root = qEnvironmentVariable("SystemRoot");
+        const QString cmd = QDir(root).filePath(QStringLiteral("System32/cmd.exe"));
+        if (!root.isEmpty() && QFileInfo(cmd).isFile())
+            return QDir::toNativeSeparators(cmd);
+#endif
+        return std::nullopt;
+    }
 };
 
 class DesktopAlertSound final : public AlertSound
@@ -92,12 +123,20 @@ public:
 
 } // namespace
 
+QString saveDialogStart(const QString &preferredFolder, const QString &suggestedName)
+{
+    const QString name = QFileInfo(suggestedName).fileName();
+    const QFileInfo folder(preferredFolder);
+    const QString start = !preferredFolder.isEmpty() && folder.isDir() ? folder.absoluteFilePath() : QDir::homePath();
+    return QDir(start).filePath(name);
+}
+
 bool desktopCanOpen(const QUrl &url)
 {
     if (!url.isValid())
         return false;
-    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("tel"),
-                                     QStringLiteral("whatsapp"), QStringLiteral("mailto")};
+    static const QStringList schemes { QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("tel"),
+        QStringLiteral("whatsapp"), QStringLiteral("mailto") };
     return schemes.contains(url.scheme().toLower());
 }
 

@@ -15,3 +15,8 @@ bool desktopCanOpen(const QUrl &url);
 /// The save dialog's filter for an extension: "pdf" -> "PDF files (*.pdf)";
 /// no extension gives "All files (*)".
 QString saveFilterFor(const QString &extension);
+
+/// Where the save dialog opens for `suggestedName`: in `preferredFolder`
+/// when it exists, else in the home folder (never the working directory,
+/// where a dialog given a missing folder falls back to).
+QString saveDialogStart(const QString &preferredFolder, const QString &suggestedName);

@@ -34,12 +34,13 @@ void exportCsv(QWidget *context, const ExportTable &table)
                 table.fileSlug() + QStringLiteral(".csv"), QStringLiteral("csv"));
         if (!chosen || chosen->isEmpty())
             return;
-        writeFile(csvSavePath(*chosen), bytes)
+        const QString path = csvSavePath(*chosen);
+        writeFile(path, bytes)
             .then(
                 context,
-                [guard](const Done &) {
+                [guard, path](const Done &) {
                     if (guard)
-                        showSuccess(guard, QStringLiteral("CSV saved"));
+                        showSuccess(guard, savedToastText(QStringLiteral("CSV saved"), path));
                 },
                 [fail](const ApiException &e) { fail(e.message); });
     } catch (const std::exception &e) {

@@ -13,7 +13,81 @@ void FullWidthTableProxy::setSearchText(const QString &text)
     if (text == _search)
         return;
     _search = text;
-    invalidateRowsFilter();
+    _needle = text.toLower();
+    // One layout change instead of a removal signal per run of rows that
+    // left: a scattered match over thousands of rows sent thousands.
+    invalidate();
+}
+
+void FullWidthTableProxy::setSourceModel(QAbstractItemModel *model)
+{
+    for (const auto &link : std::as_const(_sourceLinks))
+        disconnect(link);
+    _sourceLinks.clear();
+    // Connected before the base class connects its own handlers, so the
+    // texts are ready when it filters the new rows.
+    if (model) {
+        _sourceLinks << connect(model, &QAbstractItemModel::modelReset, this, &FullWidthTableProxy::_prepareAll)
+                     << connect(model, &QAbstractItemModel::layoutChanged, this, &FullWidthTableProxy::_prepareAll)
+                     << connect(model, &QAbstractItemModel::rowsMoved, this, &FullWidthTableProxy::_prepareAll)
+                     << connect(model, &QAbstractItemModel::columnsInserted, this, &FullWidthTableProxy::_prepareAll)
+                     << connect(model, &QAbstractItemModel::columnsRemoved, this, &FullWidthTableProxy::_prepareAll)
+                     << connect(model, &QAbstractItemModel::rowsInserted, this,
+                            [this](const QModelIndex &parent, int first, int last) {
+                                if (parent.isValid())
+                                    return;
+                                QStringList added;
+                                added.reserve(last - first + 1);
+                                for (int r = first; r <= last; ++r)
+                                    added << _rowText(r);
+                                _texts = _texts.mid(0, first) + added + _texts.mid(first);
+                            })
+                     << connect(model, &QAbstractItemModel::rowsRemoved, this,
+                            [this](const QModelIndex &parent, int first, int last) {
+                                if (!parent.isValid())
+                                    _texts.remove(first, std::min<qsizetype>(last - first + 1, _texts.size() - first));
+                            })
+                     << connect(model, &QAbstractItemModel::dataChanged, this,
+                            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                                if (topLeft.parent().isValid())
+                                    return;
+                                for (int r = topLeft.row(); r <= bottomRight.row() && r < _texts.size(); ++r)
+                                    _texts[r] = _rowText(r);
+                            });
+    }
+    _texts.clear();
+    QSortFilterProxyModel::setSourceModel(model);
+    _prepareAll();
+    invalidate();
+}
+
+QString FullWidthTableProxy::_rowText(int row) const
+{
+    const QAbstractItemModel *source = sourceModel();
+    QString text;
+    const int columns = source->columnCount();
+    for (int c = 0; c < columns; ++c) {
+        const QModelIndex i = source->index(row, c);
+        QVariant v = source->data(i, Qt::DisplayRole);
+        if (!v.isValid())
+            v = source->data(i, Qt::AccessibleTextRole);
+        if (c > 0)
+            text += QLatin1Char('\n'); // a search never matches across two cells
+        text += v.toString().toLower();
+    }
+    return text;
+}
+
+void FullWidthTableProxy::_prepareAll()
+{
+    _texts.clear();
+    const QAbstractItemModel *source = sourceModel();
+    if (!source)
+        return;
+    const int rows = source->rowCount();
+    _texts.reserve(rows);
+    for (int r = 0; r < rows; ++r)
+        _texts << _rowText(r);
 }
 
 void FullWidthTableProxy::setRightAligned(const QSet<int> &columns)
@@ -35,15 +109,7 @@ bool FullWidthTableProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sou
 {
     if (_search.isEmpty())
         return true;
-    const QAbstractItemModel *source = sourceModel();
-    const int columns = source->columnCount(sourceParent);
-    for (int c = 0; c < columns; ++c) {
-        const QModelIndex i = source->index(sourceRow, c, sourceParent);
-        QVariant v = source->data(i, Qt::DisplayRole);
-        if (!v.isValid())
-            v = source->data(i, Qt::AccessibleTextRole);
-        if (v.toString().contains(_search, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
+    if (sourceParent.isValid() || sourceRow >= _texts.size())
+        return false;
+    return _texts.at(sourceRow).contains(_needle);
 }

@@ -5,6 +5,7 @@
 #include "app_theme.h"
 #include "auth_provider.h"
 #include "busy_spinner.h"
+#include "card_shadow.h"
 #include "login_brand_panel.h"
 #include "login_validation.h"
 #include "material_icons.h"
@@ -36,11 +37,7 @@ QLabel *plainLabel(const QString &text, const QString &style, QWidget *parent)
 
 void addCardShadow(QWidget *card)
 {
-    auto *shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setBlurRadius(18);
-    shadow->setOffset(0, 2);
-    shadow->setColor(QColor(0, 0, 0, 40));
-    card->setGraphicsEffect(shadow);
+    new CardShadow(card, 9, 2, QColor(0, 0, 0, 40), 12);
 }
 
 } // namespace
@@ -60,19 +57,17 @@ LoginScreen::LoginScreen(AppContext &context, QWidget *parent) : QWidget(parent)
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("loginPage"));
     page->setStyleSheet(QStringLiteral("QWidget#loginPage { background: #F4F7F6; }"));
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(24, 24, 24, 24);
-    pageLayout->addStretch(1);
-
-    _form = _buildForm();
-    _wideCard = _buildWideCard();
-    _narrowCard = _buildNarrowCard();
-    pageLayout->addWidget(_wideCard, 0, Qt::AlignHCenter);
-    pageLayout->addWidget(_narrowCard, 0, Qt::AlignHCenter);
-    pageLayout->addStretch(1);
+    _pageLayout = new QVBoxLayout(page);
+    _pageLayout->setContentsMargins(24, 24, 24, 24);
+    _pageLayout->addStretch(1);
+    _pageLayout->addStretch(1);
     _scroll->setWidget(page);
 
-    _applyWidth(width());
+    // The form moves between the cards; each card is built when its width is
+    // first shown, so a start-up builds only the one on screen.
+    _form = _buildForm();
+    _form->setParent(page);
+    _form->hide();
     _mobile->setFocus();
 }
 
@@ -177,7 +172,6 @@ QFrame *LoginScreen::_buildWideCard()
     card->setProperty("card", true);
     card->setMaximumWidth(880);
     card->setMinimumWidth(760);
-    addCardShadow(card);
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -208,7 +202,6 @@ QFrame *LoginScreen::_buildNarrowCard()
     card->setProperty("card", true);
     card->setMaximumWidth(440);
     card->setMinimumWidth(320);
-    addCardShadow(card);
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(32, 32, 32, 28);
     layout->setSpacing(0);
@@ -247,10 +240,18 @@ void LoginScreen::_applyWidth(int width)
         return;
     _layoutKnown = true;
     _wide = wide;
+    QFrame *&card = wide ? _wideCard : _narrowCard;
+    if (!card) {
+        card = wide ? _buildWideCard() : _buildNarrowCard();
+        _pageLayout->insertWidget(1, card, 0, Qt::AlignHCenter);
+        addCardShadow(card);
+    }
     QWidget *focused = _form->focusWidget();
     (wide ? _wideFormSlot : _narrowFormSlot)->addWidget(_form);
-    _wideCard->setVisible(wide);
-    _narrowCard->setVisible(!wide);
+    if (_wideCard)
+        _wideCard->setVisible(wide);
+    if (_narrowCard)
+        _narrowCard->setVisible(!wide);
     _form->show();
     if (focused)
         focused->setFocus();
@@ -265,6 +266,7 @@ void LoginScreen::resizeEvent(QResizeEvent *event)
 void LoginScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    _applyWidth(width());
     if (!_focusedOnce) {
         _focusedOnce = true;
         _mobile->setFocus();

@@ -49,6 +49,7 @@ private:
 
     AppContext &_context;
     QScrollArea *_scroll = nullptr;
+    QBoxLayout *_pageLayout = nullptr;
     QFrame *_wideCard = nullptr;
     QFrame *_narrowCard = nullptr;
     QBoxLayout *_wideFormSlot = nullptr;

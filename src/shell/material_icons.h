@@ -52,6 +52,7 @@ inline constexpr char32_t add = 0xe145;
 inline constexpr char32_t remove = 0xe15b;
 inline constexpr char32_t deleteOutline = 0xe92e;
 inline constexpr char32_t arrowForward = 0xe5c8;
+inline constexpr char32_t arrowDropDown = 0xe5c5;
 inline constexpr char32_t refresh = 0xe5d5;
 inline constexpr char32_t fileDownload = 0xe2c4;
 inline constexpr char32_t pictureAsPdf = 0xe415;
@@ -65,6 +66,10 @@ inline constexpr char32_t phonelink = 0xe326;
 inline constexpr char32_t linkOff = 0xe16f;
 inline constexpr char32_t business = 0xe0af;
 inline constexpr char32_t place = 0xe55f;
+inline constexpr char32_t update = 0xe923;
+inline constexpr char32_t newReleases = 0xe031;
+inline constexpr char32_t restartAlt = 0xf053;
+inline constexpr char32_t done = 0xe876;
 inline constexpr char32_t qrCodeScanner = 0xf206;
 } // namespace Glyph
 

@@ -2,5 +2,5 @@
 
 class AppContext;
 
-/// Registers the shell's own state holders (the theme) in `context`.
+/// Registers the shell's own state holders (the theme, the update) in `context`.
 void registerShell(AppContext &context);

@@ -5,6 +5,7 @@
 #include "toast_card.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QWidget>
 
 namespace toast_detail {
@@ -56,4 +57,9 @@ void showError(QWidget *context, const QString &message)
 void showInfo(QWidget *context, const QString &message)
 {
     toast_detail::_showToast(context, message, QColor(0x0F9D7A), MaterialIcons::Glyph::info, 2);
+}
+
+QString savedToastText(const QString &what, const QString &path)
+{
+    return what + QStringLiteral(": ") + QFileInfo(path).fileName();
 }

@@ -11,3 +11,7 @@ class QWidget;
 void showSuccess(QWidget *context, const QString &message);
 void showError(QWidget *context, const QString &message);
 void showInfo(QWidget *context, const QString &message);
+
+/// The success text of a file saved at `path`: "CSV saved: bills.csv". The
+/// name alone: the clerk just chose the folder, and a path would wrap.
+QString savedToastText(const QString &what, const QString &path);

@@ -8,7 +8,9 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTextLayout>
 #include <QToolButton>
+#include <QtMath>
 
 namespace {
 
@@ -23,7 +25,58 @@ constexpr int kShadowBottom = 16;
 constexpr Qt::WindowFlags kFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
                                    | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
 
+int lineCount(const QString &message, const QFont &font, int width, bool *lastWordAlone)
+{
+    QTextLayout layout(message, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    QTextLine last;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        last = line;
+        ++lines;
+    }
+    layout.endLayout();
+    if (lastWordAlone) {
+        const QString tail = message.mid(last.textStart(), last.textLength()).trimmed();
+        *lastWordAlone = lines > 1 && !tail.contains(QLatin1Char(' '));
+    }
+    return lines;
+}
+
 } // namespace
+
+int toastTextWidth(const QString &message, const QFont &font, int maxWidth)
+{
+    const int minWidth = 40;
+    const int natural = qCeil(QFontMetricsF(font).horizontalAdvance(message)) + 2;
+    if (natural <= maxWidth)
+        return qMax(natural, minWidth);
+    // A wrapped text takes the narrowest width that keeps its number of
+    // lines, so the last line is as full as the others...
+    const int lines = lineCount(message, font, maxWidth, nullptr);
+    int low = minWidth;
+    int high = maxWidth;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (lineCount(message, font, mid, nullptr) <= lines)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    // ...and never ends on one word alone while a narrower width can pull
+    // another word down beside it.
+    for (int width = high; width >= minWidth; width -= 4) {
+        bool alone = false;
+        lineCount(message, font, width, &alone);
+        if (!alone)
+            return width;
+    }
+    return high;
+}
 
 ToastCard::ToastCard(const QString &message, const QColor &color, char32_t icon, int lifetimeSeconds, QWidget *anchor)
     : QWidget(nullptr), _message(message), _color(color), _lifetimeSeconds(lifetimeSeconds), _anchor(anchor)
@@ -38,7 +91,7 @@ ToastCard::ToastCard(const QString &message, const QColor &color, char32_t icon,
     _card = new QFrame(this);
     _card->setObjectName(QStringLiteral("toastCard"));
     _card->setStyleSheet(QStringLiteral("QFrame#toastCard { background: %1; border-radius: 10px; }"
-                                        " QLabel { color: white; background: transparent; font-size: 13px; }"
+                                        " QLabel { color: white; background: transparent; }"
                                         " QToolButton { border: none; background: transparent; padding: 0; }")
                              .arg(color.name()));
     auto *shadow = new QGraphicsDropShadowEffect(_card);
@@ -61,10 +114,12 @@ ToastCard::ToastCard(const QString &message, const QColor &color, char32_t icon,
     text->setObjectName(QStringLiteral("toastMessage"));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
-    // As wide as the text needs, up to the card's limit; longer texts wrap.
+    // Measured in the font it is drawn in, so the width chosen is the width painted.
+    QFont font = text->font();
+    font.setPixelSize(13);
+    text->setFont(font);
     const int fixedParts = 14 + 18 + 10 + 10 + 16 + 10;
-    const int textWidth = qMin(text->fontMetrics().horizontalAdvance(message) + 2, maxCardWidth - fixedParts);
-    text->setFixedWidth(qMax(textWidth, 40));
+    text->setFixedWidth(toastTextWidth(message, font, maxCardWidth - fixedParts));
     row->addWidget(text, 1);
 
     _close = new QToolButton(_card);

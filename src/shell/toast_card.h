@@ -5,8 +5,13 @@
 #include <QTimer>
 #include <QWidget>
 
+class QFont;
 class QFrame;
 class QToolButton;
+
+/// The width of a toast's message up to `maxWidth`: a short one on one line,
+/// a long one wrapped into even lines whose last holds more than one word.
+int toastTextWidth(const QString &message, const QFont &font, int maxWidth);
 
 /// One toast: a frameless tool window holding the coloured card (icon,
 /// message, close mark) that sits over the application window's bottom right

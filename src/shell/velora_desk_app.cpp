@@ -1,7 +1,7 @@
 #include "velora_desk_app.h"
 
 #include "app_context.h"
-#include "app_logo.h"
+#include "app_icon_engine.h"
 #include "auth_gate.h"
 #include "shell_registration.h"
 #include "theme_fade.h"
@@ -21,10 +21,7 @@ VeloraDeskApp::VeloraDeskApp(AppContext *context, QWidget *parent) : QWidget(par
 
     setObjectName(QStringLiteral("veloraDeskApp"));
     setWindowTitle(QStringLiteral("Velora PC"));
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(appLogoPixmap(size, size * 0.22, 1.0));
-    setWindowIcon(icon);
+    setWindowIcon(AppIconEngine::icon());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     setMinimumSize(640, 480);
     resize(1280, 800);

@@ -1,6 +1,7 @@
 #include "api_service.h"
 #include "auth_provider.h"
 #include "auth_service.h"
+#include "backend_test_support.h"
 #include "fake_backend.h"
 #include "test_platform.h"
 
@@ -116,7 +117,28 @@ private slots:
         QCOMPARE(v.value("theme_mode"), QStringLiteral("dark"));
         QCOMPARE(v.value("invoice_template"), QStringLiteral("3"));
         QCOMPARE(ApiService::instance().token().value_or(QString()), QStringLiteral("tok-9"));
-        QVERIFY(!auth.hasBio()); // an interactive login does not load the texts
+        QVERIFY(auth.hasBio()); // every login loads the pharmacy's booking-message texts
+        QCOMPARE(auth.bio1(), QStringLiteral("Open 9-9"));
+    }
+
+    void logoutThenLogin_textsOfTheNewPharmacy()
+    {
+        storeSession(60);
+        AuthProvider auth;
+        QVERIFY(settle(auth.init()));
+        QCOMPARE(auth.bio1(), QStringLiteral("Open 9-9"));
+        QVERIFY(settle(auth.logout()));
+        QVERIFY(!auth.hasBio());
+        QCOMPARE(auth.bio1(), QString());
+
+        backend->on("GET", "/bio.php", Reply::json(QByteArray(R"({"success":true,"data":{"bio1":"","bio2":"Free BP check"}})")));
+        backend->on("POST", "/flutter_auth.php", Reply::json(loginAnswer("13")));
+        auto f = auth.login(QStringLiteral("9876543211"), QStringLiteral("pw"));
+        QVERIFY(settle(f));
+        QVERIFY(f.value());
+        QVERIFY(auth.hasBio());
+        QCOMPARE(auth.bio1(), QString());
+        QCOMPARE(auth.bio2(), QStringLiteral("Free BP check"));
     }
 
     void login_failures_data()

@@ -24,6 +24,7 @@ private slots:
         QTest::addColumn<int>("pages");
         QTest::addColumn<QStringList>("inOrder");
         QTest::addColumn<QStringList>("absent");
+        QTest::addColumn<QStringList>("oneLine");
         // clang-format off
         // In the order the page draws them: the left column of a row before
         // its right one, each block top to bottom.
@@ -40,7 +41,10 @@ private slots:
             "• Medicines once sold are not returnable unless damaged or expired.",
             "• Check batch and expiry before leaving the counter.", "For Shanti Medical Hall",
             "Authorised signatory", "GET WELL SOON"}
-            << QStringList{"Discount", "Get well soon!", "Patient"};
+            << QStringList{"Discount", "Get well soon!", "Patient"}
+            << QStringList{"Shanti Medical Hall", "12 Station Road, Howrah 711101", "TAX INVOICE", "BILLED TO",
+                           "# Item Batch Expiry Qty MRP Amount", "1 Paracetamol 500mg B12 2026-08-31 2 strips 2.50 50.00",
+                           "(20 tabs)", "Amount in words", "GET WELL SOON"};
         QTest::newRow("3 Minimal Green") << 3 << 1 << QStringList{
             "Shanti Medical Hall", "Complete Healthcare & Medicine Store", "12 Station Road, Howrah 711101",
             "Phone: 9830012345 | GSTIN: 19ABCDE1234F1Z5 | D.L. No.: WB/HWH/20B-1234", "TAX INVOICE", "INVOICE",
@@ -56,7 +60,11 @@ private slots:
             "CGST Rs. 3.25", "SGST Rs. 3.25", "Discount Rs. 0.00", "GRAND TOTAL Rs. 126.50", "Paid Rs. 100.00",
             "Balance Due Rs. 26.50", "TERMS & CONDITIONS", "Authorised Signatory",
             "THANK YOU FOR CHOOSING SHANTI MEDICAL HALL"}
-            << QStringList{"Rupees", "Amount in words", "AMOUNT IN WORDS", "Patient ID", "PARTIAL PAID"};
+            << QStringList{"Rupees", "Amount in words", "AMOUNT IN WORDS", "Patient ID", "PARTIAL PAID"}
+            << QStringList{"Shanti Medical Hall", "Complete Healthcare & Medicine Store", "TAX INVOICE", "BILL TO",
+                           "MEDICINE DETAILS", "# Item Batch Expiry Qty MRP Amount",
+                           "1 Paracetamol 500mg B12 2026-08-31 2 strips 2.50 50.00", "(20 tabs)",
+                           "IMPORTANT INFORMATION", "TERMS & CONDITIONS", "THANK YOU FOR CHOOSING SHANTI MEDICAL HALL"};
         QTest::newRow("4 Side Accent") << 4 << 1 << QStringList{
             "Shanti Medical Hall", "Your Health. Our Responsibility.", "12 Station Road, Howrah 711101",
             "Phone: 9830012345 | GSTIN: 19ABCDE1234F1Z5 | D.L. No.: WB/HWH/20B-1234", "PHARMACY DOCUMENT",
@@ -72,7 +80,12 @@ private slots:
             "PAYMENT SUMMARY", "Subtotal Rs. 120.00", "CGST Rs. 3.25", "SGST Rs. 3.25", "Discount Rs. 0.00",
             "GRAND TOTAL Rs. 126.50", "Amount Paid Rs. 100.00", "Balance Due Rs. 26.50",
             "TERMS", "Authorised Signatory", "THANK YOU • STAY HEALTHY"}
-            << QStringList{"Tax Invoice", "Salesman"};
+            << QStringList{"Tax Invoice", "Salesman"}
+            << QStringList{"Shanti Medical Hall", "Your Health. Our Responsibility.", "PHARMACY DOCUMENT",
+                           "INVOICE DATE", "PAYMENT MODE", "PATIENT / CUSTOMER", "MEDICINE DETAILS",
+                           "# Item Batch Expiry Qty MRP Amount", "1 Paracetamol 500mg B12 2026-08-31 2 strips 2.50 50.00",
+                           "(20 tabs)", "AMOUNT IN WORDS", "PHARMACY NOTE", "PAYMENT SUMMARY", "CUSTOMER CARE",
+                           "THANK YOU • STAY HEALTHY"};
         QTest::newRow("5 Blue Hero") << 5 << 1 << QStringList{
             "Shanti Medical Hall", "Modern Healthcare • Trusted Medicines", "12 Station Road, Howrah 711101",
             "Phone: 9830012345 | GSTIN: 19ABCDE1234F1Z5 | D.L. No.: WB/HWH/20B-1234", "TAX INVOICE", "INVOICE",
@@ -87,7 +100,11 @@ private slots:
             "Please check medicine name, quantity, batch", "INVOICE SUMMARY", "Subtotal Rs. 120.00",
             "CGST Rs. 3.25", "SGST Rs. 3.25", "Discount Rs. 0.00", "GRAND TOTAL Rs. 126.50", "Paid Rs. 100.00",
             "Balance Due Rs. 26.50", "TERMS & CONDITIONS", "Authorised Signatory", "THANK YOU • STAY HEALTHY"}
-            << QStringList{"PARTIAL PAID", "2 Items", "Tax Invoice"};
+            << QStringList{"PARTIAL PAID", "2 Items", "Tax Invoice"}
+            << QStringList{"Shanti Medical Hall", "Modern Healthcare • Trusted Medicines", "TAX INVOICE",
+                           "BILLED TO", "MEDICINE INVOICE", "# Item Batch Expiry Qty MRP Amount",
+                           "1 Paracetamol 500mg B12 2026-08-31 2 strips 2.50 50.00", "(20 tabs)", "AMOUNT IN WORDS",
+                           "CUSTOMER NOTE", "INVOICE SUMMARY", "TERMS & CONDITIONS", "THANK YOU • STAY HEALTHY"};
         // clang-format on
     }
     void fixtureBill_printsTheDesignsTextsInOrderOnA4()
@@ -96,6 +113,7 @@ private slots:
         QFETCH(int, pages);
         QFETCH(QStringList, inOrder);
         QFETCH(QStringList, absent);
+        QFETCH(QStringList, oneLine);
         TestEnvironment env;
         InvoiceData d = fixtureInvoice();
         d.invoice.patientId = 42;
@@ -111,6 +129,9 @@ private slots:
         QVERIFY2(order.isEmpty(), qPrintable(order));
         for (const QString &a : absent)
             QVERIFY2(!DesignPdf::contains(text, a), qPrintable(a + QStringLiteral(" unexpected in: ") + text));
+        // Captions and table lines are read line by line, so one that wrapped fails.
+        const QString wrapped = DesignPdf::notOnOneLine(pdf, oneLine);
+        QVERIFY2(wrapped.isEmpty(), qPrintable(wrapped));
     }
 
     // Letter-spaced captions beside the heading must not squeeze it: the shop
@@ -131,6 +152,54 @@ private slots:
         const QString page1 = DesignPdf::flatText(pdf, 1);
         QVERIFY2(page1.contains(d.pharmacyName), qPrintable(page1));
         QVERIFY2(page1.contains(d.address), qPrintable(page1));
+    }
+
+    // A counter bill of ten strip medicines, some of ten strips or more: each
+    // quantity keeps to two lines, the strip count over its tab note, each
+    // whole on its line, so a strip line is no taller than two lines of text.
+    void tenStripLines_keepEachQuantityToTwoLines_data()
+    {
+        QTest::addColumn<int>("design");
+        for (int design = 1; design <= 5; ++design)
+            QTest::newRow(QByteArray::number(design).constData()) << design;
+    }
+    void tenStripLines_keepEachQuantityToTwoLines()
+    {
+        QFETCH(int, design);
+        TestEnvironment env;
+        InvoiceData d = fixtureInvoice();
+        const QStringList names
+            = { "Paracetamol 500mg", "Azithromycin 500mg", "Pantoprazole 40mg", "Cetirizine 10mg", "Metformin 500mg SR",
+                  "Amlodipine 5mg", "Vitamin B Complex", "Atorvastatin 10mg", "Montelukast 10mg", "Dolo 650" };
+        const QList<int> strips = { 2, 1, 10, 3, 12, 2, 1, 5, 2, 15 };
+        d.items.clear();
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            SaleInvoiceItem it = fixtureInvoice().items.first();
+            it.itemName = names[i];
+            it.displayQty = strips[i];
+            it.qtyTabs = strips[i] * 10;
+            d.items.append(it);
+        }
+        const QString pdf = DesignPdf::print(env, d, design);
+        QVERIFY(!pdf.isEmpty());
+        const QString order = DesignPdf::missingInOrder(DesignPdf::flatText(pdf), names);
+        QVERIFY2(order.isEmpty(), qPrintable(order));
+        const QString wrapped = DesignPdf::notOnOneLine(pdf,
+            { "10 strips", "(100 tabs)", "15 strips", "(150 tabs)", "1 strip", "(10 tabs)", "2 strips", "(20 tabs)" });
+        QVERIFY2(wrapped.isEmpty(), qPrintable(wrapped));
+        // Two lines of 9.5-point text and the cell's padding: a third line
+        // would add another eleven points.
+        const QList<PdfTools::Word> words = PdfTools::words(pdf);
+        auto top = [&words](const QString &name) {
+            for (const PdfTools::Word &w : words)
+                if (w.text == name)
+                    return std::optional<PdfTools::Word>(w);
+            return std::optional<PdfTools::Word>();
+        };
+        const auto first = top(QStringLiteral("Paracetamol"));
+        const auto second = top(QStringLiteral("Azithromycin"));
+        QVERIFY(first && second && first->page == second->page);
+        QVERIFY2(second->yMin - first->yMin < 38, qPrintable(QString::number(second->yMin - first->yMin)));
     }
 
     void qrCode_decodesToThePayload_data()

@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 /// Printing a bill in one design and reading the PDF back: its text, its
 /// pages as pixels and its QR code.
 namespace DesignPdf {
@@ -71,6 +73,60 @@ inline QString missingInOrder(const QString &fullText, const QStringList &pieces
         at = found + piece.size();
     }
     return QString();
+}
+
+/// The document's lines as drawn, page by page: the words that share a top
+/// and a height (one font size on one line), left to right, with their
+/// blanks taken out as `solid` does. A caption that wrapped is two lines here.
+inline QStringList solidLines(const QString &pdf)
+{
+    struct Line {
+        int page;
+        double top;
+        double height;
+        QList<PdfTools::Word> words;
+    };
+    QList<Line> lines;
+    for (const PdfTools::Word &w : PdfTools::words(pdf)) {
+        const double height = w.yMax - w.yMin;
+        auto same = [&](const Line &l) {
+            return l.page == w.page && std::abs(l.top - w.yMin) < 1 && std::abs(l.height - height) < 1;
+        };
+        const auto found = std::find_if(lines.begin(), lines.end(), same);
+        if (found == lines.end())
+            lines.append({ w.page, w.yMin, height, { w } });
+        else
+            found->words.append(w);
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+        [](const Line &a, const Line &b) { return a.page != b.page ? a.page < b.page : a.top < b.top; });
+    QStringList out;
+    for (Line &l : lines) {
+        std::stable_sort(l.words.begin(), l.words.end(),
+            [](const PdfTools::Word &a, const PdfTools::Word &b) { return a.xMin < b.xMin; });
+        QString text;
+        for (const PdfTools::Word &w : l.words)
+            text += w.text;
+        out << solid(text.normalized(QString::NormalizationForm_KC));
+    }
+    return out;
+}
+
+/// Empty when each caption stands whole on one line of the document (blanks
+/// aside), else the captions that do not and the lines there are.
+inline QString notOnOneLine(const QString &pdf, const QStringList &captions)
+{
+    const QStringList lines = solidLines(pdf);
+    QStringList broken;
+    for (const QString &caption : captions) {
+        const QString wanted = solid(caption);
+        if (std::none_of(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(wanted); }))
+            broken << caption;
+    }
+    if (broken.isEmpty())
+        return QString();
+    return QStringLiteral("not on one line: \"%1\"; the lines: %2")
+        .arg(broken.join(QStringLiteral("\", \"")), lines.join(QStringLiteral(" / ")));
 }
 
 /// Page `page` (1-based) rendered at `dpi`.

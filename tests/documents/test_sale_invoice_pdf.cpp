@@ -103,6 +103,13 @@ private slots:
             at = found + piece.size();
         }
         QVERIFY(!text.contains(QLatin1String("Discount")));
+        // Captions and table lines read line by line, so one that wrapped fails.
+        const QString wrapped = DesignPdf::notOnOneLine(
+            pdf, {"Shanti Medical Hall", "Tax Invoice", "12 Station Road, Howrah 711101", "Billed to",
+                  "# Item Batch Expiry Qty MRP Amount", "1 Paracetamol 500mg B12 2026-08-31 2 strips 2.50 50.00",
+                  "(20 tabs)", "Amount in words", "Grand Total", "Scan to view or pay", "For Shanti Medical Hall",
+                  "Authorised signatory", "Get well soon!"});
+        QVERIFY2(wrapped.isEmpty(), qPrintable(wrapped));
     }
 
     void optionalLines_followTheBill_data()
@@ -273,7 +280,7 @@ private slots:
         QTRY_VERIFY(QFile::exists(target));
         QCOMPARE(PdfTools::pageCount(target), 1);
         QVERIFY(PdfTools::text(target).contains(QLatin1String("2024/INV:7")));
-        QTRY_COMPARE(toastTexts(), QStringList{QStringLiteral("PDF saved")});
+        QTRY_COMPARE(toastTexts(), QStringList{QStringLiteral("PDF saved: saved.pdf")});
     }
 
     void download_failedWrite_showsTheErrorToast()

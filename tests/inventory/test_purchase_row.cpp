@@ -77,6 +77,14 @@ private slots:
                                        << "1"
                                        << "5"
                                        << "6" << -1 << 0.0 << msg("free qty cannot be negative");
+        QTest::newRow("free 100000") << "Dolo"
+                                     << "1"
+                                     << "5"
+                                     << "6" << 100000 << 0.0 << sound;
+        QTest::newRow("free 100001") << "Dolo"
+                                     << "1"
+                                     << "5"
+                                     << "6" << 100001 << 0.0 << msg("free qty absurdly large");
         QTest::newRow("rate abc reads 0 and stays valid") << "Dolo"
                                                           << "3"
                                                           << "abc"

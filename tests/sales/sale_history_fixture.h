@@ -4,9 +4,9 @@
 // loopback backend, answers in the shape "/sales.php" gives them, and ways
 // to drive the panel's real widgets.
 
-#include "sale_history_model.h"
-#include "sale_history_panel.h"
-#include "sale_history_table.h"
+#include "history/sale_history_model.h"
+#include "history/sale_history_panel.h"
+#include "history/sale_history_table.h"
 
 #include "api_service.h"
 #include "app_context.h"

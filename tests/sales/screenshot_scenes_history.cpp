@@ -1,7 +1,7 @@
-#include "bill_detail_dialog.h"
-#include "sale_history_model.h"
-#include "sale_history_panel.h"
-#include "sale_history_table.h"
+#include "history/bill_detail_dialog.h"
+#include "history/sale_history_model.h"
+#include "history/sale_history_panel.h"
+#include "history/sale_history_table.h"
 
 #include "app_context.h"
 #include "app_theme.h"

@@ -1,7 +1,7 @@
 #include "sale_history_fixture.h"
 
-#include "bill_cancel_confirm_dialog.h"
-#include "bill_detail_dialog.h"
+#include "history/bill_cancel_confirm_dialog.h"
+#include "history/bill_detail_dialog.h"
 #include "invoice_data.h"
 #include "invoice_design.h"
 

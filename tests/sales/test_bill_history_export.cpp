@@ -1,7 +1,7 @@
 #include "sale_history_fixture.h"
 
-#include "bill_history_export.h"
-#include "sale_history_date_picker.h"
+#include "history/bill_history_export.h"
+#include "history/sale_history_date_picker.h"
 
 #include <QCalendarWidget>
 #include <QPushButton>
@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(s.env.dialogs.asked.first().title, QStringLiteral("Save Sales History CSV"));
         QCOMPARE(s.env.dialogs.asked.first().suggestedName, QStringLiteral("sales_history.csv"));
         QCOMPARE(readAll(path), readAll(dataFile("sales_history_3_bills.csv")));
-        QTRY_VERIFY(toastMessages().contains("CSV saved"));
+        QTRY_VERIFY(toastMessages().contains("CSV saved: bills.csv"));
     }
 
     void csvOf2001Bills_keeps2000_andSaysSo()

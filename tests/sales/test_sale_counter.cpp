@@ -1,5 +1,5 @@
-#include "sale_editor.h"
-#include "sale_row_editor.h"
+#include "counter/sale_editor.h"
+#include "counter/sale_row_editor.h"
 #include "sales_section.h"
 
 #include "api_service.h"

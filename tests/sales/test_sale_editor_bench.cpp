@@ -1,5 +1,5 @@
-#include "sale_editor.h"
-#include "sale_row_editor.h"
+#include "counter/sale_editor.h"
+#include "counter/sale_row_editor.h"
 
 #include "api_service.h"
 #include "app_context.h"

@@ -1,7 +1,7 @@
 #include "sale_history_fixture.h"
 
-#include "sale_history_date_picker.h"
-#include "sale_history_summary_bar.h"
+#include "history/sale_history_date_picker.h"
+#include "history/sale_history_summary_bar.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>

@@ -55,7 +55,7 @@ private slots:
         QCOMPARE(s.env.dialogs.asked.first().suggestedName, QStringLiteral("invoice_INV-7.pdf"));
         QVERIFY(pdfText(path).contains("Crocin"));
         QVERIFY(s.env.printer.jobNames.isEmpty());
-        QTRY_VERIFY(toastMessages().contains("PDF saved"));
+        QTRY_VERIFY(toastMessages().contains("PDF saved: invoice.pdf"));
         QVERIFY(!waitForDialog<QDialog>(100)); // a button press does not open the bill
     }
 

@@ -1,6 +1,6 @@
 #include "invoice_text.h"
-#include "sale_history_format.h"
-#include "sale_history_model.h"
+#include "history/sale_history_format.h"
+#include "history/sale_history_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QFont>

@@ -1,7 +1,11 @@
-// Start-up benchmark: the time from process start to the first painted frame
-// of the login screen, and the peak resident memory. It uses the real window
-// with an empty in-memory session store (no keychain round trip), so the
-// figure is the application's own start-up.
+// Start-up benchmark. Run without arguments it starts itself in turn as the
+// application ("--app") and as a bare one-widget window ("--bare"), several
+// times each, and reports the medians side by side: the time from process
+// start to the first frame, to the login form painted and ready for typing,
+// and the peak resident memory at that moment. Both come from this one
+// binary, so they load the same libraries and the floor differs from the
+// application only in what the application does itself. The application
+// runs its real window over an empty in-memory session store.
 
 #include "app_context.h"
 #include "app_setup.h"
@@ -14,103 +18,194 @@
 #include "velora_desk_app.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <sys/resource.h>
 #include <time.h>
-#include <unistd.h>
 
-namespace {
+namespace
+{
 
 class EmptyStore final : public SecureStore
 {
 public:
-    Future<std::optional<QString>> read(const QString &) override { return Future<std::optional<QString>>::resolved(std::nullopt); }
-    Future<Done> write(const QString &, const QString &) override { return Future<Done>::resolved(Done{}); }
-    Future<Done> remove(const QString &) override { return Future<Done>::resolved(Done{}); }
-    Future<Done> removeAll() override { return Future<Done>::resolved(Done{}); }
+    Future<std::optional<QString>> read(const QString &) override
+    {
+        return Future<std::optional<QString>>::resolved(std::nullopt);
+    }
+    Future<Done> write(const QString &, const QString &) override { return Future<Done>::resolved(Done {}); }
+    Future<Done> remove(const QString &) override { return Future<Done>::resolved(Done {}); }
+    Future<Done> removeAll() override { return Future<Done>::resolved(Done {}); }
 };
 
-/// Milliseconds since this process started, from the kernel's start time.
-double msSinceProcessStart()
+/// The system-wide monotonic clock in milliseconds: the same in the parent and its children.
+double nowMs()
 {
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    QFile uptime(QStringLiteral("/proc/uptime"));
-    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray s = stat.readAll();
-    const int close = s.lastIndexOf(')');
-    const QList<QByteArray> fields = s.mid(close + 2).split(' ');
-    // Field 22 of the file (start time in clock ticks) is the 20th after the name.
-    if (fields.size() < 20)
-        return -1;
-    const double startTicks = fields.at(19).toDouble();
-    const double up = uptime.readAll().split(' ').first().toDouble();
-    return (up - startTicks / double(sysconf(_SC_CLK_TCK))) * 1000.0;
+    timespec t {};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 
-class FirstFrame final : public QObject
+double peakMiB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+/// Reports the first paint of any widget of `window` and the first paint of
+/// `ready` (once it exists), then quits.
+class PaintWatch final : public QObject
 {
 public:
-    std::function<void()> onFrame;
+    QWidget *window = nullptr;
+    std::function<QWidget *()> ready;
+    double firstFrame = -1;
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && onFrame) {
-            auto f = std::move(onFrame);
-            onFrame = nullptr;
-            QTimer::singleShot(0, f);
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        if (w->window() != window)
+            return false;
+        if (firstFrame < 0)
+            firstFrame = nowMs();
+        if (QWidget *r = ready(); r && (w == r || r->isAncestorOf(w))) {
+            const double readyAt = nowMs();
+            QTextStream(stdout) << "first-frame " << QString::number(firstFrame, 'f', 3) << "\n"
+                                << "ready " << QString::number(readyAt, 'f', 3) << "\n"
+                                << "peak-mib " << QString::number(peakMiB(), 'f', 1) << "\n";
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
-        return QObject::eventFilter(watched, event);
+        return false;
     }
 };
+
+int runApp(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    installDesktopPlatform();
+    EmptyStore store;
+    Platform::setSecureStore(&store);
+    AppContext context;
+    AppContext::setInstance(&context);
+    registerSubsystems(context);
+    VeloraDeskApp window(&context);
+    PaintWatch watch;
+    watch.window = &window;
+    watch.ready = [&window]() -> QWidget * {
+        auto *login = qobject_cast<LoginScreen *>(window.gate()->currentPage());
+        return login ? login->findChild<QLineEdit *>(QStringLiteral("mobileField")) : nullptr;
+    };
+    app.installEventFilter(&watch);
+    window.show();
+    QTimer::singleShot(20000, &app, [] { QCoreApplication::exit(1); });
+    return app.exec();
+}
+
+int runBare(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QLabel window(QStringLiteral("Velora PC"));
+    window.resize(1280, 800);
+    PaintWatch watch;
+    watch.window = &window;
+    watch.ready = [&window]() -> QWidget * { return &window; };
+    app.installEventFilter(&watch);
+    window.show();
+    QTimer::singleShot(20000, &app, [] { QCoreApplication::exit(1); });
+    return app.exec();
+}
+
+struct Sample {
+    double firstFrame = 0;
+    double ready = 0;
+    double peak = 0;
+};
+
+std::optional<Sample> runChild(const QString &program, const QString &mode)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const double start = nowMs();
+    child.start(program, { mode });
+    if (!child.waitForFinished(30000) || child.exitCode() != 0)
+        return std::nullopt;
+    Sample s;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() != 2)
+            continue;
+        const double v = parts[1].toDouble();
+        if (parts[0] == "first-frame")
+            s.firstFrame = v - start;
+        else if (parts[0] == "ready")
+            s.ready = v - start;
+        else if (parts[0] == "peak-mib")
+            s.peak = v;
+    }
+    return s;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+int drive(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QString self = QCoreApplication::applicationFilePath();
+    constexpr int kRuns = 7;
+    QList<double> appFirst, appReady, appPeak, bareFirst, barePeak;
+    QTextStream out(stdout);
+    for (int run = 0; run < kRuns; ++run) {
+        // Interleaved, so a busy moment of the machine weighs on both alike.
+        const auto bare = runChild(self, QStringLiteral("--bare"));
+        const auto full = runChild(self, QStringLiteral("--app"));
+        if (!bare || !full) {
+            QTextStream(stderr) << "a run did not reach its frame\n";
+            return 1;
+        }
+        bareFirst << bare->firstFrame;
+        barePeak << bare->peak;
+        appFirst << full->firstFrame;
+        appReady << full->ready;
+        appPeak << full->peak;
+        out << "run " << run + 1 << ": bare window " << qRound(bare->firstFrame) << " ms; application first frame "
+            << qRound(full->firstFrame) << " ms, login ready " << qRound(full->ready) << " ms\n";
+    }
+    const double floor = median(bareFirst);
+    out << "\nmedians of " << kRuns << " runs, from process start:\n"
+        << "  bare one-widget window, first frame: " << QString::number(floor, 'f', 1) << " ms (the floor)\n"
+        << "  application, first frame:            " << QString::number(median(appFirst), 'f', 1) << " ms ("
+        << QString::number(median(appFirst) / floor, 'f', 2) << "x the floor)\n"
+        << "  application, login form ready:       " << QString::number(median(appReady), 'f', 1) << " ms ("
+        << QString::number(median(appReady) / floor, 'f', 2) << "x the floor)\n"
+        << "  peak memory: application at the login form " << QString::number(median(appPeak), 'f', 1)
+        << " MiB, bare window " << QString::number(median(barePeak), 'f', 1) << " MiB\n";
+    return 0;
+}
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QElapsedTimer sinceMain;
-    sinceMain.start();
-    QApplication app(argc, argv);
-    installDesktopPlatform();
-    EmptyStore store;
-    Platform::setSecureStore(&store);
-
-    AppContext context;
-    AppContext::setInstance(&context);
-    registerSubsystems(context);
-    VeloraDeskApp window(&context);
-
-    FirstFrame watcher;
-    auto watchLogin = [&] {
-        if (auto *login = qobject_cast<LoginScreen *>(window.gate()->currentPage())) {
-            // The screen's own area is covered by its children; the first of them to paint is the frame.
-            login->installEventFilter(&watcher);
-            for (QWidget *child : login->findChildren<QWidget *>())
-                child->installEventFilter(&watcher);
-            return true;
-        }
-        return false;
-    };
-    watcher.onFrame = [&] {
-        const double fromStart = msSinceProcessStart();
-        const qint64 fromMain = sinceMain.elapsed();
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        QTextStream(stdout) << "first login frame: " << qRound(fromStart) << " ms after process start ("
-                            << fromMain << " ms after main)\n"
-                            << "peak memory (ru_maxrss): " << usage.ru_maxrss / 1024.0 << " MiB\n";
-        QCoreApplication::quit();
-    };
-    if (!watchLogin()) {
-        QObject::connect(&context.auth(), &AuthProvider::changed, &watcher, [&] { watchLogin(); });
-    }
-    window.show();
-    QTimer::singleShot(20000, &app, [] {
-        QTextStream(stderr) << "no login frame within 20 s\n";
-        QCoreApplication::exit(1);
-    });
-    return app.exec();
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    // The children take only the program name to the toolkit.
+    int childArgc = 1;
+    if (mode == QLatin1String("--app"))
+        return runApp(childArgc, argv);
+    if (mode == QLatin1String("--bare"))
+        return runBare(childArgc, argv);
+    return drive(argc, argv);
 }

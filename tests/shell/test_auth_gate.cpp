@@ -1,5 +1,6 @@
 #include "api_service.h"
 #include "app_context.h"
+#include "app_logo.h"
 #include "auth_gate.h"
 #include "dashboard_screen.h"
 #include "dashboard_title_bar.h"
@@ -26,6 +27,8 @@ class SlowStore final : public SecureStore
 public:
     Future<std::optional<QString>> read(const QString &key) override
     {
+        if (onRead)
+            onRead(key);
         if (open)
             return Future<std::optional<QString>>::resolved(values.contains(key) ? std::optional<QString>(values.value(key))
                                                                                  : std::nullopt);
@@ -62,6 +65,7 @@ public:
         }
     }
     QHash<QString, QString> values;
+    std::function<void(const QString &key)> onRead;
     bool open = false;
     std::deque<std::pair<QString, Future<std::optional<QString>>>> pending;
 };
@@ -134,6 +138,47 @@ private slots:
         Platform::setSecureStore(&env->store);
     }
 
+    // The session's store read (a keychain that may be slow to answer)
+    // starts only once the window has drawn its first frame, the spinner.
+    void firstFrame_isDrawnBeforeTheSessionIsRead()
+    {
+        SlowStore slow;
+        Platform::setSecureStore(&slow);
+        {
+            bool painted = false;
+            std::optional<bool> paintedAtRead;
+            slow.onRead = [&](const QString &key) {
+                if (key == QLatin1String("auth_token") && !paintedAtRead)
+                    paintedAtRead = painted;
+            };
+            VeloraDeskApp app;
+            QVERIFY(!paintedAtRead); // not read while the window is built
+            auto *spinner = app.findChild<QWidget *>(QStringLiteral("authSpinner"));
+            QVERIFY(spinner);
+            struct PaintSeen final : QObject {
+                bool *seen;
+                explicit PaintSeen(bool *s)
+                    : seen(s)
+                {
+                }
+                bool eventFilter(QObject *, QEvent *event) override
+                {
+                    if (event->type() == QEvent::Paint)
+                        *seen = true;
+                    return false;
+                }
+            } watch(&painted);
+            spinner->installEventFilter(&watch);
+            app.show();
+            QTRY_VERIFY(paintedAtRead.has_value());
+            QVERIFY(*paintedAtRead);
+            spinner->removeEventFilter(&watch);
+            slow.finishReads();
+            QTRY_COMPARE(pageName(app), QStringLiteral("loginScreen"));
+        }
+        Platform::setSecureStore(&env->store);
+    }
+
     void storedSession_showsDashboard()
     {
         storeValidSession();
@@ -143,6 +188,12 @@ private slots:
         QCOMPARE(app.findChild<DashboardTitleBar *>()->title(), QStringLiteral("Shanti Medical"));
         QCOMPARE(app.windowTitle(), QStringLiteral("Velora PC"));
         QVERIFY(!app.windowIcon().isNull());
+        // The icon draws the logo at whatever size the platform asks for.
+        for (int size : { 16, 32, 256 }) {
+            const QImage drawn = app.windowIcon().pixmap(QSize(size, size), 1.0).toImage();
+            QCOMPARE(drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                appLogoPixmap(size, size * 0.22, 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
     }
 
     void login_showsFrameWithPharmacyName_data()

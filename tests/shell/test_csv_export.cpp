@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(env->dialogs.asked[0].title, QStringLiteral("Save Sales History CSV"));
         QCOMPARE(env->dialogs.asked[0].suggestedName, QStringLiteral("sales_history.csv"));
         QCOMPARE(env->dialogs.asked[0].extensionOrFilter, QStringLiteral("csv"));
-        QTRY_COMPARE(toastMessages(), QStringList { "CSV saved" });
+        QTRY_COMPARE(toastMessages(), QStringList { "CSV saved: december.csv" });
 
         QVERIFY(!QFile::exists(chosen));
         const QByteArray written = readAll(chosen + ".csv");

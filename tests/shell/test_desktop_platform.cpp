@@ -46,6 +46,31 @@ private slots:
         QCOMPARE(saveFilterFor(extension), filter);
     }
 
+    void saveDialogStart_opensInAnExistingFolder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("start");
+        const QString here = QDir::currentPath();
+        const QString home = QDir::homePath();
+        QTest::newRow("existing folder") << here << "sales.csv" << here + "/sales.csv";
+        QTest::newRow("missing folder") << here + "/no-such-folder"
+                                        << "sales.csv" << home + "/sales.csv";
+        QTest::newRow("no folder") << ""
+                                   << "invoice_INV-7.pdf" << home + "/invoice_INV-7.pdf";
+        QTest::newRow("a file, not a folder") << QCoreApplication::applicationFilePath() << "a.pdf" << home + "/a.pdf";
+        QTest::newRow("path in the name ignored") << here << "../../etc/passwd" << here + "/passwd";
+    }
+    void saveDialogStart_opensInAnExistingFolder()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QFETCH(QString, start);
+        // The test runs where the dialog would fall back to, so home must differ from it.
+        QVERIFY(QDir::homePath() != QDir::currentPath());
+        QCOMPARE(saveDialogStart(folder, name), start);
+    }
+
     void usedGlyphs_existAndDraw_data()
     {
         namespace G = MaterialIcons::Glyph;
@@ -58,6 +83,7 @@ private slots:
             {"lock_outline", G::lockOutline}, {"visibility", G::visibility}, {"visibility_off", G::visibilityOff},
             {"error", G::error}, {"error_outline", G::errorOutline}, {"check_circle", G::checkCircle}, {"info", G::info},
             {"close", G::close}, {"system_update", G::systemUpdate}, {"whatsapp", G::whatsapp},
+            {"arrow_drop_down", G::arrowDropDown},
         };
         for (const auto &[name, cp] : glyphs)
             QTest::newRow(name) << uint(cp);

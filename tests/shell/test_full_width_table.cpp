@@ -308,6 +308,61 @@ private slots:
         }
         QVERIFY(table.visibleRowCount() >= 0);
     }
+
+    // A clerk typing into the search over 20,000 rows and erasing it again:
+    // each keystroke's filtering is timed, and beside it the floor of the
+    // same run, one scan of 20,000 lower-case texts for the same search.
+    void benchmark_keystrokesOver20000Rows()
+    {
+        const QList<QList<FlexCell>> rows = numberedRows(20000);
+        FullWidthTable table({ "Item", "Batch", "Qty", "Amount" }, { 4, 2, 1, 2 }, { 2, 3 }, rows);
+        table.resize(900, 600);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QStringList texts;
+        for (const auto &r : rows) {
+            QStringList cells;
+            for (const FlexCell &c : r)
+                cells << c.text.toLower();
+            texts << cells.join(u'\n');
+        }
+        const QString typed = QStringLiteral("Medicine 19");
+        QStringList searches;
+        for (int n = 1; n <= typed.size(); ++n)
+            searches << typed.left(n);
+        for (int n = typed.size() - 1; n >= 0; --n)
+            searches << typed.left(n);
+        searches << QStringLiteral("b13") << QString() << QStringLiteral("nothing matches") << QString();
+
+        QList<qint64> keystrokes, floors;
+        QElapsedTimer t;
+        for (int round = 0; round < 3; ++round) {
+            for (const QString &search : searches) {
+                t.start();
+                table.setFilterText(search);
+                keystrokes << t.nsecsElapsed();
+                const QString needle = search.toLower();
+                t.start();
+                int kept = 0;
+                for (const QString &text : std::as_const(texts))
+                    kept += needle.isEmpty() || text.contains(needle) ? 1 : 0;
+                floors << t.nsecsElapsed();
+                QCOMPARE(table.visibleRowCount(), kept);
+                QCoreApplication::processEvents(); // the repaint between two keys
+            }
+        }
+        auto ms = [](QList<qint64> v, bool worst) {
+            std::sort(v.begin(), v.end());
+            return (worst ? v.last() : v[v.size() / 2]) / 1e6;
+        };
+        qInfo().noquote() << QStringLiteral("%1 keystrokes over 20000 rows: median %2 ms, worst %3 ms; "
+                                            "floor (one scan of the row texts): median %4 ms, worst %5 ms")
+                                 .arg(keystrokes.size())
+                                 .arg(ms(keystrokes, false), 0, 'f', 3)
+                                 .arg(ms(keystrokes, true), 0, 'f', 3)
+                                 .arg(ms(floors, false), 0, 'f', 3)
+                                 .arg(ms(floors, true), 0, 'f', 3);
+    }
 };
 
 QTEST_MAIN(TestFullWidthTable)

@@ -241,6 +241,28 @@ private slots:
         QCOMPARE(mobile()->text(), QStringLiteral("98765")); // the form moved, its contents stayed
     }
 
+    // A start builds the card it shows and not the other one.
+    void firstShow_buildsOnlyTheCardShown_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("built");
+        QTest::addColumn<QString>("notBuilt");
+        QTest::newRow("wide") << 1200 << "loginWideCard"
+                              << "loginNarrowCard";
+        QTest::newRow("narrow") << 800 << "loginNarrowCard"
+                                << "loginWideCard";
+    }
+    void firstShow_buildsOnlyTheCardShown()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, built);
+        QFETCH(QString, notBuilt);
+        showScreen(width);
+        QVERIFY(screen->findChild<QFrame *>(built));
+        QVERIFY(screen->findChild<QFrame *>(built)->isAncestorOf(mobile()));
+        QVERIFY(!screen->findChild<QFrame *>(notBuilt));
+    }
+
     void keyboard_focusStartsOnMobileAndEnterMovesOn()
     {
         showScreen();

@@ -6,6 +6,7 @@
 #include "theme_provider.h"
 #include "velora_desk_app.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QtTest>
 
@@ -117,6 +118,51 @@ private slots:
         QCOMPARE(overlay->size(), app.size());
         QTRY_VERIFY(!app.findChild<QLabel *>(QStringLiteral("themeFadeOverlay")));
         QVERIFY(clock.elapsed() >= 190);
+    }
+
+    // The drop-down of a combo box is the field's own fill with the arrow in
+    // the theme's grey on it, not the platform's button.
+    void comboBox_dropDownTakesTheFieldsFill_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QColor>("arrow");
+        QTest::newRow("light") << false << QColor(0x6B7280);
+        QTest::newRow("dark") << true << QColor(0xBDBDBD);
+    }
+    void comboBox_dropDownTakesTheFieldsFill()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QColor, arrow);
+        const ThemeMode mode = dark ? ThemeMode::dark : ThemeMode::light;
+        AppTheme::apply(mode);
+        const QColor fill = AppTheme::colors(mode).inputFill;
+        QWidget host;
+        auto *combo = new QComboBox(&host);
+        combo->addItems({ QStringLiteral("Cash"), QStringLiteral("UPI") });
+        combo->setGeometry(10, 10, 220, 44);
+        host.resize(240, 64);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const QImage image = combo->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int w = image.width() / combo->devicePixelRatioF();
+        const int h = image.height() / combo->devicePixelRatioF();
+        auto near = [](const QColor &a, const QColor &b, int tolerance) {
+            return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+                && std::abs(a.blue() - b.blue()) <= tolerance;
+        };
+        // Above and below the arrow, across the drop-down's width: the fill.
+        for (int x = w - 26; x <= w - 6; x += 4) {
+            for (int y : { 5, h - 6 }) {
+                const QColor c = image.pixelColor(QPoint(x, y) * combo->devicePixelRatioF());
+                QVERIFY2(near(c, fill, 16), qPrintable(QStringLiteral("%1,%2: %3").arg(x).arg(y).arg(c.name())));
+            }
+        }
+        // The arrow itself, in the middle of the drop-down.
+        bool arrowSeen = false;
+        for (int x = w - 28; x < w - 2 && !arrowSeen; ++x)
+            for (int y = h / 2 - 6; y <= h / 2 + 6 && !arrowSeen; ++y)
+                arrowSeen = near(image.pixelColor(QPoint(x, y) * combo->devicePixelRatioF()), arrow, 40);
+        QVERIFY(arrowSeen);
     }
 
     void looks_followTheTable()

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -140,6 +141,52 @@ private slots:
         QVERIFY(toast->cardGlobalRect().height() > 50);
         showInfo(inner, QStringLiteral("Saved"));
         QVERIFY(ToastCard::visibleToasts().last()->cardGlobalRect().width() < 200);
+    }
+
+    // Read with the font the message is drawn in, at the width it was given:
+    // a short message keeps to one line, a long one never leaves its last
+    // word alone on the last line.
+    void message_wrapsWithoutALoneLastWord_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("saved file") << "CSV saved: sales_history_2026-12-01.csv" << true;
+        QTest::newRow("cancelled") << QString::fromUtf8("Bill cancelled \u2014 stock restored") << true;
+        QTest::newRow("server did not answer")
+            << "The server did not answer; the sale may have been saved. Check History before saving again." << false;
+        QTest::newRow("stock note") << "Stock for Paracetamol 650 batch B-2231 was updated; the count now matches the "
+                                       "shelf and the expiry is March 2027."
+                                    << false;
+        QTest::newRow("two lines, short tail")
+            << "The bill was saved but could not be printed on the counter printer now" << false;
+        QTest::newRow("saved invoice") << "PDF saved: invoice_INV-2026-000123.pdf" << true;
+    }
+    void message_wrapsWithoutALoneLastWord()
+    {
+        QFETCH(QString, message);
+        QFETCH(bool, oneLine);
+        showInfo(inner, message);
+        ToastCard *toast = ToastCard::visibleToasts().last();
+        auto *label = toast->findChild<QLabel *>(QStringLiteral("toastMessage"));
+        QVERIFY(toast->cardGlobalRect().width() <= ToastCard::maxCardWidth);
+        const int width = label->contentsRect().width();
+        QTextLayout layout(message, label->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QStringList lines;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << message.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        // The label wraps it the same way: as tall as those lines.
+        QCOMPARE(label->heightForWidth(width), int(lines.size() * QFontMetrics(label->font()).lineSpacing()));
+        if (oneLine)
+            QCOMPARE(lines, QStringList { message });
+        else
+            QVERIFY2(lines.size() > 1 && lines.last().contains(u' '), qPrintable(lines.join(QStringLiteral(" | "))));
     }
 
     void toastOverModalDialog_isAboveAndUsable()

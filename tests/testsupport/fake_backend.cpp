@@ -4,13 +4,19 @@
 #include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QProcess>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
-namespace {
+namespace
+{
 QString routeKey(const QByteArray &method, const QString &path)
 {
     return QString::fromLatin1(method.toUpper()) + u' ' + path;
@@ -18,18 +24,65 @@ QString routeKey(const QByteArray &method, const QString &path)
 const char *reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    default:
+        return "Status";
     }
 }
+/// A self-signed certificate for 127.0.0.1, added to the process's trusted ones.
+const QSslConfiguration &loopbackTls()
+{
+    // Kept to the end of the process: the TLS plugin is gone by the time statics are destroyed.
+    static const QSslConfiguration *config = [] {
+        QTemporaryDir dir;
+        const QString key = dir.filePath(QStringLiteral("key.pem"));
+        const QString cert = dir.filePath(QStringLiteral("cert.pem"));
+        QProcess openssl;
+        openssl.setStandardOutputFile(QProcess::nullDevice());
+        openssl.setStandardErrorFile(QProcess::nullDevice());
+        openssl.start(QStringLiteral("openssl"),
+            { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert, QStringLiteral("-days"),
+                QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1") });
+        if (!openssl.waitForFinished(30000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0)
+            qFatal("FakeBackend: openssl could not make a loopback certificate");
+        QFile certFile(cert);
+        QFile keyFile(key);
+        if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly))
+            qFatal("FakeBackend: the loopback certificate cannot be read");
+        const QSslCertificate certificate(&certFile, QSsl::Pem);
+        const QSslKey privateKey(&keyFile, QSsl::Ec, QSsl::Pem);
+        QSslConfiguration trusted = QSslConfiguration::defaultConfiguration();
+        trusted.addCaCertificate(certificate);
+        QSslConfiguration::setDefaultConfiguration(trusted);
+        QSslConfiguration server = QSslConfiguration::defaultConfiguration();
+        server.setLocalCertificate(certificate);
+        server.setPrivateKey(privateKey);
+        server.setPeerVerifyMode(QSslSocket::VerifyNone);
+        return new QSslConfiguration(server);
+    }();
+    return *config;
+}
+
 } // namespace
 
 FakeBackend::Reply FakeBackend::Reply::json(const QByteArray &body, int status)
@@ -61,9 +114,20 @@ QString FakeBackend::Request::query(const QString &key) const
     return {};
 }
 
-FakeBackend::FakeBackend(QObject *parent) : QObject(parent), _server(new QTcpServer(this))
+FakeBackend::FakeBackend(QObject *parent, Transport transport)
+    : QObject(parent)
+    , _tls(transport == Transport::tls)
 {
-    connect(_server, &QTcpServer::newConnection, this, &FakeBackend::_onConnection);
+    if (_tls) {
+        auto *server = new QSslServer(this);
+        server->setSslConfiguration(loopbackTls());
+        _server = server;
+        // A TLS connection is ready for reading only once its handshake is done.
+        connect(_server, &QTcpServer::pendingConnectionAvailable, this, &FakeBackend::_onConnection);
+    } else {
+        _server = new QTcpServer(this);
+        connect(_server, &QTcpServer::newConnection, this, &FakeBackend::_onConnection);
+    }
     if (!_server->listen(QHostAddress::LocalHost, 0))
         qFatal("FakeBackend cannot listen on loopback");
 }
@@ -72,7 +136,13 @@ FakeBackend::~FakeBackend() = default;
 
 QString FakeBackend::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1/api/app").arg(_server->serverPort());
+    return origin() + QStringLiteral("/api/app");
+}
+
+QString FakeBackend::origin() const
+{
+    return (_tls ? QStringLiteral("https://127.0.0.1:%1") : QStringLiteral("http://127.0.0.1:%1"))
+        .arg(_server->serverPort());
 }
 
 void FakeBackend::on(const QByteArray &method, const QString &path, const Reply &reply)

@@ -21,8 +21,7 @@ class FakeBackend final : public QObject
     Q_OBJECT
 
 public:
-    struct Reply
-    {
+    struct Reply {
         int status = 200;
         /// None sends no Content-Type header at all.
         std::optional<QByteArray> contentType = QByteArray("application/json");
@@ -39,8 +38,7 @@ public:
         static Reply json(const QJsonObject &body, int status = 200);
     };
 
-    struct Request
-    {
+    struct Request {
         QByteArray method;
         QString path;
         QByteArray rawQuery;
@@ -54,11 +52,17 @@ public:
         QString query(const QString &key) const;
     };
 
-    explicit FakeBackend(QObject *parent = nullptr);
+    /// `tls` serves HTTPS with a self-signed certificate for 127.0.0.1 that
+    /// the process is made to trust (made once per run with the openssl tool).
+    enum class Transport { plain, tls };
+
+    explicit FakeBackend(QObject *parent = nullptr, Transport transport = Transport::plain);
     ~FakeBackend() override;
 
-    /// "http://127.0.0.1:<port>/api/app"
+    /// "http://127.0.0.1:<port>/api/app" ("https://" with TLS)
     QString baseUrl() const;
+    /// "http(s)://127.0.0.1:<port>", for addresses outside the API path.
+    QString origin() const;
 
     /// Every request to the route gets this reply.
     void on(const QByteArray &method, const QString &path, const Reply &reply);
@@ -79,7 +83,8 @@ private:
     void _process(QTcpSocket *socket);
     void _answer(QTcpSocket *socket, const Reply &reply, bool keepAlive);
 
-    QTcpServer *_server;
+    bool _tls = false;
+    QTcpServer *_server = nullptr;
     QHash<QString, Reply> _routes;
     QHash<QString, QList<Reply>> _queued;
     QList<Request> _requests;

@@ -3,6 +3,7 @@
 #include "api_service.h"
 #include "auth_service.h"
 #include "platform.h"
+#include "update_service.h"
 
 #include <QPdfWriter>
 #include <QStandardPaths>
@@ -21,7 +22,7 @@ Future<Done> MemoryStore::write(const QString &key, const QString &value)
     if (failWrites)
         return Future<Done>::failed(ApiException(QStringLiteral("store write refused")));
     values.insert(key, value);
-    return Future<Done>::resolved(Done{});
+    return Future<Done>::resolved(Done {});
 }
 
 Future<Done> MemoryStore::remove(const QString &key)
@@ -29,7 +30,7 @@ Future<Done> MemoryStore::remove(const QString &key)
     if (failWrites)
         return Future<Done>::failed(ApiException(QStringLiteral("store write refused")));
     values.remove(key);
-    return Future<Done>::resolved(Done{});
+    return Future<Done>::resolved(Done {});
 }
 
 Future<Done> MemoryStore::removeAll()
@@ -37,13 +38,13 @@ Future<Done> MemoryStore::removeAll()
     if (failRemoveAll)
         return Future<Done>::failed(ApiException(QStringLiteral("store delete refused")));
     values.clear();
-    return Future<Done>::resolved(Done{});
+    return Future<Done>::resolved(Done {});
 }
 
-std::optional<QString> RecordingFileDialogs::saveFile(QWidget *, const QString &title, const QString &suggestedName,
-                                                      const QString &extension)
+std::optional<QString> RecordingFileDialogs::saveFile(
+    QWidget *, const QString &title, const QString &suggestedName, const QString &extension)
 {
-    asked.append({title, suggestedName, extension});
+    asked.append({ title, suggestedName, extension });
     if (answers.empty())
         return std::nullopt;
     auto a = answers.front();
@@ -53,7 +54,7 @@ std::optional<QString> RecordingFileDialogs::saveFile(QWidget *, const QString &
 
 std::optional<QString> RecordingFileDialogs::openFile(QWidget *, const QString &title, const QString &filter)
 {
-    asked.append({title, QString(), filter});
+    asked.append({ title, QString(), filter });
     if (answers.empty())
         return std::nullopt;
     auto a = answers.front();
@@ -95,6 +96,9 @@ TestEnvironment::TestEnvironment()
     ApiService::instance().resetForTesting();
     ApiService::instance().setTimeoutsForTesting(3000, 3000);
     AuthService::instance().resetForTesting();
+    // A closed loopback port: an update check that a test did not ask for never leaves the machine.
+    UpdateService::instance().resetForTesting();
+    UpdateService::instance().setFeedBaseForTesting(QStringLiteral("https://127.0.0.1:1/api/app"));
 }
 
 TestEnvironment::~TestEnvironment()
@@ -107,4 +111,5 @@ TestEnvironment::~TestEnvironment()
     Platform::setProcessLauncher(nullptr);
     Platform::setAlertSound(nullptr);
     ApiService::instance().resetForTesting();
+    UpdateService::instance().resetForTesting();
 }

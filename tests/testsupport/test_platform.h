@@ -65,14 +65,13 @@ public:
 class RecordingFileDialogs final : public FileDialogs
 {
 public:
-    struct Ask
-    {
+    struct Ask {
         QString title;
         QString suggestedName;
         QString extensionOrFilter;
     };
-    std::optional<QString> saveFile(QWidget *, const QString &title, const QString &suggestedName,
-                                    const QString &extension) override;
+    std::optional<QString> saveFile(
+        QWidget *, const QString &title, const QString &suggestedName, const QString &extension) override;
     std::optional<QString> openFile(QWidget *, const QString &title, const QString &filter) override;
 
     void setNextAnswer(std::optional<QString> answer) { answers.push_back(std::move(answer)); }
@@ -101,15 +100,19 @@ class RecordingProcessLauncher final : public ProcessLauncher
 public:
     bool startDetached(const QString &program, const QStringList &arguments) override
     {
-        started.append({program, arguments});
+        started.append({ program, arguments });
         return startAnswer;
     }
     QString executablePath() const override { return exePath; }
     void quitApplication() override { ++quitCount; }
+    std::optional<QString> commandInterpreter() const override { return interpreter; }
+    qint64 processId() const override { return pid; }
 
     QList<std::pair<QString, QStringList>> started;
     bool startAnswer = true;
     QString exePath = QStringLiteral("C:/Program Files/Velora PC/velora_desk.exe");
+    std::optional<QString> interpreter = QStringLiteral("C:\\Windows\\System32\\cmd.exe");
+    qint64 pid = 4242;
     int quitCount = 0;
 };
 

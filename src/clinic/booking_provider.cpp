@@ -1,0 +1,431 @@
+#include "booking_provider.h"
+
+#include "booking_poll_merge.h"
+#include "booking_status.h"
+#include "clinic_json.h"
+#include "json_read.h"
+#include "notification_sound_service.h"
+
+#include <QTimer>
+
+namespace
+{
+
+QSet<int> pendingIds(const QList<BookingModel> &bookings)
+{
+    QSet<int> ids;
+    for (const BookingModel &b : bookings) {
+        if (b.status == BookingStatus::pending)
+            ids.insert(b.bookingId);
+    }
+    return ids;
+}
+
+QString loadError(const ApiException &e, const QString &fallback)
+{
+    return e.message == BookingService::unreadableAnswer() ? fallback : e.message;
+}
+
+} // namespace
+
+BookingProvider::BookingProvider(QObject *parent)
+    : QObject(parent)
+    , _searchDebounce(new QTimer(this))
+    , _pollTimer(new QTimer(this))
+{
+    _searchDebounce->setSingleShot(true);
+    _searchDebounce->setInterval(kSearchDebounceMs);
+    connect(_searchDebounce, &QTimer::timeout, this, [this] { _reload(); });
+    _pollTimer->setInterval(kPollIntervalMs);
+    connect(_pollTimer, &QTimer::timeout, this, [this] { pollNow(); });
+}
+
+BookingProvider::~BookingProvider() = default;
+
+const QList<BookingModel> &BookingProvider::filteredBookings() const
+{
+    if (!_filtered)
+        _filtered = _filters.apply(_bookings);
+    return *_filtered;
+}
+
+void BookingProvider::_invalidate()
+{
+    _filtered.reset();
+}
+
+void BookingProvider::_notify()
+{
+    emit changed();
+}
+
+BookingQuery BookingProvider::_listQuery(int offset) const
+{
+    BookingQuery q;
+    q.status = _filters.serverStatus();
+    if (!_filters.search.isEmpty())
+        q.search = _filters.search;
+    q.date = _filters.date;
+    q.doctorId = _filters.doctorId;
+    q.limit = kPageSize;
+    q.offset = offset;
+    return q;
+}
+
+Future<Done> BookingProvider::load(int pharmacyId)
+{
+    _pharmacyId = pharmacyId;
+    const quint64 request = ++_requestId;
+    const BookingFilters sentFilters = _filters;
+    _isLoading = true;
+    _error.reset();
+    _offset = 0;
+    // A page of more in flight belongs to the old list: its answer is dropped.
+    _isLoadingMore = false;
+    _notify();
+
+    Future<Done> done;
+    _service.getBookings(pharmacyId, _listQuery(0))
+        .then(
+            this,
+            [this, request, sentFilters, done](const PaginatedBookings &page) mutable {
+                if (request != _requestId) {
+                    done.resolve(Done {});
+                    return;
+                }
+                _bookings = page.bookings;
+                _totalCount = page.totalCount;
+                _offset = int(page.bookings.size());
+                _invalidate();
+                _isLoading = false;
+                _notify();
+
+                // New pending ids alert only against a page of the same filters:
+                // another filter's page is no news.
+                const QSet<int> pending = pendingIds(page.bookings);
+                if (_loadKnownFilters == sentFilters && !_loadKnownIds.isEmpty()) {
+                    const QSet<int> fresh = pending - _loadKnownIds;
+                    if (!fresh.isEmpty()) {
+                        NotificationSoundService::instance().play();
+                        if (_pollKnownIds)
+                            *_pollKnownIds += fresh;
+                    }
+                }
+                _loadKnownIds = pending;
+                _loadKnownFilters = sentFilters;
+                done.resolve(Done {});
+            },
+            [this, request, done](const ApiException &e) mutable {
+                if (request == _requestId) {
+                    _error = loadError(e, QStringLiteral("Failed to load bookings"));
+                    _isLoading = false;
+                    _notify();
+                }
+                done.resolve(Done {});
+            });
+    return done;
+}
+
+Future<Done> BookingProvider::loadMore(int pharmacyId)
+{
+    if (_isLoading || _isLoadingMore || _offset >= _totalCount)
+        return Future<Done>::resolved(Done {});
+    const quint64 request = _requestId;
+    const int offset = _offset;
+    _isLoadingMore = true;
+    _notify();
+
+    Future<Done> done;
+    _service.getBookings(pharmacyId, _listQuery(offset))
+        .then(
+            this,
+            [this, request, offset, done](const PaginatedBookings &page) mutable {
+                if (request != _requestId) {
+                    done.resolve(Done {});
+                    return;
+                }
+                QSet<int> listed;
+                for (const BookingModel &b : std::as_const(_bookings))
+                    listed.insert(b.bookingId);
+                for (const BookingModel &b : page.bookings) {
+                    if (!listed.contains(b.bookingId)) {
+                        _bookings.append(b);
+                        listed.insert(b.bookingId);
+                    }
+                }
+                _totalCount = page.totalCount;
+                _offset = offset + int(page.bookings.size());
+                _invalidate();
+                _isLoadingMore = false;
+                _notify();
+                done.resolve(Done {});
+            },
+            [this, request, done](const ApiException &e) mutable {
+                if (request == _requestId) {
+                    _error = loadError(e, QStringLiteral("Failed to load more bookings"));
+                    _isLoadingMore = false;
+                    _notify();
+                }
+                done.resolve(Done {});
+            });
+    return done;
+}
+
+Future<Done> BookingProvider::_reload()
+{
+    if (!_pharmacyId)
+        return Future<Done>::resolved(Done {});
+    return load(*_pharmacyId);
+}
+
+void BookingProvider::setStatus(const QString &status)
+{
+    _filters.status = status;
+    _invalidate();
+    _notify();
+    _reload();
+}
+
+void BookingProvider::setDateFilter(const std::optional<QString> &date)
+{
+    _filters.date = date;
+    _invalidate();
+    _notify();
+    _reload();
+}
+
+void BookingProvider::setDoctorFilter(std::optional<int> doctorId)
+{
+    _filters.doctorId = doctorId;
+    _invalidate();
+    _notify();
+    _reload();
+}
+
+void BookingProvider::setSearchQuery(const QString &query)
+{
+    _filters.search = query;
+    _invalidate();
+    _notify();
+    _searchDebounce->start();
+}
+
+void BookingProvider::clearFilters()
+{
+    _filters = BookingFilters();
+    _invalidate();
+    _notify();
+    _reload();
+}
+
+bool BookingProvider::isSearchReloadPending() const
+{
+    return _searchDebounce->isActive();
+}
+
+void BookingProvider::runPendingSearchReload()
+{
+    if (!_searchDebounce->isActive())
+        return;
+    _searchDebounce->stop();
+    _reload();
+}
+
+Future<bool> BookingProvider::updateStatus(int bookingId, int pharmacyId, const QString &status)
+{
+    const quint64 generation = _generation;
+    Future<bool> result;
+    _service.updateStatus(bookingId, pharmacyId, status)
+        .then(
+            this,
+            [this, generation, bookingId, status, result](const QJsonObject &answer) mutable {
+                if (generation != _generation) {
+                    result.resolve(false);
+                    return;
+                }
+                if (!Json::isSuccess(answer)) {
+                    _error = ClinicJson::message(answer).value_or(QStringLiteral("Status change rejected"));
+                    _notify();
+                    result.resolve(false);
+                    return;
+                }
+                for (BookingModel &b : _bookings) {
+                    if (b.bookingId == bookingId) {
+                        b = b.withStatus(status);
+                        break;
+                    }
+                }
+                _changedAt.insert(bookingId, ++_changeStamp);
+                _invalidate();
+                _notify();
+                result.resolve(true);
+            },
+            [this, generation, result](const ApiException &) mutable {
+                if (generation == _generation) {
+                    _error = QStringLiteral("Failed to update status");
+                    _notify();
+                }
+                result.resolve(false);
+            });
+    return result;
+}
+
+Future<bool> BookingProvider::_changeThenReload(
+    const Future<QJsonObject> &answer, int pharmacyId, const QString &failureText)
+{
+    const quint64 generation = _generation;
+    Future<bool> result;
+    answer.then(
+        this,
+        [this, generation, pharmacyId, failureText, result](const QJsonObject &o) mutable {
+            if (generation != _generation) {
+                result.resolve(false);
+                return;
+            }
+            if (!Json::isSuccess(o)) {
+                _error = ClinicJson::message(o).value_or(failureText);
+                _notify();
+                result.resolve(false);
+                return;
+            }
+            load(pharmacyId).then(this, [result](const Done &) mutable { result.resolve(true); });
+        },
+        [this, generation, failureText, result](const ApiException &) mutable {
+            if (generation == _generation) {
+                _error = failureText;
+                _notify();
+            }
+            result.resolve(false);
+        });
+    return result;
+}
+
+Future<bool> BookingProvider::updatePayment(
+    int bookingId, const QString &paymentStatus, int pharmacyId, double paidAmount)
+{
+    return _changeThenReload(_service.updatePayment(bookingId, paymentStatus, pharmacyId, paidAmount), pharmacyId,
+        QStringLiteral("Failed to update payment"));
+}
+
+Future<bool> BookingProvider::rescheduleBooking(
+    const QString &bookingDate, int bookingId, const QString &bookingTime, int pharmacyId, std::optional<int> slotId)
+{
+    return _changeThenReload(_service.rescheduleBooking(bookingDate, bookingId, bookingTime, pharmacyId, slotId),
+        pharmacyId, QStringLiteral("Failed to reschedule booking"));
+}
+
+Future<bool> BookingProvider::deleteBooking(int bookingId, int pharmacyId)
+{
+    return _changeThenReload(
+        _service.deleteBooking(bookingId, pharmacyId), pharmacyId, QStringLiteral("Failed to delete booking"));
+}
+
+void BookingProvider::startPolling(int pharmacyId)
+{
+    if (_polling)
+        return;
+    _polling = true;
+    _pharmacyId = pharmacyId;
+    _pollKnownIds.reset();
+    _pollTimer->start();
+    pollNow();
+}
+
+void BookingProvider::stopPolling()
+{
+    _pollTimer->stop();
+    _polling = false;
+}
+
+bool BookingProvider::isPollTimerActive() const
+{
+    return _pollTimer->isActive();
+}
+
+Future<Done> BookingProvider::pollNow()
+{
+    if (!_pharmacyId || _pollInFlight)
+        return Future<Done>::resolved(Done {});
+    _pollInFlight = true;
+    const quint64 generation = _generation;
+    const quint64 sentAtStamp = _changeStamp;
+    BookingQuery q;
+    q.status = BookingStatus::pending;
+    q.limit = kPollSize;
+
+    Future<Done> done;
+    // The raw answer: a tick that is no success, or holds no "bookings", is
+    // no news and must leave the known ids as they were.
+    _service.getBookingsAnswer(*_pharmacyId, q)
+        .then(
+            this,
+            [this, generation, sentAtStamp, done](const QJsonObject &answer) mutable {
+                if (generation != _generation) {
+                    done.resolve(Done {});
+                    return;
+                }
+                _pollInFlight = false;
+                const auto page = PaginatedBookings::fromJson(answer);
+                const bool refused = answer.contains(QStringLiteral("success")) && !Json::isSuccess(answer);
+                if (refused || !answer.value(QStringLiteral("bookings")).isArray() || !page) {
+                    done.resolve(Done {});
+                    return;
+                }
+                if (!_pollKnownIds) {
+                    _pollKnownIds = QSet<int>();
+                    for (const BookingModel &b : page->bookings)
+                        _pollKnownIds->insert(b.bookingId);
+                    done.resolve(Done {});
+                    return;
+                }
+                QSet<int> changedLocally;
+                for (auto it = _changedAt.cbegin(); it != _changedAt.cend(); ++it) {
+                    if (it.value() > sentAtStamp)
+                        changedLocally.insert(it.key());
+                }
+                const BookingPollMerge merge
+                    = BookingPollMerge::merge(_bookings, page->bookings, *_pollKnownIds, _filters, changedLocally);
+                _pollKnownIds = merge.knownIds;
+                if (!merge.newIds.isEmpty()) {
+                    NotificationSoundService::instance().play();
+                    if (!_loadKnownIds.isEmpty())
+                        _loadKnownIds += merge.newIds;
+                }
+                if (merge.changed) {
+                    _bookings = merge.bookings;
+                    _totalCount += merge.insertedMatching;
+                    _invalidate();
+                    _notify();
+                }
+                done.resolve(Done {});
+            },
+            [this, generation, done](const ApiException &) mutable {
+                if (generation == _generation)
+                    _pollInFlight = false;
+                done.resolve(Done {});
+            });
+    return done;
+}
+
+void BookingProvider::resetForSessionEnd()
+{
+    ++_generation;
+    ++_requestId;
+    stopPolling();
+    _searchDebounce->stop();
+    _bookings.clear();
+    _offset = 0;
+    _totalCount = 0;
+    _isLoading = false;
+    _isLoadingMore = false;
+    _error.reset();
+    _filters = BookingFilters();
+    _pharmacyId.reset();
+    _pollInFlight = false;
+    _pollKnownIds.reset();
+    _loadKnownIds.clear();
+    _loadKnownFilters.reset();
+    _changedAt.clear();
+    _invalidate();
+    _notify();
+}

@@ -1,0 +1,104 @@
+#include "clinic_json.h"
+
+#include "json_read.h"
+
+#include <cmath>
+#include <limits>
+
+namespace ClinicJson
+{
+
+std::optional<double> amount(const QJsonValue &v)
+{
+    const std::optional<double> d = Json::toOptDouble(v);
+    if (!d || std::fabs(*d) >= kAmountBound)
+        return std::nullopt;
+    return d;
+}
+
+qint64 wholeRupees(std::optional<double> amount)
+{
+    if (!amount || !std::isfinite(*amount) || std::fabs(*amount) >= kAmountBound)
+        return 0;
+    return static_cast<qint64>(std::trunc(*amount));
+}
+
+bool slotFlag(const QJsonValue &v)
+{
+    if (v.isBool())
+        return v.toBool();
+    if (v.isDouble())
+        return v.toDouble() == 1.0;
+    if (v.isString()) {
+        const QString s = v.toString();
+        return s == QLatin1String("1") || s == QLatin1String("true") || s == QLatin1String("TRUE");
+    }
+    return false;
+}
+
+static void notText(const QString &key, QString *error)
+{
+    if (error)
+        *error = QStringLiteral("\"%1\" is not a text").arg(key);
+}
+
+bool strictText(const QJsonObject &o, const QString &key, QString &out, const QString &fallback, QString *error)
+{
+    const QJsonValue v = o.value(key);
+    if (v.isUndefined() || v.isNull()) {
+        out = fallback;
+        return true;
+    }
+    if (!v.isString()) {
+        notText(key, error);
+        return false;
+    }
+    out = v.toString();
+    return true;
+}
+
+bool strictOptText(const QJsonObject &o, const QString &key, std::optional<QString> &out, QString *error)
+{
+    const QJsonValue v = o.value(key);
+    if (v.isUndefined() || v.isNull()) {
+        out.reset();
+        return true;
+    }
+    if (!v.isString()) {
+        notText(key, error);
+        return false;
+    }
+    out = v.toString();
+    return true;
+}
+
+std::optional<QString> optTextForm(const QJsonValue &v)
+{
+    if (v.isUndefined() || v.isNull())
+        return std::nullopt;
+    return Json::textForm(v);
+}
+
+bool strictCount(const QJsonObject &o, const QString &key, int &out, QString *error)
+{
+    const QJsonValue v = o.value(key);
+    if (v.isUndefined() || v.isNull()) {
+        out = 0;
+        return true;
+    }
+    const std::optional<int> n = v.isDouble() ? Json::toOptInt(v) : std::nullopt;
+    if (!n) {
+        if (error)
+            *error = QStringLiteral("\"%1\" is not an integer").arg(key);
+        return false;
+    }
+    out = *n;
+    return true;
+}
+
+std::optional<QString> message(const QJsonObject &answer)
+{
+    return Json::toOptText(answer.value(QStringLiteral("message")));
+}
+
+} // namespace ClinicJson

@@ -1,0 +1,26 @@
+#include "clinic_registration.h"
+
+#include "app_context.h"
+#include "booking_provider.h"
+#include "doctor_provider.h"
+#include "patient_provider.h"
+
+void registerClinic(AppContext &context)
+{
+    // Each joins the reset only once made: the reset must not create a holder just to empty it.
+    context.registerProvider<BookingProvider>([](AppContext &c) {
+        auto *provider = new BookingProvider();
+        c.onSessionEnded(provider, [provider] { provider->resetForSessionEnd(); });
+        return provider;
+    });
+    context.registerProvider<DoctorProvider>([](AppContext &c) {
+        auto *provider = new DoctorProvider();
+        c.onSessionEnded(provider, [provider] { provider->resetForSessionEnd(); });
+        return provider;
+    });
+    context.registerProvider<PatientProvider>([](AppContext &c) {
+        auto *provider = new PatientProvider();
+        c.onSessionEnded(provider, [provider] { provider->resetForSessionEnd(); });
+        return provider;
+    });
+}

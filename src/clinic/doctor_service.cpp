@@ -1,0 +1,105 @@
+#include "doctor_service.h"
+
+#include "api_service.h"
+#include "clinic_json.h"
+#include "json_read.h"
+
+#include <cmath>
+
+namespace
+{
+
+const QString kPath = QStringLiteral("/doctors.php");
+
+void addDraft(OrderedJson &body, const DoctorDraft &draft)
+{
+    body.insert(QStringLiteral("doctor_name"), draft.doctorName);
+    body.insert(QStringLiteral("specialization"), draft.specialization);
+    body.insert(QStringLiteral("qualification"), draft.qualification);
+    body.insert(QStringLiteral("mobile_number"), draft.mobileNumber);
+    body.insert(QStringLiteral("consultation_fee"), DoctorService::feeText(draft.consultationFee));
+}
+
+std::optional<ApiException> refusal(const QJsonObject &answer, const QString &fallback)
+{
+    if (Json::isSuccess(answer))
+        return std::nullopt;
+    return ApiException(ClinicJson::message(answer).value_or(fallback));
+}
+
+Future<Done> doneUnlessRefused(const Future<QJsonObject> &answer, const QString &fallback)
+{
+    return answer.map([fallback](const QJsonObject &o) {
+        if (auto e = refusal(o, fallback))
+            return Future<Done>::failed(*e);
+        return Future<Done>::resolved(Done {});
+    });
+}
+
+} // namespace
+
+DoctorService::DoctorService()
+    : _api(ApiService::instance())
+{
+}
+
+QString DoctorService::unreadableAnswer()
+{
+    return QStringLiteral("Invalid doctor data from server");
+}
+
+QString DoctorService::feeText(double fee)
+{
+    if (!std::isfinite(fee))
+        fee = 0;
+    return QString::fromLatin1(OrderedJson::formatReal(fee));
+}
+
+Future<QList<DoctorModel>> DoctorService::getDoctors(int pharmacyId) const
+{
+    return _api.get(kPath, QueryParams { { QStringLiteral("pharmacy_id"), pharmacyId } })
+        .map([](const QJsonObject &answer) {
+            const QJsonValue list = answer.value(QStringLiteral("doctors"));
+            QList<DoctorModel> doctors;
+            if (list.isUndefined() || list.isNull())
+                return Future<QList<DoctorModel>>::resolved(doctors);
+            if (!list.isArray())
+                return Future<QList<DoctorModel>>::failed(ApiException(unreadableAnswer()));
+            const QJsonArray items = list.toArray();
+            doctors.reserve(items.size());
+            for (const QJsonValue &item : items) {
+                if (!item.isObject())
+                    return Future<QList<DoctorModel>>::failed(ApiException(unreadableAnswer()));
+                doctors.append(DoctorModel::fromJson(item.toObject()));
+            }
+            return Future<QList<DoctorModel>>::resolved(doctors);
+        });
+}
+
+Future<int> DoctorService::addDoctor(const DoctorDraft &draft) const
+{
+    OrderedJson body = OrderedJson::object({ { QStringLiteral("action"), "add" } });
+    addDraft(body, draft);
+    return _api.post(kPath, body).map([](const QJsonObject &answer) {
+        if (auto e = refusal(answer, QStringLiteral("Failed to add doctor")))
+            return Future<int>::failed(*e);
+        // Read leniently: an id sent as text must not turn a done add into a
+        // reported failure that the user then repeats into a duplicate.
+        return Future<int>::resolved(Json::toInt(answer.value(QStringLiteral("doctor_id"))));
+    });
+}
+
+Future<Done> DoctorService::updateDoctor(int doctorId, const DoctorDraft &draft) const
+{
+    OrderedJson body = OrderedJson::object(
+        { { QStringLiteral("action"), "edit" }, { QStringLiteral("doctor_id"), QString::number(doctorId) } });
+    addDraft(body, draft);
+    return doneUnlessRefused(_api.post(kPath, body), QStringLiteral("Failed to update doctor"));
+}
+
+Future<Done> DoctorService::deleteDoctor(int doctorId) const
+{
+    const OrderedJson body = OrderedJson::object(
+        { { QStringLiteral("action"), "delete" }, { QStringLiteral("doctor_id"), QString::number(doctorId) } });
+    return doneUnlessRefused(_api.post(kPath, body), QStringLiteral("Failed to delete doctor"));
+}

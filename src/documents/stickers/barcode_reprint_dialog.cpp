@@ -1,0 +1,803 @@
+#include "barcode_reprint_dialog.h"
+
+#include "barcode_reprint_dialog_view.h"
+#include "reprint_rows.h"
+#include "sticker_count.h"
+#include "sticker_row_delegate.h"
+#include "sticker_sheet.h"
+
+#include "app_context.h"
+#include "auth_provider.h"
+#include "busy_spinner.h"
+#include "inventory_service.h"
+#include "json_read.h"
+#include "material_icons.h"
+#include "toast.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace
+{
+
+constexpr char32_t kClearGlyph = 0xe14c;
+const QColor kTeal(0x0F, 0x9D, 0x7A);
+const QColor kRed(0xC6, 0x28, 0x28);
+const QColor kGrey(0x61, 0x61, 0x61);
+
+enum Column { TickColumn, NameColumn, CopiesColumn, ColumnCount };
+enum BodyPage { SpinnerPage, MessagePage, RowsPage };
+
+constexpr int kRowKeyRole = Qt::UserRole + 20;
+
+QLabel *plainLabel(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QString noPurchaseLink(const QString &name)
+{
+    return QStringLiteral("\u201c") + name
+        + QStringLiteral("\u201d has no purchase link \u2014 open Stock \u2192 Edit first");
+}
+
+} // namespace
+
+BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("barcodeReprintDialog"));
+    setWindowTitle(QStringLiteral("Reprint Barcodes"));
+
+    auto *root = new QVBoxLayout(this);
+    // The dialog grows and shrinks with the bill list and the rows.
+    root->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    auto *titleRow = new QHBoxLayout;
+    auto *icon = new QLabel(this);
+    icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::qrCode, kTeal, 24));
+    auto *title = plainLabel(QStringLiteral("Reprint Barcodes"), this);
+    QFont tf = title->font();
+    tf.setPointSizeF(tf.pointSizeF() * 1.3);
+    tf.setBold(true);
+    title->setFont(tf);
+    titleRow->addWidget(icon);
+    titleRow->addWidget(title, 1);
+    root->addLayout(titleRow);
+    auto *help
+        = plainLabel(QStringLiteral("Stock: search batches below. Purchase history: pick a whole purchase bill "
+                                    "from the dropdown. Tick rows, set copies, then print or download an A4 PDF."),
+            this);
+    help->setWordWrap(true);
+    help->setStyleSheet(QStringLiteral("color:#616161;"));
+    root->addWidget(help);
+
+    auto *chips = new QHBoxLayout;
+    _stockChip = new QPushButton(QStringLiteral("Stock"), this);
+    _stockChip->setObjectName(QStringLiteral("stockChip"));
+    _purchaseChip = new QPushButton(QStringLiteral("Purchase history"), this);
+    _purchaseChip->setObjectName(QStringLiteral("purchaseChip"));
+    for (QPushButton *chip : { _stockChip, _purchaseChip }) {
+        chip->setCheckable(true);
+        chip->setAutoExclusive(false);
+        chip->setStyleSheet(QStringLiteral("QPushButton{border:1px solid #BDBDBD;border-radius:14px;padding:4px 14px;}"
+                                           "QPushButton:checked{background:#E0F2EE;border-color:#0F9D7A;}"));
+        chips->addWidget(chip);
+    }
+    chips->addStretch();
+    root->addLayout(chips);
+
+    _stockBar = new QWidget(this);
+    auto *stockLayout = new QHBoxLayout(_stockBar);
+    stockLayout->setContentsMargins(0, 0, 0, 0);
+    auto *searchColumn = new QVBoxLayout;
+    auto *searchLabel = plainLabel(QStringLiteral("Search stock *"), _stockBar);
+    _searchCtrl = new QLineEdit(_stockBar);
+    _searchCtrl->setObjectName(QStringLiteral("searchField"));
+    _searchCtrl->setPlaceholderText(QStringLiteral("Medicine or batch\u2026"));
+    _searchCtrl->setAccessibleName(QStringLiteral("Search stock"));
+    _searchCtrl->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, kGrey, 18), QLineEdit::LeadingPosition);
+    searchLabel->setBuddy(_searchCtrl);
+    searchColumn->addWidget(searchLabel);
+    searchColumn->addWidget(_searchCtrl);
+    _searchButton = new QPushButton(
+        MaterialIcons::icon(MaterialIcons::Glyph::search, kTeal, 18), QStringLiteral("Search"), _stockBar);
+    _searchButton->setObjectName(QStringLiteral("searchButton"));
+    _searchSpinner = new BusySpinner(_searchButton);
+    _searchSpinner->setDiameter(14, 2);
+    _searchSpinner->move(8, 6);
+    _searchSpinner->hide();
+    stockLayout->addLayout(searchColumn, 1);
+    stockLayout->addWidget(_searchButton, 0, Qt::AlignBottom);
+    root->addWidget(_stockBar);
+
+    _billBar = new QWidget(this);
+    auto *billLayout = new QVBoxLayout(_billBar);
+    billLayout->setContentsMargins(0, 0, 0, 0);
+    auto *billLabel = plainLabel(QStringLiteral("Purchase bill *"), _billBar);
+    auto *billRow = new QHBoxLayout;
+    _billCtrl = new QLineEdit(_billBar);
+    _billCtrl->setObjectName(QStringLiteral("billField"));
+    _billCtrl->setPlaceholderText(QStringLiteral("Type invoice no or distributor\u2026"));
+    _billCtrl->setAccessibleName(QStringLiteral("Purchase bill"));
+    _billCtrl->addAction(MaterialIcons::icon(MaterialIcons::Glyph::receiptLong, kGrey, 18), QLineEdit::LeadingPosition);
+    billLabel->setBuddy(_billCtrl);
+    _billSpinner = new BusySpinner(_billBar);
+    _billSpinner->setDiameter(16, 2);
+    _billClear = new QPushButton(MaterialIcons::icon(kClearGlyph, kGrey, 16), QString(), _billBar);
+    _billClear->setObjectName(QStringLiteral("clearBillButton"));
+    _billClear->setToolTip(QStringLiteral("Clear bill"));
+    _billClear->setAccessibleName(QStringLiteral("Clear bill"));
+    _billClear->setFlat(true);
+    billRow->addWidget(_billCtrl, 1);
+    billRow->addWidget(_billSpinner);
+    billRow->addWidget(_billClear);
+    _billModel = new QStandardItemModel(this);
+    _billList = new QListView(_billBar);
+    _billList->setObjectName(QStringLiteral("billList"));
+    _billList->setModel(_billModel);
+    _billList->setItemDelegate(new StickerRowDelegate(0, -1, _billList));
+    _billList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    _billList->setAccessibleName(QStringLiteral("Bills found"));
+    _noBills = plainLabel(QStringLiteral("No bills found"), _billBar);
+    _noBills->setObjectName(QStringLiteral("noBills"));
+    _billCard = new QWidget(_billBar);
+    _billCard->setObjectName(QStringLiteral("billCard"));
+    _billCard->setAttribute(Qt::WA_StyledBackground);
+    _billCard->setStyleSheet(QStringLiteral("#billCard{background:#E0F2EE;border-radius:8px;}"));
+    auto *cardLayout = new QHBoxLayout(_billCard);
+    auto *cardText = new QVBoxLayout;
+    _billCardTitle = plainLabel(QString(), _billCard);
+    _billCardTitle->setObjectName(QStringLiteral("billCardTitle"));
+    QFont bold = _billCardTitle->font();
+    bold.setBold(true);
+    _billCardTitle->setFont(bold);
+    _billCardSub = plainLabel(QString(), _billCard);
+    _billCardSub->setObjectName(QStringLiteral("billCardSub"));
+    cardText->addWidget(_billCardTitle);
+    cardText->addWidget(_billCardSub);
+    _change = new QPushButton(QStringLiteral("Change"), _billCard);
+    _change->setObjectName(QStringLiteral("changeBillButton"));
+    cardLayout->addLayout(cardText, 1);
+    cardLayout->addWidget(_change);
+    billLayout->addWidget(billLabel);
+    billLayout->addLayout(billRow);
+    billLayout->addWidget(_billList);
+    billLayout->addWidget(_noBills);
+    billLayout->addWidget(_billCard);
+    root->addWidget(_billBar);
+
+    _body = new QStackedWidget(this);
+    auto *spinnerPage = new QWidget(_body);
+    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
+    auto *spinner = new BusySpinner(spinnerPage);
+    _loadingText = plainLabel(QStringLiteral("Loading bill items\u2026"), spinnerPage);
+    _loadingText->setObjectName(QStringLiteral("loadingBillItems"));
+    spinnerLayout->addStretch();
+    spinnerLayout->addWidget(spinner, 0, Qt::AlignHCenter);
+    spinnerLayout->addWidget(_loadingText, 0, Qt::AlignHCenter);
+    spinnerLayout->addStretch();
+    _body->addWidget(spinnerPage);
+    _bodyMessage = plainLabel(QString(), _body);
+    _bodyMessage->setObjectName(QStringLiteral("bodyMessage"));
+    _bodyMessage->setAlignment(Qt::AlignCenter);
+    _bodyMessage->setStyleSheet(QStringLiteral("color:#757575;"));
+    _body->addWidget(_bodyMessage);
+    auto *rowsPage = new QWidget(_body);
+    auto *rowsLayout = new QVBoxLayout(rowsPage);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    _rowModel = new QStandardItemModel(0, ColumnCount, this);
+    _rowModel->setHorizontalHeaderLabels({ QString(), QStringLiteral("Batch"), QStringLiteral("Copies") });
+    _rows = new QTableView(rowsPage);
+    _rows->setObjectName(QStringLiteral("rowList"));
+    _rows->setModel(_rowModel);
+    _rows->setItemDelegate(new StickerRowDelegate(NameColumn, CopiesColumn, _rows));
+    _rows->verticalHeader()->hide();
+    _rows->setShowGrid(false);
+    _rows->setSelectionMode(QAbstractItemView::SingleSelection);
+    _rows->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
+        | QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
+    _rows->horizontalHeader()->setSectionResizeMode(TickColumn, QHeaderView::ResizeToContents);
+    _rows->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    _rows->setColumnWidth(CopiesColumn, 70);
+    _rows->setMaximumHeight(380);
+    _rows->setAccessibleName(QStringLiteral("Batches"));
+    rowsLayout->addWidget(_rows);
+    _listFooter = new QWidget(rowsPage);
+    auto *footerLayout = new QHBoxLayout(_listFooter);
+    footerLayout->setContentsMargins(0, 0, 0, 0);
+    auto *selectAll = new QPushButton(QStringLiteral("Select all"), _listFooter);
+    selectAll->setObjectName(QStringLiteral("selectAllButton"));
+    auto *clearTicks = new QPushButton(QStringLiteral("Clear"), _listFooter);
+    clearTicks->setObjectName(QStringLiteral("clearTicksButton"));
+    _summary = plainLabel(QString(), _listFooter);
+    _summary->setObjectName(QStringLiteral("summary"));
+    footerLayout->addWidget(selectAll);
+    footerLayout->addWidget(clearTicks);
+    footerLayout->addStretch();
+    footerLayout->addWidget(_summary);
+    rowsLayout->addWidget(_listFooter);
+    _body->addWidget(rowsPage);
+    _body->setMinimumHeight(160);
+    // 620 pixels wide with the margins, whatever the content.
+    _body->setFixedWidth(620 - root->contentsMargins().left() - root->contentsMargins().right());
+    root->addWidget(_body, 1);
+
+    auto *actions = new QHBoxLayout;
+    _close = new QPushButton(QStringLiteral("Close"), this);
+    _close->setObjectName(QStringLiteral("closeButton"));
+    _downloadButton = new QPushButton(
+        MaterialIcons::icon(MaterialIcons::Glyph::pictureAsPdf, kTeal, 18), QStringLiteral("Download PDF"), this);
+    _downloadButton->setObjectName(QStringLiteral("downloadButton"));
+    _printButton = new QPushButton(
+        MaterialIcons::icon(MaterialIcons::Glyph::print, Qt::white, 18), QStringLiteral("Print"), this);
+    _printButton->setObjectName(QStringLiteral("printButton"));
+    _printButton->setStyleSheet(QStringLiteral("QPushButton{background:#0F9D7A;color:white;padding:6px 14px;}"
+                                               "QPushButton:disabled{background:#9E9E9E;}"));
+    actions->addWidget(_close);
+    actions->addStretch();
+    actions->addWidget(_downloadButton);
+    actions->addWidget(_printButton);
+    root->addLayout(actions);
+
+    // Enter in the fields searches or picks; it must never press a button of the dialog.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
+
+    _billDebounce.setSingleShot(true);
+    _billDebounce.setInterval(billSearchDelayMs);
+    connect(&_billDebounce, &QTimer::timeout, this, &BarcodeReprintDialog::_runBillSearch);
+    connect(_stockChip, &QPushButton::clicked, this, [this] { _setMode(false); });
+    connect(_purchaseChip, &QPushButton::clicked, this, [this] { _setMode(true); });
+    connect(_searchCtrl, &QLineEdit::returnPressed, this, &BarcodeReprintDialog::_search);
+    connect(_searchButton, &QPushButton::clicked, this, &BarcodeReprintDialog::_search);
+    connect(_billCtrl, &QLineEdit::textChanged, this, [this] {
+        // Showing a picked bill's title is not a change by the user.
+        if (!_settingBillText)
+            _onBillChanged();
+    });
+    connect(_billCtrl, &QLineEdit::returnPressed, this, [this] {
+        // Only a list that answers what the field holds now may be picked from.
+        if (!_bill && !_billsLoading && !_bills.isEmpty() && _billsText == _billCtrl->text().trimmed())
+            _pickBill(_bills.first());
+    });
+    connect(_billClear, &QPushButton::clicked, this, &BarcodeReprintDialog::_clearBill);
+    connect(_change, &QPushButton::clicked, this, &BarcodeReprintDialog::_clearBill);
+    connect(_billList, &QListView::clicked, this, [this](const QModelIndex &index) {
+        if (index.row() >= 0 && index.row() < _bills.size())
+            _pickBill(_bills.at(index.row()));
+    });
+    connect(_billList, &QListView::activated, this, [this](const QModelIndex &index) {
+        if (index.row() >= 0 && index.row() < _bills.size())
+            _pickBill(_bills.at(index.row()));
+    });
+    connect(selectAll, &QPushButton::clicked, this, [this] {
+        _ticked.clear();
+        for (const QJsonObject &row : std::as_const(_shownRows))
+            if (ReprintRows::canTick(row))
+                _ticked.insert(ReprintRows::rowKey(row));
+        _fillRowModel();
+        _refresh();
+    });
+    connect(clearTicks, &QPushButton::clicked, this, [this] {
+        _ticked.clear();
+        _fillRowModel();
+        _refresh();
+    });
+    connect(_rowModel, &QStandardItemModel::itemChanged, this,
+        [this](QStandardItem *item) { _onRowItemChanged(item->row(), item->column()); });
+    connect(_close, &QPushButton::clicked, this, [this] { done(closedResult); });
+    connect(_downloadButton, &QPushButton::clicked, this, [this] { _export(true); });
+    connect(_printButton, &QPushButton::clicked, this, [this] { _export(false); });
+    connect(this, &QDialog::finished, this, [this] { _billDebounce.stop(); });
+    _billCtrl->installEventFilter(this);
+
+    setTabOrder(_stockChip, _purchaseChip);
+    setTabOrder(_purchaseChip, _searchCtrl);
+    setTabOrder(_searchCtrl, _searchButton);
+    setTabOrder(_searchButton, _billCtrl);
+    setTabOrder(_billCtrl, _billList);
+    setTabOrder(_billList, _change);
+    setTabOrder(_change, _rows);
+
+    _refresh();
+    _searchCtrl->setFocus();
+}
+
+BarcodeReprintDialog::~BarcodeReprintDialog() = default;
+
+bool BarcodeReprintDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // Down from the bill field walks into the bills found.
+    if (watched == _billCtrl && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && _billList->isVisible()
+        && _billModel->rowCount() > 0) {
+        _billList->setFocus();
+        _billList->setCurrentIndex(_billModel->index(0, 0));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void BarcodeReprintDialog::_setMode(bool purchases)
+{
+    ++_searchGeneration;
+    ++_pickGeneration;
+    _loading = false;
+    _billItemsLoading = false;
+    _purchases = purchases;
+    if (!purchases) {
+        _billDebounce.stop();
+        ++_billSearchGeneration;
+        _billsLoading = false;
+        _bill.reset();
+        _bills.clear();
+        _billsText.reset();
+        _billsSearched = false;
+    }
+    _clearRows();
+    _searched = false;
+    if (purchases)
+        _startBillSearch(QString());
+    _fillBillModel();
+    _fillRowModel();
+    _refresh();
+    (purchases ? static_cast<QWidget *>(_billCtrl) : _searchCtrl)->setFocus();
+}
+
+void BarcodeReprintDialog::_search()
+{
+    const QString text = _searchCtrl->text().trimmed();
+    if (text.size() < 2) {
+        showInfo(this, QStringLiteral("Type at least 2 letters to search"));
+        return;
+    }
+    if (_purchases)
+        return;
+    _loading = true;
+    const int generation = ++_searchGeneration;
+    _refresh();
+    InventoryService()
+        .fetchStock(QString(), text)
+        .then(
+            this,
+            [this, generation](const QList<StockBatch> &batches) {
+                if (generation != _searchGeneration)
+                    return;
+                _loading = false;
+                QList<QJsonObject> rows;
+                for (const StockBatch &b : batches)
+                    rows.append(b.json());
+                _showRows(rows);
+            },
+            [this, generation](const ApiException &e) {
+                if (generation != _searchGeneration)
+                    return;
+                _loading = false;
+                _refresh();
+                showError(this, e.message.isEmpty() ? QStringLiteral("Search failed") : e.message);
+            });
+}
+
+void BarcodeReprintDialog::_showRows(const QList<QJsonObject> &rows)
+{
+    _shownRows = rows;
+    _searched = true;
+    QSet<int> listed;
+    for (const QJsonObject &row : rows) {
+        const int key = ReprintRows::rowKey(row);
+        listed.insert(key);
+        if (ReprintRows::canTick(row))
+            _ticked.insert(key);
+        _copiesText(row);
+    }
+    // A tick of a row that is no longer listed would be counted and never printed.
+    _ticked.intersect(listed);
+    _fillRowModel();
+    _refresh();
+}
+
+QString BarcodeReprintDialog::_copiesText(const QJsonObject &row)
+{
+    const int key = ReprintRows::rowKey(row);
+    auto it = _copies.find(key);
+    if (it == _copies.end())
+        it = _copies.insert(key, QString::number(ReprintRows::defaultCopies(row)));
+    return *it;
+}
+
+void BarcodeReprintDialog::_onBillChanged()
+{
+    if (_bill) {
+        _bill.reset();
+        ++_pickGeneration;
+        _billItemsLoading = false;
+    }
+    _clearRows();
+    _searched = false;
+    _startBillSearch(_billCtrl->text().trimmed());
+    _fillRowModel();
+    _refresh();
+}
+
+void BarcodeReprintDialog::_startBillSearch(const QString &text)
+{
+    _billDebounce.stop();
+    ++_billSearchGeneration;
+    _billsLoading = true;
+    _pendingBillText = text;
+    _billDebounce.start();
+    _refresh();
+}
+
+void BarcodeReprintDialog::_runBillSearch()
+{
+    const int generation = ++_billSearchGeneration;
+    const QString text = _pendingBillText;
+    InventoryService().purchaseBills(text).then(
+        this,
+        [this, generation, text](const QList<PurchaseBill> &bills) {
+            if (generation != _billSearchGeneration)
+                return;
+            _bills.clear();
+            for (const PurchaseBill &b : bills)
+                _bills.append(b.json());
+            _billsText = text;
+            _billsLoading = false;
+            _billsSearched = true;
+            _fillBillModel();
+            _refresh();
+        },
+        [this, generation, text](const ApiException &) {
+            if (generation != _billSearchGeneration)
+                return;
+            _bills.clear();
+            _billsText = text;
+            _billsLoading = false;
+            _billsSearched = true;
+            _fillBillModel();
+            _refresh();
+        });
+}
+
+void BarcodeReprintDialog::_pickBill(const QJsonObject &bill)
+{
+    const QString invoiceNo = Json::textForm(bill.value(QStringLiteral("invoice_no")));
+    const QString merchant = Json::textForm(bill.value(QStringLiteral("merchant_name")));
+    _billDebounce.stop();
+    ++_billSearchGeneration;
+    _billsLoading = false;
+    _bill = bill;
+    _bills.clear();
+    _billsText.reset();
+    _billsSearched = false;
+    _settingBillText = true;
+    _billCtrl->setText(billTitle(bill));
+    _settingBillText = false;
+    _billItemsLoading = true;
+    const int generation = ++_pickGeneration;
+    _fillBillModel();
+    _refresh();
+    InventoryService()
+        .purchaseBillItems(invoiceNo, merchant)
+        .then(
+            this,
+            [this, generation](const QList<PurchaseBillItem> &items) {
+                // A late answer after "Change", another pick or a switch to stock belongs to no picked bill.
+                if (generation != _pickGeneration || !_purchases || !_bill)
+                    return;
+                _clearRows();
+                _billItemsLoading = false;
+                QList<QJsonObject> rows;
+                for (const PurchaseBillItem &item : items)
+                    rows.append(item.json());
+                _showRows(rows);
+                if (rows.isEmpty())
+                    showInfo(this, QStringLiteral("This bill has no items"));
+            },
+            [this, generation](const ApiException &e) {
+                if (generation != _pickGeneration)
+                    return;
+                _billItemsLoading = false;
+                _refresh();
+                showError(this, e.message.isEmpty() ? QStringLiteral("Could not load bill items") : e.message);
+            });
+}
+
+void BarcodeReprintDialog::_clearBill()
+{
+    _billDebounce.stop();
+    ++_billSearchGeneration;
+    ++_pickGeneration;
+    _billsLoading = false;
+    _billItemsLoading = false;
+    _bill.reset();
+    _settingBillText = true;
+    _billCtrl->clear();
+    _settingBillText = false;
+    _bills.clear();
+    _billsText.reset();
+    _billsSearched = false;
+    _clearRows();
+    _searched = false;
+    _fillBillModel();
+    _fillRowModel();
+    _refresh();
+    _billCtrl->setFocus();
+}
+
+void BarcodeReprintDialog::_clearRows()
+{
+    _copies.clear();
+    _shownRows.clear();
+    _ticked.clear();
+}
+
+int BarcodeReprintDialog::totalStickers() const
+{
+    int total = 0;
+    for (const QJsonObject &row : _shownRows) {
+        const int key = ReprintRows::rowKey(row);
+        if (_ticked.contains(key))
+            total += stickerCount(_copies.value(key), 0);
+    }
+    return total;
+}
+
+void BarcodeReprintDialog::_fillBillModel()
+{
+    _billModel->clear();
+    for (const QJsonObject &bill : std::as_const(_bills)) {
+        auto *item = new QStandardItem(MaterialIcons::icon(MaterialIcons::Glyph::receipt, kTeal, 18), billTitle(bill));
+        item->setData(billSub(bill), StickerRowDelegate::SubtitleRole);
+        item->setEditable(false);
+        _billModel->appendRow(item);
+    }
+    // As tall as the bills found, up to 190 pixels, then it scrolls.
+    int height = 2 * _billList->frameWidth() + 4;
+    for (int i = 0; i < _billModel->rowCount(); ++i)
+        height += _billList->sizeHintForRow(i) + 2 * _billList->spacing();
+    _billList->setFixedHeight(std::min(190, height));
+}
+
+void BarcodeReprintDialog::_fillRowModel()
+{
+    _filling = true;
+    _rowModel->removeRows(0, _rowModel->rowCount());
+    for (const QJsonObject &row : std::as_const(_shownRows)) {
+        const int key = ReprintRows::rowKey(row);
+        const bool tickable = ReprintRows::canTick(row);
+        const bool ticked = tickable && _ticked.contains(key);
+        auto *tick = new QStandardItem;
+        tick->setCheckable(true);
+        tick->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+        tick->setEditable(false);
+        tick->setAccessibleText(ReprintRows::itemName(row));
+        if (!tickable)
+            tick->setFlags(tick->flags() & ~(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled));
+        auto *name = new QStandardItem(ReprintRows::itemName(row));
+        name->setEditable(false);
+        name->setData(ReprintRows::subtitle(row), StickerRowDelegate::SubtitleRole);
+        if (!tickable)
+            name->setData(kRed, StickerRowDelegate::SubtitleColorRole);
+        name->setData(!ReprintRows::hasCode(row), StickerRowDelegate::NewBadgeRole);
+        auto *copies = new QStandardItem(_copiesText(row));
+        copies->setTextAlignment(Qt::AlignCenter);
+        copies->setToolTip(QStringLiteral("Copies"));
+        if (!ticked)
+            copies->setFlags(copies->flags() & ~(Qt::ItemIsEditable | Qt::ItemIsEnabled));
+        for (QStandardItem *item : { tick, name, copies })
+            item->setData(key, kRowKeyRole);
+        _rowModel->appendRow({ tick, name, copies });
+    }
+    _rows->resizeRowsToContents();
+    _filling = false;
+}
+
+void BarcodeReprintDialog::_onRowItemChanged(int row, int column)
+{
+    if (_filling)
+        return;
+    QStandardItem *item = _rowModel->item(row, column);
+    if (!item)
+        return;
+    const int key = item->data(kRowKeyRole).toInt();
+    if (column == CopiesColumn) {
+        _copies[key] = item->text();
+    } else if (column == TickColumn) {
+        if (item->checkState() == Qt::Checked)
+            _ticked.insert(key);
+        else
+            _ticked.remove(key);
+        if (QStandardItem *copies = _rowModel->item(row, CopiesColumn)) {
+            _filling = true;
+            const Qt::ItemFlags on = Qt::ItemIsEditable | Qt::ItemIsEnabled;
+            copies->setFlags(_ticked.contains(key) ? copies->flags() | on : copies->flags() & ~on);
+            _filling = false;
+        }
+    }
+    _refresh();
+}
+
+void BarcodeReprintDialog::_refresh()
+{
+    _stockChip->setChecked(!_purchases);
+    _purchaseChip->setChecked(_purchases);
+    _stockBar->setVisible(!_purchases);
+    _billBar->setVisible(_purchases);
+
+    _searchButton->setEnabled(!_loading);
+    _searchSpinner->setVisible(_loading);
+    _billSpinner->setVisible(_billsLoading);
+    _billClear->setVisible(!_billsLoading && !_billCtrl->text().isEmpty());
+    _billList->setVisible(!_bills.isEmpty());
+    _noBills->setVisible(_billsSearched && _bills.isEmpty() && !_bill);
+    _billCard->setVisible(_bill.has_value());
+    if (_bill) {
+        _billCardTitle->setText(billTitle(*_bill));
+        _billCardSub->setText(billSub(*_bill));
+    }
+
+    if (_loading || _billItemsLoading) {
+        _body->setCurrentIndex(SpinnerPage);
+        _loadingText->setVisible(_billItemsLoading);
+    } else if (_searched && !_shownRows.isEmpty()) {
+        _body->setCurrentIndex(RowsPage);
+    } else {
+        _body->setCurrentIndex(MessagePage);
+        if (_searched)
+            _bodyMessage->setText(
+                _purchases && _bill ? QStringLiteral("This bill has no items") : QStringLiteral("No stock found"));
+        else
+            _bodyMessage->setText(_purchases ? QStringLiteral("Pick a purchase bill above to list its items")
+                                             : QStringLiteral("Search above to list batches"));
+    }
+    const int k = static_cast<int>(_ticked.size());
+    _summary->setText(QString::number(k) + QStringLiteral(" batch(es) \u2022 ") + QString::number(totalStickers())
+        + QStringLiteral(" sticker(s)"));
+
+    const bool busy = _printing || _downloading;
+    _close->setEnabled(!busy);
+    _downloadButton->setEnabled(!busy && !_ticked.isEmpty());
+    _printButton->setEnabled(!busy && !_ticked.isEmpty());
+    _downloadButton->setText(_downloading ? QStringLiteral("Preparing\u2026") : QStringLiteral("Download PDF"));
+    _printButton->setText(_printing ? QStringLiteral("Preparing\u2026") : QStringLiteral("Print"));
+}
+
+void BarcodeReprintDialog::_export(bool download)
+{
+    if (_printing || _downloading)
+        return;
+    QList<QJsonObject> chosen;
+    for (const QJsonObject &row : std::as_const(_shownRows))
+        if (_ticked.contains(ReprintRows::rowKey(row)))
+            chosen.append(row);
+    if (chosen.isEmpty()) {
+        showInfo(this, QStringLiteral("Tick at least one batch to export"));
+        return;
+    }
+    const QString failed = download ? QStringLiteral("PDF download failed") : QStringLiteral("Print failed");
+    const auto pharmacyId = AppContext::instance().auth().pharmacyId();
+
+    QList<StickerCopies> entries;
+    QList<BarcodeAssignment> noted;
+    for (const QJsonObject &row : chosen) {
+        auto label = StickerLabel::fromStock(row);
+        if (!label) {
+            showError(this, failed);
+            return;
+        }
+        if (label->purchaseId() < 1) {
+            showError(this, noPurchaseLink(label->itemName()));
+            return;
+        }
+        if (label->barcode().trimmed().isEmpty()) {
+            if (!pharmacyId || *pharmacyId < 1) {
+                // A code without the pharmacy id would be stored against no pharmacy.
+                showError(this,
+                    QStringLiteral("No pharmacy is logged in, so no new sticker codes were made and nothing was "
+                                   "printed \u2014 log in again"));
+                return;
+            }
+            label->setBarcode(QStringLiteral("P%1-%2").arg(*pharmacyId).arg(label->purchaseId()));
+            noted.append({ label->purchaseId(), label->barcode() });
+        }
+        if (const auto refusal = stickerRefusal(*label)) {
+            showError(this, *refusal);
+            return;
+        }
+        entries.append({ stickerCount(_copies.value(ReprintRows::rowKey(row)), 0), *label });
+    }
+    const QList<StickerLabel> labels = expandCopies(entries);
+
+    (download ? _downloading : _printing) = true;
+    _refresh();
+    if (noted.isEmpty()) {
+        _finishExport(download, labels);
+        return;
+    }
+    InventoryService().saveBarcodes(noted).then(
+        this,
+        [this, download, labels, noted](const QJsonObject &answer) {
+            if (!Json::isSuccess(answer)) {
+                showError(this, QStringLiteral("Could not save new codes \u2014 try again"));
+                _endExport();
+                return;
+            }
+            // The stored codes go into their rows, so the next export prints them and stores nothing again.
+            for (const BarcodeAssignment &code : noted) {
+                for (QJsonObject &row : _shownRows)
+                    if (Json::toInt(row.value(QStringLiteral("purchase_id"))) == code.purchaseId
+                        && !ReprintRows::hasCode(row))
+                        row.insert(QStringLiteral("barcode"), code.barcode);
+            }
+            _fillRowModel();
+            _finishExport(download, labels);
+        },
+        [this](const ApiException &e) {
+            showError(this, e.message);
+            _endExport();
+        });
+}
+
+void BarcodeReprintDialog::_finishExport(bool download, const QList<StickerLabel> &labels)
+{
+    QPointer<BarcodeReprintDialog> self(this);
+    const QString n = QString::number(labels.size());
+    try {
+        if (download) {
+            if (downloadStickersPdf(this, labels) && self)
+                showSuccess(this, n + QStringLiteral(" sticker(s) downloaded as PDF"));
+        } else if (printStickers(this, labels) && self) {
+            showSuccess(this, n + QStringLiteral(" sticker(s) sent to printer"));
+            _endExport();
+            accept();
+            return;
+        }
+    } catch (const StickerRefused &e) {
+        if (self)
+            showError(this, e.message());
+    } catch (...) {
+        if (self)
+            showError(this, download ? QStringLiteral("PDF download failed") : QStringLiteral("Print failed"));
+    }
+    if (self)
+        _endExport();
+}
+
+void BarcodeReprintDialog::_endExport()
+{
+    _printing = false;
+    _downloading = false;
+    _refresh();
+}
+
+Future<std::optional<bool>> showBarcodeReprintDialog(QWidget *parent)
+{
+    Future<std::optional<bool>> result;
+    auto *dialog = new BarcodeReprintDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::finished, dialog, [result](int code) mutable {
+        if (code == QDialog::Accepted)
+            result.resolve(true);
+        else if (code == BarcodeReprintDialog::closedResult)
+            result.resolve(false);
+        else
+            result.resolve(std::nullopt);
+    });
+    dialog->open();
+    return result;
+}

@@ -1,0 +1,150 @@
+#include "reprint_rows.h"
+
+#include "json_read.h"
+#include "pack_units.h"
+#include "sticker_count.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace
+{
+
+QString trimmedText(const QJsonObject &o, const char *key)
+{
+    return Json::textForm(o.value(QLatin1String(key))).trimmed();
+}
+
+QString count(int n, const QString &one, const QString &many)
+{
+    return QString::number(n) + QLatin1Char(' ') + (n == 1 ? one : many);
+}
+
+} // namespace
+
+namespace ReprintRows
+{
+
+bool isStockRow(const QJsonObject &row)
+{
+    return row.contains(QStringLiteral("stock_id"));
+}
+
+int rowKey(const QJsonObject &row)
+{
+    if (isStockRow(row))
+        return Json::toInt(row.value(QStringLiteral("stock_id")));
+    return -Json::toInt(row.value(QStringLiteral("purchase_id")));
+}
+
+int tabs(const QJsonObject &row)
+{
+    return Json::parseIntText(Json::textForm(row.value(QStringLiteral("current_quantity")))).value_or(0);
+}
+
+int unitsPerPack(const QJsonObject &row)
+{
+    const QJsonValue direct = row.value(QStringLiteral("units_per_pack"));
+    return unitsPerPackFrom(direct.isUndefined() ? row.value(QStringLiteral("purchase_units_per_pack")) : direct);
+}
+
+int billedStrips(const QJsonObject &row)
+{
+    return Json::toInt(row.value(QStringLiteral("quantity")));
+}
+
+int freeStrips(const QJsonObject &row)
+{
+    return Json::toInt(row.value(QStringLiteral("free_qty")));
+}
+
+bool canTick(const QJsonObject &row)
+{
+    return isStockRow(row) ? tabs(row) >= 1 : billedStrips(row) >= 1;
+}
+
+QString code(const QJsonObject &row)
+{
+    return Json::textForm(row.value(QStringLiteral("barcode")));
+}
+
+bool hasCode(const QJsonObject &row)
+{
+    return !code(row).trimmed().isEmpty();
+}
+
+QString itemName(const QJsonObject &row)
+{
+    return Json::textForm(row.value(QStringLiteral("item_name")));
+}
+
+QString subtitle(const QJsonObject &row)
+{
+    const QJsonValue batchValue = row.value(QStringLiteral("batch_number"));
+    const QString batch
+        = batchValue.isUndefined() || batchValue.isNull() ? QStringLiteral("\u2014") : Json::textForm(batchValue);
+    const QString sep = QStringLiteral(" \u2022 ");
+    QString out = QStringLiteral("B:") + batch + sep;
+    if (isStockRow(row)) {
+        out += formatStockShort(tabs(row), unitsPerPack(row)) + QStringLiteral(" tabs");
+    } else {
+        const int strips = billedStrips(row);
+        out += count(strips, QStringLiteral("strip"), QStringLiteral("strips")) + QStringLiteral(" billed");
+        const QString invoice = Json::textForm(row.value(QStringLiteral("invoice_no")));
+        if (!invoice.isEmpty())
+            out += sep + QStringLiteral("Inv ") + invoice;
+    }
+    return out + sep + (hasCode(row) ? code(row) : QStringLiteral("no code \u2014 will generate"));
+}
+
+int defaultCopies(const QJsonObject &row)
+{
+    if (!isStockRow(row))
+        return billItemCopies(row);
+    const int t = tabs(row);
+    const int n = unitsPerPack(row);
+    const int copies = n <= 1 ? t : t / n;
+    return copies > 0 ? copies : 1;
+}
+
+} // namespace ReprintRows
+
+QString billTitle(const QJsonObject &bill)
+{
+    const QString invoice = trimmedText(bill, "invoice_no");
+    if (!invoice.isEmpty())
+        return invoice;
+    const QString merchant = trimmedText(bill, "merchant_name");
+    const QString date = trimmedText(bill, "purchase_date");
+    if (!merchant.isEmpty() && !date.isEmpty())
+        return merchant + QStringLiteral(" \u2022 ") + date;
+    if (!merchant.isEmpty())
+        return merchant;
+    if (!date.isEmpty())
+        return date;
+    return QStringLiteral("No invoice");
+}
+
+QString billSub(const QJsonObject &bill)
+{
+    QStringList parts;
+    const QString invoice = trimmedText(bill, "invoice_no");
+    const QString merchant = trimmedText(bill, "merchant_name");
+    if (!invoice.isEmpty() && !merchant.isEmpty())
+        parts << merchant;
+    const QString date = trimmedText(bill, "purchase_date");
+    if (!date.isEmpty())
+        parts << (date.size() >= 10 ? date.left(10) : date);
+    parts << count(Json::toInt(bill.value(QStringLiteral("items"))), QStringLiteral("item"), QStringLiteral("items"))
+            + QStringLiteral(" \u2022 ")
+            + count(
+                Json::toInt(bill.value(QStringLiteral("strips"))), QStringLiteral("strip"), QStringLiteral("strips"));
+    return parts.join(QStringLiteral(" \u2022 "));
+}
+
+int billItemCopies(const QJsonObject &line)
+{
+    const long long sum = static_cast<long long>(ReprintRows::billedStrips(line)) + ReprintRows::freeStrips(line);
+    return sum >= 1 ? static_cast<int>(std::min<long long>(sum, kMaxStickerCount)) : 1;
+}

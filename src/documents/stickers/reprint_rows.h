@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+/// Readings of the rows the reprint dialog lists: stock rows ("stock_id"
+/// present) or purchase-bill lines (any other row), kept as the backend sent them.
+namespace ReprintRows
+{
+
+bool isStockRow(const QJsonObject &row);
+/// A stock row's "stock_id"; a bill line's "purchase_id" negated, so the two never meet.
+int rowKey(const QJsonObject &row);
+/// Stock rows: the text form of "current_quantity" read as an integer, else 0.
+int tabs(const QJsonObject &row);
+int unitsPerPack(const QJsonObject &row);
+int billedStrips(const QJsonObject &row);
+int freeStrips(const QJsonObject &row);
+/// A stock row with at least one tab, a bill line with at least one billed strip.
+bool canTick(const QJsonObject &row);
+/// The stored code as sent; "" when missing. A code of blanks counts as none.
+QString code(const QJsonObject &row);
+bool hasCode(const QJsonObject &row);
+QString itemName(const QJsonObject &row);
+/// The grey line under the name: "B:AB1 • 25 (2s+5) tabs • P12-345".
+QString subtitle(const QJsonObject &row);
+/// Stickers a row starts with: a bill line its billed and free strips; a
+/// stock row its whole strips (its pieces when sold whole), at least 1.
+int defaultCopies(const QJsonObject &row);
+
+} // namespace ReprintRows
+
+/// The first line of a bill in the bill list: the invoice number, else
+/// "merchant • date", the one of them present, or "No invoice".
+QString billTitle(const QJsonObject &bill);
+/// "ABC Pharma • 2025-01-31 • 3 items • 12 strips" (the merchant only beside an invoice number).
+QString billSub(const QJsonObject &bill);
+/// Billed + free strips, held to 1..999.
+int billItemCopies(const QJsonObject &line);

@@ -1,0 +1,106 @@
+#include "sticker_row_delegate.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+
+namespace
+{
+
+const QColor kGrey(0x75, 0x75, 0x75);
+const QColor kAmber(0xFF, 0xA0, 0x00);
+
+} // namespace
+
+StickerRowDelegate::StickerRowDelegate(int nameColumn, int countColumn, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , _nameColumn(nameColumn)
+    , _countColumn(countColumn)
+{
+}
+
+StickerRowDelegate::~StickerRowDelegate() = default;
+
+void StickerRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (index.column() != _nameColumn) {
+        QStyleOptionViewItem opt(option);
+        if (index.column() == _countColumn)
+            opt.displayAlignment = Qt::AlignCenter;
+        QStyledItemDelegate::paint(painter, opt, index);
+        return;
+    }
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    const QString name = opt.text;
+    opt.text.clear();
+    QWidget *view = const_cast<QWidget *>(option.widget);
+    QStyle *style = view ? view->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
+
+    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view).adjusted(2, 3, -2, -3);
+    QFont nameFont = option.font;
+    nameFont.setWeight(QFont::DemiBold);
+    QFont subFont = option.font;
+    subFont.setPointSizeF(option.font.pointSizeF() * 0.85);
+    const QFontMetrics nameMetrics(nameFont);
+    const QFontMetrics subMetrics(subFont);
+
+    painter->save();
+    painter->setFont(nameFont);
+    painter->setPen(option.palette.color(QPalette::Text));
+    const QRect nameRect(text.left(), text.top(), text.width(), nameMetrics.height());
+    painter->drawText(
+        nameRect, Qt::AlignLeft | Qt::AlignVCenter, nameMetrics.elidedText(name, Qt::ElideRight, nameRect.width()));
+
+    const QString sub = index.data(SubtitleRole).toString();
+    const QVariant subColor = index.data(SubtitleColorRole);
+    const bool badge = index.data(NewBadgeRole).toBool();
+    QFont badgeFont = subFont;
+    badgeFont.setBold(true);
+    const QFontMetrics badgeMetrics(badgeFont);
+    const QString badgeText = QStringLiteral("new");
+    const int badgeWidth = badge ? badgeMetrics.horizontalAdvance(badgeText) + 10 : 0;
+    painter->setFont(subFont);
+    painter->setPen(subColor.isValid() ? subColor.value<QColor>() : kGrey);
+    const QRect subRect(text.left(), nameRect.bottom() + 2, text.width() - badgeWidth - 6, subMetrics.height());
+    const QString shown = subMetrics.elidedText(sub, Qt::ElideRight, subRect.width());
+    painter->drawText(subRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    if (badge) {
+        const QRect pill(
+            subRect.left() + subMetrics.horizontalAdvance(shown) + 6, subRect.top(), badgeWidth, subRect.height());
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(kAmber.lighter(170));
+        painter->drawRoundedRect(pill, 4, 4);
+        painter->setFont(badgeFont);
+        painter->setPen(kAmber.darker(160));
+        painter->drawText(pill, Qt::AlignCenter, badgeText);
+    }
+    painter->restore();
+}
+
+QSize StickerRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize s = QStyledItemDelegate::sizeHint(option, index);
+    if (index.column() == _nameColumn) {
+        QFont subFont = option.font;
+        subFont.setPointSizeF(option.font.pointSizeF() * 0.85);
+        s.setHeight(std::max(s.height(), QFontMetrics(option.font).height() + QFontMetrics(subFont).height() + 10));
+    }
+    return s;
+}
+
+QWidget *StickerRowDelegate::createEditor(
+    QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (index.column() != _countColumn)
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QStringLiteral("stickerCountEditor"));
+    edit->setAlignment(Qt::AlignCenter);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edit));
+    edit->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString());
+    return edit;
+}

@@ -1,0 +1,28 @@
+#include "confirm_question.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+Future<bool> askConfirmation(QWidget *parent, const QString &title, const QString &text, const QString &confirmLabel)
+{
+    Future<bool> result;
+    auto *box = new QMessageBox(parent);
+    box->setObjectName(QStringLiteral("confirmQuestion"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(title);
+    box->setText(title);
+    box->setInformativeText(text);
+    box->setTextFormat(Qt::PlainText);
+    box->setIcon(QMessageBox::Question);
+    QPushButton *cancel = box->addButton(QObject::tr("Cancel"), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    QPushButton *confirm = box->addButton(confirmLabel, QMessageBox::AcceptRole);
+    confirm->setObjectName(QStringLiteral("confirmButton"));
+    // Enter must not clear a clerk's entries by accident: Cancel is the default.
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    QObject::connect(box, &QMessageBox::finished, box,
+        [result, box, confirm](int) mutable { result.resolve(box->clickedButton() == confirm); });
+    box->open();
+    return result;
+}

@@ -1,0 +1,673 @@
+#include "medicine_row_editor.h"
+
+#include "busy_spinner.h"
+#include "json_read.h"
+#include "material_icons.h"
+#include "pack_units.h"
+#include "purchase_fill.h"
+#include "purchase_math.h"
+#include "purchase_row.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+constexpr int kSearchDelayMs = 400;
+const double kGstSlabs[] = { 0, 5, 12, 18, 28 };
+
+QString oneDecimal(double v)
+{
+    return v == std::floor(v) ? QString::number(v, 'f', 0) : QString::number(v, 'f', 1);
+}
+
+QString gstLabel(double v)
+{
+    return v == 0 ? QStringLiteral("No GST") : QString::number(v, 'f', 1) + QStringLiteral("%");
+}
+
+/// Capitalises the first letter of each word as the clerk types.
+QString capitaliseWords(const QString &text)
+{
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if ((i == 0 || out.at(i - 1).isSpace()) && out.at(i).isLower())
+            out[i] = out.at(i).toUpper();
+    }
+    return out;
+}
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+    return l;
+}
+
+QWidget *labelled(const QString &label, QWidget *field, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    v->addWidget(caption(label, box));
+    v->addWidget(field);
+    return box;
+}
+
+/// Sets a field's text only when it differs, so the cursor stays put while typing.
+void follow(QLineEdit *field, const QString &text)
+{
+    if (field->text() != text)
+        field->setText(text);
+}
+
+} // namespace
+
+MedicineRowEditor::MedicineRowEditor(PurchaseRow *row, BarcodeLookup lookup, QWidget *parent)
+    : QFrame(parent)
+    , _row(row)
+    , _lookup(std::move(lookup))
+{
+    setObjectName(QStringLiteral("medicineRowEditor"));
+    setProperty("card", true);
+    _debounce = new QTimer(this);
+    _debounce->setSingleShot(true);
+    _debounce->setInterval(kSearchDelayMs);
+    connect(_debounce, &QTimer::timeout, this, &MedicineRowEditor::_search);
+    _build();
+    connect(_row, &PurchaseRow::changed, this, &MedicineRowEditor::_refresh);
+    _refresh();
+}
+
+MedicineRowEditor::~MedicineRowEditor() = default;
+
+QLineEdit *MedicineRowEditor::_field(const QString &name, const QString &label, const QString &hint, bool numeric)
+{
+    auto *f = new QLineEdit(this);
+    f->setObjectName(name);
+    f->setAccessibleName(label);
+    f->setPlaceholderText(hint);
+    if (numeric)
+        f->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    f->installEventFilter(this);
+    return f;
+}
+
+void MedicineRowEditor::_build()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 8, 10, 8);
+    layout->setSpacing(6);
+
+    auto *header = new QHBoxLayout();
+    _badge = new QLabel(this);
+    _badge->setObjectName(QStringLiteral("rowNumber"));
+    _badge->setAlignment(Qt::AlignCenter);
+    _badge->setFixedSize(22, 22);
+    _badge->setStyleSheet(QStringLiteral(
+        "QLabel { background: #E6F5F1; color: #0F9D7A; border-radius: 11px; font-size: 11px; font-weight: 700; }"));
+    header->addWidget(_badge);
+    auto *title = new QLabel(QStringLiteral("Medicine"), this);
+    title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    header->addWidget(title);
+    header->addStretch(1);
+    auto *remove = MaterialIcons::iconButton(MaterialIcons::Glyph::deleteOutline, QColor(0xEF, 0x44, 0x44),
+        QStringLiteral("Remove row"), QStringLiteral("removeRowButton"), this);
+    connect(remove, &QToolButton::clicked, this, &MedicineRowEditor::removeRequested);
+    header->addWidget(remove);
+    layout->addLayout(header);
+
+    // First row: name (3) and barcode (2).
+    auto *first = new QHBoxLayout();
+    auto *nameBox = new QWidget(this);
+    auto *nameCol = new QVBoxLayout(nameBox);
+    nameCol->setContentsMargins(0, 0, 0, 0);
+    nameCol->setSpacing(2);
+    nameCol->addWidget(caption(QStringLiteral("Medicine Name *"), nameBox));
+    auto *nameLine = new QHBoxLayout();
+    _name = _field(
+        QStringLiteral("nameField"), QStringLiteral("Medicine Name"), QStringLiteral("Type to search master…"), false);
+    nameLine->addWidget(_name, 1);
+    _searchSpinner = new BusySpinner(nameBox);
+    _searchSpinner->setObjectName(QStringLiteral("searchSpinner"));
+    _searchSpinner->setDiameter(14, 2);
+    _searchSpinner->hide();
+    nameLine->addWidget(_searchSpinner);
+    nameCol->addLayout(nameLine);
+    _suggestionList = new QListWidget(nameBox);
+    _suggestionList->setObjectName(QStringLiteral("suggestionList"));
+    _suggestionList->setAccessibleName(QStringLiteral("Medicine suggestions"));
+    _suggestionList->setMaximumHeight(160);
+    _suggestionList->installEventFilter(this);
+    _suggestionList->hide();
+    connect(_suggestionList, &QListWidget::itemActivated, this,
+        [this](QListWidgetItem *item) { _pick(_suggestionList->row(item)); });
+    nameCol->addWidget(_suggestionList);
+    first->addWidget(nameBox, 3);
+
+    auto *barcodeBox = new QWidget(this);
+    auto *barcodeCol = new QVBoxLayout(barcodeBox);
+    barcodeCol->setContentsMargins(0, 0, 0, 0);
+    barcodeCol->setSpacing(2);
+    barcodeCol->addWidget(caption(QStringLiteral("Barcode / Scan"), barcodeBox));
+    auto *barcodeLine = new QHBoxLayout();
+    _barcode = _field(
+        QStringLiteral("barcodeField"), QStringLiteral("Barcode / Scan"), QStringLiteral("Scan + Enter"), false);
+    barcodeLine->addWidget(_barcode, 1);
+    _lookupSpinner = new BusySpinner(barcodeBox);
+    _lookupSpinner->setObjectName(QStringLiteral("lookupSpinner"));
+    _lookupSpinner->setDiameter(14, 2);
+    _lookupSpinner->hide();
+    barcodeLine->addWidget(_lookupSpinner);
+    _lookupButton = MaterialIcons::iconButton(MaterialIcons::Glyph::search, QColor(0x0F, 0x9D, 0x7A),
+        QStringLiteral("Lookup barcode"), QStringLiteral("lookupButton"), barcodeBox);
+    connect(_lookupButton, &QToolButton::clicked, this, &MedicineRowEditor::_submitBarcode);
+    barcodeLine->addWidget(_lookupButton);
+    barcodeCol->addLayout(barcodeLine);
+    barcodeCol->addStretch(1);
+    first->addWidget(barcodeBox, 2);
+    first->setAlignment(barcodeBox, Qt::AlignTop);
+    first->setAlignment(nameBox, Qt::AlignTop);
+    layout->addLayout(first);
+
+    // Second row: company, batch, expiry, pack.
+    auto *second = new QHBoxLayout();
+    _company = _field(QStringLiteral("companyField"), QStringLiteral("Company"), QString(), false);
+    _batch = _field(QStringLiteral("batchField"), QStringLiteral("Batch No."), QString(), false);
+    _expiry = _field(
+        QStringLiteral("expiryField"), QStringLiteral("Expiry (MM/YYYY)"), QStringLiteral("e.g. 07/2028"), true);
+    _expiry->setClearButtonEnabled(true);
+    _pack = _field(QStringLiteral("packField"), QStringLiteral("Pack/Strip Size"), QStringLiteral("e.g. 10x10"), false);
+    second->addWidget(labelled(QStringLiteral("Company"), _company, this), 1);
+    second->addWidget(labelled(QStringLiteral("Batch No."), _batch, this), 1);
+    auto *expiryBox = new QWidget(this);
+    auto *expiryCol = new QVBoxLayout(expiryBox);
+    expiryCol->setContentsMargins(0, 0, 0, 0);
+    expiryCol->setSpacing(2);
+    expiryCol->addWidget(caption(QStringLiteral("Expiry (MM/YYYY)"), expiryBox));
+    auto *expiryLine = new QHBoxLayout();
+    expiryLine->addWidget(_expiry, 1);
+    _calendar = MaterialIcons::iconButton(MaterialIcons::Glyph::calendarToday, QColor(0x6B, 0x72, 0x80),
+        QStringLiteral("Pick expiry date"), QStringLiteral("expiryCalendar"), expiryBox);
+    connect(_calendar, &QToolButton::clicked, this, &MedicineRowEditor::_pickExpiry);
+    expiryLine->addWidget(_calendar);
+    expiryCol->addLayout(expiryLine);
+    _expiryError = new QLabel(expiryBox);
+    _expiryError->setObjectName(QStringLiteral("expiryError"));
+    _expiryError->setTextFormat(Qt::PlainText);
+    _expiryError->setStyleSheet(QStringLiteral("color: #EF4444; font-size: 11px;"));
+    _expiryError->hide();
+    expiryCol->addWidget(_expiryError);
+    second->addWidget(expiryBox, 1);
+    second->addWidget(labelled(QStringLiteral("Pack/Strip Size"), _pack, this), 1);
+    for (int i = 0; i < second->count(); ++i)
+        second->setAlignment(second->itemAt(i)->widget(), Qt::AlignTop);
+    layout->addLayout(second);
+
+    // Third row: rate, MRP, strips, tabs per strip and the amount.
+    auto *third = new QHBoxLayout();
+    _rate = _field(QStringLiteral("rateField"), QStringLiteral("Rate/strip ₹"), QString(), true);
+    _mrp = _field(QStringLiteral("mrpField"), QStringLiteral("MRP/strip ₹"), QString(), true);
+    _qty = _field(QStringLiteral("qtyField"), QStringLiteral("Qty strips"), QString(), true);
+    _units = _field(QStringLiteral("unitsField"), QStringLiteral("Tabs/Strip"), QStringLiteral("15? 1=bottle"), true);
+    third->addWidget(labelled(QStringLiteral("Rate/strip ₹"), _rate, this), 1);
+    third->addWidget(labelled(QStringLiteral("MRP/strip ₹"), _mrp, this), 1);
+    third->addWidget(labelled(QStringLiteral("Qty strips *"), _qty, this), 1);
+    third->addWidget(labelled(QStringLiteral("Tabs/Strip"), _units, this), 1);
+    auto *amountBox = new QFrame(this);
+    amountBox->setStyleSheet(QStringLiteral("QFrame { background: #E6F5F1; border-radius: 6px; }"));
+    auto *amountCol = new QVBoxLayout(amountBox);
+    amountCol->setContentsMargins(8, 2, 8, 2);
+    amountCol->setSpacing(0);
+    amountCol->addWidget(caption(QStringLiteral("Amount"), amountBox));
+    _amount = new QLabel(amountBox);
+    _amount->setObjectName(QStringLiteral("amountLabel"));
+    _amount->setTextFormat(Qt::PlainText);
+    _amount->setStyleSheet(QStringLiteral("color: #0F9D7A; font-weight: 700; font-size: 14px;"));
+    amountCol->addWidget(_amount);
+    third->addWidget(amountBox, 1);
+    layout->addLayout(third);
+
+    _perTab = new QLabel(this);
+    _perTab->setObjectName(QStringLiteral("perTabLine"));
+    _perTab->setTextFormat(Qt::PlainText);
+    layout->addWidget(_perTab);
+
+    _taxToggle = new QToolButton(this);
+    _taxToggle->setObjectName(QStringLiteral("taxSummary"));
+    _taxToggle->setCheckable(true);
+    _taxToggle->setAutoRaise(true);
+    _taxToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    _taxToggle->setArrowType(Qt::RightArrow);
+    connect(_taxToggle, &QToolButton::toggled, this, &MedicineRowEditor::_setTaxOpen);
+    layout->addWidget(_taxToggle, 0, Qt::AlignLeft);
+
+    _taxSection = new QWidget(this);
+    _taxSection->setObjectName(QStringLiteral("taxSection"));
+    auto *tax = new QHBoxLayout(_taxSection);
+    tax->setContentsMargins(0, 0, 0, 0);
+    _gst = new QComboBox(_taxSection);
+    _gst->setObjectName(QStringLiteral("gstChoice"));
+    _gst->setAccessibleName(QStringLiteral("GST %"));
+    for (double slab : kGstSlabs)
+        _gst->addItem(gstLabel(slab), slab);
+    _gst->installEventFilter(this);
+    connect(_gst, &QComboBox::activated, this, [this](int index) {
+        _row->setGstPercent(_gst->itemData(index).toDouble());
+        _changedAndRedraw();
+    });
+    _free = _field(QStringLiteral("freeQtyField"), QStringLiteral("Free Qty"), QStringLiteral("e.g. 1"), true);
+    _scheme = _field(QStringLiteral("schemeField"), QStringLiteral("Scheme"), QStringLiteral("e.g. 10+1"), false);
+    _discount = _field(QStringLiteral("discountField"), QStringLiteral("Discount %"), QStringLiteral("e.g. 5"), true);
+    tax->addWidget(labelled(QStringLiteral("GST %"), _gst, _taxSection), 1);
+    tax->addWidget(labelled(QStringLiteral("Free Qty"), _free, _taxSection), 1);
+    tax->addWidget(labelled(QStringLiteral("Scheme"), _scheme, _taxSection), 1);
+    tax->addWidget(labelled(QStringLiteral("Discount %"), _discount, _taxSection), 1);
+    _taxSection->hide();
+    layout->addWidget(_taxSection);
+
+    // Typing writes into the row; writes from code arrive through the row's
+    // change signal and never count as typing.
+    connect(_name, &QLineEdit::textEdited, this, &MedicineRowEditor::_onNameEdited);
+    connect(_barcode, &QLineEdit::textEdited, this, [this](const QString &t) { _row->setBarcodeText(t); });
+    connect(_barcode, &QLineEdit::returnPressed, this, &MedicineRowEditor::_submitBarcode);
+    const auto capitalised = [this](QLineEdit *f, void (PurchaseRow::*setter)(const QString &)) {
+        connect(f, &QLineEdit::textEdited, this, [this, f, setter](const QString &t) {
+            const QString c = capitaliseWords(t);
+            if (c != t) {
+                const int pos = f->cursorPosition();
+                f->setText(c);
+                f->setCursorPosition(pos);
+            }
+            (_row->*setter)(c);
+            if (f != _pack)
+                _changedAndRedraw();
+        });
+    };
+    capitalised(_company, &PurchaseRow::setCompanyText);
+    capitalised(_batch, &PurchaseRow::setBatchText);
+    capitalised(_pack, &PurchaseRow::setPackText);
+    connect(_pack, &QLineEdit::textEdited, this, &MedicineRowEditor::_onPackEdited);
+    const auto plain = [this](QLineEdit *f, void (PurchaseRow::*setter)(const QString &)) {
+        connect(f, &QLineEdit::textEdited, this, [this, setter](const QString &t) {
+            (_row->*setter)(t);
+            _changedAndRedraw();
+        });
+    };
+    plain(_rate, &PurchaseRow::setRateText);
+    plain(_mrp, &PurchaseRow::setMrpText);
+    plain(_qty, &PurchaseRow::setQtyText);
+    plain(_units, &PurchaseRow::setUnitsText);
+    connect(_units, &QLineEdit::textEdited, this, [this] { _autoUnits = false; });
+    // The field that sends an edit is being typed in, focused or not.
+    for (QLineEdit *f : { _expiry, _free, _scheme, _discount })
+        connect(f, &QLineEdit::textEdited, this, [this, f] { _typing = f; });
+    connect(_expiry, &QLineEdit::textEdited, this, &MedicineRowEditor::_onExpiryEdited);
+    connect(_free, &QLineEdit::textEdited, this, [this](const QString &t) {
+        _row->setFreeQty(std::max(0, Json::parseIntText(t.trimmed()).value_or(0)));
+        _changedAndRedraw();
+    });
+    connect(_scheme, &QLineEdit::textEdited, this, [this](const QString &t) {
+        _row->setScheme(t.trimmed());
+        if (const auto scheme = parseScheme(t)) {
+            _row->setFreeQty(std::max(0, scheme->second));
+            if (Json::parseIntText(_row->qtyText().trimmed()).value_or(0) <= 1 && scheme->first > 0)
+                _row->setQtyText(QString::number(scheme->first));
+        }
+        _changedAndRedraw();
+    });
+    connect(_discount, &QLineEdit::textEdited, this, [this](const QString &t) {
+        const double v = Json::parseDoubleText(t.trimmed()).value_or(0);
+        _row->setDiscountPercent(std::max(0.0, v));
+        _changedAndRedraw();
+    });
+
+    for (QLineEdit *f : { _expiry, _free, _scheme, _discount })
+        connect(f, &QLineEdit::textEdited, this, [this] { _typing = nullptr; });
+
+    // Enter walks the fields in screen order.
+    const QList<QLineEdit *> order { _name, _company, _batch, _expiry, _pack, _rate, _mrp, _qty, _units };
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        QLineEdit *from = order[i];
+        QLineEdit *to = i + 1 < order.size() ? order[i + 1] : nullptr;
+        if (from == _name)
+            to = _barcode;
+        connect(from, &QLineEdit::returnPressed, this, [this, to] {
+            if (to)
+                to->setFocus(Qt::TabFocusReason);
+            else
+                emit finished();
+        });
+    }
+    connect(_barcode, &QLineEdit::returnPressed, this, [this] { _company->setFocus(Qt::TabFocusReason); });
+    setTabOrder(_name, _barcode);
+    setTabOrder(_barcode, _company);
+    setTabOrder(_company, _batch);
+    setTabOrder(_batch, _expiry);
+    setTabOrder(_expiry, _pack);
+    setTabOrder(_pack, _rate);
+    setTabOrder(_rate, _mrp);
+    setTabOrder(_mrp, _qty);
+    setTabOrder(_qty, _units);
+    setTabOrder(_units, _taxToggle);
+    setTabOrder(_taxToggle, _gst);
+    setTabOrder(_gst, _free);
+    setTabOrder(_free, _scheme);
+    setTabOrder(_scheme, _discount);
+}
+
+void MedicineRowEditor::setIndex(int index)
+{
+    _badge->setText(QString::number(index + 1));
+}
+
+void MedicineRowEditor::focusName()
+{
+    _name->setFocus(Qt::OtherFocusReason);
+}
+
+void MedicineRowEditor::_changedAndRedraw()
+{
+    emit changed();
+    _refresh();
+}
+
+void MedicineRowEditor::_refresh()
+{
+    if (!_row)
+        return;
+    const PurchaseRow &r = *_row;
+    follow(_name, r.nameText());
+    follow(_barcode, r.barcodeText());
+    follow(_company, r.companyText());
+    follow(_batch, r.batchText());
+    follow(_pack, r.packText());
+    follow(_rate, r.rateText());
+    follow(_mrp, r.mrpText());
+    follow(_qty, r.qtyText());
+    follow(_units, r.unitsText());
+    // A field being typed in keeps its own text; the others show the row.
+    const auto typing = [this](QLineEdit *f) { return f->hasFocus() || f == _typing; };
+    if (!typing(_expiry))
+        follow(_expiry, fmtExp(r.expiryDate()));
+    if (!typing(_free))
+        follow(_free, r.freeQty() >= 1 ? QString::number(r.freeQty()) : QString());
+    if (!typing(_scheme))
+        follow(_scheme, r.scheme());
+    if (!typing(_discount))
+        follow(_discount, r.discountPercent() > 0 ? oneDecimal(r.discountPercent()) : QString());
+    int gstIndex = _gst->findData(r.gstPercent());
+    if (gstIndex < 0) {
+        // A stored bill may carry a slab outside the five; show it as it is.
+        _gst->addItem(QString::number(r.gstPercent(), 'f', 1) + QStringLiteral("%"), r.gstPercent());
+        gstIndex = _gst->count() - 1;
+    }
+    _gst->setCurrentIndex(gstIndex);
+
+    _expiryError->setVisible(_expError.has_value());
+    _expiryError->setText(_expError.value_or(QString()));
+    _amount->setText(QStringLiteral("₹") + QString::number(std::llround(r.amount())));
+    _perTab->setText(perTabLine(r));
+    _perTab->setStyleSheet(r.unitsPerPack() < 2 ? QStringLiteral("color: #6B7280; font-size: 11px;")
+                                                : QStringLiteral("color: #0F9D7A; font-size: 11px;"));
+    _taxToggle->setText(taxSummary(r));
+    _taxToggle->setStyleSheet(hasExtras(r) ? QStringLiteral("QToolButton { color: #0F9D7A; font-weight: 600; }")
+                                           : QStringLiteral("QToolButton { color: #B45309; font-weight: 600; }"));
+}
+
+QString MedicineRowEditor::perTabLine(const PurchaseRow &row)
+{
+    const int units = row.unitsPerPack();
+    if (units < 2)
+        return QStringLiteral("Tabs/Strip = 1: bottle / syrup / piece (sold whole)");
+    // The line names the bought strips, so it multiplies those alone.
+    const qint64 tabs = qint64(row.quantity()) * units;
+    return QStringLiteral("%1 strips × %2 = %3 tabs  •  ₹%4/tab, MRP ₹%5/tab")
+        .arg(row.quantity())
+        .arg(units)
+        .arg(tabs)
+        .arg(QString::number(row.ratePerTab(), 'f', 2), QString::number(row.mrpPerTab(), 'f', 2));
+}
+
+bool MedicineRowEditor::hasExtras(const PurchaseRow &row)
+{
+    return row.gstPercent() > 0 || row.freeQty() > 0 || !row.scheme().isEmpty() || row.discountPercent() > 0;
+}
+
+QString MedicineRowEditor::taxSummary(const PurchaseRow &row)
+{
+    if (!hasExtras(row))
+        return QStringLiteral("GST 0% — pick the printed slab!");
+    QString s = QStringLiteral("GST ") + oneDecimal(row.gstPercent()) + QStringLiteral("% • Free ")
+        + QString::number(row.freeQty());
+    if (!row.scheme().isEmpty())
+        s += QStringLiteral(" • ") + row.scheme();
+    if (row.discountPercent() > 0)
+        s += QStringLiteral(" • Disc ") + oneDecimal(row.discountPercent()) + QStringLiteral("%");
+    const qint64 strips = qint64(row.quantity()) + row.freeQty();
+    const double eff = strips > 0 ? row.purchaseRate() * row.quantity() / double(strips) : 0;
+    return s + QStringLiteral(" • Eff ₹") + QString::number(eff, 'f', 2);
+}
+
+void MedicineRowEditor::_onNameEdited(const QString &text)
+{
+    const QString c = capitaliseWords(text);
+    if (c != text) {
+        const int pos = _name->cursorPosition();
+        _name->setText(c);
+        _name->setCursorPosition(pos);
+    }
+    _row->setNameText(c);
+    emit changed();
+    _debounce->stop();
+    if (c.trimmed().size() >= 2) {
+        _searching = true;
+        _searchSpinner->show();
+        _debounce->start();
+        return;
+    }
+    ++_searchSeq;
+    _suggestions.clear();
+    _searching = false;
+    _searchSpinner->hide();
+    _showSuggestions();
+}
+
+void MedicineRowEditor::_search()
+{
+    const int seq = ++_searchSeq;
+    _inventory.autocomplete(_row->nameText().trimmed())
+        .then(
+            this,
+            [this, seq](const QList<MedicineSuggestion> &list) {
+                if (seq != _searchSeq)
+                    return;
+                _suggestions = list;
+                _searching = false;
+                _searchSpinner->hide();
+                _showSuggestions();
+            },
+            [this, seq](const ApiException &) {
+                if (seq != _searchSeq)
+                    return;
+                _suggestions.clear();
+                _searching = false;
+                _searchSpinner->hide();
+                _showSuggestions();
+            });
+}
+
+void MedicineRowEditor::_showSuggestions()
+{
+    _suggestionList->clear();
+    for (const MedicineSuggestion &s : _suggestions) {
+        QString text = s.name;
+        if (!s.genericName.isEmpty())
+            text += QLatin1Char('\n') + s.genericName;
+        _suggestionList->addItem(text);
+    }
+    _suggestionList->setVisible(!_suggestions.isEmpty());
+}
+
+void MedicineRowEditor::_pick(int index)
+{
+    if (index < 0 || index >= _suggestions.size())
+        return;
+    const MedicineSuggestion s = _suggestions.at(index);
+    ++_searchSeq;
+    _debounce->stop();
+    _suggestions.clear();
+    _searching = false;
+    _searchSpinner->hide();
+    _showSuggestions();
+    _row->setNameText(s.name);
+    _row->setCategory(s.category);
+    emit changed();
+    _barcode->setFocus(Qt::TabFocusReason);
+}
+
+void MedicineRowEditor::_submitBarcode()
+{
+    if (_lookingUp || _row->barcodeText().trimmed().isEmpty() || !_lookup)
+        return;
+    _lookingUp = true;
+    _lookupSpinner->show();
+    _lookupButton->hide();
+    QPointer<MedicineRowEditor> self(this);
+    _lookup().then(
+        this,
+        [this](const Done &) {
+            _lookingUp = false;
+            _lookupSpinner->hide();
+            _lookupButton->show();
+        },
+        [this](const ApiException &) {
+            _lookingUp = false;
+            _lookupSpinner->hide();
+            _lookupButton->show();
+        });
+}
+
+void MedicineRowEditor::_onPackEdited(const QString &)
+{
+    // The pack is typed key by key: "10x15" passes "10" on its way, and
+    // "100ml" passes "100". A tabs-per-strip value that the pack itself put
+    // there keeps following the pack; one the clerk typed is never touched.
+    const QString units = _row->unitsText().trimmed();
+    const bool ours = _autoUnits && units == _autoUnitsText;
+    if (units.isEmpty() || units == QLatin1String("1") || ours) {
+        const int n = isLiquidPack(_row->packText()) ? 1 : parseUnitsFromPack(_row->packText());
+        if (n > 1) {
+            _autoUnitsText = QString::number(n);
+            _autoUnits = true;
+            _row->setUnitsText(_autoUnitsText);
+        } else if (ours) {
+            _autoUnits = false;
+            _row->setUnitsText(QStringLiteral("1"));
+        }
+    }
+    _changedAndRedraw();
+}
+
+void MedicineRowEditor::_onExpiryEdited(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        _expError.reset();
+        _row->setExpiryDate(std::nullopt);
+        _changedAndRedraw();
+        return;
+    }
+    if (const auto d = parseExpiry(t)) {
+        _expError.reset();
+        _row->setExpiryDate(d);
+        _changedAndRedraw();
+        return;
+    }
+    _expError = QStringLiteral("Use MM/YYYY, e.g. 07/2028");
+    _refresh();
+}
+
+void MedicineRowEditor::_pickExpiry()
+{
+    const QDate today = QDate::currentDate();
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("expiryPicker"));
+    dialog->setWindowTitle(QStringLiteral("Expiry date"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    auto *layout = new QVBoxLayout(dialog);
+    auto *calendar = new QCalendarWidget(dialog);
+    calendar->setObjectName(QStringLiteral("expiryCalendarWidget"));
+    calendar->setDateRange(today, today.addDays(3650));
+    calendar->setSelectedDate(_row->expiryDate().value_or(today.addDays(730)));
+    layout->addWidget(calendar);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
+    connect(dialog, &QDialog::accepted, this, [this, calendar] {
+        if (!_row)
+            return;
+        _expError.reset();
+        _row->setExpiryDate(calendar->selectedDate());
+        follow(_expiry, fmtExp(_row->expiryDate()));
+        _changedAndRedraw();
+    });
+    dialog->open();
+    calendar->setFocus();
+}
+
+void MedicineRowEditor::_setTaxOpen(bool open)
+{
+    _taxOpen = open;
+    _taxToggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+    _taxSection->setVisible(open);
+}
+
+bool MedicineRowEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn)
+        emit focused();
+    if (event->type() == QEvent::FocusOut && watched == _expiry)
+        _refresh();
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == _name && key->key() == Qt::Key_Down && !_suggestions.isEmpty()) {
+            _suggestionList->setFocus();
+            _suggestionList->setCurrentRow(0);
+            return true;
+        }
+        if (watched == _suggestionList && key->key() == Qt::Key_Escape) {
+            _suggestions.clear();
+            _showSuggestions();
+            _name->setFocus();
+            return true;
+        }
+        if ((watched == _name || watched == _suggestionList) && key->key() == Qt::Key_Escape
+            && !_suggestions.isEmpty()) {
+            _suggestions.clear();
+            _showSuggestions();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}

@@ -1,0 +1,139 @@
+#include "purchase_bill_dialog.h"
+
+#include "purchase_bill_texts.h"
+#include "purchase_fill.h"
+
+#include "json_read.h"
+#include "material_icons.h"
+#include "toast.h"
+
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace
+{
+
+QLabel *plain(const QString &text, QWidget *parent, const QString &style = QString())
+{
+    auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    if (!style.isEmpty())
+        l->setStyleSheet(style);
+    return l;
+}
+
+QString orDash(const QJsonValue &v)
+{
+    return Json::isPresent(QJsonObject { { QStringLiteral("v"), v } }, QStringLiteral("v")) ? Json::textForm(v)
+                                                                                            : QStringLiteral("—");
+}
+
+} // namespace
+
+PurchaseBillDialog::PurchaseBillDialog(const QJsonObject &bill, const QList<QJsonObject> &lines, QWidget *parent)
+    : QDialog(parent)
+    , _bill(bill)
+    , _lines(lines)
+{
+    setObjectName(QStringLiteral("purchaseBillDialog"));
+    setWindowTitle(PurchaseBillTexts::title(bill));
+    auto *layout = new QVBoxLayout(this);
+    auto *titleRow = new QHBoxLayout();
+    auto *icon = new QLabel(this);
+    icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::receiptLong, QColor(0x0F, 0x9D, 0x7A), 20));
+    titleRow->addWidget(icon);
+    auto *title = plain(PurchaseBillTexts::title(bill), this, QStringLiteral("font-size: 16px; font-weight: 700;"));
+    title->setObjectName(QStringLiteral("billTitle"));
+    titleRow->addWidget(title, 1);
+    layout->addLayout(titleRow);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFixedWidth(580);
+    scroll->setMinimumHeight(std::min(420, 90 + 44 * static_cast<int>(lines.size())));
+    auto *content = new QWidget();
+    content->setFixedWidth(560);
+    auto *col = new QVBoxLayout(content);
+    auto *sub = plain(PurchaseBillTexts::subtitle(bill), content, QStringLiteral("color: #6B7280;"));
+    sub->setObjectName(QStringLiteral("billSubtitle"));
+    col->addWidget(sub);
+    auto *divider = new QFrame(content);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: #E5E7EB;"));
+    col->addWidget(divider);
+    if (lines.isEmpty()) {
+        auto *none = plain(QStringLiteral("This bill has no items"), content, QStringLiteral("color: #6B7280;"));
+        none->setObjectName(QStringLiteral("noItems"));
+        col->addWidget(none);
+    }
+    auto *grid = new QGridLayout();
+    grid->setColumnStretch(0, 3);
+    for (int c = 1; c <= 3; ++c)
+        grid->setColumnStretch(c, 1);
+    int r = 0;
+    for (const QJsonObject &line : lines) {
+        auto *nameBox = new QWidget(content);
+        auto *nameCol = new QVBoxLayout(nameBox);
+        nameCol->setContentsMargins(0, 0, 0, 0);
+        nameCol->setSpacing(0);
+        auto *name
+            = plain(orDash(line.value(QStringLiteral("item_name"))), nameBox, QStringLiteral("font-weight: 700;"));
+        name->setObjectName(QStringLiteral("lineName"));
+        nameCol->addWidget(name);
+        nameCol->addWidget(plain(QStringLiteral("B:") + orDash(line.value(QStringLiteral("batch_number")))
+                + QStringLiteral(" • ") + Json::textForm(line.value(QStringLiteral("manufacturer"))),
+            nameBox, QStringLiteral("color: #6B7280; font-size: 11px;")));
+        grid->addWidget(nameBox, r, 0);
+        const QStringList cells { PurchaseBillTexts::lineQty(line),
+            PurchaseBillTexts::money(PurchaseBillTexts::lineRate(line)),
+            PurchaseBillTexts::money(PurchaseBillTexts::lineAmount(line)) };
+        const char *names[] = { "lineQty", "lineRate", "lineAmount" };
+        for (int c = 0; c < 3; ++c) {
+            auto *cell = plain(cells[c], content, c == 2 ? QStringLiteral("font-weight: 700;") : QString());
+            cell->setObjectName(QString::fromLatin1(names[c]));
+            cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->addWidget(cell, r, c + 1);
+        }
+        ++r;
+    }
+    col->addLayout(grid);
+    col->addStretch(1);
+    scroll->setWidget(content);
+    layout->addWidget(scroll);
+
+    auto *buttons = new QDialogButtonBox(this);
+    auto *close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("closeButton"));
+    auto *duplicate = buttons->addButton(QStringLiteral("Duplicate"), QDialogButtonBox::ActionRole);
+    duplicate->setObjectName(QStringLiteral("duplicateButton"));
+    duplicate->setIcon(MaterialIcons::icon(0xe14d, QColor(0x0F, 0x9D, 0x7A), 18));
+    connect(duplicate, &QPushButton::clicked, this, [this] {
+        accept();
+        emit handOver(_bill, _lines, false);
+    });
+    // Only a bill known by its invoice number can be replaced in place.
+    if (!Json::textForm(bill.value(QStringLiteral("invoice_no"))).trimmed().isEmpty()) {
+        auto *edit = buttons->addButton(QStringLiteral("Edit in Purchase"), QDialogButtonBox::ActionRole);
+        edit->setObjectName(QStringLiteral("editButton"));
+        edit->setIcon(MaterialIcons::icon(0xe3c9, QColor(0x0F, 0x9D, 0x7A), 18));
+        connect(edit, &QPushButton::clicked, this, [this] {
+            if (!PurchaseFill::linesEditable(_lines)) {
+                showError(this, PurchaseFill::notEditableMessage());
+                return;
+            }
+            accept();
+            emit handOver(_bill, _lines, true);
+        });
+    }
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+PurchaseBillDialog::~PurchaseBillDialog() = default;

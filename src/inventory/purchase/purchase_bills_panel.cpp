@@ -1,0 +1,278 @@
+#include "purchase_bills_panel.h"
+
+#include "purchase_bill_dialog.h"
+#include "purchase_bill_texts.h"
+
+#include "busy_spinner.h"
+#include "json_read.h"
+#include "material_icons.h"
+#include "toast.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+constexpr int kSearchDelayMs = 400;
+constexpr int kTitleRole = Qt::UserRole + 1;
+constexpr int kSubRole = Qt::UserRole + 2;
+
+/// Draws one bill: receipt icon, title (elided), second line, chevron.
+class BillDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        return QSize(option.rect.width(), 58);
+    }
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        p->save();
+        const QRect r = option.rect.adjusted(4, 3, -4, -3);
+        const bool selected = option.state & QStyle::State_Selected;
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setPen(QColor(0xE5, 0xE7, 0xEB));
+        p->setBrush(selected ? QColor(0xE6, 0xF5, 0xF1) : option.palette.base().color());
+        p->drawRoundedRect(r, 8, 8);
+        MaterialIcons::paint(*p, QRectF(r.left() + 10, r.center().y() - 11, 22, 22), MaterialIcons::Glyph::receiptLong,
+            QColor(0x0F, 0x9D, 0x7A), 22);
+        MaterialIcons::paint(
+            *p, QRectF(r.right() - 30, r.center().y() - 10, 20, 20), 0xe5cc, QColor(0x9C, 0xA3, 0xAF), 20);
+        const QRect text(r.left() + 44, r.top() + 6, r.width() - 84, r.height() - 12);
+        QFont bold = option.font;
+        bold.setBold(true);
+        p->setFont(bold);
+        p->setPen(option.palette.text().color());
+        const QString title = index.data(kTitleRole).toString();
+        p->drawText(text.adjusted(0, 0, 0, -text.height() / 2), Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(bold).elidedText(title, Qt::ElideRight, text.width()));
+        p->setFont(option.font);
+        p->setPen(QColor(0x6B, 0x72, 0x80));
+        p->drawText(text.adjusted(0, text.height() / 2, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(option.font).elidedText(index.data(kSubRole).toString(), Qt::ElideRight, text.width()));
+        p->restore();
+    }
+};
+
+QString textOf(const QJsonObject &o, const char *key)
+{
+    return Json::textForm(o.value(QString::fromLatin1(key)));
+}
+
+} // namespace
+
+PurchaseBillsPanel::PurchaseBillsPanel(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("purchaseBillsPanel"));
+    _debounce = new QTimer(this);
+    _debounce->setSingleShot(true);
+    _debounce->setInterval(kSearchDelayMs);
+    connect(_debounce, &QTimer::timeout, this, [this] { _load(_search->text()); });
+
+    auto *outer = new QHBoxLayout(this);
+    auto *column = new QWidget(this);
+    column->setMaximumWidth(1000);
+    outer->addStretch(0);
+    outer->addWidget(column, 1);
+    outer->addStretch(0);
+    auto *col = new QVBoxLayout(column);
+
+    auto *header = new QFrame(column);
+    header->setProperty("card", true);
+    auto *h = new QHBoxLayout(header);
+    auto *icon = new QLabel(header);
+    icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::receiptLong, QColor(0x0F, 0x9D, 0x7A), 20));
+    h->addWidget(icon);
+    auto *title = new QLabel(QStringLiteral("Purchase Bills"), header);
+    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    h->addWidget(title);
+    _count = new QLabel(QStringLiteral("(0)"), header);
+    _count->setObjectName(QStringLiteral("billCount"));
+    _count->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    h->addWidget(_count);
+    h->addStretch(1);
+    _refresh = MaterialIcons::iconButton(MaterialIcons::Glyph::refresh, QColor(0x0F, 0x9D, 0x7A),
+        QStringLiteral("Refresh"), QStringLiteral("refreshButton"), header);
+    connect(_refresh, &QToolButton::clicked, this, &PurchaseBillsPanel::reload);
+    h->addWidget(_refresh);
+    col->addWidget(header);
+
+    auto *searchLabel = new QLabel(QStringLiteral("Search bills"), column);
+    searchLabel->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+    col->addWidget(searchLabel);
+    _search = new QLineEdit(column);
+    _search->setObjectName(QStringLiteral("billSearchField"));
+    _search->setAccessibleName(QStringLiteral("Search bills"));
+    _search->setPlaceholderText(QStringLiteral("Invoice no / distributor…"));
+    _search->addAction(
+        MaterialIcons::icon(MaterialIcons::Glyph::search, QColor(0x6B, 0x72, 0x80), 18), QLineEdit::LeadingPosition);
+    connect(_search, &QLineEdit::textEdited, this, [this] { _debounce->start(); });
+    connect(_search, &QLineEdit::returnPressed, this, [this] { _load(_search->text()); });
+    col->addWidget(_search);
+
+    _body = new QStackedWidget(column);
+    _body->setObjectName(QStringLiteral("billsBody"));
+    auto *loadingPage = new QWidget(_body);
+    auto *lp = new QVBoxLayout(loadingPage);
+    _spinner = new BusySpinner(loadingPage);
+    lp->addStretch(1);
+    lp->addWidget(_spinner, 0, Qt::AlignHCenter);
+    lp->addStretch(2);
+    _body->addWidget(loadingPage);
+
+    auto *errorPage = new QWidget(_body);
+    auto *ep = new QVBoxLayout(errorPage);
+    auto *errIcon = new QLabel(errorPage);
+    errIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, QColor(0xEF, 0x44, 0x44), 36));
+    _errorText = new QLabel(errorPage);
+    _errorText->setObjectName(QStringLiteral("billsError"));
+    _errorText->setTextFormat(Qt::PlainText);
+    _errorText->setWordWrap(true);
+    _errorText->setAlignment(Qt::AlignCenter);
+    _errorText->setStyleSheet(QStringLiteral("color: #EF4444;"));
+    auto *retry = new QPushButton(QStringLiteral("Retry"), errorPage);
+    retry->setObjectName(QStringLiteral("retryButton"));
+    connect(retry, &QPushButton::clicked, this, &PurchaseBillsPanel::reload);
+    ep->addStretch(1);
+    ep->addWidget(errIcon, 0, Qt::AlignHCenter);
+    ep->addWidget(_errorText);
+    ep->addWidget(retry, 0, Qt::AlignHCenter);
+    ep->addStretch(2);
+    _body->addWidget(errorPage);
+
+    auto *emptyPage = new QFrame(_body);
+    auto *emp = new QVBoxLayout(emptyPage);
+    auto *none = new QLabel(QStringLiteral("No bills found"), emptyPage);
+    none->setObjectName(QStringLiteral("noBills"));
+    none->setAlignment(Qt::AlignCenter);
+    none->setProperty("card", true);
+    emp->addWidget(none);
+    emp->addStretch(1);
+    _body->addWidget(emptyPage);
+
+    _list = new QListWidget(_body);
+    _list->setObjectName(QStringLiteral("billList"));
+    _list->setAccessibleName(QStringLiteral("Purchase bills"));
+    _list->setItemDelegate(new BillDelegate(_list));
+    _list->setFrameShape(QFrame::NoFrame);
+    _list->setUniformItemSizes(true);
+    connect(_list, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { _openBill(_list->row(item)); });
+    _body->addWidget(_list);
+    col->addWidget(_body, 1);
+
+    _load(QString());
+}
+
+PurchaseBillsPanel::~PurchaseBillsPanel() = default;
+
+void PurchaseBillsPanel::reload()
+{
+    _load(_search->text());
+}
+
+void PurchaseBillsPanel::_load(const QString &search)
+{
+    _loading = true;
+    _error.clear();
+    _show();
+    const int generation = ++_generation;
+    _inventory.purchaseBills(search.trimmed())
+        .then(
+            this,
+            [this, generation](const QList<PurchaseBill> &bills) {
+                if (generation != _generation)
+                    return;
+                _bills.clear();
+                for (const PurchaseBill &b : bills)
+                    _bills.append(b.json());
+                _loading = false;
+                _show();
+            },
+            [this, generation](const ApiException &e) {
+                if (generation != _generation)
+                    return;
+                _error = e.message.isEmpty() ? QStringLiteral("Failed to load purchase bills") : e.message;
+                _loading = false;
+                _show();
+            });
+}
+
+void PurchaseBillsPanel::_show()
+{
+    _refresh->setEnabled(!_loading);
+    if (_loading) {
+        _body->setCurrentIndex(0);
+        return;
+    }
+    if (!_error.isEmpty()) {
+        _errorText->setText(_error);
+        _body->setCurrentIndex(1);
+        return;
+    }
+    _count->setText(QStringLiteral("(%1)").arg(_bills.size()));
+    _list->clear();
+    for (const QJsonObject &bill : _bills) {
+        auto *item = new QListWidgetItem(_list);
+        item->setData(kTitleRole, PurchaseBillTexts::title(bill));
+        item->setData(kSubRole, PurchaseBillTexts::subtitle(bill));
+        item->setData(Qt::AccessibleTextRole, PurchaseBillTexts::title(bill));
+    }
+    if (!_bills.isEmpty())
+        _list->setCurrentRow(0);
+    _body->setCurrentIndex(_bills.isEmpty() ? 2 : 3);
+}
+
+void PurchaseBillsPanel::_openBill(int index)
+{
+    if (index < 0 || index >= _bills.size())
+        return;
+    const QJsonObject bill = _bills.at(index);
+    auto *wait = new QDialog(this);
+    wait->setObjectName(QStringLiteral("billItemsSpinner"));
+    wait->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    wait->setModal(true);
+    auto *wl = new QVBoxLayout(wait);
+    wl->addWidget(new BusySpinner(wait));
+    wait->open();
+    QPointer<QDialog> waitGuard(wait);
+    _inventory.purchaseBillItems(textOf(bill, "invoice_no"), textOf(bill, "merchant_name"))
+        .then(
+            this,
+            [this, bill, waitGuard](const QList<PurchaseBillItem> &items) {
+                if (waitGuard)
+                    waitGuard->deleteLater();
+                QList<QJsonObject> lines;
+                for (const PurchaseBillItem &i : items)
+                    lines.append(i.json());
+                auto *dialog = new PurchaseBillDialog(bill, lines, this);
+                dialog->setAttribute(Qt::WA_DeleteOnClose);
+                dialog->setWindowModality(Qt::WindowModal);
+                connect(dialog, &PurchaseBillDialog::handOver, this,
+                    [this](const QJsonObject &b, const QList<QJsonObject> &l, bool editing) {
+                        emit editBill(textOf(b, "merchant_name"), editing ? textOf(b, "invoice_no") : QString(),
+                            textOf(b, "purchase_date"), l, editing);
+                    });
+                dialog->open();
+            },
+            [this, waitGuard](const ApiException &e) {
+                if (waitGuard)
+                    waitGuard->deleteLater();
+                showError(this, e.message.isEmpty() ? QStringLiteral("Could not load bill items") : e.message);
+            });
+}

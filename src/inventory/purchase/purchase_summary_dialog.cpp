@@ -1,0 +1,74 @@
+#include "purchase_summary_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+PurchaseSummaryDialog::PurchaseSummaryDialog(const PurchaseSummary &summary, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("purchaseSummaryDialog"));
+    setWindowTitle(summary.title());
+    setMinimumWidth(400);
+    auto *layout = new QVBoxLayout(this);
+    auto *title = new QLabel(summary.title(), this);
+    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    layout->addWidget(title);
+
+    auto *grid = new QGridLayout();
+    grid->setColumnStretch(1, 1);
+    int r = 0;
+    for (const auto &[label, value] : summary.lines()) {
+        if (label.isEmpty()) {
+            auto *line = new QFrame(this);
+            line->setFrameShape(QFrame::HLine);
+            line->setStyleSheet(QStringLiteral("color: #E5E7EB;"));
+            grid->addWidget(line, r++, 0, 1, 2);
+            continue;
+        }
+        const bool grand = label == QLatin1String("Grand Total");
+        auto *l = new QLabel(label, this);
+        l->setTextFormat(Qt::PlainText);
+        l->setStyleSheet(grand ? QStringLiteral("font-weight: 700;") : QStringLiteral("color: #6B7280;"));
+        auto *v = new QLabel(value, this);
+        v->setTextFormat(Qt::PlainText);
+        v->setObjectName(QStringLiteral("summary_") + label);
+        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        v->setStyleSheet(grand ? QStringLiteral("font-weight: 700; color: #0F9D7A; font-size: 15px;")
+                               : QStringLiteral("font-weight: 600;"));
+        grid->addWidget(l, r, 0);
+        grid->addWidget(v, r, 1);
+        ++r;
+    }
+    layout->addLayout(grid);
+
+    if (const QString warning = summary.warning(); !warning.isEmpty()) {
+        auto *w = new QLabel(warning, this);
+        w->setObjectName(QStringLiteral("summaryWarning"));
+        w->setTextFormat(Qt::PlainText);
+        w->setWordWrap(true);
+        w->setStyleSheet(QStringLiteral("color: #B45309; font-weight: 600;"));
+        layout->addWidget(w);
+    }
+    auto *note = new QLabel(summary.note(), this);
+    note->setObjectName(QStringLiteral("summaryNote"));
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+    layout->addWidget(note);
+
+    auto *buttons = new QDialogButtonBox(this);
+    auto *cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    auto *confirm = buttons->addButton(summary.title(), QDialogButtonBox::AcceptRole);
+    confirm->setObjectName(QStringLiteral("confirmButton"));
+    confirm->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+PurchaseSummaryDialog::~PurchaseSummaryDialog() = default;

@@ -1,0 +1,254 @@
+#include "receive_view.h"
+
+#include "purchase_bills_panel.h"
+#include "purchase_editor.h"
+
+#include "app_context.h"
+#include "busy_spinner.h"
+#include "confirm_question.h"
+#include "connect_mobile_dialog.h"
+#include "material_icons.h"
+#include "mobile_link_provider.h"
+#include "section/inventory_section.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace
+{
+
+QToolButton *segment(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setText(text);
+    b->setObjectName(name);
+    b->setCheckable(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid #D1D5DB; padding: 4px 14px; }"
+                                    "QToolButton:checked { background: rgba(15, 157, 122, 0.14); color: #0F9D7A;"
+                                    " font-weight: 700; }"));
+    return b;
+}
+
+QPushButton *toolButton(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setProperty("variant", QStringLiteral("outlined"));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+} // namespace
+
+ReceiveView::ReceiveView(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("receiveView"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *top = new QHBoxLayout();
+    top->setContentsMargins(12, 6, 12, 6);
+    _bar = new QWidget(this);
+    _bar->setObjectName(QStringLiteral("receiveToolbar"));
+    auto *bar = new QHBoxLayout(_bar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    _newView = segment(QStringLiteral("New"), QStringLiteral("newViewButton"), _bar);
+    _billsView = segment(QStringLiteral("Bills"), QStringLiteral("billsViewButton"), _bar);
+    connect(_newView, &QToolButton::clicked, this, [this] { setView(0); });
+    connect(_billsView, &QToolButton::clicked, this, [this] { setView(1); });
+    bar->addWidget(_newView);
+    bar->addWidget(_billsView);
+    bar->addSpacing(8);
+    _newGrn = toolButton(QStringLiteral("New GRN"), QStringLiteral("newGrnButton"), _bar);
+    _newGrn->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::add, QColor(0x0F, 0x9D, 0x7A), 18));
+    connect(_newGrn, &QPushButton::clicked, this, &ReceiveView::_newBlankBill);
+    bar->addWidget(_newGrn);
+
+    _editorTools = new QWidget(_bar);
+    auto *tools = new QHBoxLayout(_editorTools);
+    tools->setContentsMargins(0, 0, 0, 0);
+    _connect = toolButton(QStringLiteral("Connect"), QStringLiteral("connectButton"), _editorTools);
+    _connect->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::phonelink, QColor(0x0F, 0x9D, 0x7A), 18));
+    connect(_connect, &QPushButton::clicked, this, [this] {
+        AppContext &ctx = AppContext::instance();
+        if (ctx.hasProvider<MobileLinkProvider>())
+            showConnectMobileDialog(this, ctx.provider<MobileLinkProvider>());
+    });
+    _addRow = toolButton(QStringLiteral("Add Row"), QStringLiteral("addRowButton"), _editorTools);
+    _saveDraft = toolButton(QStringLiteral("Save Draft"), QStringLiteral("saveDraftButton"), _editorTools);
+    _loadDraft = toolButton(QStringLiteral("Load Draft"), QStringLiteral("loadDraftButton"), _editorTools);
+    _clear = MaterialIcons::iconButton(MaterialIcons::Glyph::deleteOutline, QColor(0x6B, 0x72, 0x80),
+        QStringLiteral("Clear form (blank new bill)"), QStringLiteral("clearFormButton"), _editorTools);
+    connect(_clear, &QToolButton::clicked, this, &ReceiveView::_newBlankBill);
+    _save = new QPushButton(_editorTools);
+    _save->setObjectName(QStringLiteral("saveButton"));
+    _save->setFocusPolicy(Qt::NoFocus);
+    auto *saveLayout = new QHBoxLayout(_save);
+    saveLayout->setContentsMargins(8, 0, 0, 0);
+    _spinner = new BusySpinner(_save);
+    _spinner->setColor(Qt::white);
+    _spinner->setDiameter(14, 2);
+    _spinner->hide();
+    saveLayout->addWidget(_spinner);
+    saveLayout->addStretch(1);
+    for (QWidget *w : std::initializer_list<QWidget *> { _connect, _addRow, _saveDraft, _loadDraft, _clear, _save })
+        tools->addWidget(w);
+    bar->addWidget(_editorTools);
+    bar->addStretch(1);
+    _totalsBox = new QWidget(this);
+    auto *totalsLayout = new QHBoxLayout(_totalsBox);
+    totalsLayout->setContentsMargins(0, 0, 0, 0);
+    _totals = new QLabel(_totalsBox);
+    _totals->setObjectName(QStringLiteral("receiveTotals"));
+    _totals->setTextFormat(Qt::PlainText);
+    _totals->setStyleSheet(QStringLiteral("color: #0F9D7A; font-weight: 700;"));
+    totalsLayout->addWidget(_totals);
+    top->addWidget(_bar, 1);
+    top->addWidget(_totalsBox);
+    layout->addLayout(top);
+
+    auto *divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: #E5E7EB;"));
+    layout->addWidget(divider);
+
+    _stack = new QStackedWidget(this);
+    _editor = new PurchaseEditor(_stack);
+    _stack->addWidget(_editor);
+    layout->addWidget(_stack, 1);
+    _makeBills();
+
+    connect(_addRow, &QPushButton::clicked, _editor, &PurchaseEditor::addRow);
+    connect(_saveDraft, &QPushButton::clicked, _editor, &PurchaseEditor::saveAsDraft);
+    connect(_loadDraft, &QPushButton::clicked, _editor, &PurchaseEditor::showManageDraftsDialog);
+    connect(_save, &QPushButton::clicked, _editor, [this] {
+        if (_editor->canSave())
+            _editor->save();
+    });
+    connect(_editor, &PurchaseEditor::changed, this, &ReceiveView::_refreshBar);
+    connect(_editor, &PurchaseEditor::saved, this, [this] {
+        if (_section)
+            _section->purchaseSaved();
+        else
+            _makeBills();
+        emit saved();
+    });
+    AppContext &ctx = AppContext::instance();
+    if (ctx.hasProvider<MobileLinkProvider>())
+        connect(&ctx.provider<MobileLinkProvider>(), &MobileLinkProvider::changed, this, &ReceiveView::_refreshBar);
+    setView(0);
+}
+
+ReceiveView::~ReceiveView() = default;
+
+void ReceiveView::_makeBills()
+{
+    auto *fresh = new PurchaseBillsPanel(_stack);
+    connect(fresh, &PurchaseBillsPanel::editBill, this, &ReceiveView::_onEditBill);
+    if (_bills) {
+        _stack->removeWidget(_bills);
+        _bills->deleteLater();
+    }
+    _bills = fresh;
+    _stack->insertWidget(1, _bills);
+    _stack->setCurrentIndex(_view);
+}
+
+void ReceiveView::setView(int view)
+{
+    _view = view == 1 ? 1 : 0;
+    _newView->setChecked(_view == 0);
+    _billsView->setChecked(_view == 1);
+    _stack->setCurrentIndex(_view);
+    _refreshBar();
+}
+
+void ReceiveView::_refreshBar()
+{
+    _newGrn->setVisible(_view == 1);
+    _editorTools->setVisible(_view == 0);
+    const int n = _editor->validCount();
+    _totals->setVisible(_view == 0 && n > 0);
+    _totals->setText(QStringLiteral("%1 item(s) • ₹%2").arg(n).arg(std::llround(_editor->totalAmount())));
+    AppContext &ctx = AppContext::instance();
+    const bool linked = ctx.hasProvider<MobileLinkProvider>() && ctx.provider<MobileLinkProvider>().isLinked();
+    _connect->setText(linked ? QStringLiteral("Linked") : QStringLiteral("Connect"));
+    _connect->setStyleSheet(
+        linked ? QStringLiteral("QPushButton { background: #E6F5F1; color: #0F9D7A; }") : QString());
+    _saveDraft->setEnabled(n >= 1);
+    const bool saving = _editor->isSaving();
+    _spinner->setVisible(saving);
+    _save->setText(saving ? QStringLiteral("     Saving…")
+                          : (_editor->isEditing() ? QStringLiteral("Update Bill") : QStringLiteral("Save GRN (F9)")));
+    _save->setIcon(saving ? QIcon() : MaterialIcons::icon(0xe161, Qt::white, 18));
+    _save->setEnabled(_editor->canSave());
+}
+
+void ReceiveView::attachTo(InventorySection &section)
+{
+    _section = &section;
+    section.setTabHeader(InventorySection::Tab::receive, _totalsBox, _bar);
+    InventorySection::ReceiveEditor hooks;
+    QPointer<PurchaseEditor> editor(_editor);
+    QPointer<ReceiveView> self(this);
+    hooks.isEmptyForm = [editor] { return !editor || editor->isEmptyForm(); };
+    hooks.clearForm = [editor] {
+        if (editor)
+            editor->clearForm();
+    };
+    hooks.showEditor = [self] {
+        if (self)
+            self->setView(0);
+    };
+    section.setReceiveEditor(hooks);
+    connect(&section, &InventorySection::billsReloadRequested, this, &ReceiveView::_makeBills);
+}
+
+void ReceiveView::_newBlankBill()
+{
+    if (_section) {
+        _section->newBlankBill();
+        return;
+    }
+    if (_editor->isEmptyForm()) {
+        setView(0);
+        return;
+    }
+    askConfirmation(this, QStringLiteral("Start new bill?"),
+        QStringLiteral("Clear the current entries and start a blank bill?"), QStringLiteral("Clear"))
+        .then(this, [this](bool yes) {
+            if (!yes)
+                return;
+            _editor->clearForm();
+            setView(0);
+        });
+}
+
+void ReceiveView::_onEditBill(const QString &merchantName, const QString &invoiceNo, const QString &purchaseDate,
+    const QList<QJsonObject> &items, bool editing)
+{
+    QPointer<ReceiveView> self(this);
+    const auto prefill = [self, merchantName, invoiceNo, purchaseDate, items, editing] {
+        if (!self)
+            return;
+        self->setView(0);
+        if (!self->_editor->prefillFromBill(merchantName, invoiceNo, purchaseDate, items, editing))
+            self->setView(1);
+        self->_refreshBar();
+    };
+    if (_section)
+        _section->replaceEditorEntries(prefill);
+    else
+        QTimer::singleShot(0, this, prefill);
+}

@@ -1,0 +1,314 @@
+#include "inventory_section.h"
+
+#include "confirm_question.h"
+#include "inventory_glyphs.h"
+#include "stock/expiry_dashboard_dialog.h"
+#include "stock/stock_adjust_dialog.h"
+#include "stock/stock_count_dialog.h"
+#include "stock/stock_panel.h"
+
+#include "material_icons.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+std::array<InventorySection::PageFactory, InventorySection::tabCount> &factories()
+{
+    static std::array<InventorySection::PageFactory, InventorySection::tabCount> f;
+    return f;
+}
+
+const QColor kGreen(0x0F, 0x9D, 0x7A);
+const QColor kGrey(0x6B, 0x72, 0x80);
+
+QToolButton *tabPill(const QString &text, char32_t glyph, const QString &name, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setText(text);
+    b->setObjectName(name);
+    b->setAccessibleName(text);
+    b->setCheckable(true);
+    b->setIcon(MaterialIcons::toggleIcon(glyph, kGrey, kGreen, 18));
+    b->setIconSize(QSize(18, 18));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setStyleSheet(QStringLiteral(
+        "QToolButton { color: #6B7280; font-weight: 500; border: none; padding: 6px 12px; border-radius: 8px; }"
+        "QToolButton:checked { color: #0F9D7A; font-weight: 700; background: rgba(15, 157, 122, 0.12); }"));
+    return b;
+}
+
+QWidget *emptyPage(QWidget *parent)
+{
+    auto *page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("emptyTabPage"));
+    return page;
+}
+
+} // namespace
+
+void InventorySection::setPageFactory(Tab tab, PageFactory factory)
+{
+    if (tab != Tab::stockControl)
+        factories()[int(tab)] = std::move(factory);
+}
+
+InventorySection::InventorySection(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("inventorySection"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *header = new QWidget(this);
+    header->setObjectName(QStringLiteral("inventoryHeader"));
+    header->setAutoFillBackground(true);
+    header->setBackgroundRole(QPalette::Base);
+    auto *headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(12, 6, 12, 6);
+    headerLayout->setSpacing(6);
+
+    auto *firstRow = new QHBoxLayout();
+    auto *pillsHost = new QWidget(header);
+    auto *pills = new QHBoxLayout(pillsHost);
+    pills->setContentsMargins(0, 0, 0, 0);
+    const std::array<std::pair<QString, char32_t>, tabCount> tabs { {
+        { tr("Receive"), InventoryGlyph::localShipping },
+        { tr("Stock Control"), MaterialIcons::Glyph::inventory2 },
+        { tr("Returns"), InventoryGlyph::assignmentReturn },
+        { tr("Masters"), MaterialIcons::Glyph::people },
+    } };
+    const std::array<QString, tabCount> names { QStringLiteral("tabReceive"), QStringLiteral("tabStockControl"),
+        QStringLiteral("tabReturns"), QStringLiteral("tabMasters") };
+    for (int i = 0; i < tabCount; ++i) {
+        _pills[i] = tabPill(tabs[i].first, tabs[i].second, names[i], pillsHost);
+        _pills[i]->setToolTip(tr("%1 (Ctrl+%2)").arg(tabs[i].first).arg(i + 1));
+        pills->addWidget(_pills[i]);
+        connect(_pills[i], &QToolButton::clicked, this, [this, i] { setTab(Tab(i)); });
+        // The pills take no focus; the clerk switches tabs by Ctrl+1 … Ctrl+4.
+        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, i] { setTab(Tab(i)); });
+    }
+    auto *pillsScroll = new QScrollArea(header);
+    pillsScroll->setObjectName(QStringLiteral("tabPills"));
+    pillsScroll->setWidget(pillsHost);
+    pillsScroll->setWidgetResizable(true);
+    pillsScroll->setFrameShape(QFrame::NoFrame);
+    pillsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pillsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    pillsScroll->setFocusPolicy(Qt::NoFocus);
+    pillsScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    pillsScroll->setFixedHeight(pillsHost->sizeHint().height() + 4);
+    pillsScroll->setMinimumWidth(120);
+    pillsScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    pillsHost->setAutoFillBackground(false);
+    firstRow->addWidget(pillsScroll, 1);
+    _rightArea = new QHBoxLayout();
+    _rightArea->setContentsMargins(0, 0, 0, 0);
+    firstRow->addLayout(_rightArea);
+    headerLayout->addLayout(firstRow);
+    _secondRowArea = new QVBoxLayout();
+    _secondRowArea->setContentsMargins(0, 0, 0, 0);
+    headerLayout->addLayout(_secondRowArea);
+    layout->addWidget(header);
+
+    auto *divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setStyleSheet(QStringLiteral("color: #E5E7EB;"));
+    layout->addWidget(divider);
+
+    _stack = new QStackedWidget(this);
+    _stack->setObjectName(QStringLiteral("inventoryStack"));
+    layout->addWidget(_stack, 1);
+    for (int i = 0; i < tabCount; ++i) {
+        _pages[i] = emptyPage(_stack);
+        _stack->addWidget(_pages[i]);
+    }
+
+    // Every page is made now, so each one starts loading while the Receive tab shows.
+    setTabHeader(Tab::stockControl, _makeStockButtons());
+    _placePage(Tab::stockControl, _makeStockPage());
+    for (int i = 0; i < tabCount; ++i) {
+        if (i == int(Tab::stockControl) || !factories()[i])
+            continue;
+        if (QWidget *page = factories()[i](*this, _stack))
+            _placePage(Tab(i), page);
+    }
+    setTab(Tab::receive);
+}
+
+InventorySection::~InventorySection() = default;
+
+void InventorySection::setTab(Tab tab)
+{
+    _tab = tab;
+    for (int i = 0; i < tabCount; ++i)
+        _pills[i]->setChecked(i == int(tab));
+    _stack->setCurrentIndex(int(tab));
+    _refreshHeader();
+    emit tabChanged(tab);
+}
+
+void InventorySection::setTabPage(Tab tab, QWidget *page)
+{
+    _placePage(tab, page ? page : emptyPage(_stack));
+}
+
+QWidget *InventorySection::tabPage(Tab tab) const
+{
+    return _pages[int(tab)];
+}
+
+void InventorySection::_placePage(Tab tab, QWidget *page)
+{
+    const int i = int(tab);
+    QWidget *old = _stack->widget(i);
+    page->setParent(_stack);
+    _stack->insertWidget(i, page);
+    if (old && old != page) {
+        _stack->removeWidget(old);
+        old->deleteLater();
+    }
+    _pages[i] = page;
+    _stack->setCurrentIndex(int(_tab));
+}
+
+void InventorySection::setTabHeader(Tab tab, QWidget *right, QWidget *secondRow)
+{
+    const int i = int(tab);
+    const auto swap = [](QPointer<QWidget> &slot, QWidget *next, QLayout *area) {
+        if (slot && slot != next)
+            slot->deleteLater();
+        slot = next;
+        if (next) {
+            next->setParent(area->parentWidget());
+            area->addWidget(next);
+        }
+    };
+    swap(_headerRight[i], right, _rightArea);
+    swap(_headerSecondRow[i], secondRow, _secondRowArea);
+    _refreshHeader();
+}
+
+void InventorySection::_refreshHeader()
+{
+    for (int i = 0; i < tabCount; ++i) {
+        if (_headerRight[i])
+            _headerRight[i]->setVisible(i == int(_tab));
+        if (_headerSecondRow[i])
+            _headerSecondRow[i]->setVisible(i == int(_tab));
+    }
+}
+
+void InventorySection::setReceiveEditor(ReceiveEditor editor)
+{
+    _editor = std::move(editor);
+}
+
+Future<bool> InventorySection::newBlankBill()
+{
+    return replaceEditorEntries(_editor.clearForm ? _editor.clearForm : std::function<void()>());
+}
+
+Future<bool> InventorySection::replaceEditorEntries(std::function<void()> prefill)
+{
+    const auto go = [this, prefill] {
+        if (_editor.showEditor)
+            _editor.showEditor();
+        if (prefill)
+            prefill();
+    };
+    if (!_editor.isEmptyForm || _editor.isEmptyForm()) {
+        go();
+        return Future<bool>::resolved(true);
+    }
+    Future<bool> done;
+    askConfirmation(this, tr("Start new bill?"), tr("Clear the current entries and start a blank bill?"), tr("Clear"))
+        .then(
+            this,
+            [done, go](const bool &yes) mutable {
+                if (yes)
+                    go();
+                done.resolve(yes);
+            },
+            [done](const ApiException &) mutable { done.resolve(false); });
+    return done;
+}
+
+void InventorySection::purchaseSaved()
+{
+    reloadStock();
+    emit billsReloadRequested();
+    setTab(Tab::stockControl);
+}
+
+void InventorySection::reloadStock()
+{
+    ++_stockVersion;
+    _placePage(Tab::stockControl, _makeStockPage());
+}
+
+StockPanel *InventorySection::stockPanel() const
+{
+    return qobject_cast<StockPanel *>(_pages[int(Tab::stockControl)].data());
+}
+
+QWidget *InventorySection::_makeStockPage()
+{
+    return new StockPanel(_stack);
+}
+
+QWidget *InventorySection::_makeStockButtons()
+{
+    auto *host = new QWidget(this);
+    host->setObjectName(QStringLiteral("stockControlButtons"));
+    auto *row = new QHBoxLayout(host);
+    row->setContentsMargins(0, 0, 0, 0);
+    const auto button = [host, row](const QString &text, char32_t glyph, const QString &name) {
+        auto *b = new QPushButton(text, host);
+        b->setObjectName(name);
+        b->setProperty("variant", QStringLiteral("outlined"));
+        b->setIcon(MaterialIcons::icon(glyph, kGreen, 18));
+        row->addWidget(b);
+        return b;
+    };
+    connect(button(tr("Stock Count"), InventoryGlyph::factCheck, QStringLiteral("stockCountButton")),
+        &QPushButton::clicked, this, [this] { _openStockDialog(showStockCountDialog(this)); });
+    connect(button(tr("Adjust"), InventoryGlyph::tune, QStringLiteral("adjustButton")), &QPushButton::clicked, this,
+        [this] { _openStockDialog(showStockAdjustDialog(this)); });
+    connect(button(tr("Expiry"), InventoryGlyph::eventBusy, QStringLiteral("expiryButton")), &QPushButton::clicked,
+        this, [this] { _openStockDialog(showExpiryDashboardDialog(this)); });
+    QToolButton *refresh = MaterialIcons::iconButton(
+        MaterialIcons::Glyph::refresh, kGreen, tr("Refresh stock"), QStringLiteral("sectionRefreshStock"), host);
+    refresh->setFocusPolicy(Qt::TabFocus);
+    connect(refresh, &QToolButton::clicked, this, &InventorySection::reloadStock);
+    row->addWidget(refresh);
+    return host;
+}
+
+void InventorySection::_openStockDialog(Future<bool> result)
+{
+    result.then(this, [this](const bool &changed) {
+        if (changed)
+            reloadStock();
+    });
+}
+
+void InventorySection::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!focusWidget())
+        setFocus();
+}

@@ -1,0 +1,279 @@
+#include "expiry_dashboard_dialog.h"
+
+#include "expiry_rules.h"
+#include "expiry_table_model.h"
+#include "stock_dialog_parts.h"
+#include "stock_rules.h"
+#include "stock_table_delegate.h"
+
+#include "inventory_glyphs.h"
+#include "inventory_service.h"
+
+#include "app_theme.h"
+#include "busy_spinner.h"
+#include "clock.h"
+#include "full_width_table.h"
+#include "material_icons.h"
+#include "platform.h"
+#include "toast.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace
+{
+
+struct RowAction {
+    char32_t glyph;
+    QColor color;
+    const char *tip;
+    const char *toast;
+};
+
+const std::array<RowAction, 3> kActions { {
+    { InventoryGlyph::localOffer, QColor(0x0F, 0x9D, 0x7A), "Mark for discount",
+        "Discount marking — integrate with POS later" },
+    { InventoryGlyph::assignmentReturn, QColor(0x3B, 0xAF, 0xDA), "Return to supplier",
+        "Return to supplier — opens Returns tab" },
+    { InventoryGlyph::deleteForever, QColor(0xEF, 0x44, 0x44), "Write-off (expiry)",
+        "Write-off — opens Adjust dialog with Expiry reason" },
+} };
+
+QWidget *summaryCard(
+    char32_t glyph, const QColor &color, const QString &caption, QLabel **figure, const QString &name, QWidget *parent)
+{
+    auto *card = new QFrame(parent);
+    card->setProperty("card", true);
+    auto *layout = new QVBoxLayout(card);
+    auto *icon = new QLabel(card);
+    icon->setPixmap(MaterialIcons::pixmap(glyph, color, 24));
+    layout->addWidget(icon);
+    *figure = StockDialogParts::label(QStringLiteral("0"), name, card);
+    (*figure)->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 700; color: %1;").arg(color.name()));
+    layout->addWidget(*figure);
+    QLabel *label = StockDialogParts::label(caption, QString(), card);
+    label->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 12px;"));
+    layout->addWidget(label);
+    return card;
+}
+
+} // namespace
+
+ExpiryDashboardDialog::ExpiryDashboardDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("expiryDashboardDialog"));
+    setWindowTitle(tr("Expiry Dashboard"));
+    auto *outer = new QVBoxLayout(this);
+    auto *content = new QWidget(this);
+    content->setMinimumWidth(720);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(content, 1);
+
+    auto *cards = new QHBoxLayout();
+    const QColor teal(0x0F, 0x9D, 0x7A);
+    cards->addWidget(summaryCard(InventoryGlyph::medication, teal, tr("Batches"), &_batchesFigure,
+                         QStringLiteral("cardBatches"), content),
+        1);
+    cards->addWidget(summaryCard(InventoryGlyph::inventory, teal, tr("Total Qty"), &_qtyFigure,
+                         QStringLiteral("cardTotalQty"), content),
+        1);
+    cards->addWidget(summaryCard(InventoryGlyph::currencyRupee, StockRules::kAmber, tr("Value at Risk"), &_valueFigure,
+                         QStringLiteral("cardValueAtRisk"), content),
+        1);
+    layout->addLayout(cards);
+
+    auto *chipRow = new QHBoxLayout();
+    chipRow->addWidget(StockDialogParts::label(tr("Show expiring within: "), QString(), content));
+    for (size_t i = 0; i < windows.size(); ++i) {
+        auto *chip = new QPushButton(tr("%1 days").arg(windows[i]), content);
+        chip->setObjectName(QStringLiteral("window%1").arg(windows[i]));
+        chip->setCheckable(true);
+        chip->setAutoDefault(false);
+        chip->setStyleSheet(QStringLiteral(
+            "QPushButton { background: transparent; color: palette(text); border: 1px solid #D1D5DB;"
+            " border-radius: 14px; padding: 4px 14px; }"
+            "QPushButton:checked { background: rgba(15, 157, 122, 0.15); color: #0F9D7A; border-color: #0F9D7A; }"
+            "QPushButton:focus { border-color: #0F9D7A; }"));
+        const int days = windows[i];
+        connect(chip, &QPushButton::clicked, this, [this, days] { chooseWindow(days); });
+        chipRow->addWidget(chip);
+        _chips[i] = chip;
+    }
+    chipRow->addStretch(1);
+    layout->addLayout(chipRow);
+
+    _body = new QStackedWidget(content);
+    _spinner = new BusySpinner(_body);
+    _spinner->setObjectName(QStringLiteral("expirySpinner"));
+    _spinner->setAccessibleName(tr("Loading"));
+    auto *spinnerPage = new QWidget(_body);
+    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
+    spinnerLayout->addWidget(_spinner, 0, Qt::AlignCenter);
+    _body->addWidget(spinnerPage);
+    _emptyCard = new QFrame(_body);
+    _emptyCard->setProperty("card", true);
+    auto *emptyLayout = new QVBoxLayout(_emptyCard);
+    QLabel *empty = StockDialogParts::label(tr("No near-expiry batches"), QStringLiteral("expiryEmpty"), _emptyCard);
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setStyleSheet(QStringLiteral("color: #6B7280; padding: 24px;"));
+    emptyLayout->addWidget(empty);
+    _body->addWidget(_emptyCard);
+
+    _model = new ExpiryTableModel(this);
+    _table = new FullWidthTable(_body);
+    _table->setObjectName(QStringLiteral("expiryTable"));
+    const QSet<int> numbers { ExpiryTableModel::daysLeft, ExpiryTableModel::qty, ExpiryTableModel::mrp,
+        ExpiryTableModel::value };
+    _table->setColumns({ tr("Medicine"), tr("Batch"), tr("Expiry"), tr("Days Left"), tr("Qty"), tr("MRP"), tr("Value"),
+                           tr("Actions") },
+        { 4, 2, 2, 2, 2, 2, 2, 3 }, numbers);
+    _table->setSourceModel(_model);
+    _table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    _model->setBaseFont(_table->font());
+    _model->setNormalColor(
+        AppTheme::current().mode == ThemeMode::dark ? AppTheme::current().onSurface : StockRules::kDark);
+    QTableView *view = _table->view();
+    QList<StockTableDelegate::Action> glyphs;
+    for (const RowAction &a : kActions)
+        glyphs.append({ a.glyph, a.color });
+    view->setItemDelegate(new StockTableDelegate(view, ExpiryTableModel::actions, numbers, glyphs));
+    view->setFocusPolicy(Qt::StrongFocus);
+    view->setTabKeyNavigation(false);
+    view->setMouseTracking(true);
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+    _body->addWidget(_table);
+    layout->addWidget(_body, 1);
+
+    auto *buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    auto *close = new QPushButton(tr("Close"), this);
+    close->setObjectName(QStringLiteral("closeButton"));
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(close);
+    outer->addLayout(buttons);
+
+    resize(800, 600);
+    chooseWindow(90);
+    _chips[2]->setFocus();
+}
+
+ExpiryDashboardDialog::~ExpiryDashboardDialog() = default;
+
+void ExpiryDashboardDialog::chooseWindow(int days)
+{
+    _days = days;
+    for (size_t i = 0; i < windows.size(); ++i)
+        _chips[i]->setChecked(windows[i] == days);
+    _load();
+}
+
+void ExpiryDashboardDialog::_load()
+{
+    const int generation = ++_generation;
+    const int days = _days;
+    _loading = true;
+    _refresh();
+    InventoryService()
+        .fetchStock(QStringLiteral("expiring"), QString(), days)
+        .then(
+            this,
+            [this, generation, days](const QList<StockBatch> &batches) {
+                if (generation != _generation)
+                    return; // a newer window was chosen; its answer sets the list
+                _model->setBatches(
+                    ExpiryRules::withinWindow(batches, Platform::clock().now(), days), Platform::clock().now());
+                _loading = false;
+                _refresh();
+            },
+            [this, generation](const ApiException &) {
+                if (generation != _generation)
+                    return;
+                _loading = false;
+                _refresh();
+            });
+}
+
+void ExpiryDashboardDialog::_refresh()
+{
+    if (_loading) {
+        _body->setCurrentIndex(0);
+        return;
+    }
+    const QList<StockBatch> &batches = _model->batches();
+    qint64 qty = 0;
+    double risk = 0;
+    for (const StockBatch &b : batches) {
+        qty += b.currentQuantity();
+        risk += ExpiryRules::valueAtRisk(b);
+    }
+    _batchesFigure->setText(QString::number(batches.size()));
+    _qtyFigure->setText(QString::number(qty));
+    _valueFigure->setText(QStringLiteral("₹%1").arg(std::llround(risk)));
+    _body->setCurrentWidget(batches.isEmpty() ? _emptyCard : static_cast<QWidget *>(_table));
+}
+
+void ExpiryDashboardDialog::_runAction(int action)
+{
+    if (action >= 0 && action < int(kActions.size()))
+        showInfo(this, tr(kActions[action].toast));
+}
+
+bool ExpiryDashboardDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    QTableView *view = _table->view();
+    if (watched == view->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QModelIndex index = view->indexAt(mouse->position().toPoint());
+        if (index.isValid() && index.column() == ExpiryTableModel::actions) {
+            auto *delegate = static_cast<StockTableDelegate *>(view->itemDelegate());
+            _runAction(delegate->actionAt(view->visualRect(index), mouse->position().toPoint().x()));
+            return true;
+        }
+    }
+    if (watched == view->viewport() && event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = view->indexAt(help->pos());
+        if (index.isValid() && index.column() == ExpiryTableModel::actions) {
+            auto *delegate = static_cast<StockTableDelegate *>(view->itemDelegate());
+            const int action = delegate->actionAt(view->visualRect(index), help->pos().x());
+            if (action >= 0)
+                view->setToolTip(tr(kActions[action].tip));
+        }
+    }
+    if (watched == view && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Menu) {
+            const int row = std::max(0, view->currentIndex().row());
+            auto *menu = new QMenu(this);
+            menu->setObjectName(QStringLiteral("expiryRowMenu"));
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            for (int i = 0; i < int(kActions.size()); ++i)
+                menu->addAction(MaterialIcons::icon(kActions[i].glyph, kActions[i].color, 18), tr(kActions[i].tip),
+                    this, [this, i] { _runAction(i); });
+            const QRect cell = view->visualRect(view->model()->index(row, ExpiryTableModel::actions));
+            menu->popup(view->viewport()->mapToGlobal(cell.bottomLeft()));
+            menu->setActiveAction(menu->actions().value(0));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+Future<bool> showExpiryDashboardDialog(QWidget *parent)
+{
+    auto *dialog = new ExpiryDashboardDialog(parent);
+    return StockDialogParts::openModal(dialog).map([](const bool &) { return false; });
+}

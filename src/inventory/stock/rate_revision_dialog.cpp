@@ -1,0 +1,198 @@
+#include "rate_revision_dialog.h"
+
+#include "busy_button.h"
+#include "stock_dialog_parts.h"
+#include "stock_merge_dialog.h"
+#include "stock_search_field.h"
+
+#include "inventory_glyphs.h"
+#include "inventory_service.h"
+#include "stock_action_service.h"
+
+#include "json_read.h"
+#include "material_icons.h"
+#include "toast.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+double parseNewMrp(const QString &text)
+{
+    const std::optional<double> v = Json::parseDoubleText(text.trimmed());
+    return v && *v >= 0 ? *v : -1;
+}
+
+RateRevisionDialog::RateRevisionDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    using namespace StockDialogParts;
+    setObjectName(QStringLiteral("rateRevisionDialog"));
+    setWindowTitle(tr("Revise MRP"));
+    auto *outer = new QVBoxLayout(this);
+    auto *content = new QWidget(this);
+    content->setFixedWidth(480);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(content, 1);
+    _searchField = new StockSearchField(tr("Search medicine"), content);
+    layout->addWidget(_searchField);
+    connect(_searchField, &StockSearchField::searchRequested, this, &RateRevisionDialog::_search);
+
+    _list = new QListWidget(content);
+    _list->setObjectName(QStringLiteral("mrpList"));
+    _list->setAccessibleName(tr("Batches found"));
+    _list->setMaximumHeight(200);
+    _list->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid #E5E7EB; border-radius: 8px; }"));
+    _list->hide();
+    layout->addWidget(_list);
+    connect(_list, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
+        if (_filling)
+            return;
+        const int id = item->data(Qt::UserRole).toInt();
+        if (item->checkState() == Qt::Checked) {
+            if (!_ticked.contains(id))
+                _ticked.append(id);
+        } else {
+            _ticked.removeAll(id);
+        }
+        _refreshButtons();
+    });
+
+    _mrpBox = new QWidget(content);
+    auto *mrpLayout = new QVBoxLayout(_mrpBox);
+    mrpLayout->setContentsMargins(0, 4, 0, 0);
+    mrpLayout->addWidget(caption(tr("New MRP ₹ per strip *"), _mrpBox));
+    _mrp = new QLineEdit(_mrpBox);
+    _mrp->setObjectName(QStringLiteral("newMrpField"));
+    _mrp->setAccessibleName(tr("New MRP ₹ per strip"));
+    _mrp->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    _mrp->addAction(MaterialIcons::icon(InventoryGlyph::localOffer, palette().color(QPalette::PlaceholderText), 18),
+        QLineEdit::LeadingPosition);
+    mrpLayout->addWidget(_mrp);
+    QLabel *explain
+        = hint(tr("Per-STRIP price as printed on the pack (server stores purchases.sales_price per strip)"), _mrpBox);
+    mrpLayout->addWidget(explain);
+    _mrpBox->hide();
+    layout->addWidget(_mrpBox);
+    layout->addStretch(1);
+    connect(_mrp, &QLineEdit::returnPressed, this, &RateRevisionDialog::_submit);
+
+    auto *buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    _cancel = new QPushButton(tr("Cancel"), this);
+    _cancel->setObjectName(QStringLiteral("cancelButton"));
+    _cancel->setAutoDefault(false);
+    _apply = new BusyButton(tr("Apply"), this);
+    _apply->setObjectName(QStringLiteral("applyButton"));
+    _apply->setAutoDefault(false);
+    buttons->addWidget(_cancel);
+    buttons->addWidget(_apply);
+    outer->addLayout(buttons);
+    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(_apply, &QPushButton::clicked, this, &RateRevisionDialog::_submit);
+    _refreshButtons();
+    resize(540, 440);
+    _searchField->setFocus();
+}
+
+RateRevisionDialog::~RateRevisionDialog() = default;
+
+void RateRevisionDialog::_search()
+{
+    const QString q = _searchField->text().trimmed();
+    const int generation = ++_searchGeneration;
+    if (q.size() < 2) {
+        _found.clear();
+        _ticked.clear();
+        _searchField->setSearching(false);
+        _fill();
+        return;
+    }
+    _searchField->setSearching(true);
+    InventoryService()
+        .fetchStock(QString(), q)
+        .then(
+            this,
+            [this, generation](const QList<StockBatch> &found) {
+                if (generation != _searchGeneration)
+                    return; // overtaken by a newer search
+                _found = found;
+                _ticked.clear();
+                _searchField->setSearching(false);
+                _fill();
+                if (!_found.isEmpty()) {
+                    _list->setFocus();
+                    _list->setCurrentRow(0);
+                }
+            },
+            [this, generation](const ApiException &) {
+                if (generation == _searchGeneration)
+                    _searchField->setSearching(false);
+            });
+}
+
+void RateRevisionDialog::_fill()
+{
+    _filling = true;
+    _list->clear();
+    for (const StockBatch &b : _found) {
+        auto *item = new QListWidgetItem(b.itemName() + u'\n'
+                + QStringLiteral("B:%1 • %2").arg(b.batchNumber().value_or(QStringLiteral("—")), mergeQtyLabel(b)),
+            _list);
+        item->setData(Qt::UserRole, mergeBatchId(b));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    _list->setVisible(!_found.isEmpty());
+    _mrpBox->setVisible(!_found.isEmpty());
+    _filling = false;
+    _refreshButtons();
+}
+
+void RateRevisionDialog::_refreshButtons()
+{
+    _cancel->setEnabled(!_saving);
+    _apply->setEnabled(!_saving && !_ticked.isEmpty());
+}
+
+void RateRevisionDialog::_submit()
+{
+    if (_saving)
+        return;
+    const double mrp = parseNewMrp(_mrp->text());
+    if (_ticked.isEmpty()) {
+        showError(this, tr("Tick at least one batch"));
+        return;
+    }
+    if (mrp < 0) {
+        showError(this, tr("Enter new MRP"));
+        return;
+    }
+    _saving = true;
+    _apply->setBusy(true);
+    _refreshButtons();
+    StockActionService()
+        .updatePrice(_ticked, mrp)
+        .then(
+            this,
+            [this](const int &updated) {
+                showSuccess(StockDialogParts::toastTarget(this), tr("MRP updated on %1 row(s)").arg(updated));
+                _saving = false;
+                accept();
+            },
+            [this](const ApiException &e) {
+                showError(this, e.message.isEmpty() ? tr("Update failed") : e.message);
+                _saving = false;
+                _apply->setBusy(false);
+                _refreshButtons();
+            });
+}
+
+Future<bool> showRateRevisionDialog(QWidget *parent)
+{
+    return StockDialogParts::openModal(new RateRevisionDialog(parent));
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "future.h"
+#include "stock_batch.h"
+
+#include <QDialog>
+
+class BusyButton;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class StockSearchField;
+
+/// The new MRP text as a price: a number of 0 or more, else -1 ("12,50",
+/// letters, an empty field and negatives all give -1).
+double parseNewMrp(const QString &text);
+
+/// Sets one new MRP per strip on the batches the clerk ticks (Space ticks
+/// the current row), whatever medicine each belongs to.
+class RateRevisionDialog final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RateRevisionDialog)
+
+public:
+    explicit RateRevisionDialog(QWidget *parent = nullptr);
+    ~RateRevisionDialog() override;
+
+    QList<int> ticked() const { return _ticked; }
+
+private:
+    void _search();
+    void _fill();
+    void _refreshButtons();
+    void _submit();
+
+    QList<StockBatch> _found;
+    QList<int> _ticked;
+    int _searchGeneration = 0;
+    bool _saving = false;
+    bool _filling = false;
+
+    StockSearchField *_searchField = nullptr;
+    QListWidget *_list = nullptr;
+    QWidget *_mrpBox = nullptr;
+    QLineEdit *_mrp = nullptr;
+    QPushButton *_cancel = nullptr;
+    BusyButton *_apply = nullptr;
+};
+
+/// Opens the dialog modally and returns at once; true once an MRP was applied.
+Future<bool> showRateRevisionDialog(QWidget *parent);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "future.h"
+#include "stock_batch.h"
+
+#include <QDialog>
+#include <QMap>
+
+#include <optional>
+
+class BusyButton;
+class QPushButton;
+class QTableWidget;
+class StockSearchField;
+
+/// Records a physical count: the clerk finds batches, types the tabs on the
+/// shelf for any of them, and every batch whose count differs from the
+/// system quantity is set to the count in one request ("Physical count").
+///
+/// Counts stay with their batch across searches and are all sent, also
+/// those typed for batches that the present search no longer lists. A count
+/// field the clerk has not touched follows the system quantity of the
+/// latest search.
+class StockCountDialog final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StockCountDialog)
+
+public:
+    explicit StockCountDialog(const std::optional<StockBatch> &batch, QWidget *parent = nullptr);
+    ~StockCountDialog() override;
+
+    /// The count typed for a batch id, as text ("" when emptied, none when never listed).
+    std::optional<QString> countText(int stockId) const;
+
+private:
+    void _search();
+    void _remember(const QList<StockBatch> &batches);
+    void _fillTable();
+    void _save();
+    void _setSaving(bool saving);
+
+    QList<StockBatch> _rows;
+    /// Every batch listed since the dialog opened, in the order first seen.
+    QList<int> _seen;
+    QMap<int, StockBatch> _known;
+    QMap<int, QString> _counted;
+    int _searchGeneration = 0;
+    bool _saving = false;
+    bool _filling = false;
+
+    StockSearchField *_searchField = nullptr;
+    QTableWidget *_table = nullptr;
+    QPushButton *_cancel = nullptr;
+    BusyButton *_saveButton = nullptr;
+};
+
+/// Opens the dialog modally and returns at once; true once counts were saved.
+Future<bool> showStockCountDialog(QWidget *parent, const std::optional<StockBatch> &batch = std::nullopt);

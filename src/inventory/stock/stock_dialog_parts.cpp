@@ -1,0 +1,49 @@
+#include "stock_dialog_parts.h"
+
+#include <QDialog>
+#include <QLabel>
+
+namespace StockDialogParts
+{
+
+QLabel *label(const QString &text, const QString &objectName, QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    l->setObjectName(objectName);
+    return l;
+}
+
+QLabel *hint(const QString &text, QWidget *parent)
+{
+    QLabel *l = label(text, QStringLiteral("dialogHint"), parent);
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 12px;"));
+    return l;
+}
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    QLabel *l = label(text, QString(), parent);
+    l->setStyleSheet(QStringLiteral("font-size: 12px; color: #6B7280;"));
+    return l;
+}
+
+Future<bool> openModal(QDialog *dialog)
+{
+    Future<bool> result;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(true);
+    QObject::connect(
+        dialog, &QDialog::finished, dialog, [result](int code) mutable { result.resolve(code == QDialog::Accepted); });
+    dialog->open();
+    return result;
+}
+
+QWidget *toastTarget(QDialog *dialog)
+{
+    return dialog->parentWidget() ? dialog->parentWidget() : dialog;
+}
+
+} // namespace StockDialogParts

@@ -1,0 +1,305 @@
+#include "stock_merge_dialog.h"
+
+#include "busy_button.h"
+#include "stock_dialog_parts.h"
+#include "stock_search_field.h"
+
+#include "inventory_glyphs.h"
+#include "inventory_service.h"
+#include "pack_units.h"
+#include "stock_action_service.h"
+
+#include "json_read.h"
+#include "material_icons.h"
+#include "toast.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+
+constexpr int kBatchColumn = 0;
+constexpr int kStarColumn = 1;
+
+const StockBatch *findBatch(const QList<StockBatch> &found, int id)
+{
+    for (const StockBatch &b : found)
+        if (mergeBatchId(b) == id)
+            return &b;
+    return nullptr;
+}
+
+QString nameKey(const StockBatch *b)
+{
+    return b ? Json::textForm(b->value(QStringLiteral("item_name"))).trimmed().toLower() : QString();
+}
+
+} // namespace
+
+int mergeBatchId(const StockBatch &batch)
+{
+    return Json::toIntTruncated(batch.value(QStringLiteral("stock_id")));
+}
+
+QString mergeQtyLabel(const StockBatch &batch)
+{
+    return QStringLiteral("Qty %1 tabs").arg(formatStockShort(batch.currentQuantity(), batch.unitsPerPack()));
+}
+
+QString mergeRefusal(const QList<StockBatch> &found, std::optional<int> keepId, const QList<int> &mergeIds)
+{
+    if (!keepId)
+        return QObject::tr("Pick the batch to KEEP");
+    if (mergeIds.isEmpty())
+        return QObject::tr("Tick batches to merge");
+    const StockBatch *kept = findBatch(found, *keepId);
+    const QString keptName = nameKey(kept);
+    for (int id : mergeIds) {
+        const QString name = nameKey(findBatch(found, id));
+        if (name.isEmpty() || name != keptName)
+            return QObject::tr("Only batches of the same medicine can merge");
+    }
+    for (int id : mergeIds) {
+        const StockBatch *other = findBatch(found, id);
+        if (other && kept && other->unitsPerPack() != kept->unitsPerPack())
+            return QObject::tr("Batches with different tabs per strip cannot merge (%1 and %2 per strip)")
+                .arg(kept->unitsPerPack())
+                .arg(other->unitsPerPack());
+    }
+    return QString();
+}
+
+StockMergeDialog::StockMergeDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    using namespace StockDialogParts;
+    setObjectName(QStringLiteral("stockMergeDialog"));
+    setWindowTitle(tr("Merge Batches"));
+    auto *outer = new QVBoxLayout(this);
+    auto *content = new QWidget(this);
+    content->setFixedWidth(480);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(content, 1);
+    layout->addWidget(hint(tr("Tick split batches of ONE medicine, star the row to KEEP."), content));
+    _searchField = new StockSearchField(tr("Search medicine"), content);
+    layout->addWidget(_searchField);
+    connect(_searchField, &StockSearchField::searchRequested, this, &StockMergeDialog::_search);
+
+    _list = new QTableWidget(0, 2, content);
+    _list->setObjectName(QStringLiteral("mergeList"));
+    _list->setAccessibleName(tr("Batches found"));
+    _list->horizontalHeader()->hide();
+    _list->verticalHeader()->hide();
+    _list->horizontalHeader()->setSectionResizeMode(kBatchColumn, QHeaderView::Stretch);
+    _list->horizontalHeader()->setSectionResizeMode(kStarColumn, QHeaderView::Fixed);
+    _list->setColumnWidth(kStarColumn, 40);
+    _list->verticalHeader()->setDefaultSectionSize(46);
+    _list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    _list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    _list->setSelectionMode(QAbstractItemView::SingleSelection);
+    _list->setShowGrid(false);
+    _list->setMaximumHeight(240);
+    _list->setTabKeyNavigation(false);
+    _list->setStyleSheet(QStringLiteral("QTableWidget { border: 1px solid #E5E7EB; border-radius: 8px; }"));
+    _list->installEventFilter(this);
+    _list->hide();
+    layout->addWidget(_list, 1);
+    connect(_list, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (_filling || item->column() != kBatchColumn)
+            return;
+        _tick(item->data(Qt::UserRole).toInt(), item->checkState() == Qt::Checked);
+    });
+    connect(_list, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        if (column == kStarColumn && _list->item(row, kBatchColumn))
+            _star(_list->item(row, kBatchColumn)->data(Qt::UserRole).toInt());
+    });
+
+    auto *buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    _cancel = new QPushButton(tr("Cancel"), this);
+    _cancel->setObjectName(QStringLiteral("cancelButton"));
+    _cancel->setAutoDefault(false);
+    _mergeButton = new BusyButton(tr("Merge"), this);
+    _mergeButton->setObjectName(QStringLiteral("mergeButton"));
+    _mergeButton->setAutoDefault(false);
+    buttons->addWidget(_cancel);
+    buttons->addWidget(_mergeButton);
+    outer->addLayout(buttons);
+    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(_mergeButton, &QPushButton::clicked, this, &StockMergeDialog::_submit);
+    _refreshButtons();
+    resize(540, 460);
+    _searchField->setFocus();
+}
+
+StockMergeDialog::~StockMergeDialog() = default;
+
+void StockMergeDialog::_search()
+{
+    const QString q = _searchField->text().trimmed();
+    const int generation = ++_searchGeneration;
+    if (q.size() < 2) {
+        _found.clear();
+        _ticked.clear();
+        _keep.reset();
+        _searchField->setSearching(false);
+        _fill();
+        return;
+    }
+    _searchField->setSearching(true);
+    InventoryService()
+        .fetchStock(QString(), q)
+        .then(
+            this,
+            [this, generation](const QList<StockBatch> &found) {
+                if (generation != _searchGeneration)
+                    return; // overtaken by a newer search
+                _found = found;
+                _ticked.clear();
+                _keep.reset();
+                _searchField->setSearching(false);
+                _fill();
+                if (!_found.isEmpty()) {
+                    _list->setFocus();
+                    _list->setCurrentCell(0, kBatchColumn);
+                }
+            },
+            [this, generation](const ApiException &) {
+                if (generation == _searchGeneration)
+                    _searchField->setSearching(false);
+            });
+}
+
+void StockMergeDialog::_fill()
+{
+    _filling = true;
+    _list->setRowCount(0);
+    _list->setRowCount(int(_found.size()));
+    for (int r = 0; r < _found.size(); ++r) {
+        const StockBatch &b = _found.at(r);
+        const QString expiry = b.expiryText();
+        const QString line = QStringLiteral("B:%1 • %2 • Exp %3")
+                                 .arg(b.batchNumber().value_or(QStringLiteral("—")), mergeQtyLabel(b),
+                                     expiry.size() < 10 ? QStringLiteral("—") : expiry.left(10));
+        auto *item = new QTableWidgetItem(b.itemName() + u'\n' + line);
+        item->setData(Qt::UserRole, mergeBatchId(b));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        _list->setItem(r, kBatchColumn, item);
+        auto *star = new QTableWidgetItem();
+        star->setFlags(Qt::ItemIsEnabled);
+        star->setToolTip(tr("Keep this batch"));
+        _list->setItem(r, kStarColumn, star);
+    }
+    _list->setVisible(!_found.isEmpty());
+    _filling = false;
+    _sync();
+}
+
+void StockMergeDialog::_sync()
+{
+    _filling = true;
+    for (int r = 0; r < _list->rowCount(); ++r) {
+        QTableWidgetItem *item = _list->item(r, kBatchColumn);
+        QTableWidgetItem *star = _list->item(r, kStarColumn);
+        const int id = item->data(Qt::UserRole).toInt();
+        const Qt::CheckState state = _ticked.contains(id) ? Qt::Checked : Qt::Unchecked;
+        if (item->checkState() != state)
+            item->setCheckState(state);
+        const bool kept = _keep == id;
+        if (star->data(Qt::UserRole).toBool() != kept || star->icon().isNull()) {
+            star->setIcon(MaterialIcons::icon(kept ? InventoryGlyph::star : InventoryGlyph::starBorder,
+                kept ? QColor(0xF5, 0x9E, 0x0B) : QColor(0x9C, 0xA3, 0xAF), 22));
+            star->setData(Qt::UserRole, kept);
+            star->setData(Qt::AccessibleTextRole, kept ? tr("Kept batch") : tr("Keep this batch"));
+        }
+    }
+    _filling = false;
+    _refreshButtons();
+}
+
+void StockMergeDialog::_tick(int id, bool on)
+{
+    if (on) {
+        if (!_ticked.contains(id))
+            _ticked.append(id);
+        if (!_keep)
+            _keep = id;
+    } else {
+        _ticked.removeAll(id);
+        if (_keep == id)
+            _keep.reset();
+    }
+    _sync();
+}
+
+void StockMergeDialog::_star(int id)
+{
+    _keep = id;
+    if (!_ticked.contains(id))
+        _ticked.append(id);
+    _sync();
+}
+
+void StockMergeDialog::_refreshButtons()
+{
+    _cancel->setEnabled(!_merging);
+    _mergeButton->setEnabled(!_merging && _ticked.size() >= 2 && _keep.has_value());
+}
+
+void StockMergeDialog::_submit()
+{
+    if (_merging)
+        return;
+    QList<int> toMerge;
+    for (int id : _ticked)
+        if (id != _keep)
+            toMerge.append(id);
+    const QString refusal = mergeRefusal(_found, _keep, toMerge);
+    if (!refusal.isEmpty()) {
+        showError(this, refusal);
+        return;
+    }
+    _merging = true;
+    _mergeButton->setBusy(true);
+    _refreshButtons();
+    StockActionService()
+        .mergeBatches(*_keep, toMerge)
+        .then(
+            this,
+            [this](const int &merged) {
+                showSuccess(StockDialogParts::toastTarget(this), tr("Merged — %1 unit(s) combined").arg(merged));
+                _merging = false;
+                accept();
+            },
+            [this](const ApiException &e) {
+                showError(this, e.message.isEmpty() ? tr("Merge failed") : e.message);
+                _merging = false;
+                _mergeButton->setBusy(false);
+                _refreshButtons();
+            });
+}
+
+bool StockMergeDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _list && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int row = _list->currentRow();
+        if ((key->key() == Qt::Key_K || key->key() == Qt::Key_Asterisk) && row >= 0) {
+            _star(_list->item(row, kBatchColumn)->data(Qt::UserRole).toInt());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+Future<bool> showStockMergeDialog(QWidget *parent)
+{
+    return StockDialogParts::openModal(new StockMergeDialog(parent));
+}

@@ -1,0 +1,183 @@
+#include "stock_table_model.h"
+
+#include "pack_units.h"
+
+StockTableModel::StockTableModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+    setBaseFont(QFont());
+}
+
+StockTableModel::~StockTableModel() = default;
+
+void StockTableModel::setBatches(QList<StockBatch> batches, const QDateTime &now)
+{
+    _now = now;
+    const QDateTime cutOff = now.addSecs(StockRules::kExpiringWindowSecs);
+    QList<Row> rows;
+    rows.reserve(batches.size());
+    for (StockBatch &b : batches) {
+        Row r;
+        r.name = b.itemName();
+        r.nameKey = r.name.toLower();
+        const std::optional<QString> number = b.batchNumber();
+        r.batchText = number.value_or(QStringLiteral("—"));
+        r.batchKey = number.value_or(QString()).toLower();
+        const QString expiry = b.expiryText();
+        r.expiryText = StockRules::listExpiryText(expiry);
+        r.expiry = StockRules::expiryMoment(expiry);
+        r.expiring = r.expiry && *r.expiry <= cutOff;
+        r.mrpText = StockRules::money(b.salesPrice());
+        r.qty = b.currentQuantity();
+        r.unitsPerPack = b.unitsPerPack();
+        r.qtyText = formatStockShort(r.qty, r.unitsPerPack);
+        r.qtyColor = StockRules::quantityColor(r.qty, r.unitsPerPack);
+        r.batch = std::move(b);
+        rows.append(std::move(r));
+    }
+    beginResetModel();
+    _rows = std::move(rows);
+    _refilter();
+    endResetModel();
+}
+
+void StockTableModel::setSearch(const QString &text)
+{
+    const QString key = text.trimmed().toLower();
+    if (key == _search)
+        return;
+    beginResetModel();
+    _search = key;
+    _refilter();
+    endResetModel();
+}
+
+void StockTableModel::setFilter(StockRules::Filter filter)
+{
+    if (filter == _filter)
+        return;
+    beginResetModel();
+    _filter = filter;
+    _refilter();
+    endResetModel();
+}
+
+void StockTableModel::_refilter()
+{
+    _shown.clear();
+    const bool everyName = _search.isEmpty();
+    for (int i = 0; i < _rows.size(); ++i) {
+        const Row &r = _rows.at(i);
+        if (!everyName && !r.nameKey.contains(_search) && !r.batchKey.contains(_search))
+            continue;
+        bool keep = true;
+        switch (_filter) {
+        case StockRules::Filter::all:
+            break;
+        case StockRules::Filter::low:
+            keep = StockRules::isLow(r.qty, r.unitsPerPack);
+            break;
+        case StockRules::Filter::out:
+            keep = StockRules::isOut(r.qty);
+            break;
+        case StockRules::Filter::expiring:
+            keep = r.expiring;
+            break;
+        }
+        if (keep)
+            _shown.append(i);
+    }
+}
+
+void StockTableModel::setBaseFont(const QFont &font)
+{
+    _font = font;
+    _semiBold = font;
+    _semiBold.setWeight(QFont::DemiBold);
+    _bold = font;
+    _bold.setBold(true);
+    if (!_shown.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount_ - 1), { Qt::FontRole });
+}
+
+void StockTableModel::setNormalColor(const QColor &color)
+{
+    _normal = color;
+    if (!_shown.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount_ - 1), { Qt::ForegroundRole });
+}
+
+const StockBatch &StockTableModel::batchAt(int row) const
+{
+    return _rows.at(_shown.at(row)).batch;
+}
+
+int StockTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(_shown.size());
+}
+
+int StockTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : columnCount_;
+}
+
+QVariant StockTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= _shown.size())
+        return {};
+    const Row &r = _rows.at(_shown.at(index.row()));
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (column) {
+        case medicine:
+            return r.name;
+        case batch:
+            return r.batchText;
+        case expiry:
+            return r.expiryText;
+        case mrp:
+            return r.mrpText;
+        case qty:
+            return r.qtyText;
+        default:
+            return {};
+        }
+    case Qt::AccessibleTextRole:
+        return column == actions ? QStringLiteral("Actions") : data(index, Qt::DisplayRole);
+    case Qt::ForegroundRole:
+        switch (column) {
+        case expiry:
+            return StockRules::expiryColor(r.expiry, _now, _normal);
+        case qty:
+            return r.qtyColor;
+        default:
+            return _normal;
+        }
+    case Qt::FontRole:
+        switch (column) {
+        case medicine:
+        case mrp:
+            return _semiBold;
+        case qty:
+            return _bold;
+        default:
+            return _font;
+        }
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(
+            (column == mrp || column == qty ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant StockTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const QStringList headers { QStringLiteral("Medicine"), QStringLiteral("Batch"), QStringLiteral("Exp"),
+        QStringLiteral("MRP"), QStringLiteral("Qty"), QString() };
+    return headers.value(section);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "stock_batch.h"
+#include "stock_rules.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
+#include <QList>
+
+#include <optional>
+
+/// The stock list's rows: every loaded batch, of which the search and the
+/// filter chip keep some, in load order. Each row's texts, colours and
+/// lower-cased search keys are made once when the list is loaded, so a
+/// keystroke only compares texts.
+class StockTableModel final : public QAbstractTableModel
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StockTableModel)
+
+public:
+    enum Column { medicine, batch, expiry, mrp, qty, actions, columnCount_ };
+
+    explicit StockTableModel(QObject *parent = nullptr);
+    ~StockTableModel() override;
+
+    /// A new list; the present moment colours the expiry cells and drives "Expiring".
+    void setBatches(QList<StockBatch> batches, const QDateTime &now);
+    /// Matches "item_name" or "batch_number", ignoring case and blanks around it.
+    void setSearch(const QString &text);
+    void setFilter(StockRules::Filter filter);
+    StockRules::Filter filter() const { return _filter; }
+    void setBaseFont(const QFont &font);
+    /// Texts of unstyled cells (the normal dark of the expiry column too).
+    void setNormalColor(const QColor &color);
+
+    int loadedCount() const { return int(_rows.size()); }
+    /// The batch of a shown row.
+    const StockBatch &batchAt(int row) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    struct Row {
+        StockBatch batch;
+        QString name;
+        QString nameKey;
+        QString batchText;
+        QString batchKey;
+        QString expiryText;
+        QString mrpText;
+        QString qtyText;
+        std::optional<QDateTime> expiry;
+        QColor qtyColor;
+        int qty = 0;
+        int unitsPerPack = 1;
+        bool expiring = false;
+    };
+
+    void _refilter();
+
+    QList<Row> _rows;
+    QList<int> _shown;
+    QString _search;
+    StockRules::Filter _filter = StockRules::Filter::all;
+    QDateTime _now;
+    QFont _font;
+    QFont _semiBold;
+    QFont _bold;
+    QColor _normal = StockRules::kDark;
+};

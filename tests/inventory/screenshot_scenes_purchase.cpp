@@ -1,0 +1,120 @@
+#include "purchase/purchase_bills_panel.h"
+#include "purchase/purchase_editor.h"
+#include "purchase/receive_view.h"
+
+#include "app_context.h"
+#include "app_theme.h"
+#include "fake_backend.h"
+#include "purchase_row.h"
+#include "screenshot_registry.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace
+{
+
+using Reply = FakeBackend::Reply;
+
+const char *kNames[] = { "Dolo 650", "Azee 500", "Pan 40", "Augmentin 625 Duo", "Benadryl Syrup 100ml", "Cetzine 10",
+    "Montair LC", "Shelcal 500", "Telma 40", "Glycomet GP 1", "Zerodol SP", "Allegra 120", "Becosules Z", "Calpol 500",
+    "Ecosprin 75", "Thyronorm 50", "Limcee 500", "Rantac 150", "Meftal Spas", "Ondem 4", "Combiflam", "Sinarest",
+    "Volini Gel 30gm", "Cremaffin 225ml", "Atorva 10", "Amlong 5", "Neurobion Forte", "Evion 400", "Okacet",
+    "Digene Syrup 200ml" };
+
+QJsonArray stockLines()
+{
+    QJsonArray lines;
+    for (int i = 0; i < 30; ++i) {
+        const QString name = QString::fromUtf8(kNames[i]);
+        const bool liquid = name.contains(QLatin1String("ml")) || name.contains(QLatin1String("gm"));
+        QJsonObject o { { "purchase_id", 500 + i }, { "item_name", name },
+            { "manufacturer", i % 3 ? "Micro Labs" : "Cipla" }, { "batch_number", QStringLiteral("B%1K").arg(240 + i) },
+            { "pack_size", liquid ? "1" : "10x15" }, { "units_per_pack", liquid ? 1 : 15 },
+            { "quantity", 5 + (i * 7) % 20 }, { "purchase_rate", 18.5 + i * 3.25 }, { "sales_price", 26 + i * 4.5 },
+            { "gst_percent", i % 4 ? 12 : 5 },
+            { "expiry_date", QStringLiteral("2027-%1-28").arg(i % 12 + 1, 2, 10, QLatin1Char('0')) } };
+        if (i % 5 == 0)
+            o.insert("free_qty", 1);
+        lines.append(o);
+    }
+    return lines;
+}
+
+void answerPurchaseCalls(FakeBackend &backend)
+{
+    backend.on("POST", "/distributors.php",
+        Reply::json(QByteArray(R"({"success":true,"distributors":[{"distributor_id":3,"name":"Acme Pharma"},)"
+                               R"({"distributor_id":4,"name":"Bharat Drug House"}]})")));
+    backend.on("GET", "/bulk_inventory.php", Reply::json(QByteArray(R"({"success":true,"bills":[
+          {"invoice_no":"AC/24-25/1187","merchant_name":"Acme Pharma","purchase_date":"2026-12-14 11:05:00","items":30,"strips":402},
+          {"invoice_no":"BDH-5521","merchant_name":"Bharat Drug House","purchase_date":"2026-12-12 16:40:00","items":12,"strips":96},
+          {"invoice_no":"","merchant_name":"Shree Ganesh Agencies","purchase_date":"2026-12-10","items":3,"strips":24},
+          {"invoice_no":"MK-0092","merchant_name":"Mahalaxmi Distributors","purchase_date":"2026-12-02 09:12:00","items":1,"strips":1},
+          {"invoice_no":"","merchant_name":"","purchase_date":"","items":2,"strips":7}]})")));
+}
+
+/// The Receive view with a distributor's bill of 30 lines typed in, at its top or scrolled to its last lines.
+QImage thirtyLineBill(bool atEnd)
+{
+    AppTheme::apply(ThemeMode::light);
+    AppContext context;
+    AppContext::setInstance(&context);
+    auto &backend = Screenshots::sceneBackend();
+    answerPurchaseCalls(backend);
+    QImage image;
+    {
+        ReceiveView view;
+        view.resize(1180, 900);
+        PurchaseEditor *editor = view.editor();
+        view.show();
+        Screenshots::waitFor([&] { return editor->distributors().size() == 2; });
+        QList<QJsonObject> lines;
+        for (const QJsonValue &v : stockLines())
+            lines.append(v.toObject());
+        editor->prefillFromBill(QStringLiteral("Acme Pharma"), QString(), QStringLiteral("2026-12-16"), lines, false);
+        auto *invoice = editor->findChild<QLineEdit *>(QStringLiteral("invoiceNoField"));
+        invoice->setText(QStringLiteral("AC/24-25/1203"));
+        auto *discount = editor->findChild<QLineEdit *>(QStringLiteral("billDiscountField"));
+        discount->setText(QStringLiteral("2.5"));
+        emit discount->textEdited(discount->text());
+        if (atEnd) {
+            auto *scroll = editor->findChild<QScrollArea *>(QStringLiteral("purchaseEditorScroll"));
+            Screenshots::waitFor([&] { return scroll->verticalScrollBar()->maximum() > 5000; });
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        }
+        image = Screenshots::grabWindow(&view, 600);
+    }
+    AppContext::setInstance(nullptr);
+    return image;
+}
+
+QImage billsPanel()
+{
+    AppTheme::apply(ThemeMode::light);
+    AppContext context;
+    AppContext::setInstance(&context);
+    answerPurchaseCalls(Screenshots::sceneBackend());
+    QImage image;
+    {
+        ReceiveView view;
+        view.resize(1180, 640);
+        view.setView(1);
+        view.show();
+        Screenshots::waitFor([&] { return !view.billsPanel()->isLoading(); });
+        image = Screenshots::grabWindow(&view, 500);
+    }
+    AppContext::setInstance(nullptr);
+    return image;
+}
+
+} // namespace
+
+VELORA_SCREENSHOT_SCENE("inventory_purchase_bill_30_lines", [] { return thirtyLineBill(false); });
+VELORA_SCREENSHOT_SCENE("inventory_purchase_bill_30_lines_end", [] { return thirtyLineBill(true); });
+VELORA_SCREENSHOT_SCENE("inventory_purchase_bills_panel", billsPanel);

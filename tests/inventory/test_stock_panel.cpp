@@ -1,0 +1,371 @@
+#include "stock_fixture.h"
+
+#include "section/inventory_section.h"
+#include "stock/stock_adjust_dialog.h"
+#include "stock/stock_panel.h"
+#include "stock/stock_sticker_hooks.h"
+#include "stock/stock_table_model.h"
+
+#include "full_width_table.h"
+
+#include <QAbstractItemModelTester>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+
+using namespace StockFixture;
+
+namespace
+{
+
+QList<int> shownIds(const StockTableModel *model)
+{
+    QList<int> ids;
+    for (int r = 0; r < model->rowCount(); ++r)
+        ids.append(model->batchAt(r).stockId());
+    return ids;
+}
+
+/// Ten batches around every limit of the filter chips (the clock stands at 16/12/2026 10:00).
+QList<QJsonObject> limitBatches()
+{
+    return {
+        batch(1, "Nine strips", 90, 10),
+        batch(2, "Ten strips", 100, 10),
+        batch(3, "Nothing left", 0, 10),
+        batch(4, "Syrup nine", 9, 1),
+        batch(5, "Syrup ten", 10, 1),
+        batch(6, "Expired last year", 500, 10, { { "expiry_date", "2025-12-01" } }),
+        batch(7, "Ninety days", 500, 10, { { "expiry_date", "2027-03-16 10:00:00" } }),
+        batch(8, "Ninety-one days", 500, 10, { { "expiry_date", "2027-03-17 10:00:00" } }),
+        batch(9, "No expiry", 500, 10, { { "expiry_date", "" } }),
+        batch(10, "Below zero", -5, 10),
+    };
+}
+
+struct PrintRecord {
+    int purchaseId;
+    QString code;
+};
+
+} // namespace
+
+class TestStockPanel : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Bench> bench;
+
+    StockPanel *openPanel(const QList<QJsonObject> &batches)
+    {
+        bench->backend.on("GET", kInventory, items(batches));
+        auto *panel = new StockPanel(bench->window.get());
+        panel->resize(1000, 700);
+        panel->show();
+        QSignalSpy loaded(panel, &StockPanel::loaded);
+        if (!loaded.wait(5000))
+            qFatal("stock not loaded");
+        return panel;
+    }
+
+    /// Focus in the search field, Down into the table to `row`, Enter opens the row menu.
+    QMenu *openMenuByKeys(StockPanel *panel, int row)
+    {
+        panel->searchField()->setFocus();
+        QTest::keyClick(panel->searchField(), Qt::Key_Down);
+        QTableView *view = panel->table()->view();
+        for (int i = 0; i < row; ++i)
+            QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Return);
+        QMenu *menu = panel->findChild<QMenu *>(QStringLiteral("stockRowMenu"));
+        if (!menu || !QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+            qFatal("no row menu");
+        return menu;
+    }
+
+    static void chooseInMenu(QMenu *menu, int entry)
+    {
+        for (int i = 0; i < entry; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    }
+
+private slots:
+    void init() { bench = std::make_unique<Bench>(); }
+    void cleanup()
+    {
+        setStockStickerHooks({});
+        for (int i = 0; i < InventorySection::tabCount; ++i)
+            InventorySection::setPageFactory(InventorySection::Tab(i), {});
+        bench.reset();
+    }
+
+    void openingTheSection_loadsTheStockAndBuildsEveryPageAtOnce()
+    {
+        bench->backend.on("GET", kInventory, items({ batch(1, "Dolo 650", 30) }));
+        InventorySection::setPageFactory(InventorySection::Tab::returns, [](InventorySection &, QWidget *parent) {
+            auto *page = new QWidget(parent);
+            page->setObjectName(QStringLiteral("returnsPage"));
+            return page;
+        });
+        InventorySection section(bench->window.get());
+        section.show();
+        QCOMPARE(section.currentTab(), InventorySection::Tab::receive);
+        QCOMPARE(section.tabPage(InventorySection::Tab::returns)->objectName(), QStringLiteral("returnsPage"));
+        QCOMPARE(section.tabPage(InventorySection::Tab::masters)->objectName(), QStringLiteral("emptyTabPage"));
+        QVERIFY(bench->backend.waitForRequests(1));
+        const auto loads = calls(bench->backend, kInventory, "stock_list");
+        QCOMPARE(loads.size(), 1);
+        QCOMPARE(loads.first().rawQuery, QByteArray("action=stock_list"));
+        QVERIFY(!child<QWidget>(&section, "stockControlButtons")->isVisible());
+        QTest::keyClick(&section, Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(section.currentTab(), InventorySection::Tab::stockControl);
+        QVERIFY(child<QWidget>(&section, "stockControlButtons")->isVisible());
+        QTRY_COMPARE(section.stockPanel()->model()->loadedCount(), 1);
+    }
+
+    void filterChips_keepTheirBatches_whileTheTitleCountsAll_data()
+    {
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::newRow("All") << "chipAll" << QList<int> { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
+        QTest::newRow("Low: under ten strips' worth, above 0") << "chipLow" << QList<int> { 1, 4 };
+        QTest::newRow("Out: exactly 0") << "chipOut" << QList<int> { 3 };
+        QTest::newRow("Expiring: expired, and 90 days to the minute") << "chipExpiring" << QList<int> { 6, 7 };
+    }
+    void filterChips_keepTheirBatches_whileTheTitleCountsAll()
+    {
+        QFETCH(QString, chip);
+        QFETCH(QList<int>, ids);
+        StockPanel *panel = openPanel(limitBatches());
+        QAbstractItemModelTester tester(panel->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QTest::mouseClick(child<QPushButton>(panel, chip.toUtf8().constData()), Qt::LeftButton);
+        QCOMPARE(shownIds(panel->model()), ids);
+        QCOMPARE(panel->table()->visibleRowCount(), ids.size());
+        QCOMPARE(child<QLabel>(panel, "stockTitle")->text(), QStringLiteral("Stock (10)"));
+    }
+
+    void cells_showQuantityMrpAndExpiry_data()
+    {
+        QTest::addColumn<QJsonObject>("json");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QColor>("qtyColor");
+        QTest::addColumn<QColor>("expiryColor");
+        const QColor dark(0x1F, 0x29, 0x37), red(0xEF, 0x44, 0x44), amber(0xF5, 0x9E, 0x0B), green(0x10, 0xB9, 0x81);
+        QTest::newRow("strips and rest, grouped MRP")
+            << batch(1, "Dolo 650", 25, 10, { { "sales_price", 1234.5 }, { "expiry_date", "2025-03-07 00:00:00" } })
+            << QStringList { "Dolo 650", "B1", "07/03/2025", "₹1,234.50", "25 (2s+5)" } << amber << red;
+        QTest::newRow("whole strips, price as text, 60 days out")
+            << batch(2, "Azee", 20, 10, { { "sales_price", "45" }, { "expiry_date", "2027-02-14" } })
+            << QStringList { "Azee", "B2", "14/02/2027", "₹45.00", "20 (2 strips)" } << amber << amber;
+        QTest::newRow("no price, no batch, short expiry, nothing left") << QJsonObject {
+            { "stock_id", 3 }, { "item_name", "Gauze" }, { "current_quantity", 0 }, { "expiry_date", "03/2025" }
+        } << QStringList { "Gauze", "—", "—", "₹0.00", "0" } << red << dark;
+        QTest::newRow("plenty, far expiry")
+            << batch(4, "ORS", 500, 1, { { "expiry_date", "2029-01-01" } })
+            << QStringList { "ORS", "B4", "01/01/2029", "₹45.50", "500" } << green << dark;
+    }
+    void cells_showQuantityMrpAndExpiry()
+    {
+        QFETCH(QJsonObject, json);
+        QFETCH(QStringList, texts);
+        QFETCH(QColor, qtyColor);
+        QFETCH(QColor, expiryColor);
+        StockPanel *panel = openPanel({ json });
+        const StockTableModel *m = panel->model();
+        QStringList shown;
+        for (int c = 0; c < StockTableModel::actions; ++c)
+            shown << m->index(0, c).data().toString();
+        QCOMPARE(shown, texts);
+        QCOMPARE(m->index(0, StockTableModel::qty).data(Qt::ForegroundRole).value<QColor>(), qtyColor);
+        QCOMPARE(m->index(0, StockTableModel::expiry).data(Qt::ForegroundRole).value<QColor>(), expiryColor);
+        QVERIFY(m->index(0, StockTableModel::qty).data(Qt::FontRole).value<QFont>().bold());
+    }
+
+    void typingInTheSearch_findsNameOrBatchIgnoringCase()
+    {
+        StockPanel *panel = openPanel({ batch(1, "Dolo 650", 30, 10, { { "batch_number", "AB12X" } }),
+            batch(2, "Crocin", 30), batch(3, "Paracetamol AB", 30) });
+        QTest::keyClicks(panel->searchField(), QStringLiteral("ab12"));
+        QCOMPARE(shownIds(panel->model()), QList<int> { 1 });
+        panel->searchField()->clear();
+        QTest::keyClicks(panel->searchField(), QStringLiteral(" AB "));
+        QCOMPARE(shownIds(panel->model()), (QList<int> { 1, 3 }));
+        QTest::keyClicks(panel->searchField(), QStringLiteral("zz"));
+        QVERIFY(child<QLabel>(panel, "stockEmpty")->isVisible());
+        QCOMPARE(child<QLabel>(panel, "stockTitle")->text(), QStringLiteral("Stock (3)"));
+    }
+
+    void aLoadOvertakenByANewerOne_isDropped()
+    {
+        // The first load answers last; the list must be the second load's.
+        bench->backend.queue(
+            "GET", kInventory, items({ batch(1, "Old", 1), batch(2, "Old", 2), batch(3, "Old", 3) }, 600));
+        bench->backend.queue("GET", kInventory, items({ batch(9, "Fresh", 9) }));
+        auto *panel = new StockPanel(bench->window.get());
+        QVERIFY(bench->backend.waitForRequests(1));
+        panel->load();
+        QVERIFY(bench->backend.waitForRequests(2));
+        QTRY_VERIFY(!panel->isLoading());
+        QCOMPARE(shownIds(panel->model()), QList<int> { 9 });
+        QTest::qWait(800); // the overtaken answer has arrived meanwhile
+        QCOMPARE(shownIds(panel->model()), QList<int> { 9 });
+        QCOMPARE(child<QLabel>(panel, "stockTitle")->text(), QStringLiteral("Stock (1)"));
+    }
+
+    void aFailedLoad_showsTheMessageAndRetry()
+    {
+        bench->backend.on("GET", kInventory, FakeBackend::Reply::json(QByteArray(R"({"message":"Down"})"), 500));
+        auto *panel = new StockPanel(bench->window.get());
+        panel->show();
+        QTRY_VERIFY(!panel->isLoading());
+        QVERIFY(panel->error().has_value());
+        QVERIFY(child<QLabel>(panel, "stockError")->isVisible());
+        bench->backend.on("GET", kInventory, items({ batch(1, "Dolo", 5) }));
+        QTest::mouseClick(child<QPushButton>(panel, "stockRetry"), Qt::LeftButton);
+        QTRY_COMPARE(panel->model()->loadedCount(), 1);
+        QVERIFY(panel->table()->isVisible());
+    }
+
+    void quickReprint_paths_data()
+    {
+        QTest::addColumn<int>("purchaseId");
+        QTest::addColumn<QString>("barcode");
+        QTest::addColumn<bool>("saveSucceeds");
+        QTest::addColumn<QString>("savedBody");
+        QTest::addColumn<QString>("printed");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("no purchase line") << 0 << "" << true << ""
+                                          << ""
+                                          << "No purchase link — open Edit to fix this batch";
+        QTest::newRow("missing code: stored, then printed")
+            << 507 << "" << true << R"({"action":"save_barcode","items":[{"purchase_id":507,"barcode":"P12-507"}]})"
+            << "P12-507"
+            << "";
+        QTest::newRow("code refused: nothing printed")
+            << 507 << "  " << false << R"({"action":"save_barcode","items":[{"purchase_id":507,"barcode":"P12-507"}]})"
+            << ""
+            << "Could not save code";
+        QTest::newRow("existing code printed at once") << 507 << "P12-77" << true << ""
+                                                       << "P12-77"
+                                                       << "";
+    }
+    void quickReprint_paths()
+    {
+        QFETCH(int, purchaseId);
+        QFETCH(QString, barcode);
+        QFETCH(bool, saveSucceeds);
+        QFETCH(QString, savedBody);
+        QFETCH(QString, printed);
+        QFETCH(QString, toast);
+        QList<PrintRecord> prints;
+        setStockStickerHooks({ [&prints](QWidget *, const StockBatch &b, const QString &code) {
+                                  prints.append({ b.purchaseId(), code });
+                                  return Future<Done>::resolved({});
+                              },
+            {} });
+        bench->backend.on("POST", kInventory, ok(saveSucceeds ? R"({"success":true})" : R"({"success":false})"));
+        StockPanel *panel
+            = openPanel({ batch(7, "Dolo 650", 30, 10, { { "purchase_id", purchaseId }, { "barcode", barcode } }) });
+        const int loadsBefore = int(calls(bench->backend, kInventory, "stock_list").size());
+        chooseInMenu(openMenuByKeys(panel, 0), 1);
+
+        if (!printed.isEmpty())
+            QTRY_COMPARE(prints.size(), 1);
+        else if (!toast.isEmpty())
+            QTRY_VERIFY(toastTexts().contains(toast));
+        QTest::qWait(100);
+        QCOMPARE(prints.size(), printed.isEmpty() ? 0 : 1);
+        if (!printed.isEmpty())
+            QCOMPARE(prints.first().code, printed);
+        const auto saves = calls(bench->backend, kInventory, "save_barcode");
+        QCOMPARE(saves.size(), savedBody.isEmpty() ? 0 : 1);
+        if (!savedBody.isEmpty())
+            QCOMPARE(saves.first().body, savedBody.toUtf8());
+        // A stored code reloads the list so the row shows it.
+        const bool stored = !savedBody.isEmpty() && saveSucceeds;
+        QTRY_COMPARE(int(calls(bench->backend, kInventory, "stock_list").size()), loadsBefore + (stored ? 1 : 0));
+    }
+
+    void rowMenu_opensTheAdjustmentForThatBatch_andCancelDoesNotReload()
+    {
+        StockPanel *panel = openPanel({ batch(1, "Dolo 650", 30), batch(2, "Crocin", 25) });
+        chooseInMenu(openMenuByKeys(panel, 1), 2);
+        StockAdjustDialog *d = nullptr;
+        QTRY_VERIFY((d = openTop<StockAdjustDialog>()) != nullptr);
+        QCOMPARE(d->selected()->stockId(), 2);
+        QCOMPARE(child<QLineEdit>(d, "searchField")->text(), QStringLiteral("Crocin"));
+        QTest::keyClick(d, Qt::Key_Escape);
+        QTRY_VERIFY(!openTop<StockAdjustDialog>());
+        QTest::qWait(100);
+        QCOMPARE(calls(bench->backend, kInventory, "stock_list").size(), 1);
+    }
+
+    void replacingTheEditorsEntries_asksFirst_data()
+    {
+        QTest::addColumn<bool>("emptyForm");
+        QTest::addColumn<bool>("fromStoredBill");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("clear icon, empty form: no question") << true << false << "" << true;
+        QTest::newRow("clear icon, entries, Cancel keeps them") << false << false << "cancelButton" << false;
+        QTest::newRow("clear icon, entries, Clear") << false << false << "confirmButton" << true;
+        QTest::newRow("Edit in Purchase, entries, Cancel keeps them") << false << true << "cancelButton" << false;
+        QTest::newRow("Duplicate, entries, Clear then prefill") << false << true << "confirmButton" << true;
+        QTest::newRow("Edit in Purchase, empty form: no question") << true << true << "" << true;
+    }
+    void replacingTheEditorsEntries_asksFirst()
+    {
+        QFETCH(bool, emptyForm);
+        QFETCH(bool, fromStoredBill);
+        QFETCH(QString, answer);
+        QFETCH(bool, replaced);
+        bench->backend.on("GET", kInventory, items({}));
+        InventorySection section(bench->window.get());
+        section.show();
+        int cleared = 0, shown = 0, prefilled = 0;
+        section.setReceiveEditor(
+            { [emptyForm] { return emptyForm; }, [&cleared] { ++cleared; }, [&shown] { ++shown; } });
+        Future<bool> done
+            = fromStoredBill ? section.replaceEditorEntries([&prefilled] { ++prefilled; }) : section.newBlankBill();
+        if (!answer.isEmpty()) {
+            QMessageBox *box = nullptr;
+            QTRY_VERIFY((box = openTop<QMessageBox>()) != nullptr);
+            QCOMPARE(box->text(), QStringLiteral("Start new bill?"));
+            QCOMPARE(box->informativeText(), QStringLiteral("Clear the current entries and start a blank bill?"));
+            QTest::mouseClick(child<QPushButton>(box, answer.toUtf8().constData()), Qt::LeftButton);
+        } else {
+            QVERIFY(!openTop<QMessageBox>());
+        }
+        QTRY_VERIFY(done.isFinished());
+        QCOMPARE(done.value(), replaced);
+        QCOMPARE(shown, replaced ? 1 : 0);
+        QCOMPARE(fromStoredBill ? prefilled : cleared, replaced ? 1 : 0);
+        if (fromStoredBill)
+            QCOMPARE(cleared, 0); // the prefill replaces the form itself
+    }
+
+    void aSavedPurchase_showsStockControlWithAFreshList()
+    {
+        bench->backend.on("GET", kInventory, items({ batch(1, "Dolo", 5) }));
+        InventorySection section(bench->window.get());
+        section.show();
+        QTRY_COMPARE(section.stockPanel()->model()->loadedCount(), 1);
+        QTest::keyClicks(section.stockPanel()->searchField(), QStringLiteral("do"));
+        QPointer<StockPanel> old = section.stockPanel();
+        QSignalSpy bills(&section, &InventorySection::billsReloadRequested);
+        bench->backend.on("GET", kInventory, items({ batch(1, "Dolo", 5), batch(2, "New batch", 50) }));
+        section.purchaseSaved();
+        QCOMPARE(section.currentTab(), InventorySection::Tab::stockControl);
+        QCOMPARE(bills.count(), 1);
+        QVERIFY(section.stockPanel() != old.data());
+        QTRY_COMPARE(section.stockPanel()->model()->loadedCount(), 2);
+        QCOMPARE(section.stockPanel()->searchField()->text(), QString());
+        QCOMPARE(calls(bench->backend, kInventory, "stock_list").size(), 2);
+    }
+};
+
+QTEST_MAIN(TestStockPanel)
+#include "test_stock_panel.moc"
