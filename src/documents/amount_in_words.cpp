@@ -1,16 +1,17 @@
 #include "amount_in_words.h"
 
+#include "json_read.h"
+
 #include <QStringList>
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
-const char *const kUnits[20] = {"",        "One",     "Two",       "Three",    "Four",
-                                "Five",    "Six",     "Seven",     "Eight",    "Nine",
-                                "Ten",     "Eleven",  "Twelve",    "Thirteen", "Fourteen",
-                                "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
-const char *const kTens[10] = {"", "", "Twenty", "Thirty", "Forty", "Fifty", "Sixty", "Seventy", "Eighty", "Ninety"};
+const char *const kUnits[20] = { "", "One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten",
+    "Eleven", "Twelve", "Thirteen", "Fourteen", "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen" };
+const char *const kTens[10] = { "", "", "Twenty", "Thirty", "Forty", "Fifty", "Sixty", "Seventy", "Eighty", "Ninety" };
 
 // 1 to 99, no hyphen: 42 -> "Forty Two".
 QString two(unsigned k)
@@ -34,10 +35,6 @@ QString three(unsigned k)
     return parts.join(QLatin1Char(' '));
 }
 
-// Beyond this many rupees a double no longer holds whole paise; such an
-// amount is read in whole rupees only.
-constexpr double kLargestPaiseExact = 9.0e15;
-
 } // namespace
 
 QString numberToIndianWords(std::uint64_t n)
@@ -60,24 +57,26 @@ QString numberToIndianWords(std::uint64_t n)
     return parts.join(QLatin1Char(' '));
 }
 
+bool spellsAmount(double amount)
+{
+    return std::isfinite(amount) && amount <= Json::kAmountLimit;
+}
+
 QString amountInWords(double amount)
 {
-    if (!std::isfinite(amount) || amount <= 0)
+    if (!spellsAmount(amount))
+        return QString();
+    if (amount <= 0)
         return QStringLiteral("Zero Rupees Only");
-    std::uint64_t rupees = 0;
-    unsigned paise = 0;
-    if (amount < kLargestPaiseExact) {
-        // Round the whole amount once, halves away from zero, then split.
-        const auto totalPaise = std::uint64_t(std::llround(amount * 100.0));
-        rupees = totalPaise / 100;
-        paise = unsigned(totalPaise % 100);
-    } else {
-        rupees = amount >= 1.8e19 ? UINT64_MAX : std::uint64_t(std::floor(amount));
-    }
+    // Round the whole amount once, halves away from zero, then split; up to
+    // 10^12 rupees a double holds every paisa exactly.
+    const auto totalPaise = std::uint64_t(std::llround(amount * 100.0));
+    const std::uint64_t rupees = totalPaise / 100;
+    const auto paise = unsigned(totalPaise % 100);
     if (rupees == 0 && paise == 0)
         return QStringLiteral("Zero Rupees Only");
     if (paise == 0)
         return QStringLiteral("Rupees ") + numberToIndianWords(rupees) + QStringLiteral(" Only");
-    return QStringLiteral("Rupees ") + numberToIndianWords(rupees) + QStringLiteral(" and ") +
-           numberToIndianWords(paise) + QStringLiteral(" Paise Only");
+    return QStringLiteral("Rupees ") + numberToIndianWords(rupees) + QStringLiteral(" and ")
+        + numberToIndianWords(paise) + QStringLiteral(" Paise Only");
 }

@@ -1,5 +1,6 @@
 #include "sale_invoice_print.h"
 
+#include "amount_in_words.h"
 #include "invoice_data.h"
 #include "invoice_design.h"
 #include "invoice_text.h"
@@ -15,6 +16,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -22,6 +24,9 @@ InvoiceData makeData(const SaleInvoice &invoice, const QList<SaleInvoiceItem> &i
                      const QString &gstin, const QString &license, const QString &pharmacyName,
                      const QString &pharmacyMobile)
 {
+    // Words that disagree with the figure would be worse than no invoice.
+    if (!spellsAmount(invoice.grandTotal))
+        throw std::invalid_argument("the grand total cannot be spelt in words");
     InvoiceData d;
     d.pharmacyName = pharmacyName;
     d.address = address;

@@ -27,7 +27,8 @@ private slots:
         QTest::newRow("hundred crore") << 1000000000.0 << "Rupees One Hundred Crore Only";
         QTest::newRow("crore and lakh gap") << 10000101.0 << "Rupees One Crore One Hundred One Only";
         QTest::newRow("lakhs with paise")
-            << 1234567.89 << "Rupees Twelve Lakh Thirty Four Thousand Five Hundred Sixty Seven and Eighty Nine Paise Only";
+            << 1234567.89
+            << "Rupees Twelve Lakh Thirty Four Thousand Five Hundred Sixty Seven and Eighty Nine Paise Only";
         QTest::newRow("fifty paise") << 250.50 << "Rupees Two Hundred Fifty and Fifty Paise Only";
         QTest::newRow("only paise") << 0.5 << "Rupees Zero and Fifty Paise Only";
         QTest::newRow("one paisa") << 0.01 << "Rupees Zero and One Paise Only";
@@ -35,7 +36,17 @@ private slots:
         QTest::newRow("rounds down to whole rupee") << 99.004 << "Rupees Ninety Nine Only";
         QTest::newRow("rounds within paise") << 99.994 << "Rupees Ninety Nine and Ninety Nine Paise Only";
         QTest::newRow("half a paisa rounds away from zero") << 10.125 << "Rupees Ten and Thirteen Paise Only";
-        QTest::newRow("not a number") << qQNaN() << "Zero Rupees Only";
+        QTest::newRow("ten lakh crore with paise") << 1e12 << "Rupees One Lakh Crore Only";
+        QTest::newRow("just under ten lakh crore")
+            << 999999999999.99
+            << "Rupees Ninety Nine Thousand Nine Hundred Ninety Nine Crore Ninety Nine Lakh Ninety "
+               "Nine Thousand Nine Hundred Ninety Nine and Ninety Nine Paise Only";
+        // Past what it can spell, no words at all: never words that disagree with the figure.
+        QTest::newRow("past ten lakh crore") << 1.5e12 << "";
+        QTest::newRow("past whole paise") << 9.5e15 << "";
+        QTest::newRow("past the 64-bit range") << 1e20 << "";
+        QTest::newRow("not a number") << qQNaN() << "";
+        QTest::newRow("infinite") << qInf() << "";
     }
     void amount_readsInIndianWords()
     {
@@ -43,6 +54,7 @@ private slots:
         QFETCH(double, amount);
         QFETCH(QString, words);
         QCOMPARE(amountInWords(amount), words);
+        QCOMPARE(spellsAmount(amount), !words.isEmpty());
     }
 
     void wholeNumber_hasNoEmptyPartsOrDoubleBlanks_data()

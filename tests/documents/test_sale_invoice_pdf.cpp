@@ -298,6 +298,24 @@ private slots:
         QTRY_COMPARE(toastTexts(), QStringList{QStringLiteral("Failed to save PDF")});
     }
 
+    void totalPastWhatWordsSpell_isRefused()
+    {
+        TestEnvironment env;
+        QTemporaryDir dir;
+        env.dialogs.setNextAnswer(dir.filePath(QStringLiteral("big.pdf")));
+        InvoiceData d = fixtureInvoice();
+        d.invoice.grandTotal = 2e12;
+        QWidget view;
+        view.resize(600, 400);
+        view.show();
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^downloadSaleInvoice failed: ")));
+        downloadSaleInvoice(&view, d.invoice, d.items, d.address, d.gstin, d.licenseNumber, d.pharmacyName,
+                            d.mobileNumber, 4);
+        QTRY_COMPARE(toastTexts(), QStringList{QStringLiteral("Failed to save PDF")});
+        QVERIFY(env.dialogs.asked.isEmpty());
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("big.pdf"))));
+    }
+
     void download_cancelledDialog_writesNothing_data()
     {
         QTest::addColumn<bool>("cancelled");
