@@ -65,12 +65,17 @@ private slots:
         QCOMPARE(d->labels().first().barcode(), QStringLiteral("P12-345"));
         QCOMPARE(print->text(), QStringLiteral("Print 6"));
         QCOMPARE(child<QPushButton>(d, "closeButton")->text(), QStringLiteral("Done"));
-        QCOMPARE(child<QLabel>(d, "notice")->text(),
-            QStringLiteral("3 medicine(s) \u2022 6 sticker(s) \u2014 match batch on each sticker before sticking."));
+        // Typing goes straight into the first count.
         auto *list = child<QTableView>(d, "labelList");
+        QCOMPARE(QApplication::focusWidget(), list);
+        QTest::keyClick(list, Qt::Key_4);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(print->text(), QStringLiteral("Print 8"));
+        QCOMPARE(child<QLabel>(d, "notice")->text(),
+            QStringLiteral("3 medicine(s) \u2022 8 sticker(s) \u2014 match batch on each sticker before sticking."));
         QCOMPARE(list->model()->index(0, 1).data().toString(), QStringLiteral("\u20b945"));
         QCOMPARE(list->model()->index(1, 1).data().toString(), QString());
-        QCOMPARE(list->model()->index(0, 2).data().toString(), QStringLiteral("2"));
+        QCOMPARE(list->model()->index(0, 2).data().toString(), QStringLiteral("4"));
     }
 
     void failedSave_showsWhyAndRetrySendsTheSameCodes_data()
@@ -105,29 +110,41 @@ private slots:
         QCOMPARE(desk.saves().at(1).body, desk.saves().at(0).body);
     }
 
-    void withoutPharmacyId_noCodeIsMadeOrStored()
+    void refusedCodes_areNeitherMadeNorStored_data()
     {
-        StickerDesk desk(std::nullopt);
-        auto *d = open(threeLabels(), &desk.window);
+        QTest::addColumn<std::optional<QString>>("pharmacyId");
+        QTest::addColumn<int>("purchaseId");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no pharmacy id") << std::optional<QString>() << 345
+                                        << QStringLiteral("No pharmacy is logged in, so no sticker codes were made "
+                                                          "\u2014 log in again to print stickers");
+        QTest::newRow("no purchase line")
+            << std::optional<QString>(QStringLiteral("12")) << 0
+            << QStringLiteral(
+                   "\u201cPantocid DSR\u201d has no purchase line, so no sticker code was made and nothing was saved");
+        QTest::newRow("too long to scan")
+            << std::optional<QString>(QStringLiteral("2147483647")) << 2147483600
+            << QStringLiteral("\u201cPantocid DSR\u201d has a code too long to print so that it scans: "
+                              "P2147483647-2147483600");
+    }
+    void refusedCodes_areNeitherMadeNorStored()
+    {
+        QFETCH(std::optional<QString>, pharmacyId);
+        QFETCH(int, purchaseId);
+        QFETCH(QString, message);
+        StickerDesk desk(pharmacyId);
+        QList<StickerLabel> labels = threeLabels();
+        labels[1] = StickerLabel(purchaseId, QStringLiteral("Pantocid DSR"), 0, {}, {}, {}, 1);
+        auto *d = open(labels, &desk.window);
         auto *error = child<QLabel>(d, "errorText");
         QTRY_VERIFY(error->isVisible());
-        QVERIFY2(error->text().contains(QStringLiteral("No pharmacy is logged in")), qPrintable(error->text()));
+        QCOMPARE(error->text(), message);
         QTest::qWait(100);
         QVERIFY(desk.saves().isEmpty());
         for (const StickerLabel &l : d->labels())
             QVERIFY(!l.barcode().startsWith(QStringLiteral("P0-")));
         QVERIFY(!child<QPushButton>(d, "printButton")->isVisible());
-    }
-
-    void codeTooLongToScan_isRefusedNamingTheMedicine()
-    {
-        StickerDesk desk(QStringLiteral("2147483647"));
-        auto *d = open({ StickerLabel(2147483600, QStringLiteral("Pantocid DSR"), 0, {}, {}, {}, 1) }, &desk.window);
-        auto *error = child<QLabel>(d, "errorText");
-        QTRY_VERIFY(error->isVisible());
-        QVERIFY2(error->text().startsWith(QStringLiteral("\u201cPantocid DSR\u201d")), qPrintable(error->text()));
-        QTest::qWait(100);
-        QVERIFY(desk.saves().isEmpty());
+        QVERIFY(!child<QPushButton>(d, "downloadButton")->isVisible());
     }
 
     void countsFromTheKeyboard_printInOrder()

@@ -248,6 +248,9 @@ void StickerPrintDialog::_saveCodes()
                 return;
             if (Json::isSuccess(answer)) {
                 _saved = true;
+                // Typing starts at the first medicine's count.
+                _list->setFocus();
+                _list->setCurrentIndex(_model->index(0, CountColumn));
             } else {
                 const QJsonValue message = answer.value(QStringLiteral("message"));
                 _error = message.isString() ? message.toString() : QStringLiteral("Could not save codes");
