@@ -54,6 +54,19 @@ SaleCheck checkSale(const QList<const SaleRow *> &rows, const SaleFormInput &for
     return {QString(), s};
 }
 
+bool sameSale(const SaleSnapshot &a, const SaleSnapshot &b)
+{
+    if (a.customerName != b.customerName || a.phone != b.phone || a.patientId != b.patientId
+        || a.newPatient != b.newPatient || a.patientName != b.patientName || a.paymentMethod != b.paymentMethod
+        || a.discount != b.discount || a.paid != b.paid || a.items.size() != b.items.size())
+        return false;
+    for (qsizetype i = 0; i < a.items.size(); ++i) {
+        if (a.items.at(i).toJson() != b.items.at(i).toJson())
+            return false;
+    }
+    return true;
+}
+
 QList<std::pair<QString, QString>> confirmationLines(const SaleSnapshot &sale)
 {
     QList<std::pair<QString, QString>> lines{

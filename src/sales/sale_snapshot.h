@@ -54,6 +54,10 @@ struct SaleCheck
 /// whole total, except on credit, where it is nothing paid.
 SaleCheck checkSale(const QList<const SaleRow *> &rows, const SaleFormInput &form);
 
+/// The same sale as sent: customer, patient, payment, amounts and items
+/// alike (the announced invoice number aside).
+bool sameSale(const SaleSnapshot &a, const SaleSnapshot &b);
+
 /// The confirmation's lines as label and value, in order; "Change" only when
 /// more was paid than the total.
 QList<std::pair<QString, QString>> confirmationLines(const SaleSnapshot &sale);

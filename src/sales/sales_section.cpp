@@ -6,11 +6,13 @@
 #include "busy_spinner.h"
 #include "material_icons.h"
 
+#include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,9 +30,10 @@ QToolButton *tabPill(const QString &text, char32_t glyph, const QString &name, Q
     b->setIcon(MaterialIcons::toggleIcon(glyph, QColor(0x6B, 0x72, 0x80), QColor(0x0F, 0x9D, 0x7A), 18));
     b->setIconSize(QSize(18, 18));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setFocusPolicy(Qt::StrongFocus);
     b->setStyleSheet(QStringLiteral("QToolButton { color: #6B7280; border: none; padding: 6px 12px; border-radius: 8px; }"
-                                    "QToolButton:checked { color: #0F9D7A; font-weight: 700; background: rgba(15, 157, 122, 0.14); }"));
+                                    "QToolButton:checked { color: #0F9D7A; font-weight: 700; background: rgba(15, 157, 122, 0.14); }"
+                                    "QToolButton:focus { border: 2px solid #0F9D7A; padding: 4px 10px; }"));
     return b;
 }
 
@@ -50,8 +53,18 @@ SalesSection::SalesSection(QWidget *parent) : QWidget(parent)
     _historyTab = tabPill(QStringLiteral("History"), MaterialIcons::Glyph::receiptLong, QStringLiteral("tabHistory"), this);
     _newSaleTab->setAccessibleName(QStringLiteral("New Sale"));
     _historyTab->setAccessibleName(QStringLiteral("History"));
-    connect(_newSaleTab, &QToolButton::clicked, this, [this] { setTab(0); });
-    connect(_historyTab, &QToolButton::clicked, this, [this] { setTab(1); });
+    _newSaleTab->setToolTip(QStringLiteral("New Sale (Ctrl+1)"));
+    _historyTab->setToolTip(QStringLiteral("History (Ctrl+2)"));
+    // One group, so a pill ticked by any means (a click, Space, the
+    // accessibility interface) unticks the other and switches the tab.
+    _tabs = new QButtonGroup(this);
+    _tabs->setExclusive(true);
+    _tabs->addButton(_newSaleTab, 0);
+    _tabs->addButton(_historyTab, 1);
+    connect(_tabs, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked && id != _tab)
+            setTab(id);
+    });
     bar->addWidget(_newSaleTab);
     bar->addWidget(_historyTab);
     bar->addStretch(1);
@@ -67,11 +80,11 @@ SalesSection::SalesSection(QWidget *parent) : QWidget(parent)
     _add->setProperty("variant", QStringLiteral("outlined"));
     _add->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::add, QColor(0x0F, 0x9D, 0x7A), 18));
     _add->setObjectName(QStringLiteral("addRowButton"));
-    _add->setFocusPolicy(Qt::NoFocus);
+    _add->setToolTip(QStringLiteral("Add a row (Ctrl+N or Insert)"));
     actions->addWidget(_add);
     _save = new QPushButton(_actions);
     _save->setObjectName(QStringLiteral("saveButton"));
-    _save->setFocusPolicy(Qt::NoFocus);
+    _save->setToolTip(QStringLiteral("Save and print the sale (F9)"));
     auto *saveLayout = new QHBoxLayout(_save);
     saveLayout->setContentsMargins(8, 0, 0, 0);
     _spinner = new BusySpinner(_save);
@@ -99,9 +112,28 @@ SalesSection::SalesSection(QWidget *parent) : QWidget(parent)
     _makeHistory();
 
     connect(_add, &QPushButton::clicked, _editor, &SaleEditor::addRow);
+    // The keys work wherever the focus is inside the section.
+    const auto shortcut = [this](const QKeySequence &keys, auto slot) {
+        auto *s = new QShortcut(keys, this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, this, slot);
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_1), [this] { setTab(0); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_2), [this] { setTab(1); });
+    for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::Key_Insert)}) {
+        shortcut(keys, [this] {
+            if (_tab == 0)
+                _editor->addRow();
+        });
+    }
     connect(_save, &QPushButton::clicked, _editor, &SaleEditor::save);
     connect(_editor, &SaleEditor::changed, this, &SalesSection::_refreshBar);
     connect(_editor, &SaleEditor::saved, this, &SalesSection::_onSaved);
+    // The bar first, then the form as the editor orders it.
+    setTabOrder(_newSaleTab, _historyTab);
+    setTabOrder(_historyTab, _add);
+    setTabOrder(_add, _save);
+    setTabOrder(_save, _editor->firstField());
     setTab(0);
 }
 
@@ -125,6 +157,19 @@ void SalesSection::setTab(int tab)
     _historyTab->setChecked(_tab == 1);
     _stack->setCurrentIndex(_tab);
     _refreshBar();
+    _focusTab();
+}
+
+void SalesSection::_focusTab()
+{
+    // Where typing starts on each tab; nothing while the section is hidden,
+    // so no hidden field takes the keys.
+    if (!isVisible())
+        return;
+    if (_tab == 0)
+        _editor->focusMedicine();
+    else if (auto *history = qobject_cast<SaleHistoryPanel *>(_history))
+        history->focusBills();
 }
 
 void SalesSection::_refreshBar()
@@ -170,6 +215,5 @@ void SalesSection::keyPressEvent(QKeyEvent *event)
 void SalesSection::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!focusWidget())
-        setFocus();
+    _focusTab();
 }

@@ -4,6 +4,7 @@
 
 
 class BusySpinner;
+class QButtonGroup;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -15,6 +16,10 @@ class SaleEditor;
 /// from anywhere in the section: one save per press, none from a held key,
 /// none while saving or on the History tab. Both tabs live at once, so the
 /// unsaved sale and its phone scans survive a look at the history.
+///
+/// Keys: Ctrl+1 and Ctrl+2 pick the tabs, Ctrl+N or Insert adds a row;
+/// showing a tab puts the focus where typing starts (the first empty
+/// medicine field, or the current bill).
 class SalesSection final : public QWidget
 {
     Q_OBJECT
@@ -38,6 +43,7 @@ private:
     void _refreshBar();
     void _onSaved();
     void _makeHistory();
+    void _focusTab();
 
     int _tab = 0;
     int _historyVersion = 0;
@@ -46,6 +52,7 @@ private:
     QStackedWidget *_stack = nullptr;
     QToolButton *_newSaleTab = nullptr;
     QToolButton *_historyTab = nullptr;
+    QButtonGroup *_tabs = nullptr;
     QWidget *_actions = nullptr;
     QLabel *_count = nullptr;
     QPushButton *_add = nullptr;

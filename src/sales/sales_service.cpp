@@ -30,18 +30,38 @@ QList<QJsonObject> objectsOf(const QJsonValue &list)
     return out;
 }
 
-/// Reads a record and turns a wrong JSON kind into a failure of the call.
+/// Reads a record and turns a wrong JSON kind or an out-of-range number into
+/// a failure of the call that carries no message of its own.
 template <typename T, typename Read>
 Future<T> readAnswer(Read read)
 {
     try {
         return Future<T>::resolved(read());
     } catch (const Sales::SaleReadError &) {
-        return Future<T>::failed(ApiException(QStringLiteral("Invalid response from server")));
+        return Future<T>::failed(SalesService::unreadableRecord());
     }
 }
 
 } // namespace
+
+ApiException SalesService::unreadableRecord()
+{
+    return ApiException(QString());
+}
+
+SalesService::CreateOutcome SalesService::createOutcome(const QJsonObject &answer)
+{
+    const QJsonValue success = answer.value(QStringLiteral("success"));
+    if (success.isBool())
+        return success.toBool() ? CreateOutcome::Saved : CreateOutcome::Refused;
+    return CreateOutcome::Unknown;
+}
+
+SalesService::CreateOutcome SalesService::createOutcome(const ApiException &failure)
+{
+    const bool errorStatus = failure.statusCode && (*failure.statusCode < 200 || *failure.statusCode > 299);
+    return errorStatus ? CreateOutcome::Refused : CreateOutcome::Unknown;
+}
 
 std::optional<ApiException> SalesService::_check(const QJsonObject &answer)
 {
@@ -122,7 +142,7 @@ Future<SalesService::Detail> SalesService::detail(int invoiceId) const
     return _post(body).map([](const QJsonObject &answer) {
         const QJsonValue invoice = answer.value(QStringLiteral("invoice"));
         if (!invoice.isObject())
-            return Future<Detail>::failed(ApiException(QStringLiteral("Invalid response from server")));
+            return Future<Detail>::failed(unreadableRecord());
         return readAnswer<Detail>([&] {
             Detail d{SaleInvoice::fromJson(invoice.toObject()), {}};
             for (const QJsonObject &o : objectsOf(answer.value(QStringLiteral("items"))))

@@ -18,8 +18,9 @@
 
 /// The one client of "/sales.php": every operation posts {"action": ..., ...}
 /// with its keys in a fixed order, and every answer must carry "success": true.
-/// An answer whose records hold the wrong JSON kind fails with
-/// "Invalid response from server".
+/// An answer whose records hold the wrong JSON kind, or a number out of its
+/// range, fails without a message (`unreadableRecord`): each caller shows its
+/// own fallback text, as for any failure that brings none.
 class SalesService final
 {
 public:
@@ -48,6 +49,17 @@ public:
     /// "true" do not pass. The failure carries the answer's "message", else
     /// "Request failed", and no status.
     static std::optional<ApiException> _check(const QJsonObject &answer);
+
+    /// The failure of an answer whose records could not be read.
+    static ApiException unreadableRecord();
+
+    /// What a create's answer says about the sale. Only a "success" of true
+    /// says it was stored, and only a "success" of false or an HTTP error
+    /// status says it was not; no answer, an unreadable body or a "success"
+    /// of another kind leaves it unknown, and then it may well be stored.
+    enum class CreateOutcome { Saved, Refused, Unknown };
+    static CreateOutcome createOutcome(const QJsonObject &answer);
+    static CreateOutcome createOutcome(const ApiException &failure);
 
     static constexpr int kPageSize = 50;
 

@@ -2,13 +2,17 @@
 
 #include "sale_readers.h"
 
+#include "json_read.h"
+
 using namespace Sales;
 
 PaymentBreakdown PaymentBreakdown::fromJson(const QJsonObject &o)
 {
     PaymentBreakdown p;
+    Json::Checked n;
     p.method = _textOrMissing(o, QStringLiteral("method"), QStringLiteral("cash"));
-    p.bills = _asInt(o.value(QStringLiteral("bills")));
-    p.revenue = _asDouble(o.value(QStringLiteral("revenue")));
+    p.bills = n.count(o.value(QStringLiteral("bills")));
+    p.revenue = n.amount(o.value(QStringLiteral("revenue")));
+    _requireInRange(n, QStringLiteral("a payment share"));
     return p;
 }

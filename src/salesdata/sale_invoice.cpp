@@ -9,21 +9,23 @@ using namespace Sales;
 SaleInvoice SaleInvoice::fromJson(const QJsonObject &o)
 {
     SaleInvoice s;
-    s.invoiceId = _asInt(o.value(QStringLiteral("invoice_id")));
+    Json::Checked n;
+    s.invoiceId = n.count(o.value(QStringLiteral("invoice_id")));
     s.invoiceNo = _textOrMissing(o, QStringLiteral("invoice_no"));
     s.saleDate = _textOrMissing(o, QStringLiteral("sale_date"));
     s.customerName = _textOrMissing(o, QStringLiteral("customer_name"), QStringLiteral("Walk-in"));
     s.customerPhone = _textOrMissing(o, QStringLiteral("customer_phone"));
     if (Json::isPresent(o, QStringLiteral("patient_id")))
-        s.patientId = _asInt(o.value(QStringLiteral("patient_id")));
-    s.subtotal = _asDouble(o.value(QStringLiteral("subtotal")));
-    s.discount = _asDouble(o.value(QStringLiteral("discount")));
-    s.gstAmount = _asDouble(o.value(QStringLiteral("gst_amount")));
-    s.grandTotal = _asDouble(o.value(QStringLiteral("grand_total")));
-    s.paidAmount = _asDouble(o.value(QStringLiteral("paid_amount")));
-    s.dueAmount = _asDouble(o.value(QStringLiteral("due_amount")));
+        s.patientId = n.count(o.value(QStringLiteral("patient_id")));
+    s.subtotal = n.amount(o.value(QStringLiteral("subtotal")));
+    s.discount = n.amount(o.value(QStringLiteral("discount")));
+    s.gstAmount = n.amount(o.value(QStringLiteral("gst_amount")));
+    s.grandTotal = n.amount(o.value(QStringLiteral("grand_total")));
+    s.paidAmount = n.amount(o.value(QStringLiteral("paid_amount")));
+    s.dueAmount = n.amount(o.value(QStringLiteral("due_amount")));
     s.paymentMethod = _textOrMissing(o, QStringLiteral("payment_method"), QStringLiteral("cash"));
     s.status = _textOrMissing(o, QStringLiteral("status"), QStringLiteral("completed"));
-    s.itemCount = _asInt(o.value(QStringLiteral("items")));
+    s.itemCount = n.count(o.value(QStringLiteral("items")));
+    _requireInRange(n, QStringLiteral("a bill"));
     return s;
 }

@@ -5,6 +5,7 @@
 #include "json_read.h"
 
 #include <algorithm>
+#include <limits>
 
 using namespace Sales;
 
@@ -22,17 +23,22 @@ QString SaleInvoiceItem::qtyLabel() const
 SaleInvoiceItem SaleInvoiceItem::fromJson(const QJsonObject &o)
 {
     SaleInvoiceItem it;
+    Json::Checked n;
     it.itemName = Json::textForm(o.value(QStringLiteral("item_name")));
     it.batchNumber = Json::textForm(o.value(QStringLiteral("batch_number")));
     it.expiryDate = Json::textForm(o.value(QStringLiteral("expiry_date")));
     const QJsonValue tabs = Json::isPresent(o, QStringLiteral("qty_tabs")) ? o.value(QStringLiteral("qty_tabs"))
                                                                            : o.value(QStringLiteral("qty"));
-    it.qtyTabs = _asInt(tabs);
-    it.unitsPerPack = std::max(1, Json::toOptInt(o.value(QStringLiteral("units_per_pack"))).value_or(1));
+    it.qtyTabs = n.count(tabs, Json::kQuantityLimit);
+    // Below 1 reads as a single tab, as before; a pack past the stock
+    // records' cap is a fault of the answer.
+    it.unitsPerPack = std::max(
+        1, n.whole(o.value(QStringLiteral("units_per_pack")), std::numeric_limits<int>::min(), kLinePackLimit, 1));
     it.unit = Json::textForm(o.value(QStringLiteral("unit"))).toLower() == QLatin1String("strip") ? QStringLiteral("strip")
                                                                                                    : QStringLiteral("tab");
-    it.displayQty = Json::toOptInt(o.value(QStringLiteral("display_qty"))).value_or(0);
-    it.mrp = _asDouble(o.value(QStringLiteral("mrp")));
-    it.lineTotal = _asDouble(o.value(QStringLiteral("line_total")));
+    it.displayQty = n.count(o.value(QStringLiteral("display_qty")), Json::kQuantityLimit);
+    it.mrp = n.amount(o.value(QStringLiteral("mrp")));
+    it.lineTotal = n.amount(o.value(QStringLiteral("line_total")));
+    _requireInRange(n, QStringLiteral("a bill line"));
     return it;
 }

@@ -9,6 +9,13 @@ SaleReadError::SaleReadError(const QString &key)
 {
 }
 
+SaleReadError::SaleReadError(const Message &message) : std::runtime_error(message.text) {}
+
+SaleReadError SaleReadError::outOfRange(const QString &record)
+{
+    return SaleReadError(Message{QStringLiteral("a number out of range in %1").arg(record).toStdString()});
+}
+
 int _asInt(const QJsonValue &v)
 {
     return Json::toInt(v);
@@ -27,6 +34,12 @@ QString _textOrMissing(const QJsonObject &o, const QString &key, const QString &
     if (!v.isString())
         throw SaleReadError(key);
     return v.toString();
+}
+
+void _requireInRange(const Json::Checked &checked, const QString &record)
+{
+    if (!checked.ok())
+        throw SaleReadError::outOfRange(record);
 }
 
 } // namespace Sales

@@ -6,15 +6,30 @@
 
 #include <stdexcept>
 
+namespace Json {
+class Checked;
+}
+
 /// The readers shared by every sales record.
 namespace Sales {
 
 /// A record key held a JSON kind its reading does not accept (a number where
-/// only a text or nothing may stand). Callers treat it as an unreadable answer.
+/// only a text or nothing may stand), or a number outside its sane range.
+/// Callers treat it as an unreadable answer.
 class SaleReadError final : public std::runtime_error
 {
 public:
     explicit SaleReadError(const QString &key);
+    /// A number of `record` lay outside its range (an amount past ±10^12
+    /// rupees, a negative count or id, a pack of more than 1000 tabs).
+    static SaleReadError outOfRange(const QString &record);
+
+private:
+    struct Message
+    {
+        std::string text;
+    };
+    explicit SaleReadError(const Message &message);
 };
 
 /// An integer as it is, else the integer parse of the value's text, else 0.
@@ -30,5 +45,13 @@ double _asDouble(const QJsonValue &v);
 /// A JSON text unchanged; the fallback when the key is missing or null;
 /// any other kind throws SaleReadError.
 QString _textOrMissing(const QJsonObject &o, const QString &key, const QString &fallback = QString());
+
+/// Throws SaleReadError::outOfRange(record) once a number read through
+/// `checked` was out of its range. The records read their numbers as
+/// `_asInt` and `_asDouble` do, through Json::Checked, then call this.
+void _requireInRange(const Json::Checked &checked, const QString &record);
+
+/// The largest pack a bill line may name, as the stock records cap it.
+inline constexpr int kLinePackLimit = 1000;
 
 } // namespace Sales

@@ -2,6 +2,8 @@
 
 #include "sale_readers.h"
 
+#include "json_read.h"
+
 #include <QJsonArray>
 
 using namespace Sales;
@@ -10,7 +12,9 @@ SalesHistorySummary SalesHistorySummary::fromJson(const QJsonObject &o)
 {
     SalesHistorySummary h;
     h.summary = SalesSummary::fromJson(o);
-    h.cancelled = _asInt(o.value(QStringLiteral("cancelled")));
+    Json::Checked n;
+    h.cancelled = n.count(o.value(QStringLiteral("cancelled")));
+    _requireInRange(n, QStringLiteral("the sales totals"));
     const QJsonArray payments = o.value(QStringLiteral("by_payment")).toArray();
     for (const QJsonValue &v : payments) {
         if (v.isObject())

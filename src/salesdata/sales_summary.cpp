@@ -2,17 +2,21 @@
 
 #include "sale_readers.h"
 
+#include "json_read.h"
+
 using namespace Sales;
 
 SalesSummary SalesSummary::fromJson(const QJsonObject &o)
 {
     SalesSummary s;
-    s.bills = _asInt(o.value(QStringLiteral("bills")));
-    s.revenue = _asDouble(o.value(QStringLiteral("revenue")));
-    s.gst = _asDouble(o.value(QStringLiteral("gst")));
-    s.discount = _asDouble(o.value(QStringLiteral("discount")));
-    s.collected = _asDouble(o.value(QStringLiteral("collected")));
-    s.due = _asDouble(o.value(QStringLiteral("due")));
-    s.itemsSold = _asInt(o.value(QStringLiteral("items_sold")));
+    Json::Checked n;
+    s.bills = n.count(o.value(QStringLiteral("bills")));
+    s.revenue = n.amount(o.value(QStringLiteral("revenue")));
+    s.gst = n.amount(o.value(QStringLiteral("gst")));
+    s.discount = n.amount(o.value(QStringLiteral("discount")));
+    s.collected = n.amount(o.value(QStringLiteral("collected")));
+    s.due = n.amount(o.value(QStringLiteral("due")));
+    s.itemsSold = n.count(o.value(QStringLiteral("items_sold")));
+    _requireInRange(n, QStringLiteral("the sales totals"));
     return s;
 }

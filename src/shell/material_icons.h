@@ -58,6 +58,7 @@ inline constexpr char32_t fileDownload = 0xe2c4;
 inline constexpr char32_t pictureAsPdf = 0xe415;
 inline constexpr char32_t receipt = 0xe8b0;
 inline constexpr char32_t attachMoney = 0xe227;
+inline constexpr char32_t currencyRupee = 0xeaf7;
 inline constexpr char32_t accountBalanceWallet = 0xe263;
 inline constexpr char32_t schedule = 0xe8b5;
 inline constexpr char32_t block = 0xe14b;

@@ -122,6 +122,38 @@ QImage historyPage()
     return Screenshots::grabWindow(&panel, 500);
 }
 
+/// The bill table driven by keys: the current bill (the third) marked, the
+/// table holding the focus.
+QImage currentBill(bool dark)
+{
+    HistoryScene scene;
+    AppTheme::apply(dark ? ThemeMode::dark : ThemeMode::light);
+    QImage image;
+    {
+        SaleHistoryPanel panel;
+        panel.resize(1180, 780);
+        panel.show();
+        panel.activateWindow();
+        Screenshots::waitFor([&] { return !panel.isLoading() && panel.isActiveWindow(); });
+        panel.focusBills();
+        QTest::keyClick(panel.table(), Qt::Key_Down);
+        QTest::keyClick(panel.table(), Qt::Key_Down);
+        image = Screenshots::grabWindow(&panel, 400);
+    }
+    AppTheme::apply(ThemeMode::light);
+    return image;
+}
+
+QImage currentBillLight()
+{
+    return currentBill(false);
+}
+
+QImage currentBillDark()
+{
+    return currentBill(true);
+}
+
 QImage billDetail()
 {
     HistoryScene scene;
@@ -149,3 +181,5 @@ QImage billDetail()
 
 VELORA_SCREENSHOT_SCENE("sales_history_page", historyPage);
 VELORA_SCREENSHOT_SCENE("sales_bill_detail", billDetail);
+VELORA_SCREENSHOT_SCENE("sales_history_current_bill_light", currentBillLight);
+VELORA_SCREENSHOT_SCENE("sales_history_current_bill_dark", currentBillDark);

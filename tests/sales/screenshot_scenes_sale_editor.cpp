@@ -7,6 +7,7 @@
 #include "fake_backend.h"
 #include "screenshot_registry.h"
 
+#include <QApplication>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QTest>
@@ -89,6 +90,45 @@ QImage stockSuggestions()
     return image;
 }
 
+/// The counter by keys: a row picked, a second row added by Ctrl+N, the
+/// focus ring in its medicine field.
+QImage keyboardFocus(bool dark)
+{
+    AppTheme::apply(dark ? ThemeMode::dark : ThemeMode::light);
+    AppContext context;
+    AppContext::setInstance(&context);
+    auto &backend = Screenshots::sceneBackend();
+    answerSalesCalls(backend);
+    QImage image;
+    {
+        SalesSection section;
+        section.resize(1180, 620);
+        section.show();
+        section.activateWindow();
+        Screenshots::waitFor([&] { return section.isActiveWindow(); });
+        SaleEditor *editor = section.editor();
+        auto *row = const_cast<SaleRow *>(&editor->rowAt(0));
+        row->fillFromStock(QJsonDocument::fromJson(QByteArray(
+            R"({"stock_id":7,"item_name":"Paracip 500","batch_number":"B12","units_per_pack":10,"sales_price":35.5,"current_quantity":250,"gst_percent":12,"expiry_date":"2027-03-31"})")).object());
+        editor->rowEditorAt(0)->refresh();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+        image = Screenshots::grabWindow(&section, 600);
+    }
+    AppContext::setInstance(nullptr);
+    AppTheme::apply(ThemeMode::light);
+    return image;
+}
+
+QImage keyboardFocusLight()
+{
+    return keyboardFocus(false);
+}
+
+QImage keyboardFocusDark()
+{
+    return keyboardFocus(true);
+}
+
 QImage lightSale()
 {
     return filledSale(false);
@@ -104,3 +144,5 @@ QImage darkSale()
 VELORA_SCREENSHOT_SCENE("sales_new_sale_light", lightSale);
 VELORA_SCREENSHOT_SCENE("sales_new_sale_dark", darkSale);
 VELORA_SCREENSHOT_SCENE("sales_stock_suggestions", stockSuggestions);
+VELORA_SCREENSHOT_SCENE("sales_keyboard_focus_light", keyboardFocusLight);
+VELORA_SCREENSHOT_SCENE("sales_keyboard_focus_dark", keyboardFocusDark);

@@ -133,11 +133,23 @@ private slots:
         clickRow(*panel, 0);
         QTRY_VERIFY(toastMessages().contains("Bill not found"));
         QVERIFY(!waitForDialog<BillDetailDialog>(200));
+        // A record of the wrong kind is a type error with the detail's own text.
+        for (const char *body : {R"({"success":true,"invoice":{"invoice_no":7}})",
+                                 R"({"success":true,"invoice":{"invoice_id":7},"items":[{"units_per_pack":5000}]})"}) {
+            for (ToastCard *t : ToastCard::visibleToasts())
+                t->dismiss();
+            QTRY_VERIFY(!toastMessages().contains("Failed to load bill"));
+            s.backend.queue("POST", "/sales.php", Reply::json(QByteArray(body)));
+            clickRow(*panel, 0);
+            QTRY_VERIFY2(toastMessages().contains("Failed to load bill"), qPrintable(toastMessages().join('|')));
+            QVERIFY(!toastMessages().contains("Invalid response from server"));
+            QVERIFY(!waitForDialog<BillDetailDialog>(100));
+        }
         // A later try asks again: a failure is not cached.
         s.backend.queue("POST", "/sales.php", Reply::json(detailAnswer(fullBill(7))));
         clickRow(*panel, 0);
         QVERIFY(waitForDialog<BillDetailDialog>());
-        QCOMPARE(s.count("detail"), 2);
+        QCOMPARE(s.count("detail"), 4);
     }
 
     void keepingTheBill_sendsNothing_data()

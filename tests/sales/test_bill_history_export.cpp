@@ -220,7 +220,9 @@ private slots:
         QTest::newRow("refused") << QByteArray(R"({"success":false,"message":"Export limit reached"})")
                                  << "Export limit reached";
         QTest::newRow("unreadable bill") << QByteArray(R"({"success":true,"invoices":[{"status":5}]})")
-                                         << "Invalid response from server";
+                                         << "Failed to export sales";
+        QTest::newRow("bill total out of range")
+            << QByteArray(R"({"success":true,"invoices":[{"grand_total":"2e12"}]})") << "Failed to export sales";
     }
     void exportFailure_showsTheMessage_andFreesTheButtons()
     {

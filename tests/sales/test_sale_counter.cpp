@@ -1,159 +1,8 @@
-#include "counter/sale_editor.h"
-#include "counter/sale_row_editor.h"
-#include "sales_section.h"
+#include "sale_counter_fixture.h"
 
-#include "api_service.h"
-#include "app_context.h"
-#include "auth_provider.h"
-#include "documents_registration.h"
-#include "fake_backend.h"
-#include "inventory_registration.h"
-#include "mobile_link_provider.h"
-#include "test_platform.h"
-#include "toast_card.h"
+using namespace CounterTest;
 
-#include <QApplication>
-#include <QDialog>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QToolButton>
-#include <QtTest>
-
-#include <memory>
-
-namespace {
-
-const QByteArray kStockList = R"({"success":true,"items":[
-  {"stock_id":7,"item_name":"Paracip 500","batch_number":"B12","units_per_pack":10,"sales_price":35.5,
-   "current_quantity":25,"gst_percent":12,"expiry_date":"2027-03-31","barcode":"111"},
-  {"stock_id":8,"item_name":"Paracip 500","batch_number":"B13","units_per_pack":10,"sales_price":35.5,
-   "current_quantity":100,"gst_percent":12,"expiry_date":"2027-09-30","barcode":"8901234"},
-  {"stock_id":9,"item_name":"Paracip 500","batch_number":"B14","units_per_pack":10,"sales_price":36,
-   "current_quantity":0,"gst_percent":12,"expiry_date":"2026-12-31"}]})";
-
-QStringList toastTexts()
-{
-    QStringList out;
-    for (ToastCard *t : ToastCard::visibleToasts())
-        out.append(t->message());
-    return out;
-}
-
-/// A logged-in counter: the fake backend, the root context with the phone
-/// link and the invoice design, and a pharmacy session read from the store.
-struct Counter
-{
-    TestEnvironment env;
-    FakeBackend backend;
-    AppContext context;
-
-    Counter()
-    {
-        ApiService::instance().setBaseUrlForTesting(backend.baseUrl());
-        env.store.values = {{QStringLiteral("auth_token"), QStringLiteral("tok")},
-                            {QStringLiteral("pharmacy_id"), QStringLiteral("7")},
-                            {QStringLiteral("pharmacy_name"), QStringLiteral("Shanti Medical")},
-                            {QStringLiteral("mobile_number"), QStringLiteral("9876543210")},
-                            {QStringLiteral("token_expiry"),
-                             env.clock.now().addDays(10).toString(Qt::ISODateWithMs)},
-                            {QStringLiteral("invoice_template"), QStringLiteral("3")}};
-        AppContext::setInstance(&context);
-        registerInventory(context);
-        registerDocuments(context);
-        backend.on("POST", QStringLiteral("/sales.php"),
-                   FakeBackend::Reply::json(QByteArray(R"({"success":true,"invoice_no":"S-101","customers":[]})")));
-        backend.on("GET", QStringLiteral("/bulk_inventory.php"), FakeBackend::Reply::json(kStockList));
-        backend.on("POST", QStringLiteral("/bulk_inventory.php"),
-                   FakeBackend::Reply::json(QByteArray(R"({"success":true,"found":false})")));
-        context.auth();
-        QTRY_VERIFY(context.auth().pharmacyId().has_value());
-        ToastCard::setTimeScaleForTesting(20);
-    }
-    ~Counter()
-    {
-        for (ToastCard *t : ToastCard::visibleToasts())
-            t->dismiss();
-        AppContext::setInstance(nullptr);
-    }
-
-    QList<FakeBackend::Request> salesRequests(const QByteArray &action) const
-    {
-        QList<FakeBackend::Request> out;
-        for (const auto &r : backend.requestsTo(QStringLiteral("/sales.php"))) {
-            if (r.json().value(QStringLiteral("action")).toString() == QString::fromLatin1(action))
-                out.append(r);
-        }
-        return out;
-    }
-    QList<FakeBackend::Request> stockSearches() const
-    {
-        QList<FakeBackend::Request> out;
-        for (const auto &r : backend.requestsTo(QStringLiteral("/bulk_inventory.php"))) {
-            if (r.query(QStringLiteral("action")) == QLatin1String("stock_list"))
-                out.append(r);
-        }
-        return out;
-    }
-};
-
-template <typename T>
-T *child(QWidget *w, const char *name)
-{
-    return w->findChild<T *>(QString::fromLatin1(name));
-}
-
-QList<SaleRowEditor *> rowEditors(SaleEditor *editor)
-{
-    QList<SaleRowEditor *> out;
-    for (int i = 0; i < editor->rowCount(); ++i)
-        out.append(editor->rowEditorAt(i));
-    return out;
-}
-
-/// Answers the next "Confirm Sale" with Save Sale (or Cancel), remembering its lines.
-void answerConfirm(bool save, QStringList *lines = nullptr, int *opened = nullptr)
-{
-    QTimer::singleShot(0, [=] {
-        if (!QTest::qWaitFor([] { return qobject_cast<QDialog *>(QApplication::activeModalWidget()) != nullptr; }, 5000))
-            return;
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (opened)
-            ++*opened;
-        if (lines) {
-            for (QLabel *l : dialog->findChildren<QLabel *>()) {
-                if (l->objectName().startsWith(QLatin1String("confirm_")))
-                    lines->append(l->objectName().mid(8) + QLatin1Char('=') + l->text());
-            }
-        }
-        dialog->findChild<QPushButton *>(save ? QStringLiteral("saveSaleButton") : QStringLiteral("cancelButton"))->click();
-    });
-}
-
-void pressF9(QWidget *target, bool autoRepeat = false)
-{
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier, QString(), autoRepeat);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F9, Qt::NoModifier, QString(), autoRepeat);
-    QApplication::sendEvent(target, &release);
-}
-
-/// Types into the medicine field of a row and picks the first suggestion with Enter.
-void searchAndPick(Counter &c, SaleRowEditor *row, const QString &text)
-{
-    auto *name = child<QLineEdit>(row, "medicineField");
-    name->setFocus();
-    const qsizetype before = c.stockSearches().size();
-    QTest::keyClicks(name, text);
-    QTRY_COMPARE(c.stockSearches().size(), before + 1);
-    QTRY_VERIFY(child<QWidget>(row, "suggestionList")->isVisible());
-    QTest::qWait(20);
-    QTest::keyClick(name, Qt::Key_Return);
-}
-
-} // namespace
+#include <QAction>
 
 Q_DECLARE_METATYPE(FakeBackend::Reply)
 
@@ -179,11 +28,87 @@ private slots:
         QVERIFY(!child<QLabel>(&section, "saleCountLabel")->isVisible());
         QVERIFY(c.context.provider<MobileLinkProvider>().hasSaleScanHandler());
 
-        // F9 with only blank rows neither saves nor complains.
+        // F9 with only blank rows neither saves nor complains...
         pressF9(child<QLineEdit>(editor, "customerField"));
         QTest::qWait(50);
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(toastTexts().isEmpty());
+        // ...while the same key from the same field asks to confirm once a row holds a batch.
+        searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
+        QTRY_COMPARE(editor->rowAt(0).stockId, 7);
+        int opened = 0;
+        answerConfirm(false, nullptr, &opened);
+        pressF9(child<QLineEdit>(editor, "customerField"));
+        QTRY_COMPARE(opened, 1);
+        QTRY_VERIFY(!editor->isBusy());
+        QVERIFY(c.salesRequests("create").isEmpty());
+    }
+
+    void fieldCaptions_showOverTheirFields_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("medicine") << "medicineField" << "Medicine *";
+        QTest::newRow("barcode") << "barcodeField" << "Barcode";
+        QTest::newRow("customer") << "customerField" << "Customer *";
+        QTest::newRow("mobile") << "mobileField" << "Mobile";
+        QTest::newRow("patient name") << "patientNameField" << "Patient Name *";
+    }
+    void fieldCaptions_showOverTheirFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, caption);
+        Counter c;
+        SalesSection section;
+        section.resize(1100, 800);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        SaleEditor *editor = section.editor();
+        // The patient name shows for a new patient only.
+        auto *customer = child<QLineEdit>(editor, "customerField");
+        customer->setFocus();
+        QTest::keyClicks(customer, QStringLiteral("Test Patient"));
+        QTRY_VERIFY(editor->window()->findChild<QWidget *>(QStringLiteral("customerDropDown"))->isVisible());
+        QTest::keyClick(customer, Qt::Key_Up); // the last line: add a new patient
+        QTest::keyClick(customer, Qt::Key_Return);
+        QTRY_VERIFY(child<QLineEdit>(editor, "patientNameField")->isVisible());
+
+        auto *input = editor->findChild<QLineEdit *>(field);
+        QVERIFY(input);
+        auto *label = editor->findChild<QLabel *>(field + QStringLiteral("Caption"));
+        QVERIFY2(label, qPrintable(field));
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->buddy(), input);
+        QCOMPARE(label->text().remove(QLatin1Char('&')), caption);
+        // Above its field, not beside it.
+        QVERIFY(label->mapTo(editor, QPoint(0, label->height())).y() <= input->mapTo(editor, QPoint(0, 0)).y() + 1);
+    }
+
+    void mrpPrefix_staysWithAPrice()
+    {
+        Counter c;
+        SalesSection section;
+        section.resize(1100, 800);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        SaleRowEditor *row = rowEditors(section.editor()).at(0);
+        searchAndPick(c, row, QStringLiteral("para"));
+        QTRY_COMPARE(section.editor()->rowAt(0).stockId, 7);
+        auto *mrp = child<QLineEdit>(row, "mrpField");
+        QCOMPARE(mrp->text(), QStringLiteral("35.5"));
+        QAction *prefix = nullptr;
+        for (QAction *a : mrp->actions()) {
+            if (a->objectName() == QLatin1String("mrpPrefix"))
+                prefix = a;
+        }
+        QVERIFY(prefix);
+        QCOMPARE(prefix->text(), QStringLiteral("₹"));
+        QVERIFY(prefix->isVisible());
+        QVERIFY(!prefix->icon().isNull());
+        // The price starts past the prefix, so the two never overlap.
+        mrp->home(false);
+        QVERIFY(mrp->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() >= 16);
+        QCOMPARE(child<QLabel>(row, "mrpLabel")->buddy(), mrp);
     }
 
     void suggestionLine_partsAndExpiryMark_data()
@@ -489,23 +414,40 @@ private slots:
     {
         QTest::addColumn<FakeBackend::Reply>("reply");
         QTest::addColumn<QString>("toast");
+        // Whether the sale may be stored, so that saving it again asks first.
+        QTest::addColumn<bool>("unsure");
         QTest::newRow("refused") << FakeBackend::Reply::json(QByteArray(R"({"success":false,"message":"Stock changed"})"))
-                                 << "Stock changed";
+                                 << "Stock changed" << false;
         QTest::newRow("server error") << FakeBackend::Reply::json(QByteArray(R"({"message":"Database busy"})"), 500)
-                                      << "Database busy";
+                                      << "Database busy" << false;
         const QString noAnswer = QStringLiteral(
             "The server did not answer; the sale may have been saved. Check History before saving again.");
         FakeBackend::Reply dropped;
         dropped.drop = true;
-        QTest::newRow("connection dropped") << dropped << noAnswer;
+        QTest::newRow("connection dropped") << dropped << noAnswer << true;
         FakeBackend::Reply slow = FakeBackend::Reply::json(QByteArray(R"({"success":true,"invoice_id":5})"));
         slow.delayMs = 4000;
-        QTest::newRow("timed out") << slow << noAnswer;
+        QTest::newRow("timed out") << slow << noAnswer << true;
+        const QString unclear = QStringLiteral(
+            "The server's answer could not be read; the sale may have been saved. Check History before saving again.");
+        QTest::newRow("unreadable body") << FakeBackend::Reply::json(QByteArray("<html>Service Unavailable"))
+                                         << unclear << true;
+        QTest::newRow("warning before the JSON")
+            << FakeBackend::Reply::json(QByteArray("<br />\n<b>Warning</b>:  Undefined index: upi in "
+                                                   "<b>/var/www/sales.php</b> on line <b>88</b><br />\n"
+                                                   R"({"success":true,"invoice_no":"S-101","invoice_id":5})"))
+            << unclear << true;
+        QTest::newRow("truncated") << FakeBackend::Reply::json(QByteArray("{\"success\":true,\"invoice_no\":\"S-1"))
+                                   << unclear << true;
+        QTest::newRow("success as text")
+            << FakeBackend::Reply::json(QByteArray(R"({"success":"true","message":"Sale saved","invoice_id":5})"))
+            << unclear << true;
     }
     void failedCreate_keepsTheForm()
     {
         QFETCH(FakeBackend::Reply, reply);
         QFETCH(QString, toast);
+        QFETCH(bool, unsure);
         Counter c;
         SalesSection section;
         section.resize(1100, 800);
@@ -535,6 +477,67 @@ private slots:
         QVERIFY(child<QPushButton>(&section, "saveButton")->isEnabled());
         QTest::qWait(300);
         QCOMPARE(c.salesRequests("create").size(), 1); // nothing resends the sale by itself
+
+        // The next F9 on the same sale: a plain confirmation after a refusal;
+        // after an unclear answer first the question, which Enter and Esc
+        // both answer by not saving.
+        QWidget *field = child<QLineEdit>(editor, "discountField");
+        field->setFocus();
+        if (!unsure) {
+            int opened = 0;
+            answerConfirm(false, nullptr, &opened);
+            pressF9(field);
+            QTRY_COMPARE(opened, 1);
+            QTRY_VERIFY(!editor->isBusy());
+            QCOMPARE(c.salesRequests("create").size(), 1);
+            return;
+        }
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            pressF9(field);
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            QWidget *ask = QApplication::activeModalWidget();
+            QCOMPARE(ask->objectName(), QStringLiteral("saveAgainDialog"));
+            QTRY_COMPARE(QApplication::activeWindow(), ask);
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            QTRY_VERIFY(!editor->isBusy());
+            QCOMPARE(c.salesRequests("create").size(), 1);
+        }
+        // Only a deliberate "Save again", then the usual confirmation, sends it.
+        pressF9(field);
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        answerConfirm(true);
+        QApplication::activeModalWidget()->findChild<QPushButton *>(QStringLiteral("saveAgainButton"))->click();
+        QTRY_COMPARE(c.salesRequests("create").size(), 2);
+        QCOMPARE(c.salesRequests("create").at(1).body, c.salesRequests("create").at(0).body);
+        QTRY_VERIFY(!editor->isBusy());
+    }
+
+    void changedSaleAfterAnUnclearAnswer_savesWithoutTheQuestion()
+    {
+        Counter c;
+        SalesSection section;
+        section.resize(1100, 800);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        SaleEditor *editor = section.editor();
+        searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
+        QTRY_COMPARE(editor->rowAt(0).stockId, 7);
+        c.backend.on("POST", QStringLiteral("/sales.php"), FakeBackend::Reply::json(QByteArray("garbage")));
+        answerConfirm(true);
+        child<QPushButton>(&section, "saveButton")->click();
+        QTRY_COMPARE(c.salesRequests("create").size(), 1);
+        QTRY_VERIFY(!editor->isBusy());
+        // Another quantity is another sale: the plain confirmation.
+        auto *qty = child<QLineEdit>(rowEditors(editor).at(0), "qtyField");
+        qty->selectAll();
+        QTest::keyClicks(qty, QStringLiteral("2"));
+        int opened = 0;
+        answerConfirm(false, nullptr, &opened);
+        pressF9(qty);
+        QTRY_COMPARE(opened, 1);
+        QTRY_VERIFY(!editor->isBusy());
+        QCOMPARE(c.salesRequests("create").size(), 1);
     }
 
     void phoneScanWhileSaving_waitsForTheNextSale()

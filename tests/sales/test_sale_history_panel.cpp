@@ -3,6 +3,8 @@
 #include "history/sale_history_date_picker.h"
 #include "history/sale_history_summary_bar.h"
 
+#include "material_icons.h"
+
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
@@ -93,6 +95,10 @@ private slots:
         QCOMPARE(bar->figure("Cancelled"), QStringLiteral("1"));
         QCOMPARE(bar->figure("Items"), QStringLiteral("9"));
         QCOMPARE(bar->chipTexts(), (QStringList{"Cash • 2 • ₹1,000", "UPI • 1 • ₹235"}));
+        // Revenue carries the rupee sign, drawn from the icon font.
+        QVERIFY(MaterialIcons::hasGlyph(MaterialIcons::Glyph::currencyRupee));
+        QCOMPARE(child<QLabel>(bar, "summaryIconRevenue")->pixmap().toImage(),
+                 MaterialIcons::pixmap(MaterialIcons::Glyph::currencyRupee, QColor(0x0F, 0x9D, 0x7A), 20).toImage());
 
         auto *counter = child<QComboBox>(panel.get(), "counterFilter");
         QCOMPARE(counter->count(), 2);
@@ -423,8 +429,9 @@ private slots:
                                  << "Database busy";
         QTest::newRow("refused without message") << QByteArray(R"({"success":false})") << 200 << "Request failed";
         QTest::newRow("wrong kind in a record")
-            << QByteArray(R"({"success":true,"invoices":[{"invoice_no":12}]})") << 200
-            << "Invalid response from server";
+            << QByteArray(R"({"success":true,"invoices":[{"invoice_no":12}]})") << 200 << "Failed to load sales";
+        QTest::newRow("number out of range in a record")
+            << QByteArray(R"({"success":true,"invoices":[{"invoice_id":-7}]})") << 200 << "Failed to load sales";
     }
 
     void listFailure_showsErrorWithRetry_summaryFailure_hidesTheBar()
@@ -454,6 +461,40 @@ private slots:
         QCOMPARE(panel->model().rowCount(), 1);
         QCOMPARE(s.bodies("list").last(), QByteArray(R"({"action":"list","status":"completed","limit":50,"offset":0})"));
         QVERIFY(!child<SaleHistorySummaryBar>(panel.get(), "summaryBar")->isVisible());
+    }
+
+    void keys_moveTheCurrentBill_andTabLeavesTheTable()
+    {
+        Session s;
+        QList<QJsonObject> many;
+        for (int i = 1; i <= 30; ++i)
+            many.append(bill(i, QStringLiteral("INV-%1").arg(i)));
+        s.backend.on("POST", "/sales.php", Reply::json(answer(many)));
+        auto panel = s.openPanel();
+        panel->window()->activateWindow();
+        panel->focusBills();
+        SaleHistoryTable *table = panel->table();
+        QTRY_COMPARE(QApplication::focusWidget(), table);
+        // The newest bill is current and shown as such.
+        QCOMPARE(table->currentIndex().row(), 0);
+        QVERIFY(table->selectionModel()->isRowSelected(0, QModelIndex()));
+        const auto press = [&](Qt::Key key) {
+            QTest::keyClick(table, key);
+            return table->currentIndex().row();
+        };
+        QCOMPARE(press(Qt::Key_Down), 1);
+        QCOMPARE(press(Qt::Key_Up), 0);
+        QVERIFY(press(Qt::Key_PageDown) > 1);
+        QCOMPARE(press(Qt::Key_End), 29);
+        QVERIFY(table->selectionModel()->isRowSelected(29, QModelIndex()));
+        QVERIFY(press(Qt::Key_PageUp) < 29);
+        QCOMPARE(press(Qt::Key_Home), 0);
+        QCOMPARE(s.count("detail"), 0);
+
+        QTest::keyClick(table, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != table);
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(table->currentIndex().row(), 0); // the current bill stays for the way back
     }
 
     void noBills_showsNoSalesFound()

@@ -97,7 +97,7 @@ private slots:
         auto panel = s.openPanel();
         s.backend.queue("POST", "/sales.php", Reply::json(QByteArray(R"({"success":true,"invoice":[]})")));
         clickAction(*panel, 0, SaleHistoryDelegate::Action::Print);
-        QTRY_VERIFY(toastMessages().contains("Invalid response from server"));
+        QTRY_VERIFY(toastMessages().contains("Failed to load bill"));
         QVERIFY(!panel->model().isBusy(7));
         QVERIFY(s.env.printer.jobNames.isEmpty());
     }

@@ -40,6 +40,18 @@ private slots:
         QTest::newRow("long unparsed cut to 10") << "sometime in March" << "sometime i";
         QTest::newRow("impossible day is not a date") << "2024-02-30 10:00:00" << "2024-02-30";
         QTest::newRow("impossible hour") << "2024-02-10 25:00:00" << "2024-02-10";
+        QTest::newRow("zone with colon") << "2024-03-05T10:30:00+05:30" << "05/03/2024";
+        QTest::newRow("zone without colon") << "2024-03-05T10:30:00+0530" << "05/03/2024";
+        QTest::newRow("zone in hours") << "2024-03-05T10:30-05" << "05/03/2024";
+        QTest::newRow("comma fraction") << "2024-03-05 10:30:00,5" << "05/03/2024";
+        QTest::newRow("blanks around") << "  2024-03-05  " << "05/03/2024";
+        QTest::newRow("fraction without digits") << "2024-03-05T10:30:00." << "2024-03-05";
+        QTest::newRow("minutes cut short") << "2024-03-05T10:3" << "2024-03-05";
+        QTest::newRow("zone cut short") << "2024-03-05T10:30+5" << "2024-03-05";
+        QTest::newRow("trailing text") << "2024-03-05T10:30:00 IST" << "2024-03-05";
+        QTest::newRow("other separator") << "2024-03-05_10:30" << "2024-03-05";
+        QTest::newRow("impossible minute") << "2024-03-05 10:60" << "2024-03-05";
+        QTest::newRow("not digits") << "2024-0a-05" << "2024-0a-05";
         QTest::newRow("slashes already") << "05/03/2024" << "05/03/2024";
         QTest::newRow("empty") << "" << "";
     }

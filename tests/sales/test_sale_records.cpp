@@ -96,6 +96,56 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Sales::SaleReadError, SaleInvoice::fromJson(obj(json.constData())));
     }
 
+    void numbersOutOfRange_failTheRead_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("negative bill id") << "invoice" << QByteArray(R"({"invoice_id":-7})") << true;
+        QTest::newRow("negative patient id") << "invoice" << QByteArray(R"({"patient_id":"-3"})") << true;
+        QTest::newRow("total past 10^12") << "invoice" << QByteArray(R"({"grand_total":1.5e12})") << true;
+        QTest::newRow("total text past 10^12") << "invoice" << QByteArray(R"({"due_amount":"1e300"})") << true;
+        QTest::newRow("negative line count") << "invoice" << QByteArray(R"({"items":-1})") << true;
+        QTest::newRow("id past int") << "invoice" << QByteArray(R"({"invoice_id":"99999999999"})") << true;
+        QTest::newRow("amounts at the bound") << "invoice" << QByteArray(R"({"discount":-1e12,"subtotal":1e12})")
+                                              << false;
+        QTest::newRow("lowest int tabs") << "item" << QByteArray(R"({"qty_tabs":-2147483648})") << true;
+        QTest::newRow("1e300 tabs") << "item" << QByteArray(R"({"qty":1e300})") << true;
+        QTest::newRow("pack of a million") << "item" << QByteArray(R"({"units_per_pack":1000000})") << true;
+        QTest::newRow("pack of a thousand") << "item" << QByteArray(R"({"units_per_pack":1000})") << false;
+        QTest::newRow("negative strips") << "item" << QByteArray(R"({"display_qty":-2})") << true;
+        QTest::newRow("price past 10^12") << "item" << QByteArray(R"({"mrp":2e12})") << true;
+        QTest::newRow("negative bill count") << "summary" << QByteArray(R"({"bills":-1})") << true;
+        QTest::newRow("revenue past 10^12") << "summary" << QByteArray(R"({"revenue":"5e15"})") << true;
+        QTest::newRow("negative cancelled") << "summary" << QByteArray(R"({"cancelled":-4})") << true;
+        QTest::newRow("share of negative bills")
+            << "summary" << QByteArray(R"({"by_payment":[{"method":"upi","bills":-3}]})") << true;
+        QTest::newRow("customer bills past int") << "customer" << QByteArray(R"({"bills":1e10})") << true;
+        QTest::newRow("sane summary") << "summary" << QByteArray(R"({"bills":3,"revenue":"1499.50","cancelled":0})")
+                                      << false;
+    }
+    void numbersOutOfRange_failTheRead()
+    {
+        QFETCH(QString, record);
+        QFETCH(QByteArray, json);
+        QFETCH(bool, fails);
+        const QJsonObject o = obj(json.constData());
+        bool failed = false;
+        try {
+            if (record == QLatin1String("invoice"))
+                SaleInvoice::fromJson(o);
+            else if (record == QLatin1String("item"))
+                SaleInvoiceItem::fromJson(o);
+            else if (record == QLatin1String("summary"))
+                SalesHistorySummary::fromJson(o);
+            else
+                SaleCustomer::fromJson(o);
+        } catch (const Sales::SaleReadError &) {
+            failed = true;
+        }
+        QCOMPARE(failed, fails);
+    }
+
     void itemFromJson()
     {
         TestEnvironment env;

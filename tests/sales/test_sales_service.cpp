@@ -149,7 +149,18 @@ private slots:
         const auto wrongKind = service.list(SaleFilters{}, 0);
         QVERIFY(waitFor(wrongKind));
         QVERIFY(wrongKind.isFailed());
-        QCOMPARE(wrongKind.error().message, QStringLiteral("Invalid response from server"));
+        // A type error, not a backend failure: no message of its own, so each
+        // caller shows its fallback text.
+        QVERIFY(wrongKind.error().message.isEmpty());
+        QVERIFY(!wrongKind.error().statusCode);
+        QVERIFY(noInvoice.error().message.isEmpty());
+
+        backend.queue("POST", QStringLiteral("/sales.php"),
+                      FakeBackend::Reply::json(QByteArray(R"({"success":true,"invoices":[{"grand_total":1e13}]})")));
+        const auto outOfRange = service.exportAll(SaleFilters{});
+        QVERIFY(waitFor(outOfRange));
+        QVERIFY(outOfRange.isFailed());
+        QVERIFY(outOfRange.error().message.isEmpty());
 
         backend.queue("POST", QStringLiteral("/sales.php"),
                       FakeBackend::Reply::json(QByteArray(R"({"success":true,"invoice_no":"S-42"})")));

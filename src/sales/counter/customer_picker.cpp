@@ -7,7 +7,9 @@
 #include "toast.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,12 +17,24 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 constexpr int kSearchDelayMs = 350;
 constexpr int kDropWidth = 320;
 const QColor kIconGrey(0x6B, 0x72, 0x80);
 const QColor kGreen(0x10, 0xB9, 0x81);
 const QColor kTeal(0x0F, 0x9D, 0x7A);
+
+/// The small caption over a field; its "&" letter with Alt reaches the field.
+QLabel *fieldCaption(const QString &text, QWidget *field, QWidget *parent)
+{
+    auto *caption = new QLabel(text, parent);
+    caption->setObjectName(field->objectName() + QStringLiteral("Caption"));
+    caption->setBuddy(field);
+    caption->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+    return caption;
+}
 } // namespace
 
 CustomerPicker::CustomerPicker(QWidget *parent) : QWidget(parent)
@@ -31,51 +45,58 @@ CustomerPicker::CustomerPicker(QWidget *parent) : QWidget(parent)
     _searchTimer->setInterval(kSearchDelayMs);
     connect(_searchTimer, &QTimer::timeout, this, &CustomerPicker::_runPatientSearch);
 
-    auto *line = new QHBoxLayout(this);
+    // Captions over the two fields; the buttons sit level with the fields.
+    auto *line = new QGridLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
+    line->setHorizontalSpacing(6);
+    line->setVerticalSpacing(2);
     _field = new QLineEdit(this);
     _field->setObjectName(QStringLiteral("customerField"));
     _field->setPlaceholderText(QStringLiteral("Search name or mobile…"));
     _field->setAccessibleName(QStringLiteral("Customer *"));
-    _field->setToolTip(QStringLiteral("Customer *"));
     _field->setText(_committed);
     _field->installEventFilter(this);
     connect(_field, &QLineEdit::textEdited, this, &CustomerPicker::_onFieldEdited);
     connect(_field, &QLineEdit::returnPressed, this, &CustomerPicker::_submitField);
     _field->addAction(MaterialIcons::icon(MaterialIcons::Glyph::personSearch, kIconGrey, 18), QLineEdit::LeadingPosition);
-    line->addWidget(_field, 3);
+    line->addWidget(fieldCaption(QStringLiteral("&Customer *"), _field, this), 0, 0);
+    line->addWidget(_field, 1, 0);
+    line->setColumnStretch(0, 3);
 
     _clear = MaterialIcons::iconButton(MaterialIcons::Glyph::close, kIconGrey, QStringLiteral("Clear customer"),
                                        QStringLiteral("clearCustomerButton"), this);
+    _clear->setFocusPolicy(Qt::TabFocus);
     connect(_clear, &QToolButton::clicked, this, &CustomerPicker::walkIn);
-    line->addWidget(_clear);
+    line->addWidget(_clear, 1, 1);
 
     _walkIn = new QPushButton(QStringLiteral("Walk-in"), this);
     _walkIn->setObjectName(QStringLiteral("walkInButton"));
     _walkIn->setProperty("variant", QStringLiteral("outlined"));
     _walkIn->setIconSize(QSize(18, 18));
     connect(_walkIn, &QPushButton::clicked, this, &CustomerPicker::walkIn);
-    line->addWidget(_walkIn);
+    line->addWidget(_walkIn, 1, 2);
 
     _mobile = new QLineEdit(this);
     _mobile->setObjectName(QStringLiteral("mobileField"));
     _mobile->setPlaceholderText(QStringLiteral("01XXXXXXXXX"));
     _mobile->setAccessibleName(QStringLiteral("Mobile"));
-    _mobile->setToolTip(QStringLiteral("Mobile"));
     _mobile->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,11}")), _mobile));
     _mobile->setMaxLength(11);
     connect(_mobile, &QLineEdit::textChanged, this, &CustomerPicker::_onMobileChanged);
     _mobile->addAction(MaterialIcons::icon(MaterialIcons::Glyph::phone, kIconGrey, 18), QLineEdit::LeadingPosition);
-    line->addWidget(_mobile, 2);
+    line->addWidget(fieldCaption(QStringLiteral("&Mobile"), _mobile, this), 0, 3);
+    line->addWidget(_mobile, 1, 3);
+    line->setColumnStretch(3, 2);
 
     _patientRow = new QWidget();
     _patientRow->setObjectName(QStringLiteral("patientNameRow"));
-    auto *prow = new QHBoxLayout(_patientRow);
+    auto *prow = new QGridLayout(_patientRow);
     prow->setContentsMargins(0, 0, 0, 0);
+    prow->setHorizontalSpacing(6);
+    prow->setVerticalSpacing(2);
     _patientName = new QLineEdit(_patientRow);
     _patientName->setObjectName(QStringLiteral("patientNameField"));
     _patientName->setAccessibleName(QStringLiteral("Patient Name *"));
-    _patientName->setToolTip(QStringLiteral("Patient Name *"));
     _patientName->addAction(MaterialIcons::icon(MaterialIcons::Glyph::person, kIconGrey, 18), QLineEdit::LeadingPosition);
     connect(_patientName, &QLineEdit::textEdited, this, [this](const QString &t) {
         // Words start with capitals, as names are written.
@@ -91,17 +112,20 @@ CustomerPicker::CustomerPicker(QWidget *parent) : QWidget(parent)
         }
         emit changed();
     });
-    prow->addWidget(_patientName, 1);
+    prow->addWidget(fieldCaption(QStringLiteral("Patient &Name *"), _patientName, _patientRow), 0, 0);
+    prow->addWidget(_patientName, 1, 0);
+    prow->setColumnStretch(0, 1);
     auto *cancelNew = MaterialIcons::iconButton(MaterialIcons::Glyph::close, kIconGrey,
                                                 QStringLiteral("Cancel new patient"),
                                                 QStringLiteral("cancelNewPatientButton"), _patientRow);
+    cancelNew->setFocusPolicy(Qt::TabFocus);
     connect(cancelNew, &QToolButton::clicked, this, [this] {
         _newPatient = false;
         _patientName->clear();
         _refresh();
         emit changed();
     });
-    prow->addWidget(cancelNew);
+    prow->addWidget(cancelNew, 1, 1);
     _patientRow->hide();
 
     _drop = new QListWidget();
@@ -123,6 +147,21 @@ CustomerPicker::~CustomerPicker()
     delete _drop;
     if (!_patientRow->parent())
         delete _patientRow;
+}
+
+QList<QWidget *> CustomerPicker::tabChain() const
+{
+    return {_field, _walkIn, _mobile};
+}
+
+QWidget *CustomerPicker::patientNameField() const
+{
+    return _patientName;
+}
+
+QList<QWidget *> CustomerPicker::buttons() const
+{
+    return {_clear, _patientRow->findChild<QToolButton *>(QStringLiteral("cancelNewPatientButton"))};
 }
 
 QString CustomerPicker::mobile() const
@@ -212,6 +251,12 @@ void CustomerPicker::_onFieldEdited(const QString &text)
 
 void CustomerPicker::_submitField()
 {
+    // A line highlighted by the arrows is the clerk's pick.
+    const int highlighted = _drop->isVisible() ? _drop->currentRow() : -1;
+    if (highlighted >= 0 && highlighted < _shown.size()) {
+        pick(_shown.at(highlighted));
+        return;
+    }
     const QString t = _field->text().trimmed().toLower();
     if (t.isEmpty() || t == QLatin1String("walk-in")) {
         walkIn();
@@ -323,6 +368,10 @@ void CustomerPicker::_showDrop()
         _hideDrop();
         return;
     }
+    // A highlighted line stays highlighted while the list refreshes around it.
+    std::optional<CustomerOption> highlighted;
+    if (_drop->isVisible() && _drop->currentRow() >= 0 && _drop->currentRow() < _shown.size())
+        highlighted = _shown.at(_drop->currentRow());
     _shown = CustomerOptions::dropOptions(_field->text(), _matches, _customers);
     _drop->clear();
     for (const CustomerOption &o : std::as_const(_shown)) {
@@ -344,8 +393,28 @@ void CustomerPicker::_showDrop()
     const QPoint at = _field->mapTo(window(), QPoint(0, _field->height()));
     _drop->move(at);
     _drop->setFixedHeight(std::min<int>(_shown.size(), 9) * 40 + 6);
+    _drop->setCurrentRow(-1);
+    if (highlighted) {
+        for (qsizetype i = 0; i < _shown.size(); ++i) {
+            const CustomerOption &o = _shown.at(i);
+            if (o.name == highlighted->name && o.phone == highlighted->phone && o.isNew == highlighted->isNew
+                && o.patientId == highlighted->patientId) {
+                _drop->setCurrentRow(static_cast<int>(i));
+                break;
+            }
+        }
+    }
     _drop->show();
     _drop->raise();
+}
+
+void CustomerPicker::_moveHighlight(int step)
+{
+    const int count = _drop->count();
+    if (count == 0)
+        return;
+    const int current = _drop->currentRow();
+    _drop->setCurrentRow(current < 0 ? (step > 0 ? 0 : count - 1) : std::clamp(current + step, 0, count - 1));
 }
 
 void CustomerPicker::_hideDrop()
@@ -355,6 +424,30 @@ void CustomerPicker::_hideDrop()
 
 bool CustomerPicker::eventFilter(QObject *watched, QEvent *event)
 {
+    // The list never takes the focus: the arrows move its highlight while
+    // the clerk keeps typing in the field, Esc closes it and picks nothing.
+    if (watched == _field && event->type() == QEvent::KeyPress && !_drop->isVisible()
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down) {
+        _showDrop(); // a list closed by Esc opens again
+        return true;
+    }
+    // Esc belongs to the open list before any window-wide shortcut.
+    if (watched == _field && event->type() == QEvent::ShortcutOverride && _drop->isVisible()
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    if (watched == _field && event->type() == QEvent::KeyPress && _drop->isVisible()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            _moveHighlight(key == Qt::Key_Down ? 1 : -1);
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            _hideDrop();
+            return true;
+        }
+    }
     if (watched == _field) {
         if (event->type() == QEvent::FocusIn) {
             _revertField();

@@ -49,6 +49,11 @@ public:
 
     /// The patient name row lives under the editor's customer line.
     QWidget *patientNameRow() const { return _patientRow; }
+    /// The customer line's fields and its Walk-in button, in screen order.
+    QList<QWidget *> tabChain() const;
+    QWidget *patientNameField() const;
+    /// "Clear customer" and "Cancel new patient", off the typing path.
+    QList<QWidget *> buttons() const;
 
 signals:
     /// The customer the sale carries changed.
@@ -67,6 +72,7 @@ private:
     void _refresh();
     void _showDrop();
     void _hideDrop();
+    void _moveHighlight(int step);
 
     PatientService _patientService;
     QString _committed = QStringLiteral("Walk-in");

@@ -42,6 +42,8 @@ SaleConfirmDialog::SaleConfirmDialog(const SaleSnapshot &sale, QWidget *parent) 
     auto *save = buttons->addButton(QStringLiteral("Save Sale"), QDialogButtonBox::AcceptRole);
     save->setObjectName(QStringLiteral("saveSaleButton"));
     save->setDefault(true);
+    // Enter confirms: the focus starts on the button that saves.
+    save->setFocus();
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

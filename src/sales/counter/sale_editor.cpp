@@ -17,11 +17,13 @@
 #include "sale_invoice_print.h"
 #include "toast.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDoubleValidator>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -35,6 +37,8 @@ namespace {
 
 const QString kNoAnswer = QStringLiteral(
     "The server did not answer; the sale may have been saved. Check History before saving again.");
+const QString kUnclearAnswer = QStringLiteral(
+    "The server's answer could not be read; the sale may have been saved. Check History before saving again.");
 
 QLineEdit *amountField(const QString &name, const QString &label, QWidget *parent)
 {
@@ -79,6 +83,7 @@ void SaleEditor::_build()
     scroll->setObjectName(QStringLiteral("saleEditorScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scroll);
 
     auto *page = new QWidget();
@@ -159,14 +164,16 @@ void SaleEditor::_build()
     footer->setObjectName(QStringLiteral("saleFooter"));
     footer->setProperty("card", true);
     auto *footerLayout = new QHBoxLayout(footer);
-    auto *discountLabel = new QLabel(QStringLiteral("Discount ₹"), footer);
+    auto *discountLabel = new QLabel(QStringLiteral("&Discount ₹"), footer);
     _discount = amountField(QStringLiteral("discountField"), QStringLiteral("Discount ₹"), footer);
+    discountLabel->setBuddy(_discount);
     connect(_discount, &QLineEdit::textEdited, this, [this] {
         _recalc();
         emit changed();
     });
-    auto *paidLabel = new QLabel(QStringLiteral("Paid ₹"), footer);
+    auto *paidLabel = new QLabel(QStringLiteral("&Paid ₹"), footer);
     _paid = amountField(QStringLiteral("paidField"), QStringLiteral("Paid ₹"), footer);
+    paidLabel->setBuddy(_paid);
     connect(_paid, &QLineEdit::textEdited, this, [this] { _recalc(); });
     footerLayout->addWidget(discountLabel);
     footerLayout->addWidget(_discount);
@@ -272,8 +279,49 @@ void SaleEditor::addRow()
 {
     if (isBusy())
         return;
-    _appendRow(std::make_shared<SaleRow>());
+    SaleRowEditor *editor = _appendRow(std::make_shared<SaleRow>());
     _recalc();
+    if (isVisible())
+        editor->focusMedicine();
+}
+
+void SaleEditor::focusMedicine()
+{
+    if (!isVisible() || _editors.empty())
+        return;
+    for (SaleRowEditor *e : _editors) {
+        if (e->row()->stockId <= 0 && e->row()->nameText.trimmed().isEmpty()) {
+            e->focusMedicine();
+            return;
+        }
+    }
+    _editors.back()->focusMedicine();
+}
+
+QWidget *SaleEditor::firstField() const
+{
+    return _customer->tabChain().first();
+}
+
+void SaleEditor::_updateTabOrder()
+{
+    // Screen order for what a clerk types: the customer line and payment,
+    // each row's fields, then discount and paid. The buttons of the rows and
+    // the form follow, off the typing path.
+    QList<QWidget *> chain = _customer->tabChain();
+    for (QAbstractButton *chip : _payment->buttons())
+        chain.append(chip);
+    chain.append(_customer->patientNameField());
+    for (SaleRowEditor *e : _editors)
+        chain.append(e->typingFields());
+    chain.append(_discount);
+    chain.append(_paid);
+    for (SaleRowEditor *e : _editors)
+        chain.append(e->buttons());
+    chain.append(_clearButton);
+    chain.append(_customer->buttons());
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i)
+        setTabOrder(chain.at(i), chain.at(i + 1));
 }
 
 SaleRowEditor *SaleEditor::_appendRow(const RowPtr &row)
@@ -282,6 +330,9 @@ SaleRowEditor *SaleEditor::_appendRow(const RowPtr &row)
     auto *editor = new SaleRowEditor(row, [this](const RowPtr &r) { return _lookupRowBarcode(r); }, this);
     _editors.push_back(editor);
     _rowsLayout->addWidget(editor);
+    // Shown at once rather than on the next pass of the event loop, so the
+    // new row takes the focus and Tab at once.
+    editor->show();
     connect(editor, &SaleRowEditor::removeRequested, this, [this, row] { _removeRow(row); });
     connect(editor, &SaleRowEditor::focused, this, [this, row] { _activeRow = row; });
     connect(editor, &SaleRowEditor::changed, this, [this, row] {
@@ -289,7 +340,13 @@ SaleRowEditor *SaleEditor::_appendRow(const RowPtr &row)
         _recalc();
         emit changed();
     });
+    // Enter in the last row's MRP field opens the next row.
+    connect(editor, &SaleRowEditor::lastFieldEntered, this, [this, editor] {
+        if (!_editors.empty() && _editors.back() == editor)
+            addRow();
+    });
     _renumber();
+    _updateTabOrder();
     return editor;
 }
 
@@ -322,12 +379,18 @@ void SaleEditor::_removeRow(const RowPtr &row)
     const auto index = static_cast<size_t>(it - _rows.begin());
     _rows.erase(it);
     SaleRowEditor *editor = _editors[index];
+    const bool hadFocus = editor->isAncestorOf(QApplication::focusWidget());
     _editors.erase(_editors.begin() + static_cast<std::ptrdiff_t>(index));
+    // The focus stays in the rows (the one that moved up, else the one
+    // above), placed before the row goes so that no other field takes it.
+    if (hadFocus)
+        _editors[std::min(index, _editors.size() - 1)]->focusMedicine();
     editor->hide();
     editor->deleteLater();
     if (_activeRow.lock() == row)
         _activeRow.reset();
     _renumber();
+    _updateTabOrder();
     _recalc();
     emit changed();
 }
@@ -344,12 +407,14 @@ void SaleEditor::_resetForm()
     _appendRow(std::make_shared<SaleRow>());
     _discount->clear();
     _paid->clear();
+    focusMedicine();
 }
 
 void SaleEditor::_clear()
 {
     if (isBusy())
         return;
+    _unsureSale.reset();
     _resetForm();
     _customer->walkIn();
     _recalc();
@@ -458,6 +523,11 @@ void SaleEditor::_flushQueuedScans()
 
 void SaleEditor::_setLocked(bool locked)
 {
+    // The field the clerk was in gets the focus back once the form opens
+    // again (a cancelled confirmation, a failed save).
+    QWidget *focus = QApplication::focusWidget();
+    if (locked && focus && isAncestorOf(focus))
+        _focusBeforeLock = focus;
     for (SaleRowEditor *e : _editors)
         e->setLocked(locked);
     _customer->setLocked(locked);
@@ -466,6 +536,11 @@ void SaleEditor::_setLocked(bool locked)
     _clearButton->setEnabled(!locked);
     for (QAbstractButton *b : _payment->buttons())
         b->setEnabled(!locked);
+    if (!locked && _focusBeforeLock) {
+        if (_focusBeforeLock->isVisible() && _focusBeforeLock->isEnabled())
+            _focusBeforeLock->setFocus(Qt::OtherFocusReason);
+        _focusBeforeLock.clear();
+    }
 }
 
 void SaleEditor::save()
@@ -490,6 +565,45 @@ void SaleEditor::save()
     const SaleSnapshot sale = *check.snapshot;
     _confirming = true;
     _setLocked(true);
+    if (_unsureSale && sameSale(*_unsureSale, sale)) {
+        _askSaveAgain(sale);
+        return;
+    }
+    _confirm(sale);
+}
+
+void SaleEditor::_askSaveAgain(const SaleSnapshot &sale)
+{
+    // The same sale may already be stored: nothing is sent again unless the
+    // clerk chooses so; Enter and Esc both keep it unsent.
+    auto *ask = new QMessageBox(QMessageBox::Warning, QStringLiteral("Save this sale again?"),
+                                QStringLiteral("The last try to save this sale got no clear answer, so it may "
+                                               "already be saved. Check History first.\n\nSave it again?"),
+                                QMessageBox::NoButton, this);
+    ask->setObjectName(QStringLiteral("saveAgainDialog"));
+    ask->setAttribute(Qt::WA_DeleteOnClose);
+    ask->setWindowModality(Qt::WindowModal);
+    QPushButton *again = ask->addButton(QStringLiteral("Save again"), QMessageBox::AcceptRole);
+    again->setObjectName(QStringLiteral("saveAgainButton"));
+    QPushButton *dont = ask->addButton(QStringLiteral("Don't save"), QMessageBox::RejectRole);
+    dont->setObjectName(QStringLiteral("dontSaveButton"));
+    ask->setDefaultButton(dont);
+    ask->setEscapeButton(dont);
+    dont->setFocus();
+    connect(ask, &QMessageBox::finished, this, [this, ask, again, sale] {
+        if (ask->clickedButton() == again) {
+            _confirm(sale);
+            return;
+        }
+        _confirming = false;
+        _setLocked(false);
+        _flushQueuedScans();
+    });
+    ask->open();
+}
+
+void SaleEditor::_confirm(const SaleSnapshot &sale)
+{
     auto *dialog = new SaleConfirmDialog(sale, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
@@ -546,12 +660,19 @@ void SaleEditor::_sendSale(const SaleSnapshot &sale, std::optional<int> patientI
                          sale.items)
         .then(
             this,
-            [this](const QJsonObject &answer) {
-                if (const auto refusal = SalesService::_check(answer)) {
-                    showError(this, refusal->message);
+            [this, sale](const QJsonObject &answer) {
+                switch (SalesService::createOutcome(answer)) {
+                case SalesService::CreateOutcome::Refused:
+                    showError(this, SalesService::_check(answer)->message);
                     _endSave();
                     return;
+                case SalesService::CreateOutcome::Unknown:
+                    _saveUnsure(sale, kUnclearAnswer);
+                    return;
+                case SalesService::CreateOutcome::Saved:
+                    break;
                 }
+                _unsureSale.reset();
                 const QString invoiceNo = Json::textForm(answer.value(QStringLiteral("invoice_no")));
                 const int invoiceId = Json::toInt(answer.value(QStringLiteral("invoice_id")));
                 showSuccess(this, QStringLiteral("Sale ") + invoiceNo + QStringLiteral(" saved!"));
@@ -566,12 +687,23 @@ void SaleEditor::_sendSale(const SaleSnapshot &sale, std::optional<int> patientI
                 else
                     _endSave();
             },
-            [this](const ApiException &e) {
-                // Without any answer the bill may still have been stored: say
-                // so and leave the retry to the clerk, who can check History.
-                showError(this, e.statusCode ? e.message : kNoAnswer);
-                _endSave();
+            [this, sale](const ApiException &e) {
+                if (SalesService::createOutcome(e) == SalesService::CreateOutcome::Refused) {
+                    showError(this, e.message);
+                    _endSave();
+                    return;
+                }
+                _saveUnsure(sale, e.statusCode ? kUnclearAnswer : kNoAnswer);
             });
+}
+
+void SaleEditor::_saveUnsure(const SaleSnapshot &sale, const QString &message)
+{
+    // The bill may well be stored: say so, keep the form, and have the next
+    // save of this same sale ask first.
+    _unsureSale = sale;
+    showError(this, message);
+    _endSave();
 }
 
 void SaleEditor::_printSaved(int invoiceId)

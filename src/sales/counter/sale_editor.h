@@ -17,6 +17,7 @@
 #include <vector>
 
 class CustomerPicker;
+class QAbstractButton;
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
@@ -40,7 +41,13 @@ public:
     /// Checks, confirms, saves, resets and prints; ignored while a save or
     /// its confirmation is under way.
     void save();
+    /// Appends a blank row and puts the focus in its medicine field.
     void addRow();
+    /// The focus into the first empty medicine field (the last row's when
+    /// every row holds a medicine), when the editor is on screen.
+    void focusMedicine();
+    /// Where the form's tab order begins: the customer field.
+    QWidget *firstField() const;
     int validCount() const;
     bool hasOverQty() const;
     double totalAmount() const { return totals().total; }
@@ -79,6 +86,7 @@ private:
     void _resetForm();
     void _recalc();
     void _renumber();
+    void _updateTabOrder();
     void _setActive(const RowPtr &row);
     QList<const SaleRow *> _rowPointers() const;
     SaleRowEditor *_editorOf(const RowPtr &row) const;
@@ -88,7 +96,10 @@ private:
     void _loadInvoiceNo();
     void _loadCustomers();
     void _setPaymentMethod(const QString &method);
+    void _confirm(const SaleSnapshot &sale);
+    void _askSaveAgain(const SaleSnapshot &sale);
     void _startSave(const SaleSnapshot &sale);
+    void _saveUnsure(const SaleSnapshot &sale, const QString &message);
     void _sendSale(const SaleSnapshot &sale, std::optional<int> patientId);
     void _printSaved(int invoiceId);
     void _endSave();
@@ -105,6 +116,9 @@ private:
     bool _confirming = false;
     bool _started = false;
     QList<std::pair<QString, int>> _queuedScans;
+    /// The last sale whose create got no clear answer.
+    std::optional<SaleSnapshot> _unsureSale;
+    QPointer<QWidget> _focusBeforeLock;
 
     QLabel *_invoicePill = nullptr;
     CustomerPicker *_customer = nullptr;

@@ -16,12 +16,14 @@
 
 #include <QDoubleValidator>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QListWidget>
 #include <QAction>
 #include <QTimer>
@@ -54,8 +56,33 @@ QToolButton *chipButton(const QString &text, const QString &name, QWidget *paren
     b->setProperty("chip", true);
     b->setCheckable(true);
     b->setAutoExclusive(false);
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
+}
+
+/// The small caption over a field, naming it as the clerk reads it.
+QLabel *fieldCaption(const QString &text, QWidget *field, QWidget *parent)
+{
+    auto *caption = new QLabel(text, parent);
+    caption->setObjectName(field->objectName() + QStringLiteral("Caption"));
+    caption->setTextFormat(Qt::PlainText);
+    caption->setBuddy(field);
+    caption->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+    return caption;
+}
+
+/// "₹" drawn in the field's own font, for the MRP field's fixed prefix.
+QIcon rupeePrefix(const QWidget *field)
+{
+    const qreal dpr = field->devicePixelRatioF();
+    QPixmap pixmap(QSize(16, 16) * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setFont(field->font());
+    painter.setPen(kIconGrey);
+    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("₹"));
+    return QIcon(pixmap);
 }
 
 } // namespace
@@ -81,62 +108,68 @@ void SaleRowEditor::_build()
     outer->setContentsMargins(10, 8, 10, 8);
     outer->setSpacing(6);
 
-    auto *first = new QHBoxLayout();
+    // The first line: captions over the two fields, then the fields with
+    // the row number, the spinners and the buttons beside them.
+    auto *first = new QGridLayout();
+    first->setHorizontalSpacing(6);
+    first->setVerticalSpacing(2);
     _number = new QLabel(this);
     _number->setObjectName(QStringLiteral("rowNumber"));
     _number->setAlignment(Qt::AlignCenter);
     _number->setFixedSize(26, 26);
-    first->addWidget(_number);
+    first->addWidget(_number, 1, 0);
 
     _searchSpinner = new BusySpinner(this);
     _searchSpinner->setObjectName(QStringLiteral("searchSpinner"));
     _searchSpinner->setDiameter(14, 2);
     _searchSpinner->hide();
-    first->addWidget(_searchSpinner);
+    first->addWidget(_searchSpinner, 1, 1);
 
     _name = new QLineEdit(this);
     _name->setObjectName(QStringLiteral("medicineField"));
     _name->setPlaceholderText(QStringLiteral("Type to search stock…"));
     _name->setAccessibleName(QStringLiteral("Medicine *"));
-    _name->setToolTip(QStringLiteral("Medicine *"));
     _name->installEventFilter(this);
     connect(_name, &QLineEdit::textEdited, this, &SaleRowEditor::_onNameEdited);
     connect(_name, &QLineEdit::returnPressed, this, &SaleRowEditor::_pickFirstMatch);
     // The spinner beside the field stands in for this icon while a search runs.
     _searchIcon = _name->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, kIconGrey, 18),
                                    QLineEdit::LeadingPosition);
-    first->addWidget(_name, 3);
+    first->addWidget(fieldCaption(QStringLiteral("Medicine *"), _name, this), 0, 2);
+    first->addWidget(_name, 1, 2);
+    first->setColumnStretch(2, 3);
 
     _clearName = MaterialIcons::iconButton(MaterialIcons::Glyph::close, kIconGrey, QStringLiteral("Clear"),
                             QStringLiteral("clearMedicineButton"), this);
     connect(_clearName, &QToolButton::clicked, this, &SaleRowEditor::_clearMedicine);
-    first->addWidget(_clearName);
+    first->addWidget(_clearName, 1, 3);
 
     _barcode = new QLineEdit(this);
     _barcode->setObjectName(QStringLiteral("barcodeField"));
     _barcode->setPlaceholderText(QStringLiteral("Scan + Enter"));
     _barcode->setAccessibleName(QStringLiteral("Barcode"));
-    _barcode->setToolTip(QStringLiteral("Barcode"));
     _barcode->installEventFilter(this);
     connect(_barcode, &QLineEdit::textEdited, this, [this](const QString &t) { _row->barcodeText = t; });
     connect(_barcode, &QLineEdit::returnPressed, this, &SaleRowEditor::_submitBarcode);
     _barcode->addAction(MaterialIcons::icon(MaterialIcons::Glyph::qrCode, kIconGrey, 18), QLineEdit::LeadingPosition);
-    first->addWidget(_barcode, 2);
+    first->addWidget(fieldCaption(QStringLiteral("Barcode"), _barcode, this), 0, 4);
+    first->addWidget(_barcode, 1, 4);
+    first->setColumnStretch(4, 2);
 
     _barcodeSpinner = new BusySpinner(this);
     _barcodeSpinner->setObjectName(QStringLiteral("barcodeSpinner"));
     _barcodeSpinner->setDiameter(14, 2);
     _barcodeSpinner->hide();
-    first->addWidget(_barcodeSpinner);
+    first->addWidget(_barcodeSpinner, 1, 5);
     _lookupButton = MaterialIcons::iconButton(MaterialIcons::Glyph::arrowForward, QColor(QLatin1String(kTeal)),
                                QStringLiteral("Lookup barcode"), QStringLiteral("lookupBarcodeButton"), this);
     connect(_lookupButton, &QToolButton::clicked, this, &SaleRowEditor::_submitBarcode);
-    first->addWidget(_lookupButton);
+    first->addWidget(_lookupButton, 1, 6);
 
     _remove = MaterialIcons::iconButton(MaterialIcons::Glyph::deleteOutline, QColor(QLatin1String(kRed)), QStringLiteral("Remove row"),
                          QStringLiteral("removeRowButton"), this);
     connect(_remove, &QToolButton::clicked, this, &SaleRowEditor::removeRequested);
-    first->addWidget(_remove);
+    first->addWidget(_remove, 1, 7);
     outer->addLayout(first);
 
     // Part of the card, never a window of its own: the focus stays in the
@@ -200,11 +233,15 @@ void SaleRowEditor::_build()
 
     _mrpLabel = new QLabel(this);
     _mrpLabel->setObjectName(QStringLiteral("mrpLabel"));
+    _mrpLabel->setTextFormat(Qt::PlainText);
     second->addWidget(_mrpLabel);
     _mrp = new QLineEdit(this);
     _mrp->setObjectName(QStringLiteral("mrpField"));
-    _mrp->setFixedWidth(90);
-    _mrp->setPlaceholderText(QStringLiteral("₹"));
+    _mrp->setFixedWidth(100);
+    // A prefix of the field, not a hint: it stays while the field holds a price.
+    QAction *prefix = _mrp->addAction(rupeePrefix(_mrp), QLineEdit::LeadingPosition);
+    prefix->setObjectName(QStringLiteral("mrpPrefix"));
+    prefix->setText(QStringLiteral("₹"));
     // Non-negative only; the save refuses a negative MRP that arrives otherwise.
     auto *mrpValidator = new QDoubleValidator(0, 9999999, 4, _mrp);
     mrpValidator->setNotation(QDoubleValidator::StandardNotation);
@@ -216,6 +253,8 @@ void SaleRowEditor::_build()
         _updateDerived();
         emit changed();
     });
+    _mrpLabel->setBuddy(_mrp);
+    connect(_mrp, &QLineEdit::returnPressed, this, &SaleRowEditor::lastFieldEntered);
     second->addWidget(_mrp);
 
     _amount = new QLabel(this);
@@ -225,6 +264,10 @@ void SaleRowEditor::_build()
     _amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     second->addWidget(_amount);
     outer->addLayout(second);
+
+    // Off the typing path but still reachable: Tab finds them after the form's fields.
+    for (QWidget *b : buttons())
+        b->setFocusPolicy(Qt::TabFocus);
 
     _unitLine = new QLabel(this);
     _unitLine->setObjectName(QStringLiteral("unitLine"));
@@ -510,14 +553,49 @@ void SaleRowEditor::setLocked(bool locked)
 
 void SaleRowEditor::focusMedicine()
 {
-    _name->setFocus();
+    _name->setFocus(Qt::OtherFocusReason);
+}
+
+bool SaleRowEditor::isBlank() const
+{
+    return _row->stockId <= 0 && _row->nameText.trimmed().isEmpty() && _row->barcodeText.trimmed().isEmpty();
+}
+
+QList<QWidget *> SaleRowEditor::typingFields() const
+{
+    return {_name, _barcode, _qty, _mrp};
+}
+
+QList<QWidget *> SaleRowEditor::buttons() const
+{
+    return {_clearName, _lookupButton, _remove, _minus, _plus, _stripChip, _tabChip};
 }
 
 bool SaleRowEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) {
-        if (watched == _name || watched == _barcode || watched == _qty || watched == _mrp)
-            emit focused();
+    // The row the clerk works in is one the clerk reached (a click, Tab, a
+    // key); the focus the form itself places (on showing, after a save or a
+    // removal) or gets back with the window touches no row.
+    bool touched = event->type() == QEvent::MouseButtonPress;
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        touched = reason != Qt::OtherFocusReason && reason != Qt::ActiveWindowFocusReason;
+    }
+    if (touched && (watched == _name || watched == _barcode || watched == _qty || watched == _mrp))
+        emit focused();
+    // Delete on a field of a row with nothing in it takes the row away; in a
+    // row that holds anything it edits the text as usual.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete
+        && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier && isBlank()
+        && (watched == _name || watched == _barcode)) {
+        emit removeRequested();
+        return true;
+    }
+    // Esc belongs to the open list before any window-wide shortcut.
+    if (watched == _name && event->type() == QEvent::ShortcutOverride && _suggestionList->isVisible()
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
     }
     if (watched == _name && event->type() == QEvent::KeyPress && _suggestionList->isVisible()) {
         auto *key = static_cast<QKeyEvent *>(event);

@@ -44,6 +44,12 @@ public:
     /// No editing while a sale is being saved.
     void setLocked(bool locked);
     void focusMedicine();
+    /// Nothing typed, scanned or picked: Delete may take the row away.
+    bool isBlank() const;
+    /// The fields a clerk types in, in screen order.
+    QList<QWidget *> typingFields() const;
+    /// The row's own buttons, reachable after all the fields of the form.
+    QList<QWidget *> buttons() const;
 
     /// The same rule as the badge colour: fewer than ten strips in hand.
     static bool isLowStock(int availableTabs, int unitsPerPack);
@@ -63,6 +69,8 @@ signals:
     void changed();
     /// The clerk works in this row now.
     void focused();
+    /// Enter in the MRP field, the row's last field.
+    void lastFieldEntered();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -5,6 +5,7 @@
 #include "material_icons.h"
 
 #include <QAbstractItemView>
+#include <QWidget>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,8 +38,16 @@ QRect SaleHistoryDelegate::actionRect(const QRect &cell, Action action)
 void SaleHistoryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     painter->save();
-    if (option.state & QStyle::State_MouseOver)
+    // The current bill: a teal band, stronger while the table has the focus,
+    // with a bar at its left edge.
+    const bool current = option.state & QStyle::State_Selected;
+    const bool focused = option.widget && option.widget->hasFocus();
+    if (current)
+        painter->fillRect(option.rect, QColor(0x0F, 0x9D, 0x7A, focused ? 46 : 24));
+    else if (option.state & QStyle::State_MouseOver)
         painter->fillRect(option.rect, QColor(0x0F, 0x9D, 0x7A, 14));
+    if (current && focused && index.column() == 0)
+        painter->fillRect(QRect(option.rect.left(), option.rect.top(), 3, option.rect.height()), kTeal);
 
     switch (index.column()) {
     case SaleHistoryModel::InvoiceColumn:

@@ -3,29 +3,93 @@
 #include "invoice_text.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <QTime>
 
 #include <cmath>
+#include <optional>
 
 namespace SaleHistoryFormat {
+
+namespace {
+
+/// `count` ASCII digits from `at`, as a number; none when the text is
+/// shorter or another character stands there.
+std::optional<int> digits(QStringView s, qsizetype at, qsizetype count)
+{
+    if (at < 0 || at + count > s.size())
+        return std::nullopt;
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+bool charAt(QStringView s, qsizetype at, char16_t c)
+{
+    return at < s.size() && s[at] == c;
+}
+
+/// The time of day after a date: "HH:mm", then optionally ":ss" with a
+/// fraction, then optionally "Z" or a zone "+hh", "+hhmm" or "+hh:mm", to
+/// the end of the text.
+bool validTimeFrom(QStringView s, qsizetype at)
+{
+    const auto hours = digits(s, at, 2);
+    const auto minutes = digits(s, at + 3, 2);
+    if (!hours || !charAt(s, at + 2, u':') || !minutes)
+        return false;
+    qsizetype i = at + 5;
+    int seconds = 0;
+    if (charAt(s, i, u':')) {
+        const auto sec = digits(s, i + 1, 2);
+        if (!sec)
+            return false;
+        seconds = *sec;
+        i += 3;
+        if (charAt(s, i, u'.') || charAt(s, i, u',')) {
+            const qsizetype first = ++i;
+            while (digits(s, i, 1))
+                ++i;
+            if (i == first)
+                return false;
+        }
+    }
+    if (charAt(s, i, u'Z')) {
+        ++i;
+    } else if (charAt(s, i, u'+') || charAt(s, i, u'-')) {
+        if (!digits(s, i + 1, 2))
+            return false;
+        i += 3;
+        if (i < s.size()) {
+            if (charAt(s, i, u':'))
+                ++i;
+            if (!digits(s, i, 2))
+                return false;
+            i += 2;
+        }
+    }
+    return i == s.size() && QTime::isValid(*hours, *minutes, seconds);
+}
+
+} // namespace
 
 QString billDate(const QString &saleDate)
 {
     // A date, optionally followed by a time of day (blank or "T"), seconds,
     // a fraction and a zone; the date part is shown as written, never moved
-    // into another zone.
-    static const QRegularExpression form(QStringLiteral(
-        "^(\\d{4})-(\\d{2})-(\\d{2})(?:[T ](\\d{2}):(\\d{2})(?::(\\d{2})(?:[.,]\\d+)?)?(?:Z|[+-]\\d{2}(?::?\\d{2})?)?)?$"));
-    const QString text = saleDate.trimmed();
-    const QRegularExpressionMatch m = form.match(text);
-    if (m.hasMatch()) {
-        const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-        bool timeOk = true;
-        if (!m.captured(4).isEmpty()) {
-            const int seconds = m.captured(6).isEmpty() ? 0 : m.captured(6).toInt();
-            timeOk = QTime::isValid(m.captured(4).toInt(), m.captured(5).toInt(), seconds);
-        }
+    // into another zone. Read by hand: the export formats thousands of these.
+    const QStringView text = QStringView(saleDate).trimmed();
+    const auto year = digits(text, 0, 4);
+    const auto month = digits(text, 5, 2);
+    const auto day = digits(text, 8, 2);
+    if (year && month && day && charAt(text, 4, u'-') && charAt(text, 7, u'-')) {
+        const QDate date(*year, *month, *day);
+        const bool timeOk = text.size() == 10
+            || ((charAt(text, 10, u'T') || charAt(text, 10, u' ')) && validTimeFrom(text, 11));
         if (date.isValid() && timeOk)
             return date.toString(QStringLiteral("dd/MM/yyyy"));
     }

@@ -371,6 +371,8 @@ void SaleHistoryPanel::_load(bool reset)
         _loading = false;
         _loadingMore = false;
         _refreshView();
+        if (_focusWhenLoaded)
+            focusBills();
     };
 
     if (!reset) {
@@ -428,10 +430,23 @@ void SaleHistoryPanel::_applyFirstPage(const QList<SaleInvoice> &bills,
     _loading = false;
     _loadingMore = false;
     _refreshView();
+    if (_focusWhenLoaded)
+        focusBills();
     // The counter filter went back to "All counters"; the page just shown was
     // fetched for the old counter, so fetch the one the filters now say.
     if (counterDropped)
         _load(true);
+}
+
+void SaleHistoryPanel::focusBills()
+{
+    _focusWhenLoaded = _loading;
+    if (_loading || !isVisible())
+        return;
+    if (_model->rowCount() > 0 && _table->isVisible())
+        _table->setFocus(Qt::OtherFocusReason);
+    else
+        _search->setFocus(Qt::OtherFocusReason);
 }
 
 void SaleHistoryPanel::_setCounterOptions(const QStringList &options)

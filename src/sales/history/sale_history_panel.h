@@ -58,6 +58,10 @@ public:
     /// Bills whose detail is held since the last first-page load.
     bool hasCachedDetail(int invoiceId) const { return _detailCache.contains(invoiceId); }
 
+    /// The focus to the current bill, or to the search field when there is
+    /// none; while the first page loads, once it has arrived.
+    void focusBills();
+
 private:
     void _buildHeader(class QVBoxLayout *layout);
     void _buildFilters(QVBoxLayout *layout);
@@ -122,5 +126,6 @@ private:
     /// Detail requests in flight, so two asks for one bill share one request.
     QHash<int, Future<SalesService::Detail>> _pendingDetails;
     bool _openingDetail = false;
+    bool _focusWhenLoaded = false;
     QPointer<BillDetailDialog> _detailDialog;
 };

@@ -26,7 +26,7 @@ SaleHistorySummaryBar::SaleHistorySummaryBar(QWidget *parent) : QFrame(parent)
     auto *figures = new QHBoxLayout;
     figures->setSpacing(8);
     _addFigure(figures, MaterialIcons::Glyph::receipt, QStringLiteral("Bills"));
-    _addFigure(figures, MaterialIcons::Glyph::attachMoney, QStringLiteral("Revenue"));
+    _addFigure(figures, MaterialIcons::Glyph::currencyRupee, QStringLiteral("Revenue"));
     _addFigure(figures, MaterialIcons::Glyph::accountBalanceWallet, QStringLiteral("Collected"));
     _addFigure(figures, MaterialIcons::Glyph::schedule, QStringLiteral("Due"));
     _addFigure(figures, MaterialIcons::Glyph::block, QStringLiteral("Cancelled"));
@@ -52,6 +52,7 @@ QLabel *SaleHistorySummaryBar::_addFigure(QHBoxLayout *row, char32_t glyph, cons
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     auto *icon = new QLabel(box);
+    icon->setObjectName(QStringLiteral("summaryIcon") + label);
     icon->setPixmap(MaterialIcons::pixmap(glyph, kTeal, 20));
     layout->addWidget(icon);
     auto *texts = new QVBoxLayout;

@@ -15,7 +15,10 @@ SaleHistoryTable::SaleHistoryTable(SaleHistoryModel *model, QWidget *parent)
     setModel(model);
     setItemDelegate(_delegate);
     setShowGrid(false);
-    setSelectionMode(QAbstractItemView::NoSelection);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setTabKeyNavigation(false);
+    setFocusPolicy(Qt::StrongFocus);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -50,6 +53,10 @@ SaleHistoryTable::SaleHistoryTable(SaleHistoryModel *model, QWidget *parent)
     });
     connect(model, &QAbstractItemModel::dataChanged, this, &SaleHistoryTable::_updateSpinner);
     connect(model, &QAbstractItemModel::modelReset, this, &SaleHistoryTable::_updateSpinner);
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        if (_model->rowCount() > 0)
+            setCurrentIndex(_model->index(0, 0));
+    });
 }
 
 SaleHistoryTable::~SaleHistoryTable() = default;
@@ -58,6 +65,18 @@ QPoint SaleHistoryTable::actionCentre(int row, SaleHistoryDelegate::Action actio
 {
     const QRect cell = visualRect(_model->index(row, SaleHistoryModel::ActionsColumn));
     return SaleHistoryDelegate::actionRect(cell, action).center();
+}
+
+QModelIndex SaleHistoryTable::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    // A row is one bill: Home and End go to the first and the last bill,
+    // not along the row's cells.
+    const int rows = _model->rowCount();
+    if (rows > 0 && (cursorAction == MoveHome || cursorAction == MoveEnd)) {
+        const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+        return _model->index(cursorAction == MoveHome ? 0 : rows - 1, column);
+    }
+    return QTableView::moveCursor(cursorAction, modifiers);
 }
 
 void SaleHistoryTable::resizeEvent(QResizeEvent *event)

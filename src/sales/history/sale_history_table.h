@@ -9,7 +9,9 @@ class SaleHistoryModel;
 
 /// The bill table of the history: columns share the width by the weights
 /// 2, 3, 1, 2, 2, 2, a tinted heading row, no grid, one row per bill drawn by
-/// SaleHistoryDelegate. Enter on a row opens it like a click.
+/// SaleHistoryDelegate. The current bill is shown and moved by Up, Down,
+/// Page Up, Page Down, Home and End; Enter opens it like a click; Tab leaves
+/// the table. A new page of bills starts with its first (newest) bill current.
 class SaleHistoryTable final : public QTableView
 {
     Q_OBJECT
@@ -29,6 +31,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void _applyWeights();
