@@ -12,7 +12,7 @@
 
 #include "full_width_table.h"
 
-#include "purchase/confirm_dialog.h"
+#include <QMessageBox>
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
 #include <QPushButton>
@@ -335,8 +335,8 @@ private slots:
             { "batch_number", "DL1" }, { "quantity", 2 }, { "purchase_rate", 20 }, { "sales_price", 30 } } };
         emit receive->billsPanel()->editBill(
             QStringLiteral("Acme"), QStringLiteral("INV-7"), QStringLiteral("2024-06-01"), lines, false);
-        ConfirmDialog *box = nullptr;
-        QTRY_VERIFY((box = openTop<ConfirmDialog>()) != nullptr);
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY((box = openTop<QMessageBox>()) != nullptr);
         QCOMPARE(box->windowTitle(), QStringLiteral("Start new bill?"));
         QTest::mouseClick(child<QPushButton>(box, answer.toUtf8().constData()), Qt::LeftButton);
         QTRY_COMPARE(invoice->text(), invoiceAfter);
