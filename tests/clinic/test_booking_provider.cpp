@@ -239,7 +239,7 @@ private slots:
         // Another filter's page is no news.
         provider->setDoctorFilter(9);
         backend->queue("GET", "/bookings.php", bookingsReply({ bookingJson(20, "pending", 9) }));
-        QVERIFY(backend->waitForRequests(int(backend->requests().size()) + 1));
+        QVERIFY(backend->waitForRequestsTo("/bookings.php", int(backend->requestsTo("/bookings.php").size()) + 1));
         QTRY_VERIFY(!provider->isLoading());
         QCOMPARE(played(), 1);
     }

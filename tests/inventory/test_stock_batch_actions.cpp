@@ -211,7 +211,7 @@ private slots:
         QDialog *d = nullptr;
         QTRY_VERIFY((d = openTop<QDialog>()) != nullptr);
         search(d, QStringLiteral("old"));
-        QVERIFY(bench->backend.waitForRequests(int(bench->backend.requests().size()) + 1));
+        QVERIFY(bench->backend.waitForRequestsTo(kInventory, int(bench->backend.requestsTo(kInventory).size()) + 1));
         search(d, QStringLiteral("fresh"));
         auto *view = child<QAbstractItemView>(d, list.toUtf8().constData());
         QTRY_COMPARE(view->model()->rowCount(), 1);

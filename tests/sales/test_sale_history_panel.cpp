@@ -358,7 +358,7 @@ private slots:
         slow.delayMs = 500;
         s.backend.queue("POST", "/sales.php", slow);
         selectData(*panel, "statusFilter", "completed");
-        QVERIFY(s.backend.waitForRequests(s.backend.requests().size() + 1));
+        QVERIFY(s.backend.waitForRequestsTo("/sales.php", int(s.backend.requestsTo("/sales.php").size()) + 1));
 
         s.backend.queue("POST", "/sales.php", Reply::json(answer({bill(91, "NEW-91"), bill(92, "NEW-92")})));
         selectData(*panel, "statusFilter", "cancelled");

@@ -178,6 +178,14 @@ bool FakeBackend::waitForRequests(int count, int timeoutMs)
     return _requests.size() >= count;
 }
 
+bool FakeBackend::waitForRequestsTo(const QString &path, int count, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (requestsTo(path).size() < count && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return requestsTo(path).size() >= count;
+}
+
 void FakeBackend::_onConnection()
 {
     while (QTcpSocket *socket = _server->nextPendingConnection()) {

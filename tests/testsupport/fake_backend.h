@@ -77,6 +77,9 @@ public:
     void clearRequests() { _requests.clear(); }
     /// Spins the event loop until `count` requests arrived, or the time ran out.
     bool waitForRequests(int count, int timeoutMs = 5000);
+    /// The same, counting only requests to `path`: the session's own requests
+    /// (profile, login checks) arrive at times of their own.
+    bool waitForRequestsTo(const QString &path, int count, int timeoutMs = 5000);
 
 private:
     void _onConnection();
