@@ -5,6 +5,7 @@
 #include "documents_registration.h"
 #include "inventory_registration.h"
 #include "invoice_template_provider.h"
+#include "reports_registration.h"
 #include "sales_registration.h"
 #include "shell_registration.h"
 
@@ -15,6 +16,7 @@ void registerSubsystems(AppContext &context)
     registerDocuments(context);
     registerSales(context);
     registerClinic(context);
+    registerReports(context);
     // The invoice design is loaded as soon as a session starts, so the first
     // bill of the run already prints in the chosen design. Not earlier: before
     // the session the backend would only refuse the request. Once made, the

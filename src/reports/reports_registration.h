@@ -1,0 +1,6 @@
+#pragma once
+
+class AppContext;
+
+/// The report holders and the reports section.
+void registerReports(AppContext &context);
