@@ -1,7 +1,10 @@
 #include "clinic_registration.h"
 
 #include "app_context.h"
+#include "booking_form_opener.h"
 #include "booking_provider.h"
+#include "bookings/booking_form_dialog.h"
+#include "bookings/bookings_section.h"
 #include "doctor_provider.h"
 #include "patient_provider.h"
 
@@ -23,4 +26,8 @@ void registerClinic(AppContext &context)
         c.onSessionEnded(provider, [provider] { provider->resetForSessionEnd(); });
         return provider;
     });
+    context.registerSection(
+        1, [](const QVariantMap *args, QWidget *parent) -> QWidget * { return new BookingsSection(args, parent); });
+    setBookingFormOpener(
+        [](QWidget *where, const BookingFormPresets &presets) { return showBookingFormDialog(where, presets); });
 }
