@@ -4,6 +4,7 @@
 #include "booking_provider.h"
 #include "doctor_provider.h"
 #include "patient_provider.h"
+#include "patients/patients_section.h"
 
 void registerClinic(AppContext &context)
 {
@@ -23,4 +24,6 @@ void registerClinic(AppContext &context)
         c.onSessionEnded(provider, [provider] { provider->resetForSessionEnd(); });
         return provider;
     });
+    context.registerSection(
+        3, [](const QVariantMap *, QWidget *parent) -> QWidget * { return new PatientsSection(parent); });
 }
