@@ -51,6 +51,8 @@ PatientsSection::PatientsSection(QWidget *parent)
     row->addWidget(_divider);
 
     auto *right = new QWidget(this);
+    // The detail never widens the window: below 720 pixels it takes the list's place instead.
+    right->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(0);
