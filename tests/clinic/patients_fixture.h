@@ -13,7 +13,9 @@
 #include "api_service.h"
 #include "app_context.h"
 #include "auth_provider.h"
+#include "backend_test_support.h"
 #include "clinic_registration.h"
+#include "clinic_test_support.h"
 #include "fake_backend.h"
 #include "patient_provider.h"
 #include "test_platform.h"
@@ -177,6 +179,9 @@ template <typename T> T *waitForDialog(int timeoutMs = 3000)
             return false;
         },
         timeoutMs);
+    // Keys go where a clerk's would: to the dialog once its window is active.
+    if (found)
+        (void)QTest::qWaitForWindowActive(found, 2000);
     return found;
 }
 

@@ -113,11 +113,10 @@ PatientsSection::PatientsSection(QWidget *parent)
     refresh->setContext(Qt::WidgetWithChildrenShortcut);
     auto *find = new QShortcut(QKeySequence::Find, this, _list, &PatientListPane::focusSearch);
     find->setContext(Qt::WidgetWithChildrenShortcut);
-    auto *back = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, [this] {
-        if (isSinglePane())
-            select(std::nullopt);
-    });
-    back->setContext(Qt::WidgetWithChildrenShortcut);
+    // Only while the detail fills the section: elsewhere Esc is the field's or the dialog's.
+    _backShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, [this] { select(std::nullopt); });
+    _backShortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    _backShortcut->setEnabled(false);
 
     _list->focusSearch();
     // Each visit loads the first page, with the search the register still holds.
@@ -224,6 +223,7 @@ void PatientsSection::_updateLayout()
     _list->setVisible(!single);
     _divider->setVisible(!single);
     _backBar->setVisible(single);
+    _backShortcut->setEnabled(single);
     if (single && listHadFocus)
         _back->setFocus();
     else if (!single && _selectedId)

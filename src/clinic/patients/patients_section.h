@@ -12,6 +12,7 @@ class PatientDetailPanel;
 class PatientListPane;
 class PatientProvider;
 class QFrame;
+class QShortcut;
 class QStackedWidget;
 class QToolButton;
 
@@ -59,6 +60,7 @@ private:
     QFrame *_divider = nullptr;
     QWidget *_backBar = nullptr;
     QToolButton *_back = nullptr;
+    QShortcut *_backShortcut = nullptr;
     ElidedLabel *_backName = nullptr;
     QStackedWidget *_detail = nullptr;
     QPointer<PatientDetailPanel> _panel;
