@@ -2,6 +2,7 @@
 
 #include "business_report_provider.h"
 #include "report_provider.h"
+#include "views/reports_section.h"
 
 #include "app_context.h"
 
@@ -18,4 +19,6 @@ void registerReports(AppContext &context)
         c.onSessionEnded(provider, [provider] { provider->resetForSessionEnd(); });
         return provider;
     });
+    context.registerSection(
+        6, [](const QVariantMap *args, QWidget *parent) -> QWidget * { return new ReportsSection(args, parent); });
 }
