@@ -2,7 +2,10 @@
 
 #include "business_report_provider.h"
 #include "report_provider.h"
+#include "views/collection_panel.h"
+#include "views/report_catalogue.h"
 #include "views/reports_section.h"
+#include "views/sales_summary_panel.h"
 
 #include "app_context.h"
 
