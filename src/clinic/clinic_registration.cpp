@@ -7,6 +7,7 @@
 #include "bookings/bookings_section.h"
 #include "doctor_provider.h"
 #include "patient_provider.h"
+#include "patients/patients_section.h"
 
 void registerClinic(AppContext &context)
 {
@@ -28,6 +29,8 @@ void registerClinic(AppContext &context)
     });
     context.registerSection(
         1, [](const QVariantMap *args, QWidget *parent) -> QWidget * { return new BookingsSection(args, parent); });
+    context.registerSection(
+        3, [](const QVariantMap *, QWidget *parent) -> QWidget * { return new PatientsSection(parent); });
     setBookingFormOpener(
         [](QWidget *where, const BookingFormPresets &presets) { return showBookingFormDialog(where, presets); });
 }
