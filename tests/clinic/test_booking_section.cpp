@@ -7,10 +7,12 @@
 #include "bookings/bookings_section.h"
 #include "bookings/payment_dialog.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace BookingViewTest;
 
@@ -134,6 +136,43 @@ private slots:
         QCOMPARE(listRequests().last().query("search"), QStringLiteral("asha"));
         QCOMPARE(int(listRequests().size()), before + 1);
         QCOMPARE(section->findChild<QLabel *>("resultCount")->text(), QStringLiteral("1 result(s)"));
+    }
+
+    void filtersReloadAndClearResetsThem()
+    {
+        auto section = open({ bookingJson(1), bookingJson(2, "pending", 5) });
+        QTRY_COMPARE(section->findChild<QComboBox *>("doctorFilter")->count(), 2);
+        auto *doctor = section->findChild<QComboBox *>("doctorFilter");
+        doctor->setFocus();
+        QTest::keyClick(doctor, Qt::Key_Down);
+        QTRY_COMPARE(listRequests().last().query("doctor_id"), QStringLiteral("4"));
+        QCOMPARE(section->listModel()->rowCount(), 1);
+
+        QTest::mouseClick(section->findChild<QAbstractButton *>("dateFilter"), Qt::LeftButton);
+        auto *picker = waitForWindow<QDialog>("datePickDialog");
+        QVERIFY(picker);
+        auto *calendar = picker->findChild<QCalendarWidget *>();
+        calendar->setSelectedDate(QDate(2025, 3, 5));
+        QTest::mouseClick(picker->findChild<QPushButton *>("datePickOk"), Qt::LeftButton);
+        QTRY_COMPARE(listRequests().last().query("date"), QStringLiteral("2025-03-05"));
+        QCOMPARE(section->findChild<QToolButton *>("dateFilter")->text(), QStringLiteral("05/03"));
+
+        auto *status = section->findChild<QComboBox *>("statusFilter");
+        status->setFocus();
+        QTest::keyClick(status, Qt::Key_Up); // "Pending & Confirmed" -> "Pending"
+        QTRY_COMPARE(listRequests().last().query("status"), QStringLiteral("pending"));
+
+        QTest::keyClicks(section->findChild<QLineEdit *>("bookingSearch"), "x");
+        const int before = int(listRequests().size());
+        QTest::mouseClick(section->findChild<QPushButton *>("clearFilters"), Qt::LeftButton);
+        QVERIFY(waitForListRequests(before + 1));
+        const FakeBackend::Request cleared = listRequests()[before];
+        QCOMPARE(cleared.query("status"), QStringLiteral("pending,confirmed"));
+        QVERIFY(!cleared.rawQuery.contains("doctor_id") && !cleared.rawQuery.contains("date=")
+            && !cleared.rawQuery.contains("search"));
+        QVERIFY(section->findChild<QLineEdit *>("bookingSearch")->text().isEmpty());
+        QCOMPARE(section->findChild<QToolButton *>("dateFilter")->text(), QStringLiteral("Date"));
+        QCOMPARE(doctor->currentText(), QStringLiteral("All Doctors"));
     }
 
     void loadMoreAsksForTheNextPage()
