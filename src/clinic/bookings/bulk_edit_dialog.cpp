@@ -384,15 +384,15 @@ void BulkEditDialog::submit()
         showError(this, QStringLiteral("Please select a new date"));
         return;
     }
-    BookingQuestion::Spec spec;
-    spec.title = QStringLiteral("Confirm Bulk Update");
-    spec.text = QStringLiteral("Move %1 appointment(s) to %2?").arg(_selected.size()).arg(displayDate(*_newDate));
-    spec.confirmLabel = QStringLiteral("Confirm");
+    BookingQuestion::Wording wording;
+    wording.title = QStringLiteral("Confirm Bulk Update");
+    wording.text = QStringLiteral("Move %1 appointment(s) to %2?").arg(_selected.size()).arg(displayDate(*_newDate));
+    wording.confirmLabel = QStringLiteral("Confirm");
     const QList<int> ids = _selected;
     const QDate target = *_newDate;
     _submitting = true;
     _redraw();
-    BookingQuestion::confirm(this, spec).then(this, [this, ids, target](const bool &yes) {
+    BookingQuestion::confirm(this, wording).then(this, [this, ids, target](const bool &yes) {
         if (!yes) {
             _submitting = false;
             _redraw();
