@@ -4,6 +4,7 @@
 #include "report_list_card.h"
 #include "report_panel_frame.h"
 #include "report_range_picker.h"
+#include "wrap_row_layout.h"
 
 #include "business_report_provider.h"
 #include "report_panels.h"
@@ -92,10 +93,11 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    // Filter bar.
-    auto *bar = new QHBoxLayout();
+    // Filter bar: a row that wraps on narrow windows.
+    auto *barHost = new QWidget(this);
+    barHost->setObjectName(QStringLiteral("filterBar"));
+    auto *bar = new WrapRowLayout(barHost, 10);
     bar->setContentsMargins(16, 10, 16, 10);
-    bar->setSpacing(10);
     bar->addWidget(reportLabel(QStringLiteral("Period"), QStringLiteral("color: #6B7280;"), this));
     _period = new QComboBox(this);
     _period->setObjectName(QStringLiteral("periodCombo"));
@@ -118,8 +120,7 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
     _refreshButton->setAccessibleName(QStringLiteral("Refresh report"));
     _refreshButton->setAutoRaise(true);
     bar->addWidget(_refreshButton);
-    bar->addStretch(1);
-    layout->addLayout(bar);
+    layout->addWidget(barHost);
 
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -157,7 +158,7 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
 
     _content = new QWidget(_body);
     _content->setObjectName(QStringLiteral("reportsContent"));
-    _content->installEventFilter(this);
+    _body->installEventFilter(this);
     auto *contentLayout = new QHBoxLayout(_content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
@@ -278,14 +279,14 @@ void ReportsSection::_startLoads()
 
 bool ReportsSection::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == _content && event->type() == QEvent::Resize)
+    if (watched == _body && event->type() == QEvent::Resize)
         _refreshLayout();
     return QWidget::eventFilter(watched, event);
 }
 
 bool ReportsSection::isWide() const
 {
-    return _content->width() >= kWideFrom;
+    return _body->width() >= kWideFrom;
 }
 
 void ReportsSection::select(int index)
@@ -347,18 +348,17 @@ QString ReportsSection::_doctorLabel(int doctorId) const
 {
     if (auto d = _doctors.doctor(doctorId))
         return QStringLiteral("Dr. ") + d->doctorName;
-    if (_reports.heldDoctorId() == doctorId) {
-        for (const BookingModel &b : _reports.bookings()) {
-            if (b.doctorId == doctorId && !b.doctorName.isEmpty())
-                return QStringLiteral("Dr. ") + b.doctorName;
-        }
+    for (const BookingModel &b : _reports.bookings()) {
+        if (b.doctorId == doctorId && !b.doctorName.isEmpty())
+            return QStringLiteral("Dr. ") + b.doctorName;
     }
     return QStringLiteral("Doctor #%1").arg(doctorId);
 }
 
 void ReportsSection::_rebuildDoctorCombo()
 {
-    QStringList keyParts { QString::number(_reports.doctorId().value_or(0)) };
+    const std::optional<int> chosen = _reports.doctorId();
+    QStringList keyParts { chosen ? _doctorLabel(*chosen) : QString() };
     for (const DoctorModel &d : _doctors.doctors())
         keyParts.append(QString::number(d.doctorId) + QLatin1Char(':') + d.doctorName);
     const QString key = keyParts.join(QLatin1Char('|'));
@@ -370,7 +370,6 @@ void ReportsSection::_rebuildDoctorCombo()
     _doctor->addItem(QStringLiteral("All Doctors"));
     for (const DoctorModel &d : _doctors.doctors())
         _doctor->addItem(QStringLiteral("Dr. ") + d.doctorName, d.doctorId);
-    const std::optional<int> chosen = _reports.doctorId();
     if (!chosen) {
         _doctor->setCurrentIndex(0);
         return;
