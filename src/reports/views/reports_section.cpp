@@ -98,21 +98,31 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
     barHost->setObjectName(QStringLiteral("filterBar"));
     auto *bar = new WrapRowLayout(barHost, 10);
     bar->setContentsMargins(16, 10, 16, 10);
-    bar->addWidget(reportLabel(QStringLiteral("Period"), QStringLiteral("color: #6B7280;"), this));
+    // Each label stays on the line of its list when the row wraps.
+    const auto labelled = [barHost](const QString &label, QWidget *field) {
+        auto *pair = new QWidget(barHost);
+        auto *row = new QHBoxLayout(pair);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        QLabel *text = reportLabel(label, QStringLiteral("color: #6B7280;"), pair);
+        text->setBuddy(field);
+        row->addWidget(text);
+        row->addWidget(field);
+        return pair;
+    };
     _period = new QComboBox(this);
     _period->setObjectName(QStringLiteral("periodCombo"));
     _period->setAccessibleName(QStringLiteral("Period"));
     _period->setFixedWidth(200);
-    bar->addWidget(_period);
+    bar->addWidget(labelled(QStringLiteral("Period"), _period));
     bar->addWidget(chip(kCalendarGlyph, kAccent, QStringLiteral("rangeChip"), &_rangeChip, this));
     QWidget *capped = chip(kInfoGlyph, kAmber, QStringLiteral("cappedChip"), &_cappedChip, this);
     bar->addWidget(capped);
-    bar->addWidget(reportLabel(QStringLiteral("Doctor"), QStringLiteral("color: #6B7280;"), this));
     _doctor = new QComboBox(this);
     _doctor->setObjectName(QStringLiteral("doctorCombo"));
     _doctor->setAccessibleName(QStringLiteral("Doctor"));
     _doctor->setFixedWidth(230);
-    bar->addWidget(_doctor);
+    bar->addWidget(labelled(QStringLiteral("Doctor"), _doctor));
     _refreshButton = new QToolButton(this);
     _refreshButton->setObjectName(QStringLiteral("refreshButton"));
     _refreshButton->setIcon(MaterialIcons::icon(kRefreshGlyph, kAccent, 20));
@@ -387,7 +397,7 @@ void ReportsSection::_rebuildDoctorCombo()
 void ReportsSection::_refreshList()
 {
     _listHeading->setText(QStringLiteral("Reports (%1 bookings)").arg(_reports.summary().total));
-    const int due = int(ReportStats::dueBookings(_reports.bookings()).size());
+    const int due = ReportStats::dueCount(_reports.bookings());
     for (int i = 0; i < _cards.size(); ++i) {
         _cards[i]->setSelected(i == _selected);
         if (i == ReportCatalogue::kDueList)
