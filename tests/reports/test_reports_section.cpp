@@ -281,7 +281,8 @@ private slots:
         QTRY_VERIFY(!section.rangePicker());
         QCOMPARE(s.child<QComboBox>("periodCombo")->currentText(), QStringLiteral("This Month"));
         QTest::qWait(100);
-        QVERIFY(s.backend.requests().isEmpty() || s.reportCount() == 0);
+        QCOMPARE(s.reportCount(), 0);
+        QCOMPARE(s.salesCount(), 0);
 
         QVERIFY(Session::choose(s.child<QComboBox>("periodCombo"), QStringLiteral("Custom\u2026")));
         QTRY_VERIFY((picker = section.rangePicker()));

@@ -272,6 +272,9 @@ void ReportsSection::showEvent(QShowEvent *event)
     if (_started)
         return;
     _started = true;
+    // The period list is where a clerk starts.
+    if (!focusWidget())
+        _period->setFocus();
     // After the first frame: the section paints before any request goes out.
     QTimer::singleShot(0, this, &ReportsSection::_startLoads);
 }
