@@ -70,6 +70,12 @@ QList<BookingModel> dueBookings(const QList<BookingModel> &bookings)
     return out;
 }
 
+int dueCount(const QList<BookingModel> &bookings)
+{
+    return int(std::count_if(
+        bookings.cbegin(), bookings.cend(), [](const BookingModel &b) { return _countable(b) && dueOf(b) > 0; }));
+}
+
 namespace
 {
 

@@ -31,6 +31,8 @@ double dueOf(const BookingModel &b);
 /// The countable bookings with a due above 0, largest due first (equal dues
 /// in list order).
 QList<BookingModel> dueBookings(const QList<BookingModel> &bookings);
+/// The size of `dueBookings`, without copying a booking (the list's badge).
+int dueCount(const QList<BookingModel> &bookings);
 
 struct WeekdayStat {
     QString label;

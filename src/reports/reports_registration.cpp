@@ -1,6 +1,7 @@
 #include "reports_registration.h"
 
 #include "business_report_provider.h"
+#include "report_panels.h"
 #include "report_provider.h"
 #include "views/collection_panel.h"
 #include "views/report_catalogue.h"
@@ -22,6 +23,14 @@ void registerReports(AppContext &context)
         c.onSessionEnded(provider, [provider] { provider->resetForSessionEnd(); });
         return provider;
     });
+    ReportPanels::setFactory(
+        ReportCatalogue::kCollection, [](const ReportPanelInputs &inputs, QWidget *parent) -> QWidget * {
+            return new CollectionPanel(inputs, parent);
+        });
+    ReportPanels::setFactory(
+        ReportCatalogue::kSalesSummary, [](const ReportPanelInputs &inputs, QWidget *parent) -> QWidget * {
+            return new SalesSummaryPanel(inputs, parent);
+        });
     context.registerSection(
         6, [](const QVariantMap *args, QWidget *parent) -> QWidget * { return new ReportsSection(args, parent); });
 }

@@ -299,16 +299,26 @@ private slots:
         QCOMPARE(reports.heldPeriod(), std::optional<DateRange>(reports.period()));
     }
 
+    void bookingReport_staysLoadingUntilTheNewestAnswers_data()
+    {
+        QTest::addColumn<bool>("olderFails");
+        QTest::newRow("older answer first") << false;
+        QTest::newRow("older failure first") << true;
+    }
     void bookingReport_staysLoadingUntilTheNewestAnswers()
     {
+        QFETCH(bool, olderFails);
         ReportProvider reports;
-        backend->queue("GET", "/reports.php", reportReply(1, 1, 100, 0));
-        backend->queue("GET", "/reports.php", reportReply(2, 2, 1, 700));
+        backend->queue(
+            "GET", "/reports.php", olderFails ? failure("Old failure", 500, 300) : reportReply(1, 1, 100, 300));
+        backend->queue("GET", "/reports.php", reportReply(2, 2, 1, 1500));
         auto first = reports.setPreset(QStringLiteral("Last Month"), 12);
+        QVERIFY(backend->waitForRequestsTo(QStringLiteral("/reports.php"), 1));
         auto second = reports.setPreset(QStringLiteral("Last Week"), 12);
         QVERIFY(settle(first));
-        QVERIFY(reports.isLoading());
         QVERIFY(!first.value());
+        QVERIFY(reports.isLoading());
+        QCOMPARE(reports.error(), std::optional<QString>());
         QVERIFY(reports.bookings().isEmpty());
         QVERIFY(settle(second, 8000));
         QVERIFY(!reports.isLoading());

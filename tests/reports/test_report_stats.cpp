@@ -115,6 +115,7 @@ private slots:
         for (const BookingModel &d : dueBookings(input))
             ids.append(d.bookingId);
         QCOMPARE(ids, (QList<int> { 2, 3, 1, 4, 8 }));
+        QCOMPARE(dueCount(input), 5);
         QCOMPARE(fmtMoney(dueOf(tiny)), QStringLiteral("₹0"));
         QCOMPARE(dueOf(reportBooking(500, 600)), -100.0);
         QCOMPARE(input.first().bookingId, 1);

@@ -9,7 +9,7 @@ namespace
 {
 
 constexpr int kGap = 12;
-constexpr double kAspect = 2.6;
+constexpr double kWidthPerHeight = 2.6;
 
 } // namespace
 
@@ -44,7 +44,7 @@ int FigureTileGrid::heightForWidth(int width) const
     const int cols = columnsFor(width, _breakpoints);
     const int rows = int((_tiles.size() + cols - 1) / cols);
     const double tileWidth = double(width - kGap * (cols - 1)) / cols;
-    const int tileHeight = int(tileWidth / kAspect);
+    const int tileHeight = int(tileWidth / kWidthPerHeight);
     return rows * tileHeight + std::max(0, rows - 1) * kGap;
 }
 
@@ -64,7 +64,7 @@ void FigureTileGrid::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const int cols = columns();
     const double tileWidth = double(width() - kGap * (cols - 1)) / cols;
-    const double tileHeight = int(tileWidth / kAspect);
+    const double tileHeight = int(tileWidth / kWidthPerHeight);
     const QColor base = palette().color(QPalette::Base);
     const QColor text = palette().color(QPalette::WindowText);
     for (qsizetype i = 0; i < _tiles.size(); ++i) {

@@ -4,6 +4,7 @@
 #include "report_list_card.h"
 #include "report_panel_frame.h"
 #include "report_range_picker.h"
+#include "wrap_row_layout.h"
 
 #include "business_report_provider.h"
 #include "report_panels.h"
@@ -92,25 +93,36 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    // Filter bar.
-    auto *bar = new QHBoxLayout();
+    // Filter bar: a row that wraps on narrow windows.
+    auto *barHost = new QWidget(this);
+    barHost->setObjectName(QStringLiteral("filterBar"));
+    auto *bar = new WrapRowLayout(barHost, 10);
     bar->setContentsMargins(16, 10, 16, 10);
-    bar->setSpacing(10);
-    bar->addWidget(reportLabel(QStringLiteral("Period"), QStringLiteral("color: #6B7280;"), this));
+    // Each label stays on the line of its list when the row wraps.
+    const auto labelled = [barHost](const QString &label, QWidget *field) {
+        auto *pair = new QWidget(barHost);
+        auto *row = new QHBoxLayout(pair);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        QLabel *text = reportLabel(label, QStringLiteral("color: #6B7280;"), pair);
+        text->setBuddy(field);
+        row->addWidget(text);
+        row->addWidget(field);
+        return pair;
+    };
     _period = new QComboBox(this);
     _period->setObjectName(QStringLiteral("periodCombo"));
     _period->setAccessibleName(QStringLiteral("Period"));
     _period->setFixedWidth(200);
-    bar->addWidget(_period);
+    bar->addWidget(labelled(QStringLiteral("Period"), _period));
     bar->addWidget(chip(kCalendarGlyph, kAccent, QStringLiteral("rangeChip"), &_rangeChip, this));
     QWidget *capped = chip(kInfoGlyph, kAmber, QStringLiteral("cappedChip"), &_cappedChip, this);
     bar->addWidget(capped);
-    bar->addWidget(reportLabel(QStringLiteral("Doctor"), QStringLiteral("color: #6B7280;"), this));
     _doctor = new QComboBox(this);
     _doctor->setObjectName(QStringLiteral("doctorCombo"));
     _doctor->setAccessibleName(QStringLiteral("Doctor"));
     _doctor->setFixedWidth(230);
-    bar->addWidget(_doctor);
+    bar->addWidget(labelled(QStringLiteral("Doctor"), _doctor));
     _refreshButton = new QToolButton(this);
     _refreshButton->setObjectName(QStringLiteral("refreshButton"));
     _refreshButton->setIcon(MaterialIcons::icon(kRefreshGlyph, kAccent, 20));
@@ -118,8 +130,7 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
     _refreshButton->setAccessibleName(QStringLiteral("Refresh report"));
     _refreshButton->setAutoRaise(true);
     bar->addWidget(_refreshButton);
-    bar->addStretch(1);
-    layout->addLayout(bar);
+    layout->addWidget(barHost);
 
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -157,7 +168,7 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
 
     _content = new QWidget(_body);
     _content->setObjectName(QStringLiteral("reportsContent"));
-    _content->installEventFilter(this);
+    _body->installEventFilter(this);
     auto *contentLayout = new QHBoxLayout(_content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
@@ -261,6 +272,9 @@ void ReportsSection::showEvent(QShowEvent *event)
     if (_started)
         return;
     _started = true;
+    // The period list is where a clerk starts.
+    if (!focusWidget())
+        _period->setFocus();
     // After the first frame: the section paints before any request goes out.
     QTimer::singleShot(0, this, &ReportsSection::_startLoads);
 }
@@ -278,14 +292,14 @@ void ReportsSection::_startLoads()
 
 bool ReportsSection::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == _content && event->type() == QEvent::Resize)
+    if (watched == _body && event->type() == QEvent::Resize)
         _refreshLayout();
     return QWidget::eventFilter(watched, event);
 }
 
 bool ReportsSection::isWide() const
 {
-    return _content->width() >= kWideFrom;
+    return _body->width() >= kWideFrom;
 }
 
 void ReportsSection::select(int index)
@@ -347,18 +361,17 @@ QString ReportsSection::_doctorLabel(int doctorId) const
 {
     if (auto d = _doctors.doctor(doctorId))
         return QStringLiteral("Dr. ") + d->doctorName;
-    if (_reports.heldDoctorId() == doctorId) {
-        for (const BookingModel &b : _reports.bookings()) {
-            if (b.doctorId == doctorId && !b.doctorName.isEmpty())
-                return QStringLiteral("Dr. ") + b.doctorName;
-        }
+    for (const BookingModel &b : _reports.bookings()) {
+        if (b.doctorId == doctorId && !b.doctorName.isEmpty())
+            return QStringLiteral("Dr. ") + b.doctorName;
     }
     return QStringLiteral("Doctor #%1").arg(doctorId);
 }
 
 void ReportsSection::_rebuildDoctorCombo()
 {
-    QStringList keyParts { QString::number(_reports.doctorId().value_or(0)) };
+    const std::optional<int> chosen = _reports.doctorId();
+    QStringList keyParts { chosen ? _doctorLabel(*chosen) : QString() };
     for (const DoctorModel &d : _doctors.doctors())
         keyParts.append(QString::number(d.doctorId) + QLatin1Char(':') + d.doctorName);
     const QString key = keyParts.join(QLatin1Char('|'));
@@ -370,7 +383,6 @@ void ReportsSection::_rebuildDoctorCombo()
     _doctor->addItem(QStringLiteral("All Doctors"));
     for (const DoctorModel &d : _doctors.doctors())
         _doctor->addItem(QStringLiteral("Dr. ") + d.doctorName, d.doctorId);
-    const std::optional<int> chosen = _reports.doctorId();
     if (!chosen) {
         _doctor->setCurrentIndex(0);
         return;
@@ -388,7 +400,7 @@ void ReportsSection::_rebuildDoctorCombo()
 void ReportsSection::_refreshList()
 {
     _listHeading->setText(QStringLiteral("Reports (%1 bookings)").arg(_reports.summary().total));
-    const int due = int(ReportStats::dueBookings(_reports.bookings()).size());
+    const int due = ReportStats::dueCount(_reports.bookings());
     for (int i = 0; i < _cards.size(); ++i) {
         _cards[i]->setSelected(i == _selected);
         if (i == ReportCatalogue::kDueList)
