@@ -1,6 +1,7 @@
 #include "reports_registration.h"
 
 #include "business_report_provider.h"
+#include "more_report_panels_registration.h"
 #include "report_provider.h"
 
 #include "app_context.h"
@@ -18,4 +19,5 @@ void registerReports(AppContext &context)
         c.onSessionEnded(provider, [provider] { provider->resetForSessionEnd(); });
         return provider;
     });
+    registerMoreReportPanels();
 }
