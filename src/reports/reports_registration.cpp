@@ -3,6 +3,10 @@
 #include "business_report_provider.h"
 #include "more_report_panels_registration.h"
 #include "report_provider.h"
+#include "views/collection_panel.h"
+#include "views/report_catalogue.h"
+#include "views/reports_section.h"
+#include "views/sales_summary_panel.h"
 
 #include "app_context.h"
 
@@ -19,5 +23,7 @@ void registerReports(AppContext &context)
         c.onSessionEnded(provider, [provider] { provider->resetForSessionEnd(); });
         return provider;
     });
+    context.registerSection(
+        6, [](const QVariantMap *args, QWidget *parent) -> QWidget * { return new ReportsSection(args, parent); });
     registerMoreReportPanels();
 }
