@@ -38,10 +38,10 @@ QWidget *smallTile(
     auto *column = new QVBoxLayout(tile);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(2);
-    QLabel *v = MoreReportPage::label(value, tile, color, true, 1.3);
+    QLabel *v = MoreReportPage::label(value, tile, color, true, 20);
     v->setObjectName(name + QStringLiteral("Value"));
     column->addWidget(v);
-    column->addWidget(MoreReportPage::label(caption, tile, MoreReportPage::grey(), false, 0.85));
+    column->addWidget(MoreReportPage::label(caption, tile, MoreReportPage::grey(), false, 11));
     return tile;
 }
 
@@ -65,13 +65,12 @@ BookingInsightsPanel::BookingInsightsPanel(const QList<BookingModel> &bookings, 
         [this] { return table(); }, this);
     layout->addWidget(page);
     if (!_cappedNote.isEmpty())
-        page->addNote(_cappedNote, QStringLiteral("cappedNote"))->setStyleSheet(QStringLiteral("color: #B45309;"));
+        page->addNote(_cappedNote, QStringLiteral("cappedNote"));
     _channelCard(page);
     _footfallCard(page);
     _cancellationCard(page);
     _retentionCard(page);
     _peakHoursCard(page);
-    page->body()->addStretch(1);
 }
 
 BookingInsightsPanel::~BookingInsightsPanel() = default;
@@ -85,9 +84,8 @@ ExportTable BookingInsightsPanel::table() const
 QFrame *BookingInsightsPanel::_section(
     MoreReportPage *page, const QString &name, const QString &title, const QString &subtitle)
 {
-    QFrame *card = page->addCard(name);
-    card->layout()->addWidget(MoreReportPage::label(title, card, std::nullopt, true, 1.1));
-    QLabel *sub = MoreReportPage::label(subtitle, card, MoreReportPage::grey(), false, 0.9);
+    QFrame *card = page->addCard(title);
+    QLabel *sub = MoreReportPage::label(subtitle, card, MoreReportPage::grey(), false, 12);
     sub->setObjectName(name + QStringLiteral("Subtitle"));
     card->layout()->addWidget(sub);
     return card;

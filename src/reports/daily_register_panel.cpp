@@ -45,7 +45,7 @@ DailyRegisterPanel::DailyRegisterPanel(
         QStringLiteral("Daily Register"), DailyRegisterReport::headline(_days), [this] { return table(); }, this);
     layout->addWidget(page);
     if (!_cappedNote.isEmpty())
-        page->addNote(_cappedNote, QStringLiteral("cappedNote"))->setStyleSheet(QStringLiteral("color: #B45309;"));
+        page->addNote(_cappedNote, QStringLiteral("cappedNote"));
 
     if (_days.isEmpty()) {
         page->addMessageCard(
@@ -67,12 +67,11 @@ DailyRegisterPanel::DailyRegisterPanel(
             FlexCell(fmtMoney(collected), FlexCell::Style { .color = green }) };
         auto *t
             = new FullWidthTable({ QStringLiteral("Date"), QStringLiteral("Bookings"), QStringLiteral("Collected") },
-                { 2, 1, 2 }, { 1, 2 }, rows, footer, page->content());
+                { 2, 1, 2 }, { 1, 2 }, rows, footer, page->page());
         t->setObjectName(QStringLiteral("dailyTable"));
-        page->body()->addWidget(t);
+        page->add(t);
     }
-    page->addNote(QStringLiteral("Collection is attributed to the booking date."), QStringLiteral("dailyNote"));
-    page->body()->addStretch(1);
+    page->addGreyNote(QStringLiteral("Collection is attributed to the booking date."), QStringLiteral("dailyNote"));
 }
 
 DailyRegisterPanel::~DailyRegisterPanel() = default;

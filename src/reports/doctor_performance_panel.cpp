@@ -51,7 +51,7 @@ DoctorPerformancePanel::DoctorPerformancePanel(
         [this] { return table(); }, this);
     layout->addWidget(page);
     if (!_cappedNote.isEmpty())
-        page->addNote(_cappedNote, QStringLiteral("cappedNote"))->setStyleSheet(QStringLiteral("color: #B45309;"));
+        page->addNote(_cappedNote, QStringLiteral("cappedNote"));
 
     if (_stats.isEmpty()) {
         page->addMessageCard(
@@ -71,11 +71,10 @@ DoctorPerformancePanel::DoctorPerformancePanel(
                 FlexCell(fmtMoney(s.due()), FlexCell::Style { .color = s.due() > 0 ? red : grey, .bold = true }) });
         }
         auto *t = new FullWidthTable(DoctorPerformanceReport::headers(), { 3, 1, 1, 1, 1, 2, 2, 2 },
-            { 1, 2, 3, 4, 5, 6, 7 }, rows, std::nullopt, page->content());
+            { 1, 2, 3, 4, 5, 6, 7 }, rows, std::nullopt, page->page());
         t->setObjectName(QStringLiteral("doctorTable"));
-        page->body()->addWidget(t);
+        page->add(t);
     }
-    page->body()->addStretch(1);
 }
 
 DoctorPerformancePanel::~DoctorPerformancePanel() = default;

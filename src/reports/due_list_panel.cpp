@@ -26,7 +26,7 @@ DueListPanel::DueListPanel(
         QStringLiteral("Due List"), DueListReport::headline(_dues), [this] { return table(); }, this);
     layout->addWidget(_page);
     if (!_cappedNote.isEmpty())
-        _page->addNote(_cappedNote, QStringLiteral("cappedNote"))->setStyleSheet(QStringLiteral("color: #B45309;"));
+        _page->addNote(_cappedNote, QStringLiteral("cappedNote"));
 
     if (_dues.isEmpty()) {
         _page->addMessageCard(
@@ -42,11 +42,10 @@ DueListPanel::DueListPanel(
         QList<FlexCell> footer { FlexCell(QStringLiteral("TOTAL")), {}, {}, {}, {}, {},
             FlexCell(fmtMoney(DueListReport::totalDue(_dues)), FlexCell::Style { .color = red }) };
         auto *t = new FullWidthTable(
-            DueListReport::headers(), { 3, 2, 3, 2, 1, 1, 2 }, { 4, 5, 6 }, rows, footer, _page->content());
+            DueListReport::headers(), { 3, 2, 3, 2, 1, 1, 2 }, { 4, 5, 6 }, rows, footer, _page->page());
         t->setObjectName(QStringLiteral("dueTable"));
-        _page->body()->addWidget(t);
+        _page->add(t);
     }
-    _page->body()->addStretch(1);
 }
 
 DueListPanel::~DueListPanel() = default;

@@ -14,7 +14,7 @@ QString marginText(double stockValue, double retailValue)
     return QString::number(margin, 'f', 1) + u'%';
 }
 
-QList<Tile> tiles(const InventorySummary &s)
+QList<FigureTile> tiles(const InventorySummary &s)
 {
     return {
         { QStringLiteral("SKUs (batches)"), QString::number(s.skus), MoreReportGlyph::inventory2, QColor(0x0F9D7A) },
@@ -31,15 +31,12 @@ QList<Tile> tiles(const InventorySummary &s)
     };
 }
 
-int tileColumns(int width)
+QList<std::pair<int, int>> tileBreakpoints()
 {
-    if (width >= 900)
-        return 4;
-    if (width >= 600)
-        return 3;
-    if (width >= 400)
-        return 2;
-    return 1;
+    // The panel's width sets the columns; the grid inside it is narrower by
+    // the page's padding of 24 px on each side.
+    constexpr int padding = 48;
+    return { { 900 - padding, 4 }, { 600 - padding, 3 }, { 400 - padding, 2 } };
 }
 
 ExportTable table(const InventorySummary &s, const QDateTime &asOf)

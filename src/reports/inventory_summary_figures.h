@@ -3,6 +3,7 @@
 #include "inventory_report_data.h"
 
 #include "export_table.h"
+#include "views/figure_tile_grid.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -16,16 +17,11 @@ namespace InventorySummaryFigures
 ///   (1000, 1250) -> "25.0%", (1000, 965) -> "-3.5%", (0, 500) -> "0.0%"
 QString marginText(double stockValue, double retailValue);
 
-struct Tile {
-    QString label;
-    QString value;
-    char32_t glyph = 0;
-    QColor color;
-};
 /// The eight figures in screen order.
-QList<Tile> tiles(const InventorySummary &summary);
-/// 4 from 900 px, 3 from 600, 2 from 400, else 1.
-int tileColumns(int width);
+QList<FigureTile> tiles(const InventorySummary &summary);
+/// 4 columns from a panel 900 px wide, 3 from 600, 2 from 400, else 1, as
+/// breakpoints of the tile grid inside the panel's padding.
+QList<std::pair<int, int>> tileBreakpoints();
 
 /// The eight figures "As of" the moment of the export; the panel's two
 /// tables are not part of it.

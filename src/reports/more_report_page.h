@@ -1,21 +1,22 @@
 #pragma once
 
-#include "export_buttons.h"
+#include "views/report_panel_frame.h"
 
 #include <QColor>
 #include <QDateTime>
-#include <QScrollArea>
 #include <QString>
+
+#include <optional>
 
 class QFrame;
 class QLabel;
-class QVBoxLayout;
 
-/// The frame that the due, doctor, daily, insight, register, medicine and
-/// stock report panels share: a vertically scrolling page padded 24 px, a
-/// head row with the title, a grey subtitle and the export buttons, then the
-/// panel's cards one under the other.
-class MoreReportPage : public QScrollArea
+/// The report panel frame with the few pieces the due, doctor, daily,
+/// insight, register, medicine and stock panels add to it: sections placed
+/// in order above the frame's closing stretch, a centred message card for
+/// the empty states, the small grey note under a table, a head that can
+/// change (the stock alerts' segment) and the export subtitle of a period.
+class MoreReportPage final : public ReportPanelFrame
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MoreReportPage)
@@ -24,24 +25,14 @@ public:
     MoreReportPage(const QString &title, const QString &subtitle, ExportButtons::TableBuilder builder, QWidget *parent);
     ~MoreReportPage() override;
 
-    QVBoxLayout *body() const { return _body; }
-    QWidget *content() const { return _content; }
-    QLabel *titleLabel() const { return _title; }
-    QLabel *subtitleLabel() const { return _subtitle; }
-    ExportButtons *exportButtons() const { return _buttons; }
+    void add(QWidget *section);
     void setHead(const QString &title, const QString &subtitle);
-
-    /// A card (the theme's rounded surface) with its own column layout.
-    QFrame *addCard(const QString &objectName);
-    /// A card holding one centred line, for the empty states.
     QFrame *addMessageCard(const QString &text, const QColor &color, const QString &objectName);
-    /// The small grey line under a table.
-    QLabel *addNote(const QString &text, const QString &objectName);
-    QLabel *addHeading(const QString &text);
+    QLabel *addGreyNote(const QString &text, const QString &objectName);
 
     /// A plain-text label (backend texts never render as markup).
     static QLabel *label(const QString &text, QWidget *parent, std::optional<QColor> color = std::nullopt,
-        bool bold = false, qreal pointScale = 1.0);
+        bool bold = false, int pixelSize = 0);
     static QColor grey();
 
     /// The subtitle of a period report's export: the label of the figures'
@@ -49,11 +40,4 @@ public:
     /// part of the bookings, then " • Generated " and the moment.
     static QString periodSubtitle(
         const QString &rangeLabel, const QDateTime &at, const QString &cappedNote = QString());
-
-private:
-    QWidget *_content = nullptr;
-    QVBoxLayout *_body = nullptr;
-    QLabel *_title = nullptr;
-    QLabel *_subtitle = nullptr;
-    ExportButtons *_buttons = nullptr;
 };

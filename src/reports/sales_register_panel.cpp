@@ -63,12 +63,11 @@ SalesRegisterPanel::SalesRegisterPanel(const SalesReportData &data, const QStrin
             FlexCell(fmtMoney(sum.revenue), FlexCell::Style { .color = green }), FlexCell(fmtMoney(sum.collected())),
             FlexCell(fmtMoney(sum.due), FlexCell::Style { .color = red }) };
         auto *t = new FullWidthTable(
-            SalesRegisterReport::headers(), { 2, 1, 2, 2, 2 }, { 1, 2, 3, 4 }, rows, footer, page->content());
+            SalesRegisterReport::headers(), { 2, 1, 2, 2, 2 }, { 1, 2, 3, 4 }, rows, footer, page->page());
         t->setObjectName(QStringLiteral("registerTable"));
-        page->body()->addWidget(t);
+        page->add(t);
     }
-    page->addNote(SalesRegisterReport::note(data), QStringLiteral("registerNote"));
-    page->body()->addStretch(1);
+    page->addGreyNote(SalesRegisterReport::note(data), QStringLiteral("registerNote"));
 }
 
 SalesRegisterPanel::~SalesRegisterPanel() = default;

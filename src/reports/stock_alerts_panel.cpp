@@ -28,7 +28,7 @@ StockAlertsPanel::StockAlertsPanel(const InventoryReportData &data, std::shared_
         this);
     layout->addWidget(_page);
 
-    auto *bar = new QFrame(_page->content());
+    auto *bar = new QFrame(_page->page());
     bar->setObjectName(QStringLiteral("segmentBar"));
     bar->setStyleSheet(QStringLiteral(
         "QFrame#segmentBar { background: rgba(107,114,128,0.14); border-radius: 10px; }"
@@ -49,7 +49,7 @@ StockAlertsPanel::StockAlertsPanel(const InventoryReportData &data, std::shared_
         row->addWidget(part, 1);
         _parts.append(part);
     }
-    _page->body()->addWidget(bar);
+    _page->add(bar);
     _showList();
 }
 
@@ -84,7 +84,7 @@ void StockAlertsPanel::_showList()
         _parts.at(i)->setChecked(i == seg);
 
     delete _list;
-    _list = new QWidget(_page->content());
+    _list = new QWidget(_page->page());
     _list->setObjectName(QStringLiteral("alertList"));
     auto *column = new QVBoxLayout(_list);
     column->setContentsMargins(0, 0, 0, 0);
@@ -117,12 +117,12 @@ void StockAlertsPanel::_showList()
     }
     QLabel *note = MoreReportPage::label(
         QStringLiteral("Qty shown as strips + loose tabs when the batch has a pack size; otherwise plain tablets."),
-        _list, MoreReportPage::grey(), false, 0.85);
+        _list, MoreReportPage::grey(), false, 11);
     note->setObjectName(QStringLiteral("alertsNote"));
     note->setWordWrap(true);
     column->addWidget(note);
     column->addStretch(1);
-    _page->body()->addWidget(_list, 1);
+    _page->add(_list);
 }
 
 ExportTable StockAlertsPanel::table() const

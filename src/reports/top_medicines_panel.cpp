@@ -68,13 +68,12 @@ TopMedicinesPanel::TopMedicinesPanel(const SalesReportData &data, const QString 
         QList<FlexCell> footer { FlexCell(), FlexCell(QStringLiteral("TOTAL")), FlexCell(QString::number(qty)),
             FlexCell(fmtMoney(total), FlexCell::Style { .color = green }), FlexCell(QStringLiteral("100%")) };
         auto *t = new FullWidthTable(
-            TopMedicinesReport::headers(), { 1, 5, 2, 2, 2 }, { 0, 2, 3, 4 }, rows, footer, page->content());
+            TopMedicinesReport::headers(), { 1, 5, 2, 2, 2 }, { 0, 2, 3, 4 }, rows, footer, page->page());
         t->setObjectName(QStringLiteral("medicinesTable"));
-        page->body()->addWidget(t);
+        page->add(t);
     }
-    page->addNote(QStringLiteral("Qty is in tablets (loose units). Share = % of top-10 revenue."),
+    page->addGreyNote(QStringLiteral("Qty is in tablets (loose units). Share = % of top-10 revenue."),
         QStringLiteral("medicinesNote"));
-    page->body()->addStretch(1);
 }
 
 TopMedicinesPanel::~TopMedicinesPanel() = default;

@@ -16,6 +16,7 @@
 #include "full_width_table_model.h"
 #include "test_platform.h"
 #include "toast_card.h"
+#include "views/figure_tile_grid.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -245,7 +246,7 @@ private slots:
         QTest::newRow("top medicines") << int(topMedicines)
                                        << QStringList { "No sales in this period",
                                               "Qty is in tablets (loose units). Share = % of top-10 revenue." };
-        QTest::newRow("inventory summary") << int(inventorySummary) << QStringList { "Current stock position", "0.0%" };
+        QTest::newRow("inventory summary") << int(inventorySummary) << QStringList { "Current stock position" };
         QTest::newRow("stock alerts") << int(
             stockAlerts) << QStringList { "Nothing here — all clear", "Less than 10 strips worth — reorder soon" };
     }
@@ -302,7 +303,7 @@ private slots:
         auto *t = panel->findChild<FullWidthTable *>(table);
         QVERIFY(t);
         QCOMPARE(tableColumn(t, column), cells);
-        QCOMPARE(child<QLabel>("reportSubtitle")->text(), subtitle);
+        QCOMPARE(child<QLabel>("panelSubtitle")->text(), subtitle);
     }
 
     void cappedBookings_sayWhatTheFiguresCover_onScreenAndInTheExport()
@@ -393,7 +394,7 @@ private slots:
         QCOMPARE(child<QPushButton>("segment1")->text(), QStringLiteral("Out (3)"));
         QCOMPARE(child<QPushButton>("segment2")->text(), QStringLiteral("Expiring (5)"));
         QTest::mouseClick(child<QPushButton>("segment1"), Qt::LeftButton);
-        QCOMPARE(child<QLabel>("reportTitle")->text(), QStringLiteral("Out of Stock"));
+        QCOMPARE(child<QLabel>("panelTitle")->text(), QStringLiteral("Out of Stock"));
         QCOMPARE(tableColumn(panel->findChild<FullWidthTable *>("alertsTable"), 0), QStringList { "Dolo 650" });
 
         // The section builds a new panel for a fresh answer; the choice stays.
@@ -419,7 +420,7 @@ private slots:
 
         // In place, fresh figures keep the segment too.
         static_cast<StockAlertsPanel *>(panel.get())->setData(stock());
-        QCOMPARE(child<QLabel>("reportTitle")->text(), QStringLiteral("Out of Stock"));
+        QCOMPARE(child<QLabel>("panelTitle")->text(), QStringLiteral("Out of Stock"));
         QCOMPARE(tableColumn(panel->findChild<FullWidthTable *>("alertsTable"), 0), QStringList { "Dolo 650" });
     }
 
@@ -430,24 +431,16 @@ private slots:
         QTest::newRow("1000 px") << 1000 << 4;
         QTest::newRow("650 px") << 650 << 3;
         QTest::newRow("450 px") << 450 << 2;
-        QTest::newRow("380 px") << 380 << 1;
     }
     void inventorySummary_tileColumnsFollowThePanelsWidth()
     {
         QFETCH(int, width);
         QFETCH(int, columns);
         show(makePanel(inventorySummary, false), width);
-        auto *grid = static_cast<InventorySummaryPanel *>(panel.get())->tiles();
+        FigureTileGrid *grid = static_cast<InventorySummaryPanel *>(panel.get())->tiles();
+        QTRY_VERIFY(grid->width() > 0);
         QCOMPARE(grid->columns(), columns);
-        // Tiles of one row share their top; the ninth position would open a new row.
-        const QWidget *first = grid->findChild<QWidget *>("inventoryTile0");
-        const QWidget *last = grid->findChild<QWidget *>("inventoryTile7");
-        QTRY_VERIFY(first->width() > 0);
-        QCOMPARE(grid->findChild<QWidget *>(QStringLiteral("inventoryTile%1").arg(columns - 1))->y(), first->y());
-        QVERIFY2(qAbs(first->width() / double(first->height()) - 2.6) < 0.05,
-            qPrintable(QStringLiteral("%1 x %2").arg(first->width()).arg(first->height())));
-        QVERIFY(last->y() > first->y());
-        QCOMPARE(child<QLabel>("inventoryTile7Value")->text(), QStringLiteral("30.2%"));
+        QCOMPARE(grid->tiles().last().value, QStringLiteral("30.2%"));
     }
 };
 

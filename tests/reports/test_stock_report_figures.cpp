@@ -91,15 +91,15 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(int, columns);
-        QCOMPARE(InventorySummaryFigures::tileColumns(width), columns);
+        QCOMPARE(FigureTileGrid::columnsFor(width - 48, InventorySummaryFigures::tileBreakpoints()), columns);
     }
 
     void inventorySummary_tilesAndTable()
     {
         const InventoryReportData d = inventory();
         QStringList shown;
-        for (const InventorySummaryFigures::Tile &t : InventorySummaryFigures::tiles(d.summary))
-            shown << t.label + '=' + t.value;
+        for (const FigureTile &t : InventorySummaryFigures::tiles(d.summary))
+            shown << t.caption + '=' + t.value;
         QCOMPARE(shown,
             (QStringList { "SKUs (batches)=120", "Total qty (tabs)=5400", "Stock value=₹80,000",
                 "Retail value=₹100,000", "Low stock=7", "Out of stock=3", "Expiring ≤ 90d=9",
