@@ -10,8 +10,13 @@
 #include "top_medicines_panel.h"
 
 #include "../shell/test_paged_pdf_tools.h"
+#include "business_report_provider.h"
+#include "more_report_panels_registration.h"
 #include "more_reports_fixture.h"
+#include "report_panels.h"
+#include "report_provider.h"
 
+#include "export_buttons.h"
 #include "full_width_table.h"
 #include "full_width_table_model.h"
 #include "test_platform.h"
@@ -422,6 +427,53 @@ private slots:
         static_cast<StockAlertsPanel *>(panel.get())->setData(stock());
         QCOMPARE(child<QLabel>("panelTitle")->text(), QStringLiteral("Out of Stock"));
         QCOMPARE(tableColumn(panel->findChild<FullWidthTable *>("alertsTable"), 0), QStringList { "Dolo 650" });
+    }
+
+    void registration_plugsEachPanelIn_andTheStockSwitchOutlivesARebuild_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("panelName");
+        QTest::newRow("1 due list") << 1 << "dueListPanel";
+        QTest::newRow("2 doctor performance") << 2 << "doctorPerformancePanel";
+        QTest::newRow("3 daily register") << 3 << "dailyRegisterPanel";
+        QTest::newRow("4 booking insights") << 4 << "bookingInsightsPanel";
+        QTest::newRow("6 sales register") << 6 << "salesRegisterPanel";
+        QTest::newRow("7 top medicines") << 7 << "topMedicinesPanel";
+        QTest::newRow("8 inventory summary") << 8 << "inventorySummaryPanel";
+        QTest::newRow("9 stock alerts") << 9 << "stockAlertsPanel";
+    }
+    void registration_plugsEachPanelIn_andTheStockSwitchOutlivesARebuild()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, panelName);
+        registerMoreReportPanels();
+        ReportProvider reports;
+        BusinessReportProvider business;
+        const ReportPanelInputs inputs { reports, business, QStringLiteral("01/06/2025 → 10/06/2025 • Dr. Asha Rao") };
+        const ReportPanelFactory factory = ReportPanels::factory(index);
+        QVERIFY(factory);
+        QWidget host;
+        QWidget *made = factory(inputs, &host);
+        QCOMPARE(made->objectName(), panelName);
+        QCOMPARE(made->parentWidget(), &host);
+        if (index <= 7) {
+            // Period reports label their export with the figures' own period (and doctor).
+            auto *buttons = made->findChild<ExportButtons *>();
+            QVERIFY(buttons);
+            QTemporaryDir dir;
+            env->dialogs.setNextAnswer(dir.filePath("r.csv"));
+            QTest::mouseClick(buttons->csvButton(), Qt::LeftButton);
+            QTRY_VERIFY(QFile::exists(dir.filePath("r.csv")));
+            QCOMPARE(QString::fromUtf8(readAll(dir.filePath("r.csv"))).section('\n', 1, 1),
+                QStringLiteral("# 01/06/2025 → 10/06/2025 • Dr. Asha Rao • Generated 2025-06-10 14:05:09.123"));
+        }
+        if (index == 9) {
+            static_cast<StockAlertsPanel *>(made)->setSegment(2);
+            delete made;
+            auto *rebuilt = static_cast<StockAlertsPanel *>(factory(inputs, &host));
+            QCOMPARE(rebuilt->segment(), 2);
+            rebuilt->setSegment(0);
+        }
     }
 
     void inventorySummary_tileColumnsFollowThePanelsWidth_data()
