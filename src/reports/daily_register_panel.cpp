@@ -58,13 +58,12 @@ DailyRegisterPanel::DailyRegisterPanel(
         for (const DayStat &d : _days) {
             const QString date = d.date;
             rows.append({ FlexCell::withChild([date](QWidget *p) { return dateCell(date, p); }, fmtDate(d.date)),
-                FlexCell(QString::number(d.bookings)),
-                FlexCell(fmtMoney(d.collected), FlexCell::Style { .color = green, .bold = true }) });
+                FlexCell(QString::number(d.bookings)), FlexCell(fmtMoney(d.collected), cellStyle(green, true)) });
             bookingsTotal += d.bookings;
             collected += d.collected;
         }
         QList<FlexCell> footer { FlexCell(QStringLiteral("TOTAL")), FlexCell(QString::number(bookingsTotal)),
-            FlexCell(fmtMoney(collected), FlexCell::Style { .color = green }) };
+            FlexCell(fmtMoney(collected), cellStyle(green)) };
         auto *t
             = new FullWidthTable({ QStringLiteral("Date"), QStringLiteral("Bookings"), QStringLiteral("Collected") },
                 { 2, 1, 2 }, { 1, 2 }, rows, footer, page->page());

@@ -63,12 +63,11 @@ DoctorPerformancePanel::DoctorPerformancePanel(
             const QString name = s.name;
             rows.append({ FlexCell::withChild(
                               [name](QWidget *p) { return doctorCell(name, p); }, QStringLiteral("Dr. ") + name),
-                FlexCell(QString::number(s.total)),
-                FlexCell(QString::number(s.completed), FlexCell::Style { .color = green }),
-                FlexCell(QString::number(s.cancelled), FlexCell::Style { .color = s.cancelled > 0 ? red : grey }),
+                FlexCell(QString::number(s.total)), FlexCell(QString::number(s.completed), cellStyle(green)),
+                FlexCell(QString::number(s.cancelled), cellStyle(s.cancelled > 0 ? red : grey)),
                 FlexCell(QString::number(s.cancelRate(), 'f', 1) + u'%'), FlexCell(fmtMoney(s.expected)),
-                FlexCell(fmtMoney(s.collected), FlexCell::Style { .color = green, .bold = true }),
-                FlexCell(fmtMoney(s.due()), FlexCell::Style { .color = s.due() > 0 ? red : grey, .bold = true }) });
+                FlexCell(fmtMoney(s.collected), cellStyle(green, true)),
+                FlexCell(fmtMoney(s.due()), cellStyle(s.due() > 0 ? red : grey, true)) });
         }
         auto *t = new FullWidthTable(DoctorPerformanceReport::headers(), { 3, 1, 1, 1, 1, 2, 2, 2 },
             { 1, 2, 3, 4, 5, 6, 7 }, rows, std::nullopt, page->page());

@@ -35,12 +35,12 @@ DueListPanel::DueListPanel(
         const QColor red(0xEF4444);
         QList<QList<FlexCell>> rows;
         for (const BookingModel &b : _dues)
-            rows.append({ FlexCell(b.patientName, FlexCell::Style { .bold = true }), FlexCell(b.patientMobile),
+            rows.append({ FlexCell(b.patientName, cellStyle(std::nullopt, true)), FlexCell(b.patientMobile),
                 FlexCell(QStringLiteral("Dr. ") + b.doctorName), FlexCell(fmtDate(b.bookingDate)),
                 FlexCell(fmtMoney(b.consultationFee.value_or(0))), FlexCell(fmtMoney(b.paidAmount.value_or(0))),
-                FlexCell(fmtMoney(ReportStats::dueOf(b)), FlexCell::Style { .color = red, .bold = true }) });
+                FlexCell(fmtMoney(ReportStats::dueOf(b)), cellStyle(red, true)) });
         QList<FlexCell> footer { FlexCell(QStringLiteral("TOTAL")), {}, {}, {}, {}, {},
-            FlexCell(fmtMoney(DueListReport::totalDue(_dues)), FlexCell::Style { .color = red }) };
+            FlexCell(fmtMoney(DueListReport::totalDue(_dues)), cellStyle(red)) };
         auto *t = new FullWidthTable(
             DueListReport::headers(), { 3, 2, 3, 2, 1, 1, 2 }, { 4, 5, 6 }, rows, footer, _page->page());
         t->setObjectName(QStringLiteral("dueTable"));

@@ -35,15 +35,14 @@ InventorySummaryPanel::InventorySummaryPanel(const InventoryReportData &data, QW
         qint64 skus = 0, qty = 0;
         double value = 0;
         for (const CategoryValue &c : _data.byCategory) {
-            rows.append({ FlexCell(c.category, FlexCell::Style { .bold = true }), FlexCell(QString::number(c.skus)),
-                FlexCell(QString::number(c.qty)),
-                FlexCell(fmtMoney(c.value), FlexCell::Style { .color = green, .bold = true }) });
+            rows.append({ FlexCell(c.category, cellStyle(std::nullopt, true)), FlexCell(QString::number(c.skus)),
+                FlexCell(QString::number(c.qty)), FlexCell(fmtMoney(c.value), cellStyle(green, true)) });
             skus += c.skus;
             qty += c.qty;
             value += c.value;
         }
         QList<FlexCell> footer { FlexCell(QStringLiteral("TOTAL")), FlexCell(QString::number(skus)),
-            FlexCell(QString::number(qty)), FlexCell(fmtMoney(value), FlexCell::Style { .color = green }) };
+            FlexCell(QString::number(qty)), FlexCell(fmtMoney(value), cellStyle(green)) };
         auto *t = new FullWidthTable(
             { QStringLiteral("Category"), QStringLiteral("SKUs"), QStringLiteral("Qty"), QStringLiteral("Value") },
             { 4, 1, 2, 2 }, { 1, 2, 3 }, rows, footer, page->page());
@@ -54,9 +53,9 @@ InventorySummaryPanel::InventorySummaryPanel(const InventoryReportData &data, QW
         page->addHeading(QStringLiteral("Highest value stock"));
         QList<QList<FlexCell>> rows;
         for (const TopValueItem &i : _data.topValue)
-            rows.append({ FlexCell(i.itemName, FlexCell::Style { .bold = true }), FlexCell(i.batchNumber),
+            rows.append({ FlexCell(i.itemName, cellStyle(std::nullopt, true)), FlexCell(i.batchNumber),
                 FlexCell(QString::number(i.qty)), FlexCell(fmtMoney(i.purchaseRate)),
-                FlexCell(fmtMoney(i.value), FlexCell::Style { .color = green, .bold = true }) });
+                FlexCell(fmtMoney(i.value), cellStyle(green, true)) });
         auto *t = new FullWidthTable({ QStringLiteral("Medicine"), QStringLiteral("Batch"), QStringLiteral("Qty"),
                                          QStringLiteral("Rate"), QStringLiteral("Value") },
             { 4, 2, 1, 2, 2 }, { 2, 3, 4 }, rows, std::nullopt, page->page());

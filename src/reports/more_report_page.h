@@ -2,6 +2,8 @@
 
 #include "views/report_panel_frame.h"
 
+#include "flex_cell.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QString>
@@ -10,6 +12,16 @@
 
 class QFrame;
 class QLabel;
+
+/// A table cell's style: a colour, bold or both.
+inline FlexCell::Style cellStyle(std::optional<QColor> color, bool bold = false)
+{
+    FlexCell::Style s;
+    s.color = color;
+    if (bold)
+        s.bold = true;
+    return s;
+}
 
 /// The report panel frame with the few pieces the due, doctor, daily,
 /// insight, register, medicine and stock panels add to it: sections placed

@@ -52,16 +52,15 @@ SalesRegisterPanel::SalesRegisterPanel(const SalesReportData &data, const QStrin
             const QString date = d.date;
             FlexCell due(fmtMoney(d.due));
             if (d.due > 0)
-                due.style = FlexCell::Style { .color = red, .bold = true };
+                due.style = cellStyle(red, true);
             rows.append({ FlexCell::withChild([date](QWidget *p) { return dateCell(date, p); }, fmtDate(d.date)),
-                FlexCell(QString::number(d.bills)),
-                FlexCell(fmtMoney(d.revenue), FlexCell::Style { .color = green, .bold = true }),
+                FlexCell(QString::number(d.bills)), FlexCell(fmtMoney(d.revenue), cellStyle(green, true)),
                 FlexCell(fmtMoney(d.collected())), due });
         }
         const SalesRegisterReport::Totals sum = SalesRegisterReport::totals(_days);
         QList<FlexCell> footer { FlexCell(QStringLiteral("TOTAL")), FlexCell(QString::number(sum.bills)),
-            FlexCell(fmtMoney(sum.revenue), FlexCell::Style { .color = green }), FlexCell(fmtMoney(sum.collected())),
-            FlexCell(fmtMoney(sum.due), FlexCell::Style { .color = red }) };
+            FlexCell(fmtMoney(sum.revenue), cellStyle(green)), FlexCell(fmtMoney(sum.collected())),
+            FlexCell(fmtMoney(sum.due), cellStyle(red)) };
         auto *t = new FullWidthTable(
             SalesRegisterReport::headers(), { 2, 1, 2, 2, 2 }, { 1, 2, 3, 4 }, rows, footer, page->page());
         t->setObjectName(QStringLiteral("registerTable"));

@@ -9,9 +9,12 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 StockAlertsPanel::StockAlertsPanel(const InventoryReportData &data, std::shared_ptr<int> segment, QWidget *parent)
     : QWidget(parent)
@@ -45,6 +48,8 @@ StockAlertsPanel::StockAlertsPanel(const InventoryReportData &data, std::shared_
         part->setCheckable(true);
         part->setAutoDefault(false);
         part->setCursor(Qt::PointingHandCursor);
+        part->setAccessibleName(StockAlertsFigures::title(i));
+        part->installEventFilter(this);
         connect(part, &QPushButton::clicked, this, [this, i] { setSegment(i); });
         row->addWidget(part, 1);
         _parts.append(part);
@@ -106,9 +111,8 @@ void StockAlertsPanel::_showList()
         const QColor qtyColor = StockAlertsFigures::qtyColor(seg);
         QList<QList<FlexCell>> rows;
         for (const StockAlertRow &r : alerts)
-            rows.append({ FlexCell(r.itemName, FlexCell::Style { .bold = true }), FlexCell(r.batchNumber),
-                FlexCell(StockAlertsFigures::qtyLabel(r.qty, r.unitsPerPack),
-                    FlexCell::Style { .color = qtyColor, .bold = true }),
+            rows.append({ FlexCell(r.itemName, cellStyle(std::nullopt, true)), FlexCell(r.batchNumber),
+                FlexCell(StockAlertsFigures::qtyLabel(r.qty, r.unitsPerPack), cellStyle(qtyColor, true)),
                 FlexCell(StockAlertsFigures::expiryText(r)), FlexCell(fmtMoney(r.salesPrice)) });
         auto *t
             = new FullWidthTable(StockAlertsFigures::headers(), { 4, 2, 2, 2, 2 }, { 2, 4 }, rows, std::nullopt, _list);
@@ -123,6 +127,20 @@ void StockAlertsPanel::_showList()
     column->addWidget(note);
     column->addStretch(1);
     _page->add(_list);
+}
+
+bool StockAlertsPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && _parts.contains(watched)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Left || key == Qt::Key_Right) {
+            const int next = std::clamp(*_segment + (key == Qt::Key_Right ? 1 : -1), 0, 2);
+            setSegment(next);
+            _parts.at(next)->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 ExportTable StockAlertsPanel::table() const

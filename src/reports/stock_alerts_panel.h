@@ -32,6 +32,10 @@ public:
 
     ExportTable table() const;
 
+protected:
+    /// Left and Right on the switch move the choice, as on any segmented control.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void _showList();
 

@@ -60,13 +60,13 @@ TopMedicinesPanel::TopMedicinesPanel(const SalesReportData &data, const QString 
         for (const TopMedicine &m : _medicines) {
             const int r = ++rank;
             rows.append({ FlexCell::withChild([r](QWidget *p) { return rankBadge(r, p); }, QString::number(r)),
-                FlexCell(m.itemName, FlexCell::Style { .bold = true }), FlexCell(QString::number(m.qtySold)),
-                FlexCell(fmtMoney(m.revenue), FlexCell::Style { .color = green, .bold = true }),
+                FlexCell(m.itemName, cellStyle(std::nullopt, true)), FlexCell(QString::number(m.qtySold)),
+                FlexCell(fmtMoney(m.revenue), cellStyle(green, true)),
                 FlexCell(TopMedicinesReport::shareText(m.revenue, total)) });
             qty += m.qtySold;
         }
         QList<FlexCell> footer { FlexCell(), FlexCell(QStringLiteral("TOTAL")), FlexCell(QString::number(qty)),
-            FlexCell(fmtMoney(total), FlexCell::Style { .color = green }), FlexCell(QStringLiteral("100%")) };
+            FlexCell(fmtMoney(total), cellStyle(green)), FlexCell(QStringLiteral("100%")) };
         auto *t = new FullWidthTable(
             TopMedicinesReport::headers(), { 1, 5, 2, 2, 2 }, { 0, 2, 3, 4 }, rows, footer, page->page());
         t->setObjectName(QStringLiteral("medicinesTable"));

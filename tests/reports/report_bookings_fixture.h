@@ -14,14 +14,14 @@ namespace ReportFixture
 
 struct B {
     QString status = QStringLiteral("completed");
-    std::optional<double> fee;
-    std::optional<double> paid;
+    std::optional<double> fee {};
+    std::optional<double> paid {};
     int doctorId = 1;
     QString doctor = QStringLiteral("Asha Rao");
     QString date = QStringLiteral("2025-06-02");
     QString patient = QStringLiteral("Ravi Kumar");
     QString mobile = QStringLiteral("9876543210");
-    std::optional<QString> time;
+    std::optional<QString> time {};
     QString source = QStringLiteral("manual");
 };
 

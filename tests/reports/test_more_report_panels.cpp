@@ -476,6 +476,22 @@ private slots:
         }
     }
 
+    void stockAlerts_switchMovesByArrowKeys()
+    {
+        show(new StockAlertsPanel(stock(), std::make_shared<int>(0)));
+        panel->activateWindow();
+        QPushButton *low = child<QPushButton>("segment0");
+        low->setFocus();
+        QTest::keyClick(low, Qt::Key_Right);
+        QCOMPARE(child<QLabel>("panelTitle")->text(), QStringLiteral("Out of Stock"));
+        QVERIFY(child<QPushButton>("segment1")->hasFocus() || !panel->isActiveWindow());
+        QTest::keyClick(child<QPushButton>("segment1"), Qt::Key_Right);
+        QTest::keyClick(child<QPushButton>("segment2"), Qt::Key_Right);
+        QCOMPARE(static_cast<StockAlertsPanel *>(panel.get())->segment(), 2);
+        QTest::keyClick(child<QPushButton>("segment2"), Qt::Key_Left);
+        QCOMPARE(child<QLabel>("panelTitle")->text(), QStringLiteral("Out of Stock"));
+    }
+
     void inventorySummary_tileColumnsFollowThePanelsWidth_data()
     {
         QTest::addColumn<int>("width");
