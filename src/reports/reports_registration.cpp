@@ -1,6 +1,7 @@
 #include "reports_registration.h"
 
 #include "business_report_provider.h"
+#include "more_report_panels_registration.h"
 #include "report_panels.h"
 #include "report_provider.h"
 #include "views/collection_panel.h"
@@ -33,4 +34,5 @@ void registerReports(AppContext &context)
         });
     context.registerSection(
         6, [](const QVariantMap *args, QWidget *parent) -> QWidget * { return new ReportsSection(args, parent); });
+    registerMoreReportPanels();
 }
