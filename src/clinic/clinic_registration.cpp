@@ -3,6 +3,7 @@
 #include "app_context.h"
 #include "booking_provider.h"
 #include "doctor_provider.h"
+#include "doctors/doctors_section.h"
 #include "patient_provider.h"
 
 void registerClinic(AppContext &context)
@@ -23,4 +24,6 @@ void registerClinic(AppContext &context)
         c.onSessionEnded(provider, [provider] { provider->resetForSessionEnd(); });
         return provider;
     });
+    context.registerSection(
+        2, [](const QVariantMap *args, QWidget *parent) -> QWidget * { return new DoctorsSection(args, parent); });
 }
