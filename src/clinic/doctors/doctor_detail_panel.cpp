@@ -12,6 +12,7 @@
 #include "doctor_provider.h"
 #include "doctors_glyphs.h"
 #include "material_icons.h"
+#include "patients/chip_flow_layout.h"
 #include "platform.h"
 #include "slot_board.h"
 #include "slot_groups.h"
@@ -130,16 +131,17 @@ DoctorDetailPanel::DoctorDetailPanel(const DoctorModel &doctor, QWidget *parent)
     top->addWidget(_selectionBar, 0, Qt::AlignTop);
     cardLayout->addLayout(top);
 
-    auto *chips = new QHBoxLayout();
-    chips->setSpacing(8);
-    _qualChip = _makeChip(DoctorsGlyph::school, "qualificationChip", card);
-    _mobileChip = _makeChip(MaterialIcons::Glyph::phone, "mobileChip", card);
-    _feeChip = _makeChip(MaterialIcons::Glyph::currencyRupee, "feeChip", card);
-    _countsChip = _makeChip(MaterialIcons::Glyph::calendarToday, "countsChip", card);
+    // The chips wrap onto further lines when the pane is narrow.
+    auto *chipRow = new QWidget(card);
+    auto *chips = new ChipFlowLayout(chipRow, 8);
+    chips->setContentsMargins(0, 4, 0, 0);
+    _qualChip = _makeChip(DoctorsGlyph::school, "qualificationChip", chipRow);
+    _mobileChip = _makeChip(MaterialIcons::Glyph::phone, "mobileChip", chipRow);
+    _feeChip = _makeChip(MaterialIcons::Glyph::currencyRupee, "feeChip", chipRow);
+    _countsChip = _makeChip(MaterialIcons::Glyph::calendarToday, "countsChip", chipRow);
     for (const MetaChip &c : { _qualChip, _mobileChip, _feeChip, _countsChip })
         chips->addWidget(c.box);
-    chips->addStretch();
-    cardLayout->addLayout(chips);
+    cardLayout->addWidget(chipRow);
     layout->addWidget(card);
 
     _tabs = new QTabWidget(this);

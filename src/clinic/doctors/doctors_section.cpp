@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -248,7 +249,9 @@ void DoctorsSection::_refreshList()
     const QList<DoctorModel> shown = filterDoctors(all, _query);
     const int currentId = _list->currentIndex().data(DoctorListModel::DoctorIdRole).toInt();
     const bool hadFocus = _list->hasFocus();
+    const int scrolled = _list->verticalScrollBar()->value();
     _model->setDoctors(shown);
+    _list->verticalScrollBar()->setValue(scrolled);
     _delegate->setSelectedId(_selectedId.value_or(-1));
     const int row = _model->rowOf(_selectedId ? *_selectedId : currentId);
     if (row >= 0)
