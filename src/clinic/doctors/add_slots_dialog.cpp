@@ -21,7 +21,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -124,7 +127,10 @@ AddSlotsDialog::AddSlotsDialog(const DoctorModel &doctor, QWidget *parent)
     layout->addLayout(times);
     layout->addStretch();
     scroll->setWidget(form);
-    scroll->setMinimumWidth(form->width() + 4);
+    // Scrolls only when the window is too short for the whole form.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(form->width() + scroll->verticalScrollBar()->sizeHint().width() + 4);
+    scroll->setMinimumHeight(std::min(form->sizeHint().height(), 480));
     outer->addWidget(scroll, 1);
 
     auto *buttons = new QHBoxLayout();

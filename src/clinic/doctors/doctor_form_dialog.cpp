@@ -18,9 +18,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStringListModel>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -93,10 +96,10 @@ DoctorFormDialog::DoctorFormDialog(const std::optional<DoctorModel> &doctor, QWi
     titleRow->addWidget(titleLabel, 1);
     outer->addLayout(titleRow);
 
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = _scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    auto *form = new QWidget(scroll);
+    auto *form = _form = new QWidget(scroll);
     form->setFixedWidth(460);
     auto *layout = new QVBoxLayout(form);
     layout->setContentsMargins(0, 8, 0, 8);
@@ -132,7 +135,10 @@ DoctorFormDialog::DoctorFormDialog(const std::optional<DoctorModel> &doctor, QWi
     layout->addLayout(row2);
     layout->addStretch();
     scroll->setWidget(form);
-    scroll->setMinimumWidth(form->width() + 4);
+    // Scrolls only when the window is too short for the whole form.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(form->width() + scroll->verticalScrollBar()->sizeHint().width() + 4);
+    _fitToForm();
     outer->addWidget(scroll, 1);
 
     // The options follow the text as typed; an empty field offers them all.
@@ -210,6 +216,13 @@ DoctorFormDialog::DoctorFormDialog(const std::optional<DoctorModel> &doctor, QWi
 
 DoctorFormDialog::~DoctorFormDialog() = default;
 
+void DoctorFormDialog::_fitToForm()
+{
+    _scroll->setMinimumHeight(std::min(_form->sizeHint().height(), 480));
+    if (isVisible())
+        adjustSize();
+}
+
 void DoctorFormDialog::_offerSpecializations(const QString &typed)
 {
     const QStringList options = DoctorFormRules::suggestions(typed);
@@ -253,6 +266,7 @@ void DoctorFormDialog::_save()
     const bool nameOk = _check(_name, _nameProblem, DoctorFormRules::nameProblem(_name->text()));
     const bool mobileOk = _check(_mobile, _mobileProblem, DoctorFormRules::mobileProblem(_mobile->text()));
     const bool feeOk = _check(_fee, _feeProblem, fee.problem);
+    _fitToForm();
     if (!nameOk || !mobileOk || !feeOk) {
         (!nameOk ? _name : !mobileOk ? _mobile : _fee)->setFocus();
         return;

@@ -12,6 +12,7 @@ class QCompleter;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QStringListModel;
 
 /// Adds a doctor, or edits the one given, through the window's doctor list,
@@ -35,11 +36,15 @@ private:
     void _save();
     void _setSaving(bool saving);
     void _offerSpecializations(const QString &typed);
+    /// Grows the dialog with the messages under the fields, scrolling only past a short window's height.
+    void _fitToForm();
     bool _check(QLineEdit *field, QLabel *problemLabel, const std::optional<QString> &problem);
 
     std::optional<DoctorModel> _doctor;
     bool _saving = false;
     int _savedId = 0;
+    QScrollArea *_scroll = nullptr;
+    QWidget *_form = nullptr;
     QLineEdit *_name = nullptr;
     QLabel *_nameProblem = nullptr;
     QLineEdit *_specialty = nullptr;

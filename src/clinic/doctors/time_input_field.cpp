@@ -45,6 +45,10 @@ TimeInputField::TimeInputField(const QString &label, const QString &hint, QWidge
         b->setCheckable(true);
         b->setAutoRaise(false);
         b->setFocusPolicy(Qt::TabFocus);
+        b->setMinimumSize(40, 32);
+        b->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid rgba(107,114,128,90); border-radius: 6px; "
+                                        "padding: 2px 6px; } QToolButton:checked { background: #0F9D7A; "
+                                        "color: white; border-color: #0F9D7A; }"));
         return b;
     };
     _am = makeToggle(tr("AM"), "amButton");
