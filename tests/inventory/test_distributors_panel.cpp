@@ -375,6 +375,24 @@ private slots:
         QCOMPARE(p.listLoads(), reloads ? 2 : 1);
     }
 
+    void add_opensAnEmptyFormAndReloadsOnceSaved()
+    {
+        Desk desk;
+        desk.backend.on("POST", kDistributors, distributors(kThree));
+        PanelOnDesk p(desk);
+        child<QPushButton>(p.panel, "addDistributorButton")->click();
+        DistributorFormDialog *form = nullptr;
+        QTRY_VERIFY((form = openTop<DistributorFormDialog>()));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Add Distributor"));
+        desk.backend.queue("POST", kDistributors, Reply::json(QByteArray(R"({"success":true,"distributor_id":9})")));
+        QTest::keyClicks(child<QLineEdit>(form, "nameField"), QStringLiteral(" Zenith Surgicals "));
+        QTest::keyClick(child<QLineEdit>(form, "nameField"), Qt::Key_Return);
+        QVERIFY(waitForCalls(desk.backend, kDistributors, "add", 1));
+        QCOMPARE(bodies(desk.backend, kDistributors, "add").first(),
+            QByteArray(R"({"action":"add","name":"Zenith Surgicals","phone":"","address":""})"));
+        QTRY_COMPARE(p.listLoads(), 2);
+    }
+
     void menuKey_offersTheFiveEntriesInOrder()
     {
         Desk desk;

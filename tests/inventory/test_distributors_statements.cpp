@@ -135,6 +135,45 @@ private slots:
         QCOMPARE(child<QLabel>(dialog.get(), "loadError")->text(), text);
     }
 
+    void answerOfAClosedView_isDropped_data()
+    {
+        QTest::addColumn<bool>("ledger");
+        QTest::newRow("bills") << false;
+        QTest::newRow("ledger") << true;
+    }
+    void answerOfAClosedView_isDropped()
+    {
+        QFETCH(bool, ledger);
+        Desk desk;
+        const auto open = [&]() -> QDialog * {
+            QDialog *d = ledger ? static_cast<QDialog *>(new DistributorLedgerDialog(acme(), desk.window.get()))
+                                : new DistributorPurchasesDialog(acme(), desk.window.get());
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            d->show();
+            return d;
+        };
+        const auto list = [&](QDialog *d) {
+            return ledger ? static_cast<DistributorLedgerDialog *>(d)->list()
+                          : static_cast<DistributorPurchasesDialog *>(d)->list();
+        };
+        const QByteArray old = ledger ? R"({"success":true,"payments":[{"pay_date":"OLD","amount":1}]})"
+                                      : R"({"success":true,"bills":[{"invoice_no":"OLD"}]})";
+        const QByteArray fresh = ledger ? R"({"success":true,"payments":[{"pay_date":"NEW","amount":2}]})"
+                                        : R"({"success":true,"bills":[{"invoice_no":"NEW"}]})";
+        desk.backend.queue("POST", kDistributors, delayed(old, 600));
+        desk.backend.queue("POST", kDistributors, Reply::json(fresh));
+        QDialog *first = open();
+        QVERIFY(desk.backend.waitForRequestsTo(kDistributors, 1));
+        QPointer<QDialog> gone(first);
+        first->reject();
+        QTRY_VERIFY(!gone);
+        QDialog *second = open();
+        QTRY_VERIFY(rows(list(second)).join(u'|').contains(QStringLiteral("NEW")));
+        QTest::qWait(900); // past the answer meant for the closed view
+        QVERIFY(!rows(list(second)).join(u'|').contains(QStringLiteral("OLD")));
+        second->reject();
+    }
+
     void ledger_withoutTotals_showsNoughtAndAGreenDue()
     {
         Desk desk;

@@ -315,12 +315,12 @@ void BookingDetailPanel::_reportUnanswered(const QString &what, int pharmacyId)
 
 void BookingDetailPanel::_changeStatus(const BookingModel &b, const QString &status)
 {
-    BookingQuestion::Spec spec;
-    spec.title = QStringLiteral("Update Status");
-    spec.text = QStringLiteral("Mark this booking as %1?").arg(status);
-    spec.confirmLabel = QStringLiteral("Yes");
+    BookingQuestion::Wording wording;
+    wording.title = QStringLiteral("Update Status");
+    wording.text = QStringLiteral("Mark this booking as %1?").arg(status);
+    wording.confirmLabel = QStringLiteral("Yes");
     const int bookingId = b.bookingId;
-    BookingQuestion::confirm(this, spec).then(this, [this, bookingId, status](const bool &yes) {
+    BookingQuestion::confirm(this, wording).then(this, [this, bookingId, status](const bool &yes) {
         const auto id = currentPharmacy();
         if (!yes || !id || _busy)
             return;
@@ -362,15 +362,15 @@ void BookingDetailPanel::_updatePayment(const BookingModel &b)
 
 void BookingDetailPanel::_delete(const BookingModel &b)
 {
-    BookingQuestion::Spec spec;
-    spec.title = QStringLiteral("Delete Booking");
-    spec.text = QStringLiteral("Delete booking for \"%1\" (Dr. %2, %3)? This cannot be undone.")
-                    .arg(b.patientName, b.doctorName, b.bookingDate);
-    spec.confirmLabel = QStringLiteral("Delete");
-    spec.destructive = true;
-    spec.warningIcon = true;
+    BookingQuestion::Wording wording;
+    wording.title = QStringLiteral("Delete Booking");
+    wording.text = QStringLiteral("Delete booking for \"%1\" (Dr. %2, %3)? This cannot be undone.")
+                       .arg(b.patientName, b.doctorName, b.bookingDate);
+    wording.confirmLabel = QStringLiteral("Delete");
+    wording.destructive = true;
+    wording.warningIcon = true;
     const int bookingId = b.bookingId;
-    BookingQuestion::confirm(this, spec).then(this, [this, bookingId](const bool &yes) {
+    BookingQuestion::confirm(this, wording).then(this, [this, bookingId](const bool &yes) {
         const auto id = currentPharmacy();
         if (!yes || !id || _busy)
             return;
@@ -441,12 +441,12 @@ void BookingDetailPanel::rebook()
                     text += QStringLiteral(" at ") + time;
                 if (b.slotNumber)
                     text += QStringLiteral(" (Slot #%1)").arg(*b.slotNumber);
-                BookingQuestion::Spec spec;
-                spec.title = QStringLiteral("Rebook same slot?");
-                spec.text = text;
-                spec.declineLabel = QStringLiteral("Pick another");
-                spec.confirmLabel = QStringLiteral("Book it");
-                BookingQuestion::ask(this, spec).then(this, [this, b, day](const BookingQuestion::Answer &answer) {
+                BookingQuestion::Wording wording;
+                wording.title = QStringLiteral("Rebook same slot?");
+                wording.text = text;
+                wording.declineLabel = QStringLiteral("Pick another");
+                wording.confirmLabel = QStringLiteral("Book it");
+                BookingQuestion::ask(this, wording).then(this, [this, b, day](const BookingQuestion::Answer &answer) {
                     if (answer == BookingQuestion::Answer::declined)
                         _openForm(b, day);
                     else if (answer == BookingQuestion::Answer::confirmed)

@@ -859,15 +859,15 @@ void BookingFormDialog::_confirmAndBook(int patientId, const QString &patientNam
     const SlotModel slot = *_slot;
     QString slotText = slot.slotNumber ? QStringLiteral("Slot #%1 • ").arg(*slot.slotNumber) : QStringLiteral("Slot ");
     slotText += slot.displayTime();
-    BookingQuestion::Spec spec;
-    spec.title = QStringLiteral("Confirm Booking");
-    spec.text = QStringLiteral("Patient: ") + patientName + QLatin1Char('\n') + QStringLiteral("Mobile: ") + mobile
+    BookingQuestion::Wording wording;
+    wording.title = QStringLiteral("Confirm Booking");
+    wording.text = QStringLiteral("Patient: ") + patientName + QLatin1Char('\n') + QStringLiteral("Mobile: ") + mobile
         + QLatin1Char('\n') + QStringLiteral("Dr. ") + _doctor->doctorName + QStringLiteral(" • ")
         + BookingCalendar::dateKey(_selectedDate) + QStringLiteral(" • ") + slotText;
-    spec.note = QStringLiteral(
+    wording.note = QStringLiteral(
         "Check that the patient name matches the new entry, not an old record sharing the same number.");
-    spec.confirmLabel = QStringLiteral("Book");
-    BookingQuestion::confirm(this, spec).then(this, [this, patientId](const bool &yes) {
+    wording.confirmLabel = QStringLiteral("Book");
+    BookingQuestion::confirm(this, wording).then(this, [this, patientId](const bool &yes) {
         if (!yes) {
             _endSubmit();
             return;

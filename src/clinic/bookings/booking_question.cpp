@@ -8,35 +8,35 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-BookingQuestion::BookingQuestion(QWidget *parent, const Spec &spec)
+BookingQuestion::BookingQuestion(QWidget *parent, const Wording &wording)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("bookingQuestion"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(spec.title);
+    setWindowTitle(wording.title);
     setMinimumWidth(380);
 
     auto *layout = new QVBoxLayout(this);
     auto *titleRow = new QHBoxLayout();
-    if (spec.warningIcon) {
+    if (wording.warningIcon) {
         auto *icon = new QLabel(this);
         icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::error, QColor(0xEF4444), 22));
         titleRow->addWidget(icon);
     }
-    auto *title = new QLabel(spec.title, this);
+    auto *title = new QLabel(wording.title, this);
     title->setObjectName(QStringLiteral("questionTitle"));
     title->setTextFormat(Qt::PlainText);
     title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px;"));
     titleRow->addWidget(title, 1);
     layout->addLayout(titleRow);
 
-    _text = new QLabel(spec.text, this);
+    _text = new QLabel(wording.text, this);
     _text->setObjectName(QStringLiteral("questionText"));
     _text->setTextFormat(Qt::PlainText);
     _text->setWordWrap(true);
     layout->addWidget(_text);
-    if (!spec.note.isEmpty()) {
-        auto *note = new QLabel(spec.note, this);
+    if (!wording.note.isEmpty()) {
+        auto *note = new QLabel(wording.note, this);
         note->setObjectName(QStringLiteral("questionNote"));
         note->setTextFormat(Qt::PlainText);
         note->setWordWrap(true);
@@ -46,13 +46,13 @@ BookingQuestion::BookingQuestion(QWidget *parent, const Spec &spec)
 
     auto *buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    auto *decline = new QPushButton(spec.declineLabel, this);
+    auto *decline = new QPushButton(wording.declineLabel, this);
     decline->setObjectName(QStringLiteral("declineButton"));
     decline->setAutoDefault(false);
-    auto *confirm = new QPushButton(spec.confirmLabel, this);
+    auto *confirm = new QPushButton(wording.confirmLabel, this);
     confirm->setObjectName(QStringLiteral("confirmButton"));
     confirm->setDefault(true);
-    if (spec.destructive)
+    if (wording.destructive)
         confirm->setStyleSheet(QStringLiteral("QPushButton { background: #EF4444; color: white; padding: 6px 14px; }"));
     buttons->addWidget(decline);
     buttons->addWidget(confirm);
@@ -74,16 +74,16 @@ QString BookingQuestion::text() const
     return _text->text();
 }
 
-Future<BookingQuestion::Answer> BookingQuestion::ask(QWidget *parent, const Spec &spec)
+Future<BookingQuestion::Answer> BookingQuestion::ask(QWidget *parent, const Wording &wording)
 {
     Future<Answer> answer;
-    auto *dialog = new BookingQuestion(parent, spec);
+    auto *dialog = new BookingQuestion(parent, wording);
     connect(dialog, &QDialog::finished, dialog, [dialog, answer]() mutable { answer.resolve(dialog->_answer); });
     openClosingOnClickOutside(dialog);
     return answer;
 }
 
-Future<bool> BookingQuestion::confirm(QWidget *parent, const Spec &spec)
+Future<bool> BookingQuestion::confirm(QWidget *parent, const Wording &wording)
 {
-    return ask(parent, spec).map([](const Answer &a) { return a == Answer::confirmed; });
+    return ask(parent, wording).map([](const Answer &a) { return a == Answer::confirmed; });
 }

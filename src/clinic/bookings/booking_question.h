@@ -19,7 +19,7 @@ class BookingQuestion final : public QDialog
 public:
     enum class Answer { dismissed, declined, confirmed };
 
-    struct Spec {
+    struct Wording {
         QString title;
         QString text;
         QString declineLabel = QStringLiteral("Cancel");
@@ -32,14 +32,14 @@ public:
     };
 
     /// Shows the question over `parent` and returns at once.
-    static Future<Answer> ask(QWidget *parent, const Spec &spec);
+    static Future<Answer> ask(QWidget *parent, const Wording &wording);
     /// True only for the confirming button.
-    static Future<bool> confirm(QWidget *parent, const Spec &spec);
+    static Future<bool> confirm(QWidget *parent, const Wording &wording);
 
     QString text() const;
 
 private:
-    BookingQuestion(QWidget *parent, const Spec &spec);
+    BookingQuestion(QWidget *parent, const Wording &wording);
 
     QLabel *_text = nullptr;
     Answer _answer = Answer::dismissed;

@@ -132,11 +132,11 @@ void BookingRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, 
     p->setFont(base);
     p->setPen(kMuted);
     const QFontMetrics baseMetrics(base);
-    const QRect contactRect(left, a.card.top() + 32, textRight - left, 18);
+    const QRect contactRect(left, a.card.top() + 36, a.card.right() - 12 - left, 18);
     p->drawText(contactRect, Qt::AlignLeft | Qt::AlignVCenter,
         baseMetrics.elidedText(BookingRowText::contactLine(b), Qt::ElideRight, contactRect.width()));
 
-    const QRect scheduleRect(left, a.card.top() + 52, a.card.right() - 12 - left, 18);
+    const QRect scheduleRect(left, a.card.top() + 55, a.card.right() - 12 - left, 18);
     p->setFont(small);
     p->drawText(scheduleRect, Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetrics(small).elidedText(BookingRowText::scheduleLine(b), Qt::ElideRight, scheduleRect.width()));

@@ -33,6 +33,14 @@ const QColor kPrimary(0x0F9D7A);
 const QString kPrompt = QStringLiteral("Pick a doctor + date, then press Get");
 enum BoxPage { spinnerPage, errorPage, promptPage, listPage };
 
+/// A date field: outlined, dark text once chosen, grey while it prompts.
+QString fieldStyle(bool chosen)
+{
+    return QStringLiteral("QPushButton { background: white; border: 1px solid #D1D5DB; border-radius: 6px; "
+                          "padding: 6px 10px; text-align: left; color: %1; font-weight: 400; }")
+        .arg(chosen ? QStringLiteral("#1F2937") : QStringLiteral("#9CA3AF"));
+}
+
 QString apiDate(const QDate &d)
 {
     return d.toString(QStringLiteral("yyyy-MM-dd"));
@@ -213,7 +221,7 @@ void BulkEditDialog::_redraw()
         _doctorBox->setCurrentIndex(_doctorId ? _doctorBox->findData(*_doctorId) : -1);
     }
     _fromButton->setText(_fromDate ? displayDate(*_fromDate) : QStringLiteral("Select…"));
-    _fromButton->setStyleSheet(_fromDate ? QStringLiteral("color: #1F2937;") : QStringLiteral("color: #9CA3AF;"));
+    _fromButton->setStyleSheet(fieldStyle(_fromDate.has_value()));
     _get->setEnabled(!_loadingRows && _doctorId && _fromDate);
     _get->setText(_loadingRows ? QStringLiteral("…") : QStringLiteral("Get"));
 
@@ -242,7 +250,7 @@ void BulkEditDialog::_redraw()
         _list->setCurrentRow(current);
 
     _newButton->setText(_newDate ? displayDate(*_newDate) : QStringLiteral("Select new date…"));
-    _newButton->setStyleSheet(_newDate ? QStringLiteral("color: #1F2937;") : QStringLiteral("color: #9CA3AF;"));
+    _newButton->setStyleSheet(fieldStyle(_newDate.has_value()));
     _newButton->setEnabled(!_submitting);
     _selectedBadge->setText(QStringLiteral("%1 selected").arg(_selected.size()));
     const bool all = _allSelected();
@@ -376,15 +384,15 @@ void BulkEditDialog::submit()
         showError(this, QStringLiteral("Please select a new date"));
         return;
     }
-    BookingQuestion::Spec spec;
-    spec.title = QStringLiteral("Confirm Bulk Update");
-    spec.text = QStringLiteral("Move %1 appointment(s) to %2?").arg(_selected.size()).arg(displayDate(*_newDate));
-    spec.confirmLabel = QStringLiteral("Confirm");
+    BookingQuestion::Wording wording;
+    wording.title = QStringLiteral("Confirm Bulk Update");
+    wording.text = QStringLiteral("Move %1 appointment(s) to %2?").arg(_selected.size()).arg(displayDate(*_newDate));
+    wording.confirmLabel = QStringLiteral("Confirm");
     const QList<int> ids = _selected;
     const QDate target = *_newDate;
     _submitting = true;
     _redraw();
-    BookingQuestion::confirm(this, spec).then(this, [this, ids, target](const bool &yes) {
+    BookingQuestion::confirm(this, wording).then(this, [this, ids, target](const bool &yes) {
         if (!yes) {
             _submitting = false;
             _redraw();

@@ -33,6 +33,10 @@ std::optional<int> currentPharmacy()
 
 constexpr int kDaysAhead = 90;
 
+const QString kFieldStyle
+    = QStringLiteral("QPushButton { background: white; border: 1px solid #D1D5DB; "
+                     "border-radius: 6px; padding: 6px 10px; color: #1F2937; font-weight: 400; }");
+
 } // namespace
 
 RescheduleDialog::RescheduleDialog(const BookingModel &booking, QWidget *parent)
@@ -89,6 +93,8 @@ RescheduleDialog::RescheduleDialog(const BookingModel &booking, QWidget *parent)
     fields->addLayout(dateColumn, 1);
     fields->addLayout(timeColumn, 1);
     layout->addLayout(fields);
+    _dateButton->setStyleSheet(kFieldStyle);
+    _timeButton->setStyleSheet(kFieldStyle);
     connect(_dateButton, &QPushButton::clicked, this, &RescheduleDialog::_pickDate);
     connect(_timeButton, &QPushButton::clicked, this, &RescheduleDialog::_pickTime);
 
@@ -207,7 +213,7 @@ void RescheduleDialog::_loadSlots()
 void RescheduleDialog::_redraw()
 {
     _dateButton->setText(RescheduleInput::dateText(_date));
-    _timeButton->setText(QLocale().toString(_time, QLocale::ShortFormat));
+    _timeButton->setText(QLocale().toString(_time, shortTimeFormat()));
     _spinner->setVisible(_loading);
     while (QLayoutItem *item = _chipGrid->takeAt(0)) {
         delete item->widget();

@@ -8,6 +8,13 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+QString shortTimeFormat()
+{
+    QString format = QLocale().timeFormat(QLocale::ShortFormat);
+    format.remove(QStringLiteral(":ss"));
+    return format;
+}
+
 TimePickDialog::TimePickDialog(QWidget *parent, const QTime &initial)
     : QDialog(parent)
 {
@@ -17,7 +24,7 @@ TimePickDialog::TimePickDialog(QWidget *parent, const QTime &initial)
     auto *layout = new QVBoxLayout(this);
     _edit = new QTimeEdit(initial, this);
     _edit->setObjectName(QStringLiteral("timePickEdit"));
-    _edit->setDisplayFormat(QLocale().timeFormat(QLocale::ShortFormat));
+    _edit->setDisplayFormat(shortTimeFormat());
     layout->addWidget(_edit);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("timePickOk"));

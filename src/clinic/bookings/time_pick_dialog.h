@@ -9,6 +9,9 @@
 
 class QTimeEdit;
 
+/// The system's short time form without seconds: "h:mm AP" or "HH:mm".
+QString shortTimeFormat();
+
 /// A time of day in the system's 12- or 24-hour form; Enter picks it,
 /// Esc, "Cancel" and a click outside give none.
 class TimePickDialog final : public QDialog

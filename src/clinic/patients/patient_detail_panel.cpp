@@ -123,6 +123,8 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
     nameRow->setSpacing(8);
     _name = new ElidedLabel(profile);
     _name->setObjectName(QStringLiteral("patientName"));
+    // As wide as the name, so the code sits beside it; cut only when space runs out.
+    _name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     QFont nameFont = _name->font();
     nameFont.setPixelSize(18);
     nameFont.setBold(true);
@@ -131,8 +133,9 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
     _code->setObjectName(QStringLiteral("patientCode"));
     _code->setStyleSheet(QStringLiteral("QLabel { background-color: rgba(15, 157, 122, 31); color: #0F9D7A;"
                                         " border-radius: 6px; padding: 2px 8px; font-size: 11px; font-weight: 700; }"));
-    nameRow->addWidget(_name, 1);
+    nameRow->addWidget(_name);
     nameRow->addWidget(_code);
+    nameRow->addStretch(1);
     identity->addLayout(nameRow);
     auto *phoneRow = new QHBoxLayout();
     phoneRow->setSpacing(6);
@@ -224,6 +227,7 @@ void PatientDetailPanel::_buildHistory(QVBoxLayout *layout)
     _historyList->setFrameShape(QFrame::NoFrame);
     _historyList->setSelectionMode(QAbstractItemView::NoSelection);
     _historyList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _historyList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _historyList->setUniformItemSizes(false);
     _historyList->viewport()->setAutoFillBackground(false);
     _historyList->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
@@ -264,6 +268,7 @@ void PatientDetailPanel::_showProfile()
 {
     _avatar->setText(PatientDisplay::initial(_patient.patientName()));
     _name->setFullText(_patient.patientName());
+    _name->updateGeometry();
     const QString code = _patient.patientCode().value_or(QString());
     _code->setText(code);
     _code->setVisible(!code.isEmpty());

@@ -20,7 +20,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -193,7 +196,16 @@ PatientFormDialog::PatientFormDialog(const std::optional<PatientModel> &patient,
     form->addLayout(addressRow);
     form->addStretch();
     scroll->setWidget(content);
-    scroll->setMinimumWidth(480 + 4);
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    scroll->setMinimumWidth(480 + scrollBar + 4);
+    // Tall enough for every field and its message; the scroll bar is for small screens.
+    _nameError->setText(QStringLiteral(" "));
+    _nameError->show();
+    _mobileError->setText(QStringLiteral(" "));
+    _mobileError->show();
+    scroll->setMinimumHeight(std::min(content->sizeHint().height() + 48, 600));
+    _nameError->hide();
+    _mobileError->hide();
     outer->addWidget(scroll, 1);
 
     auto *buttons = new QHBoxLayout();

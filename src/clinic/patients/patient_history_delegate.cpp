@@ -48,9 +48,10 @@ PatientHistoryDelegate::PatientHistoryDelegate(QObject *parent)
 
 PatientHistoryDelegate::~PatientHistoryDelegate() = default;
 
-QSize PatientHistoryDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+QSize PatientHistoryDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
-    return QSize(option.rect.width(), lineCount(index) * kLine + 2 * kPad + 2 * kGap);
+    // The list gives each card its full width.
+    return QSize(1, lineCount(index) * kLine + 2 * kPad + 2 * kGap);
 }
 
 void PatientHistoryDelegate::paint(

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -158,8 +159,10 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
     _search->setText(provider.search());
     layout->addWidget(_search);
 
-    auto *filters = new QHBoxLayout();
-    filters->setSpacing(6);
+    // Each drop-down under its label, so both fit the pane beside the sort and Clear.
+    auto *filters = new QGridLayout();
+    filters->setHorizontalSpacing(6);
+    filters->setVerticalSpacing(2);
     _gender = new QComboBox(this);
     _gender->setObjectName(QStringLiteral("genderFilter"));
     _gender->setAccessibleName(tr("Gender"));
@@ -186,12 +189,35 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
     _clearFilters->setObjectName(QStringLiteral("clearFilters"));
     _clearFilters->setProperty("variant", QStringLiteral("text"));
     _clearFilters->setAutoDefault(false);
-    filters->addWidget(plainLabel(tr("Gender"), this));
-    filters->addWidget(_gender, 1);
-    filters->addWidget(plainLabel(tr("Blood"), this));
-    filters->addWidget(_blood, 1);
-    filters->addWidget(_sort);
-    filters->addWidget(_clearFilters);
+    for (QComboBox *box : { _gender, _blood }) {
+        box->setMinimumContentsLength(5);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
+    _clearFilters->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 6px; }"));
+    // Its place stays when it hides, so the drop-downs do not jump.
+    QSizePolicy clearPolicy = _clearFilters->sizePolicy();
+    clearPolicy.setRetainSizeWhenHidden(true);
+    _clearFilters->setSizePolicy(clearPolicy);
+    QLabel *genderLabel = plainLabel(tr("Gender"), this);
+    QLabel *bloodLabel = plainLabel(tr("Blood"), this);
+    for (QLabel *label : { genderLabel, bloodLabel }) {
+        QFont f = label->font();
+        f.setPixelSize(12);
+        label->setFont(f);
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, kGrey);
+        label->setPalette(p);
+    }
+    genderLabel->setBuddy(_gender);
+    bloodLabel->setBuddy(_blood);
+    filters->addWidget(genderLabel, 0, 0);
+    filters->addWidget(bloodLabel, 0, 1);
+    filters->addWidget(_gender, 1, 0);
+    filters->addWidget(_blood, 1, 1);
+    filters->addWidget(_sort, 1, 2);
+    filters->addWidget(_clearFilters, 1, 3);
+    filters->setColumnStretch(0, 1);
+    filters->setColumnStretch(1, 1);
     layout->addLayout(filters);
 
     _countLine = plainLabel(QString(), this, "countLine");
@@ -249,6 +275,7 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
     _list->setUniformItemSizes(true);
     _list->setSelectionMode(QAbstractItemView::NoSelection);
     _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     listLayout->addWidget(_list, 1);
     auto *footer = new QVBoxLayout();

@@ -24,9 +24,10 @@ PatientRowDelegate::PatientRowDelegate(QObject *parent)
 
 PatientRowDelegate::~PatientRowDelegate() = default;
 
-QSize PatientRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+QSize PatientRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
-    return QSize(option.rect.width(), kRowHeight);
+    // The list gives each card its full width.
+    return QSize(1, kRowHeight);
 }
 
 void PatientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -4,9 +4,9 @@
 
 #include "distributors/unanswered_send.h"
 #include "stock/busy_button.h"
+#include "stock/stock_batch_search.h"
 #include "stock/stock_search_field.h"
 
-#include "inventory_service.h"
 #include "return_service.h"
 #include "service_answer.h"
 
@@ -70,7 +70,15 @@ ReturnDialog::ReturnDialog(QWidget *parent)
     _searchField = new StockSearchField(QStringLiteral("Medicine or batch\u2026"), content);
     _searchField->edit()->setObjectName(QStringLiteral("returnSearch"));
     _searchField->edit()->setAccessibleName(QStringLiteral("Search stock batch"));
-    connect(_searchField, &StockSearchField::searchRequested, this, &ReturnDialog::_search);
+    // Only the latest search's answer comes through; a text under two letters empties the list.
+    auto *search = new StockBatchSearch(_searchField);
+    connect(search, &StockBatchSearch::resultsReplaced, this, [this](const QList<StockBatch> &found) {
+        _setResults(ReturnRules::sortedByExpiry(found));
+        if (!_results.isEmpty()) {
+            _list->setFocus();
+            _list->setCurrentRow(0);
+        }
+    });
     layout->addWidget(_searchField);
 
     _list = new QListWidget(content);
@@ -151,40 +159,9 @@ void ReturnDialog::reject()
     QDialog::reject();
 }
 
-void ReturnDialog::_search()
+bool ReturnDialog::isSearching() const
 {
-    const QString q = _searchField->text().trimmed();
-    // Every search, even one too short to send, overtakes the one in flight.
-    const int generation = ++_searchGeneration;
-    if (q.size() < 2) {
-        _searching = false;
-        _searchField->setSearching(false);
-        _setResults({});
-        return;
-    }
-    _searching = true;
-    _searchField->setSearching(true);
-    InventoryService()
-        .fetchStock(QString(), q)
-        .then(
-            this,
-            [this, generation](const QList<StockBatch> &found) {
-                if (generation != _searchGeneration)
-                    return;
-                _searching = false;
-                _searchField->setSearching(false);
-                _setResults(ReturnRules::sortedByExpiry(found));
-                if (!_results.isEmpty()) {
-                    _list->setFocus();
-                    _list->setCurrentRow(0);
-                }
-            },
-            [this, generation](const ApiException &) {
-                if (generation != _searchGeneration)
-                    return;
-                _searching = false;
-                _searchField->setSearching(false);
-            });
+    return _searchField->isSearching();
 }
 
 void ReturnDialog::_setResults(const QList<StockBatch> &results)

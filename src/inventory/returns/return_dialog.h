@@ -33,14 +33,13 @@ public:
 
     const QList<StockBatch> &results() const { return _results; }
     const std::optional<StockBatch> &selected() const { return _selected; }
-    bool isSearching() const { return _searching; }
+    bool isSearching() const;
     bool isSaving() const { return _saving; }
 
 public slots:
     void reject() override;
 
 private:
-    void _search();
     void _setResults(const QList<StockBatch> &results);
     void _select(int row);
     void _showResults();
@@ -49,8 +48,6 @@ private:
 
     QList<StockBatch> _results;
     std::optional<StockBatch> _selected;
-    int _searchGeneration = 0;
-    bool _searching = false;
     bool _saving = false;
 
     StockSearchField *_searchField = nullptr;
