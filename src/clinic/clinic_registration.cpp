@@ -6,6 +6,7 @@
 #include "bookings/booking_form_dialog.h"
 #include "bookings/bookings_section.h"
 #include "doctor_provider.h"
+#include "doctors/doctors_section.h"
 #include "patient_provider.h"
 #include "patients/patients_section.h"
 
@@ -29,6 +30,8 @@ void registerClinic(AppContext &context)
     });
     context.registerSection(
         1, [](const QVariantMap *args, QWidget *parent) -> QWidget * { return new BookingsSection(args, parent); });
+    context.registerSection(
+        2, [](const QVariantMap *args, QWidget *parent) -> QWidget * { return new DoctorsSection(args, parent); });
     context.registerSection(
         3, [](const QVariantMap *, QWidget *parent) -> QWidget * { return new PatientsSection(parent); });
     setBookingFormOpener(
