@@ -1,5 +1,7 @@
 #include "reports_section_fixture.h"
 
+#include "report_panels.h"
+
 #include "views/collection_panel.h"
 #include "views/figure_tile_grid.h"
 #include "views/report_list_card.h"
@@ -229,7 +231,10 @@ private slots:
         s.backend.on("POST", "/sales_reports.php", Reply::json(salesAnswer()));
         QTest::mouseClick(retry, Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<SalesSummaryPanel *>(section->currentPanel()));
-        // Reports without a panel yet open an empty pane.
+        // A report without a panel opens an empty pane.
+        const ReportPanelFactory registered = ReportPanels::factory(2);
+        ReportPanels::setFactory(2, {});
+        const auto restore = qScopeGuard([&registered] { ReportPanels::setFactory(2, registered); });
         section->select(2);
         QVERIFY(!section->currentPanel());
         QVERIFY(section->findChild<QWidget *>("emptyReport"));
