@@ -2,6 +2,7 @@
 
 #include "app_theme.h"
 #include "design_miniature.h"
+#include "elided_label.h"
 #include "invoice_design_hook.h"
 #include "invoice_design_names.h"
 #include "material_icons.h"
@@ -201,9 +202,14 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, QWidget *parent)
         nameRow->addWidget(name, 1);
         nameRow->addWidget(glyph(kCheck, AppTheme::current().primary, 16, card, QStringLiteral("designCheck")));
         inside->addLayout(nameRow);
-        QLabel *description
-            = SettingsPage::label(QStringLiteral("designDescription"), card, 9, 0, SettingsPage::grey());
-        description->setText(description->fontMetrics().elidedText(design.description, Qt::ElideRight, 180));
+        auto *description = new ElidedLabel(card);
+        description->setObjectName(QStringLiteral("designDescription"));
+        description->setTextFormat(Qt::PlainText);
+        QFont small = description->font();
+        small.setPointSize(9);
+        description->setFont(small);
+        description->setStyleSheet(QStringLiteral("color: %1;").arg(SettingsPage::grey().name()));
+        description->setFullText(design.description);
         description->setToolTip(design.description);
         inside->addWidget(description);
         const int number = design.number;
