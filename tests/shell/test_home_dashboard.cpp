@@ -336,10 +336,39 @@ private slots:
         auto home = openHome(width);
         QTRY_VERIFY(!home->isLoading());
         QTRY_COMPARE(doctorCards(home.get()).size(), 8);
-        QSet<int> lefts;
-        for (TapCard *card : doctorCards(home.get()))
-            lefts.insert(card->x());
-        QTRY_COMPARE(lefts.size(), columns);
+        auto columnsShown = [&] {
+            QSet<int> lefts;
+            for (TapCard *card : doctorCards(home.get()))
+                lefts.insert(card->x());
+            return static_cast<int>(lefts.size());
+        };
+        QTRY_COMPARE(columnsShown(), columns);
+    }
+
+    void home_tileColumns_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("wide") << 1200 << 4;
+        QTest::newRow("medium") << 700 << 2;
+        QTest::newRow("narrow") << 480 << 1;
+    }
+    void home_tileColumns()
+    {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        QVERIFY(restoreSession(*env, *context));
+        backend->on("GET", "/dashboard_overview.php", Reply::json(kOverview));
+        backend->on("GET", "/doctor_bookings_summary.php", Reply::json(kDoctors));
+        auto home = openHome(width);
+        QTRY_VERIFY(!home->isLoading());
+        auto columnsShown = [&] {
+            QSet<int> lefts;
+            for (const char *name : { "tileToday", "tilePending", "tileCollection", "tileTomorrow" })
+                lefts.insert(home->findChild<TapCard *>(QLatin1String(name))->x());
+            return static_cast<int>(lefts.size());
+        };
+        QTRY_COMPARE(columnsShown(), columns);
     }
 
     void home_failureShowsErrorAndRetry_data()

@@ -131,6 +131,7 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
     _greeting = plainLabel(QStringLiteral("homeGreeting"), _body, 24, QFont::Bold);
+    _greeting->setWordWrap(true);
     titles->addWidget(_greeting);
     _date = plainLabel(QStringLiteral("homeDate"), _body, 0, 0, kGrey);
     titles->addWidget(_date);
@@ -154,6 +155,8 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
     for (const TileSpec &spec : tiles) {
         auto *tile = new TapCard(_body);
         tile->setObjectName(QLatin1String(spec.objectName));
+        // The grid decides the tiles' width: their content must not hold the page wide.
+        tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         tile->setLook(QColor(), c.mode == ThemeMode::dark ? QColor(0x3A, 0x3A, 0x3A) : QColor(0xE5, 0xE7, 0xEB), 1);
         auto *row = new QHBoxLayout(tile);
         row->setContentsMargins(16, 10, 16, 10);
@@ -255,6 +258,8 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
     quickColumn->addWidget(_doctorsEmpty);
     _doctorArea = new QWidget(quick);
     _doctorArea->setObjectName(QStringLiteral("doctorGrid"));
+    // The cards are sized from the width they get, so they never hold the page wide.
+    _doctorArea->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     _doctorGrid = new QGridLayout(_doctorArea);
     _doctorGrid->setContentsMargins(0, 0, 0, 0);
     _doctorGrid->setSpacing(10);
