@@ -243,6 +243,7 @@ Future<bool> BookingProvider::updateStatus(int bookingId, int pharmacyId, const 
                     result.resolve(false);
                     return;
                 }
+                _lastChangeUnanswered = false;
                 if (!Json::isSuccess(answer)) {
                     _error = ClinicJson::message(answer).value_or(QStringLiteral("Status change rejected"));
                     _notify();
@@ -260,7 +261,8 @@ Future<bool> BookingProvider::updateStatus(int bookingId, int pharmacyId, const 
                 _notify();
                 result.resolve(true);
             },
-            [this, generation, result](const ApiException &) mutable {
+            [this, generation, result](const ApiException &e) mutable {
+                _lastChangeUnanswered = !e.statusCode;
                 if (generation == _generation) {
                     _error = QStringLiteral("Failed to update status");
                     _notify();
@@ -282,6 +284,7 @@ Future<bool> BookingProvider::_changeThenReload(
                 result.resolve(false);
                 return;
             }
+            _lastChangeUnanswered = false;
             if (!Json::isSuccess(o)) {
                 _error = ClinicJson::message(o).value_or(failureText);
                 _notify();
@@ -290,7 +293,8 @@ Future<bool> BookingProvider::_changeThenReload(
             }
             load(pharmacyId).then(this, [result](const Done &) mutable { result.resolve(true); });
         },
-        [this, generation, failureText, result](const ApiException &) mutable {
+        [this, generation, failureText, result](const ApiException &e) mutable {
+            _lastChangeUnanswered = !e.statusCode;
             if (generation == _generation) {
                 _error = failureText;
                 _notify();

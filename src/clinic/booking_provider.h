@@ -85,6 +85,10 @@ public:
     Future<bool> rescheduleBooking(const QString &bookingDate, int bookingId, const QString &bookingTime,
         int pharmacyId, std::optional<int> slotId = std::nullopt);
     Future<bool> deleteBooking(int bookingId, int pharmacyId);
+    /// True when the last change that completed false got no answer at all
+    /// (no connection, time-out): it may have been saved, so the caller
+    /// reloads rather than sending it again.
+    bool lastChangeUnanswered() const { return _lastChangeUnanswered; }
 
     /// Starts the 20-second poll and learns at once which pending bookings
     /// the poll's own query already returns, so the first tick alerts only
@@ -127,6 +131,7 @@ private:
     QTimer *_pollTimer = nullptr;
     bool _polling = false;
     bool _pollInFlight = false;
+    bool _lastChangeUnanswered = false;
     /// The ids the poll's query returned last; none until it answered once.
     std::optional<QSet<int>> _pollKnownIds;
     /// Pending ids of the last applied page, and the filters it was loaded with:

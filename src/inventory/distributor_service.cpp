@@ -92,9 +92,17 @@ Future<Done> DistributorService::remove(int distributorId) const
 Future<Done> DistributorService::pay(
     int distributorId, double amount, const QString &payDate, const QString &method, const QString &note) const
 {
+    return payAnswer(distributorId, amount, payDate, method, note).map([](const QJsonObject &answer) {
+        return ServiceAnswer::checked(answer).map([](const QJsonObject &) { return Done {}; });
+    });
+}
+
+Future<QJsonObject> DistributorService::payAnswer(
+    int distributorId, double amount, const QString &payDate, const QString &method, const QString &note) const
+{
     // A payment that is no finite amount would reach the ledger as null.
     if (!std::isfinite(amount))
-        return Future<Done>::failed(ApiException(QStringLiteral("Enter a valid amount")));
+        return Future<QJsonObject>::failed(ApiException(QStringLiteral("Enter a valid amount")));
     OrderedJson body = withId("pay", distributorId);
     body.insert(QStringLiteral("amount"), amount);
     if (!payDate.isEmpty())
@@ -102,7 +110,7 @@ Future<Done> DistributorService::pay(
     body.insert(QStringLiteral("method"), method);
     if (!note.isEmpty())
         body.insert(QStringLiteral("note"), note);
-    return sendForNothing(body);
+    return ApiService::instance().post(kPath, body);
 }
 
 Future<QList<QJsonObject>> DistributorService::purchases(int distributorId) const

@@ -31,6 +31,10 @@ public:
     /// `payDate` (year-month-day) and `note` are left out when empty.
     Future<Done> pay(
         int distributorId, double amount, const QString &payDate, const QString &method, const QString &note) const;
+    /// `pay` with its answer left unchecked, so that a caller can tell a
+    /// refused payment from one whose answer never came (and may be booked).
+    Future<QJsonObject> payAnswer(
+        int distributorId, double amount, const QString &payDate, const QString &method, const QString &note) const;
     /// The distributor's purchase bills, each the JSON object as sent.
     Future<QList<QJsonObject>> purchases(int distributorId) const;
     /// The whole ledger answer.

@@ -1,8 +1,10 @@
 #include "inventory_registration.h"
 
 #include "app_context.h"
+#include "distributors/distributors_panel.h"
 #include "mobile_link_provider.h"
 #include "purchase/receive_view.h"
+#include "returns/returns_panel.h"
 #include "section/inventory_section.h"
 
 #include <QPointer>
@@ -18,6 +20,10 @@ void registerInventory(AppContext &context)
         view->attachTo(section);
         return view;
     });
+    InventorySection::setPageFactory(InventorySection::Tab::masters,
+        [](InventorySection &, QWidget *parent) -> QWidget * { return new DistributorsPanel(parent); });
+    InventorySection::setPageFactory(InventorySection::Tab::returns,
+        [](InventorySection &, QWidget *parent) -> QWidget * { return new ReturnsPanel(parent); });
     // Only a link that was ever created needs closing; the reset must not
     // create the provider just to disconnect it.
     auto created = std::make_shared<QPointer<MobileLinkProvider>>();

@@ -1,5 +1,6 @@
 #include "return_service.h"
 
+#include "api_service.h"
 #include "service_answer.h"
 
 namespace
@@ -19,10 +20,16 @@ Future<QList<PurchaseReturn>> ReturnService::list() const
 
 Future<QJsonObject> ReturnService::create(int stockId, int qty, const QString &reason, const QString &returnDate) const
 {
+    return createAnswer(stockId, qty, reason, returnDate).map(ServiceAnswer::checked);
+}
+
+Future<QJsonObject> ReturnService::createAnswer(
+    int stockId, int qty, const QString &reason, const QString &returnDate) const
+{
     OrderedJson body
         = OrderedJson::object({ { QStringLiteral("action"), "create" }, { QStringLiteral("stock_id"), stockId },
             { QStringLiteral("qty"), qty }, { QStringLiteral("reason"), reason } });
     if (!returnDate.isEmpty())
         body.insert(QStringLiteral("return_date"), returnDate);
-    return ServiceAnswer::checkedPost(kPath, body);
+    return ApiService::instance().post(kPath, body);
 }

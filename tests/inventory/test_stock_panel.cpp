@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(section.currentTab(), InventorySection::Tab::receive);
         QCOMPARE(section.tabPage(InventorySection::Tab::returns)->objectName(), QStringLiteral("returnsPage"));
         QCOMPARE(section.tabPage(InventorySection::Tab::masters)->objectName(), QStringLiteral("emptyTabPage"));
-        QVERIFY(bench->backend.waitForRequests(1));
+        QVERIFY(bench->backend.waitForRequestsTo(kInventory, 1));
         const auto loads = calls(bench->backend, kInventory, "stock_list");
         QCOMPARE(loads.size(), 1);
         QCOMPARE(loads.first().rawQuery, QByteArray("action=stock_list"));
@@ -209,9 +209,9 @@ private slots:
             "GET", kInventory, items({ batch(1, "Old", 1), batch(2, "Old", 2), batch(3, "Old", 3) }, 600));
         bench->backend.queue("GET", kInventory, items({ batch(9, "Fresh", 9) }));
         auto *panel = new StockPanel(bench->window.get());
-        QVERIFY(bench->backend.waitForRequests(1));
+        QVERIFY(bench->backend.waitForRequestsTo(kInventory, 1));
         panel->load();
-        QVERIFY(bench->backend.waitForRequests(2));
+        QVERIFY(bench->backend.waitForRequestsTo(kInventory, 2));
         QTRY_VERIFY(!panel->isLoading());
         QCOMPARE(shownIds(panel->model()), QList<int> { 9 });
         QTest::qWait(800); // the overtaken answer has arrived meanwhile

@@ -1,6 +1,8 @@
 #include "sale_history_fixture.h"
 
+#include "app_theme.h"
 #include "history/sale_history_date_picker.h"
+#include "history/sale_history_delegate.h"
 #include "history/sale_history_summary_bar.h"
 
 #include "material_icons.h"
@@ -56,14 +58,14 @@ private slots:
     {
         Session s;
         s.backend.on("POST", "/sales.php",
-                     Reply::json(answer({bill(1, "INV-1", 1499.5, "completed", 300.25, "upi"),
-                                         bill(2, "INV-2", 80, "cancelled", 80), bill(3, "INV-3", 12345.4)},
-                                        {"ravi"}, QJsonArray{QJsonObject{{"name", "Asha"}, {"phone", "98"}}})));
+            Reply::json(answer({ bill(1, "INV-1", 1499.5, "completed", 300.25, "upi"),
+                                   bill(2, "INV-2", 80, "cancelled", 80), bill(3, "INV-3", 12345.4) },
+                { "ravi" }, QJsonArray { QJsonObject { { "name", "Asha" }, { "phone", "98" } } })));
         auto panel = s.openPanel();
 
-        QCOMPARE(s.bodies("list"), QList<QByteArray>{R"({"action":"list","limit":50,"offset":0})"});
-        QCOMPARE(s.bodies("summary"), QList<QByteArray>{R"({"action":"summary"})"});
-        QCOMPARE(s.bodies("customers"), QList<QByteArray>{R"({"action":"customers","limit":100})"});
+        QCOMPARE(s.bodies("list"), QList<QByteArray> { R"({"action":"list","limit":50,"offset":0})" });
+        QCOMPARE(s.bodies("summary"), QList<QByteArray> { R"({"action":"summary"})" });
+        QCOMPARE(s.bodies("customers"), QList<QByteArray> { R"({"action":"customers","limit":100})" });
         // The summary is asked for only after the list answered.
         const auto all = s.backend.requestsTo("/sales.php");
         int listAt = -1, summaryAt = -1;
@@ -78,7 +80,7 @@ private slots:
 
         QCOMPARE(child<QLabel>(panel.get(), "historyTitle")->text(), QStringLiteral("Sales History (3)"));
         QCOMPARE(child<QStackedWidget>(panel.get(), "historyBody")->currentWidget()->findChild<SaleHistoryTable *>(),
-                 panel->table());
+            panel->table());
         const SaleHistoryModel &m = panel->model();
         QCOMPARE(m.rowCount(), 3);
         QCOMPARE(m.index(0, SaleHistoryModel::TotalColumn).data().toString(), QStringLiteral("₹1500"));
@@ -94,11 +96,11 @@ private slots:
         QCOMPARE(bar->figure("Due"), QStringLiteral("₹35"));
         QCOMPARE(bar->figure("Cancelled"), QStringLiteral("1"));
         QCOMPARE(bar->figure("Items"), QStringLiteral("9"));
-        QCOMPARE(bar->chipTexts(), (QStringList{"Cash • 2 • ₹1,000", "UPI • 1 • ₹235"}));
+        QCOMPARE(bar->chipTexts(), (QStringList { "Cash • 2 • ₹1,000", "UPI • 1 • ₹235" }));
         // Revenue carries the rupee sign, drawn from the icon font.
         QVERIFY(MaterialIcons::hasGlyph(MaterialIcons::Glyph::currencyRupee));
         QCOMPARE(child<QLabel>(bar, "summaryIconRevenue")->pixmap().toImage(),
-                 MaterialIcons::pixmap(MaterialIcons::Glyph::currencyRupee, QColor(0x0F, 0x9D, 0x7A), 20).toImage());
+            MaterialIcons::pixmap(MaterialIcons::Glyph::currencyRupee, QColor(0x0F, 0x9D, 0x7A), 20).toImage());
 
         auto *counter = child<QComboBox>(panel.get(), "counterFilter");
         QCOMPARE(counter->count(), 2);
@@ -135,7 +137,7 @@ private slots:
         QFETCH(QByteArray, filterKeys);
         Session s;
         s.backend.on("POST", "/sales.php",
-                     Reply::json(answer(bills(3), {"ravi", "meena"}, QJsonArray{QJsonObject{{"name", "Asha"}}})));
+            Reply::json(answer(bills(3), { "ravi", "meena" }, QJsonArray { QJsonObject { { "name", "Asha" } } })));
         auto panel = s.openPanel();
         const bool all = change == "all";
 
@@ -158,11 +160,11 @@ private slots:
             QTest::keyClicks(child<QLineEdit>(panel.get(), "searchField"), "  INV-7 ");
             QTest::keyClick(child<QLineEdit>(panel.get(), "searchField"), Qt::Key_Return);
         }
-        const QList<std::pair<QString, std::pair<const char *, QString>>> selections{
-            {"payment", {"paymentFilter", "upi"}},
-            {"status", {"statusFilter", "cancelled"}},
-            {"customer", {"customerFilter", "Asha"}},
-            {"counter", {"counterFilter", "ravi"}},
+        const QList<std::pair<QString, std::pair<const char *, QString>>> selections {
+            { "payment", { "paymentFilter", "upi" } },
+            { "status", { "statusFilter", "cancelled" } },
+            { "customer", { "customerFilter", "Asha" } },
+            { "counter", { "counterFilter", "ravi" } },
         };
         for (const auto &[name, target] : selections) {
             if (all || change == name) {
@@ -230,11 +232,16 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QByteArray>("key");
 
-        QTest::newRow("min number") << "minAmountField" << "150" << QByteArray(R"("min_total":150.0,)");
-        QTest::newRow("max decimal with blanks") << "maxAmountField" << " 12.5 " << QByteArray(R"("max_total":12.5,)");
-        QTest::newRow("letters send no bound") << "minAmountField" << "abc" << QByteArray();
-        QTest::newRow("negative sends no bound") << "minAmountField" << "-5" << QByteArray();
-        QTest::newRow("zero sends no bound") << "maxAmountField" << "0" << QByteArray();
+        QTest::newRow("min number") << "minAmountField"
+                                    << "150" << QByteArray(R"("min_total":150.0,)");
+        QTest::newRow("max decimal with blanks") << "maxAmountField"
+                                                 << " 12.5 " << QByteArray(R"("max_total":12.5,)");
+        QTest::newRow("letters send no bound") << "minAmountField"
+                                               << "abc" << QByteArray();
+        QTest::newRow("negative sends no bound") << "minAmountField"
+                                                 << "-5" << QByteArray();
+        QTest::newRow("zero sends no bound") << "maxAmountField"
+                                             << "0" << QByteArray();
     }
 
     void amountFields_reloadOnce600msAfterTheLastKey()
@@ -256,7 +263,7 @@ private slots:
         QCOMPARE(s.count("list"), 1);
         QTRY_COMPARE_WITH_TIMEOUT(s.count("list"), 2, 3000);
         QVERIFY2(sinceLastKey.elapsed() >= SaleHistoryPanel::kAmountDelayMs - 20,
-                 qPrintable(QString::number(sinceLastKey.elapsed())));
+            qPrintable(QString::number(sinceLastKey.elapsed())));
         QCOMPARE(s.bodies("list").last(), R"({"action":"list",)" + key + R"("limit":50,"offset":0})");
         QTest::qWait(SaleHistoryPanel::kAmountDelayMs + 100);
         QCOMPARE(s.count("list"), 2);
@@ -286,8 +293,7 @@ private slots:
         QVERIFY(go);
         go->trigger();
         QTRY_COMPARE(s.count("list"), 3);
-        QCOMPARE(s.bodies("list").last(),
-                 QByteArray(R"({"action":"list","search":"Ravi K","limit":50,"offset":0})"));
+        QCOMPARE(s.bodies("list").last(), QByteArray(R"({"action":"list","search":"Ravi K","limit":50,"offset":0})"));
     }
 
     void loadMore_pagesBy50_andHidesAfterAShortPage_data()
@@ -314,19 +320,17 @@ private slots:
 
         s.backend.queue("POST", "/sales.php", Reply::json(answer(bills(secondPage, "P2-", 51))));
         QTest::mouseClick(more, Qt::LeftButton);
-        QCOMPARE(nthList(s, 3),
-                 QByteArray(R"({"action":"list","payment_method":"card","limit":50,"offset":50})"));
+        QCOMPARE(nthList(s, 3), QByteArray(R"({"action":"list","payment_method":"card","limit":50,"offset":50})"));
         QTRY_VERIFY(!panel->isLoadingMore());
         QCOMPARE(panel->model().rowCount(), 50 + secondPage);
         QCOMPARE(child<QLabel>(panel.get(), "historyTitle")->text(),
-                 QStringLiteral("Sales History (%1)").arg(50 + secondPage));
+            QStringLiteral("Sales History (%1)").arg(50 + secondPage));
         QCOMPARE(more->isVisible(), stillMore);
         QCOMPARE(s.count("summary"), 2); // further pages do not ask for totals
         if (stillMore) {
             s.backend.queue("POST", "/sales.php", Reply::json(answer({})));
             QTest::mouseClick(more, Qt::LeftButton);
-            QCOMPARE(nthList(s, 4),
-                     QByteArray(R"({"action":"list","payment_method":"card","limit":50,"offset":100})"));
+            QCOMPARE(nthList(s, 4), QByteArray(R"({"action":"list","payment_method":"card","limit":50,"offset":100})"));
             QTRY_VERIFY(!more->isVisible());
         }
     }
@@ -354,13 +358,13 @@ private slots:
         s.backend.on("POST", "/sales.php", Reply::json(answer(bills(2))));
         auto panel = s.openPanel();
 
-        auto slow = Reply::json(answer({bill(90, "OLD-90")}));
+        auto slow = Reply::json(answer({ bill(90, "OLD-90") }));
         slow.delayMs = 500;
         s.backend.queue("POST", "/sales.php", slow);
         selectData(*panel, "statusFilter", "completed");
         QVERIFY(s.backend.waitForRequestsTo("/sales.php", int(s.backend.requestsTo("/sales.php").size()) + 1));
 
-        s.backend.queue("POST", "/sales.php", Reply::json(answer({bill(91, "NEW-91"), bill(92, "NEW-92")})));
+        s.backend.queue("POST", "/sales.php", Reply::json(answer({ bill(91, "NEW-91"), bill(92, "NEW-92") })));
         selectData(*panel, "statusFilter", "cancelled");
         QTRY_VERIFY(!panel->isLoading());
         QCOMPARE(panel->model().bill(0).invoiceNo, QStringLiteral("NEW-91"));
@@ -399,13 +403,13 @@ private slots:
     void counterMissingFromNewTotals_resetsAndReloads()
     {
         Session s;
-        s.backend.on("POST", "/sales.php", Reply::json(answer(bills(4), {"ravi", "meena"})));
+        s.backend.on("POST", "/sales.php", Reply::json(answer(bills(4), { "ravi", "meena" })));
         auto panel = s.openPanel();
 
         // The page for "ravi" comes with totals that no longer list "ravi".
-        s.backend.queue("POST", "/sales.php", Reply::json(answer({bill(7, "RAVI-7")}, {"ravi", "meena"})));
-        s.backend.queue("POST", "/sales.php", Reply::json(answer({bill(7, "RAVI-7")}, {"meena"})));
-        s.backend.on("POST", "/sales.php", Reply::json(answer(bills(6, "ALL-"), {"meena"})));
+        s.backend.queue("POST", "/sales.php", Reply::json(answer({ bill(7, "RAVI-7") }, { "ravi", "meena" })));
+        s.backend.queue("POST", "/sales.php", Reply::json(answer({ bill(7, "RAVI-7") }, { "meena" })));
+        s.backend.on("POST", "/sales.php", Reply::json(answer(bills(6, "ALL-"), { "meena" })));
         selectData(*panel, "counterFilter", "ravi");
         QCOMPARE(nthList(s, 2), QByteArray(R"({"action":"list","sold_by":"ravi","limit":50,"offset":0})"));
 
@@ -452,14 +456,15 @@ private slots:
         QVERIFY(child<SaleHistorySummaryBar>(panel.get(), "summaryBar")->isVisible());
 
         // Retry gets the page; its totals fail, so the bar goes away.
-        s.backend.queue("POST", "/sales.php", Reply::json(answer({bill(5, "INV-5")})));
+        s.backend.queue("POST", "/sales.php", Reply::json(answer({ bill(5, "INV-5") })));
         s.backend.queue("POST", "/sales.php", Reply::json(QByteArray(R"({"success":false})")));
         QTest::mouseClick(child<QPushButton>(panel.get(), "retryButton"), Qt::LeftButton);
         QTRY_COMPARE(s.count("summary"), 2);
         QTRY_VERIFY(!panel->isLoading());
         QTRY_VERIFY(panel->table()->isVisible());
         QCOMPARE(panel->model().rowCount(), 1);
-        QCOMPARE(s.bodies("list").last(), QByteArray(R"({"action":"list","status":"completed","limit":50,"offset":0})"));
+        QCOMPARE(
+            s.bodies("list").last(), QByteArray(R"({"action":"list","status":"completed","limit":50,"offset":0})"));
         QVERIFY(!child<SaleHistorySummaryBar>(panel.get(), "summaryBar")->isVisible());
     }
 
@@ -497,6 +502,59 @@ private slots:
         QCOMPARE(table->currentIndex().row(), 0); // the current bill stays for the way back
     }
 
+    void currentBill_keepsItsPrintIconAndDateLineReadable_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void currentBill_keepsItsPrintIconAndDateLineReadable()
+    {
+        QFETCH(bool, dark);
+        Session s;
+        s.backend.on("POST", "/sales.php", Reply::json(answer(bills(3))));
+        AppTheme::apply(dark ? ThemeMode::dark : ThemeMode::light);
+        const auto restoreLight = qScopeGuard([] { AppTheme::apply(ThemeMode::light); });
+        auto panel = s.openPanel();
+        panel->window()->activateWindow();
+        panel->focusBills();
+        SaleHistoryTable *table = panel->table();
+        QTRY_COMPARE(QApplication::focusWidget(), table);
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(table->currentIndex().row(), 1);
+        const QImage shot = table->viewport()->grab().toImage();
+        const qreal dpr = shot.devicePixelRatio();
+
+        // Pixels of `area` that stand out from the row's own background, taken
+        // beside the area in the same row.
+        const auto inkIn = [&](const QRect &area, const QPoint &backgroundAt) {
+            const QColor bg = shot.pixelColor(backgroundAt * dpr);
+            int ink = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    const QColor c = shot.pixelColor(QPoint(x, y) * dpr);
+                    if (qAbs(c.red() - bg.red()) + qAbs(c.green() - bg.green()) + qAbs(c.blue() - bg.blue()) > 120)
+                        ++ink;
+                }
+            return ink;
+        };
+        const auto printInk = [&](int row) {
+            const QRect cell = table->visualRect(panel->model().index(row, SaleHistoryModel::ActionsColumn));
+            return inkIn(SaleHistoryDelegate::actionRect(cell, SaleHistoryDelegate::Action::Print),
+                QPoint(cell.left() + 4, cell.center().y()));
+        };
+        const auto dateInk = [&](int row) {
+            const QRect cell = table->visualRect(panel->model().index(row, SaleHistoryModel::InvoiceColumn));
+            const QRect dateLine(cell.left() + 12, cell.center().y() + 2, cell.width() / 2, cell.height() / 2 - 8);
+            return inkIn(dateLine, QPoint(cell.right() - 4, cell.center().y()));
+        };
+        // The current row shows its icon and its date line about as clearly as the row above.
+        QVERIFY2(printInk(0) > 20, qPrintable(QString::number(printInk(0))));
+        QVERIFY2(
+            printInk(1) * 2 > printInk(0), qPrintable(QStringLiteral("%1 of %2").arg(printInk(1)).arg(printInk(0))));
+        QVERIFY2(dateInk(1) * 2 > dateInk(0), qPrintable(QStringLiteral("%1 of %2").arg(dateInk(1)).arg(dateInk(0))));
+    }
+
     void noBills_showsNoSalesFound()
     {
         Session s;
@@ -511,9 +569,9 @@ private slots:
     {
         Session s;
         s.backend.on("POST", "/sales.php",
-                     Reply::json(answer(bills(2), {}, QJsonArray{QJsonObject{{"name", "Asha"}},
-                                                                 QJsonObject{{"name", "Asha"}},
-                                                                 QJsonObject{{"name", "Vikram"}}})));
+            Reply::json(answer(bills(2), {},
+                QJsonArray { QJsonObject { { "name", "Asha" } }, QJsonObject { { "name", "Asha" } },
+                    QJsonObject { { "name", "Vikram" } } })));
         auto panel = s.openPanel();
         auto *customer = child<QComboBox>(panel.get(), "customerFilter");
         QCOMPARE(customer->count(), 3); // the repeated name is offered once
@@ -521,8 +579,8 @@ private slots:
         QTRY_COMPARE(s.count("summary"), 2);
         QTRY_VERIFY(!panel->isLoading());
 
-        s.backend.on("POST", "/sales.php",
-                     Reply::json(answer(bills(2), {}, QJsonArray{QJsonObject{{"name", "Asha"}}})));
+        s.backend.on(
+            "POST", "/sales.php", Reply::json(answer(bills(2), {}, QJsonArray { QJsonObject { { "name", "Asha" } } })));
         QTest::mouseClick(child<QToolButton>(panel.get(), "refreshButton"), Qt::LeftButton);
         QTRY_COMPARE(s.count("customers"), 2);
         QTRY_COMPARE(s.count("list"), 3);

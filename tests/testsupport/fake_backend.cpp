@@ -159,6 +159,12 @@ void FakeBackend::clearRoutes()
 {
     _routes.clear();
     _queued.clear();
+    _responders.clear();
+}
+
+void FakeBackend::respond(const QByteArray &method, const QString &path, Responder responder)
+{
+    _responders.insert(routeKey(method, path), std::move(responder));
 }
 
 QList<FakeBackend::Request> FakeBackend::requestsTo(const QString &path) const
@@ -234,7 +240,12 @@ void FakeBackend::_process(QTcpSocket *socket)
 
         const QString key = routeKey(req.method, path);
         Reply reply;
-        if (!_queued.value(key).isEmpty())
+        std::optional<Reply> chosen;
+        if (_responders.contains(key))
+            chosen = _responders.value(key)(req);
+        if (chosen)
+            reply = *chosen;
+        else if (!_queued.value(key).isEmpty())
             reply = _queued[key].takeFirst();
         else if (_routes.contains(key))
             reply = _routes.value(key);

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QTcpServer;
@@ -69,6 +70,11 @@ public:
     /// Replies used once each, in order, before the route's standing reply.
     void queue(const QByteArray &method, const QString &path, const Reply &reply);
     void clearRoutes();
+    /// Chooses the reply from the request itself (its body or query), for a
+    /// path that several views ask at once; checked before the queued and
+    /// standing replies, which serve whenever it answers none.
+    using Responder = std::function<std::optional<Reply>(const Request &request)>;
+    void respond(const QByteArray &method, const QString &path, Responder responder);
 
     const QList<Request> &requests() const { return _requests; }
     /// The latest request; only after one arrived.
@@ -90,6 +96,7 @@ private:
     QTcpServer *_server = nullptr;
     QHash<QString, Reply> _routes;
     QHash<QString, QList<Reply>> _queued;
+    QHash<QString, Responder> _responders;
     QList<Request> _requests;
     QHash<QTcpSocket *, QByteArray> _buffers;
 };

@@ -204,15 +204,8 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
     _rows = new QTableView(rowsPage);
     _rows->setObjectName(QStringLiteral("rowList"));
     _rows->setModel(_rowModel);
-    _rows->setItemDelegate(new StickerRowDelegate(NameColumn, CopiesColumn, _rows));
-    _rows->verticalHeader()->hide();
-    _rows->setShowGrid(false);
-    _rows->setSelectionMode(QAbstractItemView::SingleSelection);
-    _rows->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
-        | QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
+    StickerRowDelegate::installOn(_rows, NameColumn, CopiesColumn, 70);
     _rows->horizontalHeader()->setSectionResizeMode(TickColumn, QHeaderView::ResizeToContents);
-    _rows->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
-    _rows->setColumnWidth(CopiesColumn, 70);
     _rows->setMaximumHeight(380);
     _rows->setAccessibleName(QStringLiteral("Batches"));
     rowsLayout->addWidget(_rows);

@@ -116,16 +116,9 @@ StickerPrintDialog::StickerPrintDialog(QList<StickerLabel> labels, QWidget *pare
     _list = new QTableView(listPage);
     _list->setObjectName(QStringLiteral("labelList"));
     _list->setModel(_model);
-    _list->setItemDelegate(new StickerRowDelegate(NameColumn, CountColumn, _list));
-    _list->verticalHeader()->hide();
-    _list->setShowGrid(false);
+    StickerRowDelegate::installOn(_list, NameColumn, CountColumn, 64);
     _list->setSelectionBehavior(QAbstractItemView::SelectItems);
-    _list->setSelectionMode(QAbstractItemView::SingleSelection);
-    _list->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
-        | QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
-    _list->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     _list->horizontalHeader()->setSectionResizeMode(PriceColumn, QHeaderView::ResizeToContents);
-    _list->setColumnWidth(CountColumn, 64);
     _list->setMaximumHeight(220);
     _list->setAccessibleName(QStringLiteral("Stickers per medicine"));
     listLayout->addWidget(_notice);

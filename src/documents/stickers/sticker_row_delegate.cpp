@@ -1,9 +1,11 @@
 #include "sticker_row_delegate.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QTableView>
 
 namespace
 {
@@ -18,6 +20,18 @@ StickerRowDelegate::StickerRowDelegate(int nameColumn, int countColumn, QObject 
     , _nameColumn(nameColumn)
     , _countColumn(countColumn)
 {
+}
+
+void StickerRowDelegate::installOn(QTableView *view, int nameColumn, int countColumn, int countWidth)
+{
+    view->setItemDelegate(new StickerRowDelegate(nameColumn, countColumn, view));
+    view->verticalHeader()->hide();
+    view->setShowGrid(false);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
+        | QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
+    view->horizontalHeader()->setSectionResizeMode(nameColumn, QHeaderView::Stretch);
+    view->setColumnWidth(countColumn, countWidth);
 }
 
 StickerRowDelegate::~StickerRowDelegate() = default;

@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+class QTableView;
+
 /// Draws the rows of the sticker lists: in the name column the name in bold
 /// with a small subtitle under it (and an amber "new" badge for a row whose
 /// code is still to be made); in the count column a digits-only field.
@@ -20,6 +22,9 @@ public:
     };
 
     StickerRowDelegate(int nameColumn, int countColumn, QObject *parent = nullptr);
+    /// Sets `view` up as a sticker list: this delegate, one current cell, no
+    /// grid, the name column stretched, the count editable by typing into it.
+    static void installOn(QTableView *view, int nameColumn, int countColumn, int countWidth);
     ~StickerRowDelegate() override;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;

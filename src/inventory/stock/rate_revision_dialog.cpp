@@ -1,6 +1,7 @@
 #include "rate_revision_dialog.h"
 
 #include "busy_button.h"
+#include "stock_batch_search.h"
 #include "stock_dialog_parts.h"
 #include "stock_merge_dialog.h"
 #include "stock_search_field.h"
@@ -40,7 +41,8 @@ RateRevisionDialog::RateRevisionDialog(QWidget *parent)
     outer->addWidget(content, 1);
     _searchField = new StockSearchField(tr("Search medicine"), content);
     layout->addWidget(_searchField);
-    connect(_searchField, &StockSearchField::searchRequested, this, &RateRevisionDialog::_search);
+    connect(
+        new StockBatchSearch(_searchField), &StockBatchSearch::resultsReplaced, this, &RateRevisionDialog::_showFound);
 
     _list = new QListWidget(content);
     _list->setObjectName(QStringLiteral("mrpList"));
@@ -81,18 +83,10 @@ RateRevisionDialog::RateRevisionDialog(QWidget *parent)
     layout->addStretch(1);
     connect(_mrp, &QLineEdit::returnPressed, this, &RateRevisionDialog::_submit);
 
-    auto *buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    _cancel = new QPushButton(tr("Cancel"), this);
-    _cancel->setObjectName(QStringLiteral("cancelButton"));
-    _cancel->setAutoDefault(false);
-    _apply = new BusyButton(tr("Apply"), this);
-    _apply->setObjectName(QStringLiteral("applyButton"));
-    _apply->setAutoDefault(false);
-    buttons->addWidget(_cancel);
-    buttons->addWidget(_apply);
-    outer->addLayout(buttons);
-    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const StockDialogParts::ActionRow actions
+        = StockDialogParts::addActionRow(this, outer, tr("Apply"), QStringLiteral("applyButton"));
+    _cancel = actions.cancel;
+    _apply = actions.action;
     connect(_apply, &QPushButton::clicked, this, &RateRevisionDialog::_submit);
     _refreshButtons();
     resize(540, 440);
@@ -101,38 +95,15 @@ RateRevisionDialog::RateRevisionDialog(QWidget *parent)
 
 RateRevisionDialog::~RateRevisionDialog() = default;
 
-void RateRevisionDialog::_search()
+void RateRevisionDialog::_showFound(const QList<StockBatch> &found)
 {
-    const QString q = _searchField->text().trimmed();
-    const int generation = ++_searchGeneration;
-    if (q.size() < 2) {
-        _found.clear();
-        _ticked.clear();
-        _searchField->setSearching(false);
-        _fill();
-        return;
+    _found = found;
+    _ticked.clear();
+    _fill();
+    if (!_found.isEmpty()) {
+        _list->setFocus();
+        _list->setCurrentRow(0);
     }
-    _searchField->setSearching(true);
-    InventoryService()
-        .fetchStock(QString(), q)
-        .then(
-            this,
-            [this, generation](const QList<StockBatch> &found) {
-                if (generation != _searchGeneration)
-                    return; // overtaken by a newer search
-                _found = found;
-                _ticked.clear();
-                _searchField->setSearching(false);
-                _fill();
-                if (!_found.isEmpty()) {
-                    _list->setFocus();
-                    _list->setCurrentRow(0);
-                }
-            },
-            [this, generation](const ApiException &) {
-                if (generation == _searchGeneration)
-                    _searchField->setSearching(false);
-            });
 }
 
 void RateRevisionDialog::_fill()

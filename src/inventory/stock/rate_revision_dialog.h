@@ -30,14 +30,13 @@ public:
     QList<int> ticked() const { return _ticked; }
 
 private:
-    void _search();
+    void _showFound(const QList<StockBatch> &found);
     void _fill();
     void _refreshButtons();
     void _submit();
 
     QList<StockBatch> _found;
     QList<int> _ticked;
-    int _searchGeneration = 0;
     bool _saving = false;
     bool _filling = false;
 

@@ -3,6 +3,7 @@
 #include "batch_reread.h"
 #include "busy_button.h"
 #include "stock_adjust_math.h"
+#include "stock_batch_search.h"
 #include "stock_dialog_parts.h"
 #include "stock_rules.h"
 #include "stock_search_field.h"
@@ -77,7 +78,8 @@ StockAdjustDialog::StockAdjustDialog(const std::optional<StockBatch> &batch, QWi
     _searchField = new StockSearchField(tr("Search medicine (name or batch)"), content);
     _searchField->setText(batch ? batch->itemName() : QString());
     layout->addWidget(_searchField);
-    connect(_searchField, &StockSearchField::searchRequested, this, &StockAdjustDialog::_search);
+    connect(
+        new StockBatchSearch(_searchField), &StockBatchSearch::resultsReplaced, this, &StockAdjustDialog::_showFound);
 
     _list = new QListWidget(content);
     _list->setObjectName(QStringLiteral("adjustResults"));
@@ -159,18 +161,10 @@ StockAdjustDialog::StockAdjustDialog(const std::optional<StockBatch> &batch, QWi
     layout->addWidget(_selectedBox);
     layout->addStretch(1);
 
-    auto *buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    _cancel = new QPushButton(tr("Cancel"), this);
-    _cancel->setObjectName(QStringLiteral("cancelButton"));
-    _cancel->setAutoDefault(false);
-    _saveButton = new BusyButton(tr("Save Adjustment"), this);
-    _saveButton->setObjectName(QStringLiteral("saveButton"));
-    _saveButton->setAutoDefault(false);
-    buttons->addWidget(_cancel);
-    buttons->addWidget(_saveButton);
-    outer->addLayout(buttons);
-    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const StockDialogParts::ActionRow actions
+        = StockDialogParts::addActionRow(this, outer, tr("Save Adjustment"), QStringLiteral("saveButton"));
+    _cancel = actions.cancel;
+    _saveButton = actions.action;
     connect(_saveButton, &QPushButton::clicked, this, &StockAdjustDialog::_save);
     connect(_qty, &QLineEdit::returnPressed, this, &StockAdjustDialog::_save);
     connect(_note, &QLineEdit::returnPressed, this, &StockAdjustDialog::_save);
@@ -203,39 +197,21 @@ bool StockAdjustDialog::_inStripsShown() const
     return _inStrips && _unitsPerPack() > 1;
 }
 
-void StockAdjustDialog::_search()
+void StockAdjustDialog::_showFound(const QList<StockBatch> &found)
 {
-    const QString q = _searchField->text().trimmed();
-    const int generation = ++_searchGeneration;
-    if (q.size() < 2) {
-        _results.clear();
-        _searchField->setSearching(false);
-        _showResults();
-        return;
+    _results = found;
+    // A text too short to search only empties the list: the batch chosen
+    // stays in its own box, shown.
+    if (_searchField->text().trimmed().size() >= 2) {
+        _selected.reset();
+        _qty->clear();
     }
-    _searchField->setSearching(true);
-    InventoryService()
-        .fetchStock(QString(), q)
-        .then(
-            this,
-            [this, generation](const QList<StockBatch> &found) {
-                if (generation != _searchGeneration)
-                    return; // a newer search was asked for; its answer sets the list
-                _results = found;
-                _selected.reset();
-                _qty->clear();
-                _searchField->setSearching(false);
-                _showResults();
-                _refreshSelected();
-                if (!_results.isEmpty()) {
-                    _list->setFocus();
-                    _list->setCurrentRow(0);
-                }
-            },
-            [this, generation](const ApiException &) {
-                if (generation == _searchGeneration)
-                    _searchField->setSearching(false);
-            });
+    _showResults();
+    _refreshSelected();
+    if (!_results.isEmpty()) {
+        _list->setFocus();
+        _list->setCurrentRow(0);
+    }
 }
 
 void StockAdjustDialog::_select(const StockBatch &batch)
@@ -347,9 +323,7 @@ void StockAdjustDialog::_send(const StockBatch &fresh, qint64 target, qint64 del
 void StockAdjustDialog::_setSaving(bool saving)
 {
     _saving = saving;
-    _cancel->setEnabled(!saving);
-    _saveButton->setEnabled(!saving);
-    _saveButton->setBusy(saving);
+    StockDialogParts::setSending({ _cancel, _saveButton }, saving);
 }
 
 Future<bool> showStockAdjustDialog(QWidget *parent, const std::optional<StockBatch> &batch)

@@ -33,7 +33,7 @@ public:
     std::optional<StockBatch> selected() const { return _selected; }
 
 private:
-    void _search();
+    void _showFound(const QList<StockBatch> &found);
     void _select(const StockBatch &batch);
     void _showResults();
     void _refreshSelected();
@@ -45,7 +45,6 @@ private:
 
     std::optional<StockBatch> _selected;
     QList<StockBatch> _results;
-    int _searchGeneration = 0;
     bool _saving = false;
     bool _inStrips = false;
 

@@ -1,6 +1,7 @@
 #include "stock_count_dialog.h"
 
 #include "busy_button.h"
+#include "stock_batch_search.h"
 #include "stock_dialog_parts.h"
 #include "stock_rules.h"
 #include "stock_search_field.h"
@@ -72,7 +73,8 @@ StockCountDialog::StockCountDialog(const std::optional<StockBatch> &batch, QWidg
     _searchField = new StockSearchField(tr("Search medicine (name or batch)"), content);
     _searchField->setText(batch ? batch->itemName() : QString());
     layout->addWidget(_searchField);
-    connect(_searchField, &StockSearchField::searchRequested, this, &StockCountDialog::_search);
+    connect(
+        new StockBatchSearch(_searchField), &StockBatchSearch::resultsReplaced, this, &StockCountDialog::_showFound);
 
     _table = new QTableWidget(0, 2, content);
     _table->setObjectName(QStringLiteral("countTable"));
@@ -108,18 +110,10 @@ StockCountDialog::StockCountDialog(const std::optional<StockBatch> &batch, QWidg
         _filling = false;
     });
 
-    auto *buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    _cancel = new QPushButton(tr("Cancel"), this);
-    _cancel->setObjectName(QStringLiteral("cancelButton"));
-    _cancel->setAutoDefault(false);
-    _saveButton = new BusyButton(tr("Save Count"), this);
-    _saveButton->setObjectName(QStringLiteral("saveButton"));
-    _saveButton->setAutoDefault(false);
-    buttons->addWidget(_cancel);
-    buttons->addWidget(_saveButton);
-    outer->addLayout(buttons);
-    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const StockDialogParts::ActionRow actions
+        = StockDialogParts::addActionRow(this, outer, tr("Save Count"), QStringLiteral("saveButton"));
+    _cancel = actions.cancel;
+    _saveButton = actions.action;
     connect(_saveButton, &QPushButton::clicked, this, &StockCountDialog::_save);
 
     if (batch) {
@@ -143,37 +137,15 @@ std::optional<QString> StockCountDialog::countText(int stockId) const
     return _counted.value(stockId);
 }
 
-void StockCountDialog::_search()
+void StockCountDialog::_showFound(const QList<StockBatch> &found)
 {
-    const QString q = _searchField->text().trimmed();
-    const int generation = ++_searchGeneration;
-    if (q.size() < 2) {
-        _rows.clear();
-        _searchField->setSearching(false);
-        _fillTable();
-        return;
+    _rows = found;
+    _remember(found);
+    _fillTable();
+    if (!_rows.isEmpty()) {
+        _table->setFocus();
+        _table->setCurrentCell(0, kCountColumn);
     }
-    _searchField->setSearching(true);
-    InventoryService()
-        .fetchStock(QString(), q)
-        .then(
-            this,
-            [this, generation](const QList<StockBatch> &found) {
-                if (generation != _searchGeneration)
-                    return; // overtaken by a newer search
-                _rows = found;
-                _remember(found);
-                _searchField->setSearching(false);
-                _fillTable();
-                if (!_rows.isEmpty()) {
-                    _table->setFocus();
-                    _table->setCurrentCell(0, kCountColumn);
-                }
-            },
-            [this, generation](const ApiException &) {
-                if (generation == _searchGeneration)
-                    _searchField->setSearching(false);
-            });
 }
 
 void StockCountDialog::_remember(const QList<StockBatch> &batches)
@@ -269,9 +241,7 @@ void StockCountDialog::_save()
 void StockCountDialog::_setSaving(bool saving)
 {
     _saving = saving;
-    _cancel->setEnabled(!saving);
-    _saveButton->setEnabled(!saving);
-    _saveButton->setBusy(saving);
+    StockDialogParts::setSending({ _cancel, _saveButton }, saving);
 }
 
 Future<bool> showStockCountDialog(QWidget *parent, const std::optional<StockBatch> &batch)

@@ -34,7 +34,7 @@ public:
     std::optional<QString> countText(int stockId) const;
 
 private:
-    void _search();
+    void _showFound(const QList<StockBatch> &found);
     void _remember(const QList<StockBatch> &batches);
     void _fillTable();
     void _save();
@@ -45,7 +45,6 @@ private:
     QList<int> _seen;
     QMap<int, StockBatch> _known;
     QMap<int, QString> _counted;
-    int _searchGeneration = 0;
     bool _saving = false;
     bool _filling = false;
 

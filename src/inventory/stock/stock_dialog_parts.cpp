@@ -1,7 +1,11 @@
 #include "stock_dialog_parts.h"
 
+#include "busy_button.h"
+
+#include <QBoxLayout>
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 
 namespace StockDialogParts
 {
@@ -44,6 +48,31 @@ Future<bool> openModal(QDialog *dialog)
 QWidget *toastTarget(QDialog *dialog)
 {
     return dialog->parentWidget() ? dialog->parentWidget() : dialog;
+}
+
+ActionRow addActionRow(QDialog *dialog, QBoxLayout *outer, const QString &actionText, const QString &actionName)
+{
+    auto *buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    ActionRow row;
+    row.cancel = new QPushButton(QObject::tr("Cancel"), dialog);
+    row.cancel->setObjectName(QStringLiteral("cancelButton"));
+    row.cancel->setAutoDefault(false);
+    row.action = new BusyButton(actionText, dialog);
+    row.action->setObjectName(actionName);
+    row.action->setAutoDefault(false);
+    buttons->addWidget(row.cancel);
+    buttons->addWidget(row.action);
+    outer->addLayout(buttons);
+    QObject::connect(row.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return row;
+}
+
+void setSending(const ActionRow &row, bool sending)
+{
+    row.cancel->setEnabled(!sending);
+    row.action->setEnabled(!sending);
+    row.action->setBusy(sending);
 }
 
 } // namespace StockDialogParts

@@ -4,8 +4,11 @@
 
 #include <QString>
 
+class BusyButton;
+class QBoxLayout;
 class QDialog;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 /// Small pieces the stock dialogs share.
@@ -22,5 +25,16 @@ QLabel *caption(const QString &text, QWidget *parent);
 Future<bool> openModal(QDialog *dialog);
 /// Where a dialog's toasts go once it has closed: the view that opened it.
 QWidget *toastTarget(QDialog *dialog);
+
+/// A dialog's Cancel and its one action, at the bottom right.
+struct ActionRow {
+    QPushButton *cancel = nullptr;
+    BusyButton *action = nullptr;
+};
+/// Adds the row to `outer`; Cancel rejects the dialog. Neither button is a
+/// default one: Enter in a field belongs to that field.
+ActionRow addActionRow(QDialog *dialog, QBoxLayout *outer, const QString &actionText, const QString &actionName);
+/// While a change is sent: neither button can be pressed, the action spins.
+void setSending(const ActionRow &row, bool sending);
 
 } // namespace StockDialogParts

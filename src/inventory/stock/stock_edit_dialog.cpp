@@ -115,17 +115,10 @@ StockEditDialog::StockEditDialog(const StockBatch &batch, QWidget *parent)
     row += 2;
     grid->setRowStretch(row, 1);
 
-    auto *buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    _cancel = new QPushButton(tr("Cancel"), this);
-    _cancel->setObjectName(QStringLiteral("cancelButton"));
-    _cancel->setAutoDefault(false);
-    _saveButton = new BusyButton(tr("Save"), this);
-    _saveButton->setObjectName(QStringLiteral("saveButton"));
-    _saveButton->setAutoDefault(false);
-    buttons->addWidget(_cancel);
-    buttons->addWidget(_saveButton);
-    outer->addLayout(buttons);
+    const StockDialogParts::ActionRow actions
+        = StockDialogParts::addActionRow(this, outer, tr("Save"), QStringLiteral("saveButton"));
+    _cancel = actions.cancel;
+    _saveButton = actions.action;
 
     _name->setText(batch.itemName());
     _batchNo->setText(batch.batchNumber().value_or(QString()));
@@ -145,7 +138,6 @@ StockEditDialog::StockEditDialog(const StockBatch &batch, QWidget *parent)
     connect(_qty, &QLineEdit::textChanged, this, &StockEditDialog::_refreshHint);
     connect(_units, &QLineEdit::textChanged, this, &StockEditDialog::_refreshHint);
     connect(_expiryBox, &QPushButton::clicked, this, &StockEditDialog::_pickExpiry);
-    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(_saveButton, &QPushButton::clicked, this, &StockEditDialog::_submit);
     for (QLineEdit *e : { _name, _batchNo, _qty, _units, _rate, _mrp, _gst, _maker, _category, _pack, _barcode })
         connect(e, &QLineEdit::returnPressed, this, &StockEditDialog::_submit);
@@ -267,9 +259,7 @@ void StockEditDialog::_send(const OrderedJson &fields)
 void StockEditDialog::_setSaving(bool saving)
 {
     _saving = saving;
-    _cancel->setEnabled(!saving);
-    _saveButton->setEnabled(!saving);
-    _saveButton->setBusy(saving);
+    StockDialogParts::setSending({ _cancel, _saveButton }, saving);
 }
 
 Future<bool> showStockEditDialog(QWidget *parent, const StockBatch &batch)

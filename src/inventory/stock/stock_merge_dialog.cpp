@@ -1,6 +1,7 @@
 #include "stock_merge_dialog.h"
 
 #include "busy_button.h"
+#include "stock_batch_search.h"
 #include "stock_dialog_parts.h"
 #include "stock_search_field.h"
 
@@ -89,7 +90,8 @@ StockMergeDialog::StockMergeDialog(QWidget *parent)
     layout->addWidget(hint(tr("Tick split batches of ONE medicine, star the row to KEEP."), content));
     _searchField = new StockSearchField(tr("Search medicine"), content);
     layout->addWidget(_searchField);
-    connect(_searchField, &StockSearchField::searchRequested, this, &StockMergeDialog::_search);
+    connect(
+        new StockBatchSearch(_searchField), &StockBatchSearch::resultsReplaced, this, &StockMergeDialog::_showFound);
 
     _list = new QTableWidget(0, 2, content);
     _list->setObjectName(QStringLiteral("mergeList"));
@@ -120,18 +122,10 @@ StockMergeDialog::StockMergeDialog(QWidget *parent)
             _star(_list->item(row, kBatchColumn)->data(Qt::UserRole).toInt());
     });
 
-    auto *buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    _cancel = new QPushButton(tr("Cancel"), this);
-    _cancel->setObjectName(QStringLiteral("cancelButton"));
-    _cancel->setAutoDefault(false);
-    _mergeButton = new BusyButton(tr("Merge"), this);
-    _mergeButton->setObjectName(QStringLiteral("mergeButton"));
-    _mergeButton->setAutoDefault(false);
-    buttons->addWidget(_cancel);
-    buttons->addWidget(_mergeButton);
-    outer->addLayout(buttons);
-    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const StockDialogParts::ActionRow actions
+        = StockDialogParts::addActionRow(this, outer, tr("Merge"), QStringLiteral("mergeButton"));
+    _cancel = actions.cancel;
+    _mergeButton = actions.action;
     connect(_mergeButton, &QPushButton::clicked, this, &StockMergeDialog::_submit);
     _refreshButtons();
     resize(540, 460);
@@ -140,40 +134,16 @@ StockMergeDialog::StockMergeDialog(QWidget *parent)
 
 StockMergeDialog::~StockMergeDialog() = default;
 
-void StockMergeDialog::_search()
+void StockMergeDialog::_showFound(const QList<StockBatch> &found)
 {
-    const QString q = _searchField->text().trimmed();
-    const int generation = ++_searchGeneration;
-    if (q.size() < 2) {
-        _found.clear();
-        _ticked.clear();
-        _keep.reset();
-        _searchField->setSearching(false);
-        _fill();
-        return;
+    _found = found;
+    _ticked.clear();
+    _keep.reset();
+    _fill();
+    if (!_found.isEmpty()) {
+        _list->setFocus();
+        _list->setCurrentCell(0, kBatchColumn);
     }
-    _searchField->setSearching(true);
-    InventoryService()
-        .fetchStock(QString(), q)
-        .then(
-            this,
-            [this, generation](const QList<StockBatch> &found) {
-                if (generation != _searchGeneration)
-                    return; // overtaken by a newer search
-                _found = found;
-                _ticked.clear();
-                _keep.reset();
-                _searchField->setSearching(false);
-                _fill();
-                if (!_found.isEmpty()) {
-                    _list->setFocus();
-                    _list->setCurrentCell(0, kBatchColumn);
-                }
-            },
-            [this, generation](const ApiException &) {
-                if (generation == _searchGeneration)
-                    _searchField->setSearching(false);
-            });
 }
 
 void StockMergeDialog::_fill()

@@ -43,7 +43,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void _search();
+    void _showFound(const QList<StockBatch> &found);
     void _fill();
     void _sync();
     void _tick(int id, bool on);
@@ -54,7 +54,6 @@ private:
     QList<StockBatch> _found;
     QList<int> _ticked;
     std::optional<int> _keep;
-    int _searchGeneration = 0;
     bool _merging = false;
     bool _filling = false;
 

@@ -49,3 +49,8 @@ void StockSearchField::setSearching(bool searching)
     _button->setVisible(!searching);
     _spinner->setVisible(searching);
 }
+
+bool StockSearchField::isSearching() const
+{
+    return !_spinner->isHidden();
+}

@@ -21,6 +21,8 @@ public:
     QString text() const;
     void setText(const QString &text);
     void setSearching(bool searching);
+    /// True while the spinner stands in for the search button.
+    bool isSearching() const;
 
 signals:
     void searchRequested();

@@ -5,12 +5,15 @@
 #include <QHeaderView>
 #include <QResizeEvent>
 
-namespace {
-constexpr int kWeights[SaleHistoryModel::ColumnCount] = {2, 3, 1, 2, 2, 2};
+namespace
+{
+constexpr int kWeights[SaleHistoryModel::ColumnCount] = { 2, 3, 1, 2, 2, 2 };
 }
 
 SaleHistoryTable::SaleHistoryTable(SaleHistoryModel *model, QWidget *parent)
-    : QTableView(parent), _model(model), _delegate(new SaleHistoryDelegate(this))
+    : QTableView(parent)
+    , _model(model)
+    , _delegate(new SaleHistoryDelegate(this))
 {
     setModel(model);
     setItemDelegate(_delegate);
@@ -27,16 +30,21 @@ SaleHistoryTable::SaleHistoryTable(SaleHistoryModel *model, QWidget *parent)
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
     setAccessibleName(QStringLiteral("Bills"));
+    // The delegate paints the current bill's band itself, light enough for the
+    // row's teal print icon and grey date line; the style's solid highlight
+    // under it would hide both.
+    QPalette clearHighlight = palette();
+    clearHighlight.setColor(QPalette::Highlight, Qt::transparent);
+    setPalette(clearHighlight);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(
-        std::max(52, QFontMetrics(font()).height() * 2 + 18));
+    verticalHeader()->setDefaultSectionSize(std::max(52, QFontMetrics(font()).height() * 2 + 18));
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(false);
-    horizontalHeader()->setStyleSheet(QStringLiteral(
-        "QHeaderView::section { background: rgba(15,157,122,0.08); border: none; padding: 10px 8px;"
-        " font-weight: bold; }"));
+    horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: rgba(15,157,122,0.08); border: none; padding: 10px 8px;"
+                       " font-weight: bold; }"));
 
     connect(_delegate, &SaleHistoryDelegate::openRequested, this, &SaleHistoryTable::openRequested);
     connect(_delegate, &SaleHistoryDelegate::actionRequested, this, &SaleHistoryTable::actionRequested);

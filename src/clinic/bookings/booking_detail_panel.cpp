@@ -1,0 +1,525 @@
+#include "booking_detail_panel.h"
+
+#include "booking_form_dialog.h"
+#include "booking_question.h"
+#include "booking_row_text.h"
+#include "payment_dialog.h"
+#include "reschedule_dialog.h"
+
+#include "api_service.h"
+#include "app_context.h"
+#include "auth_provider.h"
+#include "booking_provider.h"
+#include "booking_share.h"
+#include "booking_status.h"
+#include "booking_status_badge.h"
+#include "clinic_json.h"
+#include "json_read.h"
+#include "material_icons.h"
+#include "ordered_json.h"
+#include "patient_service.h"
+#include "slot_service.h"
+#include "toast.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+std::optional<int> currentPharmacy()
+{
+    return AppContext::instance().auth().pharmacyId();
+}
+
+QLabel *plain(const QString &text, QWidget *parent, const QString &name = QString())
+{
+    auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+QFrame *card(QWidget *parent)
+{
+    auto *f = new QFrame(parent);
+    f->setObjectName(QStringLiteral("detailCard"));
+    f->setStyleSheet(
+        QStringLiteral("#detailCard { background: white; border: 1px solid #E5E7EB; border-radius: 10px; }"));
+    return f;
+}
+
+const QString kNoAnswerSuffix = QStringLiteral(" The list is reloaded; check it before trying again.");
+
+} // namespace
+
+BookingDetailPanel::BookingDetailPanel(int bookingId, std::function<void()> onClose, QWidget *parent)
+    : QWidget(parent)
+    , _bookingId(bookingId)
+    , _onClose(std::move(onClose))
+    , _bookings(AppContext::instance().provider<BookingProvider>())
+{
+    setObjectName(QStringLiteral("bookingDetailPanel"));
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(16, 16, 16, 16);
+    _missing = plain(QStringLiteral("Booking no longer available"), this, QStringLiteral("bookingMissing"));
+    _missing->setAlignment(Qt::AlignCenter);
+    root->addWidget(_missing);
+
+    _content = new QWidget(this);
+    auto *content = new QVBoxLayout(_content);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(12);
+
+    QFrame *header = card(_content);
+    auto *h = new QHBoxLayout(header);
+    _avatar = plain(QString(), header, QStringLiteral("detailAvatar"));
+    _avatar->setFixedSize(48, 48);
+    _avatar->setAlignment(Qt::AlignCenter);
+    h->addWidget(_avatar);
+    auto *who = new QVBoxLayout();
+    _name = plain(QString(), header, QStringLiteral("detailName"));
+    _name->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 700;"));
+    _mobile = plain(QString(), header, QStringLiteral("detailMobile"));
+    _mobile->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    _code = plain(QString(), header, QStringLiteral("detailCode"));
+    _code->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 12px;"));
+    who->addWidget(_name);
+    who->addWidget(_mobile);
+    who->addWidget(_code);
+    h->addLayout(who, 1);
+    _badgeHost = new QWidget(header);
+    auto *badgeLayout = new QHBoxLayout(_badgeHost);
+    badgeLayout->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(_badgeHost);
+    _menuButton = MaterialIcons::iconButton(
+        0xe5d4, QColor(0x374151), QStringLiteral("More actions"), QStringLiteral("detailActions"), header);
+    _menuButton->setFocusPolicy(Qt::StrongFocus);
+    h->addWidget(_menuButton);
+    connect(_menuButton, &QToolButton::clicked, this, &BookingDetailPanel::_showActionsMenu);
+    content->addWidget(header);
+
+    QFrame *details = card(_content);
+    _details = new QVBoxLayout(details);
+    content->addWidget(details);
+
+    auto *contact = new QHBoxLayout();
+    contact->addStretch(1);
+    auto *call = MaterialIcons::iconButton(MaterialIcons::Glyph::phone, QColor(0x0F9D7A),
+        QStringLiteral("Call patient"), QStringLiteral("detailCall"), _content);
+    call->setFocusPolicy(Qt::StrongFocus);
+    auto *whatsApp = new QToolButton(_content);
+    whatsApp->setObjectName(QStringLiteral("detailWhatsApp"));
+    whatsApp->setIcon(whatsappIcon(20));
+    whatsApp->setToolTip(QStringLiteral("WhatsApp patient"));
+    whatsApp->setAccessibleName(QStringLiteral("WhatsApp patient"));
+    whatsApp->setAutoRaise(true);
+    contact->addWidget(call);
+    contact->addWidget(whatsApp);
+    content->addLayout(contact);
+    connect(call, &QToolButton::clicked, this, [this] {
+        if (const auto b = _booking())
+            callBookingPatient(this, *b);
+    });
+    connect(whatsApp, &QToolButton::clicked, this, [this] {
+        if (const auto b = _booking())
+            sendBookingWhatsApp(this, *b);
+    });
+
+    _rebook = new QPushButton(QStringLiteral("Rebook — new booking"), _content);
+    _rebook->setObjectName(QStringLiteral("rebookButton"));
+    _rebook->setStyleSheet(
+        QStringLiteral("QPushButton { background: #0F9D7A; color: white; border-radius: 6px; padding: 8px; }"));
+    connect(_rebook, &QPushButton::clicked, this, &BookingDetailPanel::rebook);
+    content->addWidget(_rebook);
+    content->addStretch(1);
+    root->addWidget(_content, 1);
+
+    connect(&_bookings, &BookingProvider::changed, this, &BookingDetailPanel::_refresh);
+    _refresh();
+}
+
+BookingDetailPanel::~BookingDetailPanel() = default;
+
+std::optional<BookingModel> BookingDetailPanel::_booking() const
+{
+    for (const BookingModel &b : _bookings.bookings()) {
+        if (b.bookingId == _bookingId)
+            return b;
+    }
+    return std::nullopt;
+}
+
+void BookingDetailPanel::_refresh()
+{
+    const std::optional<BookingModel> found = _booking();
+    _missing->setVisible(!found);
+    _content->setVisible(found.has_value());
+    if (!found)
+        return;
+    const BookingModel &b = *found;
+    const QColor color = BookingStatus::color(b.status);
+    _avatar->setText(b.patientName.isEmpty() ? QStringLiteral("P") : b.patientName.left(1).toUpper());
+    _avatar->setStyleSheet(QStringLiteral(
+        "background: rgba(%1,%2,%3,31); color: %4; border-radius: 24px; font-size: 20px; font-weight: 700;")
+                               .arg(color.red())
+                               .arg(color.green())
+                               .arg(color.blue())
+                               .arg(color.name()));
+    _name->setText(b.patientName);
+    _mobile->setText(b.patientMobile);
+    _code->setVisible(b.bookingCode.has_value());
+    _code->setText(b.bookingCode ? QStringLiteral("Code: ") + *b.bookingCode : QString());
+    qDeleteAll(_badgeHost->findChildren<BookingStatusBadge *>(Qt::FindDirectChildrenOnly));
+    _badgeHost->layout()->addWidget(new BookingStatusBadge(b.status, 12, _badgeHost));
+
+    while (QLayoutItem *item = _details->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    auto addRow = [this](char32_t glyph, const QString &label, const QString &value, const QString &name,
+                      const QString &valueStyle = QString()) {
+        auto *row = new QWidget();
+        auto *h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 2, 0, 2);
+        auto *icon = new QLabel(row);
+        icon->setPixmap(MaterialIcons::pixmap(glyph, QColor(0x6B7280), 18));
+        h->addWidget(icon);
+        auto *l = plain(label, row);
+        l->setStyleSheet(QStringLiteral("color: #6B7280;"));
+        l->setFixedWidth(110);
+        h->addWidget(l);
+        auto *v = plain(value, row, name);
+        v->setWordWrap(true);
+        if (!valueStyle.isEmpty())
+            v->setStyleSheet(valueStyle);
+        h->addWidget(v, 1);
+        _details->addWidget(row);
+    };
+    auto addDivider = [this] {
+        auto *line = new QFrame();
+        line->setFrameShape(QFrame::HLine);
+        line->setStyleSheet(QStringLiteral("color: #E5E7EB;"));
+        _details->addWidget(line);
+    };
+    addRow(MaterialIcons::Glyph::localHospital, QStringLiteral("Doctor"), QStringLiteral("Dr. ") + b.doctorName,
+        QStringLiteral("detailDoctor"));
+    if (b.doctorSpecialization && !b.doctorSpecialization->isEmpty())
+        addRow(MaterialIcons::Glyph::info, QStringLiteral("Specialization"), *b.doctorSpecialization,
+            QStringLiteral("detailSpecialization"));
+    addDivider();
+    addRow(MaterialIcons::Glyph::calendarToday, QStringLiteral("Date"), formatDate(b.bookingDate),
+        QStringLiteral("detailDate"));
+    const QString time = BookingRowText::shortTime(b.bookingTime);
+    if (!time.isEmpty())
+        addRow(MaterialIcons::Glyph::schedule, QStringLiteral("Time"), time, QStringLiteral("detailTime"));
+    if (b.slotNumber)
+        addRow(MaterialIcons::Glyph::event, QStringLiteral("Slot #"), QString::number(*b.slotNumber),
+            QStringLiteral("detailSlot"));
+    addDivider();
+    addRow(MaterialIcons::Glyph::currencyRupee, QStringLiteral("Fee"),
+        QStringLiteral("₹%1").arg(ClinicJson::wholeRupees(b.consultationFee)), QStringLiteral("detailFee"));
+    addRow(MaterialIcons::Glyph::accountBalanceWallet, QStringLiteral("Paid"),
+        QStringLiteral("₹%1").arg(ClinicJson::wholeRupees(b.paidAmount)), QStringLiteral("detailPaid"));
+    const BookingRowText::Due due = BookingRowText::due(b);
+    addRow(MaterialIcons::Glyph::receipt, QStringLiteral("Due"), due.text, QStringLiteral("detailDue"),
+        due.owing ? QStringLiteral("color: #EF4444; font-weight: 700;")
+                  : QStringLiteral("color: #10B981; font-weight: 700;"));
+    if (b.bookingNotes && !b.bookingNotes->isEmpty()) {
+        addDivider();
+        addRow(
+            MaterialIcons::Glyph::receiptLong, QStringLiteral("Notes"), *b.bookingNotes, QStringLiteral("detailNotes"));
+    }
+    _rebook->setVisible(b.status == BookingStatus::cancelled);
+}
+
+void BookingDetailPanel::_setBusy(bool busy)
+{
+    _busy = busy;
+    _menuButton->setEnabled(!busy);
+    _rebook->setEnabled(!busy);
+}
+
+QStringList BookingDetailPanel::actions() const
+{
+    const std::optional<BookingModel> b = _booking();
+    if (!b)
+        return {};
+    QStringList out;
+    const bool open = b->status == BookingStatus::pending || b->status == BookingStatus::confirmed;
+    if (open)
+        out << QStringLiteral("reschedule") << QStringLiteral("payment");
+    if (b->status == BookingStatus::pending)
+        out << BookingStatus::confirmed;
+    if (b->status == BookingStatus::confirmed)
+        out << BookingStatus::completed;
+    if (open)
+        out << BookingStatus::cancelled;
+    out << QStringLiteral("delete");
+    return out;
+}
+
+void BookingDetailPanel::_showActionsMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("detailActionsMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QHash<QString, QString> labels { { QStringLiteral("reschedule"), QStringLiteral("Reschedule") },
+        { QStringLiteral("payment"), QStringLiteral("Update Payment") },
+        { BookingStatus::confirmed, QStringLiteral("Mark Confirmed") },
+        { BookingStatus::completed, QStringLiteral("Mark Completed") },
+        { BookingStatus::cancelled, QStringLiteral("Mark Cancelled") },
+        { QStringLiteral("delete"), QStringLiteral("Delete Booking") } };
+    for (const QString &action : actions()) {
+        if (action == QLatin1String("delete"))
+            menu->addSeparator();
+        QAction *a = menu->addAction(labels.value(action));
+        a->setData(action);
+        if (action == QLatin1String("delete"))
+            a->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::deleteOutline, QColor(0xEF4444), 18));
+    }
+    connect(menu, &QMenu::triggered, this, [this](QAction *a) { runAction(a->data().toString()); });
+    menu->popup(_menuButton->mapToGlobal(QPoint(0, _menuButton->height())));
+}
+
+void BookingDetailPanel::runAction(const QString &action)
+{
+    const std::optional<BookingModel> b = _booking();
+    if (!b || _busy || !actions().contains(action))
+        return;
+    if (action == QLatin1String("reschedule")) {
+        showRescheduleDialog(this, *b).then(this, [this](const bool &moved) {
+            if (moved)
+                showSuccess(this, QStringLiteral("Booking rescheduled"));
+        });
+    } else if (action == QLatin1String("payment")) {
+        _updatePayment(*b);
+    } else if (action == QLatin1String("delete")) {
+        _delete(*b);
+    } else {
+        _changeStatus(*b, action);
+    }
+}
+
+void BookingDetailPanel::_reportUnanswered(const QString &what, int pharmacyId)
+{
+    showError(
+        this, QStringLiteral("The server did not answer; the %1 may have been saved.").arg(what) + kNoAnswerSuffix);
+    _bookings.load(pharmacyId);
+}
+
+void BookingDetailPanel::_changeStatus(const BookingModel &b, const QString &status)
+{
+    BookingQuestion::Wording wording;
+    wording.title = QStringLiteral("Update Status");
+    wording.text = QStringLiteral("Mark this booking as %1?").arg(status);
+    wording.confirmLabel = QStringLiteral("Yes");
+    const int bookingId = b.bookingId;
+    BookingQuestion::confirm(this, wording).then(this, [this, bookingId, status](const bool &yes) {
+        const auto id = currentPharmacy();
+        if (!yes || !id || _busy)
+            return;
+        _setBusy(true);
+        const int pharmacyId = *id;
+        _bookings.updateStatus(bookingId, pharmacyId, status).then(this, [this, status, pharmacyId](const bool &ok) {
+            _setBusy(false);
+            if (ok)
+                showSuccess(this, QStringLiteral("Booking %1 successfully").arg(status));
+            else if (_bookings.lastChangeUnanswered())
+                _reportUnanswered(QStringLiteral("status change"), pharmacyId);
+            else
+                showError(this, QStringLiteral("Failed to update status"));
+        });
+    });
+}
+
+void BookingDetailPanel::_updatePayment(const BookingModel &b)
+{
+    const int bookingId = b.bookingId;
+    PaymentDialog::ask(this, b).then(this, [this, bookingId](const std::optional<PaymentDialog::Payment> &payment) {
+        const auto id = currentPharmacy();
+        if (!payment || !id || _busy)
+            return;
+        _setBusy(true);
+        const int pharmacyId = *id;
+        _bookings.updatePayment(bookingId, payment->paymentStatus, pharmacyId, payment->paidAmount)
+            .then(this, [this, pharmacyId](const bool &ok) {
+                _setBusy(false);
+                if (ok)
+                    showSuccess(this, QStringLiteral("Payment updated"));
+                else if (_bookings.lastChangeUnanswered())
+                    _reportUnanswered(QStringLiteral("payment"), pharmacyId);
+                else
+                    showError(this, QStringLiteral("Failed to update payment"));
+            });
+    });
+}
+
+void BookingDetailPanel::_delete(const BookingModel &b)
+{
+    BookingQuestion::Wording wording;
+    wording.title = QStringLiteral("Delete Booking");
+    wording.text = QStringLiteral("Delete booking for \"%1\" (Dr. %2, %3)? This cannot be undone.")
+                       .arg(b.patientName, b.doctorName, b.bookingDate);
+    wording.confirmLabel = QStringLiteral("Delete");
+    wording.destructive = true;
+    wording.warningIcon = true;
+    const int bookingId = b.bookingId;
+    BookingQuestion::confirm(this, wording).then(this, [this, bookingId](const bool &yes) {
+        const auto id = currentPharmacy();
+        if (!yes || !id || _busy)
+            return;
+        _setBusy(true);
+        const int pharmacyId = *id;
+        _bookings.deleteBooking(bookingId, pharmacyId).then(this, [this, pharmacyId](const bool &ok) {
+            _setBusy(false);
+            if (ok) {
+                showSuccess(this, QStringLiteral("Booking deleted"));
+                if (_onClose)
+                    _onClose();
+            } else if (_bookings.lastChangeUnanswered()) {
+                _reportUnanswered(QStringLiteral("deletion"), pharmacyId);
+            } else {
+                showError(this, QStringLiteral("Failed to delete booking"));
+            }
+        });
+    });
+}
+
+void BookingDetailPanel::_openForm(const BookingModel &b, const QDate &day)
+{
+    BookingFormPresets presets;
+    presets.initialDoctorId = b.doctorId;
+    presets.initialDate = QDateTime(day, QTime::currentTime());
+    presets.initialPatientMobile = b.patientMobile;
+    presets.initialPatientName = b.patientName;
+    showBookingFormDialog(this, presets);
+}
+
+void BookingDetailPanel::rebook()
+{
+    const std::optional<BookingModel> found = _booking();
+    const auto id = currentPharmacy();
+    if (!found || !id || _busy)
+        return;
+    const BookingModel b = *found;
+    const QDate today = QDate::currentDate();
+    const QDate bookingDay = QDate::fromString(b.bookingDate.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    const bool futureDay = bookingDay.isValid() && bookingDay >= today;
+    const QDate day = futureDay ? bookingDay : today;
+    if (!futureDay || !b.slotId || *b.slotId < 1) {
+        _openForm(b, day);
+        return;
+    }
+    _setBusy(true);
+    SlotQuery query;
+    query.date = day.toString(QStringLiteral("yyyy-MM-dd"));
+    SlotService()
+        .getSlots(b.doctorId, *id, query)
+        .then(
+            this,
+            [this, b, day](const PaginatedSlots &page) {
+                _setBusy(false);
+                bool free = false;
+                for (const SlotModel &s : page.slotList) {
+                    if (s.slotId == *b.slotId && !s.isBooked)
+                        free = true;
+                }
+                if (!free) {
+                    _openForm(b, day);
+                    return;
+                }
+                QString text = b.patientName + QStringLiteral(" → Dr. ") + b.doctorName + QLatin1Char('\n')
+                    + formatDate(b.bookingDate);
+                const QString time = b.bookingTime ? b.bookingTime->trimmed().left(5) : QString();
+                if (!time.isEmpty())
+                    text += QStringLiteral(" at ") + time;
+                if (b.slotNumber)
+                    text += QStringLiteral(" (Slot #%1)").arg(*b.slotNumber);
+                BookingQuestion::Wording wording;
+                wording.title = QStringLiteral("Rebook same slot?");
+                wording.text = text;
+                wording.declineLabel = QStringLiteral("Pick another");
+                wording.confirmLabel = QStringLiteral("Book it");
+                BookingQuestion::ask(this, wording).then(this, [this, b, day](const BookingQuestion::Answer &answer) {
+                    if (answer == BookingQuestion::Answer::declined)
+                        _openForm(b, day);
+                    else if (answer == BookingQuestion::Answer::confirmed)
+                        _bookSameSlot(b, day);
+                });
+            },
+            [this, b, day](const ApiException &) {
+                _setBusy(false);
+                _openForm(b, day);
+            });
+}
+
+void BookingDetailPanel::_bookSameSlot(const BookingModel &b, const QDate &day)
+{
+    const auto id = currentPharmacy();
+    if (!id || _busy)
+        return;
+    const int pharmacyId = *id;
+    _setBusy(true);
+    auto fail = [this](const ApiException &e) {
+        _setBusy(false);
+        showError(this, e.message);
+    };
+    PatientService()
+        .searchOrCreate(b.patientMobile, b.patientName, pharmacyId)
+        .then(
+            this,
+            [this, b, day, pharmacyId, fail](const QJsonObject &answer) {
+                const QJsonValue patient = answer.value(QStringLiteral("patient"));
+                if (!Json::isSuccess(answer) || !patient.isObject()) {
+                    _setBusy(false);
+                    showError(this, ClinicJson::message(answer).value_or(QStringLiteral("Patient not found")));
+                    return;
+                }
+                const int patientId = Json::toInt(patient.toObject().value(QStringLiteral("patient_id")));
+                if (patientId < 1) {
+                    _setBusy(false);
+                    showError(this, QStringLiteral("Patient not found"));
+                    return;
+                }
+                OrderedJson body = OrderedJson::object();
+                body.insert(QStringLiteral("doctor_id"), b.doctorId);
+                body.insert(QStringLiteral("patient_id"), patientId);
+                body.insert(QStringLiteral("slot_id"), *b.slotId);
+                body.insert(QStringLiteral("booking_date"), day.toString(QStringLiteral("yyyy-MM-dd")));
+                body.insert(QStringLiteral("status"), BookingStatus::pending);
+                if (b.consultationFee && *b.consultationFee > 0)
+                    body.insert(QStringLiteral("consultation_fee"), *b.consultationFee);
+                ApiService::instance()
+                    .post(QStringLiteral("/add_booking.php"), body)
+                    .then(
+                        this,
+                        [this, b, day, pharmacyId](const QJsonObject &created) {
+                            _setBusy(false);
+                            if (Json::isSuccess(created)) {
+                                showSuccess(this,
+                                    QStringLiteral("Rebooked! ")
+                                        + Json::textForm(created.value(QStringLiteral("booking_code"))));
+                                _bookings.load(pharmacyId);
+                                return;
+                            }
+                            showInfo(this,
+                                ClinicJson::message(created).value_or(QStringLiteral("Slot just taken"))
+                                    + QStringLiteral(" — pick another slot"));
+                            _openForm(b, day);
+                        },
+                        [this, pharmacyId](const ApiException &e) {
+                            _setBusy(false);
+                            if (!e.statusCode)
+                                _reportUnanswered(QStringLiteral("booking"), pharmacyId);
+                            else
+                                showError(this, e.message);
+                        });
+            },
+            fail);
+}

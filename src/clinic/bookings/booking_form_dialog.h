@@ -1,0 +1,140 @@
+#pragma once
+
+#include "booking_form_opener.h"
+#include "doctor_model.h"
+#include "future.h"
+#include "patient_model.h"
+#include "slot_model.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QList>
+#include <QSet>
+
+#include <optional>
+
+class BusySpinner;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+
+/// "New Booking": one patient into one slot of one doctor on one date. The
+/// calendar marks the days with free slots; the patient is found by mobile
+/// number or entered new; "Create Booking" checks, resolves the patient,
+/// asks for confirmation, re-tests the slot and posts the booking.
+class BookingFormDialog final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BookingFormDialog)
+
+public:
+    explicit BookingFormDialog(const BookingFormPresets &presets, QWidget *parent = nullptr);
+    ~BookingFormDialog() override;
+
+    const QList<DoctorModel> &doctors() const { return _doctors; }
+    std::optional<DoctorModel> selectedDoctor() const { return _doctor; }
+    QDate selectedDate() const { return _selectedDate; }
+    QDate calendarMonth() const { return _calendarMonth; }
+    const QSet<QString> &availableDays() const { return _availableDays; }
+    const QList<SlotModel> &slotList() const { return _slots; }
+    std::optional<SlotModel> selectedSlot() const { return _slot; }
+    const QList<PatientModel> &patientResults() const { return _patients; }
+    std::optional<PatientModel> selectedPatient() const { return _patient; }
+    bool isNewPatientMode() const { return _newPatientMode; }
+    double consultationFee() const { return _fee; }
+    bool isSubmitting() const { return _submitting; }
+    bool isLoadingSlots() const { return _loadingSlots; }
+    bool isLoadingAvailability() const { return _loadingAvailability; }
+    bool isSearching() const { return _searching; }
+
+    void chooseDoctor(int doctorId);
+    /// A tap on a day: ignored outside today to today plus 60 days.
+    bool tapDay(const QDate &day);
+    void showMonth(int delta);
+    void selectSlot(int slotId);
+    void selectPatient(int index);
+    void clearPatient();
+    void startNewPatient();
+    void submit();
+
+private:
+    void _loadDoctors();
+    void _preselectDoctor();
+    void _loadSlots();
+    void _loadAvailability();
+    void _fetchAvailabilityPage(quint64 request, int doctorId, int pharmacyId, int offset);
+    void _searchPatient(bool autoPick);
+    void _redraw();
+    void _redrawCalendar();
+    void _redrawSlots();
+    void _redrawPatient();
+    void _endSubmit();
+    void _confirmAndBook(int patientId, const QString &patientName, const QString &mobile);
+    void _retestThenBook(int patientId);
+    void _post(int patientId);
+
+    BookingFormPresets _presets;
+    QList<DoctorModel> _doctors;
+    std::optional<DoctorModel> _doctor;
+    QDate _selectedDate;
+    QDate _calendarMonth;
+    QSet<QString> _availableDays;
+    QList<SlotModel> _slots;
+    std::optional<SlotModel> _slot;
+    QList<PatientModel> _patients;
+    std::optional<PatientModel> _patient;
+    bool _newPatientMode = false;
+    double _fee = 0;
+    bool _loadingDoctors = false;
+    bool _loadingSlots = false;
+    bool _searching = false;
+    bool _submitting = false;
+    bool _loadingAvailability = false;
+    quint64 _slotRequest = 0;
+    quint64 _availabilityRequest = 0;
+    /// Counts patient searches: an answer a later search overtook is dropped.
+    quint64 _searchRequest = 0;
+
+    QStackedWidget *_doctorStack = nullptr;
+    QComboBox *_doctorBox = nullptr;
+    QLabel *_dateNoDoctor = nullptr;
+    QWidget *_calendar = nullptr;
+    QLabel *_monthTitle = nullptr;
+    BusySpinner *_availabilitySpinner = nullptr;
+    QGridLayout *_dayGrid = nullptr;
+    QLabel *_slotNoDoctor = nullptr;
+    BusySpinner *_slotSpinner = nullptr;
+    QWidget *_slotChips = nullptr;
+    QGridLayout *_slotGrid = nullptr;
+    QLabel *_noSlots = nullptr;
+    QWidget *_patientCard = nullptr;
+    QLabel *_patientCardName = nullptr;
+    QLabel *_patientCardMobile = nullptr;
+    QWidget *_lookup = nullptr;
+    QLineEdit *_mobile = nullptr;
+    QProgressBar *_searchBar = nullptr;
+    QLabel *_multipleWarning = nullptr;
+    QWidget *_resultsBox = nullptr;
+    QLabel *_resultsHeader = nullptr;
+    QListWidget *_results = nullptr;
+    QWidget *_noPatient = nullptr;
+    QWidget *_nameBox = nullptr;
+    QLineEdit *_name = nullptr;
+    QLabel *_feeLabel = nullptr;
+    QLineEdit *_paid = nullptr;
+    QComboBox *_status = nullptr;
+    QPlainTextEdit *_notes = nullptr;
+    QPushButton *_cancel = nullptr;
+    QPushButton *_create = nullptr;
+    BusySpinner *_createSpinner = nullptr;
+};
+
+/// Opens the form; true only when a booking was created.
+Future<bool> showBookingFormDialog(QWidget *context, const BookingFormPresets &presets = {});

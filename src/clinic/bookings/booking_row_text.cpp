@@ -1,0 +1,68 @@
+#include "booking_row_text.h"
+
+#include "clinic_json.h"
+#include "formats.h"
+
+#include <QStringList>
+
+namespace BookingRowText
+{
+
+QString shortTime(const std::optional<QString> &time)
+{
+    if (!time)
+        return QString();
+    const QString t = time->trimmed();
+    return t.size() >= 5 ? t.left(5) : t;
+}
+
+QString contactLine(const BookingModel &b)
+{
+    return b.patientMobile + QStringLiteral(" • Dr. ") + b.doctorName;
+}
+
+QString scheduleLine(const BookingModel &b)
+{
+    QStringList parts;
+    parts << fmtDate(b.bookingDate);
+    const QString time = shortTime(b.bookingTime);
+    if (!time.isEmpty())
+        parts << time;
+    if (b.slotNumber)
+        parts << QStringLiteral("Slot #%1").arg(*b.slotNumber);
+    if (b.bookingCode)
+        parts << *b.bookingCode;
+    return parts.join(QStringLiteral(" • "));
+}
+
+QString Money::prefix() const
+{
+    return QStringLiteral("Fee ₹%1 • Paid ₹%2 • ").arg(fee).arg(paid);
+}
+
+QString Money::state() const
+{
+    return clear ? QStringLiteral("Clear ✓") : QStringLiteral("Due ₹%1").arg(fee - paid);
+}
+
+Money money(const BookingModel &b)
+{
+    Money m;
+    m.fee = ClinicJson::wholeRupees(b.consultationFee);
+    m.paid = ClinicJson::wholeRupees(b.paidAmount);
+    m.clear = m.fee - m.paid < 1;
+    return m;
+}
+
+Due due(const BookingModel &b)
+{
+    const double fee = b.consultationFee.value_or(0);
+    const double paid = b.paidAmount.value_or(0);
+    const double owed = fee - paid;
+    Due d;
+    d.owing = owed > 0;
+    d.text = d.owing ? QStringLiteral("₹%1").arg(ClinicJson::wholeRupees(owed)) : QStringLiteral("₹0");
+    return d;
+}
+
+} // namespace BookingRowText

@@ -1,0 +1,462 @@
+#include "bulk_edit_dialog.h"
+
+#include "booking_question.h"
+#include "bulk_move_answer.h"
+#include "date_pick_dialog.h"
+
+#include "api_service.h"
+#include "app_context.h"
+#include "busy_spinner.h"
+#include "doctor_provider.h"
+#include "json_read.h"
+#include "material_icons.h"
+#include "ordered_json.h"
+#include "outside_click_closer.h"
+#include "query_params.h"
+#include "toast.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QColor kPrimary(0x0F9D7A);
+const QString kPrompt = QStringLiteral("Pick a doctor + date, then press Get");
+enum BoxPage { spinnerPage, errorPage, promptPage, listPage };
+
+/// A date field: outlined, dark text once chosen, grey while it prompts.
+QString fieldStyle(bool chosen)
+{
+    return QStringLiteral("QPushButton { background: white; border: 1px solid #D1D5DB; border-radius: 6px; "
+                          "padding: 6px 10px; text-align: left; color: %1; font-weight: 400; }")
+        .arg(chosen ? QStringLiteral("#1F2937") : QStringLiteral("#9CA3AF"));
+}
+
+QString apiDate(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+QString BulkEditDialog::displayDate(const QDate &date)
+{
+    return QLocale::c().toString(date, QStringLiteral("dd MMM yyyy"));
+}
+
+BulkEditDialog::BulkEditDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("bulkEditDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Bulk Edit Dates"));
+    setFixedWidth(620 + 40);
+    auto *layout = new QVBoxLayout(this);
+
+    auto *titleRow = new QHBoxLayout();
+    auto *icon = new QLabel(this);
+    icon->setPixmap(MaterialIcons::pixmap(0xe742, kPrimary, 20));
+    icon->setStyleSheet(QStringLiteral("background: rgba(15,157,122,30); border-radius: 6px; padding: 4px;"));
+    titleRow->addWidget(icon);
+    auto *title = new QLabel(QStringLiteral("Bulk Edit Dates"), this);
+    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    titleRow->addWidget(title, 1);
+    layout->addLayout(titleRow);
+
+    auto *pickRow = new QHBoxLayout();
+    _doctorStack = new QStackedWidget(this);
+    _doctorStack->setFixedHeight(48);
+    auto *doctorSpinner = new BusySpinner(_doctorStack);
+    doctorSpinner->setDiameter(20, 3);
+    _doctorStack->addWidget(doctorSpinner);
+    _doctorBox = new QComboBox(_doctorStack);
+    _doctorBox->setObjectName(QStringLiteral("bulkDoctor"));
+    _doctorBox->setAccessibleName(QStringLiteral("Doctor"));
+    _doctorBox->setPlaceholderText(QStringLiteral("Doctor"));
+    _doctorStack->addWidget(_doctorBox);
+    pickRow->addWidget(_doctorStack, 3);
+    _fromButton = new QPushButton(
+        MaterialIcons::icon(MaterialIcons::Glyph::calendarToday, QColor(0x6B7280), 18), QString(), this);
+    _fromButton->setObjectName(QStringLiteral("bulkFromDate"));
+    _fromButton->setAccessibleName(QStringLiteral("From Date"));
+    pickRow->addWidget(_fromButton, 2);
+    _get = new QPushButton(QStringLiteral("Get"), this);
+    _get->setObjectName(QStringLiteral("bulkGet"));
+    pickRow->addWidget(_get);
+    layout->addLayout(pickRow);
+    connect(_doctorBox, &QComboBox::activated, this,
+        [this](int index) { chooseDoctor(_doctorBox->itemData(index).toInt()); });
+    connect(_fromButton, &QPushButton::clicked, this, [this] { _pickDate(true); });
+    connect(_get, &QPushButton::clicked, this, &BulkEditDialog::loadRows);
+
+    _box = new QStackedWidget(this);
+    _box->setObjectName(QStringLiteral("bulkBox"));
+    _box->setMinimumHeight(120);
+    _box->setMaximumHeight(320);
+    _box->setStyleSheet(QStringLiteral("#bulkBox { border: 1px solid #E5E7EB; border-radius: 8px; }"));
+    auto *spinnerHost = new QWidget(_box);
+    auto *sv = new QVBoxLayout(spinnerHost);
+    sv->addWidget(new BusySpinner(spinnerHost), 0, Qt::AlignCenter);
+    _box->addWidget(spinnerHost);
+    _errorLabel = new QLabel(_box);
+    _errorLabel->setObjectName(QStringLiteral("bulkError"));
+    _errorLabel->setTextFormat(Qt::PlainText);
+    _errorLabel->setAlignment(Qt::AlignCenter);
+    _errorLabel->setWordWrap(true);
+    _errorLabel->setStyleSheet(QStringLiteral("color: #EF4444;"));
+    _box->addWidget(_errorLabel);
+    auto *prompt = new QLabel(kPrompt, _box);
+    prompt->setObjectName(QStringLiteral("bulkPrompt"));
+    prompt->setAlignment(Qt::AlignCenter);
+    prompt->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    _box->addWidget(prompt);
+    _list = new QListWidget(_box);
+    _list->setObjectName(QStringLiteral("bulkRows"));
+    _list->setAccessibleName(QStringLiteral("Appointments"));
+    _box->addWidget(_list);
+    layout->addWidget(_box, 1);
+    auto toggleItem = [this](QListWidgetItem *item) {
+        if (item)
+            toggleRow(item->data(Qt::UserRole).toInt());
+    };
+    connect(_list, &QListWidget::itemClicked, this, toggleItem);
+    connect(_list, &QListWidget::itemActivated, this, toggleItem);
+
+    auto *moveRow = new QHBoxLayout();
+    _newButton = new QPushButton(
+        MaterialIcons::icon(MaterialIcons::Glyph::calendarToday, QColor(0x6B7280), 18), QString(), this);
+    _newButton->setObjectName(QStringLiteral("bulkNewDate"));
+    _newButton->setAccessibleName(QStringLiteral("Move To"));
+    moveRow->addWidget(_newButton, 1);
+    _selectedBadge = new QLabel(this);
+    _selectedBadge->setObjectName(QStringLiteral("bulkSelectedCount"));
+    _selectedBadge->setStyleSheet(
+        QStringLiteral("background: rgba(15,157,122,30); color: #0F9D7A; border-radius: 10px; padding: 2px 8px;"));
+    moveRow->addWidget(_selectedBadge);
+    _all = new QPushButton(this);
+    _all->setObjectName(QStringLiteral("bulkAll"));
+    _all->setFlat(true);
+    moveRow->addWidget(_all);
+    layout->addLayout(moveRow);
+    connect(_newButton, &QPushButton::clicked, this, [this] { _pickDate(false); });
+    connect(_all, &QPushButton::clicked, this, &BulkEditDialog::toggleSelectAll);
+
+    auto *actions = new QHBoxLayout();
+    actions->addStretch(1);
+    _close = new QPushButton(QStringLiteral("Close"), this);
+    _close->setObjectName(QStringLiteral("bulkClose"));
+    _close->setAutoDefault(false);
+    _update = new QPushButton(MaterialIcons::icon(0xe627, Qt::white, 18), QStringLiteral("Update Dates"), this);
+    _update->setObjectName(QStringLiteral("bulkUpdate"));
+    _update->setStyleSheet(QStringLiteral("QPushButton { background: #0F9D7A; color: white; border-radius: 6px; "
+                                          "padding: 6px 14px; } QPushButton:disabled { background: #9CA3AF; }"));
+    actions->addWidget(_close);
+    actions->addWidget(_update);
+    layout->addLayout(actions);
+    connect(_close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(_update, &QPushButton::clicked, this, &BulkEditDialog::submit);
+
+    _redraw();
+    _loadDoctors();
+}
+
+BulkEditDialog::~BulkEditDialog() = default;
+
+void BulkEditDialog::_loadDoctors()
+{
+    const DoctorProvider &provider = AppContext::instance().provider<DoctorProvider>();
+    if (!provider.doctors().isEmpty()) {
+        _doctors = provider.doctors();
+        _loadingDoctors = false;
+        _redraw();
+        return;
+    }
+    ApiService::instance()
+        .get(QStringLiteral("/doctors.php"))
+        .then(
+            this,
+            [this](const QJsonObject &answer) {
+                _doctors.clear();
+                const QJsonValue list = answer.value(QStringLiteral("doctors"));
+                if (Json::isSuccess(answer) && list.isArray()) {
+                    for (const QJsonValue &v : list.toArray()) {
+                        if (v.isObject())
+                            _doctors.append(DoctorModel::fromJson(v.toObject()));
+                    }
+                }
+                _loadingDoctors = false;
+                _redraw();
+            },
+            [this](const ApiException &) {
+                _loadingDoctors = false;
+                _redraw();
+            });
+}
+
+bool BulkEditDialog::_allSelected() const
+{
+    return !_rows.isEmpty() && _selected.size() == _rows.size();
+}
+
+void BulkEditDialog::_redraw()
+{
+    _doctorStack->setCurrentIndex(_loadingDoctors ? 0 : 1);
+    if (_doctorBox->count() != _doctors.size()) {
+        const QSignalBlocker block(_doctorBox);
+        _doctorBox->clear();
+        for (const DoctorModel &d : std::as_const(_doctors))
+            _doctorBox->addItem(QStringLiteral("Dr. ") + d.doctorName, d.doctorId);
+    }
+    {
+        const QSignalBlocker block(_doctorBox);
+        _doctorBox->setCurrentIndex(_doctorId ? _doctorBox->findData(*_doctorId) : -1);
+    }
+    _fromButton->setText(_fromDate ? displayDate(*_fromDate) : QStringLiteral("Select…"));
+    _fromButton->setStyleSheet(fieldStyle(_fromDate.has_value()));
+    _get->setEnabled(!_loadingRows && _doctorId && _fromDate);
+    _get->setText(_loadingRows ? QStringLiteral("…") : QStringLiteral("Get"));
+
+    if (_loadingRows) {
+        _box->setCurrentIndex(spinnerPage);
+    } else if (_error) {
+        _errorLabel->setText(*_error);
+        _box->setCurrentIndex(errorPage);
+    } else if (_rows.isEmpty()) {
+        _box->setCurrentIndex(promptPage);
+    } else {
+        _box->setCurrentIndex(listPage);
+    }
+    const int current = _list->currentRow();
+    _list->clear();
+    for (const BulkRow &row : std::as_const(_rows)) {
+        auto *item = new QListWidgetItem(row.title() + QLatin1Char('\n') + row.subtitle(), _list);
+        item->setData(Qt::UserRole, row.bookingId);
+        const bool ticked = _selected.contains(row.bookingId);
+        item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        if (ticked)
+            item->setBackground(QColor(15, 157, 122, 18));
+    }
+    if (current >= 0 && current < _list->count())
+        _list->setCurrentRow(current);
+
+    _newButton->setText(_newDate ? displayDate(*_newDate) : QStringLiteral("Select new date…"));
+    _newButton->setStyleSheet(fieldStyle(_newDate.has_value()));
+    _newButton->setEnabled(!_submitting);
+    _selectedBadge->setText(QStringLiteral("%1 selected").arg(_selected.size()));
+    const bool all = _allSelected();
+    _all->setText(all ? QStringLiteral("None") : QStringLiteral("All"));
+    _all->setIcon(MaterialIcons::icon(all ? 0xe14a : 0xe162, kPrimary, 18));
+    _all->setEnabled(!_rows.isEmpty());
+    _close->setEnabled(!_submitting);
+    _update->setEnabled(!_submitting && !_rows.isEmpty());
+    _update->setText(_submitting ? QStringLiteral("Updating…") : QStringLiteral("Update Dates"));
+}
+
+void BulkEditDialog::chooseDoctor(int doctorId)
+{
+    _doctorId = doctorId;
+    _rows.clear();
+    _selected.clear();
+    // A fetch still on its way is for the doctor no longer chosen.
+    ++_rowsRequest;
+    _loadingRows = false;
+    _redraw();
+}
+
+void BulkEditDialog::setFromDate(const QDate &date)
+{
+    _fromDate = date;
+    _rows.clear();
+    _selected.clear();
+    ++_rowsRequest;
+    _loadingRows = false;
+    _redraw();
+}
+
+void BulkEditDialog::setNewDate(const QDate &date)
+{
+    _newDate = date;
+    _redraw();
+}
+
+void BulkEditDialog::_pickDate(bool from)
+{
+    if (!from && _submitting)
+        return;
+    const QDate today = QDate::currentDate();
+    const QDate initial = from ? _fromDate.value_or(today) : _newDate.value_or(_fromDate.value_or(today));
+    DatePickDialog::pick(this, initial, QDate(2020, 1, 1), QDateTime::currentDateTime().addDays(365).date(),
+        from ? QStringLiteral("From Date") : QStringLiteral("Move To"))
+        .then(this, [this, from](const std::optional<QDate> &picked) {
+            if (!picked)
+                return;
+            if (from)
+                setFromDate(*picked);
+            else
+                setNewDate(*picked);
+        });
+}
+
+void BulkEditDialog::loadRows()
+{
+    if (!_doctorId || !_fromDate || _loadingRows)
+        return;
+    const quint64 request = ++_rowsRequest;
+    _loadingRows = true;
+    _error.reset();
+    _selected.clear();
+    _newDate.reset();
+    _redraw();
+    QueryParams query;
+    query.add(QStringLiteral("doctor_id"), QString::number(*_doctorId));
+    query.add(QStringLiteral("booking_date"), apiDate(*_fromDate));
+    ApiService::instance()
+        .get(QStringLiteral("/bulk_update_date.php"), query)
+        .then(
+            this,
+            [this, request](const QJsonObject &answer) {
+                if (request != _rowsRequest)
+                    return;
+                _rows.clear();
+                const QJsonValue list = answer.value(QStringLiteral("appointments"));
+                if (Json::isSuccess(answer) && list.isArray()) {
+                    for (const QJsonValue &v : list.toArray()) {
+                        if (v.isObject())
+                            _rows.append(BulkRow::fromJson(v.toObject()));
+                    }
+                } else {
+                    _error = QStringLiteral("Failed to load appointments");
+                }
+                _loadingRows = false;
+                _redraw();
+            },
+            [this, request](const ApiException &e) {
+                if (request != _rowsRequest)
+                    return;
+                _rows.clear();
+                _error = e.message;
+                _loadingRows = false;
+                _redraw();
+            });
+}
+
+void BulkEditDialog::toggleRow(int bookingId)
+{
+    if (_selected.contains(bookingId))
+        _selected.removeAll(bookingId);
+    else
+        _selected.append(bookingId);
+    _redraw();
+}
+
+void BulkEditDialog::toggleSelectAll()
+{
+    if (_allSelected()) {
+        _selected.clear();
+    } else {
+        for (const BulkRow &row : std::as_const(_rows)) {
+            if (!_selected.contains(row.bookingId))
+                _selected.append(row.bookingId);
+        }
+    }
+    _redraw();
+}
+
+void BulkEditDialog::submit()
+{
+    if (_submitting)
+        return;
+    if (_selected.isEmpty()) {
+        showError(this, QStringLiteral("Please select at least one appointment"));
+        return;
+    }
+    if (!_newDate) {
+        showError(this, QStringLiteral("Please select a new date"));
+        return;
+    }
+    BookingQuestion::Wording wording;
+    wording.title = QStringLiteral("Confirm Bulk Update");
+    wording.text = QStringLiteral("Move %1 appointment(s) to %2?").arg(_selected.size()).arg(displayDate(*_newDate));
+    wording.confirmLabel = QStringLiteral("Confirm");
+    const QList<int> ids = _selected;
+    const QDate target = *_newDate;
+    _submitting = true;
+    _redraw();
+    BookingQuestion::confirm(this, wording).then(this, [this, ids, target](const bool &yes) {
+        if (!yes) {
+            _submitting = false;
+            _redraw();
+            return;
+        }
+        OrderedJson list = OrderedJson::array();
+        for (int id : ids)
+            list.append(id);
+        OrderedJson body = OrderedJson::object();
+        body.insert(QStringLiteral("booking_ids"), list);
+        body.insert(QStringLiteral("new_date"), apiDate(target));
+        ApiService::instance()
+            .post(QStringLiteral("/bulk_update_date.php"), body)
+            .then(
+                this,
+                [this](const QJsonObject &answer) {
+                    _submitting = false;
+                    const BulkMoveAnswer moved = BulkMoveAnswer::fromJson(answer);
+                    if (!moved.success) {
+                        _redraw();
+                        showError(this, moved.message.value_or(QStringLiteral("Update failed")));
+                        return;
+                    }
+                    switch (moved.outcome()) {
+                    case BulkMoveAnswer::Outcome::partial:
+                        _movedAny = true;
+                        _selected = moved.failedIds();
+                        _redraw();
+                        showInfo(this, moved.summary());
+                        return;
+                    case BulkMoveAnswer::Outcome::nothingMoved:
+                        _redraw();
+                        showError(this, moved.summary());
+                        return;
+                    case BulkMoveAnswer::Outcome::moved:
+                        _movedAny = true;
+                        showSuccess(this, moved.message.value_or(QStringLiteral("Updated successfully")));
+                        accept();
+                        return;
+                    }
+                },
+                [this](const ApiException &e) {
+                    _submitting = false;
+                    _redraw();
+                    if (!e.statusCode) {
+                        // The backend may have moved them: fetch the day again rather than resend.
+                        _movedAny = true;
+                        showError(this,
+                            QStringLiteral("The server did not answer; the appointments may have been moved. "
+                                           "The list is fetched again."));
+                        loadRows();
+                        return;
+                    }
+                    showError(this, e.message);
+                });
+    });
+}
+
+Future<bool> showBulkEditDialog(QWidget *context)
+{
+    Future<bool> done;
+    auto *dialog = new BulkEditDialog(context);
+    QObject::connect(
+        dialog, &QDialog::finished, dialog, [dialog, done]() mutable { done.resolve(dialog->movedAny()); });
+    openClosingOnClickOutside(dialog);
+    return done;
+}

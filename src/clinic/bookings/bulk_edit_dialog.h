@@ -1,0 +1,89 @@
+#pragma once
+
+#include "bulk_row.h"
+#include "doctor_model.h"
+#include "future.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QList>
+
+#include <optional>
+
+class BusySpinner;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+
+/// Moves many appointments of one doctor from one date to another in one
+/// request: pick the doctor and the date, Get the day's appointments, tick
+/// them, pick the new date and confirm. The backend moves what it can.
+class BulkEditDialog final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BulkEditDialog)
+
+public:
+    explicit BulkEditDialog(QWidget *parent = nullptr);
+    ~BulkEditDialog() override;
+
+    const QList<DoctorModel> &doctors() const { return _doctors; }
+    const QList<BulkRow> &rows() const { return _rows; }
+    const QList<int> &selectedIds() const { return _selected; }
+    std::optional<QDate> fromDate() const { return _fromDate; }
+    std::optional<QDate> newDate() const { return _newDate; }
+    bool isLoadingRows() const { return _loadingRows; }
+    bool isSubmitting() const { return _submitting; }
+    /// True once any appointment was moved, also by a partial move: the
+    /// bookings list must be reloaded however the dialog closes.
+    bool movedAny() const { return _movedAny; }
+
+    void chooseDoctor(int doctorId);
+    void setFromDate(const QDate &date);
+    void setNewDate(const QDate &date);
+    void loadRows();
+    void toggleRow(int bookingId);
+    void toggleSelectAll();
+    void submit();
+
+    /// "05 Mar 2025".
+    static QString displayDate(const QDate &date);
+
+private:
+    void _loadDoctors();
+    void _redraw();
+    void _pickDate(bool from);
+    bool _allSelected() const;
+
+    QList<DoctorModel> _doctors;
+    std::optional<int> _doctorId;
+    std::optional<QDate> _fromDate;
+    std::optional<QDate> _newDate;
+    QList<BulkRow> _rows;
+    QList<int> _selected;
+    bool _loadingRows = false;
+    bool _loadingDoctors = true;
+    bool _submitting = false;
+    std::optional<QString> _error;
+    bool _movedAny = false;
+    /// Counts fetches: an answer for a doctor or date no longer chosen is dropped.
+    quint64 _rowsRequest = 0;
+
+    QStackedWidget *_doctorStack = nullptr;
+    QComboBox *_doctorBox = nullptr;
+    QPushButton *_fromButton = nullptr;
+    QPushButton *_get = nullptr;
+    QStackedWidget *_box = nullptr;
+    QLabel *_errorLabel = nullptr;
+    QListWidget *_list = nullptr;
+    QPushButton *_newButton = nullptr;
+    QLabel *_selectedBadge = nullptr;
+    QPushButton *_all = nullptr;
+    QPushButton *_close = nullptr;
+    QPushButton *_update = nullptr;
+};
+
+/// True when anything was moved while the dialog was open.
+Future<bool> showBulkEditDialog(QWidget *context);

@@ -1,0 +1,317 @@
+#include "reschedule_dialog.h"
+
+#include "date_pick_dialog.h"
+#include "reschedule_input.h"
+#include "time_pick_dialog.h"
+
+#include "app_context.h"
+#include "auth_provider.h"
+#include "booking_provider.h"
+#include "busy_spinner.h"
+#include "material_icons.h"
+#include "outside_click_closer.h"
+#include "slot_service.h"
+#include "toast.h"
+
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+std::optional<int> currentPharmacy()
+{
+    return AppContext::instance().auth().pharmacyId();
+}
+
+constexpr int kDaysAhead = 90;
+
+const QString kFieldStyle
+    = QStringLiteral("QPushButton { background: white; border: 1px solid #D1D5DB; "
+                     "border-radius: 6px; padding: 6px 10px; color: #1F2937; font-weight: 400; }");
+
+} // namespace
+
+RescheduleDialog::RescheduleDialog(const BookingModel &booking, QWidget *parent)
+    : QDialog(parent)
+    , _booking(booking)
+{
+    setObjectName(QStringLiteral("rescheduleDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Reschedule — ") + booking.patientName);
+    setFixedWidth(460 + 40);
+
+    _date = RescheduleInput::parseDate(booking.bookingDate, QDate::currentDate());
+    _bookedTime = RescheduleInput::parseTime(booking.bookingTime);
+    const QTime now = QTime::currentTime();
+    _time = _bookedTime.value_or(QTime(now.hour(), now.minute()));
+
+    auto *outer = new QVBoxLayout(this);
+    auto *titleRow = new QHBoxLayout();
+    auto *icon = new QLabel(this);
+    icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::event, QColor(0x0F9D7A), 22));
+    titleRow->addWidget(icon);
+    auto *title = new QLabel(this);
+    title->setObjectName(QStringLiteral("rescheduleTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    title->setText(QFontMetrics(title->font())
+                       .elidedText(QStringLiteral("Reschedule — ") + booking.patientName, Qt::ElideRight, 420));
+    titleRow->addWidget(title, 1);
+    outer->addLayout(titleRow);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *body = new QWidget(scroll);
+    auto *layout = new QVBoxLayout(body);
+    auto *doctor = new QLabel(QStringLiteral("Dr. ") + booking.doctorName, body);
+    doctor->setTextFormat(Qt::PlainText);
+    doctor->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    layout->addWidget(doctor);
+
+    auto *fields = new QHBoxLayout();
+    auto *dateColumn = new QVBoxLayout();
+    dateColumn->addWidget(new QLabel(QStringLiteral("Date"), body));
+    _dateButton = new QPushButton(body);
+    _dateButton->setObjectName(QStringLiteral("rescheduleDate"));
+    _dateButton->setAccessibleName(QStringLiteral("Date"));
+    dateColumn->addWidget(_dateButton);
+    auto *timeColumn = new QVBoxLayout();
+    timeColumn->addWidget(new QLabel(QStringLiteral("Time"), body));
+    _timeButton = new QPushButton(body);
+    _timeButton->setObjectName(QStringLiteral("rescheduleTime"));
+    _timeButton->setAccessibleName(QStringLiteral("Time"));
+    timeColumn->addWidget(_timeButton);
+    fields->addLayout(dateColumn, 1);
+    fields->addLayout(timeColumn, 1);
+    layout->addLayout(fields);
+    _dateButton->setStyleSheet(kFieldStyle);
+    _timeButton->setStyleSheet(kFieldStyle);
+    connect(_dateButton, &QPushButton::clicked, this, &RescheduleDialog::_pickDate);
+    connect(_timeButton, &QPushButton::clicked, this, &RescheduleDialog::_pickTime);
+
+    auto *slotsLabel = new QLabel(QStringLiteral("Available Slots"), body);
+    slotsLabel->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    layout->addWidget(slotsLabel);
+    _spinner = new BusySpinner(body);
+    _spinner->setDiameter(22, 3);
+    layout->addWidget(_spinner, 0, Qt::AlignHCenter);
+    _chips = new QWidget(body);
+    _chipGrid = new QGridLayout(_chips);
+    _chipGrid->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_chips);
+    _empty = new QLabel(QStringLiteral("No free slots on this date (time-only reschedule still works)."), body);
+    _empty->setObjectName(QStringLiteral("noFreeSlots"));
+    _empty->setWordWrap(true);
+    _empty->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    layout->addWidget(_empty);
+    layout->addStretch(1);
+    scroll->setWidget(body);
+    outer->addWidget(scroll, 1);
+
+    auto *buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    _cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    _cancel->setObjectName(QStringLiteral("cancelReschedule"));
+    _cancel->setAutoDefault(false);
+    _save = new QPushButton(QStringLiteral("Reschedule"), this);
+    _save->setObjectName(QStringLiteral("saveReschedule"));
+    _save->setStyleSheet(
+        QStringLiteral("QPushButton { background: #0F9D7A; color: white; border-radius: 6px; padding: 6px 14px; }"));
+    auto *saveLayout = new QHBoxLayout(_save);
+    saveLayout->setContentsMargins(0, 0, 0, 0);
+    _saveSpinner = new BusySpinner(_save);
+    _saveSpinner->setDiameter(16, 2);
+    _saveSpinner->setColor(Qt::white);
+    saveLayout->addWidget(_saveSpinner, 0, Qt::AlignCenter);
+    buttons->addWidget(_cancel);
+    buttons->addWidget(_save);
+    outer->addLayout(buttons);
+    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(_save, &QPushButton::clicked, this, &RescheduleDialog::save);
+    resize(width(), 420);
+
+    _redraw();
+    _loadSlots();
+}
+
+RescheduleDialog::~RescheduleDialog() = default;
+
+std::optional<int> RescheduleDialog::selectedSlotId() const
+{
+    return _slot ? std::optional<int>(_slot->slotId) : std::nullopt;
+}
+
+void RescheduleDialog::setDate(const QDate &date)
+{
+    _date = date;
+    _slot.reset();
+    // The list belongs to the old date until the new one answers.
+    _freeSlots.clear();
+    _redraw();
+    _loadSlots();
+}
+
+void RescheduleDialog::setTime(const QTime &time)
+{
+    _time = QTime(time.hour(), time.minute());
+    _timePicked = true;
+    _redraw();
+}
+
+void RescheduleDialog::selectSlot(int slotId)
+{
+    for (const SlotModel &s : std::as_const(_freeSlots)) {
+        if (s.slotId == slotId)
+            _slot = s;
+    }
+    _redraw();
+}
+
+void RescheduleDialog::_loadSlots()
+{
+    const auto id = currentPharmacy();
+    if (!id)
+        return;
+    const quint64 request = ++_slotRequest;
+    _loading = true;
+    _redraw();
+    SlotQuery query;
+    query.date = RescheduleInput::dateText(_date);
+    SlotService()
+        .getSlots(_booking.doctorId, *id, query)
+        .then(
+            this,
+            [this, request](const PaginatedSlots &page) {
+                if (request != _slotRequest)
+                    return;
+                _freeSlots.clear();
+                for (const SlotModel &s : page.slotList) {
+                    if (!s.isBooked)
+                        _freeSlots.append(s);
+                }
+                _loading = false;
+                _redraw();
+            },
+            [this, request](const ApiException &) {
+                if (request != _slotRequest)
+                    return;
+                _freeSlots.clear();
+                _loading = false;
+                _redraw();
+            });
+}
+
+void RescheduleDialog::_redraw()
+{
+    _dateButton->setText(RescheduleInput::dateText(_date));
+    _timeButton->setText(QLocale().toString(_time, shortTimeFormat()));
+    _spinner->setVisible(_loading);
+    while (QLayoutItem *item = _chipGrid->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (!_loading) {
+        int i = 0;
+        for (const SlotModel &s : std::as_const(_freeSlots)) {
+            auto *chip = new QToolButton(_chips);
+            chip->setObjectName(QStringLiteral("freeSlot_%1").arg(s.slotId));
+            chip->setText(s.displayTime());
+            chip->setCheckable(true);
+            chip->setFocusPolicy(Qt::StrongFocus);
+            const bool chosen = _slot && _slot->slotId == s.slotId;
+            chip->setChecked(chosen);
+            chip->setStyleSheet(chosen
+                    ? QStringLiteral(
+                        "QToolButton { background: #0F9D7A; color: white; border-radius: 12px; padding: 4px 10px; }")
+                    : QStringLiteral("QToolButton { background: #E6F6F1; color: #0F9D7A; border-radius: 12px; padding: "
+                                     "4px 10px; }"));
+            const int slotId = s.slotId;
+            connect(chip, &QToolButton::clicked, this, [this, slotId] { selectSlot(slotId); });
+            _chipGrid->addWidget(chip, i / 3, i % 3);
+            ++i;
+        }
+    }
+    _chips->setVisible(!_loading && !_freeSlots.isEmpty());
+    _empty->setVisible(!_loading && _freeSlots.isEmpty());
+    _cancel->setEnabled(!_saving);
+    _save->setEnabled(!_saving);
+    _save->setText(_saving ? QString() : QStringLiteral("Reschedule"));
+    _saveSpinner->setVisible(_saving);
+}
+
+void RescheduleDialog::_pickDate()
+{
+    const QDate today = QDate::currentDate();
+    DatePickDialog::pick(
+        this, _date, today, QDateTime::currentDateTime().addDays(kDaysAhead).date(), QStringLiteral("Date"))
+        .then(this, [this](const std::optional<QDate> &picked) {
+            if (picked)
+                setDate(*picked);
+        });
+}
+
+void RescheduleDialog::_pickTime()
+{
+    TimePickDialog::pick(this, _time).then(this, [this](const std::optional<QTime> &picked) {
+        if (picked)
+            setTime(*picked);
+    });
+}
+
+QString RescheduleDialog::_timeToSend() const
+{
+    if (!_timePicked && !_bookedTime && _booking.bookingTime && !_booking.bookingTime->trimmed().isEmpty())
+        return _booking.bookingTime->trimmed();
+    return RescheduleInput::timeText(_time);
+}
+
+void RescheduleDialog::save()
+{
+    if (_saving)
+        return;
+    _saving = true;
+    _redraw();
+    const auto id = currentPharmacy();
+    if (!id) {
+        _saving = false;
+        _redraw();
+        return;
+    }
+    BookingProvider &bookings = AppContext::instance().provider<BookingProvider>();
+    bookings
+        .rescheduleBooking(RescheduleInput::dateText(_date), _booking.bookingId, _timeToSend(), *id, selectedSlotId())
+        .then(this, [this, &bookings, pharmacyId = *id](const bool &ok) {
+            _saving = false;
+            _redraw();
+            if (ok) {
+                accept();
+            } else if (bookings.lastChangeUnanswered()) {
+                showError(this,
+                    QStringLiteral("The server did not answer; the booking may have been moved. "
+                                   "The list is reloaded; check it before trying again."));
+                bookings.load(pharmacyId);
+                reject();
+            } else {
+                showError(this, QStringLiteral("Failed to reschedule"));
+            }
+        });
+}
+
+Future<bool> showRescheduleDialog(QWidget *context, const BookingModel &booking)
+{
+    Future<bool> done;
+    auto *dialog = new RescheduleDialog(booking, context);
+    QObject::connect(
+        dialog, &QDialog::finished, dialog, [done](int result) mutable { done.resolve(result == QDialog::Accepted); });
+    openClosingOnClickOutside(dialog);
+    return done;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "booking_model.h"
+#include "future.h"
+#include "slot_model.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QList>
+#include <QTime>
+
+#include <optional>
+
+class BusySpinner;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+/// Moves one booking to another date and time of the same doctor, and into
+/// a free slot of that date when one is chosen. The time and the slot are
+/// independent: the request carries the time shown and the chosen slot's id.
+class RescheduleDialog final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RescheduleDialog)
+
+public:
+    RescheduleDialog(const BookingModel &booking, QWidget *parent = nullptr);
+    ~RescheduleDialog() override;
+
+    QDate selectedDate() const { return _date; }
+    QTime selectedTime() const { return _time; }
+    std::optional<int> selectedSlotId() const;
+    const QList<SlotModel> &freeSlots() const { return _freeSlots; }
+    bool isLoadingSlots() const { return _loading; }
+    bool isSaving() const { return _saving; }
+
+    void setDate(const QDate &date);
+    void setTime(const QTime &time);
+    void selectSlot(int slotId);
+    void save();
+
+private:
+    void _loadSlots();
+    void _redraw();
+    void _pickDate();
+    void _pickTime();
+    QString _timeToSend() const;
+
+    BookingModel _booking;
+    QDate _date;
+    QTime _time;
+    /// The booking's own time when it reads as one; sent back unchanged
+    /// while the clerk has not picked another.
+    std::optional<QTime> _bookedTime;
+    bool _timePicked = false;
+    QList<SlotModel> _freeSlots;
+    std::optional<SlotModel> _slot;
+    bool _loading = false;
+    bool _saving = false;
+    /// Counts slot loads; only the latest one's answer fills the list.
+    quint64 _slotRequest = 0;
+
+    QPushButton *_dateButton = nullptr;
+    QPushButton *_timeButton = nullptr;
+    BusySpinner *_spinner = nullptr;
+    QWidget *_chips = nullptr;
+    QGridLayout *_chipGrid = nullptr;
+    QLabel *_empty = nullptr;
+    QPushButton *_cancel = nullptr;
+    QPushButton *_save = nullptr;
+    BusySpinner *_saveSpinner = nullptr;
+};
+
+/// True only when the booking was moved.
+Future<bool> showRescheduleDialog(QWidget *context, const BookingModel &booking);

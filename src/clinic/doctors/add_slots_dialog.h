@@ -1,0 +1,48 @@
+#pragma once
+
+#include "doctor_model.h"
+#include "future.h"
+
+#include <QDialog>
+
+class BusySpinner;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class TimeInputField;
+
+/// Asks the backend to cut one date of a doctor's working time into slots of
+/// the chosen length. Closes with Accepted once the backend made them; a
+/// refusal or a failure keeps the dialog open with what was entered.
+class AddSlotsDialog final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AddSlotsDialog)
+
+public:
+    explicit AddSlotsDialog(const DoctorModel &doctor, QWidget *parent = nullptr);
+    ~AddSlotsDialog() override;
+
+    bool isSubmitting() const { return _submitting; }
+
+    /// The slot lengths offered, in minutes.
+    static const QList<int> &durations();
+
+private:
+    void _submit();
+    void _setSubmitting(bool submitting);
+
+    DoctorModel _doctor;
+    bool _submitting = false;
+    QDateEdit *_date = nullptr;
+    QComboBox *_duration = nullptr;
+    TimeInputField *_start = nullptr;
+    TimeInputField *_end = nullptr;
+    QPushButton *_cancel = nullptr;
+    QPushButton *_create = nullptr;
+    BusySpinner *_spinner = nullptr;
+};
+
+/// Opens the dialog and returns at once; true only when slots were made.
+Future<bool> showAddSlotsDialog(QWidget *parent, const DoctorModel &doctor);

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "doctor_model.h"
+#include "slot_model.h"
+#include "slot_selection.h"
+#include "slot_service.h"
+
+#include <QList>
+#include <QWidget>
+
+class BusySpinner;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+class SlotBoard;
+
+/// One doctor's particulars and counts, and the doctor's slots in two tabs:
+/// the coming three days and the expired ones the backend pages. Free slots
+/// can be picked in either tab and deleted together; the doctor can be
+/// edited, given slots or deactivated from here.
+///
+/// Each tab numbers its loads: only the latest answer of a tab applies, and
+/// a refresh of the expired tab also drops further pages still on the way.
+/// After every load the picked slots keep only those still listed as free.
+class DoctorDetailPanel final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DoctorDetailPanel)
+
+public:
+    explicit DoctorDetailPanel(const DoctorModel &doctor, QWidget *parent = nullptr);
+    ~DoctorDetailPanel() override;
+
+    const DoctorModel &doctor() const { return _doctor; }
+    /// The reloaded record of the same doctor: particulars and counts follow it.
+    void setDoctor(const DoctorModel &doctor);
+
+    const QList<SlotModel> &currentSlots() const { return _currentSlots; }
+    const QList<SlotModel> &expiredSlots() const { return _expiredSlots; }
+    bool isLoadingCurrent() const { return _loadingCurrent; }
+    bool isLoadingExpired() const { return _loadingExpired; }
+    bool isLoadingMore() const { return _loadingMore; }
+    int expiredTotal() const { return _expiredTotal; }
+    const SlotSelection &selection() const { return _selection; }
+    SlotBoard *currentBoard() const { return _currentTab.board; }
+    SlotBoard *expiredBoard() const { return _expiredTab.board; }
+
+    /// Selection off, both tabs loaded afresh.
+    void reloadSlots();
+
+signals:
+    /// The doctor was deactivated on the backend and the list reloaded.
+    void doctorDeactivated();
+
+private:
+    struct Tab {
+        QWidget *page = nullptr;
+        QPushButton *select = nullptr;
+        QToolButton *refresh = nullptr;
+        QStackedWidget *stack = nullptr;
+        BusySpinner *spinner = nullptr;
+        QLabel *empty = nullptr;
+        SlotBoard *board = nullptr;
+        BusySpinner *moreSpinner = nullptr;
+    };
+
+    Tab _makeTab(const QString &emptyText, const char *name);
+    void _showDoctor();
+    void _refreshTabs();
+    void _refreshSelection();
+    void _afterLoad();
+
+    void _loadCurrentSlots();
+    void _loadExpiredSlots();
+    void _maybeLoadMoreExpired();
+    void _loadMoreExpiredSlots();
+
+    void _toggle(int slotId);
+    void _selectAll(bool currentTab);
+    void _exitSelectionMode();
+    void _deleteSelectedSlots();
+    void _confirmDeactivate();
+    void _onEdit();
+    void _onAddSlots();
+
+    DoctorModel _doctor;
+    SlotService _slotService;
+
+    QList<SlotModel> _currentSlots;
+    bool _loadingCurrent = false;
+    quint64 _currentLoad = 0;
+    QList<SlotModel> _expiredSlots;
+    bool _loadingExpired = false;
+    bool _loadingMore = false;
+    int _expiredOffset = 0;
+    int _expiredTotal = 0;
+    quint64 _expiredLoad = 0;
+    SlotSelection _selection;
+    bool _deleting = false;
+
+    QLabel *_avatar = nullptr;
+    QLabel *_name = nullptr;
+    QLabel *_specialization = nullptr;
+    QWidget *_actions = nullptr;
+    QWidget *_selectionBar = nullptr;
+    QLabel *_selectedCount = nullptr;
+    QPushButton *_deleteSelected = nullptr;
+    struct MetaChip {
+        QWidget *box = nullptr;
+        QLabel *text = nullptr;
+    };
+    MetaChip _makeChip(char32_t glyph, const char *name, QWidget *parent);
+    MetaChip _qualChip;
+    MetaChip _mobileChip;
+    MetaChip _feeChip;
+    MetaChip _countsChip;
+    QTabWidget *_tabs = nullptr;
+    Tab _currentTab;
+    Tab _expiredTab;
+};

@@ -1,0 +1,94 @@
+#include "doctor_form_rules.h"
+
+#include "clinic_json.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace DoctorFormRules
+{
+
+const QStringList &specializations()
+{
+    static const QStringList list { QStringLiteral("General Physician"), QStringLiteral("Medicine Specialist"),
+        QStringLiteral("Cardiologist"), QStringLiteral("Dermatologist"), QStringLiteral("Orthopedic Surgeon"),
+        QStringLiteral("Pediatrician"), QStringLiteral("Gynecologist"), QStringLiteral("Neurologist"),
+        QStringLiteral("ENT Specialist"), QStringLiteral("Ophthalmologist"), QStringLiteral("General Surgeon"),
+        QStringLiteral("Dentist"), QStringLiteral("Psychiatrist"), QStringLiteral("Urologist"),
+        QStringLiteral("Nephrologist"), QStringLiteral("Endocrinologist"), QStringLiteral("Gastroenterologist"),
+        QStringLiteral("Pulmonologist"), QStringLiteral("Oncologist"), QStringLiteral("Rheumatologist"),
+        QStringLiteral("Hematologist"), QStringLiteral("Physiotherapist"), QStringLiteral("Nutritionist"),
+        QStringLiteral("Homeopathic Doctor"), QStringLiteral("Ayurvedic Doctor"), QStringLiteral("Unani Doctor"),
+        QStringLiteral("Radiologist"), QStringLiteral("Pathologist") };
+    return list;
+}
+
+QStringList suggestions(const QString &typed)
+{
+    const QString query = typed.toLower();
+    if (query.isEmpty())
+        return specializations();
+    QStringList out;
+    for (const QString &s : specializations()) {
+        if (s.toLower().contains(query))
+            out.append(s);
+    }
+    return out;
+}
+
+std::optional<QString> nameProblem(const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("Name is required");
+    return std::nullopt;
+}
+
+std::optional<QString> mobileProblem(const QString &mobile)
+{
+    const QString trimmed = mobile.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    int digits = 0;
+    for (const QChar c : trimmed) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ++digits;
+    }
+    if (digits < 10 || digits > 15)
+        return QStringLiteral("Enter a valid mobile number");
+    return std::nullopt;
+}
+
+Fee parseFee(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    static const QRegularExpression plain(QStringLiteral("^(\\d+(\\.\\d{0,2})?|\\.\\d{1,2})$"));
+    bool ok = false;
+    const double value = plain.match(trimmed).hasMatch() ? QLocale::c().toDouble(trimmed, &ok) : 0;
+    if (!ok || !std::isfinite(value) || value >= ClinicJson::kAmountBound)
+        return { 0, QStringLiteral("Enter a fee of 0 or more, with at most two decimals") };
+    return { value, std::nullopt };
+}
+
+QString feeFieldText(double fee)
+{
+    QString text = QLocale::c().toString(fee, 'f', 2);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
+}
+
+QString feeLabel(double fee)
+{
+    const bool whole = std::floor(fee) == fee;
+    return QStringLiteral("\u20B9") + QLocale::c().toString(fee, 'f', whole ? 0 : 2);
+}
+
+} // namespace DoctorFormRules

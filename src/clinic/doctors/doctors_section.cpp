@@ -1,0 +1,342 @@
+#include "doctors_section.h"
+
+#include "app_context.h"
+#include "auth_provider.h"
+#include "busy_spinner.h"
+#include "doctor_detail_panel.h"
+#include "doctor_filter.h"
+#include "doctor_form_dialog.h"
+#include "doctor_list_model.h"
+#include "doctor_provider.h"
+#include "doctor_row_delegate.h"
+#include "doctors_glyphs.h"
+#include "elided_label.h"
+#include "material_icons.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QColor kPrimary(0x0F, 0x9D, 0x7A);
+const QColor kFaded(0x9C, 0xA3, 0xAF);
+
+QLabel *plainLabel(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel *iconLabel(char32_t glyph, const QColor &color, int size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setPixmap(MaterialIcons::pixmap(glyph, color, size));
+    return label;
+}
+
+/// A page of centred pieces, stretched above and below.
+QWidget *centred(QWidget *parent, std::initializer_list<QWidget *> pieces)
+{
+    auto *page = new QWidget(parent);
+    auto *layout = new QVBoxLayout(page);
+    layout->addStretch();
+    for (QWidget *w : pieces) {
+        w->setParent(page);
+        layout->addWidget(w, 0, Qt::AlignHCenter);
+    }
+    layout->addStretch();
+    return page;
+}
+
+} // namespace
+
+DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
+    : QWidget(parent)
+    , _provider(AppContext::instance().provider<DoctorProvider>())
+{
+    setObjectName(QStringLiteral("doctorsSection"));
+    if (args && args->value(QStringLiteral("doctorId")).canConvert<int>()
+        && args->value(QStringLiteral("doctorId")).isValid())
+        _selectedId = args->value(QStringLiteral("doctorId")).toInt();
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // The list pane.
+    _listPane = new QWidget(this);
+    _listPane->setObjectName(QStringLiteral("doctorListPane"));
+    _listPane->setFixedWidth(kListWidth);
+    auto *listLayout = new QVBoxLayout(_listPane);
+    listLayout->setContentsMargins(12, 12, 12, 12);
+    auto *titleRow = new QHBoxLayout();
+    _title = new QLabel(_listPane);
+    _title->setObjectName(QStringLiteral("doctorsTitle"));
+    _title->setTextFormat(Qt::PlainText);
+    QFont bold = _title->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    _title->setFont(bold);
+    QToolButton *refresh = MaterialIcons::iconButton(
+        MaterialIcons::Glyph::refresh, kPrimary, tr("Refresh"), QStringLiteral("refreshButton"), _listPane);
+    refresh->setFocusPolicy(Qt::TabFocus);
+    auto *add = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::add, Qt::white, 18), tr("Add"), _listPane);
+    add->setObjectName(QStringLiteral("addDoctorButton"));
+    add->setAutoDefault(false);
+    titleRow->addWidget(_title, 1);
+    titleRow->addWidget(refresh);
+    titleRow->addWidget(add);
+    listLayout->addLayout(titleRow);
+
+    _search = new QLineEdit(_listPane);
+    _search->setObjectName(QStringLiteral("doctorSearch"));
+    _search->setPlaceholderText(tr("Search name, specialization, mobile\u2026"));
+    _search->setAccessibleName(tr("Search doctors"));
+    _search->setClearButtonEnabled(true);
+    _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, kFaded, 18), QLineEdit::LeadingPosition);
+    _search->installEventFilter(this);
+    listLayout->addWidget(_search);
+
+    _body = new QStackedWidget(_listPane);
+    _body->setObjectName(QStringLiteral("doctorListBody"));
+    _spinner = new BusySpinner(_body);
+    _spinner->setObjectName(QStringLiteral("doctorsSpinner"));
+    _spinner->setAccessibleName(tr("Loading doctors"));
+    auto *spinnerPage = centred(_body, { _spinner });
+
+    _error = plainLabel(_body, "doctorsError");
+    QPalette errorPalette = _error->palette();
+    errorPalette.setColor(QPalette::WindowText, QColor(0xC6, 0x28, 0x28));
+    _error->setPalette(errorPalette);
+    auto *retry = new QPushButton(tr("Retry"), _body);
+    retry->setObjectName(QStringLiteral("retryButton"));
+    retry->setAutoDefault(false);
+    auto *errorPage = centred(
+        _body, { iconLabel(MaterialIcons::Glyph::errorOutline, QColor(0xC6, 0x28, 0x28), 40, _body), _error, retry });
+
+    _empty = plainLabel(_body, "doctorsEmpty");
+    _empty->setText(tr("No doctors yet"));
+    QLabel *emptyHint = plainLabel(_body, "doctorsEmptyHint");
+    emptyHint->setText(tr("Click \"Add\" to add your first doctor"));
+    auto *emptyPage
+        = centred(_body, { iconLabel(MaterialIcons::Glyph::localHospital, kFaded, 48, _body), _empty, emptyHint });
+
+    _noMatch = plainLabel(_body, "doctorsNoMatch");
+    _noMatch->setText(tr("No doctors match your search"));
+    auto *noMatchPage = centred(_body, { _noMatch });
+
+    _model = new DoctorListModel(this);
+    _delegate = new DoctorRowDelegate(this);
+    _list = new QListView(_body);
+    _list->setObjectName(QStringLiteral("doctorList"));
+    _list->setAccessibleName(tr("Doctors"));
+    _list->setModel(_model);
+    _list->setItemDelegate(_delegate);
+    _list->setFrameShape(QFrame::NoFrame);
+    _list->setUniformItemSizes(true);
+    _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _list->setSelectionMode(QAbstractItemView::SingleSelection);
+    _list->viewport()->setAutoFillBackground(false);
+
+    _body->addWidget(spinnerPage);
+    _body->addWidget(errorPage);
+    _body->addWidget(emptyPage);
+    _body->addWidget(noMatchPage);
+    _body->addWidget(_list);
+    listLayout->addWidget(_body, 1);
+    layout->addWidget(_listPane);
+
+    _divider = new QFrame(this);
+    _divider->setObjectName(QStringLiteral("doctorsDivider"));
+    _divider->setFixedWidth(1);
+    _divider->setStyleSheet(QStringLiteral("background: rgba(107,114,128,60);"));
+    layout->addWidget(_divider);
+
+    // The detail side.
+    auto *detailSide = new QWidget(this);
+    // The detail never widens the section: below the narrow width it takes the whole width instead.
+    detailSide->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto *detailLayout = new QVBoxLayout(detailSide);
+    detailLayout->setContentsMargins(0, 0, 0, 0);
+    detailLayout->setSpacing(0);
+    _backBar = new QWidget(detailSide);
+    _backBar->setObjectName(QStringLiteral("doctorBackBar"));
+    auto *backLayout = new QHBoxLayout(_backBar);
+    backLayout->setContentsMargins(8, 8, 12, 8);
+    QToolButton *back = MaterialIcons::iconButton(
+        DoctorsGlyph::arrowBack, kPrimary, tr("Back to doctors"), QStringLiteral("backButton"), _backBar);
+    back->setFocusPolicy(Qt::TabFocus);
+    _backTitle = new ElidedLabel(_backBar);
+    _backTitle->setObjectName(QStringLiteral("backTitle"));
+    _backTitle->setFont(bold);
+    backLayout->addWidget(back);
+    backLayout->addWidget(_backTitle, 1);
+    _backBar->hide();
+    detailLayout->addWidget(_backBar);
+
+    _detail = new QStackedWidget(detailSide);
+    QLabel *prompt = plainLabel(_detail, "selectPrompt");
+    prompt->setText(tr("Select a doctor to view details"));
+    _prompt = centred(_detail, { iconLabel(MaterialIcons::Glyph::localHospital, kFaded, 56, _detail), prompt });
+    _detail->addWidget(_prompt);
+    detailLayout->addWidget(_detail, 1);
+    layout->addWidget(detailSide, 1);
+
+    connect(&_provider, &DoctorProvider::changed, this, &DoctorsSection::_onProviderChanged);
+    connect(refresh, &QToolButton::clicked, this, &DoctorsSection::reload);
+    connect(retry, &QPushButton::clicked, this, &DoctorsSection::reload);
+    connect(add, &QPushButton::clicked, this, &DoctorsSection::_onAdd);
+    connect(back, &QToolButton::clicked, this, [this] { select(std::nullopt); });
+    connect(_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        _query = text;
+        _refreshList();
+    });
+    auto pick = [this](const QModelIndex &index) {
+        if (index.isValid())
+            select(index.data(DoctorListModel::DoctorIdRole).toInt());
+    };
+    connect(_list, &QListView::clicked, this, pick);
+    connect(_list, &QListView::activated, this, pick);
+
+    setFocusProxy(_search);
+    _onProviderChanged();
+    // Loaded once the section is on screen, with the pharmacy of that moment.
+    QTimer::singleShot(0, this, &DoctorsSection::reload);
+}
+
+DoctorsSection::~DoctorsSection() = default;
+
+void DoctorsSection::reload()
+{
+    if (const std::optional<int> pid = AppContext::instance().auth().pharmacyId())
+        _provider.load(*pid);
+}
+
+void DoctorsSection::select(std::optional<int> doctorId)
+{
+    if (doctorId == _selectedId)
+        return;
+    _selectedId = doctorId;
+    _refreshList();
+    _refreshDetail();
+}
+
+void DoctorsSection::_onProviderChanged()
+{
+    _refreshList();
+    _refreshDetail();
+}
+
+void DoctorsSection::_refreshList()
+{
+    const QList<DoctorModel> &all = _provider.doctors();
+    _title->setText(tr("Doctors (%1)").arg(all.size()));
+    const QList<DoctorModel> shown = filterDoctors(all, _query);
+    const int currentId = _list->currentIndex().data(DoctorListModel::DoctorIdRole).toInt();
+    const bool hadFocus = _list->hasFocus();
+    const int scrolled = _list->verticalScrollBar()->value();
+    _model->setDoctors(shown);
+    _list->verticalScrollBar()->setValue(scrolled);
+    _delegate->setSelectedId(_selectedId.value_or(-1));
+    const int row = _model->rowOf(_selectedId ? *_selectedId : currentId);
+    if (row >= 0)
+        _list->setCurrentIndex(_model->index(row, 0));
+    if (hadFocus)
+        _list->setFocus();
+    _list->viewport()->update();
+
+    int page = 4;
+    if (_provider.isLoading())
+        page = 0;
+    else if (_provider.error())
+        page = 1;
+    else if (all.isEmpty())
+        page = 2;
+    else if (shown.isEmpty())
+        page = 3;
+    _error->setText(_provider.error().value_or(QString()));
+    _body->setCurrentIndex(page);
+}
+
+void DoctorsSection::_refreshDetail()
+{
+    const std::optional<DoctorModel> doctor = _selectedId ? _provider.doctor(*_selectedId) : std::nullopt;
+    if (!doctor) {
+        if (_panel) {
+            _panel->deleteLater();
+            _detail->removeWidget(_panel);
+            _panel = nullptr;
+        }
+        _detail->setCurrentWidget(_prompt);
+    } else if (_panel && _panel->doctor().doctorId == doctor->doctorId) {
+        _panel->setDoctor(*doctor);
+    } else {
+        if (_panel) {
+            _panel->deleteLater();
+            _detail->removeWidget(_panel);
+        }
+        _panel = new DoctorDetailPanel(*doctor, _detail);
+        connect(_panel, &DoctorDetailPanel::doctorDeactivated, this, [this] { select(std::nullopt); });
+        _detail->addWidget(_panel);
+        _detail->setCurrentWidget(_panel);
+    }
+    if (doctor)
+        _backTitle->setFullText(tr("Dr. %1").arg(doctor->doctorName));
+    _refreshLayout();
+}
+
+void DoctorsSection::_refreshLayout()
+{
+    const bool onePane = isNarrow() && _panel;
+    _listPane->setVisible(!onePane);
+    _divider->setVisible(!onePane);
+    _backBar->setVisible(onePane);
+}
+
+void DoctorsSection::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    _refreshLayout();
+}
+
+bool DoctorsSection::eventFilter(QObject *watched, QEvent *event)
+{
+    // Down from the search field walks into the list, as a clerk expects.
+    if (watched == _search && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && _body->currentWidget() == _list) {
+        _list->setFocus();
+        if (!_list->currentIndex().isValid() && _model->rowCount() > 0)
+            _list->setCurrentIndex(_model->index(0, 0));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DoctorsSection::_onAdd()
+{
+    showDoctorFormDialog(this).then(this, [this](const std::optional<int> &savedId) {
+        const QList<DoctorModel> &doctors = _provider.doctors();
+        if (!savedId || doctors.isEmpty())
+            return;
+        // The new doctor by the id the backend gave; without one, the last of the reloaded list.
+        if (*savedId != 0 && _provider.doctor(*savedId))
+            select(*savedId);
+        else
+            select(doctors.last().doctorId);
+    });
+}

@@ -1,0 +1,135 @@
+#include "time_input_field.h"
+
+#include "doctors_glyphs.h"
+#include "material_icons.h"
+#include "time_text.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TimeInputField::TimeInputField(const QString &label, const QString &hint, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+
+    auto *caption = new QLabel(this);
+    caption->setTextFormat(Qt::PlainText);
+    caption->setText(label);
+    layout->addWidget(caption);
+
+    auto *row = new QHBoxLayout();
+    row->setSpacing(6);
+    _edit = new QLineEdit(this);
+    _edit->setObjectName(QStringLiteral("timeText"));
+    _edit->setPlaceholderText(hint);
+    _edit->setAccessibleName(label);
+    _edit->setMaxLength(5);
+    _edit->setInputMethodHints(Qt::ImhDigitsOnly);
+    _edit->addAction(MaterialIcons::icon(DoctorsGlyph::accessTime, palette().color(QPalette::PlaceholderText), 18),
+        QLineEdit::LeadingPosition);
+    caption->setBuddy(_edit);
+    row->addWidget(_edit, 1);
+
+    auto makeToggle = [this](const QString &text, const char *name) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setText(text);
+        b->setAccessibleName(text);
+        b->setCheckable(true);
+        b->setAutoRaise(false);
+        b->setFocusPolicy(Qt::TabFocus);
+        b->setMinimumSize(40, 32);
+        b->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid rgba(107,114,128,90); border-radius: 6px; "
+                                        "padding: 2px 6px; } QToolButton:checked { background: #0F9D7A; "
+                                        "color: white; border-color: #0F9D7A; }"));
+        return b;
+    };
+    _am = makeToggle(tr("AM"), "amButton");
+    _pm = makeToggle(tr("PM"), "pmButton");
+    auto *group = new QButtonGroup(this);
+    group->setExclusive(true);
+    group->addButton(_am);
+    group->addButton(_pm);
+    _am->setChecked(true);
+    row->addWidget(_am);
+    row->addWidget(_pm);
+    layout->addLayout(row);
+
+    _problem = new QLabel(this);
+    _problem->setObjectName(QStringLiteral("timeProblem"));
+    _problem->setTextFormat(Qt::PlainText);
+    QPalette errorPalette = _problem->palette();
+    errorPalette.setColor(QPalette::WindowText, QColor(0xC62828));
+    _problem->setPalette(errorPalette);
+    _problem->hide();
+    layout->addWidget(_problem);
+
+    setFocusProxy(_edit);
+    connect(_edit, &QLineEdit::textEdited, this, &TimeInputField::_onEdited);
+    connect(_edit, &QLineEdit::textChanged, this, &TimeInputField::_followHour);
+    connect(_am, &QToolButton::clicked, this, [this] { setPm(false); });
+    connect(_pm, &QToolButton::clicked, this, [this] { setPm(true); });
+}
+
+TimeInputField::~TimeInputField() = default;
+
+QString TimeInputField::text() const
+{
+    return _edit->text();
+}
+
+void TimeInputField::setPm(bool pm)
+{
+    _isPm = pm;
+    (pm ? _pm : _am)->setChecked(true);
+}
+
+void TimeInputField::_onEdited(const QString &typed)
+{
+    const TimeText::Edit edit = TimeText::reformat(typed, _edit->cursorPosition());
+    if (edit.text != typed) {
+        const QSignalBlocker blocker(_edit);
+        _edit->setText(edit.text);
+        _followHour();
+    }
+    _edit->setCursorPosition(edit.cursor);
+}
+
+void TimeInputField::_followHour()
+{
+    if (const std::optional<int> hour = TimeText::typedHour(_edit->text()))
+        setPm(*hour > 11);
+}
+
+bool TimeInputField::validate()
+{
+    const std::optional<QString> problem = TimeText::problem(_edit->text());
+    if (problem) {
+        showProblem(*problem);
+        return false;
+    }
+    _problem->hide();
+    _edit->setProperty("error", false);
+    _edit->style()->polish(_edit);
+    return true;
+}
+
+void TimeInputField::showProblem(const QString &message)
+{
+    _problem->setText(message);
+    _problem->show();
+    _edit->setProperty("error", true);
+    _edit->style()->polish(_edit);
+}
+
+QString TimeInputField::time24() const
+{
+    return TimeText::to24Hour(_edit->text(), _isPm);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+/// A time typed as digits: the colon comes by itself, the hour picks AM or
+/// PM (the clerk may press the other one afterwards), and the time goes to
+/// the backend in 24-hour form. Its message shows under it after `validate`.
+class TimeInputField final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TimeInputField)
+
+public:
+    TimeInputField(const QString &label, const QString &hint, QWidget *parent = nullptr);
+    ~TimeInputField() override;
+
+    QString text() const;
+    bool isPm() const { return _isPm; }
+    void setPm(bool pm);
+    QLineEdit *lineEdit() const { return _edit; }
+
+    /// Shows the field's problem under it (or clears it); true when the time reads.
+    bool validate();
+    /// Shows `message` under the field, as a failed check does.
+    void showProblem(const QString &message);
+    /// The time as 24-hour "HH:mm".
+    QString time24() const;
+
+private:
+    void _onEdited(const QString &typed);
+    void _followHour();
+
+    QLineEdit *_edit = nullptr;
+    QToolButton *_am = nullptr;
+    QToolButton *_pm = nullptr;
+    QLabel *_problem = nullptr;
+    bool _isPm = false;
+};

@@ -1,0 +1,403 @@
+#include "patient_detail_panel.h"
+
+#include "booking_service.h"
+#include "chip_flow_layout.h"
+#include "patient_delete_dialog.h"
+#include "patient_display.h"
+#include "patient_form_dialog.h"
+#include "patient_glyphs.h"
+#include "patient_history_delegate.h"
+#include "patient_history_model.h"
+#include "patient_provider.h"
+
+#include "app_context.h"
+#include "app_theme.h"
+#include "auth_provider.h"
+#include "busy_spinner.h"
+#include "elided_label.h"
+#include "material_icons.h"
+#include "toast.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QColor kGrey(0x6B, 0x72, 0x80);
+const QColor kRed(0xEF, 0x44, 0x44);
+
+enum HistoryPage { LoadingPage, ListPage, EmptyPage, FailedPage };
+
+QLabel *plainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
+QLabel *iconLabel(char32_t glyph, const QColor &color, int size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(MaterialIcons::pixmap(glyph, color, size));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+QFrame *card(QWidget *parent)
+{
+    auto *frame = new QFrame(parent);
+    frame->setProperty("card", true);
+    frame->setFrameShape(QFrame::NoFrame);
+    frame->setStyleSheet(QStringLiteral("QFrame[card=\"true\"] { border: 1px solid #E5E7EB; }"));
+    return frame;
+}
+
+/// An icon and a text on a light grey rounded box.
+QWidget *chip(const char *objectName, char32_t glyph, const QString &text, QWidget *parent)
+{
+    auto *box = new QFrame(parent);
+    box->setObjectName(QString::fromLatin1(objectName));
+    box->setAccessibleName(text);
+    box->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: rgba(107, 114, 128, 26); border-radius: 8px; }")
+                           .arg(box->objectName()));
+    auto *layout = new QHBoxLayout(box);
+    layout->setContentsMargins(8, 4, 10, 4);
+    layout->setSpacing(5);
+    layout->addWidget(iconLabel(glyph, kGrey, 15, box));
+    auto *label = plainLabel(text, box);
+    label->setObjectName(QStringLiteral("chipText"));
+    QFont f = label->font();
+    f.setPixelSize(12);
+    label->setFont(f);
+    layout->addWidget(label);
+    return box;
+}
+
+} // namespace
+
+PatientDetailPanel::PatientDetailPanel(const PatientModel &patient, QWidget *parent)
+    : QWidget(parent)
+    , _patient(patient)
+{
+    setObjectName(QStringLiteral("patientDetailPanel"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+    _buildProfile(layout);
+    _buildHistory(layout);
+    _showProfile();
+    _loadBookingHistory();
+}
+
+PatientDetailPanel::~PatientDetailPanel() = default;
+
+void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
+{
+    QFrame *profile = card(this);
+    profile->setObjectName(QStringLiteral("profileCard"));
+    auto *column = new QVBoxLayout(profile);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    auto *top = new QHBoxLayout();
+    top->setSpacing(12);
+
+    _avatar = new QLabel(profile);
+    _avatar->setObjectName(QStringLiteral("avatar"));
+    _avatar->setTextFormat(Qt::PlainText);
+    _avatar->setFixedSize(56, 56);
+    _avatar->setAlignment(Qt::AlignCenter);
+    _avatar->setStyleSheet(QStringLiteral("QLabel { background-color: rgba(15, 157, 122, 38); color: #0F9D7A;"
+                                          " border-radius: 28px; font-size: 22px; font-weight: 700; }"));
+    top->addWidget(_avatar, 0, Qt::AlignTop);
+
+    auto *identity = new QVBoxLayout();
+    identity->setSpacing(4);
+    auto *nameRow = new QHBoxLayout();
+    nameRow->setSpacing(8);
+    _name = new ElidedLabel(profile);
+    _name->setObjectName(QStringLiteral("patientName"));
+    // As wide as the name, so the code sits beside it; cut only when space runs out.
+    _name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    QFont nameFont = _name->font();
+    nameFont.setPixelSize(18);
+    nameFont.setBold(true);
+    _name->setFont(nameFont);
+    _code = plainLabel(QString(), profile);
+    _code->setObjectName(QStringLiteral("patientCode"));
+    _code->setStyleSheet(QStringLiteral("QLabel { background-color: rgba(15, 157, 122, 31); color: #0F9D7A;"
+                                        " border-radius: 6px; padding: 2px 8px; font-size: 11px; font-weight: 700; }"));
+    nameRow->addWidget(_name);
+    nameRow->addWidget(_code);
+    nameRow->addStretch(1);
+    identity->addLayout(nameRow);
+    auto *phoneRow = new QHBoxLayout();
+    phoneRow->setSpacing(6);
+    phoneRow->addWidget(iconLabel(MaterialIcons::Glyph::phone, kGrey, 15, profile));
+    _mobile = plainLabel(QString(), profile);
+    _mobile->setObjectName(QStringLiteral("patientMobile"));
+    _mobile->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    phoneRow->addWidget(_mobile, 1);
+    identity->addLayout(phoneRow);
+    top->addLayout(identity, 1);
+
+    _edit = new QPushButton(MaterialIcons::icon(PatientGlyph::edit, AppTheme::brandPrimary(), 18), tr("Edit"), profile);
+    _edit->setObjectName(QStringLiteral("editButton"));
+    _edit->setProperty("variant", QStringLiteral("outlined"));
+    _delete
+        = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::deleteOutline, kRed, 18), tr("Delete"), profile);
+    _delete->setObjectName(QStringLiteral("deleteButton"));
+    _delete->setProperty("variant", QStringLiteral("outlined"));
+    _delete->setStyleSheet(QStringLiteral("QPushButton { color: #EF4444; border: 1px solid rgba(239, 68, 68, 128); }"
+                                          " QPushButton:disabled { color: rgba(239, 68, 68, 110); }"));
+    top->addWidget(_edit, 0, Qt::AlignTop);
+    top->addWidget(_delete, 0, Qt::AlignTop);
+    column->addLayout(top);
+
+    _chips = new QWidget(profile);
+    _chips->setObjectName(QStringLiteral("chips"));
+    _chipLayout = new ChipFlowLayout(_chips, 8);
+    column->addWidget(_chips);
+    layout->addWidget(profile);
+
+    connect(_edit, &QPushButton::clicked, this, &PatientDetailPanel::_onEdit);
+    connect(_delete, &QPushButton::clicked, this, &PatientDetailPanel::_confirmDelete);
+}
+
+void PatientDetailPanel::_buildHistory(QVBoxLayout *layout)
+{
+    QFrame *historyCard = card(this);
+    historyCard->setObjectName(QStringLiteral("historyCard"));
+    auto *column = new QVBoxLayout(historyCard);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(8);
+    auto *header = new QHBoxLayout();
+    header->setSpacing(8);
+    header->addWidget(iconLabel(MaterialIcons::Glyph::history, AppTheme::brandPrimary(), 20, historyCard));
+    auto *title = plainLabel(tr("Booking History"), historyCard);
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(15);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    header->addWidget(title);
+    _historyCount = plainLabel(QString(), historyCard);
+    _historyCount->setObjectName(QStringLiteral("historyCount"));
+    _historyCount->setStyleSheet(QStringLiteral("QLabel { background-color: rgba(15, 157, 122, 31); color: #0F9D7A;"
+                                                " border-radius: 8px; padding: 1px 7px; font-size: 11px;"
+                                                " font-weight: 700; }"));
+    header->addWidget(_historyCount);
+    header->addStretch(1);
+    _historyError = plainLabel(tr("Could not load the booking history"), historyCard);
+    _historyError->setObjectName(QStringLiteral("historyError"));
+    QPalette errorPalette = _historyError->palette();
+    errorPalette.setColor(QPalette::WindowText, kRed);
+    _historyError->setPalette(errorPalette);
+    header->addWidget(_historyError);
+    _historyRefresh = MaterialIcons::iconButton(
+        MaterialIcons::Glyph::refresh, kGrey, tr("Refresh history"), QStringLiteral("historyRefresh"), historyCard);
+    _historyRefresh->setFocusPolicy(Qt::TabFocus);
+    header->addWidget(_historyRefresh);
+    column->addLayout(header);
+
+    _historyBody = new QStackedWidget(historyCard);
+    _historyBody->setObjectName(QStringLiteral("historyBody"));
+    auto *loading = new QWidget(_historyBody);
+    auto *loadingLayout = new QVBoxLayout(loading);
+    _historySpinner = new BusySpinner(loading);
+    _historySpinner->setObjectName(QStringLiteral("historySpinner"));
+    _historySpinner->setAccessibleName(tr("Loading booking history"));
+    _historySpinner->setDiameter(28, 3);
+    loadingLayout->addStretch();
+    loadingLayout->addWidget(_historySpinner, 0, Qt::AlignCenter);
+    loadingLayout->addStretch();
+    _historyBody->addWidget(loading);
+
+    _history = new PatientHistoryModel(this);
+    _historyList = new QListView(_historyBody);
+    _historyList->setObjectName(QStringLiteral("historyList"));
+    _historyList->setAccessibleName(tr("Booking History"));
+    _historyList->setModel(_history);
+    _historyList->setItemDelegate(new PatientHistoryDelegate(_historyList));
+    _historyList->setFrameShape(QFrame::NoFrame);
+    _historyList->setSelectionMode(QAbstractItemView::NoSelection);
+    _historyList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _historyList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _historyList->setUniformItemSizes(false);
+    _historyList->viewport()->setAutoFillBackground(false);
+    _historyList->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    _historyBody->addWidget(_historyList);
+
+    auto *empty = new QWidget(_historyBody);
+    empty->setObjectName(QStringLiteral("historyEmpty"));
+    auto *emptyLayout = new QVBoxLayout(empty);
+    emptyLayout->addStretch();
+    emptyLayout->addWidget(
+        iconLabel(MaterialIcons::Glyph::receiptLong, QColor(0x9C, 0xA3, 0xAF), 40, empty), 0, Qt::AlignCenter);
+    auto *emptyText = plainLabel(tr("No bookings found for this patient"), empty);
+    emptyText->setObjectName(QStringLiteral("historyEmptyText"));
+    emptyText->setAlignment(Qt::AlignCenter);
+    emptyLayout->addWidget(emptyText);
+    emptyLayout->addStretch();
+    _historyBody->addWidget(empty);
+
+    // After a failed load the line beside the refresh button says so; the
+    // body claims nothing about the patient's bookings.
+    auto *failed = new QWidget(_historyBody);
+    failed->setObjectName(QStringLiteral("historyFailed"));
+    _historyBody->addWidget(failed);
+
+    column->addWidget(_historyBody, 1);
+    layout->addWidget(historyCard, 1);
+
+    connect(_historyRefresh, &QToolButton::clicked, this, &PatientDetailPanel::refreshHistory);
+}
+
+void PatientDetailPanel::setPatient(const PatientModel &patient)
+{
+    _patient = patient;
+    _showProfile();
+}
+
+void PatientDetailPanel::_showProfile()
+{
+    _avatar->setText(PatientDisplay::initial(_patient.patientName()));
+    _name->setFullText(_patient.patientName());
+    _name->updateGeometry();
+    const QString code = _patient.patientCode().value_or(QString());
+    _code->setText(code);
+    _code->setVisible(!code.isEmpty());
+    _mobile->setText(_patient.mobileNumber());
+    _avatar->setAccessibleName(_patient.patientName());
+
+    while (QLayoutItem *item = _chipLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    auto add = [this](const char *name, char32_t glyph, const QString &text) {
+        _chipLayout->addWidget(chip(name, glyph, text, _chips));
+    };
+    if (_patient.age())
+        add("ageChip", PatientGlyph::cake, tr("%1 yrs").arg(*_patient.age()));
+    if (_patient.gender() && !_patient.gender()->isEmpty())
+        add("genderChip", PatientGlyph::wc, *_patient.gender());
+    if (_patient.bloodGroup() && !_patient.bloodGroup()->isEmpty())
+        add("bloodGroupChip", PatientGlyph::bloodtype, *_patient.bloodGroup());
+    if (_patient.address() && !_patient.address()->isEmpty())
+        add("addressChip", PatientGlyph::home, *_patient.address());
+    const QString registered = PatientDisplay::registeredDate(_patient.createdAt());
+    if (!registered.isEmpty())
+        add("registeredChip", MaterialIcons::Glyph::calendarToday, tr("Registered: ") + registered);
+    add("bookingsChip", MaterialIcons::Glyph::receipt, PatientDisplay::bookingCount(_patient.totalBookings()));
+    _chipLayout->invalidate();
+    _chips->updateGeometry();
+}
+
+void PatientDetailPanel::_showHistory()
+{
+    const int count = _history->rowCount();
+    _historyCount->setText(QString::number(count));
+    _historyCount->setVisible(count > 0 && !_historyLoading);
+    _historyError->setVisible(_historyFailed && !_historyLoading);
+    _historyRefresh->setEnabled(!_historyLoading);
+    if (_historyLoading)
+        _historyBody->setCurrentIndex(LoadingPage);
+    else if (count > 0)
+        _historyBody->setCurrentIndex(ListPage);
+    else
+        _historyBody->setCurrentIndex(_historyFailed ? FailedPage : EmptyPage);
+}
+
+void PatientDetailPanel::refreshHistory()
+{
+    if (_historyLoading)
+        return;
+    _loadBookingHistory();
+}
+
+void PatientDetailPanel::_loadBookingHistory()
+{
+    const std::optional<int> pharmacyId = AppContext::instance().auth().pharmacyId();
+    if (!pharmacyId) {
+        _showHistory();
+        return;
+    }
+    const quint64 request = ++_historyRequest;
+    // Without a real id the backend would take the request as "every patient".
+    if (_patient.patientId() < 1) {
+        _history->setBookings({});
+        _historyLoading = false;
+        _historyFailed = false;
+        _showHistory();
+        return;
+    }
+    _historyLoading = true;
+    _showHistory();
+    BookingQuery query;
+    query.patientId = _patient.patientId();
+    BookingService()
+        .getBookings(*pharmacyId, query)
+        .then(
+            this,
+            [this, request](const PaginatedBookings &page) {
+                if (request != _historyRequest)
+                    return;
+                _history->setBookings(page.bookings);
+                _historyLoading = false;
+                _historyFailed = false;
+                _showHistory();
+            },
+            [this, request](const ApiException &) {
+                if (request != _historyRequest)
+                    return;
+                _history->setBookings({});
+                _historyLoading = false;
+                _historyFailed = true;
+                _showHistory();
+            });
+}
+
+void PatientDetailPanel::_onEdit()
+{
+    showPatientFormDialog(this, _patient);
+}
+
+void PatientDetailPanel::_setDeleting(bool deleting)
+{
+    _deleting = deleting;
+    _delete->setEnabled(!deleting);
+    _edit->setEnabled(!deleting);
+}
+
+void PatientDetailPanel::_confirmDelete()
+{
+    if (_deleting)
+        return;
+    // Held from the question on: one confirmation sends one delete.
+    _setDeleting(true);
+    askPatientDelete(this, _patient.patientName()).then(this, [this](const bool &yes) {
+        const std::optional<int> pharmacyId = AppContext::instance().auth().pharmacyId();
+        if (!yes || !pharmacyId) {
+            _setDeleting(false);
+            return;
+        }
+        AppContext::instance()
+            .provider<PatientProvider>()
+            .deletePatient(_patient.patientId(), *pharmacyId)
+            .then(
+                this,
+                [this](const Done &) {
+                    showSuccess(this, tr("Patient deleted"));
+                    emit deleted();
+                },
+                [this](const ApiException &e) {
+                    showError(this, e.message.isEmpty() ? tr("Failed to delete patient") : e.message);
+                    _setDeleting(false);
+                });
+    });
+}

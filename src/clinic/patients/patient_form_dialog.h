@@ -1,0 +1,79 @@
+#pragma once
+
+#include "future.h"
+#include "patient_form_rules.h"
+#include "patient_model.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class BusySpinner;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+/// Registers a new patient, or edits the one given. Adding finds or creates
+/// the patient through the register; editing sends the record and reloads
+/// the register. Closes with the patient's id once saved; a refused or failed
+/// save keeps the dialog open with everything typed.
+class PatientFormDialog final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PatientFormDialog)
+
+public:
+    static constexpr int kMobileMaxLength = 15;
+    static constexpr int kAgeMaxLength = 3;
+
+    explicit PatientFormDialog(const std::optional<PatientModel> &patient, QWidget *parent = nullptr);
+    ~PatientFormDialog() override;
+
+    bool isEdit() const { return _patient.has_value(); }
+    bool isSaving() const { return _saving; }
+    /// The saved patient's id; none until a save succeeded.
+    std::optional<int> savedId() const { return _savedId; }
+    /// The values as the fields hold them now.
+    PatientFormInput input() const;
+
+    /// No way out while a save is on its way: its answer decides.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLineEdit *_field(const QString &label, char32_t glyph, const char *objectName, QLabel **error);
+    void _save();
+    void _setSaving(bool saving);
+    void _showErrors(const PatientFormErrors &errors);
+    void _finished(int patientId, const QString &message);
+    void _failed(const ApiException &e);
+
+    std::optional<PatientModel> _patient;
+    std::optional<QString> _gender;
+    std::optional<QString> _bloodGroup;
+    bool _saving = false;
+    std::optional<int> _savedId;
+
+    QLineEdit *_name = nullptr;
+    QLabel *_nameError = nullptr;
+    QLineEdit *_mobile = nullptr;
+    QLabel *_mobileError = nullptr;
+    QLineEdit *_age = nullptr;
+    QLabel *_ageError = nullptr;
+    QComboBox *_genderBox = nullptr;
+    QComboBox *_bloodBox = nullptr;
+    QPlainTextEdit *_address = nullptr;
+    QPushButton *_cancel = nullptr;
+    QPushButton *_submit = nullptr;
+    BusySpinner *_spinner = nullptr;
+};
+
+/// Opens the form (add mode without a patient) and returns at once. The
+/// answer is the added or edited patient's id, none when the form was
+/// cancelled or dismissed.
+Future<std::optional<int>> showPatientFormDialog(
+    QWidget *parent, const std::optional<PatientModel> &patient = std::nullopt);

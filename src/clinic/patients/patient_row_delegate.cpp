@@ -1,0 +1,126 @@
+#include "patient_row_delegate.h"
+
+#include "patient_glyphs.h"
+#include "patient_list_model.h"
+
+#include "app_theme.h"
+#include "material_icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace
+{
+
+constexpr int kRowHeight = 68;
+constexpr int kGap = 3;
+
+} // namespace
+
+PatientRowDelegate::PatientRowDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+{
+}
+
+PatientRowDelegate::~PatientRowDelegate() = default;
+
+QSize PatientRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    // The list gives each card its full width.
+    return QSize(1, kRowHeight);
+}
+
+void PatientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const AppTheme::Colors &colors = AppTheme::current();
+    const QColor primary = AppTheme::brandPrimary();
+    const bool selected = index.data(PatientListModel::SelectedRole).toBool();
+    const bool current = option.state & QStyle::State_HasFocus;
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(option.rect).adjusted(2, kGap, -2, -kGap);
+    QColor fill = colors.card;
+    if (selected) {
+        QColor tint = primary;
+        tint.setAlphaF(0.08);
+        // The tint over the card colour, so a dark theme keeps its card.
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(fill);
+        painter->drawRoundedRect(card, 10, 10);
+        fill = tint;
+    }
+    QPen border(selected ? primary : (current ? primary.lighter(140) : QColor(0xE5, 0xE7, 0xEB)));
+    border.setWidthF(selected ? 1.5 : 1.0);
+    painter->setPen(border);
+    painter->setBrush(fill);
+    painter->drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+
+    // Avatar
+    const QRectF avatar(card.left() + 12, card.center().y() - 20, 40, 40);
+    QColor avatarFill = primary;
+    avatarFill.setAlphaF(0.15);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(avatarFill);
+    painter->drawEllipse(avatar);
+    QFont letterFont = option.font;
+    letterFont.setBold(true);
+    letterFont.setPixelSize(17);
+    painter->setFont(letterFont);
+    painter->setPen(primary);
+    painter->drawText(avatar, Qt::AlignCenter, index.data(PatientListModel::InitialRole).toString());
+
+    // Chevron
+    const QRectF chevron(card.right() - 32, card.center().y() - 10, 20, 20);
+    MaterialIcons::paint(*painter, chevron, PatientGlyph::chevronRight, QColor(0x9C, 0xA3, 0xAF), 20);
+
+    const qreal textLeft = avatar.right() + 12;
+    const qreal textRight = chevron.left() - 8;
+    const QColor onSurface = colors.onSurface.isValid() ? colors.onSurface : option.palette.color(QPalette::Text);
+
+    // Name and code
+    QFont nameFont = option.font;
+    nameFont.setBold(true);
+    nameFont.setPixelSize(14);
+    const QFontMetrics nameMetrics(nameFont);
+    const QString code = index.data(PatientListModel::CodeRole).toString();
+    QFont codeFont = option.font;
+    codeFont.setPixelSize(11);
+    codeFont.setBold(true);
+    const QFontMetrics codeMetrics(codeFont);
+    const qreal codeWidth = code.isEmpty() ? 0 : codeMetrics.horizontalAdvance(code) + 12;
+    const qreal nameTop = card.top() + 13;
+    const qreal nameWidthAvail = std::max<qreal>(0, textRight - textLeft - (codeWidth > 0 ? codeWidth + 6 : 0));
+    const QString name
+        = nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, int(nameWidthAvail));
+    painter->setFont(nameFont);
+    painter->setPen(onSurface);
+    const QRectF nameRect(textLeft, nameTop, nameWidthAvail, nameMetrics.height());
+    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter, name);
+    if (!code.isEmpty()) {
+        const qreal codeLeft = textLeft + nameMetrics.horizontalAdvance(name) + 6;
+        const QRectF badge(codeLeft, nameTop + (nameMetrics.height() - codeMetrics.height() - 2) / 2.0,
+            std::min(codeWidth, std::max<qreal>(0, textRight - codeLeft)), codeMetrics.height() + 2);
+        QColor badgeFill = primary;
+        badgeFill.setAlphaF(0.12);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(badgeFill);
+        painter->drawRoundedRect(badge, 6, 6);
+        painter->setFont(codeFont);
+        painter->setPen(primary);
+        painter->drawText(badge, Qt::AlignCenter, codeMetrics.elidedText(code, Qt::ElideRight, int(badge.width()) - 8));
+    }
+
+    // Mobile and bookings
+    QFont subFont = option.font;
+    subFont.setPixelSize(12);
+    const QFontMetrics subMetrics(subFont);
+    painter->setFont(subFont);
+    painter->setPen(QColor(0x6B, 0x72, 0x80));
+    const QRectF subRect(
+        textLeft, nameRect.bottom() + 4, std::max<qreal>(0, textRight - textLeft), subMetrics.height());
+    painter->drawText(subRect, Qt::AlignLeft | Qt::AlignVCenter,
+        subMetrics.elidedText(
+            index.data(PatientListModel::SubtitleRole).toString(), Qt::ElideRight, int(subRect.width())));
+    painter->restore();
+}

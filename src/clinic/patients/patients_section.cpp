@@ -1,0 +1,231 @@
+#include "patients_section.h"
+
+#include "patient_detail_panel.h"
+#include "patient_form_dialog.h"
+#include "patient_glyphs.h"
+#include "patient_list_pane.h"
+#include "patient_provider.h"
+
+#include "app_context.h"
+#include "auth_provider.h"
+#include "elided_label.h"
+#include "material_icons.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+enum DetailPage { PromptPage, PanelPage };
+
+std::optional<int> pharmacyId()
+{
+    return AppContext::instance().auth().pharmacyId();
+}
+
+} // namespace
+
+PatientsSection::PatientsSection(QWidget *parent)
+    : QWidget(parent)
+    , _provider(AppContext::instance().provider<PatientProvider>())
+{
+    setObjectName(QStringLiteral("patientsSection"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    _list = new PatientListPane(_provider, this);
+    _list->setFixedWidth(kListWidth);
+    row->addWidget(_list);
+    _divider = new QFrame(this);
+    _divider->setObjectName(QStringLiteral("paneDivider"));
+    _divider->setFixedWidth(1);
+    _divider->setStyleSheet(QStringLiteral("QFrame { background-color: #E5E7EB; }"));
+    row->addWidget(_divider);
+
+    auto *right = new QWidget(this);
+    // The detail never widens the window: below 720 pixels it takes the list's place instead.
+    right->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+    _backBar = new QWidget(right);
+    _backBar->setObjectName(QStringLiteral("backBar"));
+    auto *barLayout = new QHBoxLayout(_backBar);
+    barLayout->setContentsMargins(8, 8, 16, 0);
+    _back = MaterialIcons::iconButton(PatientGlyph::arrowBack, QColor(0x37, 0x41, 0x51), tr("Back to patients"),
+        QStringLiteral("backButton"), _backBar);
+    _back->setFocusPolicy(Qt::TabFocus);
+    _backName = new ElidedLabel(_backBar);
+    _backName->setObjectName(QStringLiteral("backName"));
+    QFont nameFont = _backName->font();
+    nameFont.setPixelSize(16);
+    nameFont.setBold(true);
+    _backName->setFont(nameFont);
+    barLayout->addWidget(_back);
+    barLayout->addWidget(_backName, 1);
+    _backBar->hide();
+    rightLayout->addWidget(_backBar);
+
+    _detail = new QStackedWidget(right);
+    _detail->setObjectName(QStringLiteral("detailPane"));
+    auto *prompt = new QWidget(_detail);
+    prompt->setObjectName(QStringLiteral("detailPrompt"));
+    auto *promptLayout = new QVBoxLayout(prompt);
+    promptLayout->addStretch();
+    auto *promptIcon = new QLabel(prompt);
+    promptIcon->setAlignment(Qt::AlignCenter);
+    promptIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::personSearch, QColor(0x9C, 0xA3, 0xAF), 64));
+    auto *promptText = new QLabel(tr("Select a patient to view details"), prompt);
+    promptText->setTextFormat(Qt::PlainText);
+    promptText->setAlignment(Qt::AlignCenter);
+    QPalette promptPalette = promptText->palette();
+    promptPalette.setColor(QPalette::WindowText, QColor(0x6B, 0x72, 0x80));
+    promptText->setPalette(promptPalette);
+    promptLayout->addWidget(promptIcon);
+    promptLayout->addWidget(promptText);
+    promptLayout->addStretch();
+    _detail->addWidget(prompt);
+    rightLayout->addWidget(_detail, 1);
+    row->addWidget(right, 1);
+
+    connect(_list, &PatientListPane::searchRequested, this, &PatientsSection::_onSearch);
+    connect(_list, &PatientListPane::refreshRequested, this, &PatientsSection::_load);
+    connect(_list, &PatientListPane::loadMoreRequested, this, [this] {
+        if (const auto id = pharmacyId())
+            _provider.loadMore(*id);
+    });
+    connect(_list, &PatientListPane::addRequested, this, &PatientsSection::_onAdd);
+    connect(_list, &PatientListPane::patientChosen, this, [this](int id) { select(id); });
+    connect(_back, &QToolButton::clicked, this, [this] { select(std::nullopt); });
+    connect(&_provider, &PatientProvider::changed, this, &PatientsSection::_refreshDetail);
+
+    auto *add = new QShortcut(QKeySequence::New, this, this, &PatientsSection::_onAdd);
+    add->setContext(Qt::WidgetWithChildrenShortcut);
+    auto *refresh = new QShortcut(QKeySequence::Refresh, this, this, &PatientsSection::_load);
+    refresh->setContext(Qt::WidgetWithChildrenShortcut);
+    auto *find = new QShortcut(QKeySequence::Find, this, _list, &PatientListPane::focusSearch);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    // Only while the detail fills the section: elsewhere Esc is the field's or the dialog's.
+    _backShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, [this] { select(std::nullopt); });
+    _backShortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    _backShortcut->setEnabled(false);
+
+    _list->focusSearch();
+    // Each visit loads the first page, with the search the register still holds.
+    QTimer::singleShot(0, this, &PatientsSection::_load);
+}
+
+PatientsSection::~PatientsSection() = default;
+
+PatientDetailPanel *PatientsSection::detailPanel() const
+{
+    return _detail->currentIndex() == PanelPage ? _panel.data() : nullptr;
+}
+
+bool PatientsSection::isSinglePane() const
+{
+    return !_backBar->isHidden();
+}
+
+std::optional<PatientModel> PatientsSection::_selectedPatient() const
+{
+    if (!_selectedId)
+        return std::nullopt;
+    for (const PatientModel &p : _provider.patients()) {
+        if (p.patientId() == *_selectedId)
+            return p;
+    }
+    return std::nullopt;
+}
+
+void PatientsSection::_load()
+{
+    if (const auto id = pharmacyId())
+        _provider.load(*id);
+}
+
+void PatientsSection::_onSearch(const QString &text)
+{
+    _provider.setSearch(text);
+    _load();
+}
+
+void PatientsSection::_onAdd()
+{
+    showPatientFormDialog(this).then(this, [this](const std::optional<int> &id) {
+        if (!id)
+            return;
+        _list->clearSearchField();
+        _provider.setSearch(QString());
+        _provider.clearFilters();
+        const auto pid = pharmacyId();
+        if (!pid) {
+            select(*id);
+            return;
+        }
+        const int added = *id;
+        _provider.load(*pid).then(this, [this, added](const Done &) { select(added); });
+    });
+}
+
+void PatientsSection::select(std::optional<int> patientId)
+{
+    _selectedId = patientId;
+    _list->setSelectedId(patientId);
+    _refreshDetail();
+}
+
+void PatientsSection::_refreshDetail()
+{
+    const std::optional<PatientModel> patient = _selectedPatient();
+    if (_panel && (!_selectedId || _panel->patientId() != *_selectedId)) {
+        _detail->removeWidget(_panel);
+        _panel->deleteLater();
+        _panel = nullptr;
+    }
+    if (patient) {
+        if (_panel) {
+            _panel->setPatient(*patient);
+        } else {
+            _panel = new PatientDetailPanel(*patient, _detail);
+            _detail->addWidget(_panel);
+            connect(_panel, &PatientDetailPanel::deleted, this, [this] { select(std::nullopt); });
+        }
+        _detail->setCurrentWidget(_panel);
+        _backName->setFullText(patient->patientName());
+    } else {
+        // A reload without the patient shows the prompt; the choice stays for when it returns.
+        _detail->setCurrentIndex(PromptPage);
+    }
+    _updateLayout();
+}
+
+void PatientsSection::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    _updateLayout();
+}
+
+void PatientsSection::_updateLayout()
+{
+    const bool single = width() < kNarrowWidth && _detail->currentIndex() == PanelPage;
+    if (single == isSinglePane())
+        return;
+    const bool listHadFocus = _list->isAncestorOf(focusWidget());
+    _list->setVisible(!single);
+    _divider->setVisible(!single);
+    _backBar->setVisible(single);
+    _backShortcut->setEnabled(single);
+    if (single && listHadFocus)
+        _back->setFocus();
+    else if (!single && _selectedId)
+        _list->list()->setFocus();
+}

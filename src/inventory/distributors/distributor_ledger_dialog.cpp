@@ -1,0 +1,132 @@
+#include "distributor_ledger_dialog.h"
+
+#include "statement_dialog_parts.h"
+#include "statement_list.h"
+#include "statement_texts.h"
+
+#include "distributor_service.h"
+#include "formats.h"
+#include "material_icons.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+
+struct Column {
+    const char *key;
+    const char *label;
+    const char *objectName;
+};
+constexpr Column kColumns[4] = { { "purchased", "Purchased", "totalPurchased" }, { "paid", "Paid", "totalPaid" },
+    { "returned", "Returns", "totalReturns" }, { "due", "Due", "totalDue" } };
+
+struct Section {
+    const char *key;
+    const char *title;
+    char32_t glyph;
+};
+const Section kSections[3] = { { "purchases", "Purchases", MaterialIcons::Glyph::shoppingCart },
+    { "payments", "Payments", MaterialIcons::Glyph::accountBalanceWallet },
+    { "returns", "Returns", 0xe166 /* undo */ } };
+
+} // namespace
+
+DistributorLedgerDialog::DistributorLedgerDialog(const DistributorModel &distributor, QWidget *parent)
+    : QDialog(parent)
+    , _distributor(distributor)
+{
+    const auto frame = StatementDialogParts::build(
+        this, QStringLiteral("distributorLedgerDialog"), QStringLiteral("Ledger \u2014 ") + distributor.name);
+    _body = frame.body;
+    _errorText = frame.errorText;
+
+    QWidget *box = StatementDialogParts::tintedBox(this);
+    auto *grid = new QGridLayout(box);
+    for (int i = 0; i < 4; ++i) {
+        _totals[i] = new QLabel(box);
+        _totals[i]->setObjectName(QLatin1String(kColumns[i].objectName));
+        _totals[i]->setAlignment(Qt::AlignCenter);
+        auto *caption = new QLabel(QLatin1String(kColumns[i].label), box);
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+        grid->addWidget(_totals[i], 0, i);
+        grid->addWidget(caption, 1, i);
+        grid->setColumnStretch(i, 1);
+    }
+    frame.content->addWidget(box);
+
+    _list = new StatementList(this);
+    _list->setObjectName(QStringLiteral("ledgerLines"));
+    _list->setAccessibleName(QStringLiteral("Ledger"));
+    frame.content->addWidget(_list, 1);
+    resize(600, 600);
+    _load();
+}
+
+DistributorLedgerDialog::~DistributorLedgerDialog() = default;
+
+void DistributorLedgerDialog::_load()
+{
+    _loading = true;
+    _error.clear();
+    _show();
+    const int generation = ++_generation;
+    DistributorService()
+        .ledger(_distributor.id)
+        .then(
+            this,
+            [this, generation](const QJsonObject &ledger) {
+                if (generation != _generation)
+                    return;
+                _ledger = ledger;
+                _loading = false;
+                _show();
+            },
+            [this, generation](const ApiException &e) {
+                if (generation != _generation)
+                    return;
+                _error = StatementDialogParts::loadError(e.message, QStringLiteral("Failed to load ledger"));
+                _loading = false;
+                _show();
+            });
+}
+
+void DistributorLedgerDialog::_show()
+{
+    using namespace StatementTexts;
+    if (_loading) {
+        _body->setCurrentIndex(0);
+        return;
+    }
+    if (!_error.isEmpty()) {
+        _errorText->setText(_error);
+        _body->setCurrentIndex(1);
+        return;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const double value = ledgerTotal(_ledger, QLatin1String(kColumns[i].key));
+        _totals[i]->setText(fmtMoney(value));
+        const bool due = i == 3;
+        const QString colour = !due ? QStringLiteral("palette(text)")
+            : value > 0             ? QStringLiteral("#EF4444")
+                                    : QStringLiteral("#16A34A");
+        _totals[i]->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(colour));
+    }
+    _list->clear();
+    for (const Section &s : kSections) {
+        const QList<QJsonObject> lines = objects(_ledger, QLatin1String(s.key));
+        _list->addRow(StatementList::Kind::heading,
+            QLatin1String(s.title) + QStringLiteral(" (") + QString::number(lines.size()) + u')', QString(), s.glyph);
+        if (lines.isEmpty())
+            _list->addRow(StatementList::Kind::note, QStringLiteral("\u2014 none \u2014"));
+        for (qsizetype i = 0; i < lines.size() && i < kShownLedgerLines; ++i)
+            _list->addRow(StatementList::Kind::line, ledgerLineText(lines.at(i)), ledgerLineAmount(lines.at(i)));
+        if (lines.size() > kShownLedgerLines)
+            _list->addRow(StatementList::Kind::note, QStringLiteral("\u2026showing latest 30"));
+    }
+    _body->setCurrentIndex(2);
+}

@@ -1,0 +1,428 @@
+#include "distributors_panel.h"
+
+#include "distributor_ledger_dialog.h"
+#include "distributor_purchases_dialog.h"
+#include "distributor_rules.h"
+#include "pay_dialog.h"
+
+#include "confirm_question.h"
+#include "distributor_form_dialog.h"
+#include "inventory_glyphs.h"
+
+#include "busy_spinner.h"
+#include "formats.h"
+#include "material_icons.h"
+#include "outside_click_closer.h"
+#include "toast.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+constexpr int kNameRole = Qt::UserRole + 1;
+constexpr int kPhoneRole = Qt::UserRole + 2;
+constexpr int kSubRole = Qt::UserRole + 3;
+constexpr int kDueRole = Qt::UserRole + 4;
+constexpr int kOwedRole = Qt::UserRole + 5;
+constexpr int kMenuWidth = 40;
+const QColor kTeal(0x0F, 0x9D, 0x7A);
+const QColor kRed(0xEF, 0x44, 0x44);
+const QColor kGreen(0x16, 0xA3, 0x4A);
+const QColor kGrey(0x6B, 0x72, 0x80);
+
+/// One distributor's card: initial, name, phone, bills and paid, the due on
+/// the right and the menu's three dots.
+class DistributorCardDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        return QSize(option.rect.width(), 3 * option.fontMetrics.height() + 26);
+    }
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        const QRect r = option.rect.adjusted(4, 3, -4, -3);
+        const bool current = option.state & QStyle::State_Selected;
+        p->setPen(current ? kTeal : QColor(0xE5, 0xE7, 0xEB));
+        p->setBrush(current ? QColor(0xE6, 0xF5, 0xF1) : option.palette.base().color());
+        p->drawRoundedRect(r, 8, 8);
+
+        const QString name = index.data(kNameRole).toString();
+        const QRect avatar(r.left() + 12, r.center().y() - 18, 36, 36);
+        p->setPen(Qt::NoPen);
+        p->setBrush(QColor(0x0F, 0x9D, 0x7A, 40));
+        p->drawEllipse(avatar);
+        QFont bold = option.font;
+        bold.setBold(true);
+        p->setFont(bold);
+        p->setPen(kTeal);
+        p->drawText(avatar, Qt::AlignCenter, name.isEmpty() ? QStringLiteral("D") : name.left(1).toUpper());
+
+        const QFontMetrics fm(option.font);
+        const QFontMetrics bfm(bold);
+        const QString due = index.data(kDueRole).toString();
+        const int dueWidth = std::max(bfm.horizontalAdvance(due), fm.horizontalAdvance(QStringLiteral("Due"))) + 12;
+        const QRect menu(r.right() - kMenuWidth, r.top(), kMenuWidth, r.height());
+        const QRect right(menu.left() - dueWidth, r.top() + 8, dueWidth, r.height() - 16);
+        const QRect text(avatar.right() + 12, r.top() + 8, right.left() - avatar.right() - 20, r.height() - 16);
+        const int line = fm.height() + 2;
+
+        p->setFont(bold);
+        p->setPen(option.palette.text().color());
+        p->drawText(QRect(text.left(), text.top(), text.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
+            bfm.elidedText(name, Qt::ElideRight, text.width()));
+        p->setFont(option.font);
+        p->setPen(kGrey);
+        int y = text.top() + line;
+        const QString phone = index.data(kPhoneRole).toString();
+        if (!phone.isEmpty()) {
+            p->drawText(QRect(text.left(), y, text.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
+                fm.elidedText(phone, Qt::ElideRight, text.width()));
+            y += line;
+        }
+        p->drawText(QRect(text.left(), y, text.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
+            fm.elidedText(index.data(kSubRole).toString(), Qt::ElideRight, text.width()));
+
+        p->drawText(QRect(right.left(), right.top(), right.width(), line), Qt::AlignRight | Qt::AlignVCenter,
+            QStringLiteral("Due"));
+        p->setFont(bold);
+        p->setPen(index.data(kOwedRole).toBool() ? kRed : kGreen);
+        p->drawText(
+            QRect(right.left(), right.top() + line, right.width(), line), Qt::AlignRight | Qt::AlignVCenter, due);
+        MaterialIcons::paint(
+            *p, QRectF(menu.center().x() - 10, menu.center().y() - 10, 20, 20), InventoryGlyph::moreVert, kGrey, 20);
+        p->restore();
+    }
+};
+
+QLabel *plain(const QString &objectName, QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(objectName);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+} // namespace
+
+DistributorsPanel::DistributorsPanel(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("distributorsPanel"));
+    auto *col = new QVBoxLayout(this);
+
+    auto *header = new QFrame(this);
+    header->setProperty("card", true);
+    auto *h = new QHBoxLayout(header);
+    auto *titles = new QVBoxLayout();
+    auto *title = new QLabel(QStringLiteral("Distributors"), header);
+    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    titles->addWidget(title);
+    _total = plain(QStringLiteral("totalPayable"), header);
+    _total->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    titles->addWidget(_total);
+    h->addLayout(titles);
+    h->addStretch(1);
+    _refresh = MaterialIcons::iconButton(
+        MaterialIcons::Glyph::refresh, kTeal, QStringLiteral("Refresh"), QStringLiteral("refreshButton"), header);
+    connect(_refresh, &QToolButton::clicked, this, &DistributorsPanel::reload);
+    h->addWidget(_refresh);
+    _add
+        = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::add, Qt::white, 18), QStringLiteral("Add"), header);
+    _add->setObjectName(QStringLiteral("addDistributorButton"));
+    connect(_add, &QPushButton::clicked, this, [this] {
+        showDistributorFormDialog(this).then(this, [this](const bool &saved) {
+            if (saved)
+                reload();
+        });
+    });
+    h->addWidget(_add);
+    col->addWidget(header);
+
+    _search = new QLineEdit(this);
+    _search->setObjectName(QStringLiteral("distributorSearch"));
+    _search->setAccessibleName(QStringLiteral("Search name or phone"));
+    _search->setPlaceholderText(QStringLiteral("Search name or phone\u2026"));
+    _search->setClearButtonEnabled(true);
+    _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, kGrey, 18), QLineEdit::LeadingPosition);
+    connect(_search, &QLineEdit::textChanged, this, &DistributorsPanel::_show);
+    col->addWidget(_search);
+
+    _body = new QStackedWidget(this);
+    _body->setObjectName(QStringLiteral("distributorsBody"));
+    auto *loadingPage = new QWidget(_body);
+    auto *lp = new QVBoxLayout(loadingPage);
+    auto *spinner = new BusySpinner(loadingPage);
+    spinner->setAccessibleName(QStringLiteral("Loading"));
+    lp->addStretch(1);
+    lp->addWidget(spinner, 0, Qt::AlignHCenter);
+    lp->addStretch(2);
+    _body->addWidget(loadingPage);
+
+    auto *errorPage = new QWidget(_body);
+    auto *ep = new QVBoxLayout(errorPage);
+    auto *errIcon = new QLabel(errorPage);
+    errIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, kRed, 36));
+    _errorText = plain(QStringLiteral("distributorsError"), errorPage);
+    _errorText->setWordWrap(true);
+    _errorText->setAlignment(Qt::AlignCenter);
+    _errorText->setStyleSheet(QStringLiteral("color: #EF4444;"));
+    _retry = new QPushButton(QStringLiteral("Retry"), errorPage);
+    _retry->setObjectName(QStringLiteral("retryButton"));
+    connect(_retry, &QPushButton::clicked, this, &DistributorsPanel::reload);
+    ep->addStretch(1);
+    ep->addWidget(errIcon, 0, Qt::AlignHCenter);
+    ep->addWidget(_errorText);
+    ep->addWidget(_retry, 0, Qt::AlignHCenter);
+    ep->addStretch(2);
+    _body->addWidget(errorPage);
+
+    auto *emptyPage = new QWidget(_body);
+    auto *emp = new QVBoxLayout(emptyPage);
+    auto *none = new QLabel(QStringLiteral("No distributors yet"), emptyPage);
+    none->setObjectName(QStringLiteral("noDistributors"));
+    none->setAlignment(Qt::AlignCenter);
+    none->setProperty("card", true);
+    none->setMinimumHeight(60);
+    emp->addWidget(none);
+    emp->addStretch(1);
+    _body->addWidget(emptyPage);
+
+    _list = new QListWidget(_body);
+    _list->setObjectName(QStringLiteral("distributorList"));
+    _list->setAccessibleName(QStringLiteral("Distributors"));
+    _list->setItemDelegate(new DistributorCardDelegate(_list));
+    _list->setFrameShape(QFrame::NoFrame);
+    _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _list->setContextMenuPolicy(Qt::CustomContextMenu);
+    _list->installEventFilter(this);
+    _list->viewport()->installEventFilter(this);
+    connect(_list, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+        const int row = _list->row(item);
+        if (row >= 0 && row < _shown.size())
+            _run(Action::purchaseBills, _shown.at(row));
+    });
+    connect(_list, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const QModelIndex index = _list->indexAt(pos);
+        if (index.isValid())
+            _openMenu(index.row(), _list->viewport()->mapToGlobal(pos));
+    });
+    _body->addWidget(_list);
+    col->addWidget(_body, 1);
+
+    // Down from the search moves into the list, as a clerk expects.
+    _search->installEventFilter(this);
+    setFocusProxy(_search);
+    _load();
+}
+
+DistributorsPanel::~DistributorsPanel() = default;
+
+void DistributorsPanel::reload()
+{
+    _load();
+}
+
+void DistributorsPanel::_load()
+{
+    _loading = true;
+    _error.clear();
+    _show();
+    const int generation = ++_generation;
+    _service.list().then(
+        this,
+        [this, generation](const QList<DistributorModel> &list) {
+            if (generation != _generation)
+                return; // overtaken by a newer load, whose answer is the one to show
+            _distributors = list;
+            _loading = false;
+            _show();
+        },
+        [this, generation](const ApiException &e) {
+            if (generation != _generation)
+                return;
+            _error = e.message.isEmpty() ? QStringLiteral("Failed to load distributors") : e.message;
+            _loading = false;
+            _show();
+        });
+}
+
+void DistributorsPanel::_show()
+{
+    _total->setText(QStringLiteral("Total payable ") + fmtMoney(DistributorRules::totalPayable(_distributors)));
+    _refresh->setEnabled(!_loading);
+    if (_loading) {
+        _body->setCurrentIndex(0);
+        return;
+    }
+    if (!_error.isEmpty()) {
+        _errorText->setText(_error);
+        _body->setCurrentIndex(1);
+        return;
+    }
+    const int keepRow = _list->currentRow();
+    _shown = DistributorRules::filtered(_distributors, _search->text());
+    _list->clear();
+    for (const DistributorModel &d : _shown) {
+        auto *item = new QListWidgetItem(_list);
+        const QString sub = QString::number(d.bills) + QStringLiteral(" bill(s) \u2022 Paid ") + fmtMoney(d.paid);
+        item->setData(Qt::DisplayRole, d.name);
+        item->setData(kNameRole, d.name);
+        item->setData(kPhoneRole, d.phone);
+        item->setData(kSubRole, sub);
+        item->setData(kDueRole, fmtMoney(d.due));
+        item->setData(kOwedRole, d.due > 0);
+        item->setData(Qt::AccessibleTextRole, QString(d.name + QStringLiteral(", due ") + fmtMoney(d.due)));
+    }
+    if (!_shown.isEmpty())
+        _list->setCurrentRow(std::clamp(keepRow, 0, int(_shown.size()) - 1));
+    _body->setCurrentIndex(_shown.isEmpty() ? 2 : 3);
+}
+
+bool DistributorsPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _search && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && _body->currentIndex() == 3) {
+            _list->setFocus();
+            if (_list->currentRow() < 0)
+                _list->setCurrentRow(0);
+            return true;
+        }
+    }
+    if (watched == _list && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int row = _list->currentRow();
+        if (row < 0 || row >= _shown.size())
+            return false;
+        const bool plainKey = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() & Qt::ShiftModifier)) {
+            const QRect rect = _list->visualItemRect(_list->item(row));
+            _openMenu(row, _list->viewport()->mapToGlobal(QPoint(rect.right() - kMenuWidth, rect.center().y())));
+            return true;
+        }
+        const std::pair<int, Action> keys[] = { { Qt::Key_L, Action::ledger }, { Qt::Key_P, Action::recordPayment },
+            { Qt::Key_E, Action::edit }, { Qt::Key_Delete, Action::remove } };
+        for (const auto &[k, action] : keys) {
+            if (plainKey && key->key() == k) {
+                _run(action, _shown.at(row));
+                return true;
+            }
+        }
+    }
+    if (watched == _list->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QModelIndex index = _list->indexAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && index.isValid() && index.row() < _shown.size()) {
+            const QRect rect = _list->visualRect(index);
+            if (mouse->position().x() >= rect.right() - kMenuWidth - 4)
+                _openMenu(index.row(), mouse->globalPosition().toPoint());
+            else
+                _run(Action::purchaseBills, _shown.at(index.row()));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DistributorsPanel::_openMenu(int row, const QPoint &globalPos)
+{
+    if (row < 0 || row >= _shown.size())
+        return;
+    _list->setCurrentRow(row);
+    const DistributorModel distributor = _shown.at(row);
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("distributorMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const std::pair<const char *, Action> entries[]
+        = { { "Purchase Bills", Action::purchaseBills }, { "Ledger", Action::ledger },
+              { "Record Payment", Action::recordPayment }, { "Edit", Action::edit }, { "Delete", Action::remove } };
+    for (const auto &[text, action] : entries) {
+        QAction *a = menu->addAction(QString::fromLatin1(text));
+        if (action == Action::remove)
+            a->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::deleteOutline, kRed, 18));
+        connect(a, &QAction::triggered, this, [this, action, distributor] { _run(action, distributor); });
+    }
+    menu->popup(globalPos);
+}
+
+void DistributorsPanel::_run(Action action, const DistributorModel &distributor)
+{
+    QPointer<DistributorsPanel> self(this);
+    switch (action) {
+    case Action::purchaseBills: {
+        auto *dialog = new DistributorPurchasesDialog(distributor, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        openClosingOnClickOutside(dialog);
+        return;
+    }
+    case Action::ledger: {
+        auto *dialog = new DistributorLedgerDialog(distributor, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        // The ledger may show what the list does not yet: read it again on close.
+        connect(dialog, &QDialog::finished, this, &DistributorsPanel::reload);
+        openClosingOnClickOutside(dialog);
+        return;
+    }
+    case Action::recordPayment:
+        showPayDialog(this, distributor).then(this, [this](const bool &reloadList) {
+            if (reloadList)
+                reload();
+        });
+        return;
+    case Action::edit:
+        showDistributorFormDialog(this, distributor).then(this, [this](const bool &saved) {
+            if (saved)
+                reload();
+        });
+        return;
+    case Action::remove:
+        _delete(distributor);
+        return;
+    }
+}
+
+void DistributorsPanel::_delete(const DistributorModel &distributor)
+{
+    if (const auto refusal = DistributorRules::deleteRefusal(distributor)) {
+        showError(this, *refusal);
+        return;
+    }
+    askConfirmation(this, QStringLiteral("Delete Distributor"),
+        QStringLiteral("Delete \"") + distributor.name + QStringLiteral("\"? Only allowed with no payments."),
+        QStringLiteral("Delete"))
+        .then(this, [this, distributor](const bool &confirmed) {
+            if (!confirmed)
+                return;
+            _service.remove(distributor.id)
+                .then(
+                    this,
+                    [this](const Done &) {
+                        showSuccess(this, QStringLiteral("Distributor deleted"));
+                        reload();
+                    },
+                    [this](const ApiException &e) {
+                        showError(this, e.message.isEmpty() ? QStringLiteral("Delete failed") : e.message);
+                    });
+        });
+}

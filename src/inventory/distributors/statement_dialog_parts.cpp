@@ -1,0 +1,84 @@
+#include "statement_dialog_parts.h"
+
+#include "busy_spinner.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace StatementDialogParts
+{
+
+Frame build(QDialog *dialog, const QString &objectName, const QString &title)
+{
+    Frame f;
+    dialog->setObjectName(objectName);
+    dialog->setWindowTitle(title);
+    auto *outer = new QVBoxLayout(dialog);
+    auto *heading = new QLabel(dialog);
+    heading->setObjectName(QStringLiteral("dialogTitle"));
+    heading->setTextFormat(Qt::PlainText);
+    heading->setText(title);
+    heading->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    outer->addWidget(heading);
+
+    f.body = new QStackedWidget(dialog);
+    f.body->setFixedWidth(560);
+    f.body->setMinimumHeight(420);
+    auto *loading = new QWidget(f.body);
+    auto *lp = new QVBoxLayout(loading);
+    auto *spinner = new BusySpinner(loading);
+    spinner->setAccessibleName(QStringLiteral("Loading"));
+    lp->addStretch(1);
+    lp->addWidget(spinner, 0, Qt::AlignHCenter);
+    lp->addStretch(1);
+    f.body->addWidget(loading);
+
+    auto *errorPage = new QWidget(f.body);
+    auto *ep = new QVBoxLayout(errorPage);
+    f.errorText = new QLabel(errorPage);
+    f.errorText->setObjectName(QStringLiteral("loadError"));
+    f.errorText->setTextFormat(Qt::PlainText);
+    f.errorText->setWordWrap(true);
+    f.errorText->setAlignment(Qt::AlignCenter);
+    f.errorText->setStyleSheet(QStringLiteral("color: #EF4444;"));
+    ep->addStretch(1);
+    ep->addWidget(f.errorText);
+    ep->addStretch(1);
+    f.body->addWidget(errorPage);
+
+    auto *contentPage = new QWidget(f.body);
+    f.content = new QVBoxLayout(contentPage);
+    f.content->setContentsMargins(0, 0, 0, 0);
+    f.body->addWidget(contentPage);
+    outer->addWidget(f.body, 1);
+
+    auto *buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    auto *close = new QPushButton(QStringLiteral("Close"), dialog);
+    close->setObjectName(QStringLiteral("closeButton"));
+    close->setDefault(true);
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    buttons->addWidget(close);
+    outer->addLayout(buttons);
+    return f;
+}
+
+QWidget *tintedBox(QWidget *parent)
+{
+    auto *box = new QFrame(parent);
+    box->setObjectName(QStringLiteral("tintedBox"));
+    box->setStyleSheet(
+        QStringLiteral("QFrame#tintedBox { background: rgba(15, 157, 122, 0.08); border-radius: 8px; }"));
+    return box;
+}
+
+QString loadError(const QString &message, const QString &fallback)
+{
+    return message.isEmpty() ? fallback : message;
+}
+
+} // namespace StatementDialogParts

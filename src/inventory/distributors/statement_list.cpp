@@ -1,0 +1,94 @@
+#include "statement_list.h"
+
+#include "material_icons.h"
+
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace
+{
+
+const QColor kTeal(0x0F, 0x9D, 0x7A);
+const QColor kGrey(0x6B, 0x72, 0x80);
+const QColor kLine(0xE5, 0xE7, 0xEB);
+
+class StatementDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const auto kind = StatementList::Kind(index.data(StatementList::kindRole).toInt());
+        const int h = option.fontMetrics.height();
+        return QSize(option.rect.width(), kind == StatementList::Kind::heading ? h + 18 : h + 8);
+    }
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        p->save();
+        const auto kind = StatementList::Kind(index.data(StatementList::kindRole).toInt());
+        QRect r = option.rect.adjusted(8, 0, -8, 0);
+        if (option.state & QStyle::State_Selected && option.state & QStyle::State_HasFocus)
+            p->fillRect(option.rect, QColor(0xE6, 0xF5, 0xF1));
+        QFont font = option.font;
+        QColor leftColor = option.palette.text().color();
+        if (kind == StatementList::Kind::heading) {
+            font.setBold(true);
+            p->setPen(kLine);
+            p->drawLine(r.left(), r.top() + 4, r.right(), r.top() + 4);
+            r.adjust(0, 8, 0, 0);
+            const char32_t glyph = char32_t(index.data(StatementList::glyphRole).toUInt());
+            if (glyph) {
+                MaterialIcons::paint(*p, QRectF(r.left(), r.center().y() - 9, 18, 18), glyph, kTeal, 18);
+                r.adjust(24, 0, 0, 0);
+            }
+        } else if (kind == StatementList::Kind::note) {
+            font.setItalic(true);
+            leftColor = kGrey;
+        } else if (kind == StatementList::Kind::footer) {
+            leftColor = kGrey;
+        }
+        const QString right = index.data(StatementList::rightRole).toString();
+        QFont bold = option.font;
+        bold.setBold(true);
+        const int rightWidth = right.isEmpty() ? 0 : QFontMetrics(bold).horizontalAdvance(right) + 12;
+        p->setFont(font);
+        p->setPen(leftColor);
+        const QRect leftRect = r.adjusted(0, 0, -rightWidth, 0);
+        p->drawText(leftRect, Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, leftRect.width()));
+        if (!right.isEmpty()) {
+            p->setFont(bold);
+            p->setPen(option.palette.text().color());
+            p->drawText(r, Qt::AlignRight | Qt::AlignVCenter, right);
+        }
+        p->restore();
+    }
+};
+
+} // namespace
+
+StatementList::StatementList(QWidget *parent)
+    : QListWidget(parent)
+{
+    setItemDelegate(new StatementDelegate(this));
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
+}
+
+StatementList::~StatementList() = default;
+
+QListWidgetItem *StatementList::addRow(Kind kind, const QString &left, const QString &right, char32_t glyph)
+{
+    auto *item = new QListWidgetItem(left, this);
+    item->setData(rightRole, right);
+    item->setData(kindRole, int(kind));
+    item->setData(glyphRole, uint(glyph));
+    item->setData(Qt::AccessibleTextRole, right.isEmpty() ? left : QString(left + QStringLiteral(", ") + right));
+    if (kind != Kind::line)
+        item->setFlags(Qt::ItemIsEnabled);
+    return item;
+}

@@ -1,0 +1,262 @@
+#include "return_dialog.h"
+
+#include "return_rules.h"
+
+#include "distributors/unanswered_send.h"
+#include "stock/busy_button.h"
+#include "stock/stock_batch_search.h"
+#include "stock/stock_search_field.h"
+
+#include "return_service.h"
+#include "service_answer.h"
+
+#include "clock.h"
+#include "material_icons.h"
+#include "outside_click_closer.h"
+#include "platform.h"
+#include "toast.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QString kNoAnswer = QStringLiteral("The server did not answer; the return may have been recorded. "
+                                         "Check the returns list before returning again.");
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setStyleSheet(QStringLiteral("font-size: 12px; color: #6B7280;"));
+    return l;
+}
+
+QWidget *toastTarget(QDialog *dialog)
+{
+    return dialog->parentWidget() ? dialog->parentWidget() : dialog;
+}
+
+} // namespace
+
+ReturnDialog::ReturnDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("returnDialog"));
+    setWindowTitle(QStringLiteral("New Purchase Return"));
+    auto *outer = new QVBoxLayout(this);
+    auto *title = new QLabel(windowTitle(), this);
+    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    outer->addWidget(title);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget(scroll);
+    content->setFixedWidth(480);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    scroll->setWidget(content);
+    outer->addWidget(scroll, 1);
+
+    layout->addWidget(caption(QStringLiteral("Search stock batch"), content));
+    _searchField = new StockSearchField(QStringLiteral("Medicine or batch\u2026"), content);
+    _searchField->edit()->setObjectName(QStringLiteral("returnSearch"));
+    _searchField->edit()->setAccessibleName(QStringLiteral("Search stock batch"));
+    // Only the latest search's answer comes through; a text under two letters empties the list.
+    auto *search = new StockBatchSearch(_searchField);
+    connect(search, &StockBatchSearch::resultsReplaced, this, [this](const QList<StockBatch> &found) {
+        _setResults(ReturnRules::sortedByExpiry(found));
+        if (!_results.isEmpty()) {
+            _list->setFocus();
+            _list->setCurrentRow(0);
+        }
+    });
+    layout->addWidget(_searchField);
+
+    _list = new QListWidget(content);
+    _list->setObjectName(QStringLiteral("returnResults"));
+    _list->setAccessibleName(QStringLiteral("Batches found"));
+    _list->setMaximumHeight(180);
+    _list->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid #E5E7EB; border-radius: 8px; }"));
+    _list->hide();
+    connect(_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { _select(_list->row(item)); });
+    connect(_list, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { _select(_list->row(item)); });
+    layout->addWidget(_list);
+
+    auto *row = new QHBoxLayout();
+    auto *qtyColumn = new QVBoxLayout();
+    qtyColumn->addWidget(caption(QStringLiteral("Return Qty *"), content));
+    _qty = new QLineEdit(content);
+    _qty->setObjectName(QStringLiteral("returnQty"));
+    _qty->setAccessibleName(QStringLiteral("Return Qty *"));
+    _qty->setInputMethodHints(Qt::ImhDigitsOnly);
+    _qty->addAction(MaterialIcons::icon(0xe896 /* list */, QColor(0x6B, 0x72, 0x80), 18), QLineEdit::LeadingPosition);
+    qtyColumn->addWidget(_qty);
+    row->addLayout(qtyColumn, 1);
+    auto *reasonColumn = new QVBoxLayout();
+    reasonColumn->addWidget(caption(QStringLiteral("Reason"), content));
+    _reason = new QComboBox(content);
+    _reason->setObjectName(QStringLiteral("returnReason"));
+    _reason->setAccessibleName(QStringLiteral("Reason"));
+    for (const ReturnRules::Reason &r : ReturnRules::reasons())
+        _reason->addItem(r.label, r.value);
+    reasonColumn->addWidget(_reason);
+    row->addLayout(reasonColumn, 1);
+    layout->addLayout(row);
+
+    layout->addWidget(caption(QStringLiteral("Return Date"), content));
+    const QDate today = Platform::clock().now().date();
+    _date = new QDateEdit(content);
+    _date->setObjectName(QStringLiteral("returnDate"));
+    _date->setAccessibleName(QStringLiteral("Return Date"));
+    _date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    _date->setCalendarPopup(true);
+    _date->setDateRange(QDate(2020, 1, 1), today.addDays(365));
+    _date->setDate(today);
+    layout->addWidget(_date);
+    layout->addStretch(1);
+
+    auto *buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    _cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    _cancel->setObjectName(QStringLiteral("cancelButton"));
+    _cancel->setAutoDefault(false);
+    _submitButton = new BusyButton(QStringLiteral("Return Stock"), this);
+    _submitButton->setObjectName(QStringLiteral("returnStockButton"));
+    _submitButton->setAutoDefault(false);
+    buttons->addWidget(_cancel);
+    buttons->addWidget(_submitButton);
+    outer->addLayout(buttons);
+    connect(_cancel, &QPushButton::clicked, this, &ReturnDialog::reject);
+    connect(_submitButton, &QPushButton::clicked, this, &ReturnDialog::_submit);
+    connect(_qty, &QLineEdit::returnPressed, this, &ReturnDialog::_submit);
+
+    setTabOrder(_searchField->edit(), _list);
+    setTabOrder(_list, _qty);
+    setTabOrder(_qty, _reason);
+    setTabOrder(_reason, _date);
+    setTabOrder(_date, _cancel);
+    setTabOrder(_cancel, _submitButton);
+    resize(540, 520);
+    _searchField->setFocus();
+}
+
+ReturnDialog::~ReturnDialog() = default;
+
+void ReturnDialog::reject()
+{
+    // Closing now would leave a return in flight that nobody is told about.
+    if (_saving)
+        return;
+    QDialog::reject();
+}
+
+bool ReturnDialog::isSearching() const
+{
+    return _searchField->isSearching();
+}
+
+void ReturnDialog::_setResults(const QList<StockBatch> &results)
+{
+    _results = results;
+    // The batch picked before is no longer the row the clerk sees.
+    _selected.reset();
+    _showResults();
+}
+
+void ReturnDialog::_select(int row)
+{
+    if (_saving || row < 0 || row >= _results.size())
+        return;
+    _selected = _results.at(row);
+    _qty->setText(QString::number(_selected->currentQuantity()));
+    _showResults();
+    _list->setCurrentRow(row);
+    _qty->setFocus();
+    _qty->selectAll();
+}
+
+void ReturnDialog::_showResults()
+{
+    const int current = _list->currentRow();
+    _list->clear();
+    for (const StockBatch &b : _results) {
+        auto *item = new QListWidgetItem(b.itemName() + u'\n' + ReturnRules::batchLine(b), _list);
+        if (_selected && ReturnRules::stockIdOf(b) == ReturnRules::stockIdOf(*_selected)) {
+            QColor tint(0x0F, 0x9D, 0x7A);
+            tint.setAlphaF(0.15);
+            item->setBackground(tint);
+            item->setData(Qt::UserRole, true);
+        }
+    }
+    if (current >= 0 && current < _list->count())
+        _list->setCurrentRow(current);
+    _list->setVisible(!_results.isEmpty());
+}
+
+void ReturnDialog::_setSaving(bool saving)
+{
+    _saving = saving;
+    _cancel->setEnabled(!saving);
+    _submitButton->setEnabled(!saving);
+    _submitButton->setBusy(saving);
+    _searchField->setEnabled(!saving);
+    _list->setEnabled(!saving);
+    _qty->setReadOnly(saving);
+    _reason->setEnabled(!saving);
+    _date->setEnabled(!saving);
+}
+
+void ReturnDialog::_submit()
+{
+    if (_saving)
+        return;
+    const QString refusal = ReturnRules::refusal(_selected, _qty->text());
+    if (!refusal.isEmpty()) {
+        showError(this, refusal);
+        return;
+    }
+    _setSaving(true);
+    ReturnService()
+        .createAnswer(ReturnRules::stockIdOf(*_selected), ReturnRules::quantityOf(_qty->text()),
+            _reason->currentData().toString(), _date->date().toString(QStringLiteral("yyyy-MM-dd")))
+        .then(
+            this,
+            [this](const QJsonObject &answer) {
+                _setSaving(false);
+                if (const auto refused = ServiceAnswer::failureOf(answer, QStringLiteral("Request failed"))) {
+                    showError(this, refused->message.isEmpty() ? QStringLiteral("Return failed") : refused->message);
+                    return;
+                }
+                showSuccess(toastTarget(this), ReturnRules::debitToast(answer));
+                accept();
+            },
+            [this](const ApiException &e) {
+                _setSaving(false);
+                if (mayHaveBeenBooked(e)) {
+                    showError(toastTarget(this), kNoAnswer);
+                    accept();
+                    return;
+                }
+                showError(this, e.message.isEmpty() ? QStringLiteral("Return failed") : e.message);
+            });
+}
+
+Future<bool> showReturnDialog(QWidget *parent)
+{
+    Future<bool> result;
+    auto *dialog = new ReturnDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(
+        dialog, &QDialog::finished, dialog, [result](int code) mutable { result.resolve(code == QDialog::Accepted); });
+    openClosingOnClickOutside(dialog);
+    return result;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "future.h"
+#include "stock_batch.h"
+
+#include <QDialog>
+#include <QList>
+
+#include <optional>
+
+class BusyButton;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class StockSearchField;
+
+/// Records one return of goods to their supplier against a stock batch
+/// found by search. It closes with Accepted once the return was booked, and
+/// also when the request got no answer (it may be booked: the list must be
+/// read again rather than the return sent twice). While the request runs it
+/// cannot be closed. A batch is only ever returned while it is in the list
+/// the clerk sees: replacing or emptying the list drops the selection.
+class ReturnDialog final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ReturnDialog)
+
+public:
+    explicit ReturnDialog(QWidget *parent = nullptr);
+    ~ReturnDialog() override;
+
+    const QList<StockBatch> &results() const { return _results; }
+    const std::optional<StockBatch> &selected() const { return _selected; }
+    bool isSearching() const;
+    bool isSaving() const { return _saving; }
+
+public slots:
+    void reject() override;
+
+private:
+    void _setResults(const QList<StockBatch> &results);
+    void _select(int row);
+    void _showResults();
+    void _submit();
+    void _setSaving(bool saving);
+
+    QList<StockBatch> _results;
+    std::optional<StockBatch> _selected;
+    bool _saving = false;
+
+    StockSearchField *_searchField = nullptr;
+    QListWidget *_list = nullptr;
+    QLineEdit *_qty = nullptr;
+    QComboBox *_reason = nullptr;
+    QDateEdit *_date = nullptr;
+    QPushButton *_cancel = nullptr;
+    BusyButton *_submitButton = nullptr;
+};
+
+/// Opens the dialog (a click outside closes it) and returns at once; true
+/// when the returns list should be read again.
+Future<bool> showReturnDialog(QWidget *parent);

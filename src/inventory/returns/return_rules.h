@@ -1,0 +1,50 @@
+#pragma once
+
+#include "purchase_return.h"
+#include "stock_batch.h"
+
+#include <QColor>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+/// What the returns views show and check, as pure functions.
+namespace ReturnRules
+{
+
+/// The reasons a return is stored with, and how the dialog names them.
+struct Reason {
+    QString value;
+    QString label;
+};
+const QList<Reason> &reasons();
+/// Amber for "expired", red for "damaged", grey for anything else.
+QColor reasonColor(const QString &reason);
+
+/// "3 debit note(s) • ₹301"
+QString summary(const QList<PurchaseReturn> &returns);
+/// A rate without decimals when whole, else with two: 45 -> "45", 4.5 -> "4.50".
+QString rateText(double rate);
+/// "12 × ₹45"
+QString quantityLine(const PurchaseReturn &r);
+/// The grey line: the distributor, " • B:" and the batch when there is
+/// one, " • " and the return date as day/month/year when there is one.
+QString detailLine(const PurchaseReturn &r);
+
+/// The batches that expire first come first; a missing or null expiry sorts
+/// after every date ("9999"); the order is otherwise kept.
+QList<StockBatch> sortedByExpiry(const QList<StockBatch> &batches);
+/// "B:B7 • Qty 25 • Exp 2028-06-30"
+QString batchLine(const StockBatch &batch);
+/// "stock_id" as a JSON number truncated to an integer; 0 otherwise.
+int stockIdOf(const StockBatch &batch);
+
+/// Why a return cannot be sent, in the order a clerk should mend it; empty
+/// when it can. `qtyText` is the typed quantity in tabs.
+QString refusal(const std::optional<StockBatch> &batch, const QString &qtyText);
+/// The quantity as sent, once `refusal` found nothing.
+int quantityOf(const QString &qtyText);
+/// "Returned — debit ₹1200", from the answer's "amount".
+QString debitToast(const QJsonObject &answer);
+
+} // namespace ReturnRules

@@ -1,0 +1,61 @@
+#include "inventory_summary_figures.h"
+
+#include "report_period.h"
+
+#include "formats.h"
+#include "more_report_glyphs.h"
+
+namespace InventorySummaryFigures
+{
+
+QString marginText(double stockValue, double retailValue)
+{
+    const double margin = stockValue > 0 ? (retailValue - stockValue) / stockValue * 100 : 0;
+    return QString::number(margin, 'f', 1) + u'%';
+}
+
+QList<FigureTile> tiles(const InventorySummary &s)
+{
+    return {
+        { QStringLiteral("SKUs (batches)"), QString::number(s.skus), MoreReportGlyph::inventory2, QColor(0x0F9D7A) },
+        { QStringLiteral("Total qty (tabs)"), QString::number(s.totalQty), MoreReportGlyph::numbers, QColor(0x3BAFDA) },
+        { QStringLiteral("Stock value"), fmtMoney(s.stockValue), MoreReportGlyph::savings, QColor(0x0B7A5F) },
+        { QStringLiteral("Retail value"), fmtMoney(s.retailValue), MoreReportGlyph::storefront, QColor(0x10B981) },
+        { QStringLiteral("Low stock"), QString::number(s.lowCount), MoreReportGlyph::warningAmber, QColor(0xF59E0B) },
+        { QStringLiteral("Out of stock"), QString::number(s.outCount), MoreReportGlyph::removeCircle,
+            QColor(0xEF4444) },
+        { QStringLiteral("Expiring \u2264 90d"), QString::number(s.expiringCount), MoreReportGlyph::eventBusy,
+            QColor(0xEF4444) },
+        { QStringLiteral("Potential margin"), marginText(s.stockValue, s.retailValue), MoreReportGlyph::trendingUp,
+            QColor(0x10B981) },
+    };
+}
+
+QList<std::pair<int, int>> tileBreakpoints()
+{
+    // The panel's width sets the columns; the grid inside it is narrower by
+    // the page's padding of 24 px on each side.
+    constexpr int padding = 48;
+    return { { 900 - padding, 4 }, { 600 - padding, 3 }, { 400 - padding, 2 } };
+}
+
+ExportTable table(const InventorySummary &s, const QDateTime &asOf)
+{
+    ExportTable t;
+    t.title = QStringLiteral("Inventory Summary");
+    t.subtitle = QStringLiteral("As of ") + ReportPeriod::generatedStamp(asOf);
+    t.headers = { QStringLiteral("Metric"), QStringLiteral("Value") };
+    t.rows = {
+        { QStringLiteral("SKUs (batches)"), QString::number(s.skus) },
+        { QStringLiteral("Total qty (tabs)"), QString::number(s.totalQty) },
+        { QStringLiteral("Stock value (cost)"), fmtMoney(s.stockValue) },
+        { QStringLiteral("Retail value"), fmtMoney(s.retailValue) },
+        { QStringLiteral("Potential margin"), marginText(s.stockValue, s.retailValue) },
+        { QStringLiteral("Low stock"), QString::number(s.lowCount) },
+        { QStringLiteral("Out of stock"), QString::number(s.outCount) },
+        { QStringLiteral("Expiring \u2264 90 days"), QString::number(s.expiringCount) },
+    };
+    return t;
+}
+
+} // namespace InventorySummaryFigures

@@ -1,0 +1,73 @@
+#include "more_report_page.h"
+
+#include "report_period.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QVBoxLayout>
+
+MoreReportPage::MoreReportPage(
+    const QString &title, const QString &subtitle, ExportButtons::TableBuilder builder, QWidget *parent)
+    : ReportPanelFrame(title, subtitle, std::move(builder), parent)
+{
+}
+
+MoreReportPage::~MoreReportPage() = default;
+
+void MoreReportPage::add(QWidget *section)
+{
+    body()->insertWidget(body()->count() - 1, section);
+}
+
+void MoreReportPage::setHead(const QString &title, const QString &subtitle)
+{
+    if (auto *t = page()->findChild<QLabel *>(QStringLiteral("panelTitle")))
+        t->setText(title);
+    subtitleLabel()->setText(subtitle);
+}
+
+QFrame *MoreReportPage::addMessageCard(const QString &text, const QColor &color, const QString &objectName)
+{
+    QFrame *card = addCard();
+    QLabel *line = label(text, card, color, true);
+    line->setAlignment(Qt::AlignCenter);
+    line->setObjectName(objectName);
+    card->layout()->setContentsMargins(16, 28, 16, 28);
+    card->layout()->addWidget(line);
+    return card;
+}
+
+QLabel *MoreReportPage::addGreyNote(const QString &text, const QString &objectName)
+{
+    QLabel *note = label(text, page(), grey(), false, 11);
+    note->setObjectName(objectName);
+    note->setWordWrap(true);
+    add(note);
+    return note;
+}
+
+QLabel *MoreReportPage::label(
+    const QString &text, QWidget *parent, std::optional<QColor> color, bool bold, int pixelSize)
+{
+    QString style;
+    if (color)
+        style += QStringLiteral("color: %1;").arg(color->name(QColor::HexArgb));
+    if (bold)
+        style += QStringLiteral("font-weight: 700;");
+    if (pixelSize > 0)
+        style += QStringLiteral("font-size: %1px;").arg(pixelSize);
+    return reportLabel(text, style, parent);
+}
+
+QColor MoreReportPage::grey()
+{
+    return QColor(0x6B7280);
+}
+
+QString MoreReportPage::periodSubtitle(const QString &rangeLabel, const QDateTime &at, const QString &cappedNote)
+{
+    QString s = rangeLabel;
+    if (!cappedNote.isEmpty())
+        s += QStringLiteral(" \u2022 ") + cappedNote;
+    return s + QStringLiteral(" \u2022 Generated ") + ReportPeriod::generatedStamp(at);
+}

@@ -1,0 +1,77 @@
+#include "sales_register_panel.h"
+
+#include "more_report_glyphs.h"
+#include "more_report_page.h"
+
+#include "clock.h"
+#include "formats.h"
+#include "full_width_table.h"
+#include "material_icons.h"
+#include "platform.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace
+{
+
+QWidget *dateCell(const QString &date, QWidget *parent)
+{
+    auto *cell = new QWidget(parent);
+    auto *row = new QHBoxLayout(cell);
+    row->setContentsMargins(8, 0, 4, 0);
+    row->setSpacing(6);
+    auto *icon = new QLabel(cell);
+    icon->setPixmap(MaterialIcons::pixmap(MoreReportGlyph::calendarMonth, MoreReportPage::grey(), 16));
+    row->addWidget(icon);
+    row->addWidget(MoreReportPage::label(fmtDate(date), cell, std::nullopt, true), 1);
+    return cell;
+}
+
+} // namespace
+
+SalesRegisterPanel::SalesRegisterPanel(const SalesReportData &data, const QString &rangeLabel, QWidget *parent)
+    : QWidget(parent)
+    , _days(SalesRegisterReport::days(data))
+    , _rangeLabel(rangeLabel)
+{
+    setObjectName(QStringLiteral("salesRegisterPanel"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *page = new MoreReportPage(
+        QStringLiteral("Sales Register"), SalesRegisterReport::headline(_days), [this] { return table(); }, this);
+    layout->addWidget(page);
+    if (_days.isEmpty()) {
+        page->addMessageCard(
+            QStringLiteral("No sales in this period"), MoreReportPage::grey(), QStringLiteral("registerEmpty"));
+    } else {
+        const QColor green(0x10B981), red(0xEF4444);
+        QList<QList<FlexCell>> rows;
+        for (const RegisterDay &d : _days) {
+            const QString date = d.date;
+            FlexCell due(fmtMoney(d.due));
+            if (d.due > 0)
+                due.style = cellStyle(red, true);
+            rows.append({ FlexCell::withChild([date](QWidget *p) { return dateCell(date, p); }, fmtDate(d.date)),
+                FlexCell(QString::number(d.bills)), FlexCell(fmtMoney(d.revenue), cellStyle(green, true)),
+                FlexCell(fmtMoney(d.collected())), due });
+        }
+        const SalesRegisterReport::Totals sum = SalesRegisterReport::totals(_days);
+        QList<FlexCell> footer { FlexCell(QStringLiteral("TOTAL")), FlexCell(QString::number(sum.bills)),
+            FlexCell(fmtMoney(sum.revenue), cellStyle(green)), FlexCell(fmtMoney(sum.collected())),
+            FlexCell(fmtMoney(sum.due), cellStyle(red)) };
+        auto *t = new FullWidthTable(
+            SalesRegisterReport::headers(), { 2, 1, 2, 2, 2 }, { 1, 2, 3, 4 }, rows, footer, page->page());
+        t->setObjectName(QStringLiteral("registerTable"));
+        page->add(t);
+    }
+    page->addGreyNote(SalesRegisterReport::note(data), QStringLiteral("registerNote"));
+}
+
+SalesRegisterPanel::~SalesRegisterPanel() = default;
+
+ExportTable SalesRegisterPanel::table() const
+{
+    return SalesRegisterReport::table(_days, MoreReportPage::periodSubtitle(_rangeLabel, Platform::clock().now()));
+}

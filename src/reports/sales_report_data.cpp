@@ -1,0 +1,69 @@
+#include "sales_report_data.h"
+
+#include "business_report_readers.h"
+
+#include "json_read.h"
+
+using namespace BusinessReportJson;
+using Sales::_textOrMissing;
+
+namespace
+{
+
+TopMedicine topMedicine(const QJsonObject &o)
+{
+    TopMedicine t;
+    t.itemName = _textOrMissing(o, QStringLiteral("item_name"));
+    t.qtySold = whole(o.value(QStringLiteral("qty_sold")));
+    t.revenue = amount(o.value(QStringLiteral("revenue")));
+    return t;
+}
+
+DailySales dailyRow(const QJsonObject &o)
+{
+    DailySales d;
+    d.date = _textOrMissing(o, QStringLiteral("date"));
+    d.bills = whole(o.value(QStringLiteral("bills")));
+    d.revenue = amount(o.value(QStringLiteral("revenue")));
+    d.due = amount(o.value(QStringLiteral("due")));
+    return d;
+}
+
+SaleInvoiceRow invoiceRow(const QJsonObject &o)
+{
+    SaleInvoiceRow r;
+    r.invoiceNo = _textOrMissing(o, QStringLiteral("invoice_no"));
+    r.saleDate = _textOrMissing(o, QStringLiteral("sale_date"));
+    r.customerName = _textOrMissing(o, QStringLiteral("customer_name"));
+    r.paymentMethod = _textOrMissing(o, QStringLiteral("payment_method"), QStringLiteral("cash"));
+    r.grandTotal = amount(o.value(QStringLiteral("grand_total")));
+    r.paidAmount = amount(o.value(QStringLiteral("paid_amount")));
+    r.dueAmount = amount(o.value(QStringLiteral("due_amount")));
+    r.status = _textOrMissing(o, QStringLiteral("status"), QStringLiteral("completed"));
+    return r;
+}
+
+} // namespace
+
+std::optional<SalesReportData> SalesReportData::fromJson(const QJsonObject &answer)
+{
+    try {
+        SalesReportData d;
+        d.summary = SalesSummary::fromJson(object(answer, QStringLiteral("summary")));
+        d.byPayment = list<PaymentBreakdown>(answer, QStringLiteral("by_payment"), &PaymentBreakdown::fromJson);
+        d.daily = list<DailySales>(answer, QStringLiteral("daily"), &dailyRow);
+        d.topMedicines = list<TopMedicine>(answer, QStringLiteral("top_medicines"), &topMedicine);
+        d.invoices = list<SaleInvoiceRow>(answer, QStringLiteral("invoices"), &invoiceRow);
+        const QJsonValue count = answer.value(QStringLiteral("invoice_count"));
+        const std::optional<int> parsed
+            = count.isDouble() ? Json::toOptInt(count) : Json::parseIntText(Json::textForm(count));
+        d.invoiceCount = parsed.value_or(int(d.invoices.size()));
+        const QJsonValue capped = answer.value(QStringLiteral("invoices_capped"));
+        d.invoicesCapped = (capped.isBool() && capped.toBool()) || d.invoices.size() < d.invoiceCount;
+        _textOrMissing(answer, QStringLiteral("date_from"));
+        _textOrMissing(answer, QStringLiteral("date_to"));
+        return d;
+    } catch (const Sales::SaleReadError &) {
+        return std::nullopt;
+    }
+}

@@ -1,0 +1,84 @@
+#include "top_medicines_panel.h"
+
+#include "more_report_page.h"
+
+#include "clock.h"
+#include "formats.h"
+#include "full_width_table.h"
+#include "platform.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace
+{
+
+/// The rank in bold in its colour on a disc tinted with it.
+QWidget *rankBadge(int rank, QWidget *parent)
+{
+    auto *cell = new QWidget(parent);
+    auto *row = new QHBoxLayout(cell);
+    row->setContentsMargins(0, 0, 8, 0);
+    row->addStretch(1);
+    const QColor color = TopMedicinesReport::rankColor(rank);
+    QLabel *badge = MoreReportPage::label(QString::number(rank), cell, color, true);
+    badge->setObjectName(QStringLiteral("rankBadge%1").arg(rank));
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setFixedSize(24, 24);
+    badge->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,%4); border-radius: 12px;")
+                             .arg(color.red())
+                             .arg(color.green())
+                             .arg(color.blue())
+                             .arg(0.12 * color.alphaF()));
+    row->addWidget(badge);
+    return cell;
+}
+
+} // namespace
+
+TopMedicinesPanel::TopMedicinesPanel(const SalesReportData &data, const QString &rangeLabel, QWidget *parent)
+    : QWidget(parent)
+    , _medicines(data.topMedicines)
+    , _rangeLabel(rangeLabel)
+{
+    setObjectName(QStringLiteral("topMedicinesPanel"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *page = new MoreReportPage(
+        QStringLiteral("Top Medicines"), QStringLiteral("Best sellers by revenue"), [this] { return table(); }, this);
+    layout->addWidget(page);
+    if (_medicines.isEmpty()) {
+        page->addMessageCard(
+            QStringLiteral("No sales in this period"), MoreReportPage::grey(), QStringLiteral("medicinesEmpty"));
+    } else {
+        const QColor green(0x10B981);
+        const double total = TopMedicinesReport::totalRevenue(_medicines);
+        qint64 qty = 0;
+        QList<QList<FlexCell>> rows;
+        int rank = 0;
+        for (const TopMedicine &m : _medicines) {
+            const int r = ++rank;
+            rows.append({ FlexCell::withChild([r](QWidget *p) { return rankBadge(r, p); }, QString::number(r)),
+                FlexCell(m.itemName, cellStyle(std::nullopt, true)), FlexCell(QString::number(m.qtySold)),
+                FlexCell(fmtMoney(m.revenue), cellStyle(green, true)),
+                FlexCell(TopMedicinesReport::shareText(m.revenue, total)) });
+            qty += m.qtySold;
+        }
+        QList<FlexCell> footer { FlexCell(), FlexCell(QStringLiteral("TOTAL")), FlexCell(QString::number(qty)),
+            FlexCell(fmtMoney(total), cellStyle(green)), FlexCell(QStringLiteral("100%")) };
+        auto *t = new FullWidthTable(
+            TopMedicinesReport::headers(), { 1, 5, 2, 2, 2 }, { 0, 2, 3, 4 }, rows, footer, page->page());
+        t->setObjectName(QStringLiteral("medicinesTable"));
+        page->add(t);
+    }
+    page->addGreyNote(QStringLiteral("Qty is in tablets (loose units). Share = % of top-10 revenue."),
+        QStringLiteral("medicinesNote"));
+}
+
+TopMedicinesPanel::~TopMedicinesPanel() = default;
+
+ExportTable TopMedicinesPanel::table() const
+{
+    return TopMedicinesReport::table(_medicines, MoreReportPage::periodSubtitle(_rangeLabel, Platform::clock().now()));
+}

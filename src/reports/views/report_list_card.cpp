@@ -1,0 +1,143 @@
+#include "report_list_card.h"
+
+#include "material_icons.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace
+{
+
+const QColor kAccent(0x0F, 0x9D, 0x7A);
+const QColor kGrey(0x6B, 0x72, 0x80);
+const QColor kRed(0xEF, 0x44, 0x44);
+constexpr char32_t kChevron = 0xe5cc;
+
+} // namespace
+
+ReportListCard::ReportListCard(const QString &title, const QString &subtitle, char32_t glyph, QWidget *parent)
+    : QAbstractButton(parent)
+    , _title(title)
+    , _subtitle(subtitle)
+    , _glyph(glyph)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setText(title);
+    _updateAccessibleName();
+}
+
+ReportListCard::~ReportListCard() = default;
+
+void ReportListCard::setSelected(bool selected)
+{
+    if (_selected == selected)
+        return;
+    _selected = selected;
+    update();
+}
+
+void ReportListCard::setBadge(int count)
+{
+    if (_badge == count)
+        return;
+    _badge = count;
+    _updateAccessibleName();
+    update();
+}
+
+void ReportListCard::_updateAccessibleName()
+{
+    setAccessibleName(_badge >= 1 ? QStringLiteral("%1, %2").arg(_title).arg(_badge) : _title);
+    setAccessibleDescription(_subtitle);
+}
+
+QSize ReportListCard::sizeHint() const
+{
+    return QSize(280, 64);
+}
+
+void ReportListCard::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+        focusNextPrevChild(false);
+        return;
+    case Qt::Key_Down:
+        focusNextPrevChild(true);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        click();
+        return;
+    default:
+        QAbstractButton::keyPressEvent(event);
+    }
+}
+
+void ReportListCard::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+    QPainterPath card;
+    card.addRoundedRect(r, 12, 12);
+    QColor fill = palette().color(QPalette::Base);
+    if (_selected) {
+        QColor tint = kAccent;
+        tint.setAlphaF(0.08);
+        p.fillPath(card, fill);
+        fill = tint;
+    }
+    p.fillPath(card, fill);
+    p.setPen(QPen(_selected || hasFocus() ? kAccent : QColor(0xE5, 0xE7, 0xEB), _selected ? 2.0 : 1.0));
+    p.drawPath(card);
+
+    const QColor iconColor = _selected ? kAccent : kGrey;
+    const QRectF iconRect(r.left() + 12, r.center().y() - 18, 36, 36);
+    QColor tint = iconColor;
+    tint.setAlphaF(_selected ? 0.18 : 0.10);
+    QPainterPath square;
+    square.addRoundedRect(iconRect, 9, 9);
+    p.fillPath(square, tint);
+    MaterialIcons::paint(p, iconRect, _glyph, iconColor, 20);
+
+    double right = r.right() - 10;
+    MaterialIcons::paint(p, QRectF(right - 20, r.center().y() - 10, 20, 20), kChevron, kGrey, 20);
+    right -= 26;
+    if (_badge >= 1) {
+        QFont badgeFont = font();
+        badgeFont.setPixelSize(11);
+        badgeFont.setBold(true);
+        const QString text = QString::number(_badge);
+        const double w = std::max(22.0, QFontMetricsF(badgeFont).horizontalAdvance(text) + 12);
+        const QRectF badge(right - w, r.center().y() - 11, w, 22);
+        QPainterPath pill;
+        pill.addRoundedRect(badge, 11, 11);
+        p.fillPath(pill, kRed);
+        p.setFont(badgeFont);
+        p.setPen(Qt::white);
+        p.drawText(badge, Qt::AlignCenter, text);
+        right = badge.left() - 8;
+    }
+
+    const double left = iconRect.right() + 12;
+    QFont titleFont = font();
+    titleFont.setPixelSize(14);
+    titleFont.setBold(true);
+    QFont subFont = font();
+    subFont.setPixelSize(12);
+    const QFontMetricsF tm(titleFont);
+    const QFontMetricsF sm(subFont);
+    const double width = right - left;
+    p.setFont(titleFont);
+    p.setPen(_selected ? kAccent : palette().color(QPalette::WindowText));
+    p.drawText(QRectF(left, r.center().y() - tm.height(), width, tm.height()), Qt::AlignLeft | Qt::AlignBottom,
+        tm.elidedText(_title, Qt::ElideRight, width));
+    p.setFont(subFont);
+    p.setPen(kGrey);
+    p.drawText(QRectF(left, r.center().y() + 2, width, sm.height()), Qt::AlignLeft | Qt::AlignTop,
+        sm.elidedText(_subtitle, Qt::ElideRight, width));
+}

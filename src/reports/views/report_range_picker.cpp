@@ -1,0 +1,71 @@
+#include "report_range_picker.h"
+
+#include "report_panel_frame.h"
+
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace
+{
+
+QCalendarWidget *calendar(
+    const QDate &initial, const QDate &first, const QDate &last, const QString &name, QWidget *parent)
+{
+    auto *c = new QCalendarWidget(parent);
+    c->setObjectName(name);
+    c->setDateRange(first, last);
+    c->setSelectedDate(std::clamp(initial, first, last));
+    c->setGridVisible(false);
+    c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    return c;
+}
+
+} // namespace
+
+ReportRangePicker::ReportRangePicker(
+    const QDate &start, const QDate &end, const QDate &first, const QDate &last, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("reportRangePicker"));
+    setWindowTitle(QStringLiteral("Custom period"));
+    // The light picker of the application's other date fields, whatever the theme.
+    setStyleSheet(QStringLiteral("QDialog { background: #FFFFFF; color: #111827; }"
+                                 "QCalendarWidget QAbstractItemView { background: #FFFFFF; color: #111827;"
+                                 " selection-background-color: #0F9D7A; selection-color: #FFFFFF; }"
+                                 "QCalendarWidget QWidget#qt_calendar_navigationbar { background: #0F9D7A; }"
+                                 "QCalendarWidget QToolButton { color: #FFFFFF; background: transparent; }"));
+    auto *layout = new QVBoxLayout(this);
+    auto *grid = new QGridLayout();
+    grid->addWidget(reportLabel(QStringLiteral("From"), QStringLiteral("font-weight: 600;"), this), 0, 0);
+    grid->addWidget(reportLabel(QStringLiteral("To"), QStringLiteral("font-weight: 600;"), this), 0, 1);
+    _from = calendar(start, first, last, QStringLiteral("fromCalendar"), this);
+    _to = calendar(end, first, last, QStringLiteral("toCalendar"), this);
+    grid->addWidget(_from, 1, 0);
+    grid->addWidget(_to, 1, 1);
+    layout->addLayout(grid);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("rangeOk"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("rangeCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    _from->setFocus();
+}
+
+ReportRangePicker::~ReportRangePicker() = default;
+
+QDate ReportRangePicker::startDate() const
+{
+    return std::min(_from->selectedDate(), _to->selectedDate());
+}
+
+QDate ReportRangePicker::endDate() const
+{
+    return std::max(_from->selectedDate(), _to->selectedDate());
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "report_range_picker.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class BusinessReportProvider;
+class BusySpinner;
+class DoctorProvider;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+class ReportListCard;
+class ReportProvider;
+
+/// The reports: the period and doctor filter bar, the list of the ten
+/// reports and the chosen report's panel, side by side from 720 px of width
+/// and one at a time below it. Opening it loads the booking report, the
+/// doctors when none are held, and the sales and inventory reports; the
+/// holders outlive it, so the period and figures survive leaving it.
+///
+/// Panels always show the figures with the period they were loaded for: a
+/// note over the panel says so while another period loads or failed.
+class ReportsSection final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ReportsSection)
+
+public:
+    static constexpr int kWideFrom = 720;
+
+    /// "report" from 0 to 9 in `args` preselects that report.
+    explicit ReportsSection(const QVariantMap *args = nullptr, QWidget *parent = nullptr);
+    ~ReportsSection() override;
+
+    int selected() const { return _selected; }
+    void select(int index);
+    bool isWide() const;
+    /// The panel shown in the detail pane, or nullptr (spinner, error, empty).
+    QWidget *currentPanel() const { return _panel; }
+    ReportRangePicker *rangePicker() const { return _picker; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void _startLoads();
+    void _refresh();
+    void _refreshBar();
+    void _refreshList();
+    void _refreshLayout();
+    void _refreshDetail(bool force = false);
+    void _rebuildPeriodCombo();
+    void _rebuildDoctorCombo();
+    void _onPeriodChosen(int index);
+    void _openRangePicker();
+    void _reloadSalesAfter(const QDateTime &from, const QDateTime &to, quint64 choice);
+    QString _doctorLabel(int doctorId) const;
+    QString _bookingPanelLabel() const;
+    QString _heldNotice() const;
+    QWidget *_errorView(const QString &message, const QString &retryName, std::function<void()> retry);
+    QWidget *_spinnerView(const QString &name);
+    std::optional<int> _pharmacyId() const;
+
+    ReportProvider &_reports;
+    BusinessReportProvider &_business;
+    DoctorProvider &_doctors;
+    int _selected = 0;
+    bool _started = false;
+    /// Counts the period choices; only the latest reloads the sales.
+    quint64 _periodChoice = 0;
+
+    QComboBox *_period = nullptr;
+    QLabel *_rangeChip = nullptr;
+    QLabel *_cappedChip = nullptr;
+    QComboBox *_doctor = nullptr;
+    QToolButton *_refreshButton = nullptr;
+    QStackedWidget *_body = nullptr;
+    BusySpinner *_bodySpinner = nullptr;
+    QLabel *_bodyError = nullptr;
+    QWidget *_content = nullptr;
+    QWidget *_listPane = nullptr;
+    QLabel *_listHeading = nullptr;
+    QList<ReportListCard *> _cards;
+    QWidget *_divider = nullptr;
+    QWidget *_detailColumn = nullptr;
+    QWidget *_backBar = nullptr;
+    QLabel *_backTitle = nullptr;
+    QLabel *_heldNoticeLabel = nullptr;
+    QVBoxLayout *_detailLayout = nullptr;
+    QWidget *_detail = nullptr;
+    QWidget *_panel = nullptr;
+    QString _detailKey;
+    QString _periodComboPreset;
+    QString _doctorComboKey;
+    QPointer<ReportRangePicker> _picker;
+};

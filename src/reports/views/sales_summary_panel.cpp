@@ -1,0 +1,152 @@
+#include "sales_summary_panel.h"
+
+#include "figure_tile_grid.h"
+
+#include "business_report_provider.h"
+#include "sales_summary_report.h"
+
+#include "clock.h"
+#include "formats.h"
+#include "full_width_table.h"
+#include "platform.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace SalesSummaryReport;
+
+namespace
+{
+
+const QColor kGreen(0x10, 0xB9, 0x81);
+const QColor kRed(0xEF, 0x44, 0x44);
+
+FlexCell::Style semiBold(std::optional<QColor> color = std::nullopt)
+{
+    FlexCell::Style s;
+    s.bold = true;
+    s.color = color;
+    return s;
+}
+
+QWidget *methodChip(const PaymentBreakdown &p, QWidget *parent)
+{
+    const QColor color = methodColor(p.method);
+    QColor fill = color;
+    fill.setAlphaF(0.10);
+    QColor edge = color;
+    edge.setAlphaF(0.30);
+    auto *chip = new QFrame(parent);
+    chip->setObjectName(QStringLiteral("methodChip"));
+    chip->setStyleSheet(
+        QStringLiteral("QFrame#methodChip { background: %1; border: 1px solid %2; border-radius: 10px; }")
+            .arg(fill.name(QColor::HexArgb), edge.name(QColor::HexArgb)));
+    auto *layout = new QVBoxLayout(chip);
+    layout->setContentsMargins(12, 8, 12, 8);
+    layout->setSpacing(2);
+    QLabel *label
+        = reportLabel(methodLabel(p.method), QStringLiteral("color: %1; font-weight: 600;").arg(color.name()), chip);
+    label->setObjectName(QStringLiteral("methodLabel"));
+    layout->addWidget(label);
+    QLabel *figures = reportLabel(QStringLiteral("%1 bills \u2022 %2").arg(p.bills).arg(fmtMoney(p.revenue)),
+        QStringLiteral("font-size: 12px;"), chip);
+    figures->setObjectName(QStringLiteral("methodFigures"));
+    layout->addWidget(figures);
+    chip->setAccessibleName(label->text() + QStringLiteral(", ") + figures->text());
+    return chip;
+}
+
+FullWidthTable *fixedTable(FullWidthTable *table)
+{
+    // The page scrolls, not the table: it takes the height of all its rows.
+    table->setMinimumHeight(table->sizeHint().height());
+    table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return table;
+}
+
+} // namespace
+
+SalesSummaryPanel::SalesSummaryPanel(const ReportPanelInputs &inputs, QWidget *parent)
+    : ReportPanelFrame(
+        QStringLiteral("Sales Summary"), QStringLiteral("Counter billing performance"),
+        [this] { return exportTable(); }, parent)
+    , _data(inputs.business.sales().value_or(SalesReportData {}))
+    , _rangeLabel(inputs.rangeLabel)
+{
+    setObjectName(QStringLiteral("salesSummaryPanel"));
+    const SalesSummary &s = _data.summary;
+    auto *tiles = new FigureTileGrid(
+        {
+            { QStringLiteral("Bills"), QString::number(s.bills), 0xe8b0, QColor(0x0F, 0x9D, 0x7A) },
+            { QStringLiteral("Revenue"), fmtMoney(s.revenue), 0xef63, kGreen },
+            { QStringLiteral("Collected"), fmtMoney(s.collected), 0xe850, QColor(0x3B, 0xAF, 0xDA) },
+            { QStringLiteral("Due"), fmtMoney(s.due), 0xf1bb, s.due > 0 ? kRed : kGreen },
+            { QStringLiteral("GST"), fmtMoney(s.gst), 0xeb58, QColor(0xF5, 0x9E, 0x0B) },
+            { QStringLiteral("Discount"), fmtMoney(s.discount), 0xf05b, QColor(0x6B, 0x72, 0x80) },
+            { QStringLiteral("Items sold"), QString::number(s.itemsSold), 0xe1a1, QColor(0x0B, 0x7A, 0x5F) },
+            { QStringLiteral("Avg bill"), fmtMoney(averageBill(s)), 0xea5f, QColor(0x4E, 0xCC, 0xA8) },
+        },
+        { { 900, 4 }, { 600, 3 }, { 400, 2 } }, page());
+    body()->insertWidget(body()->count() - 1, tiles);
+
+    if (!_data.byPayment.isEmpty()) {
+        QFrame *card = addCard(QStringLiteral("Payment methods"));
+        auto *grid = new QGridLayout();
+        grid->setSpacing(10);
+        constexpr int perRow = 4;
+        for (int i = 0; i < _data.byPayment.size(); ++i)
+            grid->addWidget(methodChip(_data.byPayment[i], card), i / perRow, i % perRow);
+        grid->setColumnStretch(perRow, 1);
+        static_cast<QVBoxLayout *>(card->layout())->addLayout(grid);
+    }
+
+    if (!_data.daily.isEmpty()) {
+        addHeading(QStringLiteral("Daily trend"));
+        QList<QList<FlexCell>> rows;
+        int bills = 0;
+        double revenue = 0;
+        for (const DailySales &d : _data.daily) {
+            rows.append({ FlexCell(fmtDate(d.date), semiBold()), FlexCell(QString::number(d.bills)),
+                FlexCell(fmtMoney(d.revenue), semiBold(kGreen)) });
+            bills += d.bills;
+            revenue += d.revenue;
+        }
+        FlexCell::Style green;
+        green.color = kGreen;
+        _daily = fixedTable(new FullWidthTable(
+            { QStringLiteral("Date"), QStringLiteral("Bills"), QStringLiteral("Revenue") }, { 2, 1, 2 }, { 1, 2 }, rows,
+            QList<FlexCell> { FlexCell(QStringLiteral("TOTAL")), FlexCell(QString::number(bills)),
+                FlexCell(fmtMoney(revenue), green) },
+            page()));
+        _daily->setObjectName(QStringLiteral("dailyTable"));
+        body()->insertWidget(body()->count() - 1, _daily);
+    }
+
+    if (!_data.invoices.isEmpty()) {
+        addHeading(QStringLiteral("Recent invoices"));
+        QList<QList<FlexCell>> rows;
+        for (qsizetype i = 0; i < _data.invoices.size() && i < kInvoiceRows; ++i) {
+            const SaleInvoiceRow &r = _data.invoices[i];
+            rows.append({ FlexCell(r.invoiceNo, semiBold()), FlexCell(fmtDate(r.saleDate)), FlexCell(r.customerName),
+                FlexCell(methodLabel(r.paymentMethod)), FlexCell(fmtMoney(r.grandTotal)),
+                FlexCell(fmtMoney(r.paidAmount)),
+                r.isCancelled() ? FlexCell(QStringLiteral("Cancelled"), semiBold(kRed))
+                                : FlexCell(fmtMoney(r.dueAmount)) });
+        }
+        _invoices = fixedTable(new FullWidthTable(
+            { QStringLiteral("Invoice"), QStringLiteral("Date"), QStringLiteral("Customer"), QStringLiteral("Payment"),
+                QStringLiteral("Total"), QStringLiteral("Paid"), QStringLiteral("Due") },
+            { 2, 2, 3, 2, 2, 2, 2 }, { 4, 5, 6 }, rows, std::nullopt, page()));
+        _invoices->setObjectName(QStringLiteral("invoiceTable"));
+        body()->insertWidget(body()->count() - 1, _invoices);
+    }
+}
+
+SalesSummaryPanel::~SalesSummaryPanel() = default;
+
+ExportTable SalesSummaryPanel::exportTable() const
+{
+    return SalesSummaryReport::table(_data, _rangeLabel, Platform::clock().now());
+}

@@ -1,0 +1,380 @@
+#include "booking_view_fixture.h"
+
+#include "bookings/booking_form_dialog.h"
+
+#include "booking_form_opener.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace BookingViewTest;
+
+namespace
+{
+
+QString key(const QDate &d)
+{
+    return d.toString("yyyy-MM-dd");
+}
+
+} // namespace
+
+class TestBookingForm : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Session> s;
+    std::unique_ptr<QWidget> host;
+
+    void serveDoctors()
+    {
+        s->backend.on("GET", "/doctors.php",
+            ok({ { "doctors", array({ doctorJson(4, "Mehta", 350.5), doctorJson(5, "Rao", 0) }) } }));
+    }
+
+    BookingFormDialog *openForm(const BookingFormPresets &presets = {})
+    {
+        showBookingFormDialog(host.get(), presets);
+        auto *form = waitForWindow<BookingFormDialog>("bookingFormDialog");
+        if (form && !QTest::qWaitFor([&] { return form->doctors().size() == 2; }, 5000))
+            qWarning("the doctors did not arrive");
+        return form;
+    }
+
+    QList<QJsonObject> slotRequests(bool range) const
+    {
+        QList<QJsonObject> out;
+        for (const QJsonObject &o : s->bodiesTo("/slots.php")) {
+            if (o.contains("date_to") == range)
+                out.append(o);
+        }
+        return out;
+    }
+
+    QToolButton *dayButton(BookingFormDialog *form, const QDate &day)
+    {
+        while (form->calendarMonth() < QDate(day.year(), day.month(), 1))
+            QTest::mouseClick(form->findChild<QAbstractButton *>("nextMonth"), Qt::LeftButton);
+        while (form->calendarMonth() > QDate(day.year(), day.month(), 1))
+            QTest::mouseClick(form->findChild<QAbstractButton *>("previousMonth"), Qt::LeftButton);
+        return form->findChild<QToolButton *>("day_" + key(day));
+    }
+
+    /// Doctor 4 chosen by keys, today tapped and slot 71 picked.
+    void chooseDoctorDayAndSlot(BookingFormDialog *form)
+    {
+        auto *doctor = form->findChild<QComboBox *>("formDoctor");
+        doctor->setFocus();
+        doctor->setCurrentIndex(-1);
+        QTest::keyClick(doctor, Qt::Key_Down);
+        QTRY_VERIFY(form->selectedDoctor().has_value());
+        QCOMPARE(form->selectedDoctor()->doctorId, 4);
+        QTRY_VERIFY(!form->isLoadingSlots());
+        QTest::mouseClick(form->findChild<QToolButton *>("slot_71"), Qt::LeftButton);
+        QCOMPARE(form->selectedSlot()->slotId, 71);
+    }
+
+private slots:
+    void init()
+    {
+        s = std::make_unique<Session>();
+        host = std::make_unique<QWidget>();
+        host->resize(900, 800);
+        host->show();
+        serveDoctors();
+        s->backend.on("GET", "/bookings.php", bookingsReply({}, 0));
+    }
+    void cleanup()
+    {
+        host.reset();
+        s.reset();
+    }
+
+    void calendarWindowSlotStatesAndAvailableDays()
+    {
+        const QDate today = QDate::currentDate();
+        s->backend.on("POST", "/slots.php",
+            slotsReply({ slotJson(71, key(today), "09:00", false, 1), slotJson(72, key(today), "09:15", true, 2),
+                slotJson(73, key(today), "09:30", false, std::nullopt, true),
+                slotJson(74, key(today.addDays(3)), "10:00", true) }));
+        BookingFormPresets presets;
+        presets.initialDoctorId = 4;
+        auto *form = openForm(presets);
+        QVERIFY(form);
+        QTRY_VERIFY(!form->isLoadingAvailability() && !form->isLoadingSlots());
+        QCOMPARE(form->selectedDoctor()->doctorId, 4);
+        QCOMPARE(form->findChild<QLabel *>("consultationFee")->text(), QStringLiteral("₹351"));
+
+        const QJsonObject range = slotRequests(true).value(0);
+        QCOMPARE(range.value("date").toString(), key(today));
+        QCOMPARE(range.value("date_to").toString(), key(QDateTime::currentDateTime().addDays(60).date()));
+        QCOMPARE(slotRequests(false).value(0).value("date").toString(), key(today));
+        QCOMPARE(form->availableDays(), QSet<QString> { key(today) });
+
+        // Booked chips are struck and cannot be chosen; a cancelled booking's slot can be rebooked.
+        QVERIFY(!form->findChild<QToolButton *>("slot_72")->isEnabled());
+        QVERIFY(form->findChild<QToolButton *>("slot_73")->text().endsWith("Rebook"));
+        QCOMPARE(form->findChild<QToolButton *>("slot_71")->text(), QStringLiteral("#1\n09:00 - 09:15"));
+        QCOMPARE(form->findChild<QToolButton *>("slot_73")->text(), QStringLiteral("↻ #3\n09:30 - 09:45\nRebook"));
+        QTest::mouseClick(form->findChild<QToolButton *>("slot_73"), Qt::LeftButton);
+        QCOMPARE(form->selectedSlot()->slotId, 73);
+
+        QToolButton *first = dayButton(form, today);
+        QVERIFY(first && first->isEnabled());
+        QVERIFY(first->accessibleName().endsWith(", available"));
+        if (today.day() > 1)
+            QVERIFY(!dayButton(form, today.addDays(-1))->isEnabled());
+        const QDate last = QDateTime::currentDateTime().addDays(60).date();
+        QVERIFY(dayButton(form, last)->isEnabled());
+        QVERIFY(!dayButton(form, last.addDays(1))->isEnabled());
+        QCOMPARE(form->findChild<QLabel *>("monthTitle")->text(), QLocale::c().toString(last.addDays(1), "MMM yyyy"));
+
+        // A tap on a day in the window lists that day and clears the slot.
+        const int dayLoads = int(slotRequests(false).size());
+        QTest::mouseClick(dayButton(form, last), Qt::LeftButton);
+        QCOMPARE(form->selectedDate(), last);
+        QVERIFY(!form->selectedSlot());
+        QTRY_COMPARE(int(slotRequests(false).size()), dayLoads + 1);
+        QCOMPARE(slotRequests(false).last().value("date").toString(), key(last));
+    }
+
+    void availabilityPagesThroughTheWholeWindow()
+    {
+        QList<QJsonObject> page;
+        const QDate today = QDate::currentDate();
+        for (int i = 0; i < 200; ++i)
+            page.append(slotJson(1000 + i, key(today.addDays(i % 30)), "09:00", i % 2 == 0));
+        s->backend.on("POST", "/slots.php", slotsReply(page, 250));
+        BookingFormPresets presets;
+        presets.initialDoctorId = 4;
+        auto *form = openForm(presets);
+        QVERIFY(form);
+        QTRY_VERIFY(!form->isLoadingAvailability());
+        const QList<QJsonObject> range = slotRequests(true);
+        QCOMPARE(range.size(), 2);
+        QCOMPARE(range[0].value("offset").toInt(), 0);
+        QCOMPARE(range[1].value("offset").toInt(), 200);
+        QCOMPARE(form->availableDays().size(), 15);
+    }
+
+    void autoPickNeverTakesARelativeSharingTheNumber_data()
+    {
+        QTest::addColumn<QString>("presetName");
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<bool>("warning");
+        QTest::newRow("the booked patient") << "Sita Kumar" << 2 << false;
+        QTest::newRow("nobody of that name") << "Gita Kumar" << 0 << true;
+    }
+    void autoPickNeverTakesARelativeSharingTheNumber()
+    {
+        QFETCH(QString, presetName);
+        QFETCH(int, picked);
+        QFETCH(bool, warning);
+        s->backend.on("POST", "/slots.php", slotsReply({}));
+        s->backend.on("POST", "/patients_list.php",
+            patientsReply(
+                { patientJson(1, "Ramesh Kumar", "9876543210"), patientJson(2, "Sita Kumar", "919876543210") }));
+        BookingFormPresets presets;
+        presets.initialPatientMobile = " 9876543210 ";
+        presets.initialPatientName = presetName;
+        auto *form = openForm(presets);
+        QVERIFY(form);
+        QVERIFY(s->backend.waitForRequestsTo("/patients_list.php", 1));
+        QTRY_VERIFY(!form->isSearching() && form->patientResults().size() == 2);
+        QCOMPARE(s->bodiesTo("/patients_list.php").first().value("search").toString(), QStringLiteral("9876543210"));
+        QCOMPARE(form->selectedPatient() ? form->selectedPatient()->patientId() : 0, picked);
+        auto *note = form->findChild<QLabel *>("multiplePatients");
+        QCOMPARE(note->isVisible(), warning);
+        if (warning)
+            QCOMPARE(note->text(),
+                "Multiple patients share 9876543210. Tap Select on the correct name — or Create New Patient for \""
+                    + presetName + "\" as a separate entry.");
+    }
+
+    void anOvertakenPatientSearchIsDropped()
+    {
+        s->backend.on("POST", "/slots.php", slotsReply({}));
+        auto *form = openForm();
+        QVERIFY(form);
+        auto *mobile = form->findChild<QLineEdit *>("patientMobile");
+        s->backend.queue("POST", "/patients_list.php", patientsReply({ patientJson(1, "Late Answer", "98") }, 600));
+        s->backend.queue("POST", "/patients_list.php", patientsReply({ patientJson(2, "Fresh Answer", "987") }));
+        mobile->setFocus();
+        QTest::keyClicks(mobile, "98");
+        QVERIFY(s->backend.waitForRequestsTo("/patients_list.php", 1));
+        QTest::keyClicks(mobile, "7");
+        QVERIFY(s->backend.waitForRequestsTo("/patients_list.php", 2));
+        QTRY_VERIFY(!form->patientResults().isEmpty());
+        QTest::qWait(900);
+        QCOMPARE(form->patientResults().size(), 1);
+        QCOMPARE(form->patientResults().first().patientName(), QStringLiteral("Fresh Answer"));
+        // One character runs no search and empties the results.
+        mobile->selectAll();
+        QTest::keyClicks(mobile, "9");
+        QVERIFY(form->patientResults().isEmpty());
+        QVERIFY(!form->findChild<QWidget *>("noPatientPanel")->isVisible());
+    }
+
+    void aNewPatientIsBookedWithTheExactBody()
+    {
+        const QDate today = QDate::currentDate();
+        s->backend.on("POST", "/slots.php", slotsReply({ slotJson(71, key(today), "09:00", false, 6) }));
+        s->backend.on("POST", "/patients_list.php", patientsReply({}));
+        s->backend.on("POST", "/patients.php",
+            ok({ { "patient", QJsonObject { { "patient_id", 55 }, { "patient_name", "Asha Rao (2019)" } } } }));
+        s->backend.on("POST", "/add_booking.php", ok({ { "booking_code", "BK-7" } }));
+        Future<bool> result = showBookingFormDialog(host.get(), {});
+        auto *form = waitForWindow<BookingFormDialog>("bookingFormDialog");
+        QVERIFY(form);
+        QTRY_COMPARE(form->doctors().size(), 2);
+        chooseDoctorDayAndSlot(form);
+
+        auto *mobile = form->findChild<QLineEdit *>("patientMobile");
+        mobile->setFocus();
+        QTest::keyClicks(mobile, "+91 98765 43210");
+        QTRY_VERIFY(form->findChild<QWidget *>("noPatientPanel")->isVisible());
+        QTest::mouseClick(form->findChild<QPushButton *>("createNewPatientEmpty"), Qt::LeftButton);
+        auto *name = form->findChild<QLineEdit *>("patientName");
+        QTRY_VERIFY(name->isVisible());
+        QTest::keyClicks(name, "  Asha Rao ");
+        QTest::keyClicks(form->findChild<QLineEdit *>("formPaidAmount"), "200");
+        QTest::keyClicks(form->findChild<QPlainTextEdit *>("formNotes"), " Fever ");
+        QTest::mouseClick(form->findChild<QPushButton *>("createBooking"), Qt::LeftButton);
+        QVERIFY(form->isSubmitting());
+
+        QCOMPARE(questionText(),
+            "Patient: Asha Rao (2019)\nMobile: 9876543210\nDr. Mehta • " + key(today) + " • Slot #6 • 09:00 - 09:15");
+        QVERIFY(waitForWindow<QWidget>("bookingQuestion")->findChild<QLabel *>("questionNote")->isVisible());
+        QCOMPARE(s->rawBodiesTo("/patients.php"),
+            QList<QByteArray> { "{\"action\":\"search_or_create\",\"pharmacy_id\":12,\"mobile\":\"9876543210\","
+                                "\"name\":\"Asha Rao\"}" });
+        const int lists = s->count("/bookings.php");
+        QVERIFY(clickIn("bookingQuestion", "confirmButton"));
+        QVERIFY(hasToast("Booking created! ID: BK-7"));
+        QVERIFY(settle(result));
+        QVERIFY(result.value());
+        QCOMPARE(s->rawBodiesTo("/add_booking.php"),
+            QList<QByteArray> { "{\"doctor_id\":4,\"patient_id\":55,\"slot_id\":71,\"booking_date\":\""
+                + key(today).toUtf8()
+                + "\",\"status\":\"pending\",\"booking_notes\":\"Fever\",\"paid_amount\":200.0,\"consultation_fee\":"
+                  "350.5}" });
+        QVERIFY(s->count("/bookings.php") > lists);
+        // The re-test before the booking asked for the chosen day again.
+        QCOMPARE(slotRequests(false).last().value("date").toString(), key(today));
+    }
+
+    void theEntriesAreCheckedBeforeAnythingIsSent()
+    {
+        const QDate today = QDate::currentDate();
+        s->backend.on("POST", "/slots.php", slotsReply({ slotJson(71, key(today), "09:00") }));
+        s->backend.on("POST", "/patients_list.php", patientsReply({}));
+        auto *form = openForm();
+        QVERIFY(form);
+        auto *create = form->findChild<QPushButton *>("createBooking");
+        QTest::mouseClick(create, Qt::LeftButton);
+        QVERIFY(hasToast("Please select a doctor"));
+        auto *doctor = form->findChild<QComboBox *>("formDoctor");
+        doctor->setCurrentIndex(-1);
+        doctor->setFocus();
+        QTest::keyClick(doctor, Qt::Key_Down);
+        QTRY_VERIFY(!form->isLoadingSlots() && form->selectedDoctor());
+        QTest::mouseClick(create, Qt::LeftButton);
+        QVERIFY(hasToast("Please select a time slot"));
+        QTest::mouseClick(form->findChild<QToolButton *>("slot_71"), Qt::LeftButton);
+        QTest::mouseClick(create, Qt::LeftButton);
+        QVERIFY(hasToast("Please enter patient name"));
+        auto *mobile = form->findChild<QLineEdit *>("patientMobile");
+        QTest::keyClicks(mobile, "987654321");
+        QTRY_VERIFY(form->findChild<QWidget *>("noPatientPanel")->isVisible());
+        QTest::mouseClick(form->findChild<QPushButton *>("createNewPatientEmpty"), Qt::LeftButton);
+        QTest::keyClicks(form->findChild<QLineEdit *>("patientName"), "Asha");
+        QTest::mouseClick(create, Qt::LeftButton);
+        QVERIFY(hasToast("Enter a valid mobile number"));
+        QTest::keyClicks(mobile, "0");
+        QTest::mouseClick(form->findChild<QPushButton *>("createNewPatientEmpty"), Qt::LeftButton);
+        QTest::keyClicks(form->findChild<QLineEdit *>("formPaidAmount"), "-100");
+        QTest::mouseClick(create, Qt::LeftButton);
+        QVERIFY(hasToast("Enter a paid amount of 0 or more"));
+        QCOMPARE(s->count("/patients.php"), 0);
+        QCOMPARE(s->count("/add_booking.php"), 0);
+        QVERIFY(!form->isSubmitting());
+    }
+
+    void aSlotTakenMeanwhileIsNotBooked()
+    {
+        const QDate today = QDate::currentDate();
+        s->backend.on(
+            "POST", "/slots.php", slotsReply({ slotJson(71, key(today), "09:00"), slotJson(75, key(today), "09:45") }));
+        s->backend.on("POST", "/patients_list.php", patientsReply({ patientJson(9, "Ravi", "9876543210") }));
+        auto *form = openForm();
+        QVERIFY(form);
+        chooseDoctorDayAndSlot(form);
+        QTest::keyClicks(form->findChild<QLineEdit *>("patientMobile"), "9876543210");
+        QTRY_VERIFY(form->patientResults().size() == 1);
+        auto *results = form->findChild<QListWidget *>("patientResults");
+        results->setFocus();
+        results->setCurrentRow(0);
+        QTest::keyClick(results, Qt::Key_Return);
+        QCOMPARE(form->selectedPatient()->patientId(), 9);
+        QTest::mouseClick(form->findChild<QPushButton *>("createBooking"), Qt::LeftButton);
+        QCOMPARE(questionText().section('\n', 0, 1), QStringLiteral("Patient: Ravi\nMobile: 9876543210"));
+        s->backend.on("POST", "/slots.php",
+            slotsReply({ slotJson(71, key(today), "09:00", true), slotJson(75, key(today), "09:45") }));
+        QVERIFY(clickIn("bookingQuestion", "confirmButton"));
+        QVERIFY(hasToast("This slot was just booked — please pick another"));
+        QVERIFY(!form->selectedSlot());
+        QVERIFY(!form->findChild<QToolButton *>("slot_71")->isEnabled());
+        QCOMPARE(s->count("/add_booking.php"), 0);
+        QCOMPARE(s->count("/patients.php"), 0);
+        QVERIFY(!form->isSubmitting());
+    }
+
+    void aBookingWithoutAnswerIsNotSentAgain()
+    {
+        const QDate today = QDate::currentDate();
+        s->backend.on("POST", "/slots.php", slotsReply({ slotJson(71, key(today), "09:00") }));
+        s->backend.on("POST", "/patients_list.php", patientsReply({ patientJson(9, "Ravi", "9876543210") }));
+        Reply dropped;
+        dropped.drop = true;
+        s->backend.on("POST", "/add_booking.php", dropped);
+        auto *form = openForm();
+        QVERIFY(form);
+        chooseDoctorDayAndSlot(form);
+        QTest::keyClicks(form->findChild<QLineEdit *>("patientMobile"), "9876543210");
+        QTRY_VERIFY(form->patientResults().size() == 1);
+        form->selectPatient(0);
+        const int lists = s->count("/bookings.php");
+        QTest::mouseClick(form->findChild<QPushButton *>("createBooking"), Qt::LeftButton);
+        QVERIFY(clickIn("bookingQuestion", "confirmButton"));
+        QVERIFY(hasToast("The server did not answer; the booking may have been saved. The bookings list is reloaded: "
+                         "check it before booking again."));
+        QTRY_VERIFY(s->count("/bookings.php") > lists);
+        QCOMPARE(s->count("/add_booking.php"), 1);
+        QVERIFY(!form->isSubmitting());
+    }
+
+    void theHomeOpensTheFormThroughTheOpener()
+    {
+        s->backend.on("POST", "/slots.php", slotsReply({}));
+        BookingFormPresets presets;
+        presets.initialDoctorId = 5;
+        presets.initialDate = QDateTime::currentDateTime();
+        Future<bool> result = openBookingForm(host.get(), presets);
+        auto *form = waitForWindow<BookingFormDialog>("bookingFormDialog");
+        QVERIFY(form);
+        QTRY_VERIFY(form->selectedDoctor().has_value());
+        QCOMPARE(form->selectedDoctor()->doctorId, 5);
+        QCOMPARE(s->bodiesTo("/slots.php").value(0).value("doctor_id").toInt(), 5);
+        QTest::mouseClick(form->findChild<QPushButton *>("cancelBookingForm"), Qt::LeftButton);
+        QVERIFY(settle(result));
+        QVERIFY(!result.value());
+    }
+};
+
+QTEST_MAIN(TestBookingForm)
+#include "test_booking_form.moc"

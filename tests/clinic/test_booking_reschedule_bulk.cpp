@@ -1,0 +1,340 @@
+#include "booking_view_fixture.h"
+
+#include "bookings/bookings_section.h"
+#include "bookings/bulk_edit_dialog.h"
+#include "bookings/date_pick_dialog.h"
+#include "bookings/reschedule_dialog.h"
+#include "bookings/time_pick_dialog.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QToolButton>
+
+using namespace BookingViewTest;
+
+namespace
+{
+
+QString key(const QDate &d)
+{
+    return d.toString("yyyy-MM-dd");
+}
+
+QJsonObject appointment(int id, const QString &name)
+{
+    return QJsonObject { { "booking_id", id }, { "patient_name", name }, { "patient_phone", "98765" },
+        { "booking_time", "10:00:00" }, { "status", "pending" } };
+}
+
+/// Picks `day` in the open date picker by keys.
+bool pickDay(const QDate &day)
+{
+    auto *picker = waitForWindow<DatePickDialog>("datePickDialog");
+    if (!picker)
+        return false;
+    picker->calendar()->setSelectedDate(day);
+    QWidget *view = picker->calendar()->findChild<QAbstractItemView *>();
+    if (!view || picker->calendar()->selectedDate() != day)
+        return false;
+    QTest::keyClick(view, Qt::Key_Return);
+    if (!noWindow("datePickDialog"))
+        return false;
+    QTest::qWait(20); // the pick reaches its view on the next turn of the loop
+    return true;
+}
+
+} // namespace
+
+class TestBookingRescheduleBulk : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Session> s;
+    std::unique_ptr<QWidget> host;
+
+    BookingModel booking(const QString &date, const QString &time)
+    {
+        QJsonObject o = bookingJson(1, "confirmed", 4, 2, date);
+        o.insert("booking_time", time);
+        return *BookingModel::fromJson(o);
+    }
+
+    RescheduleDialog *openReschedule(const BookingModel &b, Future<bool> *result = nullptr)
+    {
+        Future<bool> f = showRescheduleDialog(host.get(), b);
+        if (result)
+            *result = f;
+        auto *d = waitForWindow<RescheduleDialog>("rescheduleDialog");
+        if (d && !QTest::qWaitFor([&] { return !d->isLoadingSlots(); }, 5000))
+            qWarning("the free slots did not arrive");
+        return d;
+    }
+
+    BulkEditDialog *openBulk(Future<bool> *result)
+    {
+        *result = showBulkEditDialog(host.get());
+        auto *d = waitForWindow<BulkEditDialog>("bulkEditDialog");
+        if (d && !QTest::qWaitFor([&] { return d->doctors().size() == 2; }, 5000))
+            qWarning("the doctors did not arrive");
+        return d;
+    }
+
+    /// Doctor 4 chosen by keys, the from-date picked and the day fetched.
+    void fetchDay(BulkEditDialog *d, const QDate &from)
+    {
+        auto *doctor = d->findChild<QComboBox *>("bulkDoctor");
+        doctor->setFocus();
+        QTest::keyClick(doctor, Qt::Key_Down);
+        QTRY_VERIFY(d->findChild<QPushButton *>("bulkFromDate"));
+        QTest::mouseClick(d->findChild<QPushButton *>("bulkFromDate"), Qt::LeftButton);
+        QVERIFY(pickDay(from));
+        QCOMPARE(d->fromDate(), std::optional<QDate>(from));
+        auto *get = d->findChild<QPushButton *>("bulkGet");
+        QVERIFY(get->isEnabled());
+        QTest::mouseClick(get, Qt::LeftButton);
+        QTRY_VERIFY(!d->isLoadingRows());
+    }
+
+private slots:
+    void init()
+    {
+        s = std::make_unique<Session>();
+        host = std::make_unique<QWidget>();
+        host->resize(900, 800);
+        host->show();
+        s->backend.on("GET", "/bookings.php", bookingsReply({}, 0));
+        s->backend.on(
+            "GET", "/doctors.php", ok({ { "doctors", array({ doctorJson(4, "Mehta"), doctorJson(5, "Rao") }) } }));
+    }
+    void cleanup()
+    {
+        host.reset();
+        s.reset();
+    }
+
+    void rescheduleReadsTheBookingBackAndAnUnchangedSaveKeepsIt_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("sentDate");
+        QTest::addColumn<QString>("sentTime");
+        QTest::newRow("seconds") << "2025-03-04"
+                                 << "09:30:00"
+                                 << "2025-03-04"
+                                 << "09:30:00";
+        QTest::newRow("no leading zeros") << "2025-3-4"
+                                          << "9:05"
+                                          << "2025-03-04"
+                                          << "09:05:00";
+        QTest::newRow("am suffix") << "2025-03-04"
+                                   << "9:30 AM"
+                                   << "2025-03-04"
+                                   << "09:30:00";
+        QTest::newRow("pm suffix") << "2025-03-04"
+                                   << "2:15 pm"
+                                   << "2025-03-04"
+                                   << "14:15:00";
+    }
+    void rescheduleReadsTheBookingBackAndAnUnchangedSaveKeepsIt()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        QFETCH(QString, sentDate);
+        QFETCH(QString, sentTime);
+        s->backend.on("POST", "/slots.php", slotsReply({ slotJson(81, sentDate, "11:00") }));
+        s->backend.on("POST", "/update_booking.php", ok());
+        Future<bool> result;
+        auto *d = openReschedule(booking(date, time), &result);
+        QVERIFY(d);
+        QCOMPARE(d->findChild<QPushButton *>("rescheduleDate")->text(), sentDate);
+        QCOMPARE(d->selectedTime().toString("HH:mm:00"), sentTime);
+        QCOMPARE(s->bodiesTo("/slots.php").value(0).value("date").toString(), sentDate);
+        QTest::mouseClick(d->findChild<QPushButton *>("saveReschedule"), Qt::LeftButton);
+        QVERIFY(settle(result));
+        QVERIFY(result.value());
+        QCOMPARE(s->rawBodiesTo("/update_booking.php"),
+            QList<QByteArray> { "{\"action\":\"reschedule\",\"pharmacy_id\":12,\"booking_id\":1,\"booking_date\":\""
+                + sentDate.toUtf8() + "\",\"booking_time\":\"" + sentTime.toUtf8() + "\"}" });
+    }
+
+    void aSlotOfAnotherDayIsNeverSentWithTheNewDate()
+    {
+        const QDate day1 = QDate::currentDate().addDays(2);
+        const QDate day2 = QDate::currentDate().addDays(5);
+        s->backend.on("POST", "/slots.php",
+            slotsReply({ slotJson(81, key(day1), "11:00"), slotJson(82, key(day1), "11:15", true) }));
+        s->backend.on("POST", "/update_booking.php", ok());
+        Future<bool> result;
+        auto *d = openReschedule(booking(key(day1), "10:00:00"), &result);
+        QVERIFY(d);
+        QCOMPARE(d->freeSlots().size(), 1);
+        QTest::mouseClick(d->findChild<QToolButton *>("freeSlot_81"), Qt::LeftButton);
+        QCOMPARE(d->selectedSlotId(), std::optional<int>(81));
+
+        // The new day's list is slow: the old day's slots are gone meanwhile.
+        s->backend.on("POST", "/slots.php", slotsReply({ slotJson(91, key(day2), "12:00") }, std::nullopt, 400));
+        QTest::mouseClick(d->findChild<QPushButton *>("rescheduleDate"), Qt::LeftButton);
+        QVERIFY(pickDay(day2));
+        QCOMPARE(d->selectedSlotId(), std::nullopt);
+        QVERIFY(d->freeSlots().isEmpty());
+        QVERIFY(!d->findChild<QToolButton *>("freeSlot_81"));
+        QTRY_VERIFY(!d->isLoadingSlots());
+        QTest::mouseClick(d->findChild<QToolButton *>("freeSlot_91"), Qt::LeftButton);
+
+        // Another time keeps the slot; both go.
+        QTest::mouseClick(d->findChild<QPushButton *>("rescheduleTime"), Qt::LeftButton);
+        auto *picker = waitForWindow<TimePickDialog>("timePickDialog");
+        QVERIFY(picker);
+        picker->edit()->setTime(QTime(16, 45));
+        QTest::keyClick(picker->edit(), Qt::Key_Return);
+        QVERIFY(noWindow("timePickDialog"));
+        QTest::qWait(20);
+        QCOMPARE(d->selectedSlotId(), std::optional<int>(91));
+        QTest::mouseClick(d->findChild<QPushButton *>("saveReschedule"), Qt::LeftButton);
+        QVERIFY(settle(result));
+        QCOMPARE(s->rawBodiesTo("/update_booking.php"),
+            QList<QByteArray> { "{\"action\":\"reschedule\",\"pharmacy_id\":12,\"booking_id\":1,\"booking_date\":\""
+                + key(day2).toUtf8() + "\",\"booking_time\":\"16:45:00\",\"slot_id\":91}" });
+    }
+
+    void aRefusedRescheduleKeepsTheDialog()
+    {
+        s->backend.on("POST", "/slots.php", Reply::json(QByteArray("{}"), 500));
+        s->backend.on("POST", "/update_booking.php", ok({ { "success", false }, { "message", "Slot full" } }));
+        auto *d = openReschedule(booking("2025-03-04", "09:30:00"));
+        QVERIFY(d);
+        QVERIFY(d->findChild<QLabel *>("noFreeSlots")->isVisible());
+        QTest::mouseClick(d->findChild<QPushButton *>("saveReschedule"), Qt::LeftButton);
+        QVERIFY(hasToast("Failed to reschedule"));
+        QVERIFY(d->isVisible());
+        QVERIFY(!d->isSaving());
+        QCOMPARE(s->count("/update_booking.php"), 1);
+    }
+
+    void bulkMoveFromTheSectionReloadsTheList()
+    {
+        const QDate from(2025, 3, 1);
+        s->backend.on("GET", "/bulk_update_date.php",
+            ok({ { "appointments",
+                array({ appointment(11, "Asha"), appointment(12, "Ravi"), appointment(13, "Meena") }) } }));
+        s->backend.on("POST", "/bulk_update_date.php",
+            ok({ { "moved_ids", QJsonArray { 11, 12, 13 } }, { "message", "3 appointments moved" } }));
+        std::unique_ptr<BookingsSection> section(new BookingsSection(nullptr, nullptr));
+        section->resize(1100, 760);
+        section->show();
+        QTRY_VERIFY(s->count("/bookings.php") >= 1);
+        QTRY_VERIFY(!s->bookings().isLoading());
+        QTest::mouseClick(section->findChild<QAbstractButton *>("bulkEditDates"), Qt::LeftButton);
+        auto *d = waitForWindow<BulkEditDialog>("bulkEditDialog");
+        QVERIFY(d);
+        QTRY_COMPARE(d->doctors().size(), 2);
+        QVERIFY(s->backend.requestsTo("/doctors.php").value(0).rawQuery.isEmpty()
+            || s->backend.requestsTo("/doctors.php").size() == 1);
+        fetchDay(d, from);
+        const FakeBackend::Request get = s->backend.requestsTo("/bulk_update_date.php").first();
+        QCOMPARE(get.query("doctor_id"), QStringLiteral("4"));
+        QCOMPARE(get.query("booking_date"), QStringLiteral("2025-03-01"));
+        QVERIFY(!get.rawQuery.contains("pharmacy_id"));
+        QCOMPARE(d->rows().size(), 3);
+        QCOMPARE(d->findChild<QListWidget *>("bulkRows")->item(0)->text(),
+            QStringLiteral("Asha  •  #11\n98765  •  10:00  •  pending"));
+
+        auto *all = d->findChild<QPushButton *>("bulkAll");
+        QTest::mouseClick(all, Qt::LeftButton);
+        QCOMPARE(d->selectedIds(), (QList<int> { 11, 12, 13 }));
+        QCOMPARE(all->text(), QStringLiteral("None"));
+        QTest::mouseClick(all, Qt::LeftButton);
+        QVERIFY(d->selectedIds().isEmpty());
+        auto *update = d->findChild<QPushButton *>("bulkUpdate");
+        QTest::mouseClick(update, Qt::LeftButton);
+        QVERIFY(hasToast("Please select at least one appointment"));
+        QTest::mouseClick(all, Qt::LeftButton);
+        QTest::mouseClick(update, Qt::LeftButton);
+        QVERIFY(hasToast("Please select a new date"));
+        QTest::mouseClick(d->findChild<QPushButton *>("bulkNewDate"), Qt::LeftButton);
+        QVERIFY(pickDay(QDate(2025, 3, 2)));
+        QCOMPARE(d->findChild<QLabel *>("bulkSelectedCount")->text(), QStringLiteral("3 selected"));
+        const int lists = s->count("/bookings.php");
+        QTest::mouseClick(update, Qt::LeftButton);
+        QCOMPARE(questionText(), QStringLiteral("Move 3 appointment(s) to 02 Mar 2025?"));
+        QVERIFY(clickIn("bookingQuestion", "confirmButton"));
+        QVERIFY(hasToast("3 appointments moved"));
+        QCOMPARE(s->rawBodiesTo("/bulk_update_date.php").last(),
+            QByteArray("{\"booking_ids\":[11,12,13],\"new_date\":\"2025-03-02\"}"));
+        QVERIFY(noWindow("bulkEditDialog"));
+        QTRY_VERIFY(s->count("/bookings.php") > lists);
+    }
+
+    void aPartialMoveKeepsTheSkippedTickedAndStillReloads()
+    {
+        s->backend.on("GET", "/bulk_update_date.php",
+            ok({ { "appointments",
+                array({ appointment(11, "Asha"), appointment(12, "Ravi"), appointment(13, "Meena") }) } }));
+        s->backend.on("POST", "/bulk_update_date.php",
+            ok({ { "moved_ids", QJsonArray { 11, "12" } },
+                { "failed_ids", QJsonArray { QJsonObject { { "booking_id", 13 }, { "reason", "Slot full" } } } } }));
+        Future<bool> result;
+        auto *d = openBulk(&result);
+        QVERIFY(d);
+        fetchDay(d, QDate(2025, 3, 1));
+        d->toggleSelectAll();
+        d->setNewDate(QDate(2025, 3, 2));
+        QTest::mouseClick(d->findChild<QPushButton *>("bulkUpdate"), Qt::LeftButton);
+        QVERIFY(clickIn("bookingQuestion", "confirmButton"));
+        QVERIFY(hasToast("2 moved, 1 skipped (#13: Slot full)"));
+        QCOMPARE(d->selectedIds(), QList<int> { 13 });
+        QCOMPARE(d->rows().size(), 3);
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->findChild<QListWidget *>("bulkRows")->item(2)->checkState(), Qt::Checked);
+        QTest::mouseClick(d->findChild<QPushButton *>("bulkClose"), Qt::LeftButton);
+        QVERIFY(settle(result));
+        QVERIFY(result.value());
+    }
+
+    void nothingMovedIsAFailure()
+    {
+        s->backend.on("GET", "/bulk_update_date.php", ok({ { "appointments", array({ appointment(13, "Meena") }) } }));
+        s->backend.on("POST", "/bulk_update_date.php",
+            ok({ { "failed_ids", QJsonArray { QJsonObject { { "booking_id", "13" } } } } }));
+        Future<bool> result;
+        auto *d = openBulk(&result);
+        QVERIFY(d);
+        fetchDay(d, QDate(2025, 3, 1));
+        d->toggleRow(13);
+        d->setNewDate(QDate(2025, 3, 1));
+        QTest::mouseClick(d->findChild<QPushButton *>("bulkUpdate"), Qt::LeftButton);
+        QVERIFY(clickIn("bookingQuestion", "confirmButton"));
+        QVERIFY(hasToast("0 moved, 1 skipped (#13: skipped)"));
+        QVERIFY(d->isVisible());
+        QTest::mouseClick(d->findChild<QPushButton *>("bulkClose"), Qt::LeftButton);
+        QVERIFY(settle(result));
+        QVERIFY(!result.value());
+    }
+
+    void anAnswerForADoctorNoLongerChosenIsDropped()
+    {
+        s->backend.on("GET", "/bulk_update_date.php",
+            delayed(ok({ { "appointments", array({ appointment(11, "Asha") }) } }), 500));
+        Future<bool> result;
+        auto *d = openBulk(&result);
+        QVERIFY(d);
+        d->chooseDoctor(4);
+        d->setFromDate(QDate(2025, 3, 1));
+        d->setNewDate(QDate(2025, 3, 9));
+        d->loadRows();
+        QVERIFY(!d->newDate()); // every fetch forgets the target date
+        QVERIFY(s->backend.waitForRequestsTo("/bulk_update_date.php", 1));
+        d->chooseDoctor(5);
+        QTest::qWait(800);
+        QVERIFY(d->rows().isEmpty());
+        QVERIFY(d->findChild<QLabel *>("bulkPrompt")->isVisible());
+        QVERIFY(!d->findChild<QPushButton *>("bulkUpdate")->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestBookingRescheduleBulk)
+#include "test_booking_reschedule_bulk.moc"

@@ -1,0 +1,320 @@
+#include "bookings/booking_calendar.h"
+#include "bookings/booking_row_text.h"
+#include "bookings/bulk_move_answer.h"
+#include "bookings/bulk_row.h"
+#include "bookings/patient_auto_pick.h"
+#include "bookings/payment_rules.h"
+#include "bookings/reschedule_input.h"
+
+#include "booking_model.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+namespace
+{
+
+QJsonObject parse(const char *json)
+{
+    return QJsonDocument::fromJson(QByteArray(json)).object();
+}
+
+BookingModel bookingOf(const char *json)
+{
+    return *BookingModel::fromJson(parse(json));
+}
+
+QList<PatientModel> patients(const char *jsonArray)
+{
+    QList<PatientModel> out;
+    for (const QJsonValue &v : QJsonDocument::fromJson(QByteArray(jsonArray)).array())
+        out.append(*PatientModel::fromJson(v.toObject()));
+    return out;
+}
+
+} // namespace
+
+class TestBookingRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void paymentRules_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("fee");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("empty") << "" << 500.0 << "pending"
+                               << "Enter 0 or more";
+        QTest::newRow("negative") << "-100" << 500.0 << "partial"
+                                  << "Enter 0 or more";
+        QTest::newRow("nan") << "nan" << 500.0 << "paid"
+                             << "Enter 0 or more";
+        QTest::newRow("inf") << "inf" << 0.0 << "paid"
+                             << "Enter 0 or more";
+        QTest::newRow("letters") << "12a" << 500.0 << "partial"
+                                 << "Enter 0 or more";
+        QTest::newRow("above fee") << "501" << 500.0 << "paid"
+                                   << "Cannot exceed fee ₹500";
+        QTest::newRow("paid below fee") << "400" << 500.0 << "paid"
+                                        << "Paid status needs full fee ₹500";
+        QTest::newRow("pending with money") << "10" << 500.0 << "pending"
+                                            << "Pending means ₹0 — use Partial/Paid";
+        QTest::newRow("partial full fee") << "500" << 500.0 << "partial"
+                                          << "Partial needs an amount between ₹1 and full fee";
+        QTest::newRow("partial zero") << "0" << 500.0 << "partial"
+                                      << "Partial needs an amount between ₹1 and full fee";
+        QTest::newRow("pending zero") << "0" << 500.0 << "pending"
+                                      << "";
+        QTest::newRow("partial half") << "250" << 500.0 << "partial"
+                                      << "";
+        QTest::newRow("fraction fee saved unchanged") << "350.50" << 350.5 << "paid"
+                                                      << "";
+        QTest::newRow("fraction fee a paisa short") << "350.49" << 350.5 << "paid"
+                                                    << "Paid status needs full fee ₹351";
+        QTest::newRow("fraction above fee") << "350.51" << 350.5 << "paid"
+                                            << "Cannot exceed fee ₹351";
+        QTest::newRow("no fee paid any") << "900" << 0.0 << "paid"
+                                         << "";
+        QTest::newRow("no fee partial zero") << "0" << 0.0 << "partial"
+                                             << "Partial needs an amount between ₹1 and full fee";
+    }
+    void paymentRules()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, fee);
+        QFETCH(QString, status);
+        QFETCH(QString, message);
+        const auto problem = PaymentRules::check(PaymentRules::parseAmount(typed), fee, status);
+        QCOMPARE(problem.value_or(QString()), message);
+    }
+
+    void amountTexts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("sent");
+
+        QTest::newRow("empty sends none") << "  " << false << "none";
+        QTest::newRow("number") << " 200 " << false << "200";
+        QTest::newRow("letters send 0") << "abc" << false << "0";
+        QTest::newRow("negative") << "-100" << true << "none";
+        QTest::newRow("nan") << "nan" << true << "none";
+        QTest::newRow("inf") << "inf" << true << "none";
+    }
+    void amountTexts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        QFETCH(QString, sent);
+        bool wasRefused = false;
+        const auto amount = PaymentRules::formPaidAmount(typed, &wasRefused);
+        QCOMPARE(wasRefused, refused);
+        QCOMPARE(amount ? QString::number(*amount) : QStringLiteral("none"), sent);
+    }
+
+    void amountFieldKeepsTheExactAmount()
+    {
+        QCOMPARE(PaymentRules::amountFieldText(350.5), QStringLiteral("350.5"));
+        QCOMPARE(PaymentRules::amountFieldText(249.6), QStringLiteral("249.6"));
+        QCOMPARE(PaymentRules::amountFieldText(250.0), QStringLiteral("250"));
+        QCOMPARE(PaymentRules::amountFieldText(std::nullopt), QString());
+    }
+
+    void rescheduleTime_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("time");
+
+        QTest::newRow("seconds") << "09:30:00"
+                                 << "09:30";
+        QTest::newRow("four characters") << "9:05"
+                                         << "09:05";
+        QTest::newRow("am") << "9:30 AM"
+                            << "09:30";
+        QTest::newRow("pm without blank") << "1:05pm"
+                                          << "13:05";
+        QTest::newRow("midnight") << "12:15 am"
+                                  << "00:15";
+        QTest::newRow("noon") << "12:15 PM"
+                              << "12:15";
+        QTest::newRow("hour only") << "9"
+                                   << "none";
+        QTest::newRow("out of range") << "25:00"
+                                      << "none";
+        QTest::newRow("thirteen pm") << "13:00 PM"
+                                     << "none";
+        QTest::newRow("letters") << "x:30"
+                                 << "none";
+        QTest::newRow("empty") << ""
+                               << "none";
+    }
+    void rescheduleTime()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, time);
+        const auto parsed = RescheduleInput::parseTime(text);
+        QCOMPARE(parsed ? parsed->toString(QStringLiteral("HH:mm")) : QStringLiteral("none"), time);
+        if (parsed)
+            QCOMPARE(RescheduleInput::timeText(*parsed), time + QStringLiteral(":00"));
+    }
+
+    void rescheduleDate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        const QDate today(2026, 12, 16);
+        QTest::newRow("iso") << "2025-03-04" << QDate(2025, 3, 4);
+        QTest::newRow("no leading zeros") << "2025-3-4" << QDate(2025, 3, 4);
+        QTest::newRow("date-time") << "2025-03-04T10:30:00" << QDate(2025, 3, 4);
+        QTest::newRow("slashes") << "04/03/2025" << today;
+        QTest::newRow("impossible day") << "2025-02-30" << today;
+        QTest::newRow("empty") << "" << today;
+    }
+    void rescheduleDate()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QCOMPARE(RescheduleInput::parseDate(text, QDate(2026, 12, 16)), date);
+    }
+
+    void calendarWindowAndBlanks()
+    {
+        const QDateTime now(QDate(2026, 12, 16), QTime(23, 30));
+        const BookingCalendar::Window w = BookingCalendar::window(now);
+        QVERIFY(w.contains(QDate(2026, 12, 16)));
+        QVERIFY(!w.contains(QDate(2026, 12, 15)));
+        QVERIFY(w.contains(QDate(2026, 12, 16).addDays(60)));
+        QVERIFY(!w.contains(QDate(2026, 12, 16).addDays(61)));
+        QCOMPARE(BookingCalendar::leadingBlanks(QDate(2025, 6, 1)), 6); // a Sunday
+        QCOMPARE(BookingCalendar::leadingBlanks(QDate(2025, 9, 15)), 0); // September 2025 begins on a Monday
+        QCOMPARE(QDate(2024, 2, 1).daysInMonth(), 29);
+        QCOMPARE(BookingCalendar::monthTitle(QDate(2025, 3, 1)), QStringLiteral("Mar 2025"));
+        QCOMPARE(BookingCalendar::chipText(QStringLiteral("2025-03-05")), QStringLiteral("Wed 05 Mar"));
+        QCOMPARE(BookingCalendar::chipText(QStringLiteral("soon")), QStringLiteral(" soon"));
+    }
+
+    void autoPick_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("picked");
+
+        const QString family
+            = QStringLiteral(R"([{"patient_id":1,"patient_name":"Ramesh Kumar","mobile_number":"9876543210"},)"
+                             R"({"patient_id":2,"patient_name":"Sita Kumar","mobile_number":"+91 98765 43210"},)"
+                             R"({"patient_id":3,"patient_name":"Sita Kumar","mobile_number":"9876500000"}])");
+        QTest::newRow("relative sharing the number") << family << "9876543210"
+                                                     << " sita kumar " << 1;
+        QTest::newRow("first of the name") << family << "919876543210"
+                                           << "Ramesh Kumar" << 0;
+        QTest::newRow("no name matches") << family << "9876543210"
+                                         << "Gita" << -1;
+        QTest::newRow("several without a name") << family << "9876543210"
+                                                << "" << -1;
+        QTest::newRow("only one without a name") << family << "9876500000"
+                                                 << "" << 2;
+        QTest::newRow("name of another number") << family << "9876500001"
+                                                << "Sita Kumar" << -1;
+    }
+    void autoPick()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, search);
+        QFETCH(QString, name);
+        QFETCH(int, picked);
+        const auto index = autoPickPatient(patients(list.toUtf8().constData()), search, name);
+        QCOMPARE(index ? int(*index) : -1, picked);
+    }
+
+    void bulkAnswer_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QList<int>>("failedIds");
+        QTest::addColumn<QString>("summary");
+
+        using O = BulkMoveAnswer::Outcome;
+        QTest::newRow("partial")
+            << R"({"success":true,"moved_ids":[11,12],"failed_ids":[{"booking_id":13,"reason":"Slot full"}]})"
+            << int(O::partial) << QList<int> { 13 } << "2 moved, 1 skipped (#13: Slot full)";
+        QTest::newRow("nothing moved") << R"({"success":true,"failed_ids":[{"booking_id":13}]})" << int(O::nothingMoved)
+                                       << QList<int> { 13 } << "0 moved, 1 skipped (#13: skipped)";
+        QTest::newRow("odd moved ids") << R"({"success":true,"moved_ids":["11",0,"x"]})" << int(O::moved)
+                                       << QList<int> {} << "1 moved, 0 skipped ()";
+        QTest::newRow("bare and odd failed entries")
+            << R"({"success":true,"moved_ids":[5],"failed_ids":["14",[1],{"booking_id":"15","reason":""}]})"
+            << int(O::partial) << QList<int> { 14, 15 } << "1 moved, 2 skipped (#14: skipped, #15: skipped)";
+        QTest::newRow("failed_ids not a list") << R"({"success":true,"moved_ids":[5],"failed_ids":"none"})"
+                                               << int(O::moved) << QList<int> {} << "1 moved, 0 skipped ()";
+        QTest::newRow("success without lists")
+            << R"({"success":true})" << int(O::moved) << QList<int> {} << "0 moved, 0 skipped ()";
+    }
+    void bulkAnswer()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, outcome);
+        QFETCH(QList<int>, failedIds);
+        QFETCH(QString, summary);
+        const BulkMoveAnswer a = BulkMoveAnswer::fromJson(parse(answer.toUtf8().constData()));
+        QVERIFY(a.success);
+        QCOMPARE(int(a.outcome()), outcome);
+        QCOMPARE(a.failedIds(), failedIds);
+        QCOMPARE(a.summary(), summary);
+    }
+
+    void bulkRowText()
+    {
+        const BulkRow row = BulkRow::fromJson(
+            parse(R"({"booking_id":"12","patient_name":"Asha","patient_phone":98765,"booking_time":"09:30:00"})"));
+        QCOMPARE(row.title(), QStringLiteral("Asha  •  #12"));
+        QCOMPARE(row.subtitle(), QStringLiteral("98765  •  09:30  •  "));
+        const BulkRow bare = BulkRow::fromJson(
+            parse(R"({"booking_id":3,"patient_phone":"","booking_time":"9:30","status":"pending"})"));
+        QCOMPARE(bare.subtitle(), QStringLiteral("9:30  •  pending"));
+    }
+
+    void rowTexts_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("schedule");
+        QTest::addColumn<QString>("money");
+        QTest::addColumn<QString>("due");
+
+        QTest::newRow("due cut")
+            << R"({"booking_date":"2025-03-05","booking_time":"09:30:00","slot_number":4,"booking_code":"BK-9","consultation_fee":500,"paid_amount":499.5})"
+            << "05/03/2025 • 09:30 • Slot #4 • BK-9"
+            << "Fee ₹500 • Paid ₹499 • Due ₹1"
+            << "₹0 red";
+        QTest::newRow("nothing") << R"({"booking_date":"2025-03-05","booking_time":" 9:30 "})"
+                                 << "05/03/2025 • 9:30"
+                                 << "Fee ₹0 • Paid ₹0 • Clear ✓"
+                                 << "₹0 green";
+        QTest::newRow("owing")
+            << R"({"booking_date":"2025-03-05","booking_time":"  ","consultation_fee":"350.50","paid_amount":100})"
+            << "05/03/2025"
+            << "Fee ₹350 • Paid ₹100 • Due ₹250"
+            << "₹250 red";
+    }
+    void rowTexts()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, schedule);
+        QFETCH(QString, money);
+        QFETCH(QString, due);
+        const BookingModel b = bookingOf(json.toUtf8().constData());
+        QCOMPARE(BookingRowText::scheduleLine(b), schedule);
+        const BookingRowText::Money m = BookingRowText::money(b);
+        QCOMPARE(m.prefix() + m.state(), money);
+        const BookingRowText::Due d = BookingRowText::due(b);
+        QCOMPARE(d.text + (d.owing ? QStringLiteral(" red") : QStringLiteral(" green")), due);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBookingRules)
+#include "test_booking_rules.moc"

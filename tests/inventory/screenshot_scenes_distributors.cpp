@@ -1,0 +1,185 @@
+#include "distributors/distributor_ledger_dialog.h"
+#include "distributors/distributors_panel.h"
+#include "distributors/pay_dialog.h"
+#include "returns/return_dialog.h"
+#include "returns/returns_panel.h"
+
+#include "app_theme.h"
+#include "fake_backend.h"
+#include "screenshot_registry.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QTest>
+
+namespace
+{
+
+using Reply = FakeBackend::Reply;
+
+const QString kDistributors = QStringLiteral("/distributors.php");
+
+const QByteArray kDistributorList = R"({"success":true,"distributors":[
+  {"distributor_id":1,"name":"Acme Pharma","phone":"9876543210","address":"Karol Bagh","paid":125000,"due":18450.5,"bills":14},
+  {"distributor_id":2,"name":"Bharat Drug House","phone":"9811122233","paid":86200,"due":0,"bills":9},
+  {"distributor_id":3,"name":"Shree Ganesh Agencies","phone":"","paid":42000,"due":-1500,"bills":4},
+  {"distributor_id":4,"name":"Mahalaxmi Distributors","phone":"9922001122","paid":0,"due":7320,"bills":2},
+  {"distributor_id":5,"name":"Zenith Surgicals","phone":"","paid":0,"due":0,"bills":0}]})";
+
+QByteArray ledgerAnswer()
+{
+    QJsonArray purchases;
+    const char *items[] = { "Dolo 650", "Azee 500", "Pan 40", "Augmentin 625 Duo", "Shelcal 500", "Telma 40" };
+    for (int i = 0; i < 6; ++i)
+        purchases.append(QJsonObject { { "item_name", QString::fromLatin1(items[i]) },
+            { "purchase_date", QStringLiteral("2026-12-%1 11:05:00").arg(14 - i * 2, 2, 10, QLatin1Char('0')) },
+            { "quantity", 10 + i * 5 }, { "purchase_rate", 32.5 + i * 11 }, { "amount", 0 } });
+    const QJsonObject ledger { { "success", true },
+        { "totals",
+            QJsonObject { { "purchased", 143450.5 }, { "paid", 125000 }, { "returned", 1200 }, { "due", 18450.5 } } },
+        { "purchases", purchases },
+        { "payments",
+            QJsonArray { QJsonObject { { "pay_date", "2026-12-10" }, { "method", "upi" }, { "note", "Nov bills" },
+                             { "amount", 60000 } },
+                QJsonObject { { "pay_date", "2026-11-28" }, { "method", "cheque" }, { "note", "Chq 004411" },
+                    { "amount", 65000 } } } },
+        { "returns",
+            QJsonArray {
+                QJsonObject { { "item_name", "Azee 500" }, { "return_date", "2026-12-01" }, { "amount", 1200 } } } } };
+    return QJsonDocument(ledger).toJson(QJsonDocument::Compact);
+}
+
+/// The host window, dimmed, with the dialog drawn over its middle.
+QImage withDialog(QWidget *host, QWidget *dialog)
+{
+    QImage image = Screenshots::grabWindow(host, 300);
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), QColor(0, 0, 0, 70));
+    const QImage shot = Screenshots::grabWindow(dialog, 400);
+    painter.drawImage(QPoint((image.width() - shot.width()) / 2, (image.height() - shot.height()) / 2), shot);
+    return image;
+}
+
+template <typename D> D *topDialog()
+{
+    D *found = nullptr;
+    Screenshots::waitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if ((found = qobject_cast<D *>(w)) && found->isVisible())
+                return true;
+        return false;
+    });
+    return found;
+}
+
+QImage distributorsWithLedger()
+{
+    AppTheme::apply(ThemeMode::light);
+    auto &backend = Screenshots::sceneBackend();
+    backend.on("POST", kDistributors, Reply::json(kDistributorList));
+    DistributorsPanel panel;
+    panel.resize(1100, 720);
+    panel.show();
+    Screenshots::waitFor([&] { return !panel.isLoading(); });
+    backend.queue("POST", kDistributors, Reply::json(ledgerAnswer()));
+    auto *list = panel.findChild<QListWidget *>(QStringLiteral("distributorList"));
+    list->setFocus();
+    list->setCurrentRow(0);
+    QTest::keyClick(list, Qt::Key_L);
+    auto *ledger = topDialog<DistributorLedgerDialog>();
+    Screenshots::waitFor([&] { return !ledger->isLoading(); });
+    const QImage image = withDialog(&panel, ledger);
+    ledger->reject();
+    return image;
+}
+
+QImage distributorsPanel()
+{
+    AppTheme::apply(ThemeMode::light);
+    Screenshots::sceneBackend().on("POST", kDistributors, Reply::json(kDistributorList));
+    DistributorsPanel panel;
+    panel.resize(1100, 720);
+    panel.show();
+    Screenshots::waitFor([&] { return !panel.isLoading(); });
+    return Screenshots::grabWindow(&panel, 300);
+}
+
+QImage payDialog()
+{
+    AppTheme::apply(ThemeMode::light);
+    Screenshots::sceneBackend().on("POST", kDistributors, Reply::json(kDistributorList));
+    DistributorsPanel panel;
+    panel.resize(1100, 720);
+    panel.show();
+    Screenshots::waitFor([&] { return !panel.isLoading(); });
+    auto *list = panel.findChild<QListWidget *>(QStringLiteral("distributorList"));
+    list->setFocus();
+    list->setCurrentRow(0);
+    QTest::keyClick(list, Qt::Key_P);
+    auto *pay = topDialog<PayDialog>();
+    QTest::keyClicks(pay->findChild<QLineEdit *>(QStringLiteral("payAmount")), QStringLiteral("12.345"));
+    QTest::keyClick(pay->findChild<QLineEdit *>(QStringLiteral("payAmount")), Qt::Key_Return);
+    const QImage image = withDialog(&panel, pay);
+    pay->reject();
+    return image;
+}
+
+const QByteArray kReturnList = R"({"success":true,"returns":[
+  {"return_id":14,"distributor_name":"Acme Pharma","item_name":"Dolo 650","batch_number":"DL2401","qty":30,"rate":2.15,
+   "amount":64.5,"reason":"expired","return_date":"2026-12-14"},
+  {"return_id":13,"distributor_name":"Bharat Drug House","item_name":"Benadryl Cough Syrup 100ml","batch_number":"BN88",
+   "qty":4,"rate":112,"amount":448,"reason":"damaged","return_date":"2026-12-09"},
+  {"return_id":12,"distributor_name":"Acme Pharma","item_name":"Augmentin 625 Duo","batch_number":"","qty":10,"rate":20.4,
+   "amount":204,"reason":"other","return_date":"2026-11-30"},
+  {"return_id":11,"distributor_name":"Shree Ganesh Agencies","item_name":"Pan 40","qty":45,"rate":9,"amount":405,
+   "reason":"expired","return_date":null}]})";
+
+QImage returnsPanel()
+{
+    AppTheme::apply(ThemeMode::light);
+    Screenshots::sceneBackend().on("POST", QStringLiteral("/purchase_returns.php"), Reply::json(kReturnList));
+    ReturnsPanel panel;
+    panel.resize(1100, 640);
+    panel.show();
+    Screenshots::waitFor([&] { return !panel.isLoading(); });
+    return Screenshots::grabWindow(&panel, 300);
+}
+
+QImage returnDialog()
+{
+    AppTheme::apply(ThemeMode::light);
+    auto &backend = Screenshots::sceneBackend();
+    backend.on("POST", QStringLiteral("/purchase_returns.php"), Reply::json(kReturnList));
+    backend.on("GET", QStringLiteral("/bulk_inventory.php"), Reply::json(QByteArray(R"({"success":true,"items":[
+      {"stock_id":41,"item_name":"Dolo 650","batch_number":"DL2410","expiry_date":"2027-08-31","current_quantity":150},
+      {"stock_id":40,"item_name":"Dolo 650","batch_number":"DL2401","expiry_date":"2026-12-31","current_quantity":30},
+      {"stock_id":42,"item_name":"Dolo 650 Drops","current_quantity":3}]})")));
+    ReturnsPanel panel;
+    panel.resize(1100, 640);
+    panel.show();
+    Screenshots::waitFor([&] { return !panel.isLoading(); });
+    showReturnDialog(&panel);
+    auto *dialog = topDialog<ReturnDialog>();
+    auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("returnSearch"));
+    field->setText(QStringLiteral("dolo"));
+    QTest::keyClick(field, Qt::Key_Return);
+    Screenshots::waitFor([&] { return !dialog->results().isEmpty(); });
+    auto *results = dialog->findChild<QListWidget *>(QStringLiteral("returnResults"));
+    QTest::keyClick(results, Qt::Key_Return);
+    const QImage image = withDialog(&panel, dialog);
+    dialog->reject();
+    return image;
+}
+
+} // namespace
+
+VELORA_SCREENSHOT_SCENE("inventory_distributors_panel", distributorsPanel);
+VELORA_SCREENSHOT_SCENE("inventory_distributors_ledger", distributorsWithLedger);
+VELORA_SCREENSHOT_SCENE("inventory_distributor_pay", payDialog);
+VELORA_SCREENSHOT_SCENE("inventory_returns_panel", returnsPanel);
+VELORA_SCREENSHOT_SCENE("inventory_return_dialog", returnDialog);

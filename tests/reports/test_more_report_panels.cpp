@@ -1,0 +1,516 @@
+#include "booking_insights_panel.h"
+#include "daily_register_panel.h"
+#include "doctor_performance_panel.h"
+#include "due_list_panel.h"
+#include "insight_donut.h"
+#include "insight_donut_widget.h"
+#include "inventory_summary_panel.h"
+#include "sales_register_panel.h"
+#include "stock_alerts_panel.h"
+#include "top_medicines_panel.h"
+
+#include "../shell/test_paged_pdf_tools.h"
+#include "business_report_provider.h"
+#include "more_report_panels_registration.h"
+#include "more_reports_fixture.h"
+#include "report_panels.h"
+#include "report_provider.h"
+
+#include "export_buttons.h"
+#include "full_width_table.h"
+#include "full_width_table_model.h"
+#include "test_platform.h"
+#include "toast_card.h"
+#include "views/figure_tile_grid.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ReportFixture;
+
+namespace
+{
+
+enum Report { dueList, doctors, daily, insights, salesRegister, topMedicines, inventorySummary, stockAlerts };
+
+/// A panel of `report` built from the fixtures, or from a period without data.
+QWidget *makePanel(int report, bool empty)
+{
+    const QList<BookingModel> b = empty ? QList<BookingModel> {} : periodBookings();
+    const SalesReportData s = empty ? SalesReportData {} : periodSales();
+    const InventoryReportData i = empty ? InventoryReportData {} : stock();
+    switch (report) {
+    case dueList:
+        return new DueListPanel(b, periodLabel(), QString());
+    case doctors:
+        return new DoctorPerformancePanel(b, periodLabel(), QString());
+    case daily:
+        return new DailyRegisterPanel(b, periodLabel(), QString());
+    case insights:
+        return new BookingInsightsPanel(b, periodLabel(), true, QString());
+    case salesRegister:
+        return new SalesRegisterPanel(s, periodLabel());
+    case topMedicines:
+        return new TopMedicinesPanel(s, periodLabel());
+    case inventorySummary:
+        return new InventorySummaryPanel(i);
+    default:
+        return new StockAlertsPanel(i, std::make_shared<int>(0));
+    }
+}
+
+QString dataFile(const QString &name)
+{
+    const QByteArray root = qgetenv("VELORA_SOURCE_DIR");
+    if (!root.isEmpty())
+        return QString::fromLocal8Bit(root) + QStringLiteral("/tests/reports/data/") + name;
+    return QFINDTESTDATA(QStringLiteral("data/") + name);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<missing ") + path.toUtf8() + '>';
+    return f.readAll();
+}
+
+QStringList labelTexts(QWidget *root)
+{
+    QStringList out;
+    for (QLabel *l : root->findChildren<QLabel *>())
+        if (!l->text().isEmpty())
+            out << l->text();
+    return out;
+}
+
+QStringList tableColumn(FullWidthTable *t, int column)
+{
+    // A cell drawn by a control (a badge, an icon) still carries its text.
+    QStringList out;
+    auto *m = qobject_cast<FullWidthTableModel *>(t->sourceModel());
+    if (!m)
+        return { QStringLiteral("<no rows model>") };
+    for (int r = 0; r < m->rowCount(); ++r)
+        out << (m->cell(r, column) ? m->cell(r, column)->text : QStringLiteral("<no cell>"));
+    return out;
+}
+
+} // namespace
+
+class TestMoreReportPanels : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<QWidget> panel;
+
+    template <typename T> T *child(const char *name)
+    {
+        T *c = panel->findChild<T *>(QString::fromLatin1(name));
+        if (!c)
+            qWarning("no child %s", name);
+        return c;
+    }
+
+    void show(QWidget *w, int width = 1000)
+    {
+        panel.reset(w);
+        panel->resize(width, 900);
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        env->clock.current = QDateTime(QDate(2025, 6, 10), QTime(14, 5, 9, 123));
+    }
+    void cleanup()
+    {
+        panel.reset();
+        for (ToastCard *t : ToastCard::visibleToasts())
+            delete t;
+        env.reset();
+    }
+
+    void csvAndPrint_data()
+    {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<QString>("golden");
+        const char *names[] = { "due_list", "doctor_performance", "daily_register", "booking_insights",
+            "sales_register", "top_medicines", "inventory_summary", "low_stock" };
+        for (int r = dueList; r <= stockAlerts; ++r) {
+            QTest::newRow(names[r]) << r << false << QString::fromLatin1(names[r]) + ".csv";
+            QTest::newRow(QByteArray(QByteArray(names[r]) + " without data").constData())
+                << r << true << QString::fromLatin1(names[r]) + "_empty.csv";
+        }
+    }
+    void csvAndPrint()
+    {
+        QFETCH(int, report);
+        QFETCH(bool, empty);
+        QFETCH(QString, golden);
+        show(makePanel(report, empty));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("report.csv");
+        env->dialogs.setNextAnswer(path);
+        QTest::mouseClick(child<QPushButton>("exportCsv"), Qt::LeftButton);
+        QTRY_VERIFY(QFile::exists(path));
+        const QByteArray written = readAll(path);
+        if (written != readAll(dataFile(golden))) {
+            // Left beside the run for a reviewer to compare with the golden file.
+            QFile actual(QDir::temp().filePath(QStringLiteral("actual_") + golden));
+            if (actual.open(QIODevice::WriteOnly))
+                actual.write(written);
+        }
+        QCOMPARE(QString::fromUtf8(written), QString::fromUtf8(readAll(dataFile(golden))));
+
+        // The printout holds the same table: title, subtitle, then each row's cells in order, line by line.
+        QTest::mouseClick(child<QPushButton>("exportPrint"), Qt::LeftButton);
+        QTRY_COMPARE(env->printer.pdfFiles.size(), 1);
+        const QStringList csvLines = QString::fromUtf8(written).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(env->printer.jobNames.value(0), csvLines.at(0).mid(2));
+        const QStringList printed = PdfTools::text(env->printer.pdfFiles.at(0), std::nullopt, true).split('\n');
+        qsizetype at = 0;
+        auto expectLine = [&](const QStringList &cells) {
+            for (; at < printed.size(); ++at) {
+                qsizetype from = 0;
+                bool all = true;
+                for (const QString &cell : cells) {
+                    if (cell.isEmpty())
+                        continue;
+                    const qsizetype found = printed.at(at).indexOf(cell, from);
+                    if (found < 0) {
+                        all = false;
+                        break;
+                    }
+                    from = found + cell.size();
+                }
+                if (all) {
+                    ++at;
+                    return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY2(expectLine({ csvLines.at(0).mid(2) }), "title");
+        QVERIFY2(expectLine({ csvLines.at(1).mid(2) }), "subtitle");
+        const ExportTable table = [&] {
+            ExportTable t;
+            if (auto *p = qobject_cast<DueListPanel *>(panel.get()))
+                t = p->table();
+            else if (auto *p = qobject_cast<DoctorPerformancePanel *>(panel.get()))
+                t = p->table();
+            else if (auto *p = qobject_cast<DailyRegisterPanel *>(panel.get()))
+                t = p->table();
+            else if (auto *p = qobject_cast<BookingInsightsPanel *>(panel.get()))
+                t = p->table();
+            else if (auto *p = qobject_cast<SalesRegisterPanel *>(panel.get()))
+                t = p->table();
+            else if (auto *p = qobject_cast<TopMedicinesPanel *>(panel.get()))
+                t = p->table();
+            else if (auto *p = qobject_cast<InventorySummaryPanel *>(panel.get()))
+                t = p->table();
+            else if (auto *p = qobject_cast<StockAlertsPanel *>(panel.get()))
+                t = p->table();
+            return t;
+        }();
+        QVERIFY2(expectLine(table.headers), "headers");
+        for (const QStringList &row : table.rows)
+            QVERIFY2(expectLine(row), qPrintable(row.join(" | ")));
+        if (table.footer)
+            QVERIFY2(expectLine(*table.footer), "footer");
+    }
+    void emptyPeriod_showsEachPanelsEmptyState_data()
+    {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("due list") << int(dueList)
+                                  << QStringList { "All clear — no dues in this period!", "0 pending • Total due ₹0" };
+        QTest::newRow("doctors") << int(doctors) << QStringList { "No bookings in this period" };
+        QTest::newRow("daily") << int(daily)
+                               << QStringList { "No bookings in this period", "Day-wise collection • Total ₹0",
+                                      "Collection is attributed to the booking date." };
+        QTest::newRow("insights") << int(insights)
+                                  << QStringList { "No bookings in this period", "Visits • 0.0/day avg • busiest: —",
+                                         "0.0% patients visited 2+ times • avg 0.0 visits", "0.0%", "₹0",
+                                         "No timed bookings in this period" };
+        QTest::newRow("sales register")
+            << int(salesRegister)
+            << QStringList { "No sales in this period", "Day-wise counter sales • Total ₹0",
+                   "Revenue counts completed invoices only. Due is derived from invoices in the period." };
+        QTest::newRow("top medicines") << int(topMedicines)
+                                       << QStringList { "No sales in this period",
+                                              "Qty is in tablets (loose units). Share = % of top-10 revenue." };
+        QTest::newRow("inventory summary") << int(inventorySummary) << QStringList { "Current stock position" };
+        QTest::newRow("stock alerts") << int(
+            stockAlerts) << QStringList { "Nothing here — all clear", "Less than 10 strips worth — reorder soon" };
+    }
+    void emptyPeriod_showsEachPanelsEmptyState()
+    {
+        QFETCH(int, report);
+        QFETCH(QStringList, texts);
+        show(makePanel(report, true));
+        const QStringList shown = labelTexts(panel.get());
+        for (const QString &t : texts)
+            QVERIFY2(shown.contains(t), qPrintable(t + " not in " + shown.join(" | ")));
+        // No table at all, except the one-line switch and tiles of the stock reports.
+        QVERIFY(panel->findChildren<FullWidthTable *>().isEmpty());
+        QVERIFY(!panel->findChild<InsightDonutWidget *>());
+    }
+
+    void fixtures_renderEachTable_data()
+    {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QString>("subtitle");
+        QTest::newRow("due list: doctors with Dr., largest due first")
+            << int(dueList) << "dueTable" << 2 << QStringList { "Dr. Vikram Sen", "Dr. Asha Rao", "Dr. Asha Rao" }
+            << "3 pending • Total due ₹1,400";
+        QTest::newRow("doctor performance: most collected first")
+            << int(doctors) << "doctorTable" << 0 << QStringList { "Dr. Vikram Sen", "Dr. Asha Rao" }
+            << "Who brings the bookings and the money";
+        QTest::newRow("daily register: newest day first")
+            << int(daily) << "dailyTable" << 0 << QStringList { "06/06/2025", "03/06/2025", "02/06/2025" }
+            << "Day-wise collection • Total ₹1,500";
+        QTest::newRow("sales register: last day first, each day's due")
+            << int(salesRegister) << "registerTable" << 4 << QStringList { "₹0", "₹150", "₹140" }
+            << "Day-wise counter sales • Total ₹4,850";
+        QTest::newRow("top medicines: shares of the listed revenue")
+            << int(topMedicines) << "medicinesTable" << 4 << QStringList { "40.0%", "30.0%", "20.0%", "10.0%" }
+            << "Best sellers by revenue";
+        QTest::newRow("inventory summary: categories in data order")
+            << int(inventorySummary) << "categoryTable" << 0 << QStringList { "Tablets", "Syrups", "Uncategorised" }
+            << "Current stock position";
+        QTest::newRow("stock alerts: strips and tabs, plain below zero and without pack size")
+            << int(stockAlerts) << "alertsTable" << 2 << QStringList { "2 st + 5 tab", "7", "-5" }
+            << "Less than 10 strips worth — reorder soon";
+    }
+    void fixtures_renderEachTable()
+    {
+        QFETCH(int, report);
+        QFETCH(QString, table);
+        QFETCH(int, column);
+        QFETCH(QStringList, cells);
+        QFETCH(QString, subtitle);
+        show(makePanel(report, false));
+        auto *t = panel->findChild<FullWidthTable *>(table);
+        QVERIFY(t);
+        QCOMPARE(tableColumn(t, column), cells);
+        QCOMPARE(child<QLabel>("panelSubtitle")->text(), subtitle);
+    }
+
+    void cappedBookings_sayWhatTheFiguresCover_onScreenAndInTheExport()
+    {
+        const QString note = QStringLiteral("Money figures cover the first 6 of 812 bookings");
+        show(new DoctorPerformancePanel(periodBookings(), periodLabel(), note));
+        QVERIFY(labelTexts(panel.get()).contains(note));
+        QCOMPARE(static_cast<DoctorPerformancePanel *>(panel.get())->table().subtitle,
+            QStringLiteral("01/06/2025 → 10/06/2025 • Money figures cover the first 6 of 812 bookings • "
+                           "Generated 2025-06-10 14:05:09.123"));
+    }
+
+    void salesRegister_cappedInvoices_takeTheServersDue_andSaySo()
+    {
+        SalesReportData d = periodSales();
+        d.invoiceCount = 250;
+        d.invoicesCapped = true;
+        show(new SalesRegisterPanel(d, periodLabel()));
+        QCOMPARE(
+            tableColumn(panel->findChild<FullWidthTable *>("registerTable"), 4), (QStringList { "₹0", "₹150", "₹0" }));
+        QCOMPARE(child<QLabel>("registerNote")->text(),
+            QStringLiteral("Revenue counts completed invoices only (server totals). Invoice list shows latest 4 "
+                           "of 250 — due per day comes from server totals."));
+    }
+
+    void insights_donutDrawnFromTheChannelShares()
+    {
+        InsightDonutWidget donut({ 0.6, 0.3, 0.1 }, 10);
+        donut.setAttribute(Qt::WA_TranslucentBackground);
+        const QImage image = donut.grab().toImage();
+        auto at = [&](double degreesFromTop) {
+            const double r = InsightDonut::ringSide(150) / 2;
+            const double a = qDegreesToRadians(degreesFromTop);
+            const QPoint p(qRound(75 + r * std::sin(a)), qRound(75 - r * std::cos(a)));
+            return image.pixelColor(p * image.devicePixelRatio()).rgb() & 0xFFFFFF;
+        };
+        QCOMPARE(at(108), QColor(0x0F9D7A).rgb() & 0xFFFFFF);
+        QCOMPARE(at(270), QColor(0x3BAFDA).rgb() & 0xFFFFFF);
+        QCOMPARE(at(342), QColor(0xF59E0B).rgb() & 0xFFFFFF);
+    }
+
+    void insights_legendColoursCycle_theSeventhChannelTakesTealAgain()
+    {
+        QList<B> list;
+        const char *sources[] = { "manual", "qr", "app", "online", "walk-in", "phone", "camp" };
+        for (int i = 0; i < 7; ++i)
+            for (int n = 0; n < 7 - i; ++n)
+                list << B { .source = sources[i] };
+        show(new BookingInsightsPanel(bookings(list), periodLabel(), true, QString()));
+        QVERIFY(child<InsightDonutWidget>("channelDonut"));
+        QCOMPARE(child<QLabel>("legendCount0")->text(), QStringLiteral("7 (25.0%)"));
+        QVERIFY(child<QLabel>("legendDot6")->styleSheet().contains("#0f9d7a"));
+        QVERIFY(child<QLabel>("legendDot5")->styleSheet().contains("#6b7280"));
+    }
+
+    void insights_withoutSource_showTheNoteInsteadOfTheRing()
+    {
+        show(new BookingInsightsPanel(periodBookings(), periodLabel(), false, QString()));
+        QVERIFY(!panel->findChild<InsightDonutWidget *>());
+        QCOMPARE(child<QLabel>("channelNoSourceText")->text(),
+            QStringLiteral("Channel data needs the updated reports.php on the server — upload it to enable this "
+                           "chart."));
+        const ExportTable t = static_cast<BookingInsightsPanel *>(panel.get())->table();
+        QCOMPARE(t.rows.at(1).at(0), child<QLabel>("channelNoSourceText")->text());
+        QCOMPARE(t.rows.at(2).at(0), QStringLiteral("--- Footfall ---"));
+    }
+
+    void insights_barsFillToTheLargestCount()
+    {
+        // 4 Mondays, 2 Tuesdays and one Friday of June 2025.
+        QList<B> list;
+        for (int i = 0; i < 4; ++i)
+            list << B { .date = "2025-06-02" };
+        list << B { .date = "2025-06-03" } << B { .date = "2025-06-10" } << B { .date = "2025-06-06" };
+        show(new BookingInsightsPanel(bookings(list), periodLabel(), true, QString()));
+        QCOMPARE(child<InsightBarRow>("weekdayMon")->fill(), 1.0);
+        QCOMPARE(child<InsightBarRow>("weekdayTue")->fill(), 0.5);
+        QCOMPARE(child<InsightBarRow>("weekdayWed")->fill(), 0.0);
+        QCOMPARE(child<InsightBarRow>("weekdayFri")->fill(), 0.25);
+    }
+
+    void stockAlerts_segmentKeptAcrossAReload_andExportedAsChosen()
+    {
+        auto segment = std::make_shared<int>(0);
+        show(new StockAlertsPanel(stock(), segment));
+        // The switch counts are the summary's, not the rows held.
+        QCOMPARE(child<QPushButton>("segment0")->text(), QStringLiteral("Low (7)"));
+        QCOMPARE(child<QPushButton>("segment1")->text(), QStringLiteral("Out (3)"));
+        QCOMPARE(child<QPushButton>("segment2")->text(), QStringLiteral("Expiring (5)"));
+        QTest::mouseClick(child<QPushButton>("segment1"), Qt::LeftButton);
+        QCOMPARE(child<QLabel>("panelTitle")->text(), QStringLiteral("Out of Stock"));
+        QCOMPARE(tableColumn(panel->findChild<FullWidthTable *>("alertsTable"), 0), QStringList { "Dolo 650" });
+
+        // The section builds a new panel for a fresh answer; the choice stays.
+        InventoryReportData fresh = stock();
+        fresh.outOfStock.append(fresh.lowStock.first());
+        fresh.summary.outCount = 4;
+        show(new StockAlertsPanel(fresh, segment));
+        QVERIFY(child<QPushButton>("segment1")->isChecked());
+        QCOMPARE(child<QPushButton>("segment1")->text(), QStringLiteral("Out (4)"));
+        QCOMPARE(tableColumn(panel->findChild<FullWidthTable *>("alertsTable"), 0),
+            (QStringList { "Dolo 650", "Cetirizine 10" }));
+
+        QTemporaryDir dir;
+        env->dialogs.setNextAnswer(dir.filePath("out.csv"));
+        QTest::mouseClick(child<QPushButton>("exportCsv"), Qt::LeftButton);
+        QTRY_VERIFY(QFile::exists(dir.filePath("out.csv")));
+        QCOMPARE(env->dialogs.asked.value(0).title, QStringLiteral("Save Out of Stock CSV"));
+        QCOMPARE(env->dialogs.asked.value(0).suggestedName, QStringLiteral("out_of_stock.csv"));
+        QCOMPARE(QString::fromUtf8(readAll(dir.filePath("out.csv"))),
+            QStringLiteral("# Out of Stock\n# Zero quantity left • As of 2025-06-10 14:05:09.123\n"
+                           "Medicine,Batch,Qty,Expiry,Rate\nDolo 650,DL-650,0 st + 0 tab,30/11/2026,₹31\n"
+                           "Cetirizine 10,CT-101,2 st + 5 tab,31/03/2026,₹18\n"));
+
+        // In place, fresh figures keep the segment too.
+        static_cast<StockAlertsPanel *>(panel.get())->setData(stock());
+        QCOMPARE(child<QLabel>("panelTitle")->text(), QStringLiteral("Out of Stock"));
+        QCOMPARE(tableColumn(panel->findChild<FullWidthTable *>("alertsTable"), 0), QStringList { "Dolo 650" });
+    }
+
+    void registration_plugsEachPanelIn_andTheStockSwitchOutlivesARebuild_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("panelName");
+        QTest::newRow("1 due list") << 1 << "dueListPanel";
+        QTest::newRow("2 doctor performance") << 2 << "doctorPerformancePanel";
+        QTest::newRow("3 daily register") << 3 << "dailyRegisterPanel";
+        QTest::newRow("4 booking insights") << 4 << "bookingInsightsPanel";
+        QTest::newRow("6 sales register") << 6 << "salesRegisterPanel";
+        QTest::newRow("7 top medicines") << 7 << "topMedicinesPanel";
+        QTest::newRow("8 inventory summary") << 8 << "inventorySummaryPanel";
+        QTest::newRow("9 stock alerts") << 9 << "stockAlertsPanel";
+    }
+    void registration_plugsEachPanelIn_andTheStockSwitchOutlivesARebuild()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, panelName);
+        registerMoreReportPanels();
+        ReportProvider reports;
+        BusinessReportProvider business;
+        const ReportPanelInputs inputs { reports, business, QStringLiteral("01/06/2025 → 10/06/2025 • Dr. Asha Rao") };
+        const ReportPanelFactory factory = ReportPanels::factory(index);
+        QVERIFY(factory);
+        QWidget host;
+        QWidget *made = factory(inputs, &host);
+        QCOMPARE(made->objectName(), panelName);
+        QCOMPARE(made->parentWidget(), &host);
+        if (index <= 7) {
+            // Period reports label their export with the figures' own period (and doctor).
+            auto *buttons = made->findChild<ExportButtons *>();
+            QVERIFY(buttons);
+            QTemporaryDir dir;
+            env->dialogs.setNextAnswer(dir.filePath("r.csv"));
+            QTest::mouseClick(buttons->csvButton(), Qt::LeftButton);
+            QTRY_VERIFY(QFile::exists(dir.filePath("r.csv")));
+            QCOMPARE(QString::fromUtf8(readAll(dir.filePath("r.csv"))).section('\n', 1, 1),
+                QStringLiteral("# 01/06/2025 → 10/06/2025 • Dr. Asha Rao • Generated 2025-06-10 14:05:09.123"));
+        }
+        if (index == 9) {
+            static_cast<StockAlertsPanel *>(made)->setSegment(2);
+            delete made;
+            auto *rebuilt = static_cast<StockAlertsPanel *>(factory(inputs, &host));
+            QCOMPARE(rebuilt->segment(), 2);
+            rebuilt->setSegment(0);
+        }
+    }
+
+    void stockAlerts_switchMovesByArrowKeys()
+    {
+        show(new StockAlertsPanel(stock(), std::make_shared<int>(0)));
+        panel->activateWindow();
+        QPushButton *low = child<QPushButton>("segment0");
+        low->setFocus();
+        QTest::keyClick(low, Qt::Key_Right);
+        QCOMPARE(child<QLabel>("panelTitle")->text(), QStringLiteral("Out of Stock"));
+        QVERIFY(child<QPushButton>("segment1")->hasFocus() || !panel->isActiveWindow());
+        QTest::keyClick(child<QPushButton>("segment1"), Qt::Key_Right);
+        QTest::keyClick(child<QPushButton>("segment2"), Qt::Key_Right);
+        QCOMPARE(static_cast<StockAlertsPanel *>(panel.get())->segment(), 2);
+        QTest::keyClick(child<QPushButton>("segment2"), Qt::Key_Left);
+        QCOMPARE(child<QLabel>("panelTitle")->text(), QStringLiteral("Out of Stock"));
+    }
+
+    void inventorySummary_tileColumnsFollowThePanelsWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("1000 px") << 1000 << 4;
+        QTest::newRow("650 px") << 650 << 3;
+        QTest::newRow("450 px") << 450 << 2;
+    }
+    void inventorySummary_tileColumnsFollowThePanelsWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        show(makePanel(inventorySummary, false), width);
+        FigureTileGrid *grid = static_cast<InventorySummaryPanel *>(panel.get())->tiles();
+        QTRY_VERIFY(grid->width() > 0);
+        QCOMPARE(grid->columns(), columns);
+        QCOMPARE(grid->tiles().last().value, QStringLiteral("30.2%"));
+    }
+};
+
+QTEST_MAIN(TestMoreReportPanels)
+#include "test_more_report_panels.moc"

@@ -1,0 +1,217 @@
+#include "reports_section_fixture.h"
+
+#include "views/collection_panel.h"
+#include "views/figure_tile_grid.h"
+#include "views/sales_summary_panel.h"
+
+#include "sales_summary_report.h"
+
+#include "full_width_table.h"
+
+#include <QAbstractItemModel>
+#include <QLabel>
+
+using namespace ReportsTest;
+
+namespace
+{
+
+QJsonObject invoice(int n, const QString &status = QStringLiteral("completed"))
+{
+    return QJsonObject { { "invoice_no", QStringLiteral("INV-%1").arg(n) }, { "sale_date", "2025-06-02 10:00:00" },
+        { "customer_name", "Walk-in" }, { "payment_method", "cash" }, { "grand_total", 100 }, { "paid_amount", 60 },
+        { "due_amount", 40 }, { "status", status } };
+}
+
+QString cell(const FullWidthTable *table, int row, int column)
+{
+    const QAbstractItemModel *m = table->sourceModel();
+    return m->data(m->index(row, column)).toString();
+}
+
+QColor cellColor(const FullWidthTable *table, int row, int column)
+{
+    const QAbstractItemModel *m = table->sourceModel();
+    return m->data(m->index(row, column), Qt::ForegroundRole).value<QColor>();
+}
+
+} // namespace
+
+class TestReportPanels : public QObject
+{
+    Q_OBJECT
+
+    /// A sales summary panel over `answer`, shown at `width`.
+    static std::unique_ptr<SalesSummaryPanel> salesPanel(Session &s, const QJsonObject &answer, int width = 1000)
+    {
+        s.backend.on("POST", "/sales_reports.php", Reply::json(answer));
+        if (!settle(s.business().loadSales(12, s.reports().start(), s.reports().end())))
+            return nullptr;
+        auto panel = std::make_unique<SalesSummaryPanel>(
+            ReportPanelInputs { s.reports(), s.business(), s.business().salesRangeLabel() });
+        panel->resize(width, 800);
+        panel->show();
+        QTest::qWait(20);
+        return panel;
+    }
+
+private slots:
+    void methodLabelsAndColours_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("colour");
+        QTest::newRow("cash") << "cash"
+                              << "Cash"
+                              << "#10b981";
+        QTest::newRow("UPI any case") << "UPI"
+                                      << "UPI"
+                                      << "#3bafda";
+        QTest::newRow("card") << "Card"
+                              << "Card"
+                              << "#0f9d7a";
+        QTest::newRow("credit") << "credit"
+                                << "Credit"
+                                << "#f59e0b";
+        QTest::newRow("unknown stays as sent, grey") << "wallet"
+                                                     << "wallet"
+                                                     << "#6b7280";
+        QTest::newRow("empty") << ""
+                               << "\u2014"
+                               << "#6b7280";
+    }
+    void methodLabelsAndColours()
+    {
+        QFETCH(QString, method);
+        QTEST(SalesSummaryReport::methodLabel(method), "label");
+        QTEST(SalesSummaryReport::methodColor(method).name(), "colour");
+    }
+
+    void averageBill_data()
+    {
+        QTest::addColumn<int>("bills");
+        QTest::addColumn<double>("revenue");
+        QTest::addColumn<QString>("average");
+        QTest::newRow("4 bills of 1000") << 4 << 1000.0 << "₹250";
+        QTest::newRow("no bills") << 0 << 500.0 << "₹0";
+    }
+    void averageBill()
+    {
+        QFETCH(int, bills);
+        QFETCH(double, revenue);
+        Session s;
+        auto panel = salesPanel(s, salesAnswer(bills, revenue));
+        QVERIFY(panel);
+        const QList<FigureTile> tiles = panel->findChild<FigureTileGrid *>()->tiles();
+        QCOMPARE(tiles.last().caption, QStringLiteral("Avg bill"));
+        QTEST(tiles.last().value, "average");
+    }
+
+    void tileColumns_followTheWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("900") << 900 << 4;
+        QTest::newRow("650") << 650 << 3;
+        QTest::newRow("400") << 400 << 2;
+        QTest::newRow("399") << 399 << 1;
+    }
+    void tileColumns_followTheWidth()
+    {
+        QFETCH(int, width);
+        QList<std::pair<int, int>> sales { { 900, 4 }, { 600, 3 }, { 400, 2 } };
+        QTEST(FigureTileGrid::columnsFor(width, sales), "columns");
+    }
+
+    void dueTile_redOnlyWhenOwed()
+    {
+        Session s;
+        QJsonObject answer = salesAnswer();
+        auto owed = salesPanel(s, answer);
+        QVERIFY(owed);
+        QCOMPARE(owed->findChild<FigureTileGrid *>()->tiles().at(3).color, QColor(0xEF, 0x44, 0x44));
+        QJsonObject summary = answer.value("summary").toObject();
+        summary.insert("due", 0);
+        answer.insert("summary", summary);
+        auto clear = salesPanel(s, answer);
+        QCOMPARE(clear->findChild<FigureTileGrid *>()->tiles().at(3).color, QColor(0x10, 0xB9, 0x81));
+    }
+
+    void salesPanel_listsPaymentsTrendAndFirst50Invoices()
+    {
+        Session s;
+        QJsonObject answer = salesAnswer();
+        QJsonArray invoices;
+        invoices.append(invoice(0, QStringLiteral("cancelled")));
+        for (int i = 1; i < 120; ++i)
+            invoices.append(invoice(i));
+        answer.insert("invoices", invoices);
+        auto panel = salesPanel(s, answer);
+        QVERIFY(panel);
+
+        QStringList chips;
+        for (QLabel *l : panel->findChildren<QLabel *>("methodLabel"))
+            chips.append(l->text());
+        QCOMPARE(chips, (QStringList { "Cash", "wallet" }));
+        QCOMPARE(panel->findChildren<QLabel *>("methodFigures").first()->text(), QStringLiteral("3 bills \u2022 ₹700"));
+
+        const FullWidthTable *daily = panel->dailyTable();
+        QVERIFY(daily);
+        QCOMPARE(daily->sourceModel()->rowCount(), 2);
+        QCOMPARE(cell(daily, 0, 0), QStringLiteral("02/06/2025"));
+        QCOMPARE(cell(daily, 1, 2), QStringLiteral("₹300"));
+        const QAbstractItemModel *footer = daily->footerView()->model();
+        QCOMPARE(footer->data(footer->index(0, 1)).toString(), QStringLiteral("4"));
+        QCOMPARE(footer->data(footer->index(0, 2)).toString(), QStringLiteral("₹1,000"));
+
+        const FullWidthTable *list = panel->invoiceTable();
+        QCOMPARE(list->sourceModel()->rowCount(), 50);
+        QCOMPARE(cell(list, 49, 0), QStringLiteral("INV-49"));
+        QCOMPARE(cell(list, 0, 6), QStringLiteral("Cancelled"));
+        QCOMPARE(cellColor(list, 0, 6), QColor(0xEF, 0x44, 0x44));
+        QCOMPARE(cell(list, 0, 4), QStringLiteral("₹100"));
+        QCOMPARE(cell(list, 1, 6), QStringLiteral("₹40"));
+        // The export holds the eight figures only.
+        QCOMPARE(panel->exportTable().rows.size(), 8);
+    }
+
+    void salesPanel_withEmptyListsShowsTilesOnly()
+    {
+        Session s;
+        auto panel = salesPanel(s, QJsonObject { { "success", true }, { "summary", QJsonObject { { "bills", 1 } } } });
+        QVERIFY(panel);
+        QVERIFY(panel->findChild<FigureTileGrid *>());
+        QVERIFY(!panel->dailyTable());
+        QVERIFY(!panel->invoiceTable());
+        QVERIFY(panel->findChildren<QLabel *>("methodLabel").isEmpty());
+    }
+
+    void collectionPanel_dueColourAndProgress_data()
+    {
+        QTest::addColumn<double>("fee");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<double>("fraction");
+        QTest::newRow("owed") << 800.0 << 300.0 << "₹500" << true << 0.375;
+        QTest::newRow("overpaid is green") << 500.0 << 600.0 << "-₹100" << false << 1.0;
+    }
+    void collectionPanel_dueColourAndProgress()
+    {
+        QFETCH(double, fee);
+        QFETCH(double, paid);
+        QFETCH(bool, red);
+        Session s;
+        s.backend.on("GET", "/reports.php",
+            report(QJsonArray { booking(1, fee, paid) }, QJsonObject { { "total", 1 }, { "completed", 1 } }));
+        QVERIFY(settle(s.reports().load(12)));
+        CollectionPanel panel(ReportPanelInputs { s.reports(), s.business(), s.reports().heldRangeLabel() });
+        const FigureTile due = panel.findChild<FigureTileGrid *>()->tiles().at(3);
+        QTEST(due.value, "due");
+        QCOMPARE(due.color == QColor(0xEF, 0x44, 0x44), red);
+        QTEST(panel.findChild<QWidget *>("collectionBar")->property("fraction").toDouble(), "fraction");
+    }
+};
+
+QTEST_MAIN(TestReportPanels)
+#include "test_report_panels.moc"

@@ -1,0 +1,375 @@
+#include "reports_section_fixture.h"
+
+#include "views/collection_panel.h"
+#include "views/figure_tile_grid.h"
+#include "views/report_list_card.h"
+#include "views/report_range_picker.h"
+#include "views/sales_summary_panel.h"
+
+#include "business_report_provider.h"
+#include "report_provider.h"
+
+#include "busy_spinner.h"
+#include "export_buttons.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace ReportsTest;
+
+class TestReportsSection : public QObject
+{
+    Q_OBJECT
+
+    static QStringList tileValues(QWidget *panel)
+    {
+        QStringList out;
+        if (auto *grid = panel ? panel->findChild<FigureTileGrid *>() : nullptr) {
+            for (const FigureTile &t : grid->tiles())
+                out.append(t.caption + QLatin1Char('=') + t.value);
+        }
+        return out;
+    }
+
+private slots:
+    void opening_selectsTheReportAndLoadsEverything_data()
+    {
+        QTest::addColumn<QVariant>("report");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("no arguments") << QVariant() << 0;
+        QTest::newRow("report 7") << QVariant(7) << 7;
+        QTest::newRow("outside the list") << QVariant(12) << 0;
+    }
+    void opening_selectsTheReportAndLoadsEverything()
+    {
+        QFETCH(QVariant, report);
+        Session s;
+        QVariantMap args;
+        if (report.isValid())
+            args.insert(QStringLiteral("report"), report);
+        ReportsSection &section = s.open(report.isValid() ? &args : nullptr);
+        QTEST(section.selected(), "selected");
+        QVERIFY(s.backend.waitForRequestsTo(QStringLiteral("/doctors.php"), 1));
+        QCOMPARE(s.reportCount(), 1);
+        QCOMPARE(s.salesCount(), 1);
+        QCOMPARE(s.salesRequests(QStringLiteral("inventory")).size(), 1);
+        QCOMPARE(s.backend.requestsTo(QStringLiteral("/reports.php")).first().rawQuery,
+            QByteArray("pharmacy_id=12&date_from=2025-06-01&date_to=2025-06-10"));
+        auto *card = s.child<ReportListCard>(qPrintable(QStringLiteral("reportCard%1").arg(section.selected())));
+        QVERIFY(card && card->isSelected());
+        QCOMPARE(s.child<QLabel>("rangeChip")->text(), QStringLiteral("01/06/2025 \u2192 10/06/2025"));
+        QCOMPARE(s.child<QLabel>("listHeading")->text(), QStringLiteral("Reports (4 bookings)"));
+        QTRY_COMPARE(s.child<QComboBox>("doctorCombo")->count(), 3);
+        QCOMPARE(s.child<QComboBox>("doctorCombo")->currentText(), QStringLiteral("All Doctors"));
+    }
+
+    void withoutPharmacy_nothingIsRequested()
+    {
+        Session s(false);
+        ReportsSection section;
+        section.resize(1000, 700);
+        section.show();
+        QTest::qWait(200);
+        QCOMPARE(s.reportCount(), 0);
+        QVERIFY(s.backend.requestsTo(QStringLiteral("/sales_reports.php")).isEmpty());
+        QVERIFY(qobject_cast<CollectionPanel *>(section.currentPanel()));
+        QCOMPARE(tileValues(section.currentPanel()).at(1), QStringLiteral("Expected=₹0"));
+    }
+
+    void collection_figuresAndDueBadge()
+    {
+        Session s;
+        ReportsSection &section = s.open();
+        QTRY_VERIFY(qobject_cast<CollectionPanel *>(section.currentPanel()));
+        QCOMPARE(tileValues(section.currentPanel()),
+            (QStringList { "Total Bookings=4", "Expected=₹1,500", "Collected=₹400", "Due=₹1,100",
+                "Collection Rate=26.7%", "Cancelled=1" }));
+        QCOMPARE(section.currentPanel()->findChild<QLabel *>("statusPending")->text(), QStringLiteral("Pending  1"));
+        QCOMPARE(s.child<ReportListCard>("reportCard1")->badge(), 2);
+        QVERIFY(!s.child<QLabel>("cappedChip")->isVisibleTo(&section));
+        QVERIFY(!section.currentPanel()->findChild<QLabel *>("cappedMoneyNote"));
+
+        // Nobody owes anything: no badge.
+        s.backend.on("GET", "/reports.php",
+            report(QJsonArray { booking(1, 500, 500) }, QJsonObject { { "total", 1 }, { "completed", 1 } }));
+        QTest::mouseClick(s.child<QToolButton>("refreshButton"), Qt::LeftButton);
+        QTRY_COMPARE(s.child<QLabel>("listHeading")->text(), QStringLiteral("Reports (1 bookings)"));
+        QCOMPARE(s.child<ReportListCard>("reportCard1")->badge(), 0);
+    }
+
+    void cappedList_chipAndMoneyNote()
+    {
+        Session s;
+        QJsonArray list;
+        for (int i = 1; i <= 500; ++i)
+            list.append(booking(i, 100, 50));
+        s.backend.on("GET", "/reports.php", report(list, QJsonObject { { "total", 812 }, { "completed", 812 } }));
+        ReportsSection &section = s.open();
+        QTRY_VERIFY(s.child<QLabel>("cappedChip")->isVisibleTo(&section));
+        QCOMPARE(s.child<QLabel>("cappedChip")->text(),
+            QStringLiteral("First 500 of 812 rows \u2014 totals are full-period"));
+        auto *panel = qobject_cast<CollectionPanel *>(section.currentPanel());
+        QVERIFY(panel);
+        QCOMPARE(panel->findChild<QLabel *>("cappedMoneyNote")->text(),
+            QStringLiteral("Money figures cover the first 500 of 812 bookings; the counts cover the whole period."));
+        QCOMPARE(tileValues(panel).first(), QStringLiteral("Total Bookings=812"));
+        const ExportTable t = panel->exportTable();
+        QCOMPARE(t.subtitle,
+            QStringLiteral(
+                "01/06/2025 \u2192 10/06/2025 \u2022 Money figures cover the first 500 of 812 bookings \u2022 "
+                "Generated 2025-06-10 14:30:05.250"));
+    }
+
+    void presetChange_loadsBookingsThenSales_doctorChangeOnlyBookings()
+    {
+        Session s;
+        ReportsSection &section = s.open();
+        s.backend.clearRequests();
+        s.backend.on("GET", "/reports.php", delayedReply(standardReport(), 300));
+        QVERIFY(Session::choose(s.child<QComboBox>("periodCombo"), QStringLiteral("Last Week")));
+        QVERIFY(s.backend.waitForRequestsTo(QStringLiteral("/reports.php"), 1));
+        QCOMPARE(s.backend.requestsTo(QStringLiteral("/reports.php")).first().rawQuery,
+            QByteArray("pharmacy_id=12&date_from=2025-06-02&date_to=2025-06-08"));
+        QCOMPARE(s.salesCount(), 0);
+        QVERIFY(s.backend.waitForRequestsTo(QStringLiteral("/sales_reports.php"), 1));
+        QCOMPARE(s.salesRequests(QStringLiteral("sales")).first().body,
+            QByteArray(R"({"action":"sales","pharmacy_id":"12","date_from":"2025-06-02","date_to":"2025-06-08"})"));
+        QVERIFY(!s.reports().isLoading());
+        QVERIFY(s.salesRequests(QStringLiteral("inventory")).isEmpty());
+        QCOMPARE(s.child<QLabel>("rangeChip")->text(), QStringLiteral("02/06/2025 \u2192 08/06/2025"));
+
+        s.backend.clearRequests();
+        QVERIFY(Session::choose(s.child<QComboBox>("doctorCombo"), QStringLiteral("Dr. Rao")));
+        QVERIFY(s.backend.waitForRequestsTo(QStringLiteral("/reports.php"), 1));
+        QCOMPARE(s.backend.requestsTo(QStringLiteral("/reports.php")).first().query(QStringLiteral("doctor_id")),
+            QStringLiteral("5"));
+        QTRY_VERIFY(!s.reports().isLoading());
+        QTest::qWait(100);
+        QVERIFY(s.backend.requestsTo(QStringLiteral("/sales_reports.php")).isEmpty());
+        QCOMPARE(s.child<QComboBox>("doctorCombo")->currentText(), QStringLiteral("Dr. Rao"));
+        Q_UNUSED(section);
+    }
+
+    void overtakenPeriodChoice_neverRequestsOlderSalesLast()
+    {
+        Session s;
+        s.open();
+        s.backend.clearRequests();
+        s.backend.queue("GET", "/reports.php", delayedReply(standardReport(), 600));
+        s.backend.queue("GET", "/reports.php", standardReport());
+        QVERIFY(Session::choose(s.child<QComboBox>("periodCombo"), QStringLiteral("Last Month")));
+        QVERIFY(s.backend.waitForRequestsTo(QStringLiteral("/reports.php"), 1));
+        QVERIFY(Session::choose(s.child<QComboBox>("periodCombo"), QStringLiteral("Yesterday")));
+        QVERIFY(s.backend.waitForRequestsTo(QStringLiteral("/sales_reports.php"), 1));
+        // The first choice's answer comes in late, and sends no sales request of its own.
+        QTest::qWait(900);
+        const QList<FakeBackend::Request> sales = s.salesRequests(QStringLiteral("sales"));
+        QCOMPARE(sales.size(), 1);
+        QCOMPARE(sales.first().json().value("date_from").toString(), QStringLiteral("2025-06-09"));
+    }
+
+    void failedNewPeriod_keepsTheOldFiguresUnderTheirOwnLabel()
+    {
+        Session s;
+        ReportsSection &section = s.open();
+        QTRY_VERIFY(qobject_cast<CollectionPanel *>(section.currentPanel()));
+        s.backend.on("GET", "/reports.php", Reply::json(QByteArray(R"({"success":false,"message":"Report locked"})")));
+        QVERIFY(Session::choose(s.child<QComboBox>("periodCombo"), QStringLiteral("Last Month")));
+        QTRY_COMPARE(s.reports().error(), std::optional<QString>(QStringLiteral("Report locked")));
+        QCOMPARE(s.child<QLabel>("rangeChip")->text(), QStringLiteral("01/05/2025 \u2192 31/05/2025"));
+        auto *panel = qobject_cast<CollectionPanel *>(section.currentPanel());
+        QVERIFY(panel);
+        QVERIFY(
+            panel->exportTable().subtitle.startsWith(QStringLiteral("01/06/2025 \u2192 10/06/2025 \u2022 Generated")));
+        QLabel *notice = s.child<QLabel>("heldNotice");
+        QVERIFY(notice->isVisibleTo(&section));
+        QCOMPARE(
+            notice->text(), QStringLiteral("Report locked \u2014 showing the figures of 01/06/2025 \u2192 10/06/2025"));
+        // The body shows the held bookings, not the error.
+        QCOMPARE(s.child<QStackedWidget>("reportsBody")->currentIndex(), 2);
+    }
+
+    void spinnerErrorAndRetry()
+    {
+        Session s;
+        s.backend.on("GET", "/reports.php", delayedReply(standardReport(), 800));
+        s.backend.on("POST", "/sales_reports.php", delayedReply(Reply::json(salesAnswer()), 800));
+        auto section = std::make_unique<ReportsSection>();
+        section->resize(1000, 700);
+        section->show();
+        QVERIFY(s.backend.waitForRequestsTo(QStringLiteral("/reports.php"), 1));
+        auto *body = section->findChild<QStackedWidget *>("reportsBody");
+        QCOMPARE(body->currentIndex(), 0);
+        QVERIFY(section->findChild<BusySpinner *>("bodySpinner")->isVisible());
+        QTRY_COMPARE(body->currentIndex(), 2);
+
+        // No bookings held and a failure: the error view, whose Retry loads again.
+        s.reports().resetForSessionEnd();
+        s.backend.on("GET", "/reports.php", Reply::json(QByteArray(R"({"message":"Gateway down"})"), 502));
+        QTest::mouseClick(section->findChild<QToolButton *>("refreshButton"), Qt::LeftButton);
+        QTRY_COMPARE(body->currentIndex(), 1);
+        QCOMPARE(section->findChild<QLabel *>("bodyError")->text(), QStringLiteral("Gateway down"));
+        const int before = s.reportCount();
+        s.backend.on("GET", "/reports.php", standardReport());
+        QTest::mouseClick(section->findChild<QPushButton *>("bodyRetry"), Qt::LeftButton);
+        QTRY_COMPARE(body->currentIndex(), 2);
+        QCOMPARE(s.reportCount(), before + 1);
+
+        // The sales report failing with nothing held: its own error view and Retry.
+        s.business().resetForSessionEnd();
+        s.backend.on("POST", "/sales_reports.php", Reply::json(QByteArray(R"({"message":"Sales down"})"), 500));
+        section->select(5);
+        QTRY_VERIFY(section->findChild<BusySpinner *>("salesSpinner"));
+        s.business().loadSales(12, s.reports().start(), s.reports().end());
+        QPushButton *retry = nullptr;
+        QTRY_VERIFY((retry = section->findChild<QPushButton *>("salesRetry")));
+        QCOMPARE(section->findChild<QLabel *>("salesRetryMessage")->text(), QStringLiteral("Sales down"));
+        s.backend.on("POST", "/sales_reports.php", Reply::json(salesAnswer()));
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<SalesSummaryPanel *>(section->currentPanel()));
+        // Reports without a panel yet open an empty pane.
+        section->select(2);
+        QVERIFY(!section->currentPanel());
+        QVERIFY(section->findChild<QWidget *>("emptyReport"));
+    }
+
+    void narrowLayout_backBarAndCards()
+    {
+        Session s;
+        ReportsSection &section = s.open(nullptr, 600);
+        QWidget *list = s.child<QWidget>("reportList");
+        QWidget *backBar = s.child<QWidget>("backBar");
+        QVERIFY(!section.isWide());
+        QTRY_VERIFY(backBar->isVisible());
+        QVERIFY(!list->isVisible());
+        QCOMPARE(s.child<QLabel>("backTitle")->text(), QStringLiteral("Collection"));
+        QTest::mouseClick(s.child<QToolButton>("backButton"), Qt::LeftButton);
+        QCOMPARE(section.selected(), -1);
+        QVERIFY(list->isVisible());
+        QVERIFY(!backBar->isVisible());
+        // Keys on the list: Down moves to the next card, Enter opens it.
+        auto *first = s.child<ReportListCard>("reportCard0");
+        first->setFocus();
+        QTest::keyClick(first, Qt::Key_Down);
+        QTRY_VERIFY(s.child<ReportListCard>("reportCard1")->hasFocus());
+        QTest::keyClick(s.child<ReportListCard>("reportCard1"), Qt::Key_Return);
+        QCOMPARE(section.selected(), 1);
+        QVERIFY(backBar->isVisible());
+        QCOMPARE(s.child<QLabel>("backTitle")->text(), QStringLiteral("Due List"));
+
+        section.resize(1100, 760);
+        QTRY_VERIFY(section.isWide());
+        QVERIFY(list->isVisible());
+        QVERIFY(!backBar->isVisible());
+    }
+
+    void customRange_boundsCancelAndLoads()
+    {
+        Session s;
+        ReportsSection &section = s.open();
+        s.backend.clearRequests();
+        QVERIFY(Session::choose(s.child<QComboBox>("periodCombo"), QStringLiteral("Custom\u2026")));
+        ReportRangePicker *picker = nullptr;
+        QTRY_VERIFY((picker = section.rangePicker()));
+        QCOMPARE(picker->fromCalendar()->minimumDate(), QDate(2023, 1, 1));
+        QCOMPARE(picker->toCalendar()->maximumDate(), QDate(2025, 6, 10));
+        QCOMPARE(picker->fromCalendar()->selectedDate(), QDate(2025, 6, 1));
+        QCOMPARE(picker->toCalendar()->selectedDate(), QDate(2025, 6, 10));
+        QTest::mouseClick(picker->findChild<QPushButton *>("rangeCancel"), Qt::LeftButton);
+        QTRY_VERIFY(!section.rangePicker());
+        QCOMPARE(s.child<QComboBox>("periodCombo")->currentText(), QStringLiteral("This Month"));
+        QTest::qWait(100);
+        QCOMPARE(s.reportCount(), 0);
+        QCOMPARE(s.salesCount(), 0);
+
+        QVERIFY(Session::choose(s.child<QComboBox>("periodCombo"), QStringLiteral("Custom\u2026")));
+        QTRY_VERIFY((picker = section.rangePicker()));
+        picker->fromCalendar()->setSelectedDate(QDate(2025, 3, 20));
+        picker->toCalendar()->setSelectedDate(QDate(2025, 3, 5));
+        QTest::mouseClick(picker->findChild<QPushButton *>("rangeOk"), Qt::LeftButton);
+        QVERIFY(s.backend.waitForRequestsTo(QStringLiteral("/reports.php"), 1));
+        QCOMPARE(s.backend.requestsTo(QStringLiteral("/reports.php")).first().rawQuery,
+            QByteArray("pharmacy_id=12&date_from=2025-03-05&date_to=2025-03-20"));
+        QVERIFY(s.backend.waitForRequestsTo(QStringLiteral("/sales_reports.php"), 1));
+        QCOMPARE(s.salesRequests(QStringLiteral("sales")).first().json().value("date_to").toString(),
+            QStringLiteral("2025-03-20"));
+        QCOMPARE(s.reports().preset(), QStringLiteral("Custom\u2026"));
+        QCOMPARE(s.child<QComboBox>("periodCombo")->currentText(), QStringLiteral("Custom\u2026"));
+        QCOMPARE(s.child<QLabel>("rangeChip")->text(), QStringLiteral("05/03/2025 \u2192 20/03/2025"));
+    }
+
+    void heldDoctorMissingFromTheList_keepsItsOwnEntry()
+    {
+        Session s;
+        s.backend.on("GET", "/reports.php",
+            report(QJsonArray { booking(1, 500, 100, "completed", 9, "Kapoor") }, QJsonObject { { "total", 1 } }));
+        ReportsSection &section = s.open();
+        QTRY_COMPARE(s.child<QComboBox>("doctorCombo")->count(), 3);
+        QVERIFY(settle(s.reports().setDoctor(9, 12)));
+        QCOMPARE(s.child<QComboBox>("doctorCombo")->currentText(), QStringLiteral("Dr. Kapoor"));
+        auto *panel = qobject_cast<CollectionPanel *>(section.currentPanel());
+        QTRY_VERIFY((panel = qobject_cast<CollectionPanel *>(section.currentPanel())));
+        QVERIFY(panel->exportTable().subtitle.startsWith(
+            QStringLiteral("01/06/2025 \u2192 10/06/2025 \u2022 Dr. Kapoor \u2022 Generated")));
+    }
+
+    void exports_csvGoldenAndPrintReadBack_data()
+    {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<QString>("golden");
+        QTest::addColumn<QStringList>("printed");
+        // The printed table as pdftotext lays it out: one line per row, a blank line between rows.
+        const auto rowsOf = [](const QString &title, const QStringList &rows) {
+            QStringList out { title, QStringLiteral("01/06/2025 → 10/06/2025 • Generated 2025-06-10 14:30:05.250"),
+                QString(), QStringLiteral("Metric | Value") };
+            for (const QString &row : rows)
+                out << QString() << row;
+            return out;
+        };
+        QTest::newRow("collection") << 0 << "collection_summary.csv"
+                                    << rowsOf(QStringLiteral("Collection Summary"),
+                                           { "Total bookings | 4", "Expected | ₹1,500", "Collected | ₹400",
+                                               "Due | ₹1,100", "Collection rate | 26.7%", "Pending | 1",
+                                               "Confirmed | 1", "Completed | 1", "Cancelled | 1" });
+        QTest::newRow("sales summary") << 5 << "sales_summary.csv"
+                                       << rowsOf(QStringLiteral("Sales Summary"),
+                                              { "Bills | 4", "Revenue | ₹1,000", "Collected | ₹900", "Due | ₹100",
+                                                  "GST | ₹48", "Discount | ₹12", "Items sold | 9", "Avg bill | ₹250" });
+    }
+    void exports_csvGoldenAndPrintReadBack()
+    {
+        QFETCH(int, report);
+        QFETCH(QString, golden);
+        QFETCH(QStringList, printed);
+        Session s;
+        QVariantMap args { { QStringLiteral("report"), report } };
+        ReportsSection &section = s.open(&args);
+        QWidget *panel = nullptr;
+        QTRY_VERIFY((panel = section.currentPanel()));
+        auto *buttons = panel->findChild<ExportButtons *>();
+        QVERIFY(buttons);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("report"));
+        s.env.dialogs.setNextAnswer(path);
+        QTest::mouseClick(buttons->csvButton(), Qt::LeftButton);
+        QTRY_VERIFY(QFile::exists(path + QStringLiteral(".csv")));
+        QCOMPARE(readAll(path + QStringLiteral(".csv")), readAll(dataFile(golden)));
+
+        QTest::mouseClick(buttons->printButton(), Qt::LeftButton);
+        QTRY_COMPARE(s.env.printer.pdfFiles.size(), 1);
+        QStringList lines;
+        for (const QString &line : pdfLines(s.env.printer.pdfFiles.first())) {
+            // Cells stand apart by runs of blanks; each line keeps its cells in order.
+            lines.append(line.trimmed()
+                             .split(QRegularExpression(QStringLiteral("\\s{2,}")), Qt::SkipEmptyParts)
+                             .join(QStringLiteral(" | ")));
+        }
+        QCOMPARE(lines, printed);
+    }
+};
+
+QTEST_MAIN(TestReportsSection)
+#include "test_reports_section.moc"

@@ -1,0 +1,75 @@
+#include "top_medicines_report.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(QList<double>)
+
+class TestTopMedicinesFigures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shares_data()
+    {
+        QTest::addColumn<QList<double>>("revenues");
+        QTest::addColumn<QStringList>("shares");
+        QTest::newRow("600, 300, 100") << QList<double> { 600, 300, 100 } << QStringList { "60.0%", "30.0%", "10.0%" };
+        QTest::newRow("thirds") << QList<double> { 1, 1, 1 } << QStringList { "33.3%", "33.3%", "33.3%" };
+        QTest::newRow("nothing earned") << QList<double> { 0, 0 } << QStringList { "0.0%", "0.0%" };
+    }
+    void shares()
+    {
+        QFETCH(QList<double>, revenues);
+        QFETCH(QStringList, shares);
+        QList<TopMedicine> list;
+        for (double r : revenues)
+            list.append(TopMedicine { QStringLiteral("M%1").arg(list.size() + 1), 10, r });
+        const ExportTable t = TopMedicinesReport::table(list, "sub");
+        QStringList got;
+        for (const QStringList &row : t.rows)
+            got << row.at(4);
+        QCOMPARE(got, shares);
+        QCOMPARE(t.footer->last(), QStringLiteral("100%"));
+    }
+
+    void table_ranksInTheBackendsOrder()
+    {
+        const ExportTable t
+            = TopMedicinesReport::table({ { "Paracetamol 500", 120, 600 }, { "Azithro, 250", 30, 900.5 } },
+                "01/06/2025 → 10/06/2025 • Generated x");
+        QCOMPARE(t.title, QStringLiteral("Top Medicines"));
+        QCOMPARE(t.headers, (QStringList { "#", "Medicine", "Qty sold", "Revenue", "Share" }));
+        QCOMPARE(t.rows,
+            (QList<QStringList> {
+                { "1", "Paracetamol 500", "120", "₹600", "40.0%" }, { "2", "Azithro, 250", "30", "₹901", "60.0%" } }));
+        QCOMPARE(*t.footer, (QStringList { "", "TOTAL", "150", "₹1,501", "100%" }));
+    }
+
+    void emptyList_keepsTheFooter()
+    {
+        const ExportTable t = TopMedicinesReport::table({}, "sub");
+        QVERIFY(t.rows.isEmpty());
+        QCOMPARE(*t.footer, (QStringList { "", "TOTAL", "0", "₹0", "100%" }));
+    }
+
+    void rankColor_data()
+    {
+        QTest::addColumn<int>("rank");
+        QTest::addColumn<QColor>("color");
+        QColor softAmber(0xF59E0B);
+        softAmber.setAlphaF(0.7f);
+        QTest::newRow("first amber") << 1 << QColor(0xF59E0B);
+        QTest::newRow("second grey") << 2 << QColor(0x6B7280);
+        QTest::newRow("third soft amber") << 3 << softAmber;
+        QTest::newRow("fourth grey") << 4 << QColor(0x6B7280);
+    }
+    void rankColor()
+    {
+        QFETCH(int, rank);
+        QFETCH(QColor, color);
+        QCOMPARE(TopMedicinesReport::rankColor(rank), color);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTopMedicinesFigures)
+#include "test_top_medicines_figures.moc"
