@@ -45,6 +45,9 @@ signals:
     void changed();
     /// A pharmacy's session began (a login, or a restored session).
     void sessionStarted();
+    /// A logout is starting and the token still stands: the last requests
+    /// of the session (closing the phone link) go out now, unawaited.
+    void sessionEnding();
     /// The session ended (logout or expiry): per-pharmacy state must be reset.
     void sessionEnded();
 

@@ -9,6 +9,7 @@
 #include "stock/stock_sticker_hooks.h"
 
 #include "app_context.h"
+#include "invoice_design_hook.h"
 #include "purchase/purchase_editor.h"
 
 namespace
@@ -46,6 +47,15 @@ void registerDocuments(AppContext &context)
         provider->init();
         return provider;
     });
+    // The settings sit below the documents; they show and change the design
+    // through this hook, on the window's holder at the time of each call.
+    auto holder
+        = []() -> InvoiceTemplateProvider & { return AppContext::instance().provider<InvoiceTemplateProvider>(); };
+    setInvoiceDesignHook({ [holder] { return holder().templateId(); },
+        [holder](int number) { holder().setTemplate(number); }, [holder] { holder().pullFromServer(); },
+        [holder](QObject *context, std::function<void()> listener) {
+            QObject::connect(&holder(), &InvoiceTemplateProvider::changed, context, [listener] { listener(); });
+        } });
     // The purchase editor sits below the sticker views; it offers stickers
     // for the received lines through this hook.
     PurchaseEditor::setStickerDialogHook([](QWidget *context, const QList<ReceivedLabel> &received) {

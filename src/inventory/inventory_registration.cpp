@@ -32,8 +32,13 @@ void registerInventory(AppContext &context)
         *created = provider;
         return provider;
     });
-    context.onSessionEnded(&context, [created] {
+    // A logout closes the link while the token still stands, so the backend
+    // knows whose link it is; nothing waits for the answer. An expired
+    // session has no usable token left and closes it here only.
+    auto close = [created] {
         if (MobileLinkProvider *provider = created->data())
             provider->disconnect();
-    });
+    };
+    context.onSessionEnding(&context, close);
+    context.onSessionEnded(&context, close);
 }

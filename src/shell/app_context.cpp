@@ -7,11 +7,15 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace {
+namespace
+{
 AppContext *g_instance = nullptr;
 }
 
-AppContext::AppContext(QObject *parent) : QObject(parent) {}
+AppContext::AppContext(QObject *parent)
+    : QObject(parent)
+{
+}
 
 AppContext::~AppContext()
 {
@@ -33,6 +37,7 @@ void AppContext::setInstance(AppContext *context)
 AuthProvider &AppContext::_makeAuth()
 {
     _auth = new AuthProvider(this);
+    connect(_auth, &AuthProvider::sessionEnding, this, &AppContext::sessionEnding);
     connect(_auth, &AuthProvider::sessionEnded, this, &AppContext::sessionEnded);
     connect(_auth, &AuthProvider::sessionStarted, this, &AppContext::sessionStarted);
     return *_auth;
@@ -92,6 +97,11 @@ AuthProvider &AppContext::authAfterFirstPaint(QWidget *frame)
 void AppContext::onSessionEnded(QObject *context, std::function<void()> reset)
 {
     connect(this, &AppContext::sessionEnded, context, [reset] { reset(); });
+}
+
+void AppContext::onSessionEnding(QObject *context, std::function<void()> farewell)
+{
+    connect(this, &AppContext::sessionEnding, context, [farewell] { farewell(); });
 }
 
 void AppContext::onSessionStarted(QObject *context, std::function<void()> start)

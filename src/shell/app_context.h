@@ -36,21 +36,18 @@ public:
     /// while to answer) never delays the window's first frame.
     AuthProvider &authAfterFirstPaint(QWidget *frame);
 
-    template <typename T>
-    void registerProvider(std::function<T *(AppContext &context)> factory)
+    template <typename T> void registerProvider(std::function<T *(AppContext &context)> factory)
     {
         _factories[std::type_index(typeid(T))] = [factory](AppContext &c) -> QObject * { return factory(c); };
     }
 
-    template <typename T>
-    bool hasProvider() const
+    template <typename T> bool hasProvider() const
     {
         return _factories.count(std::type_index(typeid(T))) > 0 || _providers.count(std::type_index(typeid(T))) > 0;
     }
 
     /// The state holder of type T, created on first read.
-    template <typename T>
-    T &provider()
+    template <typename T> T &provider()
     {
         const std::type_index key(typeid(T));
         auto it = _providers.find(key);
@@ -66,6 +63,9 @@ public:
 
     /// Runs `reset` while `context` lives whenever the pharmacy's session ends.
     void onSessionEnded(QObject *context, std::function<void()> reset);
+    /// Runs `farewell` while `context` lives when a logout starts, before the
+    /// token is cleared; nothing waits for what it sends.
+    void onSessionEnding(QObject *context, std::function<void()> farewell);
     /// Runs `start` while `context` lives whenever a pharmacy's session begins.
     void onSessionStarted(QObject *context, std::function<void()> start);
 
@@ -77,6 +77,7 @@ public:
     QWidget *createSection(int index, const QVariantMap *args, QWidget *parent) const;
 
 signals:
+    void sessionEnding();
     void sessionEnded();
     void sessionStarted();
 

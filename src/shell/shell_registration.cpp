@@ -1,6 +1,8 @@
 #include "shell_registration.h"
 
 #include "app_context.h"
+#include "dashboard_home.h"
+#include "settings_section.h"
 #include "theme_provider.h"
 #include "update_provider.h"
 #include "update_service.h"
@@ -17,4 +19,8 @@ void registerShell(AppContext &context)
         provider->start(UpdateProvider::installerExitCodeAtStart());
         return provider;
     });
+    context.registerSection(
+        0, [](const QVariantMap *, QWidget *parent) -> QWidget * { return new DashboardHome(parent); });
+    context.registerSection(
+        7, [](const QVariantMap *, QWidget *parent) -> QWidget * { return new SettingsSection(parent); });
 }

@@ -1,0 +1,512 @@
+#include "dashboard_home.h"
+
+#include "app_context.h"
+#include "app_theme.h"
+#include "auth_provider.h"
+#include "booking_form_opener.h"
+#include "busy_spinner.h"
+#include "clock.h"
+#include "dashboard_screen.h"
+#include "formats.h"
+#include "home_text.h"
+#include "material_icons.h"
+#include "platform.h"
+#include "tap_card.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Glyph = MaterialIcons::Glyph;
+
+namespace
+{
+
+constexpr int kBookingsSection = 1;
+const QColor kGreen(0x10, 0xB9, 0x81);
+const QColor kTeal(0x0F, 0x9D, 0x7A);
+const QColor kGrey(0x6B, 0x72, 0x80);
+
+QLabel *plainLabel(
+    const QString &objectName, QWidget *parent, int pointSize = 0, int weight = 0, const QColor &color = QColor())
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    if (pointSize > 0 || weight > 0) {
+        QFont f = label->font();
+        if (pointSize > 0)
+            f.setPointSize(pointSize);
+        if (weight > 0)
+            f.setWeight(static_cast<QFont::Weight>(weight));
+        label->setFont(f);
+    }
+    if (color.isValid())
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    return label;
+}
+
+QLabel *glyphLabel(char32_t glyph, const QColor &color, int size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(MaterialIcons::pixmap(glyph, color, size, parent->devicePixelRatioF()));
+    return label;
+}
+
+struct TileSpec {
+    const char *objectName;
+    const char *label;
+    char32_t glyph;
+    QColor color;
+};
+
+} // namespace
+
+DashboardHome::DashboardHome(QWidget *parent)
+    : DashboardHome(Navigate {}, parent)
+{
+    _onNavigate = [this](int index, const std::optional<QVariantMap> &args) {
+        if (DashboardScreen *screen = DashboardScreen::of(this))
+            screen->goTo(index, args);
+    };
+}
+
+DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
+    : QWidget(parent)
+    , _onNavigate(std::move(onNavigate))
+{
+    setObjectName(QStringLiteral("dashboardHome"));
+    const AppTheme::Colors &c = AppTheme::current();
+    _pages = new QStackedLayout(this);
+
+    auto *loadingPage = new QWidget(this);
+    auto *loadingColumn = new QVBoxLayout(loadingPage);
+    _spinner = new BusySpinner(loadingPage);
+    _spinner->setObjectName(QStringLiteral("homeSpinner"));
+    _spinner->setColor(c.primary);
+    loadingColumn->addWidget(_spinner, 0, Qt::AlignCenter);
+    _pages->addWidget(loadingPage);
+
+    auto *errorPage = new QWidget(this);
+    auto *errorColumn = new QVBoxLayout(errorPage);
+    errorColumn->addStretch(1);
+    errorColumn->addWidget(glyphLabel(Glyph::errorOutline, c.error, 44, errorPage), 0, Qt::AlignHCenter);
+    _errorText = plainLabel(QStringLiteral("homeError"), errorPage, 0, 0, QColor(0xEF, 0x44, 0x44));
+    _errorText->setAlignment(Qt::AlignCenter);
+    _errorText->setWordWrap(true);
+    errorColumn->addWidget(_errorText);
+    auto *retry = new QPushButton(QStringLiteral("Retry"), errorPage);
+    retry->setObjectName(QStringLiteral("homeRetry"));
+    connect(retry, &QPushButton::clicked, this, &DashboardHome::reload);
+    errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
+    errorColumn->addStretch(1);
+    _pages->addWidget(errorPage);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("homeScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    _content = new QWidget(scroll);
+    auto *centre = new QHBoxLayout(_content);
+    centre->setContentsMargins(24, 24, 24, 24);
+    _body = new QWidget(_content);
+    _body->setMaximumWidth(1100);
+    _body->installEventFilter(this);
+    centre->addWidget(_body, 1, Qt::AlignTop);
+    scroll->setWidget(_content);
+    _pages->addWidget(scroll);
+
+    auto *column = new QVBoxLayout(_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+
+    // Header: the greeting and the date, the refresh at the right.
+    auto *header = new QHBoxLayout;
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    _greeting = plainLabel(QStringLiteral("homeGreeting"), _body, 24, QFont::Bold);
+    _greeting->setWordWrap(true);
+    titles->addWidget(_greeting);
+    _date = plainLabel(QStringLiteral("homeDate"), _body, 0, 0, kGrey);
+    titles->addWidget(_date);
+    header->addLayout(titles, 1);
+    QToolButton *refresh = MaterialIcons::iconButton(
+        Glyph::refresh, c.onSurface, QStringLiteral("Refresh dashboard"), QStringLiteral("refreshDashboard"), _body);
+    refresh->setFocusPolicy(Qt::StrongFocus);
+    connect(refresh, &QToolButton::clicked, this, &DashboardHome::reload);
+    header->addWidget(refresh, 0, Qt::AlignTop);
+    column->addLayout(header);
+
+    // The four tiles.
+    const TileSpec tiles[] = {
+        { "tileToday", "Today's Bookings", Glyph::calendarToday, kTeal },
+        { "tilePending", "Pending Action", 0xe6c4 /* pending actions */, QColor(0xF5, 0x9E, 0x0B) },
+        { "tileCollection", "Today's Collection", 0xef63 /* payments */, kGreen },
+        { "tileTomorrow", "Tomorrow", Glyph::event, QColor(0x3B, 0xAF, 0xDA) },
+    };
+    _tileGrid = new QGridLayout;
+    _tileGrid->setSpacing(12);
+    for (const TileSpec &spec : tiles) {
+        auto *tile = new TapCard(_body);
+        tile->setObjectName(QLatin1String(spec.objectName));
+        // The grid decides the tiles' width: their content must not hold the page wide.
+        tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        tile->setLook(QColor(), c.mode == ThemeMode::dark ? QColor(0x3A, 0x3A, 0x3A) : QColor(0xE5, 0xE7, 0xEB), 1);
+        auto *row = new QHBoxLayout(tile);
+        row->setContentsMargins(16, 10, 16, 10);
+        row->setSpacing(14);
+        auto *iconBox = new QLabel(tile);
+        QColor tint = spec.color;
+        tint.setAlphaF(0.14);
+        iconBox->setFixedSize(44, 44);
+        iconBox->setAlignment(Qt::AlignCenter);
+        iconBox->setPixmap(MaterialIcons::pixmap(spec.glyph, spec.color, 24, devicePixelRatioF()));
+        iconBox->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,%4); border-radius: 10px;")
+                                   .arg(tint.red())
+                                   .arg(tint.green())
+                                   .arg(tint.blue())
+                                   .arg(tint.alphaF()));
+        row->addWidget(iconBox);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        QLabel *value = plainLabel(QStringLiteral("tileValue"), tile, 19, QFont::Bold);
+        texts->addWidget(value);
+        QLabel *label = plainLabel(QStringLiteral("tileLabel"), tile, 11, 0, kGrey);
+        label->setText(QLatin1String(spec.label));
+        texts->addWidget(label);
+        row->addLayout(texts, 1);
+        tile->setAccessibleName(QLatin1String(spec.label));
+        _tiles.append(tile);
+        _tileValues.append(value);
+    }
+    // The collection tile only shows a figure; the others open the bookings.
+    _tiles[2]->setFocusPolicy(Qt::NoFocus);
+    _tiles[2]->setCursor(Qt::ArrowCursor);
+    connect(_tiles[0], &TapCard::clicked, this, [this] { _onNavigate(kBookingsSection, std::nullopt); });
+    connect(_tiles[1], &TapCard::clicked, this, [this] {
+        _onNavigate(kBookingsSection, QVariantMap { { QStringLiteral("status"), QStringLiteral("pending") } });
+    });
+    connect(_tiles[3], &TapCard::clicked, this, [this] { _onNavigate(kBookingsSection, std::nullopt); });
+    column->addLayout(_tileGrid);
+
+    // The revenue strip.
+    auto *strip = new QFrame(_body);
+    strip->setObjectName(QStringLiteral("revenueStrip"));
+    strip->setProperty("card", true);
+    auto *stripRow = new QHBoxLayout(strip);
+    stripRow->setContentsMargins(16, 14, 16, 14);
+    const char *periods[][2]
+        = { { "revenueToday", "Today" }, { "revenueWeek", "This Week" }, { "revenueMonth", "This Month" } };
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            auto *line = new QFrame(strip);
+            line->setFrameShape(QFrame::VLine);
+            line->setStyleSheet(QStringLiteral("color: rgba(128,128,128,0.35);"));
+            stripRow->addWidget(line);
+        }
+        auto *cell = new QVBoxLayout;
+        cell->setSpacing(2);
+        QLabel *label = plainLabel(QStringLiteral("revenueLabel"), strip, 10, 0, kGrey);
+        label->setText(QLatin1String(periods[i][1]));
+        label->setAlignment(Qt::AlignCenter);
+        cell->addWidget(label);
+        QLabel *value = plainLabel(QLatin1String(periods[i][0]), strip, 19, QFont::Bold, kGreen);
+        value->setAlignment(Qt::AlignCenter);
+        cell->addWidget(value);
+        stripRow->addLayout(cell, 1);
+        _revenue.append(value);
+    }
+    column->addWidget(strip);
+
+    // Quick booking.
+    auto *quick = new QFrame(_body);
+    quick->setObjectName(QStringLiteral("quickBooking"));
+    quick->setProperty("card", true);
+    auto *quickColumn = new QVBoxLayout(quick);
+    quickColumn->setContentsMargins(18, 16, 18, 18);
+    quickColumn->setSpacing(10);
+    QLabel *quickTitle = plainLabel(QStringLiteral("quickBookingTitle"), quick, 15, QFont::Bold);
+    quickTitle->setText(QStringLiteral("Quick Booking"));
+    quickColumn->addWidget(quickTitle);
+    QLabel *quickHint = plainLabel(QStringLiteral("quickBookingHint"), quick, 0, 0, kGrey);
+    quickHint->setText(QStringLiteral("Tap a doctor to add a booking"));
+    quickColumn->addWidget(quickHint);
+    auto *chips = new QHBoxLayout;
+    chips->setSpacing(8);
+    const std::pair<const char *, BookingFilter> chipSpecs[] = { { "chipToday", BookingFilter::today },
+        { "chipTomorrow", BookingFilter::tomorrow }, { "chipThisWeek", BookingFilter::thisWeek } };
+    for (const auto &[name, filter] : chipSpecs) {
+        auto *chip = new QPushButton(bookingFilterLabel(filter), quick);
+        chip->setObjectName(QLatin1String(name));
+        chip->setCheckable(true);
+        chip->setAutoDefault(false);
+        chip->setProperty("variant", QStringLiteral("outlined"));
+        const BookingFilter f = filter;
+        connect(chip, &QPushButton::clicked, this, [this, f] { _setFilter(f); });
+        chips->addWidget(chip);
+        _chips.append(chip);
+    }
+    chips->addStretch(1);
+    quickColumn->addLayout(chips);
+    _doctorsEmpty = plainLabel(QStringLiteral("quickBookingEmpty"), quick, 0, 0, kGrey);
+    quickColumn->addWidget(_doctorsEmpty);
+    _doctorArea = new QWidget(quick);
+    _doctorArea->setObjectName(QStringLiteral("doctorGrid"));
+    // The cards are sized from the width they get, so they never hold the page wide.
+    _doctorArea->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    _doctorGrid = new QGridLayout(_doctorArea);
+    _doctorGrid->setContentsMargins(0, 0, 0, 0);
+    _doctorGrid->setSpacing(10);
+    quickColumn->addWidget(_doctorArea);
+    column->addWidget(quick);
+    column->addStretch(1);
+
+    _addBooking = new QToolButton(this);
+    _addBooking->setObjectName(QStringLiteral("addBookingButton"));
+    _addBooking->setToolTip(QStringLiteral("Add Booking"));
+    _addBooking->setAccessibleName(QStringLiteral("Add Booking"));
+    _addBooking->setIcon(MaterialIcons::icon(Glyph::add, Qt::white, 26));
+    _addBooking->setIconSize(QSize(26, 26));
+    _addBooking->setFixedSize(56, 56);
+    _addBooking->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; border: none; border-radius: 16px; }").arg(c.primary.name()));
+    connect(_addBooking, &QToolButton::clicked, this, &DashboardHome::_bookFree);
+
+    _setFilter(BookingFilter::today);
+    _showState();
+}
+
+DashboardHome::~DashboardHome() = default;
+
+void DashboardHome::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (_loadedOnce)
+        return;
+    _loadedOnce = true;
+    // After the first frame: the section appears at once, the figures follow.
+    QMetaObject::invokeMethod(this, &DashboardHome::reload, Qt::QueuedConnection);
+}
+
+void DashboardHome::reload()
+{
+    const std::optional<int> pharmacyId = AppContext::instance().auth().pharmacyId();
+    if (!pharmacyId)
+        return;
+    const quint64 generation = ++_generation;
+    _loading = true;
+    _error.reset();
+    _showState();
+    const int id = *pharmacyId;
+    auto overviewError = std::make_shared<std::optional<QString>>();
+    auto overview = std::make_shared<std::optional<DashboardModel>>();
+    auto finish = [this, generation, overview, overviewError](const QList<DoctorBookingsSummary> &doctors) {
+        if (generation != _generation)
+            return;
+        _loading = false;
+        if (!*overview) {
+            _error = overviewError->value_or(QStringLiteral("Failed to load dashboard"));
+            _data.reset();
+        } else {
+            _data = (*overview)->bookings;
+            _doctors = doctors;
+        }
+        _showState();
+    };
+    // One after the other: the doctors' counts are asked once the overview has answered.
+    auto askDoctors = [this, id, generation, finish] {
+        if (generation != _generation)
+            return;
+        _service.getDoctorSummary(id).then(this, finish, [finish](const ApiException &) { finish({}); });
+    };
+    _service.getOverview(id).then(
+        this,
+        [overview, askDoctors](const DashboardModel &model) {
+            *overview = model;
+            askDoctors();
+        },
+        [overviewError, askDoctors](const ApiException &e) {
+            *overviewError = e.message;
+            askDoctors();
+        });
+}
+
+void DashboardHome::_showState()
+{
+    if (_loading) {
+        _pages->setCurrentIndex(0);
+        _addBooking->hide();
+        return;
+    }
+    if (_error) {
+        _errorText->setText(*_error);
+        _pages->setCurrentIndex(1);
+        _addBooking->hide();
+        return;
+    }
+    _fillFigures();
+    _fillDoctors();
+    _pages->setCurrentIndex(2);
+    _addBooking->show();
+    _addBooking->raise();
+}
+
+void DashboardHome::_fillFigures()
+{
+    const QDateTime now = Platform::clock().now();
+    const QString name = AppContext::instance().auth().pharmacyName().value_or(QStringLiteral("Pharmacy"));
+    _greeting->setText(HomeText::greeting(now.time()) + QStringLiteral(", ") + name + QStringLiteral(" 👋"));
+    _date->setText(HomeText::dateLine(now.date()));
+    const BookingsData d = _data.value_or(BookingsData {});
+    _tileValues[0]->setText(QString::number(d.today));
+    _tileValues[1]->setText(QString::number(d.pending));
+    _tileValues[2]->setText(fmtMoney(d.revenueToday));
+    _tileValues[3]->setText(QString::number(d.tomorrow));
+    _revenue[0]->setText(fmtMoney(d.revenueToday));
+    _revenue[1]->setText(fmtMoney(d.revenueWeek));
+    _revenue[2]->setText(fmtMoney(d.revenueMonth));
+}
+
+void DashboardHome::_setFilter(BookingFilter filter)
+{
+    _filter = filter;
+    const AppTheme::Colors &c = AppTheme::current();
+    for (int i = 0; i < _chips.size(); ++i) {
+        const bool on = static_cast<int>(filter) == i;
+        _chips[i]->setChecked(on);
+        _chips[i]->setStyleSheet(on ? QStringLiteral("QPushButton { background: #0F9D7A; color: white; border: none; "
+                                                     "border-radius: 14px; padding: 4px 14px; }")
+                                    : QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px "
+                                                     "solid rgba(128,128,128,0.45); border-radius: 14px; padding: 4px "
+                                                     "14px; }")
+                                          .arg(c.onSurface.name()));
+    }
+    if (!_loading && !_error)
+        _fillDoctors();
+}
+
+void DashboardHome::_fillDoctors()
+{
+    qDeleteAll(_doctorCards);
+    _doctorCards.clear();
+    QList<DoctorBookingsSummary> shown;
+    for (const DoctorBookingsSummary &d : std::as_const(_doctors))
+        if (d.countFor(_filter) > 0)
+            shown.append(d);
+    if (_doctors.isEmpty())
+        _doctorsEmpty->setText(QStringLiteral("No doctors added yet."));
+    else if (shown.isEmpty())
+        _doctorsEmpty->setText(HomeText::noBookings(_filter));
+    _doctorsEmpty->setVisible(shown.isEmpty());
+    _doctorArea->setVisible(!shown.isEmpty());
+
+    const AppTheme::Colors &c = AppTheme::current();
+    for (const DoctorBookingsSummary &d : shown) {
+        auto *card = new TapCard(_doctorArea);
+        card->setObjectName(QStringLiteral("doctorCard"));
+        card->setLook(QColor(), c.mode == ThemeMode::dark ? QColor(0x3A, 0x3A, 0x3A) : QColor(0xE5, 0xE7, 0xEB), 1);
+        const QString doctor = QStringLiteral("Dr. ") + d.doctorName;
+        const QString pill = HomeText::bookingPill(d.countFor(_filter));
+        card->setAccessibleName(doctor + QStringLiteral(", ") + pill);
+        auto *inside = new QVBoxLayout(card);
+        inside->setContentsMargins(8, 10, 8, 10);
+        inside->setSpacing(6);
+        inside->addStretch(1);
+        QLabel *badge = plainLabel(QStringLiteral("doctorInitial"), card, 14, QFont::Bold);
+        badge->setText(HomeText::initial(d.doctorName));
+        badge->setAlignment(Qt::AlignCenter);
+        badge->setFixedSize(40, 40);
+        badge->setStyleSheet(QStringLiteral("background: rgba(15,157,122,0.15); color: #0F9D7A; border-radius: 20px;"));
+        inside->addWidget(badge, 0, Qt::AlignHCenter);
+        QLabel *name = plainLabel(QStringLiteral("doctorName"), card, 0, QFont::DemiBold);
+        name->setText(doctor);
+        name->setWordWrap(true);
+        name->setAlignment(Qt::AlignCenter);
+        name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
+        inside->addWidget(name);
+        QLabel *count = plainLabel(QStringLiteral("doctorCount"), card, 9, QFont::DemiBold);
+        count->setText(pill);
+        count->setStyleSheet(
+            QStringLiteral("background: rgba(16,185,129,0.16); color: #059669; border-radius: 9px; padding: 2px 8px;"));
+        inside->addWidget(count, 0, Qt::AlignHCenter);
+        inside->addStretch(1);
+        const int doctorId = d.doctorId;
+        connect(card, &TapCard::clicked, this, [this, doctorId] { _bookWithDoctor(doctorId); });
+        _doctorCards.append(card);
+    }
+    _layoutDoctors();
+}
+
+void DashboardHome::_layoutTiles()
+{
+    const int width = _body->width();
+    const int columns = HomeText::tileColumns(width);
+    for (TapCard *tile : std::as_const(_tiles))
+        _tileGrid->removeWidget(tile);
+    const int tileWidth = (width - 12 * (columns - 1)) / columns;
+    for (int i = 0; i < _tiles.size(); ++i) {
+        _tiles[i]->setFixedHeight(std::max(64, static_cast<int>(tileWidth / 2.2)));
+        _tileGrid->addWidget(_tiles[i], i / columns, i % columns);
+    }
+    for (int col = 0; col < 4; ++col)
+        _tileGrid->setColumnStretch(col, col < columns ? 1 : 0);
+}
+
+void DashboardHome::_layoutDoctors()
+{
+    // The grid spans the quick booking card, inside its margins.
+    const int width = _body->width() - 36;
+    const int columns = HomeText::doctorColumns(width);
+    for (TapCard *card : std::as_const(_doctorCards))
+        _doctorGrid->removeWidget(card);
+    const int side = std::max(90, (width - 10 * (columns - 1)) / columns);
+    for (int i = 0; i < _doctorCards.size(); ++i) {
+        _doctorCards[i]->setFixedSize(side, side);
+        _doctorGrid->addWidget(_doctorCards[i], i / columns, i % columns, Qt::AlignLeft | Qt::AlignTop);
+        _doctorCards[i]->show();
+    }
+    for (int col = 0; col < 6; ++col)
+        _doctorGrid->setColumnStretch(col, 0);
+    _doctorGrid->setColumnStretch(columns, 1);
+}
+
+void DashboardHome::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    _addBooking->move(width() - _addBooking->width() - 24, height() - _addBooking->height() - 24);
+}
+
+bool DashboardHome::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _body && event->type() == QEvent::Resize) {
+        _layoutTiles();
+        _layoutDoctors();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DashboardHome::_bookWithDoctor(int doctorId)
+{
+    BookingFormPresets presets;
+    presets.initialDoctorId = doctorId;
+    QDateTime when = Platform::clock().now();
+    // Tomorrow's chip books for tomorrow; today and the week start from now.
+    if (_filter == BookingFilter::tomorrow)
+        when = when.addDays(1);
+    presets.initialDate = when;
+    openBookingForm(this, presets).then(this, [this](const bool &saved) {
+        if (saved)
+            reload();
+    });
+}
+
+void DashboardHome::_bookFree()
+{
+    openBookingForm(this, {});
+}

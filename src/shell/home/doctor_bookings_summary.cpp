@@ -1,0 +1,30 @@
+#include "doctor_bookings_summary.h"
+
+#include "strict_json.h"
+
+int DoctorBookingsSummary::countFor(BookingFilter filter) const
+{
+    switch (filter) {
+    case BookingFilter::today:
+        return today;
+    case BookingFilter::tomorrow:
+        return tomorrow;
+    case BookingFilter::thisWeek:
+        return weekTotal;
+    }
+    return 0;
+}
+
+DoctorBookingsSummary DoctorBookingsSummary::fromJson(const QJsonObject &json)
+{
+    using namespace StrictJson;
+    DoctorBookingsSummary s;
+    s.doctorId = integer(json, QStringLiteral("doctor_id"));
+    s.doctorName = text(json, QStringLiteral("doctor_name")).value_or(QString());
+    requireText(json, QStringLiteral("specialization"));
+    s.today = integer(json, QStringLiteral("today"));
+    s.tomorrow = integer(json, QStringLiteral("tomorrow"));
+    s.weekTotal = integer(json, QStringLiteral("week_total"));
+    requireInteger(json, QStringLiteral("week_completed"));
+    return s;
+}

@@ -1,0 +1,48 @@
+#include "home_text.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+QString HomeText::greeting(const QTime &time)
+{
+    const int hour = time.hour();
+    if (hour < 12)
+        return QStringLiteral("Good morning");
+    if (hour < 17)
+        return QStringLiteral("Good afternoon");
+    return QStringLiteral("Good evening");
+}
+
+QString HomeText::dateLine(const QDate &date)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedKingdom);
+    return english.toString(date, QStringLiteral("ddd, d MMM yyyy"));
+}
+
+int HomeText::tileColumns(int width)
+{
+    if (width >= 800)
+        return 4;
+    return width >= 500 ? 2 : 1;
+}
+
+int HomeText::doctorColumns(int width)
+{
+    return std::clamp(width / 170, 2, 6);
+}
+
+QString HomeText::bookingPill(int count)
+{
+    return QString::number(count) + QStringLiteral(" booking") + (count == 1 ? QString() : QStringLiteral("s"));
+}
+
+QString HomeText::noBookings(BookingFilter filter)
+{
+    return QStringLiteral("No bookings ") + bookingFilterLabel(filter).toLower();
+}
+
+QString HomeText::initial(const QString &doctorName)
+{
+    return doctorName.isEmpty() ? QStringLiteral("D") : doctorName.left(1).toUpper();
+}

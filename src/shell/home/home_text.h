@@ -1,0 +1,27 @@
+#pragma once
+
+#include "booking_filter.h"
+
+#include <QDateTime>
+#include <QString>
+
+/// The home's texts and grid rules, as pure functions of their inputs.
+namespace HomeText
+{
+
+/// Before 12 "Good morning", 12 to 16 "Good afternoon", from 17 "Good evening".
+QString greeting(const QTime &time);
+/// "Fri, 5 Jan 2024": English names whatever the system's language.
+QString dateLine(const QDate &date);
+/// 4 columns from 800 pixels, 2 from 500, else 1.
+int tileColumns(int width);
+/// floor(width / 170), kept within 2 to 6.
+int doctorColumns(int width);
+/// "1 booking", "2 bookings".
+QString bookingPill(int count);
+/// "No bookings today", "No bookings this week".
+QString noBookings(BookingFilter filter);
+/// The badge letter: the name's first letter in upper case, "D" for no name.
+QString initial(const QString &doctorName);
+
+} // namespace HomeText

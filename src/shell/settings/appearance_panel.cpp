@@ -1,0 +1,288 @@
+#include "appearance_panel.h"
+
+#include "app_theme.h"
+#include "design_miniature.h"
+#include "elided_label.h"
+#include "invoice_design_hook.h"
+#include "invoice_design_names.h"
+#include "material_icons.h"
+#include "settings_page.h"
+#include "tap_card.h"
+#include "theme_provider.h"
+#include "toggle_switch.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace
+{
+
+constexpr char32_t kPalette = 0xe40a;
+constexpr char32_t kSun = 0xe430; // wb_sunny
+constexpr char32_t kMoon = 0xe51c; // dark_mode
+constexpr char32_t kCheck = MaterialIcons::Glyph::checkCircle;
+
+/// The miniature window of a theme card.
+class ThemeMiniature final : public QWidget
+{
+public:
+    ThemeMiniature(bool dark, QWidget *parent)
+        : QWidget(parent)
+        , _dark(dark)
+    {
+        setFixedHeight(86);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+        const QColor body = _dark ? QColor(0x1E, 0x1E, 0x1E) : Qt::white;
+        const QColor border = _dark ? QColor(0x44, 0x44, 0x44) : QColor(0xD1, 0xD5, 0xDB);
+        const QColor bar = _dark ? QColor(0x2C, 0x2C, 0x2C) : QColor(0x0F, 0x9D, 0x7A);
+        const QColor ink = _dark ? QColor(0x55, 0x55, 0x55) : QColor(0xD1, 0xD5, 0xDB);
+        QPainterPath clip;
+        clip.addRoundedRect(r, 8, 8);
+        p.setClipPath(clip);
+        p.fillRect(r, body);
+        p.fillRect(QRectF(r.left(), r.top(), r.width(), 16), bar);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 200));
+        p.drawEllipse(QRectF(r.left() + 7, r.top() + 5, 6, 6));
+        p.drawRoundedRect(QRectF(r.left() + 18, r.top() + 6.5, r.width() * 0.35, 3), 1.5, 1.5);
+        p.setBrush(ink);
+        p.drawRoundedRect(QRectF(r.left() + 10, r.top() + 26, 30, 30), 4, 4);
+        p.drawRoundedRect(QRectF(r.left() + 48, r.top() + 30, r.width() * 0.45, 4), 2, 2);
+        p.drawRoundedRect(QRectF(r.left() + 48, r.top() + 42, r.width() * 0.3, 4), 2, 2);
+        p.setClipping(false);
+        p.setPen(QPen(border, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r, 8, 8);
+    }
+
+private:
+    bool _dark;
+};
+
+QLabel *glyph(char32_t codepoint, const QColor &color, int size, QWidget *parent, const QString &objectName = {})
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(objectName);
+    l->setPixmap(MaterialIcons::pixmap(codepoint, color, size, parent->devicePixelRatioF()));
+    return l;
+}
+
+QColor quietBorder()
+{
+    return AppTheme::current().mode == ThemeMode::dark ? QColor(0x4B, 0x4B, 0x4B) : QColor(0xD1, 0xD5, 0xDB);
+}
+
+TapCard *themeCard(bool dark, QWidget *parent)
+{
+    auto *card = new TapCard(parent);
+    card->setObjectName(dark ? QStringLiteral("themeDark") : QStringLiteral("themeLight"));
+    card->setAccessibleName(dark ? QStringLiteral("Dark") : QStringLiteral("Light"));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(10);
+    column->addWidget(new ThemeMiniature(dark, card));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->addWidget(glyph(dark ? kMoon : kSun, SettingsPage::grey(), 18, card));
+    QLabel *label = SettingsPage::label(QStringLiteral("themeLabel"), card);
+    label->setText(dark ? QStringLiteral("Dark") : QStringLiteral("Light"));
+    row->addWidget(label, 1);
+    row->addWidget(glyph(kCheck, AppTheme::current().primary, 18, card, QStringLiteral("themeCheck")));
+    column->addLayout(row);
+    return card;
+}
+
+void markSelected(TapCard *card, bool selected, const QString &labelName)
+{
+    const AppTheme::Colors &c = AppTheme::current();
+    card->setLook(QColor(), selected ? c.primary : quietBorder(), selected ? 2 : 1);
+    card->setChecked(selected);
+    if (QLabel *label = card->findChild<QLabel *>(labelName)) {
+        QFont f = label->font();
+        f.setBold(selected);
+        label->setFont(f);
+        label->setStyleSheet(selected ? QStringLiteral("color: %1;").arg(c.primary.name()) : QString());
+    }
+    for (QLabel *check : card->findChildren<QLabel *>())
+        if (check->objectName().endsWith(QLatin1String("Check")))
+            check->setVisible(selected);
+}
+
+} // namespace
+
+AppearancePanel::AppearancePanel(ThemeProvider &theme, QWidget *parent)
+    : QWidget(parent)
+    , _theme(theme)
+{
+    setObjectName(QStringLiteral("appearancePanel"));
+    QVBoxLayout *column = SettingsPage::frame(
+        this, kPalette, QStringLiteral("Appearance"), QStringLiteral("Customize the look and feel of the app"));
+
+    auto *themes = new QHBoxLayout;
+    themes->setSpacing(12);
+    _light = themeCard(false, this);
+    _dark = themeCard(true, this);
+    _light->setCheckable(true);
+    _dark->setCheckable(true);
+    themes->addWidget(_light, 1);
+    themes->addWidget(_dark, 1);
+    column->addLayout(themes);
+    // The holder decides what is checked: a tap asks it, its notification marks the card.
+    connect(_light, &TapCard::clicked, this, [this] {
+        _theme.setThemeMode(ThemeMode::light);
+        _refreshTheme();
+    });
+    connect(_dark, &TapCard::clicked, this, [this] {
+        _theme.setThemeMode(ThemeMode::dark);
+        _refreshTheme();
+    });
+
+    auto *switchCard = new QFrame(this);
+    switchCard->setProperty("card", true);
+    auto *switchRow = new QHBoxLayout(switchCard);
+    switchRow->setContentsMargins(16, 12, 16, 12);
+    auto *switchTexts = new QVBoxLayout;
+    switchTexts->setSpacing(0);
+    QLabel *switchTitle = SettingsPage::label(QStringLiteral("darkModeTitle"), switchCard, 0, QFont::DemiBold);
+    switchTitle->setText(QStringLiteral("Dark Mode"));
+    switchTexts->addWidget(switchTitle);
+    QLabel *switchSub = SettingsPage::label(QStringLiteral("darkModeSubtitle"), switchCard, 0, 0, SettingsPage::grey());
+    switchSub->setText(QStringLiteral("Toggle dark theme (remembered)"));
+    switchTexts->addWidget(switchSub);
+    switchRow->addLayout(switchTexts, 1);
+    _darkSwitch = new ToggleSwitch(switchCard);
+    _darkSwitch->setObjectName(QStringLiteral("darkModeSwitch"));
+    _darkSwitch->setAccessibleName(QStringLiteral("Dark Mode"));
+    connect(_darkSwitch, &ToggleSwitch::clicked, this, [this] {
+        _theme.toggleTheme();
+        _refreshTheme();
+    });
+    switchRow->addWidget(_darkSwitch);
+    column->addWidget(switchCard);
+
+    auto *designHead = new QVBoxLayout;
+    designHead->setSpacing(2);
+    QLabel *designTitle = SettingsPage::label(QStringLiteral("designTitle"), this, 15, QFont::Bold);
+    designTitle->setText(QStringLiteral("Invoice Templates"));
+    designHead->addWidget(designTitle);
+    QLabel *designSub = SettingsPage::label(QStringLiteral("designSubtitle"), this, 0, 0, SettingsPage::grey());
+    designSub->setText(QStringLiteral("Choose the design used when printing bills"));
+    designHead->addWidget(designSub);
+    column->addLayout(designHead);
+
+    _designArea = new QWidget(this);
+    _designArea->setObjectName(QStringLiteral("designCards"));
+    _designGrid = new QGridLayout(_designArea);
+    _designGrid->setContentsMargins(0, 0, 0, 0);
+    _designGrid->setSpacing(12);
+    for (const InvoiceDesignName &design : InvoiceDesignNames::all()) {
+        auto *card = new TapCard(_designArea);
+        card->setObjectName(QStringLiteral("designCard%1").arg(design.number));
+        card->setCheckable(true);
+        card->setAccessibleName(design.name);
+        auto *inside = new QVBoxLayout(card);
+        inside->setContentsMargins(10, 10, 10, 10);
+        inside->setSpacing(6);
+        inside->addWidget(new DesignMiniature(design.number, card));
+        auto *nameRow = new QHBoxLayout;
+        QLabel *name = SettingsPage::label(QStringLiteral("designName"), card);
+        name->setText(design.name);
+        nameRow->addWidget(name, 1);
+        nameRow->addWidget(glyph(kCheck, AppTheme::current().primary, 16, card, QStringLiteral("designCheck")));
+        inside->addLayout(nameRow);
+        auto *description = new ElidedLabel(card);
+        description->setObjectName(QStringLiteral("designDescription"));
+        description->setTextFormat(Qt::PlainText);
+        QFont small = description->font();
+        small.setPointSize(9);
+        description->setFont(small);
+        description->setStyleSheet(QStringLiteral("color: %1;").arg(SettingsPage::grey().name()));
+        description->setFullText(design.description);
+        description->setToolTip(design.description);
+        inside->addWidget(description);
+        const int number = design.number;
+        // A tap on the chosen card sends it again: the backend may have lost it.
+        connect(card, &TapCard::clicked, this, [this, number] {
+            const InvoiceDesignHook &hook = invoiceDesignHook();
+            if (hook.isSet())
+                hook.choose(number);
+            _refreshDesigns();
+        });
+        _designCards.append(card);
+    }
+    _designArea->installEventFilter(this);
+    column->addWidget(_designArea);
+    column->addStretch(1);
+
+    connect(&_theme, &ThemeProvider::changed, this, &AppearancePanel::_refreshTheme);
+    const InvoiceDesignHook &hook = invoiceDesignHook();
+    if (hook.isSet())
+        hook.onChanged(this, [this] { _refreshDesigns(); });
+    _refreshTheme();
+    _refreshDesigns();
+    _layoutDesigns();
+}
+
+AppearancePanel::~AppearancePanel() = default;
+
+int AppearancePanel::designColumns(int width)
+{
+    return width >= 560 ? 3 : 2;
+}
+
+void AppearancePanel::_refreshTheme()
+{
+    const bool dark = _theme.themeMode() == ThemeMode::dark;
+    markSelected(_light, !dark, QStringLiteral("themeLabel"));
+    markSelected(_dark, dark, QStringLiteral("themeLabel"));
+    _darkSwitch->setChecked(dark);
+}
+
+void AppearancePanel::_refreshDesigns()
+{
+    const InvoiceDesignHook &hook = invoiceDesignHook();
+    const int current = hook.isSet() ? hook.current() : 1;
+    for (int i = 0; i < _designCards.size(); ++i)
+        markSelected(_designCards[i], i + 1 == current, QStringLiteral("designName"));
+}
+
+void AppearancePanel::_layoutDesigns()
+{
+    const int columns = designColumns(_designArea->width());
+    if (columns == _designColumnsShown)
+        return;
+    _designColumnsShown = columns;
+    for (TapCard *card : std::as_const(_designCards))
+        _designGrid->removeWidget(card);
+    // The cards of a shorter last row share that row's width: each row is a
+    // grid of the least common multiple of columns, the card spanning its share.
+    const int unit = columns == 3 ? 6 : 2;
+    const int count = static_cast<int>(_designCards.size());
+    for (int i = 0; i < count; ++i) {
+        const int row = i / columns;
+        const int inRow = std::min(columns, count - row * columns);
+        const int span = unit / inRow;
+        _designGrid->addWidget(_designCards[i], row, (i % columns) * span, 1, span);
+    }
+    for (int col = 0; col < 6; ++col)
+        _designGrid->setColumnStretch(col, col < unit ? 1 : 0);
+}
+
+bool AppearancePanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _designArea && event->type() == QEvent::Resize)
+        _layoutDesigns();
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QLayout>
+#include <QList>
+
+/// Lays its items left to right and wraps them onto further lines.
+class FlowLayout final : public QLayout
+{
+public:
+    explicit FlowLayout(QWidget *parent, int spacing);
+    ~FlowLayout() override;
+
+    void addItem(QLayoutItem *item) override;
+    int count() const override;
+    QLayoutItem *itemAt(int index) const override;
+    QLayoutItem *takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    void setGeometry(const QRect &rect) override;
+
+private:
+    int _arrange(const QRect &rect, bool apply) const;
+
+    QList<QLayoutItem *> _items;
+    int _gap;
+};

@@ -1,0 +1,70 @@
+#include "notifications_panel.h"
+
+#include "app_theme.h"
+#include "material_icons.h"
+#include "settings_page.h"
+#include "toast.h"
+#include "toggle_switch.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+NotificationsPanel::NotificationsPanel(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("notificationsPanel"));
+    const AppTheme::Colors &c = AppTheme::current();
+    QVBoxLayout *column = SettingsPage::frame(
+        this, 0xe7f4, QStringLiteral("Notifications"), QStringLiteral("Stay updated about bookings and activity"));
+
+    auto *card = new QFrame(this);
+    card->setProperty("card", true);
+    auto *inside = new QVBoxLayout(card);
+    inside->setContentsMargins(24, 24, 24, 24);
+    inside->setSpacing(10);
+    auto *bell = new QLabel(card);
+    bell->setFixedSize(84, 84);
+    bell->setAlignment(Qt::AlignCenter);
+    bell->setPixmap(MaterialIcons::pixmap(0xe7f4, c.secondary, 44, devicePixelRatioF()));
+    bell->setStyleSheet(QStringLiteral("background: rgba(59,175,218,0.14); border-radius: 42px;"));
+    inside->addWidget(bell, 0, Qt::AlignHCenter);
+    QLabel *title = SettingsPage::label(QStringLiteral("alertsTitle"), card, 15, QFont::Bold);
+    title->setText(QStringLiteral("Booking alerts"));
+    inside->addWidget(title, 0, Qt::AlignHCenter);
+    QLabel *text = SettingsPage::label(QStringLiteral("alertsText"), card, 0, 0, SettingsPage::grey());
+    text->setText(QStringLiteral("Get a heads-up the moment a new booking arrives, right here on your desktop."));
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    inside->addWidget(text);
+    column->addWidget(card);
+
+    auto *switchCard = new QFrame(this);
+    switchCard->setProperty("card", true);
+    auto *row = new QHBoxLayout(switchCard);
+    row->setContentsMargins(16, 12, 16, 12);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    QLabel *pushTitle = SettingsPage::label(QStringLiteral("pushTitle"), switchCard, 0, QFont::DemiBold);
+    pushTitle->setText(QStringLiteral("Push Notifications"));
+    texts->addWidget(pushTitle);
+    QLabel *pushSub = SettingsPage::label(QStringLiteral("pushSubtitle"), switchCard, 0, 0, SettingsPage::grey());
+    pushSub->setText(QStringLiteral("Get notified about new bookings"));
+    texts->addWidget(pushSub);
+    row->addLayout(texts, 1);
+    _push = new ToggleSwitch(switchCard);
+    _push->setObjectName(QStringLiteral("pushSwitch"));
+    _push->setAccessibleName(QStringLiteral("Push Notifications"));
+    connect(_push, &ToggleSwitch::toggled, this, [this](bool on) {
+        if (!on)
+            return;
+        _push->setChecked(false);
+        showInfo(this, QStringLiteral("Coming soon!"));
+    });
+    row->addWidget(_push);
+    column->addWidget(switchCard);
+    column->addStretch(1);
+}
+
+NotificationsPanel::~NotificationsPanel() = default;
