@@ -59,7 +59,7 @@ QLabel *glyphLabel(char32_t glyph, const QColor &color, int size, QWidget *paren
     return label;
 }
 
-struct TileSpec {
+struct TileLook {
     const char *objectName;
     const char *label;
     char32_t glyph;
@@ -144,7 +144,7 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
     column->addLayout(header);
 
     // The four tiles.
-    const TileSpec tiles[] = {
+    const TileLook tiles[] = {
         { "tileToday", "Today's Bookings", Glyph::calendarToday, kTeal },
         { "tilePending", "Pending Action", 0xe6c4 /* pending actions */, QColor(0xF5, 0x9E, 0x0B) },
         { "tileCollection", "Today's Collection", 0xef63 /* payments */, kGreen },
@@ -152,9 +152,9 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
     };
     _tileGrid = new QGridLayout;
     _tileGrid->setSpacing(12);
-    for (const TileSpec &spec : tiles) {
+    for (const TileLook &look : tiles) {
         auto *tile = new TapCard(_body);
-        tile->setObjectName(QLatin1String(spec.objectName));
+        tile->setObjectName(QLatin1String(look.objectName));
         // The grid decides the tiles' width: their content must not hold the page wide.
         tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         tile->setLook(QColor(), c.mode == ThemeMode::dark ? QColor(0x3A, 0x3A, 0x3A) : QColor(0xE5, 0xE7, 0xEB), 1);
@@ -162,11 +162,11 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
         row->setContentsMargins(16, 10, 16, 10);
         row->setSpacing(14);
         auto *iconBox = new QLabel(tile);
-        QColor tint = spec.color;
+        QColor tint = look.color;
         tint.setAlphaF(0.14);
         iconBox->setFixedSize(44, 44);
         iconBox->setAlignment(Qt::AlignCenter);
-        iconBox->setPixmap(MaterialIcons::pixmap(spec.glyph, spec.color, 24, devicePixelRatioF()));
+        iconBox->setPixmap(MaterialIcons::pixmap(look.glyph, look.color, 24, devicePixelRatioF()));
         iconBox->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,%4); border-radius: 10px;")
                                    .arg(tint.red())
                                    .arg(tint.green())
@@ -178,10 +178,10 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
         QLabel *value = plainLabel(QStringLiteral("tileValue"), tile, 19, QFont::Bold);
         texts->addWidget(value);
         QLabel *label = plainLabel(QStringLiteral("tileLabel"), tile, 11, 0, kGrey);
-        label->setText(QLatin1String(spec.label));
+        label->setText(QLatin1String(look.label));
         texts->addWidget(label);
         row->addLayout(texts, 1);
-        tile->setAccessibleName(QLatin1String(spec.label));
+        tile->setAccessibleName(QLatin1String(look.label));
         _tiles.append(tile);
         _tileValues.append(value);
     }
