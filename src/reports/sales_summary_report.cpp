@@ -1,6 +1,7 @@
 #include "sales_summary_report.h"
 
 #include "collection_report.h"
+#include "payment_method_look.h"
 
 #include "formats.h"
 
@@ -14,30 +15,12 @@ double averageBill(const SalesSummary &s)
 
 QString methodLabel(const QString &method)
 {
-    const QString m = method.toLower();
-    if (m == QLatin1String("cash"))
-        return QStringLiteral("Cash");
-    if (m == QLatin1String("upi"))
-        return QStringLiteral("UPI");
-    if (m == QLatin1String("card"))
-        return QStringLiteral("Card");
-    if (m == QLatin1String("credit"))
-        return QStringLiteral("Credit");
-    return method.isEmpty() ? QStringLiteral("\u2014") : method;
+    return PaymentMethodLook::label(method);
 }
 
 QColor methodColor(const QString &method)
 {
-    const QString m = method.toLower();
-    if (m == QLatin1String("cash"))
-        return QColor(0x10, 0xB9, 0x81);
-    if (m == QLatin1String("upi"))
-        return QColor(0x3B, 0xAF, 0xDA);
-    if (m == QLatin1String("card"))
-        return QColor(0x0F, 0x9D, 0x7A);
-    if (m == QLatin1String("credit"))
-        return QColor(0xF5, 0x9E, 0x0B);
-    return QColor(0x6B, 0x72, 0x80);
+    return PaymentMethodLook::color(method);
 }
 
 ExportTable table(const SalesReportData &data, const QString &rangeLabel, const QDateTime &generatedAt)

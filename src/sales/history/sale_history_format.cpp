@@ -1,6 +1,7 @@
 #include "sale_history_format.h"
 
 #include "invoice_text.h"
+#include "payment_method_look.h"
 
 #include <QDate>
 #include <QTime>
@@ -8,9 +9,11 @@
 #include <cmath>
 #include <optional>
 
-namespace SaleHistoryFormat {
+namespace SaleHistoryFormat
+{
 
-namespace {
+namespace
+{
 
 /// `count` ASCII digits from `at`, as a number; none when the text is
 /// shorter or another character stands there.
@@ -88,8 +91,8 @@ QString billDate(const QString &saleDate)
     const auto day = digits(text, 8, 2);
     if (year && month && day && charAt(text, 4, u'-') && charAt(text, 7, u'-')) {
         const QDate date(*year, *month, *day);
-        const bool timeOk = text.size() == 10
-            || ((charAt(text, 10, u'T') || charAt(text, 10, u' ')) && validTimeFrom(text, 11));
+        const bool timeOk
+            = text.size() == 10 || ((charAt(text, 10, u'T') || charAt(text, 10, u' ')) && validTimeFrom(text, 11));
         if (date.isValid() && timeOk)
             return date.toString(QStringLiteral("dd/MM/yyyy"));
     }
@@ -98,30 +101,12 @@ QString billDate(const QString &saleDate)
 
 QString paymentLabel(const QString &method)
 {
-    const QString m = method.toLower();
-    if (m == QLatin1String("cash"))
-        return QStringLiteral("Cash");
-    if (m == QLatin1String("upi"))
-        return QStringLiteral("UPI");
-    if (m == QLatin1String("card"))
-        return QStringLiteral("Card");
-    if (m == QLatin1String("credit"))
-        return QStringLiteral("Credit");
-    return method.isEmpty() ? QStringLiteral("\u2014") : method;
+    return PaymentMethodLook::label(method);
 }
 
 QColor paymentColor(const QString &method)
 {
-    const QString m = method.toLower();
-    if (m == QLatin1String("cash"))
-        return QColor(0x10, 0xB9, 0x81);
-    if (m == QLatin1String("upi"))
-        return QColor(0x3B, 0xAF, 0xDA);
-    if (m == QLatin1String("card"))
-        return QColor(0x0F, 0x9D, 0x7A);
-    if (m == QLatin1String("credit"))
-        return QColor(0xF5, 0x9E, 0x0B);
-    return QColor(0x6B, 0x72, 0x80);
+    return PaymentMethodLook::color(method);
 }
 
 QString wholeRupees(double amount)
