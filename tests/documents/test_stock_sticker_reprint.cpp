@@ -100,8 +100,10 @@ private slots:
             QVERIFY(PdfTools::text(pdf).contains(QStringLiteral("Dolo 650")));
         }
         QCOMPARE(requestsWithAction(desk.backend, "save_barcode"), stored ? 1 : 0);
+        // The list reloads after the store; the sheet may be printed before
+        // that request leaves, so wait for it rather than read it at once.
         if (stored)
-            QCOMPARE(desk.backend.requestsTo(kInventory).last().method, QByteArray("GET")); // the list reloads
+            QTRY_COMPARE(desk.backend.requestsTo(kInventory).last().method, QByteArray("GET"));
     }
 };
 
