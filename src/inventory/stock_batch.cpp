@@ -3,6 +3,10 @@
 #include "json_read.h"
 #include "pack_units.h"
 
+#include <QCborMap>
+#include <QCborValue>
+#include <QList>
+
 int unitsPerPackOf(const QJsonObject &json)
 {
     const QJsonValue direct = json.value(QStringLiteral("units_per_pack"));
@@ -117,6 +121,34 @@ Field fieldOf(QStringView key)
     return Field::Other;
 }
 
+// The keys of the last object read, position by position, with the field
+// each names. The batches of one answer share their keys, and QJsonObject
+// hands out a key only as a new QString: checking the key at a position
+// against the one seen there last costs one compare and no allocation.
+// A key that differs is named afresh and remembered in its place.
+class KeyLayout
+{
+public:
+    Field fieldAt(qsizetype position, const QCborValue &key)
+    {
+        if (position < _keys.size() && key == _keys.at(position).key)
+            return _keys.at(position).field;
+        const QString text = key.toString();
+        const Field field = fieldOf(text);
+        if (position >= _keys.size())
+            _keys.resize(position + 1);
+        _keys[position] = { QCborValue(text), field };
+        return field;
+    }
+
+private:
+    struct Key {
+        QCborValue key;
+        Field field = Field::Other;
+    };
+    QList<Key> _keys;
+};
+
 } // namespace
 
 // One pass over the object's entries: a keyed look-up per field costs a
@@ -125,13 +157,18 @@ Field fieldOf(QStringView key)
 // missing key leaves the field as constructed.
 bool StockBatch::_decode()
 {
+    thread_local KeyLayout layout;
+    // The same entries, whose keys QCborMap shows without copying them out.
+    const QCborMap keys = QCborMap::fromJsonObject(_json);
+    auto key = keys.constBegin();
     Json::Checked c;
     // QJsonValue() is null; missing keys read as undefined.
     QJsonValue units(QJsonValue::Undefined);
     QJsonValue purchaseUnits(QJsonValue::Undefined);
-    for (auto it = _json.constBegin(), end = _json.constEnd(); it != end; ++it) {
+    qsizetype position = 0;
+    for (auto it = _json.constBegin(), end = _json.constEnd(); it != end; ++it, ++key, ++position) {
         const QJsonValueConstRef v = it.value();
-        switch (fieldOf(it.key())) {
+        switch (layout.fieldAt(position, key.key())) {
         case Field::StockId:
             _stockId = c.count(v);
             break;

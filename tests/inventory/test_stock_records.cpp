@@ -59,6 +59,33 @@ bool sameBits(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+void compareWithKeyedReading(const StockBatch &b, const KeyedReading &expected)
+{
+    QCOMPARE(b.stockId(), *expected.stockId);
+    QCOMPARE(b.purchaseId(), *expected.purchaseId);
+    QCOMPARE(b.currentQuantity(), *expected.currentQuantity);
+    QCOMPARE(b.unitsPerPack(), *expected.unitsPerPack);
+    QCOMPARE(b.itemName(), expected.itemName);
+    QCOMPARE(b.itemName().isNull(), expected.itemName.isNull());
+    QCOMPARE(b.batchNumber(), expected.batchNumber);
+    QCOMPARE(b.expiryText(), expected.expiryText);
+    QCOMPARE(b.expiryDate(), expected.expiryDate);
+    QVERIFY(sameBits(b.salesPrice(), expected.salesPrice));
+    QVERIFY(sameBits(b.purchaseRate(), expected.purchaseRate));
+    QVERIFY(sameBits(b.gstPercent(), expected.gstPercent));
+    QCOMPARE(b.manufacturer(), expected.manufacturer);
+    QCOMPARE(b.category(), expected.category);
+    QCOMPARE(b.packSize(), expected.packSize);
+    QCOMPARE(b.barcode(), expected.barcode);
+}
+
+constexpr char kBackendShape[]
+    = R"({"stock_id":5,"purchase_id":100004,"item_name":"Dolo 650","batch_number":"BT5X",)"
+      R"("expiry_date":"2027-05-28 00:00:00","current_quantity":"21","units_per_pack":15,)"
+      R"("purchase_units_per_pack":10,"sales_price":"34.50","purchase_rate":24.25,)"
+      R"("gst_percent":12,"manufacturer":"Micro Labs","category":"Tablet","pack_size":"1x15",)"
+      R"("barcode":"P12-100004","location":"Rack A","hsn_code":"30049099"})";
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<QDate>)
@@ -151,13 +178,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("readable");
-        QTest::newRow("backend shape") << QByteArray(
-            R"({"stock_id":5,"purchase_id":100004,"item_name":"Dolo 650","batch_number":"BT5X",)"
-            R"("expiry_date":"2027-05-28 00:00:00","current_quantity":"21","units_per_pack":15,)"
-            R"("purchase_units_per_pack":10,"sales_price":"34.50","purchase_rate":24.25,)"
-            R"("gst_percent":12,"manufacturer":"Micro Labs","category":"Tablet","pack_size":"1x15",)"
-            R"("barcode":"P12-100004","location":"Rack A","hsn_code":"30049099"})")
-                                       << true;
+        QTest::newRow("backend shape") << QByteArray(kBackendShape) << true;
         QTest::newRow("reverse order") << QByteArray(
             R"({"barcode":"B","pack_size":"1x10","category":"Syrup","manufacturer":"Cipla",)"
             R"("gst_percent":"5","purchase_rate":"10","sales_price":12.75,"purchase_units_per_pack":"12",)"
@@ -213,30 +234,41 @@ private slots:
         QCOMPARE(expected.ok, readable);
         QCOMPARE(StockBatch::fromJson(o).has_value(), readable);
 
-        const StockBatch b(o);
-        QCOMPARE(b.json(), o);
-        QCOMPARE(b.stockId(), *expected.stockId);
-        QCOMPARE(b.purchaseId(), *expected.purchaseId);
-        QCOMPARE(b.currentQuantity(), *expected.currentQuantity);
-        QCOMPARE(b.unitsPerPack(), *expected.unitsPerPack);
-        QCOMPARE(b.itemName(), expected.itemName);
-        QCOMPARE(b.itemName().isNull(), expected.itemName.isNull());
-        QCOMPARE(b.batchNumber(), expected.batchNumber);
-        QCOMPARE(b.expiryText(), expected.expiryText);
-        QCOMPARE(b.expiryDate(), expected.expiryDate);
-        QVERIFY(sameBits(b.salesPrice(), expected.salesPrice));
-        QVERIFY(sameBits(b.purchaseRate(), expected.purchaseRate));
-        QVERIFY(sameBits(b.gstPercent(), expected.gstPercent));
-        QCOMPARE(b.manufacturer(), expected.manufacturer);
-        QCOMPARE(b.category(), expected.category);
-        QCOMPARE(b.packSize(), expected.packSize);
-        QCOMPARE(b.barcode(), expected.barcode);
-        if (readable) {
-            const StockBatch strict = *StockBatch::fromJson(o);
-            QCOMPARE(strict.stockId(), b.stockId());
-            QCOMPARE(strict.unitsPerPack(), b.unitsPerPack());
-            QCOMPARE(strict.batchNumber(), b.batchNumber());
-            QCOMPARE(strict.barcode(), b.barcode());
+        // Once after a batch of the backend's keys, once after one of its own.
+        for (const QJsonObject &before : { obj(kBackendShape), o }) {
+            const StockBatch previous(before);
+            QCOMPARE(previous.json(), before);
+            const StockBatch b(o);
+            compareWithKeyedReading(b, expected);
+            if (QTest::currentTestFailed())
+                return;
+            if (readable) {
+                const StockBatch strict = *StockBatch::fromJson(o);
+                compareWithKeyedReading(strict, expected);
+            }
+        }
+    }
+
+    // Batches of one size whose keys differ at one place, read one after the
+    // other and then again in the opposite order.
+    void stockBatch_keysChangingBetweenBatches()
+    {
+        TestEnvironment env;
+        QList<QJsonObject> objects;
+        for (const char *json : { R"({"barcode":"B1","category":"C1","stock_id":1})",
+                 R"({"barcode":"B2","categorz":"C2","stock_id":2})", R"({"barcode":"B3","category":"C3","stock_ie":3})",
+                 R"({"barcod\u00e9":"B4","category":"C4","stock_id":4})",
+                 R"({"barcode":"B5","category":"C5","stock_id":5,"units_per_pack":6})",
+                 R"({"barcode":"B6","category":"C6"})", R"({"a":7,"barcode":"B7","category":"C7"})",
+                 R"({"barcode":"B8","category":"C8","stock_id":8})" })
+            objects.append(obj(json));
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const QJsonObject &o : objects) {
+                compareWithKeyedReading(StockBatch(o), keyedReading(o));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            std::reverse(objects.begin(), objects.end());
         }
     }
 
