@@ -1,5 +1,6 @@
 #include "json_read.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -23,8 +24,68 @@ static bool fitsInt(double d)
     return std::isfinite(d) && d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max();
 }
 
+namespace
+{
+
+// The backend writes its numbers as short plain decimals ("25", "-3", "45.50").
+// Those are read here directly: QString::toInt and toDouble go through the
+// locale machinery, which costs more than the JSON parse of the record they
+// sit in. Every other form (blanks, a plus sign, an exponent, "inf") still
+// goes to Qt.
+constexpr qsizetype kPlainIntDigits = 9; // nine digits always fit an int
+constexpr qsizetype kPlainDecimalLength = 24; // far from under- and overflow
+
+qsizetype digitRun(QStringView s, qsizetype from)
+{
+    qsizetype i = from;
+    while (i < s.size() && s[i] >= u'0' && s[i] <= u'9')
+        ++i;
+    return i - from;
+}
+
+// "-?[0-9]{1,9}"
+std::optional<int> plainInt(QStringView s)
+{
+    const bool negative = s.startsWith(u'-');
+    const QStringView digits = s.sliced(negative ? 1 : 0);
+    if (digits.isEmpty() || digits.size() > kPlainIntDigits || digitRun(digits, 0) != digits.size())
+        return std::nullopt;
+    int n = 0;
+    for (const QChar c : digits)
+        n = n * 10 + (c.unicode() - u'0');
+    return negative ? -n : n;
+}
+
+// "-?[0-9]+(\.[0-9]+)?", at most kPlainDecimalLength characters. from_chars
+// rounds correctly, as Qt's parser does, so the two agree on every such text.
+std::optional<double> plainDouble(QStringView s)
+{
+    if (s.size() > kPlainDecimalLength)
+        return std::nullopt;
+    const qsizetype sign = s.startsWith(u'-') ? 1 : 0;
+    const qsizetype whole = digitRun(s, sign);
+    qsizetype end = sign + whole;
+    if (end < s.size() && s[end] == u'.') {
+        const qsizetype fraction = digitRun(s, end + 1);
+        end = fraction > 0 ? end + 1 + fraction : -1;
+    }
+    if (whole == 0 || end != s.size())
+        return std::nullopt;
+    char ascii[kPlainDecimalLength];
+    for (qsizetype i = 0; i < s.size(); ++i)
+        ascii[i] = char(s[i].unicode());
+    double d = 0.0;
+    if (std::from_chars(ascii, ascii + s.size(), d).ec != std::errc())
+        return std::nullopt;
+    return d;
+}
+
+} // namespace
+
 std::optional<int> parseIntText(const QString &s)
 {
+    if (const auto plain = plainInt(s))
+        return plain;
     bool ok = false;
     const int v = s.trimmed().toInt(&ok);
     if (!ok)
@@ -34,6 +95,8 @@ std::optional<int> parseIntText(const QString &s)
 
 std::optional<double> parseDoubleText(const QString &s)
 {
+    if (const auto plain = plainDouble(s))
+        return plain;
     const QString t = s.trimmed();
     if (t.isEmpty())
         return std::nullopt;
@@ -137,6 +200,11 @@ QString textForm(const QJsonValue &v, const QString &fallback)
     }
 }
 
+QString textForm(QJsonValueConstRef v, const QString &fallback)
+{
+    return v.isString() ? v.toString() : textForm(QJsonValue(v), fallback);
+}
+
 QJsonArray toArray(const QJsonValue &v)
 {
     return v.isArray() ? v.toArray() : QJsonArray();
@@ -147,38 +215,32 @@ QJsonObject toObject(const QJsonValue &v)
     return v.isObject() ? v.toObject() : QJsonObject();
 }
 
-namespace
-{
-
-// A number, however written: a JSON number (finite or not) or a numeric text.
-std::optional<double> numberOf(const QJsonValue &v)
-{
-    if (v.isDouble())
-        return v.toDouble();
-    if (v.isString()) {
-        if (const auto i = parseIntText(v.toString()))
-            return *i;
-        // A text too long for an int ("99999999999") is still a number, and out of range.
-        return parseDoubleText(v.toString());
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 std::optional<int> Checked::optWhole(const QJsonValue &v, int min, int max)
 {
-    const auto d = numberOf(v);
-    if (!d)
+    if (v.isString()) {
+        // Read the text once. Only the text of an integer is a whole number
+        // ("12.5" and "1e3" are not), though any numeric text past the range
+        // ("99999999999" among them) still marks the record.
+        const QString text = v.toString();
+        if (const auto i = parseIntText(text)) {
+            if (*i >= min && *i <= max)
+                return i;
+            _ok = false;
+            return std::nullopt;
+        }
+        const auto d = parseDoubleText(text);
+        if (d && (*d < min || *d > max))
+            _ok = false;
         return std::nullopt;
-    if (!std::isfinite(*d) || *d < min || *d > max) {
+    }
+    if (!v.isDouble())
+        return std::nullopt;
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || d < min || d > max) {
         _ok = false;
         return std::nullopt;
     }
-    // "12.5" and 12.5 are no whole number; a text must spell one ("1e3" does not).
-    if (v.isString())
-        return parseIntText(v.toString());
-    return *d == std::trunc(*d) ? std::optional<int>(static_cast<int>(*d)) : std::nullopt;
+    return d == std::trunc(d) ? std::optional<int>(static_cast<int>(d)) : std::nullopt;
 }
 
 int Checked::whole(const QJsonValue &v, int min, int max, int fallback)

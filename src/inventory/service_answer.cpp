@@ -42,17 +42,24 @@ Future<Done> checkedPostDone(const QString &path, const OrderedJson &body)
     return checkedPost(path, body).map([](const QJsonObject &) { return Done {}; });
 }
 
-std::optional<QList<QJsonObject>> objectList(const QJsonObject &answer, const QString &key)
+std::optional<QJsonArray> listAt(const QJsonObject &answer, const QString &key)
 {
     const QJsonValue v = answer.value(key);
-    QList<QJsonObject> out;
     if (v.isUndefined() || v.isNull())
-        return out;
+        return QJsonArray();
     if (!v.isArray())
         return std::nullopt;
-    const QJsonArray a = v.toArray();
-    out.reserve(a.size());
-    for (const QJsonValue &item : a)
+    return v.toArray();
+}
+
+std::optional<QList<QJsonObject>> objectList(const QJsonObject &answer, const QString &key)
+{
+    const auto list = listAt(answer, key);
+    if (!list)
+        return std::nullopt;
+    QList<QJsonObject> out;
+    out.reserve(list->size());
+    for (const QJsonValueConstRef item : *list)
         if (item.isObject())
             out.append(item.toObject());
     return out;

@@ -4,6 +4,7 @@
 #include "future.h"
 #include "ordered_json.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -34,8 +35,11 @@ Future<QJsonObject> checkedPost(const QString &path, const OrderedJson &body);
 /// The same for a call whose answer carries nothing past its success.
 Future<Done> checkedPostDone(const QString &path, const OrderedJson &body);
 
-/// The JSON objects of a list, in order, other entries skipped; a missing
-/// or null key gives an empty list, any other kind none (malformed).
+/// The list under `key`: a missing or null key gives an empty list, any
+/// other kind than a list none (malformed).
+std::optional<QJsonArray> listAt(const QJsonObject &answer, const QString &key);
+
+/// The JSON objects of `listAt`, in order, other entries skipped.
 std::optional<QList<QJsonObject>> objectList(const QJsonObject &answer, const QString &key);
 
 /// The objects of `objectList` each read by `read` into an optional `T`;
@@ -44,13 +48,16 @@ std::optional<QList<QJsonObject>> objectList(const QJsonObject &answer, const QS
 template <typename T, typename Read>
 std::optional<QList<T>> readObjects(const QJsonObject &answer, const QString &key, Read read)
 {
-    const auto objects = objectList(answer, key);
-    if (!objects)
+    // Straight from the list, without a list of its objects in between.
+    const auto list = listAt(answer, key);
+    if (!list)
         return std::nullopt;
     QList<T> out;
-    out.reserve(objects->size());
-    for (const QJsonObject &o : *objects) {
-        std::optional<T> item = read(o);
+    out.reserve(list->size());
+    for (const QJsonValueConstRef entry : *list) {
+        if (!entry.isObject())
+            continue;
+        std::optional<T> item = read(entry.toObject());
         if (!item)
             return std::nullopt;
         out.append(std::move(*item));

@@ -3,6 +3,10 @@
 #include "json_read.h"
 #include "pack_units.h"
 
+#include <QCborMap>
+#include <QCborValue>
+#include <QList>
+
 int unitsPerPackOf(const QJsonObject &json)
 {
     const QJsonValue direct = json.value(QStringLiteral("units_per_pack"));
@@ -62,28 +66,163 @@ std::optional<StockBatch> StockBatch::fromJson(const QJsonObject &json)
     return b;
 }
 
+namespace
+{
+
+enum class Field {
+    StockId,
+    PurchaseId,
+    CurrentQuantity,
+    UnitsPerPack,
+    PurchaseUnitsPerPack,
+    ItemName,
+    BatchNumber,
+    ExpiryDate,
+    SalesPrice,
+    PurchaseRate,
+    GstPercent,
+    Manufacturer,
+    Category,
+    PackSize,
+    Barcode,
+    Other,
+};
+
+struct NamedField {
+    QLatin1StringView key;
+    Field field;
+};
+
+constexpr NamedField kFields[] = {
+    { QLatin1StringView("stock_id"), Field::StockId },
+    { QLatin1StringView("purchase_id"), Field::PurchaseId },
+    { QLatin1StringView("current_quantity"), Field::CurrentQuantity },
+    { QLatin1StringView("units_per_pack"), Field::UnitsPerPack },
+    { QLatin1StringView("purchase_units_per_pack"), Field::PurchaseUnitsPerPack },
+    { QLatin1StringView("item_name"), Field::ItemName },
+    { QLatin1StringView("batch_number"), Field::BatchNumber },
+    { QLatin1StringView("expiry_date"), Field::ExpiryDate },
+    { QLatin1StringView("sales_price"), Field::SalesPrice },
+    { QLatin1StringView("purchase_rate"), Field::PurchaseRate },
+    { QLatin1StringView("gst_percent"), Field::GstPercent },
+    { QLatin1StringView("manufacturer"), Field::Manufacturer },
+    { QLatin1StringView("category"), Field::Category },
+    { QLatin1StringView("pack_size"), Field::PackSize },
+    { QLatin1StringView("barcode"), Field::Barcode },
+};
+
+// Length and first letter single out one candidate for every key above, so
+// each key of the object is compared in full at most once.
+Field fieldOf(QStringView key)
+{
+    for (const NamedField &f : kFields)
+        if (f.key.size() == key.size() && f.key.front() == key.front() && f.key == key)
+            return f.field;
+    return Field::Other;
+}
+
+// The keys of the last object read, position by position, with the field
+// each names. The batches of one answer share their keys, and QJsonObject
+// hands out a key only as a new QString: checking the key at a position
+// against the one seen there last costs one compare and no allocation.
+// A key that differs is named afresh and remembered in its place.
+class KeyLayout
+{
+public:
+    Field fieldAt(qsizetype position, const QCborValue &key)
+    {
+        if (position < _keys.size() && key == _keys.at(position).key)
+            return _keys.at(position).field;
+        const QString text = key.toString();
+        const Field field = fieldOf(text);
+        if (position >= _keys.size())
+            _keys.resize(position + 1);
+        _keys[position] = { QCborValue(text), field };
+        return field;
+    }
+
+private:
+    struct Key {
+        QCborValue key;
+        Field field = Field::Other;
+    };
+    QList<Key> _keys;
+};
+
+} // namespace
+
+// One pass over the object's entries: a keyed look-up per field costs a
+// binary search with string compares each, about as much again as parsing
+// the record. Every field reads as it would from `_json.value(key)`; a
+// missing key leaves the field as constructed.
 bool StockBatch::_decode()
 {
+    thread_local KeyLayout layout;
+    // The same entries, whose keys QCborMap shows without copying them out.
+    const QCborMap keys = QCborMap::fromJsonObject(_json);
+    auto key = keys.constBegin();
     Json::Checked c;
-    _stockId = c.count(_json.value(QLatin1String("stock_id")));
-    _purchaseId = c.count(_json.value(QLatin1String("purchase_id")));
-    // A count of tabs, yet a backend that sold past its stock may hold a
-    // negative one; the views show it as it is.
-    _currentQuantity
-        = c.whole(_json.value(QLatin1String("current_quantity")), -Json::kQuantityLimit, Json::kQuantityLimit);
-    _unitsPerPack = unitsPerPackOf(_json);
-    _itemName = Json::textForm(_json.value(QLatin1String("item_name")));
-    const QJsonValue batch = _json.value(QLatin1String("batch_number"));
-    if (!batch.isUndefined() && !batch.isNull())
-        _batchNumber = Json::textForm(batch);
-    _expiryText = Json::toText(_json.value(QLatin1String("expiry_date")));
+    // QJsonValue() is null; missing keys read as undefined.
+    QJsonValue units(QJsonValue::Undefined);
+    QJsonValue purchaseUnits(QJsonValue::Undefined);
+    qsizetype position = 0;
+    for (auto it = _json.constBegin(), end = _json.constEnd(); it != end; ++it, ++key, ++position) {
+        const QJsonValueConstRef v = it.value();
+        switch (layout.fieldAt(position, key.key())) {
+        case Field::StockId:
+            _stockId = c.count(v);
+            break;
+        case Field::PurchaseId:
+            _purchaseId = c.count(v);
+            break;
+        case Field::CurrentQuantity:
+            // A count of tabs, yet a backend that sold past its stock may hold a
+            // negative one; the views show it as it is.
+            _currentQuantity = c.whole(v, -Json::kQuantityLimit, Json::kQuantityLimit);
+            break;
+        case Field::UnitsPerPack:
+            units = v;
+            break;
+        case Field::PurchaseUnitsPerPack:
+            purchaseUnits = v;
+            break;
+        case Field::ItemName:
+            _itemName = Json::textForm(v);
+            break;
+        case Field::BatchNumber:
+            if (!v.isNull())
+                _batchNumber = Json::textForm(v);
+            break;
+        case Field::ExpiryDate:
+            _expiryText = Json::toText(v);
+            break;
+        case Field::SalesPrice:
+            _salesPrice = c.amount(v);
+            break;
+        case Field::PurchaseRate:
+            _purchaseRate = c.amount(v);
+            break;
+        case Field::GstPercent:
+            _gstPercent = c.amount(v);
+            break;
+        case Field::Manufacturer:
+            _manufacturer = Json::textForm(v);
+            break;
+        case Field::Category:
+            _category = Json::textForm(v);
+            break;
+        case Field::PackSize:
+            _packSize = Json::textForm(v);
+            break;
+        case Field::Barcode:
+            _barcode = Json::textForm(v);
+            break;
+        case Field::Other:
+            break;
+        }
+    }
+    // As unitsPerPackOf: a present "units_per_pack" wins, even a null one.
+    _unitsPerPack = unitsPerPackFrom(units.isUndefined() ? purchaseUnits : units);
     _expiryDate = backendDate(_expiryText);
-    _salesPrice = c.amount(_json.value(QLatin1String("sales_price")));
-    _purchaseRate = c.amount(_json.value(QLatin1String("purchase_rate")));
-    _gstPercent = c.amount(_json.value(QLatin1String("gst_percent")));
-    _manufacturer = Json::textForm(_json.value(QLatin1String("manufacturer")));
-    _category = Json::textForm(_json.value(QLatin1String("category")));
-    _packSize = Json::textForm(_json.value(QLatin1String("pack_size")));
-    _barcode = Json::textForm(_json.value(QLatin1String("barcode")));
     return c.ok();
 }

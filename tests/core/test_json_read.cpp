@@ -2,6 +2,9 @@
 
 #include <QtTest>
 
+#include <cmath>
+#include <cstring>
+
 class TestJsonRead : public QObject
 {
     Q_OBJECT
@@ -29,6 +32,37 @@ private slots:
         QFETCH(bool, present);
         QCOMPARE(Json::toInt(value), expected);
         QCOMPARE(Json::toOptInt(value).has_value(), present);
+    }
+
+    // The plain decimals the backend sends are read without Qt's locale-aware
+    // parser; they must read as Qt reads them, to the last bit, and every
+    // other text must still read as Qt reads it.
+    void numericTexts_readAsQtReadsThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char *text : { "0", "-0", "25", "-3", "007", "999999999", "-999999999", "1000000000", "2147483647",
+                 "2147483648", "-2147483648", "45.50", "-0.0", "0.1", "0.3", "2.5000000000000001",
+                 "0.30000000000000004441", "9007199254740993", "123456789012.345678901", "0.0000000000000000000001",
+                 "99999999999999999999999", "1.00000000000000011102230246251565", "5.", ".5", "-.5", "+5", " 7 ", "1e3",
+                 "-", "", "1.2.3", "12a", "0x10", "--1", "inf", "nan", "1,5", "1 000" })
+            QTest::newRow(text[0] ? text : "empty") << QString::fromLatin1(text);
+        QTest::newRow("arabic-indic digits") << QStringLiteral("\u0661\u0662");
+        QTest::newRow("fullwidth digits") << QStringLiteral("\uFF11\uFF12");
+        QTest::newRow("no-break spaces") << QStringLiteral("\u00A012\u00A0");
+    }
+    void numericTexts_readAsQtReadsThem()
+    {
+        QFETCH(QString, text);
+        bool isInt = false;
+        const int i = text.trimmed().toInt(&isInt);
+        QCOMPARE(Json::parseIntText(text), isInt ? std::optional<int>(i) : std::nullopt);
+
+        bool isDouble = false;
+        const double d = text.trimmed().toDouble(&isDouble);
+        const std::optional<double> parsed = Json::parseDoubleText(text);
+        QCOMPARE(parsed.has_value(), isDouble && std::isfinite(d));
+        if (parsed)
+            QCOMPARE(std::memcmp(&*parsed, &d, sizeof d), 0);
     }
 
     void truncatedAndAmounts()
