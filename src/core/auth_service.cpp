@@ -30,15 +30,19 @@ Future<Done> sequence(std::vector<std::function<Future<Done>()>> steps)
     Future<Done> all;
     auto shared = std::make_shared<std::vector<std::function<Future<Done>()>>>(std::move(steps));
     auto index = std::make_shared<size_t>(0);
+    // Only the step in flight holds the runner: were the runner to hold
+    // itself, a step that never settles (a store job dropped at quit) would
+    // keep the whole chain, and whatever waits on it, alive for good.
     auto runner = std::make_shared<std::function<void()>>();
-    *runner = [shared, index, all, runner]() mutable {
+    *runner = [shared, index, all, weak = std::weak_ptr<std::function<void()>>(runner)]() mutable {
         if (*index >= shared->size()) {
-            all.resolve(Done{});
-            *runner = nullptr; // break the cycle
+            all.resolve(Done {});
             return;
         }
+        const auto self = weak.lock();
         auto step = (*shared)[(*index)++];
-        step().then(nullptr, [runner](const Done &) { (*runner)(); }, [runner](const ApiException &) { (*runner)(); });
+        step().then(
+            nullptr, [self](const Done &) { (*self)(); }, [self](const ApiException &) { (*self)(); });
     };
     (*runner)();
     return all;

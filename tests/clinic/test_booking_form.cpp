@@ -369,7 +369,9 @@ private slots:
         QVERIFY(form);
         QTRY_VERIFY(form->selectedDoctor().has_value());
         QCOMPARE(form->selectedDoctor()->doctorId, 5);
-        QCOMPARE(s->bodiesTo("/slots.php").value(0).value("doctor_id").toInt(), 5);
+        // The doctor shows at once; the request for the day's slots may still be on its way.
+        QVERIFY(s->backend.waitForRequestsTo("/slots.php", 1));
+        QCOMPARE(s->bodiesTo("/slots.php").first().value("doctor_id").toInt(), 5);
         QTest::mouseClick(form->findChild<QPushButton *>("cancelBookingForm"), Qt::LeftButton);
         QVERIFY(settle(result));
         QVERIFY(!result.value());

@@ -152,7 +152,8 @@ private slots:
         QVERIFY(d);
         QCOMPARE(d->findChild<QPushButton *>("rescheduleDate")->text(), sentDate);
         QCOMPARE(d->selectedTime().toString("HH:mm:00"), sentTime);
-        QCOMPARE(s->bodiesTo("/slots.php").value(0).value("date").toString(), sentDate);
+        QVERIFY(s->backend.waitForRequestsTo("/slots.php", 1));
+        QCOMPARE(s->bodiesTo("/slots.php").first().value("date").toString(), sentDate);
         QTest::mouseClick(d->findChild<QPushButton *>("saveReschedule"), Qt::LeftButton);
         QVERIFY(settle(result));
         QVERIFY(result.value());

@@ -89,6 +89,24 @@ private slots:
         QVERIFY(env->store.values.isEmpty());
     }
 
+    // A keyring that never answers, a view closed at quit while the session
+    // is still being read: once the store's job is gone, nothing may keep the
+    // restore, or what waits on it, alive.
+    void restore_storeNeverAnswers_freesWhatWaits()
+    {
+        storeSession(60);
+        env->store.holdReads = true;
+        auto held = std::make_shared<int>(1);
+        std::weak_ptr<int> watch = held;
+        AuthService::instance().init().then(nullptr, [held](const Done &) {});
+        held.reset();
+        QCOMPARE(env->store.heldReads.size(), size_t(1)); // the keys are read one after another
+        QVERIFY(!watch.expired());
+        env->store.heldReads.clear();
+        QVERIFY(watch.expired());
+        QVERIFY(!AuthService::instance().isLoggedIn());
+    }
+
     void login_writesSessionKeys()
     {
         env->store.values = {{"pharmacy_gstin", "OLD-GSTIN"}, {"pharmacy_address", "Old Road"},

@@ -100,10 +100,11 @@ private slots:
             QVERIFY(PdfTools::text(pdf).contains(QStringLiteral("Dolo 650")));
         }
         QCOMPARE(requestsWithAction(desk.backend, "save_barcode"), stored ? 1 : 0);
-        // The list reloads after the store; the sheet may be printed before
-        // that request leaves, so wait for it rather than read it at once.
-        if (stored)
-            QTRY_COMPARE(desk.backend.requestsTo(kInventory).last().method, QByteArray("GET"));
+        if (stored) {
+            // The list reloads: its request may still be on its way when the sheet is printed.
+            QVERIFY(loaded.count() == 2 || loaded.wait(5000));
+            QCOMPARE(desk.backend.requestsTo(kInventory).last().method, QByteArray("GET"));
+        }
     }
 };
 

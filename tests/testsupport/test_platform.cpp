@@ -12,6 +12,10 @@ Future<std::optional<QString>> MemoryStore::read(const QString &key)
 {
     if (failReads)
         return Future<std::optional<QString>>::failed(ApiException(QStringLiteral("store read refused")));
+    if (holdReads) {
+        heldReads.emplace_back();
+        return heldReads.back();
+    }
     if (!values.contains(key))
         return Future<std::optional<QString>>::resolved(std::nullopt);
     return Future<std::optional<QString>>::resolved(values.value(key));

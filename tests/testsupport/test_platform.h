@@ -17,6 +17,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 /// An in-memory SecureStore that fails on demand.
 class MemoryStore final : public SecureStore
@@ -31,6 +32,10 @@ public:
     bool failReads = false;
     bool failWrites = false;
     bool failRemoveAll = false;
+    /// Reads that never answer (a keyring that stays locked): each one's
+    /// future is kept here, unsettled, until a test drops it.
+    bool holdReads = false;
+    std::vector<Future<std::optional<QString>>> heldReads;
 };
 
 /// A clock that stands still until told otherwise.
