@@ -1,23 +1,14 @@
 #include "app_logo.h"
 
+#include "app_assets.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 
-// The assets are compiled into this static library; nothing else references
-// them, so the linker would drop them unless they are pulled in by name.
-static void initAssets()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(assets);
-        return true;
-    }();
-    Q_UNUSED(done);
-}
-
 QPixmap appLogoPixmap(int size, qreal radius, qreal devicePixelRatio)
 {
-    initAssets();
+    loadAppAssets();
     if (devicePixelRatio <= 0)
         devicePixelRatio = qApp ? qApp->devicePixelRatio() : 1.0;
     static const QPixmap source(QStringLiteral(":/app_logo.png"));

@@ -1,13 +1,11 @@
 #include "app_theme.h"
 
-#include "material_icons.h"
+#include "app_assets.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
-namespace {
+namespace
+{
 
 AppTheme::Colors g_current = AppTheme::light();
 
@@ -21,18 +19,16 @@ QString rgba(const QColor &c, qreal alpha)
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
 }
 
-// The combo box arrow as a picture file in the theme's text colour: a style
-// sheet takes its arrow from a file, and without one the drop-down falls back
-// to the platform's own button, a dark bar in the light theme.
-QString comboArrowFile(const QColor &color)
+// A style sheet takes the combo box arrow from a picture, and without one the
+// drop-down falls back to the platform's own button, a dark bar in the light
+// theme. The pictures are built in, drawn from the icon font's arrow in each
+// theme's text colour: drawing and saving them at start-up cost as much as
+// building the whole window, the first frame waiting on it.
+QString comboArrowFile(ThemeMode mode)
 {
-    static QTemporaryDir folder;
-    if (!folder.isValid() || !QCoreApplication::instance())
-        return QString();
-    const QString path = folder.filePath(QStringLiteral("combo-arrow-%1.png").arg(color.name(QColor::HexRgb).mid(1)));
-    if (!QFile::exists(path) && !MaterialIcons::pixmap(MaterialIcons::Glyph::arrowDropDown, color, 20, 1).save(path))
-        return QString();
-    return QDir::fromNativeSeparators(path);
+    loadAppAssets();
+    return mode == ThemeMode::dark ? QStringLiteral(":/theme/combo-arrow-dark.png")
+                                   : QStringLiteral(":/theme/combo-arrow-light.png");
 }
 
 } // namespace
@@ -127,14 +123,12 @@ QString AppTheme::styleSheet(const Colors &c)
                         " QDoubleSpinBox:focus, QComboBox:focus, QDateEdit:focus {"
                         " border: 2px solid %1; padding: 8px 10px; }\n")
              .arg(primary);
-    const QColor arrow = c.mode == ThemeMode::dark ? QColor(0xBDBDBD) : QColor(0x6B7280);
     s += QStringLiteral("QComboBox { padding-right: 30px; }\n"
                         "QComboBox:focus { padding-right: 29px; }\n"
                         "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right;"
                         " width: 28px; border: none; background: transparent; }\n");
-    const QString arrowFile = comboArrowFile(arrow);
-    if (!arrowFile.isEmpty())
-        s += QStringLiteral("QComboBox::down-arrow { image: url(%1); width: 20px; height: 20px; }\n").arg(arrowFile);
+    s += QStringLiteral("QComboBox::down-arrow { image: url(%1); width: 20px; height: 20px; }\n")
+             .arg(comboArrowFile(c.mode));
     s += QStringLiteral("QLineEdit[error=\"true\"] { border: 1px solid %1; padding: 9px 11px; }\n"
                         "QLineEdit[error=\"true\"]:focus { border: 2px solid %1; padding: 8px 10px; }\n")
              .arg(hex(c.error));
@@ -159,8 +153,8 @@ QString AppTheme::styleSheet(const Colors &c)
                         " font-weight: 700; }\n"
                         "QToolButton[chip=\"true\"]:disabled { color: %6; }\n")
              .arg(hex(c.onSurface), hex(c.inputBorder), primary, rgba(c.primary, 0.08),
-                  rgba(c.primary, c.mode == ThemeMode::dark ? 0.28 : 0.14),
-                  c.mode == ThemeMode::dark ? QStringLiteral("#777777") : QStringLiteral("#9CA3AF"));
+                 rgba(c.primary, c.mode == ThemeMode::dark ? 0.28 : 0.14),
+                 c.mode == ThemeMode::dark ? QStringLiteral("#777777") : QStringLiteral("#9CA3AF"));
     s += QStringLiteral("QToolButton[iconButton=\"true\"] { background: transparent; border: none; border-radius: 6px;"
                         " padding: 3px; }\n"
                         "QToolButton[iconButton=\"true\"]:hover { background: %1; }\n")
