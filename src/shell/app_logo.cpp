@@ -5,13 +5,34 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResource>
+
+namespace
+{
+
+constexpr int kLogoSide = 256;
+
+// The logo's pixels as they are, not a PNG: the first picture an application
+// decodes makes Qt look through every image format plugin installed, which
+// costs the login form more than all its own widgets.
+const QImage &logoSource()
+{
+    loadAppAssets();
+    static const QByteArray pixels = QResource(QStringLiteral(":/app_logo.rgba")).uncompressedData();
+    static const QImage image = pixels.size() == kLogoSide * kLogoSide * 4
+        ? QImage(reinterpret_cast<const uchar *>(pixels.constData()), kLogoSide, kLogoSide, kLogoSide * 4,
+            QImage::Format_RGBA8888_Premultiplied)
+        : QImage();
+    return image;
+}
+
+} // namespace
 
 QPixmap appLogoPixmap(int size, qreal radius, qreal devicePixelRatio)
 {
-    loadAppAssets();
     if (devicePixelRatio <= 0)
         devicePixelRatio = qApp ? qApp->devicePixelRatio() : 1.0;
-    static const QPixmap source(QStringLiteral(":/app_logo.png"));
+    const QImage &source = logoSource();
     QPixmap out(QSize(size, size) * devicePixelRatio);
     out.setDevicePixelRatio(devicePixelRatio);
     out.fill(Qt::transparent);
@@ -26,6 +47,6 @@ QPixmap appLogoPixmap(int size, qreal radius, qreal devicePixelRatio)
         clip.addRoundedRect(target, radius, radius);
         p.setClipPath(clip);
     }
-    p.drawPixmap(target, source, QRectF(source.rect()));
+    p.drawImage(target, source, QRectF(source.rect()));
     return out;
 }
