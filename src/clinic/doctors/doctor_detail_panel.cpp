@@ -6,7 +6,7 @@
 #include "auth_provider.h"
 #include "busy_spinner.h"
 #include "clock.h"
-#include "destructive_question.h"
+#include "confirm_question.h"
 #include "doctor_form_dialog.h"
 #include "doctor_form_rules.h"
 #include "doctor_provider.h"
@@ -472,7 +472,8 @@ void DoctorDetailPanel::_deleteSelectedSlots()
     const QList<int> ids = _selection.ids();
     if (ids.isEmpty() || _deleting)
         return;
-    DoctorsUi::askDestructive(this, tr("Delete Slots"), tr("Delete %1 slot(s)?").arg(ids.size()), tr("Delete"))
+    askConfirmation(
+        this, tr("Delete Slots"), tr("Delete %1 slot(s)?").arg(ids.size()), tr("Delete"), ConfirmLook::destructive)
         .then(this, [this](const bool &yes) {
             // A load may have dropped slots booked while the question was open.
             const QList<int> ids = _selection.ids();
@@ -500,7 +501,8 @@ void DoctorDetailPanel::_deleteSelectedSlots()
 void DoctorDetailPanel::_confirmDeactivate()
 {
     // Nothing in the application brings a doctor back, so the question promises nothing of the kind.
-    DoctorsUi::askDestructive(this, tr("Delete Doctor"), tr("Deactivate Dr. %1?").arg(_doctor.doctorName), tr("Delete"))
+    askConfirmation(this, tr("Delete Doctor"), tr("Deactivate Dr. %1?").arg(_doctor.doctorName), tr("Delete"),
+        ConfirmLook::destructive)
         .then(this, [this](const bool &yes) {
             const std::optional<int> pid = pharmacyId();
             if (!yes || !pid)

@@ -1,27 +1,28 @@
-#include "destructive_question.h"
+#include "confirm_question.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace DoctorsUi
+Future<bool> askConfirmation(
+    QWidget *parent, const QString &title, const QString &text, const QString &confirmLabel, ConfirmLook look)
 {
-
-Future<bool> askDestructive(QWidget *parent, const QString &title, const QString &text, const QString &confirmLabel)
-{
+    const bool destructive = look == ConfirmLook::destructive;
     Future<bool> result;
     auto *box = new QMessageBox(parent);
-    box->setObjectName(QStringLiteral("destructiveQuestion"));
+    box->setObjectName(destructive ? QStringLiteral("destructiveQuestion") : QStringLiteral("confirmQuestion"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowTitle(title);
     box->setText(title);
     box->setInformativeText(text);
     box->setTextFormat(Qt::PlainText);
-    box->setIcon(QMessageBox::Warning);
+    box->setIcon(destructive ? QMessageBox::Warning : QMessageBox::Question);
     QPushButton *cancel = box->addButton(QObject::tr("Cancel"), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     QPushButton *confirm = box->addButton(confirmLabel, QMessageBox::AcceptRole);
     confirm->setObjectName(QStringLiteral("confirmButton"));
-    confirm->setStyleSheet(QStringLiteral("QPushButton { background: #C62828; color: white; }"));
+    if (destructive)
+        confirm->setStyleSheet(QStringLiteral("QPushButton { background: #C62828; color: white; }"));
+    // Enter must not clear a clerk's entries or delete anything by accident.
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
     QObject::connect(box, &QMessageBox::finished, box,
@@ -29,5 +30,3 @@ Future<bool> askDestructive(QWidget *parent, const QString &title, const QString
     box->open();
     return result;
 }
-
-} // namespace DoctorsUi
