@@ -4,6 +4,7 @@
 #include "app_theme.h"
 #include "busy_spinner.h"
 #include "material_icons.h"
+#include "settings_page.h"
 #include "update_feed.h"
 #include "update_provider.h"
 #include "update_view_parts.h"
@@ -11,8 +12,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -20,37 +19,6 @@
 
 using namespace UpdateViewParts;
 namespace Glyph = MaterialIcons::Glyph;
-
-namespace
-{
-
-/// The header's tile: the update glyph on the primary gradient.
-class GradientTile final : public QWidget
-{
-public:
-    explicit GradientTile(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedSize(48, 48);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QColor primary = AppTheme::current().primary;
-        QLinearGradient gradient(0, 0, width(), height());
-        gradient.setColorAt(0, primary);
-        gradient.setColorAt(1, primary.lighter(135));
-        p.setPen(Qt::NoPen);
-        p.setBrush(gradient);
-        p.drawRoundedRect(rect(), 12, 12);
-        MaterialIcons::paint(p, rect(), Glyph::update, Qt::white, 26);
-    }
-};
-
-} // namespace
 
 UpdatePanel::UpdatePanel(QWidget *parent)
     : UpdatePanel(AppContext::instance().provider<UpdateProvider>(), parent)
@@ -84,7 +52,7 @@ UpdatePanel::UpdatePanel(UpdateProvider &provider, QWidget *parent)
 
     auto *header = new QHBoxLayout;
     header->setSpacing(14);
-    header->addWidget(new GradientTile(body));
+    header->addWidget(SettingsPage::gradientTile(Glyph::update, 48, body));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
     QLabel *title = label(QStringLiteral("updatePanelTitle"), body, QColor(), 0, 700);
