@@ -47,9 +47,9 @@ bool isSocketLevel(QNetworkReply::NetworkError e)
     }
 }
 
-/// Decodes the body by the charset of its content type: UTF-8 for JSON
-/// without a charset, the named charset when known, Latin-1 otherwise.
-std::optional<QString> decodeBody(const QByteArray &contentType, const QByteArray &body)
+/// The charset of a content type: UTF-8 for JSON without a charset, the
+/// named charset when known, Latin-1 otherwise.
+QStringConverter::Encoding encodingOf(const QByteArray &contentType)
 {
     const QByteArray ct = contentType.toLower();
     QByteArray charset;
@@ -71,12 +71,26 @@ std::optional<QString> decodeBody(const QByteArray &contentType, const QByteArra
         const QByteArray mime = (semi < 0 ? ct : ct.left(semi)).trimmed();
         enc = (charset.isEmpty() && mime == "application/json") ? QStringConverter::Utf8 : QStringConverter::Latin1;
     }
-    QStringDecoder decoder(*enc);
+    return *enc;
+}
+
+/// A PHP file saved with a byte-order mark sends it before its JSON.
+QByteArray withoutBom(const QByteArray &body)
+{
+    static const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+    return body.startsWith(kUtf8Bom) ? body.mid(kUtf8Bom.size()) : body;
+}
+
+/// Decodes the body by the charset of its content type.
+std::optional<QString> decodeBody(const QByteArray &contentType, const QByteArray &body)
+{
+    const QStringConverter::Encoding enc = encodingOf(contentType);
+    QStringDecoder decoder(enc);
     QString text = decoder.decode(body);
     if (decoder.hasError())
         return std::nullopt;
     // The decoder replaces broken UTF-8 with U+FFFD without always flagging it.
-    if (*enc == QStringConverter::Utf8 && text.toUtf8() != body)
+    if (enc == QStringConverter::Utf8 && text.toUtf8() != body)
         return std::nullopt;
     return text;
 }
@@ -147,6 +161,12 @@ void ApiService::resetForTesting()
 
 Future<QJsonObject> ApiService::get(const QString &path, const std::optional<QueryParams> &queryParams)
 {
+    return _get(path, queryParams, {});
+}
+
+Future<QJsonObject> ApiService::_get(
+    const QString &path, const std::optional<QueryParams> &queryParams, TextReader reader)
+{
     QString urlText = _effectiveBase() + path;
     if (queryParams) {
         const qsizetype q = urlText.indexOf(u'?');
@@ -159,7 +179,7 @@ Future<QJsonObject> ApiService::get(const QString &path, const std::optional<Que
     QNetworkRequest request(url);
     for (const auto &[name, value] : headers())
         request.setRawHeader(name, value);
-    return _send(Kind::Get, path, request, {});
+    return _send(Kind::Get, path, request, {}, std::move(reader));
 }
 
 Future<QJsonObject> ApiService::post(const QString &path, const OrderedJson &body)
@@ -191,7 +211,8 @@ Future<QJsonObject> ApiService::multipartPostBytes(const QByteArray &content, co
     return _send(Kind::Upload, QStringLiteral("/upload_logo.php"), request, body);
 }
 
-Future<QJsonObject> ApiService::_send(Kind kind, const QString &path, QNetworkRequest request, const QByteArray &body)
+Future<QJsonObject> ApiService::_send(
+    Kind kind, const QString &path, QNetworkRequest request, const QByteArray &body, TextReader reader)
 {
     Future<QJsonObject> result;
     QNetworkReply *reply = nullptr;
@@ -230,7 +251,7 @@ Future<QJsonObject> ApiService::_send(Kind kind, const QString &path, QNetworkRe
                                                : QStringLiteral("ApiService.multipartPostBytes ");
 
     connect(reply, &QNetworkReply::finished, this,
-            [this, reply, result, timedOut, sentToken, path, label, once]() mutable {
+            [this, reply, result, timedOut, sentToken, path, label, once, reader]() mutable {
         reply->deleteLater();
         const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const QNetworkReply::NetworkError err = reply->error();
@@ -248,6 +269,14 @@ Future<QJsonObject> ApiService::_send(Kind kind, const QString &path, QNetworkRe
                      reply->readAll()};
             if (a.contentType.isEmpty())
                 a.contentType = reply->rawHeader("Content-Type");
+            if (reader) {
+                // The reader keeps what it read; the caller's continuation takes it from there.
+                const std::optional<QByteArray> text = textForReading(a);
+                if (text && reader(*text)) {
+                    result.resolve(QJsonObject());
+                    return;
+                }
+            }
             const bool authorized = sentToken.has_value() && !sentToken->isEmpty() && _token == sentToken;
             auto outcome = handleResponse(a, authorized);
             if (auto *obj = std::get_if<QJsonObject>(&outcome))
@@ -272,9 +301,7 @@ std::variant<QJsonObject, ApiException> ApiService::handleResponse(const Answer 
 {
     const int status = answer.status;
     const bool ok = status >= 200 && status <= 299;
-    // A PHP file saved with a byte-order mark sends it before its JSON.
-    static const QByteArray kUtf8Bom("\xEF\xBB\xBF");
-    const QByteArray body = answer.body.startsWith(kUtf8Bom) ? answer.body.mid(kUtf8Bom.size()) : answer.body;
+    const QByteArray body = withoutBom(answer.body);
     const std::optional<QString> text = decodeBody(answer.contentType, body);
     if (!text)
         return ApiException(kInvalidResponse);
@@ -305,6 +332,13 @@ std::variant<QJsonObject, ApiException> ApiService::handleResponse(const Answer 
         return ApiException(message.isString() ? message.toString() : kSomethingWrong, status);
     }
     return ApiException(kInvalidResponse, status);
+}
+
+std::optional<QByteArray> ApiService::textForReading(const Answer &answer)
+{
+    if (answer.status < 200 || answer.status > 299 || encodingOf(answer.contentType) != QStringConverter::Utf8)
+        return std::nullopt;
+    return withoutBom(answer.body);
 }
 
 QString ApiService::friendlyNetworkMessage(const QString &error)

@@ -42,6 +42,25 @@ public:
     QString baseUrl() const;
 
     Future<QJsonObject> get(const QString &path, const std::optional<QueryParams> &queryParams = std::nullopt);
+
+    /// `get(path, queryParams).map(general)` for an answer large enough to be
+    /// read straight from its bytes: a 2xx answer in UTF-8 goes to `fast`
+    /// first (see `textForReading`), and only when `fast` gives none does it
+    /// go through the convention and on to `general`. `fast` must give what
+    /// `general` gives, or none.
+    template <typename T>
+    Future<T> getReading(const QString &path, const std::optional<QueryParams> &queryParams,
+        std::function<std::optional<T>(const QByteArray &text)> fast,
+        std::function<Future<T>(const QJsonObject &answer)> general)
+    {
+        auto taken = std::make_shared<std::optional<T>>();
+        return _get(path, queryParams, [taken, fast](const QByteArray &text) {
+            *taken = fast(text);
+            return taken->has_value();
+        }).map([taken, general](const QJsonObject &answer) {
+            return *taken ? Future<T>::resolved(std::move(**taken)) : general(answer);
+        });
+    }
     Future<QJsonObject> post(const QString &path, const OrderedJson &body);
     Future<QJsonObject> multipartPostBytes(const QByteArray &content, const QString &fileName);
 
@@ -59,6 +78,10 @@ public:
     /// The answer convention; `isAuthorizedRequest` says whether a 401 may end the session.
     std::variant<QJsonObject, ApiException> handleResponse(const Answer &answer, bool isAuthorizedRequest);
     static QString friendlyNetworkMessage(const QString &error);
+    /// The JSON text that a 2xx answer hands to a reader of bytes: its body
+    /// without a byte-order mark, when its content type reads as UTF-8 (the
+    /// convention decodes any other charset first); none otherwise.
+    static std::optional<QByteArray> textForReading(const Answer &answer);
 
     QNetworkAccessManager *network() const { return _network; }
 
@@ -71,7 +94,11 @@ private:
     ApiService();
 
     enum class Kind { Get, Post, Upload };
-    Future<QJsonObject> _send(Kind kind, const QString &path, QNetworkRequest request, const QByteArray &body);
+    /// Takes an answer's text ahead of the convention; false leaves it there.
+    using TextReader = std::function<bool(const QByteArray &text)>;
+    Future<QJsonObject> _get(const QString &path, const std::optional<QueryParams> &queryParams, TextReader reader);
+    Future<QJsonObject> _send(
+        Kind kind, const QString &path, QNetworkRequest request, const QByteArray &body, TextReader reader = {});
     QString _effectiveBase() const;
 
     QNetworkAccessManager *_network = nullptr;

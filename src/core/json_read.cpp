@@ -182,19 +182,99 @@ std::optional<QString> toOptText(const QJsonValue &v)
     return std::nullopt;
 }
 
+namespace
+{
+
+QString boolText(bool b)
+{
+    return b ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString numberText(double d)
+{
+    if (d == std::trunc(d) && std::fabs(d) < 9.0e15)
+        return QString::number(static_cast<qint64>(d));
+    return QString::number(d, 'g', 15);
+}
+
+} // namespace
+
 QString textForm(const QJsonValue &v, const QString &fallback)
 {
     switch (v.type()) {
     case QJsonValue::String:
         return v.toString();
     case QJsonValue::Bool:
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double: {
-        const double d = v.toDouble();
-        if (d == std::trunc(d) && std::fabs(d) < 9.0e15)
-            return QString::number(static_cast<qint64>(d));
-        return QString::number(d, 'g', 15);
+        return boolText(v.toBool());
+    case QJsonValue::Double:
+        return numberText(v.toDouble());
+    default:
+        return fallback;
     }
+}
+
+Scalar Scalar::of(const QJsonValue &v)
+{
+    Scalar s;
+    switch (v.type()) {
+    case QJsonValue::Undefined:
+        break;
+    case QJsonValue::Null:
+        s.kind = Kind::Null;
+        break;
+    case QJsonValue::Bool:
+        s.kind = Kind::Bool;
+        s.boolean = v.toBool();
+        break;
+    case QJsonValue::Double:
+        s.kind = Kind::Number;
+        s.number = v.toDouble();
+        break;
+    case QJsonValue::String:
+        s.kind = Kind::Text;
+        s.text = v.toString();
+        break;
+    case QJsonValue::Array:
+    case QJsonValue::Object:
+        s.kind = Kind::Other;
+        break;
+    }
+    return s;
+}
+
+QJsonValue Scalar::toJsonValue() const
+{
+    switch (kind) {
+    case Kind::Missing:
+        return QJsonValue(QJsonValue::Undefined);
+    case Kind::Null:
+        return QJsonValue();
+    case Kind::Bool:
+        return QJsonValue(boolean);
+    case Kind::Number:
+        return QJsonValue(number);
+    case Kind::Text:
+        return QJsonValue(text);
+    case Kind::Other:
+        break;
+    }
+    return QJsonValue(QJsonArray());
+}
+
+QString toText(const Scalar &v, const QString &fallback)
+{
+    return v.kind == Scalar::Kind::Text ? v.text : fallback;
+}
+
+QString textForm(const Scalar &v, const QString &fallback)
+{
+    switch (v.kind) {
+    case Scalar::Kind::Text:
+        return v.text;
+    case Scalar::Kind::Bool:
+        return boolText(v.boolean);
+    case Scalar::Kind::Number:
+        return numberText(v.number);
     default:
         return fallback;
     }
@@ -215,27 +295,25 @@ QJsonObject toObject(const QJsonValue &v)
     return v.isObject() ? v.toObject() : QJsonObject();
 }
 
-std::optional<int> Checked::optWhole(const QJsonValue &v, int min, int max)
+// Read the text once. Only the text of an integer is a whole number ("12.5"
+// and "1e3" are not), though any numeric text past the range
+// ("99999999999" among them) still marks the record.
+std::optional<int> Checked::_wholeText(const QString &text, int min, int max)
 {
-    if (v.isString()) {
-        // Read the text once. Only the text of an integer is a whole number
-        // ("12.5" and "1e3" are not), though any numeric text past the range
-        // ("99999999999" among them) still marks the record.
-        const QString text = v.toString();
-        if (const auto i = parseIntText(text)) {
-            if (*i >= min && *i <= max)
-                return i;
-            _ok = false;
-            return std::nullopt;
-        }
-        const auto d = parseDoubleText(text);
-        if (d && (*d < min || *d > max))
-            _ok = false;
+    if (const auto i = parseIntText(text)) {
+        if (*i >= min && *i <= max)
+            return i;
+        _ok = false;
         return std::nullopt;
     }
-    if (!v.isDouble())
-        return std::nullopt;
-    const double d = v.toDouble();
+    const auto d = parseDoubleText(text);
+    if (d && (*d < min || *d > max))
+        _ok = false;
+    return std::nullopt;
+}
+
+std::optional<int> Checked::_wholeNumber(double d, int min, int max)
+{
     if (!std::isfinite(d) || d < min || d > max) {
         _ok = false;
         return std::nullopt;
@@ -243,7 +321,30 @@ std::optional<int> Checked::optWhole(const QJsonValue &v, int min, int max)
     return d == std::trunc(d) ? std::optional<int>(static_cast<int>(d)) : std::nullopt;
 }
 
+std::optional<int> Checked::optWhole(const QJsonValue &v, int min, int max)
+{
+    if (v.isString())
+        return _wholeText(v.toString(), min, max);
+    if (v.isDouble())
+        return _wholeNumber(v.toDouble(), min, max);
+    return std::nullopt;
+}
+
+std::optional<int> Checked::optWhole(const Scalar &v, int min, int max)
+{
+    if (v.kind == Scalar::Kind::Text)
+        return _wholeText(v.text, min, max);
+    if (v.kind == Scalar::Kind::Number)
+        return _wholeNumber(v.number, min, max);
+    return std::nullopt;
+}
+
 int Checked::whole(const QJsonValue &v, int min, int max, int fallback)
+{
+    return optWhole(v, min, max).value_or(fallback);
+}
+
+int Checked::whole(const Scalar &v, int min, int max, int fallback)
 {
     return optWhole(v, min, max).value_or(fallback);
 }
@@ -254,6 +355,11 @@ std::optional<int> Checked::optCount(const QJsonValue &v, int max)
 }
 
 int Checked::count(const QJsonValue &v, int max, int fallback)
+{
+    return optWhole(v, 0, max).value_or(fallback);
+}
+
+int Checked::count(const Scalar &v, int max, int fallback)
 {
     return optWhole(v, 0, max).value_or(fallback);
 }
@@ -275,13 +381,8 @@ int Checked::truncatedCount(const QJsonValue &v, int max, int fallback)
     return static_cast<int>(t);
 }
 
-std::optional<double> Checked::optAmount(const QJsonValue &v)
+std::optional<double> Checked::_amountIn(std::optional<double> d)
 {
-    std::optional<double> d;
-    if (v.isDouble())
-        d = v.toDouble();
-    else if (v.isString())
-        d = parseDoubleText(v.toString());
     if (!d)
         return std::nullopt;
     if (!std::isfinite(*d) || std::fabs(*d) > kAmountLimit) {
@@ -291,7 +392,30 @@ std::optional<double> Checked::optAmount(const QJsonValue &v)
     return d;
 }
 
+std::optional<double> Checked::optAmount(const QJsonValue &v)
+{
+    if (v.isDouble())
+        return _amountIn(v.toDouble());
+    if (v.isString())
+        return _amountIn(parseDoubleText(v.toString()));
+    return std::nullopt;
+}
+
+std::optional<double> Checked::optAmount(const Scalar &v)
+{
+    if (v.kind == Scalar::Kind::Number)
+        return _amountIn(v.number);
+    if (v.kind == Scalar::Kind::Text)
+        return _amountIn(parseDoubleText(v.text));
+    return std::nullopt;
+}
+
 double Checked::amount(const QJsonValue &v, double fallback)
+{
+    return optAmount(v).value_or(fallback);
+}
+
+double Checked::amount(const Scalar &v, double fallback)
 {
     return optAmount(v).value_or(fallback);
 }

@@ -60,6 +60,27 @@ std::optional<double> parseDoubleText(const QString &s);
 QJsonArray toArray(const QJsonValue &v);
 QJsonObject toObject(const QJsonValue &v);
 
+/// One value of an answer as a reader sees it, whether it came through
+/// QJsonValue or straight from the answer's bytes: nothing (a missing key),
+/// null, a boolean, a number, a text, or another kind (an array or an object).
+struct Scalar {
+    enum class Kind { Missing, Null, Bool, Number, Text, Other };
+    Kind kind = Kind::Missing;
+    bool boolean = false;
+    double number = 0.0;
+    QString text;
+
+    static Scalar of(const QJsonValue &v);
+    bool isNull() const { return kind == Kind::Null; }
+    /// The same value as a QJsonValue; another kind becomes an empty array,
+    /// which every reader here reads as it reads any array or object.
+    QJsonValue toJsonValue() const;
+};
+
+/// `toText` and `textForm` of a scalar, with the same results.
+QString toText(const Scalar &v, const QString &fallback = QString());
+QString textForm(const Scalar &v, const QString &fallback = QString());
+
 /// The largest amount of rupees (either sign) an answer may carry; past it a
 /// figure is a fault of the backend, not a sale.
 inline constexpr double kAmountLimit = 1e12;
@@ -84,20 +105,29 @@ class Checked final
 public:
     /// A count or an id: a whole number from 0 to `max`.
     int count(const QJsonValue &v, int max = kIntMax, int fallback = 0);
+    int count(const Scalar &v, int max = kIntMax, int fallback = 0);
     std::optional<int> optCount(const QJsonValue &v, int max = kIntMax);
     /// A count truncated toward zero (3.9 -> 3), from 0 to `max`.
     int truncatedCount(const QJsonValue &v, int max = kIntMax, int fallback = 0);
     /// A whole number from `min` to `max`.
     int whole(const QJsonValue &v, int min, int max, int fallback = 0);
+    int whole(const Scalar &v, int min, int max, int fallback = 0);
     std::optional<int> optWhole(const QJsonValue &v, int min, int max);
+    std::optional<int> optWhole(const Scalar &v, int min, int max);
     /// An amount (rupees, a rate, a percentage) within ±kAmountLimit.
     double amount(const QJsonValue &v, double fallback = 0.0);
+    double amount(const Scalar &v, double fallback = 0.0);
     std::optional<double> optAmount(const QJsonValue &v);
+    std::optional<double> optAmount(const Scalar &v);
 
     /// False once any read above was out of its range.
     bool ok() const { return _ok; }
 
 private:
+    std::optional<int> _wholeText(const QString &text, int min, int max);
+    std::optional<int> _wholeNumber(double d, int min, int max);
+    std::optional<double> _amountIn(std::optional<double> d);
+
     bool _ok = true;
 };
 

@@ -3,6 +3,7 @@
 #include "api_service.h"
 #include "barcode_text.h"
 #include "service_answer.h"
+#include "stock_list_reader.h"
 
 namespace
 {
@@ -49,9 +50,10 @@ Future<QList<StockBatch>> InventoryService::fetchStock(
         q.add(QStringLiteral("filter"), filter);
     if (withinDays)
         q.add(QStringLiteral("within_days"), QString::number(*withinDays));
-    return ApiService::instance().get(kInventoryPath, q).map([](const QJsonObject &answer) {
-        return listOf<StockBatch>(answer, QStringLiteral("items"));
-    });
+    // The whole stock in one answer, thousands of batches: read from its
+    // bytes, without a parsed document in between.
+    return ApiService::instance().getReading<QList<StockBatch>>(kInventoryPath, q, &StockListReader::read,
+        [](const QJsonObject &answer) { return listOf<StockBatch>(answer, QStringLiteral("items")); });
 }
 
 Future<QList<PurchaseBill>> InventoryService::purchaseBills(const QString &search) const

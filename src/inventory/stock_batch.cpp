@@ -1,10 +1,12 @@
 #include "stock_batch.h"
 
+#include "json_byte_reader.h"
 #include "json_read.h"
 #include "pack_units.h"
 
 #include <QCborMap>
 #include <QCborValue>
+#include <QJsonDocument>
 #include <QList>
 
 int unitsPerPackOf(const QJsonObject &json)
@@ -66,10 +68,7 @@ std::optional<StockBatch> StockBatch::fromJson(const QJsonObject &json)
     return b;
 }
 
-namespace
-{
-
-enum class Field {
+enum class StockBatch::Field : quint8 {
     StockId,
     PurchaseId,
     CurrentQuantity,
@@ -87,6 +86,11 @@ enum class Field {
     Barcode,
     Other,
 };
+
+namespace
+{
+
+using Field = StockBatch::Field;
 
 struct NamedField {
     QLatin1StringView key;
@@ -113,7 +117,7 @@ constexpr NamedField kFields[] = {
 
 // Length and first letter single out one candidate for every key above, so
 // each key of the object is compared in full at most once.
-Field fieldOf(QStringView key)
+template <typename View> Field fieldOf(View key)
 {
     for (const NamedField &f : kFields)
         if (f.key.size() == key.size() && f.key.front() == key.front() && f.key == key)
@@ -134,7 +138,7 @@ public:
         if (position < _keys.size() && key == _keys.at(position).key)
             return _keys.at(position).field;
         const QString text = key.toString();
-        const Field field = fieldOf(text);
+        const Field field = fieldOf(QStringView(text));
         if (position >= _keys.size())
             _keys.resize(position + 1);
         _keys[position] = { QCborValue(text), field };
@@ -162,67 +166,126 @@ bool StockBatch::_decode()
     const QCborMap keys = QCborMap::fromJsonObject(_json);
     auto key = keys.constBegin();
     Json::Checked c;
-    // QJsonValue() is null; missing keys read as undefined.
-    QJsonValue units(QJsonValue::Undefined);
-    QJsonValue purchaseUnits(QJsonValue::Undefined);
+    Json::Scalar units;
+    Json::Scalar purchaseUnits;
     qsizetype position = 0;
     for (auto it = _json.constBegin(), end = _json.constEnd(); it != end; ++it, ++key, ++position) {
-        const QJsonValueConstRef v = it.value();
-        switch (layout.fieldAt(position, key.key())) {
-        case Field::StockId:
-            _stockId = c.count(v);
-            break;
-        case Field::PurchaseId:
-            _purchaseId = c.count(v);
-            break;
-        case Field::CurrentQuantity:
-            // A count of tabs, yet a backend that sold past its stock may hold a
-            // negative one; the views show it as it is.
-            _currentQuantity = c.whole(v, -Json::kQuantityLimit, Json::kQuantityLimit);
-            break;
-        case Field::UnitsPerPack:
-            units = v;
-            break;
-        case Field::PurchaseUnitsPerPack:
-            purchaseUnits = v;
-            break;
-        case Field::ItemName:
-            _itemName = Json::textForm(v);
-            break;
-        case Field::BatchNumber:
-            if (!v.isNull())
-                _batchNumber = Json::textForm(v);
-            break;
-        case Field::ExpiryDate:
-            _expiryText = Json::toText(v);
-            break;
-        case Field::SalesPrice:
-            _salesPrice = c.amount(v);
-            break;
-        case Field::PurchaseRate:
-            _purchaseRate = c.amount(v);
-            break;
-        case Field::GstPercent:
-            _gstPercent = c.amount(v);
-            break;
-        case Field::Manufacturer:
-            _manufacturer = Json::textForm(v);
-            break;
-        case Field::Category:
-            _category = Json::textForm(v);
-            break;
-        case Field::PackSize:
-            _packSize = Json::textForm(v);
-            break;
-        case Field::Barcode:
-            _barcode = Json::textForm(v);
-            break;
-        case Field::Other:
-            break;
-        }
+        const Field field = layout.fieldAt(position, key.key());
+        if (field != Field::Other)
+            _assign(field, Json::Scalar::of(it.value()), c, units, purchaseUnits);
     }
-    // As unitsPerPackOf: a present "units_per_pack" wins, even a null one.
-    _unitsPerPack = unitsPerPackFrom(units.isUndefined() ? purchaseUnits : units);
-    _expiryDate = backendDate(_expiryText);
+    _finish(units, purchaseUnits);
     return c.ok();
+}
+
+std::optional<StockBatch> StockBatch::read(JsonByteReader &reader, const QByteArray &text)
+{
+    StockBatch b;
+    if (reader.peek() != '{')
+        return std::nullopt;
+    b._from = reader.position();
+    if (!reader.enterObject())
+        return std::nullopt;
+    Json::Checked c;
+    Json::Scalar v;
+    Json::Scalar units;
+    Json::Scalar purchaseUnits;
+    quint32 seen = 0;
+    QByteArrayView key;
+    while (reader.nextKey(key)) {
+        const Field field = fieldOf(QLatin1StringView(key.data(), key.size()));
+        if (field == Field::Other) {
+            if (!reader.skip())
+                return std::nullopt;
+            continue;
+        }
+        // Which of two equal keys a parsed object keeps is QJsonDocument's call.
+        const quint32 bit = 1u << quint32(field);
+        if (seen & bit)
+            return std::nullopt;
+        seen |= bit;
+        if (!reader.read(v))
+            return std::nullopt;
+        b._assign(field, v, c, units, purchaseUnits);
+    }
+    if (reader.failed())
+        return std::nullopt;
+    b._finish(units, purchaseUnits);
+    if (!c.ok())
+        return std::nullopt;
+    b._text = text;
+    b._size = reader.position() - b._from;
+    return b;
+}
+
+QJsonObject StockBatch::json() const
+{
+    if (_text.isNull())
+        return _json;
+    return QJsonDocument::fromJson(QByteArray::fromRawData(_text.constData() + _from, _size)).object();
+}
+
+void StockBatch::_assign(
+    Field field, const Json::Scalar &v, Json::Checked &c, Json::Scalar &units, Json::Scalar &purchaseUnits)
+{
+    switch (field) {
+    case Field::StockId:
+        _stockId = c.count(v);
+        break;
+    case Field::PurchaseId:
+        _purchaseId = c.count(v);
+        break;
+    case Field::CurrentQuantity:
+        // A count of tabs, yet a backend that sold past its stock may hold a
+        // negative one; the views show it as it is.
+        _currentQuantity = c.whole(v, -Json::kQuantityLimit, Json::kQuantityLimit);
+        break;
+    case Field::UnitsPerPack:
+        units = v;
+        break;
+    case Field::PurchaseUnitsPerPack:
+        purchaseUnits = v;
+        break;
+    case Field::ItemName:
+        _itemName = Json::textForm(v);
+        break;
+    case Field::BatchNumber:
+        if (!v.isNull())
+            _batchNumber = Json::textForm(v);
+        break;
+    case Field::ExpiryDate:
+        _expiryText = Json::toText(v);
+        break;
+    case Field::SalesPrice:
+        _salesPrice = c.amount(v);
+        break;
+    case Field::PurchaseRate:
+        _purchaseRate = c.amount(v);
+        break;
+    case Field::GstPercent:
+        _gstPercent = c.amount(v);
+        break;
+    case Field::Manufacturer:
+        _manufacturer = Json::textForm(v);
+        break;
+    case Field::Category:
+        _category = Json::textForm(v);
+        break;
+    case Field::PackSize:
+        _packSize = Json::textForm(v);
+        break;
+    case Field::Barcode:
+        _barcode = Json::textForm(v);
+        break;
+    case Field::Other:
+        break;
+    }
+}
+
+void StockBatch::_finish(const Json::Scalar &units, const Json::Scalar &purchaseUnits)
+{
+    // As unitsPerPackOf: a present "units_per_pack" wins, even a null one.
+    const Json::Scalar &pack = units.kind == Json::Scalar::Kind::Missing ? purchaseUnits : units;
+    _unitsPerPack = unitsPerPackFrom(pack.toJsonValue());
+    _expiryDate = backendDate(_expiryText);
 }

@@ -3,6 +3,7 @@
 #include "fake_backend.h"
 #include "inventory_service.h"
 #include "stock_action_service.h"
+#include "stock_reading.h"
 #include "test_platform.h"
 
 #include <QtTest>
@@ -101,6 +102,46 @@ private slots:
             QCOMPARE(f.error().message, error);
         else
             QCOMPARE(f.value().size(), count);
+    }
+
+    // The stock list is read from the answer's text where it can be: however
+    // the answer comes, it reads as the parsed answer reads it.
+    void fetchStock_readsAsTheParsedAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("firstName");
+        const QByteArray list
+            = "{\"items\":[{\"stock_id\":1,\"item_name\":\"Caf\xC3\xA9 \xE2\x82\xB9\",\"sales_price\":\"12.50\"},"
+              "{\"stock_id\":2,\"location\":{\"rack\":\"A\"}}]}";
+        const QString name = QStringLiteral("Caf\u00e9 \u20b9");
+        QTest::newRow("JSON") << QByteArray("application/json") << list << name;
+        QTest::newRow("byte-order mark first") << QByteArray("application/json") << "\xEF\xBB\xBF" + list << name;
+        QTest::newRow("UTF-8 page") << QByteArray("text/html; charset=UTF-8") << list << name;
+        QTest::newRow("Latin-1 page") << QByteArray("text/html")
+                                      << QByteArray("{\"items\":[{\"stock_id\":1,\"item_name\":\"Caf\xE9\"}]}")
+                                      << QStringLiteral("Caf\u00e9");
+        QTest::newRow("a field twice") << QByteArray("application/json")
+                                       << QByteArray("{\"items\":[{\"item_name\":\"A\",\"item_name\":\"A\"}]}")
+                                       << QStringLiteral("A");
+    }
+    void fetchStock_readsAsTheParsedAnswer()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, firstName);
+        Reply reply;
+        reply.contentType = contentType;
+        reply.body = body;
+        backend->on("GET", "/bulk_inventory.php", reply);
+        auto f = InventoryService().fetchStock();
+        QVERIFY(settle(f));
+        QVERIFY(!f.isFailed());
+        const auto parsed = parsedStockReading(body, contentType);
+        QVERIFY(std::holds_alternative<QList<StockBatch>>(parsed));
+        QVERIFY(!f.value().isEmpty());
+        compareBatches(f.value(), std::get<QList<StockBatch>>(parsed));
+        QCOMPARE(f.value().first().itemName(), firstName);
     }
 
     void checkedLists_raiseMessageOrFixedText_data()
