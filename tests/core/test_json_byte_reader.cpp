@@ -5,7 +5,9 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -88,7 +90,11 @@ struct Reading {
 
 Reading readAll(const QByteArray &text)
 {
-    JsonByteReader r(text);
+    // A buffer of exactly the text's size, without the terminating zero of a
+    // QByteArray, so that the address sanitizer sees a read past the end.
+    const auto exact = std::make_unique<char[]>(std::max<qsizetype>(text.size(), 1));
+    std::memcpy(exact.get(), text.constData(), text.size());
+    JsonByteReader r(QByteArrayView(exact.get(), text.size()));
     Reading out;
     out.read = build(r, QString(), out.value, out.numbers, out.repeated) && r.atEnd();
     return out;
