@@ -280,11 +280,6 @@ QString textForm(const Scalar &v, const QString &fallback)
     }
 }
 
-QString textForm(QJsonValueConstRef v, const QString &fallback)
-{
-    return v.isString() ? v.toString() : textForm(QJsonValue(v), fallback);
-}
-
 QJsonArray toArray(const QJsonValue &v)
 {
     return v.isArray() ? v.toArray() : QJsonArray();

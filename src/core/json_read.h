@@ -48,9 +48,6 @@ std::optional<QString> toOptText(const QJsonValue &v);
 /// The text form of any scalar: texts as they are, 12 -> "12", 12.5 -> "12.5",
 /// true -> "true"; missing and null give the fallback.
 QString textForm(const QJsonValue &v, const QString &fallback = QString());
-/// The same for an entry seen through an object's iterator; a text is read
-/// straight out of the object, without a QJsonValue in between.
-QString textForm(QJsonValueConstRef v, const QString &fallback = QString());
 
 /// The integer parse of a text: optional blanks around an optional sign and digits.
 std::optional<int> parseIntText(const QString &s);
