@@ -264,6 +264,15 @@ bool JsonByteReader::skip()
     }
 }
 
+// The length of the non-ASCII character at the current byte, or 0 when it
+// is malformed or a noncharacter.
+int JsonByteReader::_character() const
+{
+    char32_t code = 0;
+    const int length = utf8Sequence(reinterpret_cast<const unsigned char *>(_text) + _at, _size - _at, code);
+    return length > 0 && !isNoncharacter(code) ? length : 0;
+}
+
 // At the opening quote. Plain texts, the backend's usual kind, are taken in
 // one pass over their bytes; the first escape hands over to the slower
 // reader.
@@ -293,9 +302,8 @@ bool JsonByteReader::_string(QString *out)
             ++_at;
             continue;
         }
-        char32_t code = 0;
-        const int length = utf8Sequence(bytes + _at, _size - _at, code);
-        if (length == 0 || isNoncharacter(code))
+        const int length = _character();
+        if (length == 0)
             return _fail();
         ascii = false;
         _at += length;
@@ -318,9 +326,8 @@ bool JsonByteReader::_escapedString(qsizetype start, QString *out)
         if (c < 0x20)
             return _fail();
         if (c >= 0x80) {
-            char32_t code = 0;
-            const int length = utf8Sequence(bytes + _at, _size - _at, code);
-            if (length == 0 || isNoncharacter(code))
+            const int length = _character();
+            if (length == 0)
                 return _fail();
             utf8.append(_text + _at, length);
             _at += length;

@@ -59,6 +59,7 @@ private:
     bool _next(char close);
     bool _string(QString *out);
     bool _escapedString(qsizetype start, QString *out);
+    int _character() const;
     bool _number(double &out);
     bool _literal(QByteArrayView word);
 
