@@ -3,12 +3,11 @@
 #include "purchase_bill.h"
 #include "purchase_bill_item.h"
 #include "stock_batch.h"
+#include "stock_reading.h"
 #include "test_platform.h"
 
 #include <QJsonDocument>
 #include <QtTest>
-
-#include <cstring>
 
 namespace
 {
@@ -54,11 +53,6 @@ KeyedReading keyedReading(const QJsonObject &o)
     return r;
 }
 
-bool sameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 void compareWithKeyedReading(const StockBatch &b, const KeyedReading &expected)
 {
     QCOMPARE(b.stockId(), *expected.stockId);
@@ -70,9 +64,9 @@ void compareWithKeyedReading(const StockBatch &b, const KeyedReading &expected)
     QCOMPARE(b.batchNumber(), expected.batchNumber);
     QCOMPARE(b.expiryText(), expected.expiryText);
     QCOMPARE(b.expiryDate(), expected.expiryDate);
-    QVERIFY(sameBits(b.salesPrice(), expected.salesPrice));
-    QVERIFY(sameBits(b.purchaseRate(), expected.purchaseRate));
-    QVERIFY(sameBits(b.gstPercent(), expected.gstPercent));
+    QVERIFY(sameDouble(b.salesPrice(), expected.salesPrice));
+    QVERIFY(sameDouble(b.purchaseRate(), expected.purchaseRate));
+    QVERIFY(sameDouble(b.gstPercent(), expected.gstPercent));
     QCOMPARE(b.manufacturer(), expected.manufacturer);
     QCOMPARE(b.category(), expected.category);
     QCOMPARE(b.packSize(), expected.packSize);
