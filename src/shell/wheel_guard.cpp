@@ -52,11 +52,15 @@ bool WheelGuard::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::Wheel && isGuarded(watched)) {
         auto *w = static_cast<QWidget *>(watched);
         if (!w->hasFocus()) {
-            // What holds the field scrolls instead.
-            if (QWidget *parent = w->parentWidget())
-                QCoreApplication::sendEvent(parent, event);
-            else
-                event->ignore();
+            // What holds the field scrolls instead. A wheel sent on by hand
+            // is not passed up by Qt, so walk up to the first taker.
+            event->ignore();
+            for (QWidget *up = w->parentWidget(); up; up = up->parentWidget()) {
+                event->accept();
+                QCoreApplication::sendEvent(up, event);
+                if (event->isAccepted() || up->isWindow())
+                    break;
+            }
             return true;
         }
     }
