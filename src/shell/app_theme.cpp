@@ -46,6 +46,7 @@ AppTheme::Colors AppTheme::light()
     c.surface = Qt::white;
     c.onSurface = Qt::black;
     c.onSurfaceVariant = c.onSurface;
+    c.mutedText = QColor(0x6B7280);
     c.background = Qt::white;
     c.onBackground = Qt::black;
     c.outlineVariant = c.onBackground;
@@ -72,6 +73,7 @@ AppTheme::Colors AppTheme::dark()
     c.surface = QColor(0x1E1E1E);
     c.onSurface = Qt::white;
     c.onSurfaceVariant = c.onSurface;
+    c.mutedText = QColor(0x9CA3AF);
     c.background = QColor(0x121212);
     c.onBackground = Qt::white;
     c.outlineVariant = c.onBackground;

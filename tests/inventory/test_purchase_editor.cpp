@@ -5,6 +5,7 @@
 #include "purchase_row.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -460,12 +461,58 @@ private slots:
         // The name is set as a look-up would, so no search is queued before the barcode.
         editor.rowAt(0)->setNameText(name);
         typeInto(c, "barcodeField", QStringLiteral("777"));
+        QSignalSpy changed(&editor, &PurchaseEditor::changed);
         QTest::mouseClick(child<QToolButton>(c, "lookupButton"), Qt::LeftButton);
         QTRY_VERIFY(toastTexts().contains(toast));
+        // A fill from the history tells the section's header like any other change.
+        QCOMPARE(changed.count() > 0, !rate.isEmpty());
         QCOMPARE(desk.inventory("stock_list").size(), 1);
         QCOMPARE(desk.inventory("stock_list").first().query(QStringLiteral("search")), name);
         QCOMPARE(child<QLineEdit>(c, "rateField")->text(), rate);
         QCOMPARE(child<QLineEdit>(c, "mrpField")->text(), mrp);
+    }
+
+    void header_enterMovesOn_andBillDiscountTakesOnlyANumberUpTo100()
+    {
+        PurchaseDesk desk;
+        PurchaseEditor editor;
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        auto *distributor = child<QComboBox>(&editor, "distributorChoice");
+        auto *invoice = child<QLineEdit>(&editor, "invoiceNoField");
+        auto *date = child<QDateEdit>(&editor, "invoiceDateField");
+        auto *discount = child<QLineEdit>(&editor, "billDiscountField");
+        distributor->setFocus();
+        QTest::keyClick(distributor, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), invoice);
+        QTest::keyClicks(invoice, QStringLiteral("INV-1"));
+        QTest::keyClick(invoice, Qt::Key_Return);
+        QVERIFY(date->hasFocus() || date->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), discount);
+
+        discount->selectAll();
+        QTest::keyClicks(discount, QStringLiteral("Dolo x"));
+        QCOMPARE(discount->text(), QStringLiteral("0"));
+        discount->clear();
+        QTest::keyClicks(discount, QStringLiteral("12.5"));
+        QCOMPARE(discount->text(), QStringLiteral("12.5"));
+        discount->clear();
+        QTest::keyClicks(discount, QStringLiteral("150"));
+        QCOMPARE(discount->text(), QStringLiteral("15"));
+        QTRY_VERIFY(toastTexts().contains(QStringLiteral("Bill discount cannot be more than 100%")));
+        QTest::keyClick(discount, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(card(editor, 0), "nameField"));
+
+        // A discount that came in by other ways is still refused at the save.
+        fillRow(editor, 0, QStringLiteral("Dolo 650"), QStringLiteral("2"), QStringLiteral("100"));
+        discount->setText(QStringLiteral("150"));
+        QVERIFY(editor.totalAmount() >= 0);
+        editor.save();
+        QTRY_VERIFY(toastTexts().contains(QStringLiteral("Bill discount cannot be more than 100%")));
+        QTest::qWait(50);
+        QVERIFY(!editor.isBusy());
+        QVERIFY(desk.inventory("quick_add").isEmpty());
     }
 
     void phoneScan_fillsTheActiveRowThenAddsRows()
