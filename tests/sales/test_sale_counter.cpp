@@ -28,11 +28,11 @@ private slots:
         QVERIFY(!child<QLabel>(&section, "saleCountLabel")->isVisible());
         QVERIFY(c.context.provider<MobileLinkProvider>().hasSaleScanHandler());
 
-        // F9 with only blank rows neither saves nor complains...
+        // F9 with only blank rows saves nothing and says why...
         pressF9(child<QLineEdit>(editor, "customerField"));
-        QTest::qWait(50);
+        QTRY_COMPARE(toastTexts(), QStringList { QStringLiteral("Add at least one medicine from stock") });
         QVERIFY(!QApplication::activeModalWidget());
-        QVERIFY(toastTexts().isEmpty());
+        QVERIFY(c.salesRequests("create").isEmpty());
         // ...while the same key from the same field asks to confirm once a row holds a batch.
         searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
         QTRY_COMPARE(editor->rowAt(0).stockId, 7);
@@ -401,8 +401,9 @@ private slots:
         QVERIFY(editor->hasOverQty());
         QVERIFY(!child<QPushButton>(&section, "saveButton")->isEnabled());
         QVERIFY(child<QLabel>(&section, "saleCountLabel")->styleSheet().contains(QLatin1String("#EF4444")));
+        // F9 says why the sale cannot be saved instead of doing nothing.
         pressF9(child<QLineEdit>(editor, "discountField"));
-        QTest::qWait(50);
+        QTRY_VERIFY(toastTexts().contains(QStringLiteral("Quantity exceeds stock in one or more rows")));
         QVERIFY(!QApplication::activeModalWidget());
         // One row over on its own shows its warning.
         child<QToolButton>(rowEditors(editor).at(0), "qtyPlus")->click();
