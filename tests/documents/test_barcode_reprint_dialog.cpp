@@ -491,7 +491,7 @@ private slots:
             QTest::mouseClick(child<QPushButton>(d, "changeBillButton"), Qt::LeftButton);
             QTest::keyClicks(child<QLineEdit>(d, "billField"), QStringLiteral("INV"));
             QTRY_COMPARE(d->bills().size(), 2);
-            pickFirstBill(QByteArray(R"({"success":true,"items":[{"purchase_id":900,"item_name":"Other",)"
+            pickFirstBill(QByteArray(R"({"success":true,"items":[{"purchase_id":900,"stock_id":90,"item_name":"Other",)"
                                      R"("quantity":1}]})"));
             QTRY_COMPARE(d->shownRows().size(), 1);
             QTest::qWait(600);

@@ -4,6 +4,9 @@
 #include "purchase/medicine_row_editor.h"
 #include "purchase_row.h"
 
+#include "app_theme.h"
+#include "two_line_item_delegate.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
@@ -565,6 +568,46 @@ private slots:
         QVERIFY(c->suggestions().isEmpty());
         QTest::qWait(500);
         QCOMPARE(desk.inventory("autocomplete").size(), 1);
+    }
+
+    void nameSuggestion_oneClickPicks_genericNameSetApart()
+    {
+        PurchaseDesk desk;
+        desk.backend.on("GET", QStringLiteral("/bulk_inventory.php"),
+            Reply::json(QByteArray(R"({"success":true,"suggestions":[)"
+                                   R"({"name":"Dolokind"},)"
+                                   R"({"name":"Dolo 650","generic_name":"Paracetamol","category":"Tablet"}]})")));
+        PurchaseEditor editor;
+        editor.show();
+        auto *c = card(editor, 0);
+        auto *name = child<QLineEdit>(c, "nameField");
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("Dol"));
+        QTRY_COMPARE(c->suggestions().size(), 2);
+        auto *list = child<QListWidget>(c, "suggestionList");
+        QTRY_VERIFY(list->isVisible());
+        // The generic name is a second, smaller line in the muted colour, not part of the name.
+        QCOMPARE(list->item(1)->text(), QStringLiteral("Dolo 650"));
+        QCOMPARE(list->item(1)->data(TwoLineItemDelegate::SubtitleRole).toString(), QStringLiteral("Paracetamol"));
+        QVERIFY(qobject_cast<TwoLineItemDelegate *>(list->itemDelegate()));
+        QVERIFY(TwoLineItemDelegate::subtitleFont(list->font()).pointSizeF() < list->font().pointSizeF());
+        QVERIFY(list->visualItemRect(list->item(1)).height() > list->visualItemRect(list->item(0)).height());
+        const QImage shot = list->viewport()->grab().toImage();
+        const QRect second = list->visualItemRect(list->item(1));
+        // The darkest pixel of the lower line is the muted colour, not the name's black.
+        QColor darkest = Qt::white;
+        for (int y = second.center().y() + 1; y < second.bottom(); ++y)
+            for (int x = second.left(); x < second.right(); ++x)
+                if (shot.pixelColor(x, y).lightness() < darkest.lightness())
+                    darkest = shot.pixelColor(x, y);
+        const QColor muted = AppTheme::current().mutedText;
+        const int off = std::abs(darkest.red() - muted.red()) + std::abs(darkest.green() - muted.green())
+            + std::abs(darkest.blue() - muted.blue());
+        QVERIFY2(off <= 60, qPrintable(darkest.name()));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+        QCOMPARE(editor.rowAt(0)->nameText(), QStringLiteral("Dolo 650"));
+        QCOMPARE(editor.rowAt(0)->category(), QStringLiteral("Tablet"));
+        QVERIFY(c->suggestions().isEmpty());
     }
 
     void packText_setsTabsPerStrip_data()
