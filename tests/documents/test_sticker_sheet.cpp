@@ -163,7 +163,6 @@ private slots:
                 345, QStringLiteral("Dolo 650"), 30, code, batch, QStringLiteral("2028-08-31 00:00:00")));
         QTemporaryDir dir;
         const QString pdf = writeTemp(dir, buildStickerPdfBytes(labels));
-        QVERIFY2(PdfTools::fonts(pdf).contains(QStringLiteral("LiberationSans")), qPrintable(PdfTools::fonts(pdf)));
         QStringList expiries;
         QStringList batches;
         for (const PdfTools::Word &w : PdfTools::words(pdf)) {
@@ -182,6 +181,7 @@ private slots:
                 QCOMPARE(b, shownBatch);
         }
         QCOMPARE(decodeCode128(pdf), QStringList { code });
+        QVERIFY2(PdfTools::fonts(pdf).contains(QStringLiteral("LiberationSans")), qPrintable(PdfTools::fonts(pdf)));
     }
 
     void unscannableLabels_areRefusedNamingTheMedicine_data()
