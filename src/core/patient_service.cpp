@@ -46,17 +46,24 @@ QString PatientService::normalizeMobile(const QString &text)
 Future<PaginatedPatients> PatientService::getPatients(
     int pharmacyId, const std::optional<QString> &search, int limit, int offset) const
 {
+    return _getPage(pharmacyId, search, limit, offset, true);
+}
+
+Future<PaginatedPatients> PatientService::_getPage(
+    int pharmacyId, const std::optional<QString> &search, int limit, int offset, bool strict) const
+{
     OrderedJson body = OrderedJson::object({ { QStringLiteral("pharmacy_id"), pharmacyId } });
     if (search && !search->isEmpty())
         body.insert(QStringLiteral("search"), *search);
     body.insert(QStringLiteral("limit"), limit);
     body.insert(QStringLiteral("offset"), offset);
-    return _api.post(QStringLiteral("/patients_list.php"), body).map([offset](const QJsonObject &answer) {
-        if (auto fault = ReadAnswer::listFault(answer, QStringLiteral("patients"), kUnreadablePage))
+    return _api.post(QStringLiteral("/patients_list.php"), body).map([offset, strict](const QJsonObject &answer) {
+        if (auto fault = strict ? ReadAnswer::listFault(answer, QStringLiteral("patients"), kUnreadablePage)
+                                : std::nullopt)
             return Future<PaginatedPatients>::failed(*fault);
         QString error;
         auto page = PaginatedPatients::fromJson(answer, &error);
-        if (page && ReadAnswer::pageContradicts(answer, page->patients.size(), page->totalCount, offset)) {
+        if (strict && page && ReadAnswer::pageContradicts(answer, page->patients.size(), page->totalCount, offset)) {
             error = QStringLiteral("the page contradicts its \"total_count\"");
             page.reset();
         }
@@ -86,7 +93,8 @@ Future<QJsonObject> PatientService::addPatient(
     const QString m = normalizeMobile(mobile);
     const QString wanted = name.trimmed().toLower();
     const PatientService self;
-    return getPatients(pharmacyId, m, 10, 0)
+    // Only a hint before the backend's own search by mobile: an answer without a list finds no one.
+    return _getPage(pharmacyId, m, 10, 0, false)
         .map([self, m, wanted, name, pharmacyId, details](const PaginatedPatients &page) {
             for (const PatientModel &p : page.patients) {
                 if (normalizeMobile(p.mobileNumber()) == m && p.patientName().trimmed().toLower() == wanted)

@@ -65,5 +65,10 @@ public:
     Future<Done> deletePatient(int patientId, int pharmacyId) const;
 
 private:
+    /// `getPatients`; not `strict`, a refusal or an answer without a list
+    /// reads as an empty page and the total is not held against the rows.
+    Future<PaginatedPatients> _getPage(
+        int pharmacyId, const std::optional<QString> &search, int limit, int offset, bool strict) const;
+
     ApiService &_api;
 };
