@@ -26,7 +26,8 @@ std::optional<ApiException> listFault(const QJsonObject &answer, const QString &
 
 bool pageContradicts(const QJsonObject &answer, qsizetype rows, int totalCount, int offset)
 {
-    if (!Json::isPresent(answer, QStringLiteral("total_count")))
+    // A total of 0 is how the backend says it keeps no count.
+    if (!Json::isPresent(answer, QStringLiteral("total_count")) || totalCount <= 0)
         return false;
     return rows > totalCount || (rows == 0 && totalCount > offset);
 }

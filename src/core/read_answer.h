@@ -62,7 +62,8 @@ template <typename T, typename IdOf> bool repeatsId(const QList<T> &rows, IdOf i
 /// True when a page of `rows` read from `answer` (whose "total_count" the
 /// page reader made `totalCount`) cannot be true: more rows than that total,
 /// or none at all while the total says rows lie from `offset` on. Without a
-/// "total_count" there is nothing to hold the rows against.
+/// "total_count", or with one of 0 (the backend's "no count kept"), there is
+/// nothing to hold the rows against.
 ///   rows 31, total 30 -> true;  rows 0, total 30, offset 0 -> true
 ///   rows 0, total 30, offset 30 -> false
 bool pageContradicts(const QJsonObject &answer, qsizetype rows, int totalCount, int offset);

@@ -3,7 +3,6 @@
 #include "app_theme.h"
 #include "material_icons.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -38,6 +37,9 @@ RetryBar::~RetryBar() = default;
 
 void RetryBar::setMessage(const std::optional<QString> &message)
 {
+    // The look of the theme of the moment: a theme change meanwhile shows at the next failure.
+    if (message)
+        _applyLook();
     _text->setText(message.value_or(QString()));
     setAccessibleName(message.value_or(QString()));
     setVisible(message.has_value());
@@ -46,13 +48,6 @@ void RetryBar::setMessage(const std::optional<QString> &message)
 QString RetryBar::message() const
 {
     return _text->text();
-}
-
-void RetryBar::changeEvent(QEvent *event)
-{
-    QFrame::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        _applyLook();
 }
 
 void RetryBar::_applyLook()

@@ -27,9 +27,6 @@ public:
 signals:
     void retryRequested();
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     void _applyLook();
 

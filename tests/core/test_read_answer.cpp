@@ -111,6 +111,7 @@ private slots:
         QTest::newRow("no rows inside the total") << withTotal << 0 << 30 << 20 << true;
         QTest::newRow("no rows past the end") << withTotal << 0 << 30 << 30 << false;
         QTest::newRow("nothing of nothing") << QByteArray(R"({"total_count":0})") << 0 << 0 << 0 << false;
+        QTest::newRow("a total of 0 is no count kept") << QByteArray(R"({"total_count":0})") << 37 << 0 << 0 << false;
         QTest::newRow("rows and no total given") << QByteArray("{}") << 5 << 0 << 0 << false;
         QTest::newRow("null total is no total") << QByteArray(R"({"total_count":null})") << 5 << 0 << 0 << false;
     }

@@ -1,6 +1,7 @@
 #include "dashboard_service.h"
 
 #include "api_service.h"
+#include "json_read.h"
 #include "read_answer.h"
 #include "strict_json.h"
 
@@ -25,8 +26,10 @@ Future<DashboardModel> DashboardService::getOverview(int pharmacyId) const
         .map([](const QJsonObject &answer) {
             if (auto refused = ReadAnswer::refusal(answer, kFailed))
                 return Future<DashboardModel>::failed(*refused);
-            // Without its figures an answer is no day of zero bookings.
-            if (!answer.value(QStringLiteral("bookings")).isObject())
+            // Without its figures an answer is no day of zero bookings, unless it says it succeeded.
+            const QJsonValue bookings = answer.value(QStringLiteral("bookings"));
+            const bool none = bookings.isUndefined() || bookings.isNull();
+            if (none && !Json::isSuccess(answer))
                 return Future<DashboardModel>::failed(ApiException(kFailed));
             try {
                 return Future<DashboardModel>::resolved(DashboardModel::fromJson(answer));
