@@ -65,9 +65,12 @@ QPushButton *iconTextButton(
     return b;
 }
 
+// The service's words for an unreadable page, as the other clinic lists show theirs.
 QString loadFailure(const ApiException &e)
 {
-    return e.message.isEmpty() ? QCoreApplication::translate("DoctorDetailPanel", "Failed to load slots") : e.message;
+    if (e.message.isEmpty() || e.message == SlotService::unreadableAnswer())
+        return QCoreApplication::translate("DoctorDetailPanel", "Failed to load slots");
+    return e.message;
 }
 
 } // namespace
