@@ -55,8 +55,9 @@ std::optional<QString> _invoiceNo(const QJsonValue &v)
     if (characters.isEmpty() || characters.size() > kInvoiceNoLimit)
         return std::nullopt;
     for (const uint c : characters) {
-        // Control, format (direction marks) and unassigned characters print as nothing or garble the chip.
-        if (!QChar::isPrint(char32_t(c)))
+        // Control, format (direction marks) and unassigned characters print as nothing or garble the
+        // chip; a replacement character stands for what the text lost on its way.
+        if (!QChar::isPrint(char32_t(c)) || c == QChar::ReplacementCharacter)
             return std::nullopt;
     }
     return text;

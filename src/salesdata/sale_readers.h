@@ -56,7 +56,8 @@ void _requireInRange(const Json::Checked &checked, const QString &record);
 inline constexpr qsizetype kInvoiceNoLimit = 32;
 
 /// A bill number as the backend hands out the next one: a JSON text of 1 to
-/// kInvoiceNoLimit printable characters; anything else is none.
+/// kInvoiceNoLimit printable characters (U+FFFD, the mark of a garbled
+/// text, is none of them); anything else is none.
 ///   "S-101" -> "S-101";  1e308 -> none;  "" -> none;  "a\u0000b" -> none
 std::optional<QString> _invoiceNo(const QJsonValue &v);
 

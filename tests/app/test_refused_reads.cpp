@@ -149,7 +149,8 @@ QStringList emptinessShown(QWidget *view)
     QStringList out;
     for (QLabel *label : view->findChildren<QLabel *>()) {
         // The home's quick booking says which doctors have bookings, not whether the figures read.
-        if (label->isVisible() && label->text().startsWith(QLatin1String("No "))
+        const QString text = label->text();
+        if (label->isVisible() && (text.startsWith(QLatin1String("No ")) || text.startsWith(QLatin1String("Showing 0")))
             && label->objectName() != QLatin1String("quickBookingEmpty"))
             out.append(label->text());
     }
@@ -294,18 +295,25 @@ private slots:
     {
         QTest::addColumn<QString>("view");
         QTest::addColumn<QString>("errorLabel");
-        QTest::newRow("doctors") << "doctors" << "doctorsError";
-        QTest::newRow("patients") << "patients" << "errorText";
-        QTest::newRow("bookings") << "bookings" << "bookingsError";
-        QTest::newRow("stock") << "stock" << "stockError";
-        QTest::newRow("home") << "home" << "homeError";
+        QTest::addColumn<QByteArray>("answer");
+        const QByteArray blank(R"({"success":false,"message":"\u2066\u0000"})");
+        QTest::newRow("doctors") << "doctors" << "doctorsError" << blank;
+        QTest::newRow("patients") << "patients" << "errorText" << blank;
+        QTest::newRow("patients: a total of 30 and none carried")
+            << "patients" << "errorText" << QByteArray(R"({"success":true,"patients":[],"total_count":30})");
+        QTest::newRow("bookings") << "bookings" << "bookingsError" << blank;
+        QTest::newRow("bookings: a total of 30 and none carried")
+            << "bookings" << "bookingsError" << QByteArray(R"({"success":true,"bookings":[],"total_count":30})");
+        QTest::newRow("stock") << "stock" << "stockError" << blank;
+        QTest::newRow("home") << "home" << "homeError" << blank;
     }
     void refusedFirstLoad_showsTheFailure_notEmptiness()
     {
         QFETCH(QString, view);
         QFETCH(QString, errorLabel);
+        QFETCH(QByteArray, answer);
         const Scene s = scene(view);
-        backend->on(s.method, s.path, Reply::json(QByteArray(R"({"success":false,"message":"\u2066\u0000"})")));
+        backend->on(s.method, s.path, Reply::json(answer));
         QWidget *shown = s.open(window.get());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
