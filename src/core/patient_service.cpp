@@ -58,8 +58,9 @@ Future<PaginatedPatients> PatientService::_getPage(
     body.insert(QStringLiteral("limit"), limit);
     body.insert(QStringLiteral("offset"), offset);
     return _api.post(QStringLiteral("/patients_list.php"), body).map([offset, strict](const QJsonObject &answer) {
-        if (auto fault = strict ? ReadAnswer::listFault(answer, QStringLiteral("patients"), kUnreadablePage)
-                                : std::nullopt)
+        const std::optional<ApiException> fault
+            = strict ? ReadAnswer::listFault(answer, QStringLiteral("patients"), kUnreadablePage) : std::nullopt;
+        if (fault)
             return Future<PaginatedPatients>::failed(*fault);
         QString error;
         auto page = PaginatedPatients::fromJson(answer, &error);
@@ -106,8 +107,8 @@ Future<QJsonObject> PatientService::addPatient(
                     const QJsonValue patient = answer.value(QStringLiteral("patient"));
                     if (!Json::isSuccess(answer) || !patient.isObject()) {
                         const QJsonValue message = answer.value(QStringLiteral("message"));
-                        return Future<QJsonObject>::failed(
-                            ApiException::withFallback(message.isString() ? message.toString() : QString(), kAddFailed));
+                        return Future<QJsonObject>::failed(ApiException::withFallback(
+                            message.isString() ? message.toString() : QString(), kAddFailed));
                     }
                     // A "created" patient without a usable id cannot be billed or booked.
                     const int id = Json::toInt(patient.toObject().value(QStringLiteral("patient_id")));

@@ -56,6 +56,6 @@ void RetryBar::_applyLook()
     const QString tint = QStringLiteral("rgba(%1,%2,%3,28)").arg(error.red()).arg(error.green()).arg(error.blue());
     setStyleSheet(QStringLiteral("QFrame#retryBar { background: %1; border: 1px solid %2; border-radius: 8px; }"
                                  "QLabel#retryBarMessage { color: %2; }")
-            .arg(tint, error.name()));
+                      .arg(tint, error.name()));
     _icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, error, 20));
 }

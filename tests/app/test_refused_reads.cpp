@@ -2,11 +2,11 @@
 
 #include "api_service.h"
 #include "app_context.h"
+#include "bookings/bookings_section.h"
 #include "dashboard_home.h"
 #include "doctor_model.h"
 #include "doctors/doctor_detail_panel.h"
 #include "doctors/doctors_section.h"
-#include "bookings/bookings_section.h"
 #include "fake_backend.h"
 #include "patients/patients_section.h"
 #include "platform.h"
@@ -96,10 +96,10 @@ Scene scene(const QString &name)
         QList<QByteArray> slotList;
         for (int id = 1; id <= 3; ++id)
             slotList.append(QStringLiteral(R"({"slot_id":%1,"slot_date":"%2","start_time":"1%1:00:00",)"
-                                        R"("end_time":"1%1:15:00","is_booked":0})")
-                             .arg(id)
-                             .arg(today)
-                             .toUtf8());
+                                           R"("end_time":"1%1:15:00","is_booked":0})")
+                                .arg(id)
+                                .arg(today)
+                                .toUtf8());
         return { "POST", QStringLiteral("/slots.php"), listAnswer("slots", slotList, true),
             [](QWidget *p) {
                 DoctorModel doctor;
@@ -234,17 +234,17 @@ private slots:
         };
         for (const char *view : { "doctors", "patients", "bookings", "slots", "stock", "home" }) {
             for (const auto &[kind, body] : answers)
-                QTest::addRow("%s: %s", view, kind) << QString::fromLatin1(view) << 200 << QByteArray(body)
-                                                    << (QByteArray(body).contains("Session")
-                                                               ? QStringLiteral("Session expired, log in again")
-                                                               : QString());
+                QTest::addRow("%s: %s", view, kind)
+                    << QString::fromLatin1(view) << 200 << QByteArray(body)
+                    << (QByteArray(body).contains("Session") ? QStringLiteral("Session expired, log in again")
+                                                             : QString());
             QTest::addRow("%s: server error", view)
                 << QString::fromLatin1(view) << 503 << QByteArray(R"({"success":false,"message":"Down for upkeep"})")
                 << QStringLiteral("Down for upkeep");
         }
         for (const char *view : { "doctors", "patients", "bookings", "slots", "stock" })
-            QTest::addRow("%s: an answer without its list", view)
-                << QString::fromLatin1(view) << 200 << QByteArray(R"({"message":"ok"})") << QStringLiteral("unreadable");
+            QTest::addRow("%s: an answer without its list", view) << QString::fromLatin1(
+                view) << 200 << QByteArray(R"({"message":"ok"})") << QStringLiteral("unreadable");
         QTest::addRow("home: an answer without its figures")
             << QStringLiteral("home") << 200 << QByteArray(R"({"pharmacy_name":"Sunrise"})")
             << QStringLiteral("unreadable");
@@ -297,15 +297,22 @@ private slots:
         QTest::addColumn<QString>("errorLabel");
         QTest::addColumn<QByteArray>("answer");
         const QByteArray blank(R"({"success":false,"message":"\u2066\u0000"})");
-        QTest::newRow("doctors") << "doctors" << "doctorsError" << blank;
-        QTest::newRow("patients") << "patients" << "errorText" << blank;
+        QTest::newRow("doctors") << "doctors"
+                                 << "doctorsError" << blank;
+        QTest::newRow("patients") << "patients"
+                                  << "errorText" << blank;
         QTest::newRow("patients: a total of 30 and none carried")
-            << "patients" << "errorText" << QByteArray(R"({"success":true,"patients":[],"total_count":30})");
-        QTest::newRow("bookings") << "bookings" << "bookingsError" << blank;
+            << "patients"
+            << "errorText" << QByteArray(R"({"success":true,"patients":[],"total_count":30})");
+        QTest::newRow("bookings") << "bookings"
+                                  << "bookingsError" << blank;
         QTest::newRow("bookings: a total of 30 and none carried")
-            << "bookings" << "bookingsError" << QByteArray(R"({"success":true,"bookings":[],"total_count":30})");
-        QTest::newRow("stock") << "stock" << "stockError" << blank;
-        QTest::newRow("home") << "home" << "homeError" << blank;
+            << "bookings"
+            << "bookingsError" << QByteArray(R"({"success":true,"bookings":[],"total_count":30})");
+        QTest::newRow("stock") << "stock"
+                               << "stockError" << blank;
+        QTest::newRow("home") << "home"
+                              << "homeError" << blank;
     }
     void refusedFirstLoad_showsTheFailure_notEmptiness()
     {

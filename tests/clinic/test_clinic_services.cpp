@@ -105,11 +105,12 @@ private slots:
         QTest::newRow("no list") << 200 << QByteArray(R"({"total_count":0})") << unreadable << 0;
         QTest::newRow("success without a list is an empty page")
             << 200 << QByteArray(R"({"success":true})") << QString() << 0;
-        QTest::newRow("text total")
-            << 200 << QByteArray(R"({"bookings":[{"booking_id":1}],"total_count":"12"})") << QString() << 12;
-        QTest::newRow("a booking twice")
-            << 200 << QByteArray(R"({"bookings":[{"booking_id":1},{"booking_id":2},{"booking_id":1}]})") << unreadable
-            << 0;
+        QTest::newRow("text total") << 200 << QByteArray(R"({"bookings":[{"booking_id":1}],"total_count":"12"})")
+                                    << QString() << 12;
+        QTest::newRow("a booking twice") << 200
+                                         << QByteArray(
+                                                R"({"bookings":[{"booking_id":1},{"booking_id":2},{"booking_id":1}]})")
+                                         << unreadable << 0;
         QTest::newRow("more rows than the total")
             << 200 << QByteArray(R"({"bookings":[{"booking_id":1},{"booking_id":2}],"total_count":1})") << unreadable
             << 0;
@@ -312,15 +313,16 @@ private slots:
         const QString unreadable = DoctorService::unreadableAnswer();
         QTest::newRow("refusal fails with its message")
             << 200 << QByteArray(R"({"success":false,"message":"Session expired"})") << "Session expired" << 0;
-        QTest::newRow("refusal whose message shows nothing")
-            << 200 << QByteArray(R"({"success":false,"message":"
+        QTest::newRow("refusal whose message shows nothing") << 200 << QByteArray(R"({"success":false,"message":"
 ⁦"})") << unreadable << 0;
         QTest::newRow("no list") << 200 << QByteArray(R"({"count":4})") << unreadable << 0;
         QTest::newRow("null list") << 200 << QByteArray(R"({"doctors":null})") << unreadable << 0;
         QTest::newRow("success with a null list is no doctors")
             << 200 << QByteArray(R"({"success":true,"doctors":null})") << QString() << 0;
-        QTest::newRow("a doctor twice")
-            << 200 << QByteArray(R"({"doctors":[{"doctor_id":1},{"doctor_id":2},{"doctor_id":1}]})") << unreadable << 0;
+        QTest::newRow("a doctor twice") << 200
+                                        << QByteArray(
+                                               R"({"doctors":[{"doctor_id":1},{"doctor_id":2},{"doctor_id":1}]})")
+                                        << unreadable << 0;
         QTest::newRow("doctors without ids repeat nothing")
             << 200 << QByteArray(R"({"doctors":[{"doctor_name":"A"},{"doctor_name":"B"}]})") << QString() << 2;
         QTest::newRow("doctors not a list")

@@ -172,7 +172,8 @@ private slots:
             << 200 << QByteArray(R"({"success":false,"message":"\u202e\u0007\n"})")
             << QStringLiteral("Login failed. Please try again.");
         QTest::newRow("message made safe to show")
-            << 200 << QByteArray(R"({"success":false,"message":"Wrong\u202e\npassword"})") << QStringLiteral("Wrong password");
+            << 200 << QByteArray(R"({"success":false,"message":"Wrong\u202e\npassword"})")
+            << QStringLiteral("Wrong password");
         QTest::newRow("empty token") << 200 << loginAnswer("12", "\"\"")
                                      << QStringLiteral("Server did not return a session token");
         QTest::newRow("id not a number") << 200 << loginAnswer("\"abc\"")

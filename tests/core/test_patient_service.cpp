@@ -151,13 +151,13 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("total");
         QTest::newRow("empty object") << QByteArray("{}") << true << 0 << 0;
-        QTest::newRow("null list and total")
-            << QByteArray(R"({"patients":null,"total_count":null})") << true << 0 << 0;
+        QTest::newRow("null list and total") << QByteArray(R"({"patients":null,"total_count":null})") << true << 0 << 0;
         QTest::newRow("success, null list and total")
             << QByteArray(R"({"success":true,"patients":null,"total_count":null})") << false << 0 << 0;
         QTest::newRow("refusal without a message") << QByteArray(R"({"success":false})") << true << 0 << 0;
-        QTest::newRow("a patient twice")
-            << QByteArray(R"({"patients":[{"patient_id":4},{"patient_id":5},{"patient_id":4}]})") << true << 0 << 0;
+        QTest::newRow("a patient twice") << QByteArray(
+            R"({"patients":[{"patient_id":4},{"patient_id":5},{"patient_id":4}]})")
+                                         << true << 0 << 0;
         QTest::newRow("more patients than the total")
             << QByteArray(R"({"patients":[{"patient_id":4},{"patient_id":5}],"total_count":1})") << true << 0 << 0;
         QTest::newRow("a total of 30 and no patients")

@@ -57,7 +57,8 @@ private slots:
     {
         QFETCH(QByteArray, answer);
         QFETCH(QString, failure);
-        const auto fault = ReadAnswer::listFault(parse(answer), QStringLiteral("rows"), QStringLiteral("Failed to load"));
+        const auto fault
+            = ReadAnswer::listFault(parse(answer), QStringLiteral("rows"), QStringLiteral("Failed to load"));
         QCOMPARE(fault.has_value(), !failure.isEmpty());
         if (fault) {
             QCOMPARE(fault->message, failure);

@@ -77,14 +77,13 @@ private slots:
             << QByteArray(R"({"success":false,"message":"Session expired"})") << 0 << "Session expired";
         QTest::newRow("a refusal beside items")
             << QByteArray(R"({"success":false,"message":"No access","items":[{"stock_id":1}]})") << 0 << "No access";
-        QTest::newRow("success as text")
-            << QByteArray(R"({"success":"true","message":"odd","items":[]})") << 0 << "odd";
+        QTest::newRow("success as text") << QByteArray(R"({"success":"true","message":"odd","items":[]})") << 0
+                                         << "odd";
         QTest::newRow("success without items is no stock") << QByteArray(R"({"success":true})") << 0 << "";
         QTest::newRow("items missing") << QByteArray(R"({"message":"x"})") << 0 << "Invalid response from server";
         QTest::newRow("items null") << QByteArray(R"({"items":null})") << 0 << "Invalid response from server";
-        QTest::newRow("a stock id twice")
-            << QByteArray(R"({"items":[{"stock_id":3},{"stock_id":2},{"stock_id":"3"}]})") << 0
-            << "Invalid response from server";
+        QTest::newRow("a stock id twice") << QByteArray(R"({"items":[{"stock_id":3},{"stock_id":2},{"stock_id":"3"}]})")
+                                          << 0 << "Invalid response from server";
         QTest::newRow("items of the wrong kind")
             << QByteArray(R"({"items":"none"})") << 0 << "Invalid response from server";
         QTest::newRow("negative stock is shown as it is")

@@ -80,8 +80,8 @@ private slots:
             << "Session expired";
         QTest::newRow("a refusal after its items")
             << QByteArray("{\"items\":[],\"message\":\"No access\",\"success\":false}") << "No access";
-        QTest::newRow("success as text")
-            << QByteArray("{\"success\":\"true\",\"message\":\"odd\",\"items\":[]}") << "odd";
+        QTest::newRow("success as text") << QByteArray("{\"success\":\"true\",\"message\":\"odd\",\"items\":[]}")
+                                         << "odd";
         QTest::newRow("success twice") << QByteArray("{\"success\":true,\"success\":true,\"items\":[]}") << QString();
         QTest::newRow("items missing") << QByteArray("{\"message\":\"none\"}") << invalid;
         QTest::newRow("items null") << QByteArray("{\"items\":null}") << invalid;

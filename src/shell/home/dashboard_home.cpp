@@ -312,9 +312,9 @@ void DashboardHome::reload()
     auto overviewError = std::make_shared<std::optional<QString>>();
     auto overview = std::make_shared<std::optional<DashboardModel>>();
     // Either answer's failure is shown; what an earlier load showed stays, never zeros in its place.
+    using Doctors = std::optional<QList<DoctorBookingsSummary>>;
     auto finish = [this, generation, overview, overviewError](
-                      const std::optional<QList<DoctorBookingsSummary>> &doctors,
-                      const std::optional<QString> &doctorsError) {
+                      const Doctors &doctors, const std::optional<QString> &doctorsError) {
         if (generation != _generation)
             return;
         _loading = false;
