@@ -29,6 +29,11 @@ AppContext &AppContext::instance()
     return *g_instance;
 }
 
+const AuthProvider *AppContext::sessionIfAny()
+{
+    return g_instance ? g_instance->_auth : nullptr;
+}
+
 void AppContext::setInstance(AppContext *context)
 {
     g_instance = context;

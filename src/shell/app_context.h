@@ -28,6 +28,9 @@ public:
     /// The context of the running window; tests make their own.
     static AppContext &instance();
     static void setInstance(AppContext *context);
+    /// The running window's session holder when a context is installed and
+    /// its session was read; nullptr otherwise (creates nothing).
+    static const AuthProvider *sessionIfAny();
 
     /// Created (and its `init` started) on first read.
     AuthProvider &auth();

@@ -253,16 +253,27 @@ void FullWidthTable::_updateGeometry()
     update();
 }
 
+void FullWidthTable::setFitsRows(bool fits)
+{
+    _fitsRows = fits;
+    _body->setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    setSizePolicy(QSizePolicy::Expanding, fits ? QSizePolicy::Fixed : QSizePolicy::Maximum);
+    _updateGeometry();
+}
+
 QSize FullWidthTable::sizeHint() const
 {
-    // Compact for short lists; long lists take what the layout gives and scroll.
-    const int rows = std::min(_proxy->rowCount(), 400);
+    // Compact for short lists; long lists take what the layout gives and
+    // scroll, unless the page around the table scrolls instead.
+    const int rows = _fitsRows ? _proxy->rowCount() : std::min(_proxy->rowCount(), 400);
     const int height = headerHeight + rows * rowHeight + (_footer ? rowHeight : 0) + 2;
     return QSize(480, height);
 }
 
 QSize FullWidthTable::minimumSizeHint() const
 {
+    if (_fitsRows)
+        return QSize(120, sizeHint().height());
     const int rows = std::min(_proxy->rowCount(), 3);
     return QSize(120, headerHeight + rows * rowHeight + (_footer ? rowHeight : 0) + 2);
 }

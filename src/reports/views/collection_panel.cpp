@@ -92,9 +92,9 @@ CollectionPanel::CollectionPanel(const ReportPanelInputs &inputs, QWidget *paren
     auto *tiles = new FigureTileGrid(
         {
             { QStringLiteral("Total Bookings"), QString::number(f.summary.total), 0xe878, kTeal },
-            { QStringLiteral("Expected"), fmtMoney(f.expected), 0xe8b0, kBlue },
-            { QStringLiteral("Collected"), fmtMoney(f.collected), 0xe850, kGreen },
-            { QStringLiteral("Due"), fmtMoney(f.due), 0xf1bb, f.due > 0 ? kRed : kGreen },
+            { QStringLiteral("Expected"), fmtPaise(f.expected), 0xe8b0, kBlue },
+            { QStringLiteral("Collected"), fmtPaise(f.collected), 0xe850, kGreen },
+            { QStringLiteral("Due"), fmtPaise(f.due), 0xf1bb, f.due > 0 ? kRed : kGreen },
             { QStringLiteral("Collection Rate"), ReportStats::percentText(f.rate), 0xeb58, kAmber },
             { QStringLiteral("Cancelled"), QString::number(f.summary.cancelled), 0xe14b, kGrey },
         },
