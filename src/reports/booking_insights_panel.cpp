@@ -124,6 +124,10 @@ void BookingInsightsPanel::_channelCard(MoreReportPage *page)
     row->setSpacing(24);
     auto *donut = new InsightDonutWidget(_figures.channelFractions(), _figures.total, card);
     donut->setObjectName(QStringLiteral("channelDonut"));
+    QStringList spoken;
+    for (const ReportStats::ChannelStat &c : _figures.channels)
+        spoken.append(QStringLiteral("%1: %2 (%3)").arg(c.label).arg(c.count).arg(_figures.shareText(c.count)));
+    donut->setAccessibleDescription(spoken.join(QStringLiteral("; ")));
     row->addWidget(donut);
     auto *legend = new QVBoxLayout;
     legend->setSpacing(6);
