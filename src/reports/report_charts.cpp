@@ -26,6 +26,18 @@ ShareBarCell::ShareBarCell(int tenths, QWidget *parent)
 {
     setObjectName(QStringLiteral("shareBar"));
     setAccessibleName(QStringLiteral("Share ") + PercentShares::text(_tenths));
+    // It fills its cell, whatever the cell's alignment.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize ShareBarCell::sizeHint() const
+{
+    return { 140, 20 };
+}
+
+QSize ShareBarCell::minimumSizeHint() const
+{
+    return { kShareTextWidth + 24, 20 };
 }
 
 ShareBarCell::~ShareBarCell() = default;

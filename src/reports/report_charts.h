@@ -18,6 +18,8 @@ public:
 
     /// The filled part of the bar, 0..1.
     double fill() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

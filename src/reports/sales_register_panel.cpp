@@ -62,7 +62,7 @@ SalesRegisterPanel::SalesRegisterPanel(const SalesReportData &data, const QStrin
             FlexCell(fmtPaise(sum.revenue), cellStyle(green)), FlexCell(fmtPaise(sum.collected())),
             FlexCell(fmtPaise(sum.due), cellStyle(red)) };
         auto *t = new FullWidthTable(
-            SalesRegisterReport::headers(), { 2, 1, 2, 2, 2 }, { 1, 2, 3, 4 }, rows, footer, page->page());
+            SalesRegisterReport::headers(), { 5, 2, 4, 4, 4 }, { 1, 2, 3, 4 }, rows, footer, page->page());
         t->setObjectName(QStringLiteral("registerTable"));
         page->add(t);
     }

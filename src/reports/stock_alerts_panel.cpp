@@ -121,7 +121,7 @@ void StockAlertsPanel::_showList()
                 FlexCell(fmtMoneyPaise(r.salesPrice)) });
         }
         auto *t
-            = new FullWidthTable(StockAlertsFigures::headers(), { 4, 2, 2, 2, 2 }, { 2, 4 }, rows, std::nullopt, _list);
+            = new FullWidthTable(StockAlertsFigures::headers(), { 4, 2, 2, 3, 2 }, { 2, 4 }, rows, std::nullopt, _list);
         t->setObjectName(QStringLiteral("alertsTable"));
         t->setFitsRows(true);
         column->addWidget(t);

@@ -73,7 +73,7 @@ TopMedicinesPanel::TopMedicinesPanel(const SalesReportData &data, const QString 
             FlexCell(fmtPaise(TopMedicinesReport::totalRevenue(_medicines)), cellStyle(green)),
             FlexCell(QStringLiteral("100%")) };
         auto *t = new FullWidthTable(
-            TopMedicinesReport::headers(), { 1, 5, 2, 2, 2 }, { 0, 2, 3, 4 }, rows, footer, page->page());
+            TopMedicinesReport::headers(), { 1, 4, 2, 3, 3 }, { 0, 2, 3, 4 }, rows, footer, page->page());
         t->setObjectName(QStringLiteral("medicinesTable"));
         page->add(t);
     }

@@ -235,12 +235,14 @@ void FullWidthTable::_buildChildren(QTableView *view, FullWidthTableModel *model
             holder->setAttribute(Qt::WA_TranslucentBackground);
             auto *line = new QHBoxLayout(holder);
             line->setContentsMargins(FullWidthTableDelegate::cellPadding, 0, FullWidthTableDelegate::cellPadding, 0);
-            if (_rightAligned.contains(c))
-                line->addStretch(1);
             QWidget *child = cell->child(holder);
+            // A control that expands (a bar) fills its cell; others keep their size at the cell's side.
+            const bool fills = child && (child->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag);
+            if (_rightAligned.contains(c) && !fills)
+                line->addStretch(1);
             if (child)
-                line->addWidget(child, 0, Qt::AlignVCenter);
-            if (!_rightAligned.contains(c))
+                line->addWidget(child, fills ? 1 : 0, Qt::AlignVCenter);
+            if (!_rightAligned.contains(c) && !fills)
                 line->addStretch(1);
             view->setIndexWidget(index, holder);
         }
