@@ -191,6 +191,27 @@ private slots:
         QCOMPARE(panel->exportTable().rows.size(), 8);
     }
 
+    void salesPanel_paymentChipsWrapAsARow()
+    {
+        Session s;
+        QJsonObject answer = salesAnswer();
+        QJsonArray methods;
+        for (const char *m : { "cash", "upi", "card", "credit", "wallet", "cheque" })
+            methods.append(QJsonObject { { "method", m }, { "bills", 3 }, { "revenue", 1250.5 } });
+        answer.insert("by_payment", methods);
+        const auto rowsAt = [&](int width) {
+            auto panel = salesPanel(s, answer, width);
+            QSet<int> tops;
+            for (QLabel *l : panel->findChildren<QLabel *>("methodLabel"))
+                tops.insert(l->parentWidget()->y());
+            return tops.size();
+        };
+        // Side by side while they fit, onto further lines as the pane narrows.
+        QCOMPARE(rowsAt(1400), 1);
+        QVERIFY(rowsAt(560) >= 2);
+        QVERIFY(rowsAt(560) < 6);
+    }
+
     void salesPanel_withEmptyListsShowsTilesOnly()
     {
         Session s;

@@ -5,6 +5,7 @@
 #include "report_provider.h"
 #include "report_stats.h"
 
+#include "app_theme.h"
 #include "clock.h"
 #include "formats.h"
 #include "platform.h"
@@ -49,11 +50,11 @@ protected:
         const QRectF r = rect();
         QPainterPath track;
         track.addRoundedRect(r, 5, 5);
-        p.fillPath(track, QColor(0xE5, 0xE7, 0xEB));
+        p.fillPath(track, AppTheme::current().chartTrack);
         if (_fraction > 0) {
             QPainterPath bar;
             bar.addRoundedRect(QRectF(r.left(), r.top(), r.width() * _fraction, r.height()), 5, 5);
-            p.fillPath(bar, kGreen);
+            p.fillPath(bar, AppTheme::current().chartCollected);
         }
     }
 
