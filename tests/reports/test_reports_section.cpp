@@ -472,12 +472,20 @@ private slots:
         }
     }
 
+    void collection_fitsTheCounterScreen_withItsStatusCardInView_data()
+    {
+        QTest::addColumn<int>("width");
+        // 1366 x 768 less the sidebar and the title bar; less a window frame and
+        // a scroll bar too, where the tiles fall to two columns of 390 px.
+        QTest::newRow("1366 wide") << 1366 - 208;
+        QTest::newRow("two columns of tiles") << 1141;
+    }
     void collection_fitsTheCounterScreen_withItsStatusCardInView()
     {
+        QFETCH(int, width);
         Session s;
-        // 1366 x 768 less the sidebar and the title bar.
-        ReportsSection &section = s.open(nullptr, 1366 - 208);
-        section.resize(1366 - 208, 768 - 56);
+        ReportsSection &section = s.open(nullptr, width);
+        section.resize(width, 768 - 56);
         auto *panel = qobject_cast<CollectionPanel *>(section.currentPanel());
         QTRY_VERIFY((panel = qobject_cast<CollectionPanel *>(section.currentPanel())));
         QTest::qWait(50);
