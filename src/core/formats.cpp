@@ -51,7 +51,8 @@ QString fmtPaise(qint64 paise)
 QString plainPaise(qint64 paise)
 {
     const qint64 magnitude = paise < 0 ? -paise : paise;
-    return (paise < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + u'.' + twoDigits(magnitude);
+    return (paise < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + u'.'
+        + twoDigits(magnitude);
 }
 
 QString fmtDate(const QString &text)

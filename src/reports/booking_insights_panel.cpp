@@ -138,8 +138,8 @@ void BookingInsightsPanel::_channelCard(MoreReportPage *page)
         auto *dot = new QLabel(card);
         dot->setFixedSize(12, 12);
         dot->setObjectName(QStringLiteral("legendDot%1").arg(i));
-        dot->setStyleSheet(
-            QStringLiteral("background: %1; border-radius: 6px;").arg(InsightDonut::channelColor(i, int(_figures.channels.size())).name()));
+        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;")
+                               .arg(InsightDonut::channelColor(i, int(_figures.channels.size())).name()));
         line->addWidget(dot);
         line->addWidget(MoreReportPage::label(c.label, card), 1);
         QLabel *count = MoreReportPage::label(

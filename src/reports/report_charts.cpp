@@ -61,7 +61,8 @@ void ShareBarCell::paintEvent(QPaintEvent *)
     p.drawRoundedRect(track, 4, 4);
     if (fill() > 0) {
         p.setBrush(colors.primary);
-        p.drawRoundedRect(QRectF(track.left(), track.top(), std::max(8.0, track.width() * fill()), track.height()), 4, 4);
+        p.drawRoundedRect(
+            QRectF(track.left(), track.top(), std::max(8.0, track.width() * fill()), track.height()), 4, 4);
     }
 }
 
@@ -74,7 +75,8 @@ DailyTrendChart::DailyTrendChart(QList<TrendDay> days, QWidget *parent)
     setAccessibleName(QStringLiteral("Daily trend: collected and due per day"));
     QStringList spoken;
     for (const TrendDay &d : _days)
-        spoken.append(QStringLiteral("%1: collected %2, due %3").arg(fmtDate(d.date), fmtPaise(d.collected), fmtPaise(d.due)));
+        spoken.append(
+            QStringLiteral("%1: collected %2, due %3").arg(fmtDate(d.date), fmtPaise(d.collected), fmtPaise(d.due)));
     setAccessibleDescription(spoken.join(QStringLiteral("; ")));
 }
 
@@ -149,8 +151,10 @@ void DailyTrendChart::paintEvent(QPaintEvent *)
     p.setPen(QPen(colors.chartTrack, 1, Qt::DashLine));
     p.drawLine(QPointF(plot.left(), plot.top() + 0.5), QPointF(plot.right(), plot.top() + 0.5));
     p.setPen(text);
-    p.drawText(QRectF(0, plot.top() - 8, kAxisWidth - 6, 16), Qt::AlignRight | Qt::AlignVCenter, fmtMoney(largest / 100.0));
-    p.drawText(QRectF(0, plot.bottom() - 8, kAxisWidth - 6, 16), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("\u20B90"));
+    p.drawText(
+        QRectF(0, plot.top() - 8, kAxisWidth - 6, 16), Qt::AlignRight | Qt::AlignVCenter, fmtMoney(largest / 100.0));
+    p.drawText(
+        QRectF(0, plot.bottom() - 8, kAxisWidth - 6, 16), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("\u20B90"));
 
     const int count = int(_days.size());
     // Dates under the bars, as many as fit without overlapping.
@@ -175,7 +179,8 @@ void DailyTrendChart::paintEvent(QPaintEvent *)
             p.setPen(text);
             const QString label = fmtDate(d.date).left(5);
             const double centre = plot.left() + slot * i + slot / 2;
-            p.drawText(QRectF(centre - dateWidth / 2, plot.bottom() + 2, dateWidth, kDateRow - 2), Qt::AlignCenter, label);
+            p.drawText(
+                QRectF(centre - dateWidth / 2, plot.bottom() + 2, dateWidth, kDateRow - 2), Qt::AlignCenter, label);
         }
     }
 }

@@ -38,7 +38,8 @@ QList<RegisterDay> days(const SalesReportData &data)
     out.reserve(data.daily.size());
     for (const DailySales &d : data.daily)
         out.append(RegisterDay { d.date, d.bills, d.revenue, dueOf(d, data) });
-    std::stable_sort(out.begin(), out.end(), [](const RegisterDay &a, const RegisterDay &b) { return a.date > b.date; });
+    std::stable_sort(
+        out.begin(), out.end(), [](const RegisterDay &a, const RegisterDay &b) { return a.date > b.date; });
     return out;
 }
 

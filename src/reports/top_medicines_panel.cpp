@@ -5,8 +5,8 @@
 
 #include "clock.h"
 #include "formats.h"
-#include "percent_shares.h"
 #include "full_width_table.h"
+#include "percent_shares.h"
 #include "platform.h"
 
 #include <QHBoxLayout>
@@ -65,8 +65,8 @@ TopMedicinesPanel::TopMedicinesPanel(const SalesReportData &data, const QString 
             rows.append({ FlexCell::withChild([r](QWidget *p) { return rankBadge(r, p); }, QString::number(r)),
                 FlexCell(m.itemName, cellStyle(std::nullopt, true)), FlexCell(QString::number(m.qtySold)),
                 FlexCell(fmtMoneyPaise(m.revenue), cellStyle(green, true)),
-                FlexCell::withChild([share](QWidget *p) { return new ShareBarCell(share, p); },
-                    PercentShares::text(share)) });
+                FlexCell::withChild(
+                    [share](QWidget *p) { return new ShareBarCell(share, p); }, PercentShares::text(share)) });
             qty += m.qtySold;
         }
         QList<FlexCell> footer { FlexCell(), FlexCell(QStringLiteral("TOTAL")), FlexCell(QString::number(qty)),

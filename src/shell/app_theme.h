@@ -19,8 +19,7 @@ enum class ThemeMode { light, dark };
 class AppTheme final
 {
 public:
-    struct Colors
-    {
+    struct Colors {
         ThemeMode mode = ThemeMode::light;
         QColor primary;
         QColor onPrimary;

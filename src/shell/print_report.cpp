@@ -116,7 +116,8 @@ ReportLetterhead ReportLetterhead::ofSession()
     const AuthProvider *auth = AppContext::sessionIfAny();
     if (!auth)
         return {};
-    return { auth->pharmacyName().value_or(QString()).trimmed(), auth->pharmacyAddress().value_or(QString()).trimmed() };
+    return { auth->pharmacyName().value_or(QString()).trimmed(),
+        auth->pharmacyAddress().value_or(QString()).trimmed() };
 }
 
 std::optional<QString> renderReport(

@@ -75,8 +75,9 @@ QJsonObject salesAnswer()
         const char *name;
         int qty;
         double revenue;
-    } sold[] = { { "Paracetamol 650 Tab", 840, 5880.5 }, { "Azithromycin 500", 120, 4212 }, { "Pantoprazole 40", 300, 2990.75 },
-        { "Cetirizine 10", 450, 1575.25 }, { "ORS Sachet", 96, 1152 }, { "Cough Syrup 100ml", 40, 980 } };
+    } sold[] = { { "Paracetamol 650 Tab", 840, 5880.5 }, { "Azithromycin 500", 120, 4212 },
+        { "Pantoprazole 40", 300, 2990.75 }, { "Cetirizine 10", 450, 1575.25 }, { "ORS Sachet", 96, 1152 },
+        { "Cough Syrup 100ml", 40, 980 } };
     for (const auto &m : sold)
         medicines.append(QJsonObject { { "item_name", m.name }, { "qty_sold", m.qty }, { "revenue", m.revenue } });
     QJsonArray low;
@@ -88,8 +89,8 @@ QJsonObject salesAnswer()
     } alerts[] = { { "Amoxicillin 250", 25, "2026-11-30", 20.5 }, { "Metformin 500", 8, "2027-05-31", 32 },
         { "ORS Sachet", 7, "", 21.5 }, { "Insulin Glargine", 30, "2027-01-31", 845.75 } };
     for (const auto &a : alerts) {
-        QJsonObject row { { "item_name", a.name }, { "batch_number", QStringLiteral("B-%1").arg(a.qty) }, { "qty", a.qty },
-            { "units_per_pack", 10 }, { "sales_price", a.mrp } };
+        QJsonObject row { { "item_name", a.name }, { "batch_number", QStringLiteral("B-%1").arg(a.qty) },
+            { "qty", a.qty }, { "units_per_pack", 10 }, { "sales_price", a.mrp } };
         if (*a.expiry)
             row.insert("expiry_date", a.expiry);
         low.append(row);

@@ -46,9 +46,10 @@ private slots:
             (QList<QStringList> { { "--- Channel share ---", "", "" }, { "--- Footfall ---", "", "" },
                 { "Total visits", "0", "" }, { "Avg per day", "0.0", "" }, { "Busiest day", "—", "" },
                 { "--- Cancellation ---", "", "" }, { "Cancelled", "0", "" }, { "No-show", "0", "" },
-                { "Cancel + no-show rate", "0.0%", "" }, { "Lost revenue", "0.00", "" }, { "--- Retention ---", "", "" },
-                { "Unique patients", "0", "" }, { "Repeat patients", "0", "" }, { "Repeat rate", "0.0%", "" },
-                { "Avg visits / patient", "0.0", "" }, { "--- Peak hours ---", "", "" } }));
+                { "Cancel + no-show rate", "0.0%", "" }, { "Lost revenue", "0.00", "" },
+                { "--- Retention ---", "", "" }, { "Unique patients", "0", "" }, { "Repeat patients", "0", "" },
+                { "Repeat rate", "0.0%", "" }, { "Avg visits / patient", "0.0", "" },
+                { "--- Peak hours ---", "", "" } }));
         QVERIFY(!t.footer);
     }
 

@@ -241,7 +241,8 @@ private slots:
     void salesRegister_csvReadBackAsASpreadsheet_sumsEqualTheFooter()
     {
         SalesReportData d;
-        d.daily = { { "2025-06-01", 2, 663.16, 63.16 }, { "2025-06-03", 1, 315.53, 0 }, { "2025-06-02", 3, 593.81, 0.35 } };
+        d.daily
+            = { { "2025-06-01", 2, 663.16, 63.16 }, { "2025-06-03", 1, 315.53, 0 }, { "2025-06-02", 3, 593.81, 0.35 } };
         show(new SalesRegisterPanel(d, periodLabel()));
         // On screen the rows and the footer agree in paise: 663.16 + 593.81 + 315.53 = 1,572.50.
         auto *t = panel->findChild<FullWidthTable *>("registerTable");
@@ -281,8 +282,8 @@ private slots:
     {
         QTest::addColumn<int>("report");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("due list") << int(dueList)
-                                  << QStringList { "All clear — no dues in this period!", "0 pending • Total due ₹0.00" };
+        QTest::newRow("due list") << int(
+            dueList) << QStringList { "All clear — no dues in this period!", "0 pending • Total due ₹0.00" };
         QTest::newRow("doctors") << int(doctors) << QStringList { "No bookings in this period" };
         QTest::newRow("daily") << int(daily)
                                << QStringList { "No bookings in this period", "Day-wise collection • Total ₹0.00",
@@ -374,8 +375,8 @@ private slots:
         d.invoiceCount = 250;
         d.invoicesCapped = true;
         show(new SalesRegisterPanel(d, periodLabel()));
-        QCOMPARE(
-            tableColumn(panel->findChild<FullWidthTable *>("registerTable"), 4), (QStringList { "₹0.00", "₹150.00", "₹0.00" }));
+        QCOMPARE(tableColumn(panel->findChild<FullWidthTable *>("registerTable"), 4),
+            (QStringList { "₹0.00", "₹150.00", "₹0.00" }));
         QCOMPARE(child<QLabel>("registerNote")->text(),
             QStringLiteral("Revenue counts completed invoices only (server totals). Invoice list shows latest 4 "
                            "of 250 — due per day comes from server totals."));
@@ -415,10 +416,13 @@ private slots:
         };
         const qreal ratio = image.devicePixelRatio();
         const int near = qRound(4 * ratio);
-        for (const auto &[vertical, outer, inner] : { std::tuple { false, 0, near }, std::tuple { false, h - 1, h - 1 - near },
-                 std::tuple { true, 0, near }, std::tuple { true, w - 1, w - 1 - near } }) {
-            QVERIFY2(!edgeHasInk(vertical, outer), qPrintable(QStringLiteral("ring clipped at %1 %2").arg(vertical).arg(outer)));
-            QVERIFY2(edgeHasInk(vertical, inner), qPrintable(QStringLiteral("ring far from %1 %2").arg(vertical).arg(inner)));
+        for (const auto &[vertical, outer, inner] :
+            { std::tuple { false, 0, near }, std::tuple { false, h - 1, h - 1 - near }, std::tuple { true, 0, near },
+                std::tuple { true, w - 1, w - 1 - near } }) {
+            QVERIFY2(!edgeHasInk(vertical, outer),
+                qPrintable(QStringLiteral("ring clipped at %1 %2").arg(vertical).arg(outer)));
+            QVERIFY2(edgeHasInk(vertical, inner),
+                qPrintable(QStringLiteral("ring far from %1 %2").arg(vertical).arg(inner)));
         }
     }
 

@@ -174,7 +174,8 @@ private slots:
         QCOMPARE(chart->days().at(1).collected + chart->days().at(1).due, 30000);
         // The 120 invoices of the first day owe more than its revenue.
         QCOMPARE(chart->accessibleDescription(),
-            QStringLiteral("02/06/2025: collected -₹4,060.00, due ₹4,760.00; 03/06/2025: collected ₹300.00, due ₹0.00"));
+            QStringLiteral(
+                "02/06/2025: collected -₹4,060.00, due ₹4,760.00; 03/06/2025: collected ₹300.00, due ₹0.00"));
         // The larger day fills the scale, inside the chart.
         QVERIFY(chart->barRect(0).height() > chart->barRect(1).height());
         QVERIFY(chart->barRect(1).height() > 0);

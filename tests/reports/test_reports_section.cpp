@@ -18,10 +18,10 @@
 #include "export_buttons.h"
 
 #include <QCalendarWidget>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace ReportsTest;
@@ -337,7 +337,6 @@ private slots:
             QStringLiteral("01/06/2025 \u2192 10/06/2025 \u2022 Dr. Kapoor \u2022 Generated")));
     }
 
-
     void periods_followTheClock_onOpeningAndRefresh_data()
     {
         QTest::addColumn<QString>("preset");
@@ -350,8 +349,8 @@ private slots:
             << "Today" << afterMidnight << false << QByteArray("pharmacy_id=12&date_from=2025-06-11&date_to=2025-06-11")
             << "11/06/2025 → 11/06/2025";
         QTest::newRow("yesterday, reopened after midnight")
-            << "Yesterday" << afterMidnight << true << QByteArray("pharmacy_id=12&date_from=2025-06-10&date_to=2025-06-10")
-            << "10/06/2025 → 10/06/2025";
+            << "Yesterday" << afterMidnight << true
+            << QByteArray("pharmacy_id=12&date_from=2025-06-10&date_to=2025-06-10") << "10/06/2025 → 10/06/2025";
         QTest::newRow("this month, refreshed on the 1st of the next")
             << "This Month" << QDateTime(QDate(2025, 7, 1), QTime(0, 1)) << false
             << QByteArray("pharmacy_id=12&date_from=2025-07-01&date_to=2025-07-01") << "01/07/2025 → 01/07/2025";
@@ -382,8 +381,8 @@ private slots:
         QCOMPARE(s.backend.requestsTo(QStringLiteral("/reports.php")).last().rawQuery, query);
         QTRY_COMPARE(s.salesCount(), 1);
         const QJsonObject sales = s.salesRequests(QStringLiteral("sales")).first().json();
-        QCOMPARE("pharmacy_id=12&date_from=" + sales.value("date_from").toString().toUtf8() + "&date_to="
-                + sales.value("date_to").toString().toUtf8(),
+        QCOMPARE("pharmacy_id=12&date_from=" + sales.value("date_from").toString().toUtf8()
+                + "&date_to=" + sales.value("date_to").toString().toUtf8(),
             query);
         QCOMPARE(s.child<QLabel>("rangeChip")->text(), chip);
         QCOMPARE(s.child<QComboBox>("periodCombo")->currentText(), preset);
@@ -442,8 +441,8 @@ private slots:
             daily.append(QJsonObject { { "date", QDate(2025, 4, 1).addDays(d).toString(Qt::ISODate) }, { "bills", 2 },
                 { "revenue", 100 + d } });
         for (int m = 0; m < 40; ++m)
-            medicines.append(QJsonObject { { "item_name", QStringLiteral("Medicine %1").arg(m) }, { "qty_sold", 5 },
-                { "revenue", 400 - m } });
+            medicines.append(QJsonObject {
+                { "item_name", QStringLiteral("Medicine %1").arg(m) }, { "qty_sold", 5 }, { "revenue", 400 - m } });
         for (int r = 0; r < 200; ++r)
             low.append(QJsonObject { { "item_name", QStringLiteral("Item %1").arg(r) }, { "qty", 3 },
                 { "units_per_pack", 10 }, { "sales_price", 20.5 } });
@@ -466,7 +465,8 @@ private slots:
                 if (a->isVisibleTo(panel) && a->verticalScrollBar()->maximum() > 0)
                     scrolling.append(a);
             }
-            QVERIFY2(scrolling.size() <= 1, qPrintable(QStringLiteral("report %1 scrolls in %2 places").arg(r).arg(scrolling.size())));
+            QVERIFY2(scrolling.size() <= 1,
+                qPrintable(QStringLiteral("report %1 scrolls in %2 places").arg(r).arg(scrolling.size())));
             if (!scrolling.isEmpty())
                 QVERIFY2(qobject_cast<ReportPanelFrame *>(scrolling.first()), qPrintable(QString::number(r)));
         }
@@ -493,7 +493,9 @@ private slots:
         QVERIFY(chip);
         const QRect inView = QRect(chip->mapTo(panel->viewport(), QPoint(0, 0)), chip->size());
         QVERIFY2(panel->viewport()->rect().contains(inView),
-            qPrintable(QStringLiteral("status chip at %1, viewport %2 high").arg(inView.bottom()).arg(panel->viewport()->height())));
+            qPrintable(QStringLiteral("status chip at %1, viewport %2 high")
+                           .arg(inView.bottom())
+                           .arg(panel->viewport()->height())));
     }
 
     void exports_csvGoldenAndPrintReadBack_data()

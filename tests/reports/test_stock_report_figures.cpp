@@ -120,11 +120,16 @@ private slots:
         QTest::addColumn<QString>("expiry");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("expired");
-        QTest::newRow("yesterday") << "2025-01-30" << "30/01/2025 (expired)" << true;
-        QTest::newRow("with a time") << "2024-12-31 00:00:00" << "31/12/2024 (expired)" << true;
-        QTest::newRow("today still sells") << "2025-01-31" << "31/01/2025" << false;
-        QTest::newRow("later") << "2026-03-31" << "31/03/2026" << false;
-        QTest::newRow("unreadable") << "soon" << "soon" << false;
+        QTest::newRow("yesterday") << "2025-01-30"
+                                   << "30/01/2025 (expired)" << true;
+        QTest::newRow("with a time") << "2024-12-31 00:00:00"
+                                     << "31/12/2024 (expired)" << true;
+        QTest::newRow("today still sells") << "2025-01-31"
+                                           << "31/01/2025" << false;
+        QTest::newRow("later") << "2026-03-31"
+                               << "31/03/2026" << false;
+        QTest::newRow("unreadable") << "soon"
+                                    << "soon" << false;
     }
     void stockAlerts_expiredBatchesMarked()
     {

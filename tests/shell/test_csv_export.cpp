@@ -195,16 +195,21 @@ private slots:
         QTest::addColumn<QList<QStringList>>("rows");
         QTest::addColumn<bool>("withFooter");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("no rows, no footer")
-            << "Dues" << QList<QStringList> {} << false << QByteArray("\xEF\xBB\xBF" "# Dues\n# sub\nA,B\n");
-        QTest::newRow("ends with the last row")
-            << "Dues" << QList<QStringList> { { "1", "2" } } << false << QByteArray("\xEF\xBB\xBF" "# Dues\n# sub\nA,B\n1,2\n");
+        QTest::newRow("no rows, no footer") << "Dues" << QList<QStringList> {} << false
+                                            << QByteArray("\xEF\xBB\xBF"
+                                                          "# Dues\n# sub\nA,B\n");
+        QTest::newRow("ends with the last row") << "Dues" << QList<QStringList> { { "1", "2" } } << false
+                                                << QByteArray("\xEF\xBB\xBF"
+                                                              "# Dues\n# sub\nA,B\n1,2\n");
         QTest::newRow("footer last") << "Dues" << QList<QStringList> { { "1", "2" } } << true
-                                     << QByteArray("\xEF\xBB\xBF" "# Dues\n# sub\nA,B\n1,2\nT,3\n");
-        QTest::newRow("title with comma unquoted")
-            << "Dues, Doctors" << QList<QStringList> {} << false << QByteArray("\xEF\xBB\xBF" "# Dues, Doctors\n# sub\nA,B\n");
-        QTest::newRow("title with formula sign untouched")
-            << "=Dues" << QList<QStringList> {} << false << QByteArray("\xEF\xBB\xBF" "# =Dues\n# sub\nA,B\n");
+                                     << QByteArray("\xEF\xBB\xBF"
+                                                   "# Dues\n# sub\nA,B\n1,2\nT,3\n");
+        QTest::newRow("title with comma unquoted") << "Dues, Doctors" << QList<QStringList> {} << false
+                                                   << QByteArray("\xEF\xBB\xBF"
+                                                                 "# Dues, Doctors\n# sub\nA,B\n");
+        QTest::newRow("title with formula sign untouched") << "=Dues" << QList<QStringList> {} << false
+                                                           << QByteArray("\xEF\xBB\xBF"
+                                                                         "# =Dues\n# sub\nA,B\n");
     }
     void tableText_shapes()
     {

@@ -23,8 +23,8 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -576,8 +576,8 @@ void ReportsSection::_refreshDetail(bool force)
         break;
     case View::Spinner:
         shown = _spinnerView(ReportCatalogue::readsBookings(_selected) ? QStringLiteral("bookingSpinner")
-                : ReportCatalogue::readsSales(_selected)                 ? QStringLiteral("salesSpinner")
-                                                                         : QStringLiteral("inventorySpinner"));
+                : ReportCatalogue::readsSales(_selected)               ? QStringLiteral("salesSpinner")
+                                                                       : QStringLiteral("inventorySpinner"));
         break;
     case View::Error:
         if (ReportCatalogue::readsBookings(_selected)) {
