@@ -29,6 +29,11 @@ AppContext &AppContext::instance()
     return *g_instance;
 }
 
+AppContext *AppContext::installed()
+{
+    return g_instance;
+}
+
 const AuthProvider *AppContext::sessionIfAny()
 {
     return g_instance ? g_instance->_auth : nullptr;
