@@ -1,6 +1,7 @@
 #include "app_context.h"
 #include "app_setup.h"
 #include "built_in_fonts.h"
+#include "choice_accessible.h"
 #include "desktop_platform.h"
 #include "update_provider.h"
 #include "updater_script.h"
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Velora"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.2"));
     BuiltInFonts::useInterfaceFace();
+    ChoiceAccessible::install();
 
     installDesktopPlatform();
 
