@@ -1,7 +1,5 @@
 #include "app_context.h"
 #include "app_setup.h"
-#include "built_in_fonts.h"
-#include "choice_accessible.h"
 #include "desktop_platform.h"
 #include "update_provider.h"
 #include "updater_script.h"
@@ -23,8 +21,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Velora PC"));
     QApplication::setOrganizationName(QStringLiteral("Velora"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.2"));
-    BuiltInFonts::useInterfaceFace();
-    ChoiceAccessible::install();
+    prepareToolkit();
 
     installDesktopPlatform();
 

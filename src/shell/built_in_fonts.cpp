@@ -8,12 +8,22 @@
 namespace
 {
 
-const QStringList &fontFiles()
+// What the screens draw with, registered before the first frame.
+const QStringList &screenFiles()
 {
     static const QStringList files = {
         QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"),
         QStringLiteral(":/fonts/NotoSans-Regular.ttf"),
         QStringLiteral(":/fonts/NotoSans-Bold.ttf"),
+        QStringLiteral(":/fonts/NotoColorEmoji-WavingHand.ttf"),
+    };
+    return files;
+}
+
+// What only documents draw with, registered when the first one is made.
+const QStringList &documentFiles()
+{
+    static const QStringList files = {
         QStringLiteral(":/fonts/DejaVuSans.ttf"),
         QStringLiteral(":/fonts/DejaVuSans-Bold.ttf"),
         QStringLiteral(":/fonts/NotoSansDevanagari-Regular.ttf"),
@@ -22,7 +32,6 @@ const QStringList &fontFiles()
         QStringLiteral(":/fonts/NotoSansBengali-Bold.ttf"),
         QStringLiteral(":/fonts/LiberationSans-Regular.ttf"),
         QStringLiteral(":/fonts/LiberationSans-Bold.ttf"),
-        QStringLiteral(":/fonts/NotoColorEmoji-WavingHand.ttf"),
     };
     return files;
 }
@@ -38,19 +47,19 @@ QStringList &registered()
 // The resource macro declares a function of the global namespace.
 static void initFontResources()
 {
-    Q_INIT_RESOURCE(fonts);
+    static const bool done = [] {
+        Q_INIT_RESOURCE(fonts);
+        return true;
+    }();
+    Q_UNUSED(done);
 }
 
 namespace BuiltInFonts {
 
-void registerAll()
+void registerFiles(const QStringList &files)
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
     initFontResources();
-    for (const QString &file : fontFiles()) {
+    for (const QString &file : files) {
         const int id = QFontDatabase::addApplicationFont(file);
         const QStringList names = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
         if (names.isEmpty()) {
@@ -64,9 +73,27 @@ void registerAll()
     }
 }
 
+void registerScreenFaces()
+{
+    static const bool done = [] {
+        registerFiles(screenFiles());
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+void registerAll()
+{
+    static const bool done = [] {
+        registerScreenFaces();
+        registerFiles(documentFiles());
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
 QStringList families()
 {
-    registerAll();
     return registered();
 }
 
@@ -97,7 +124,7 @@ QString iconFontFile()
 
 void useInterfaceFace()
 {
-    registerAll();
+    registerScreenFaces();
     QFont font = QGuiApplication::font();
     font.setFamilies({ interfaceFamily(), emojiFamily() });
     QGuiApplication::setFont(font);

@@ -12,8 +12,11 @@ namespace BuiltInFonts {
 /// Registers every built-in face with the font database. Runs once; later
 /// calls return at once, so whatever draws text may call it first.
 void registerAll();
+/// Only the faces of the screens (interface, icons, emoji): what the first
+/// frame needs. Documents register the rest when the first one is made.
+void registerScreenFaces();
 
-/// The families the built-in files register, in the order of the files.
+/// The families the built-in files registered so far.
 QStringList families();
 
 /// Text on screen and in printed reports.

@@ -24,7 +24,7 @@ const LoadedFont &loaded()
         const QString path = MaterialIcons::fontPath();
         if (path.isEmpty())
             return f;
-        BuiltInFonts::registerAll();
+        BuiltInFonts::registerScreenFaces();
         if (BuiltInFonts::families().contains(BuiltInFonts::iconFamily()))
             f.family = BuiltInFonts::iconFamily();
         f.raw = QRawFont(path, 24);
@@ -39,7 +39,7 @@ namespace MaterialIcons {
 
 QString fontPath()
 {
-    BuiltInFonts::registerAll();
+    BuiltInFonts::registerScreenFaces();
     return QFile::exists(BuiltInFonts::iconFontFile()) ? BuiltInFonts::iconFontFile() : QString();
 }
 

@@ -2,7 +2,6 @@
 
 #include "api_service.h"
 #include "app_context.h"
-#include "built_in_fonts.h"
 #include "dashboard_screen.h"
 #include "fake_backend.h"
 #include "invoice_design.h"
@@ -71,7 +70,7 @@ QList<QRect> iconRects(QWidget *window, QWidget *section)
 
 int renderScenes(const QString &dir)
 {
-    BuiltInFonts::useInterfaceFace();
+    prepareToolkit();
     TestEnvironment env;
     FakeBackend backend;
     ApiService::instance().setBaseUrlForTesting(backend.baseUrl());
