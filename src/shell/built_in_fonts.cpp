@@ -32,6 +32,7 @@ const QStringList &documentFiles()
         QStringLiteral(":/fonts/NotoSansBengali-Bold.ttf"),
         QStringLiteral(":/fonts/LiberationSans-Regular.ttf"),
         QStringLiteral(":/fonts/LiberationSans-Bold.ttf"),
+        QStringLiteral(":/fonts/LiberationMono-Regular.ttf"),
     };
     return files;
 }

@@ -8,6 +8,8 @@
 #include "material_icons.h"
 #include "platform.h"
 #include "sidebar_row.h"
+#include "stickers/sticker_label.h"
+#include "stickers/sticker_sheet.h"
 #include "test_platform.h"
 #include "velora_desk_app.h"
 #include "auth_gate.h"
@@ -117,6 +119,11 @@ int renderScenes(const QString &dir)
         if (!pdf || !file.open(QIODevice::WriteOnly) || file.write(*pdf) != pdf->size())
             return 6;
     }
+    const QByteArray stickers = buildStickerPdfBytes({ StickerLabel(9, QStringLiteral("Crocin 500"), 30,
+        QStringLiteral("P12-9"), QStringLiteral("AB123"), QStringLiteral("2026-03-31"), 2) });
+    QFile stickerFile(dir + QStringLiteral("/stickers.pdf"));
+    if (stickers.isEmpty() || !stickerFile.open(QIODevice::WriteOnly) || stickerFile.write(stickers) != stickers.size())
+        return 7;
     return 0;
 }
 
@@ -315,6 +322,14 @@ private slots:
         QVERIFY2(usual.contains(QStringLiteral("DejaVuSans")), qPrintable(usual.join(QLatin1Char(','))));
         QVERIFY2(usual.contains(QStringLiteral("NotoSansDevanagari-Bold")), qPrintable(usual.join(u',')));
         QVERIFY2(usual.contains(QStringLiteral("NotoSansBengali-Bold")), qPrintable(usual.join(u',')));
+        QCOMPARE(bare, usual);
+    }
+
+    void stickers_embedTheSameFacesWithoutInstalledFonts()
+    {
+        const QStringList usual = embeddedFaces(_usual + QStringLiteral("/stickers.pdf"));
+        const QStringList bare = embeddedFaces(_bare + QStringLiteral("/stickers.pdf"));
+        QCOMPARE(usual, (QStringList { "LiberationMono", "LiberationSans", "LiberationSans-Bold" }));
         QCOMPARE(bare, usual);
     }
 };
