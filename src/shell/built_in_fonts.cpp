@@ -55,9 +55,10 @@ static void initFontResources()
     Q_UNUSED(done);
 }
 
-namespace BuiltInFonts {
+namespace BuiltInFonts
+{
 
-void registerFiles(const QStringList &files)
+static void registerFiles(const QStringList &files)
 {
     initFontResources();
     for (const QString &file : files) {

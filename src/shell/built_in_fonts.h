@@ -7,7 +7,8 @@
 /// built into the executable: a desktop without these fonts installed (or
 /// with other fonts under the same names) draws the same screens and embeds
 /// the same faces in its PDFs.
-namespace BuiltInFonts {
+namespace BuiltInFonts
+{
 
 /// Registers every built-in face with the font database. Runs once; later
 /// calls return at once, so whatever draws text may call it first.

@@ -2,6 +2,7 @@
 
 #include "api_service.h"
 #include "app_context.h"
+#include "auth_gate.h"
 #include "dashboard_screen.h"
 #include "fake_backend.h"
 #include "invoice_design.h"
@@ -12,7 +13,6 @@
 #include "stickers/sticker_sheet.h"
 #include "test_platform.h"
 #include "velora_desk_app.h"
-#include "auth_gate.h"
 
 #include "../documents/invoice_fixture.h"
 
@@ -26,7 +26,8 @@
 /// The application draws with its own faces: with no font installed at all
 /// (a font configuration without font folders) every section, its icons and
 /// the invoices look as they do on a desktop that has the usual fonts.
-namespace {
+namespace
+{
 
 constexpr int kSections = 8;
 const char *const kSceneDirVariable = "VELORA_FONT_SCENE_DIR";
@@ -77,11 +78,11 @@ int renderScenes(const QString &dir)
     FakeBackend backend;
     ApiService::instance().setBaseUrlForTesting(backend.baseUrl());
     backend.on("GET", "/dashboard_overview.php",
-               FakeBackend::Reply::json(QByteArray(R"({"success":true,"bookings":{"today":3,"pending":1}})")));
+        FakeBackend::Reply::json(QByteArray(R"({"success":true,"bookings":{"today":3,"pending":1}})")));
     backend.on("GET", "/doctor_bookings_summary.php", FakeBackend::Reply::json(QByteArray(R"({"doctors":[]})")));
-    env.store.values = { { "auth_token", "fixture-token" }, { "pharmacy_id", "12" },
-        { "pharmacy_name", "Shanti Medical Hall" },
-        { "token_expiry", Platform::clock().now().addDays(20).toString(Qt::ISODateWithMs) } };
+    env.store.values
+        = { { "auth_token", "fixture-token" }, { "pharmacy_id", "12" }, { "pharmacy_name", "Shanti Medical Hall" },
+              { "token_expiry", Platform::clock().now().addDays(20).toString(Qt::ISODateWithMs) } };
 
     AppContext context;
     registerSubsystems(context);
@@ -254,8 +255,8 @@ private slots:
     void sections_drawTheirIconsAndTextWithoutInstalledFonts_data()
     {
         QTest::addColumn<int>("section");
-        const char *names[kSections] = { "home", "bookings", "doctors", "patients", "inventory", "sales", "reports",
-            "settings" };
+        const char *names[kSections]
+            = { "home", "bookings", "doctors", "patients", "inventory", "sales", "reports", "settings" };
         for (int i = 0; i < kSections; ++i)
             QTest::newRow(names[i]) << i;
     }
@@ -274,9 +275,11 @@ private slots:
         QVERIFY(usualIcons.size() >= 8); // the sidebar's at least
         QCOMPARE(bareIcons.size(), usualIcons.size());
         for (const QRect &r : usualIcons)
-            QVERIFY2(inked(usual, r), qPrintable(QStringLiteral("no icon at %1,%2 with the usual fonts").arg(r.x()).arg(r.y())));
+            QVERIFY2(inked(usual, r),
+                qPrintable(QStringLiteral("no icon at %1,%2 with the usual fonts").arg(r.x()).arg(r.y())));
         for (const QRect &r : bareIcons)
-            QVERIFY2(inked(bare, r), qPrintable(QStringLiteral("no icon at %1,%2 without fonts").arg(r.x()).arg(r.y())));
+            QVERIFY2(
+                inked(bare, r), qPrintable(QStringLiteral("no icon at %1,%2 without fonts").arg(r.x()).arg(r.y())));
 
         // The text too: the same faces draw the same words in the same places.
         // Hinting differs between the two configurations, so the pictures are
