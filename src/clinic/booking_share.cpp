@@ -1,4 +1,5 @@
 #include "booking_share.h"
+#include "app_theme.h"
 
 #include "app_context.h"
 #include "auth_provider.h"
@@ -168,7 +169,7 @@ QPixmap whatsappPixmap(int size)
 {
     const QPixmap asset(QStringLiteral(":/whatsapp.png"));
     if (asset.isNull())
-        return MaterialIcons::pixmap(kChatBubble, QColor(0x1D, 0xA8, 0x51), size);
+        return MaterialIcons::pixmap(kChatBubble, AppTheme::current().chatShare, size);
     QPixmap round(size, size);
     round.fill(Qt::transparent);
     QPainter p(&round);

@@ -1,4 +1,5 @@
 #include "booking_status.h"
+#include "app_theme.h"
 
 namespace BookingStatus
 {
@@ -19,14 +20,14 @@ QString label(const QString &status)
 QColor color(const QString &status)
 {
     if (status == pending)
-        return QColor(0xF5, 0x9E, 0x0B);
+        return AppTheme::current().bookingPending;
     if (status == confirmed)
-        return QColor(0x3B, 0xAF, 0xDA);
+        return AppTheme::current().bookingConfirmed;
     if (status == completed)
-        return QColor(0x10, 0xB9, 0x81);
+        return AppTheme::current().bookingCompleted;
     if (status == cancelled)
-        return QColor(0xEF, 0x44, 0x44);
-    return QColor(0x6B, 0x72, 0x80);
+        return AppTheme::current().bookingCancelled;
+    return AppTheme::current().bookingOther;
 }
 
 char32_t glyph(const QString &status)

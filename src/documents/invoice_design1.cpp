@@ -1,4 +1,5 @@
 #include "invoice_design.h"
+#include "app_theme_documents.h"
 
 #include "amount_in_words.h"
 #include "invoice_blocks.h"
@@ -15,15 +16,7 @@ namespace {
 
 using Paged::mm;
 
-const QColor kDeepGreen(0x09, 0x5A, 0x4C);
-const QColor kGreen(0x0D, 0x7A, 0x68);
-const QColor kTerracotta(0xB4, 0x47, 0x1F);
-const QColor kPanel(0xF3, 0xF8, 0xF7);
-const QColor kBody(0x1B, 0x2A, 0x2F);
-const QColor kLabel(0x64, 0x76, 0x7C);
-const QColor kLine(0xDF, 0xE7, 0xE9);
-const QColor kPillFill(0xFD, 0xF1, 0xEA);
-const QColor kPillBorder(0xF0, 0xC9, 0xB6);
+using namespace DocumentColors::Invoice1;
 
 // Design 1 has no page margin: continued pages start this far down so no
 // row prints at the paper's edge, and this much stays free above the footer.
@@ -184,7 +177,7 @@ InvoiceDesign design1(const InvoiceData &source)
         flowGap(doc, mm(6));
         flowBlock(doc, panels(d), x, width);
         flowGap(doc, mm(6));
-        flowItemsTable(doc, d.items, {kLine, kDeepGreen, Qt::white, QColor(0xFA, 0xFC, 0xFC), true}, x, width);
+        flowItemsTable(doc, d.items, {kLine, kDeepGreen, Qt::white, kZebra, true}, x, width);
         flowGap(doc, mm(7));
         flowBlock(doc, bottom(d), x, width);
         flowGap(doc, mm(8));

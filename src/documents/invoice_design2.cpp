@@ -1,4 +1,5 @@
 #include "invoice_design2.h"
+#include "app_theme_documents.h"
 
 #include "amount_in_words.h"
 #include "invoice_blocks.h"
@@ -14,10 +15,7 @@ namespace {
 using Paged::mm;
 
 // Black and white only: greys for labels, the customer's phone and the table lines.
-const QColor kBlack(0x00, 0x00, 0x00);
-const QColor kLabel(0x66, 0x66, 0x66);
-const QColor kPhone(0x33, 0x33, 0x33);
-const QColor kLight(0xBB, 0xBB, 0xBB);
+using namespace DocumentColors::Invoice2;
 
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignTop;
 

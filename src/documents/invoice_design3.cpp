@@ -1,4 +1,5 @@
 #include "invoice_design3.h"
+#include "app_theme_documents.h"
 
 #include "invoice_blocks.h"
 #include "invoice_data.h"
@@ -12,13 +13,7 @@ namespace {
 
 using Paged::mm;
 
-const QColor kGreen(0x08, 0x7F, 0x5B);
-const QColor kDarkGreen(0x05, 0x60, 0x44);
-const QColor kMint(0xE9, 0xF7, 0xF2);
-const QColor kText(0x17, 0x21, 0x1B);
-const QColor kLabel(0x6B, 0x75, 0x6F);
-const QColor kLine(0xDF, 0xE7, 0xE2);
-const QColor kPale(0xF8, 0xFA, 0xF9);
+using namespace DocumentColors::Invoice3;
 
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignTop;
 

@@ -1,4 +1,5 @@
 #include "invoice_design4.h"
+#include "app_theme_documents.h"
 
 #include "amount_in_words.h"
 #include "invoice_blocks.h"
@@ -13,15 +14,7 @@ namespace {
 
 using Paged::mm;
 
-const QColor kAccent(0x15, 0x96, 0x6B);
-const QColor kDark(0x17, 0x35, 0x2B);
-const QColor kGrey(0x78, 0x82, 0x7E);
-const QColor kRule(0xDC, 0xE7, 0xE2);
-const QColor kMint(0xED, 0xF8, 0xF4);
-const QColor kPatientDivider(0xCF, 0xE5, 0xDC);
-const QColor kClinicValue(0x26, 0x33, 0x2E);
-const QColor kTableHeader(0xF5, 0xF8, 0xF6);
-const QColor kZebra(0xFA, 0xFC, 0xFB);
+using namespace DocumentColors::Invoice4;
 
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignTop;
 

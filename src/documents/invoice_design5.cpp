@@ -1,4 +1,5 @@
 #include "invoice_design5.h"
+#include "app_theme_documents.h"
 
 #include "amount_in_words.h"
 #include "invoice_blocks.h"
@@ -15,16 +16,7 @@ namespace {
 
 using Paged::mm;
 
-const QColor kDeepBlue(0x0B, 0x3F, 0x91);
-const QColor kBlue(0x17, 0x69, 0xE0);
-const QColor kCyan(0x18, 0xB8, 0xD4);
-const QColor kInk(0x17, 0x20, 0x33);
-const QColor kSlate(0x71, 0x80, 0x96);
-const QColor kRule(0xDC, 0xE4, 0xEF);
-const QColor kPayTint(0xEA, 0xFA, 0xFD);
-const QColor kPayBorder(0xCC, 0xEF, 0xF5);
-const QColor kGrandFill(0xED, 0xF5, 0xFF);
-const QColor kZebra(0xF8, 0xFB, 0xFF);
+using namespace DocumentColors::Invoice5;
 
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignTop;
 

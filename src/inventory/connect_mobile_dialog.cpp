@@ -1,4 +1,5 @@
 #include "connect_mobile_dialog.h"
+#include "app_theme.h"
 
 #include "busy_spinner.h"
 #include "link_scan_list_model.h"
@@ -22,8 +23,6 @@
 namespace
 {
 
-const QColor kError(0xEF4444);
-const QColor kGrey(0x6B7280);
 
 QLabel *plainLabel(const QString &text, const QString &objectName, QWidget *parent)
 {
@@ -40,7 +39,7 @@ QLabel *smallGrey(const QString &text, const QString &objectName, QWidget *paren
     f.setPointSizeF(f.pointSizeF() * 0.85);
     label->setFont(f);
     QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, kGrey);
+    p.setColor(QPalette::WindowText, AppTheme::current().mutedText);
     label->setPalette(p);
     label->setWordWrap(true);
     return label;
@@ -99,13 +98,13 @@ ConnectMobileDialog::ConnectMobileDialog(MobileLinkProvider &provider, QWidget *
     auto *errorPage = new QWidget();
     auto *errorLayout = new QVBoxLayout(errorPage);
     auto *errorIcon = new QLabel(errorPage);
-    errorIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, kError, 40));
+    errorIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, AppTheme::current().error, 40));
     errorIcon->setAccessibleName(tr("Error"));
     _errorText = plainLabel(QString(), QStringLiteral("errorText"), errorPage);
     _errorText->setAlignment(Qt::AlignCenter);
     _errorText->setWordWrap(true);
     QPalette errorPalette = _errorText->palette();
-    errorPalette.setColor(QPalette::WindowText, kError);
+    errorPalette.setColor(QPalette::WindowText, AppTheme::current().error);
     _errorText->setPalette(errorPalette);
     _retry = new QPushButton(tr("Retry"), errorPage);
     _retry->setObjectName(QStringLiteral("retryButton"));
@@ -125,8 +124,8 @@ ConnectMobileDialog::ConnectMobileDialog(MobileLinkProvider &provider, QWidget *
 
     auto *qrPanel = new QFrame(linkPage);
     qrPanel->setObjectName(QStringLiteral("qrPanel"));
-    qrPanel->setStyleSheet(
-        QStringLiteral("#qrPanel { background: #FFFFFF; border: 1px solid #D1D5DB; border-radius: 12px; }"));
+    AppTheme::setSheet(qrPanel, 
+        QStringLiteral("#qrPanel { background: white; border: 1px solid @borderStrong; border-radius: 12px; }"));
     auto *qrLayout = new QVBoxLayout(qrPanel);
     qrLayout->setContentsMargins(12, 12, 12, 12);
     _qr = new QrCodeWidget(qrPanel);
@@ -179,9 +178,9 @@ ConnectMobileDialog::ConnectMobileDialog(MobileLinkProvider &provider, QWidget *
 
     auto *buttons = new QHBoxLayout();
     _disconnectButton
-        = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::linkOff, kError, 18), tr("Disconnect"), this);
+        = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::linkOff, AppTheme::current().error, 18), tr("Disconnect"), this);
     _disconnectButton->setObjectName(QStringLiteral("disconnectButton"));
-    _disconnectButton->setStyleSheet(QStringLiteral("color: #EF4444;"));
+    _disconnectButton->setProperty("tone", "danger");
     _close = new QPushButton(tr("Close"), this);
     _close->setObjectName(QStringLiteral("closeButton"));
     buttons->addStretch();
@@ -241,9 +240,9 @@ void ConnectMobileDialog::_refresh()
         const QVariant wasLinked = _statusPill->property("linked");
         if (!wasLinked.isValid() || wasLinked.toBool() != active) {
             _statusPill->setProperty("linked", active);
-            _statusPill->setStyleSheet(active
-                    ? QStringLiteral("background: #DCFCE7; color: #166534; border-radius: 10px; padding: 4px 12px;")
-                    : QStringLiteral("background: #FEF3C7; color: #92400E; border-radius: 10px; padding: 4px 12px;"));
+            AppTheme::setSheet(_statusPill, active
+                    ? QStringLiteral("background: @successTint; color: @successText; border-radius: 10px; padding: 4px 12px;")
+                    : QStringLiteral("background: @warningTint; color: @warningText; border-radius: 10px; padding: 4px 12px;"));
         }
         _qr->setPayload(p.session()->qrPayload());
         _code->setText(p.session()->code);

@@ -1,4 +1,5 @@
 #include "distributor_form_dialog.h"
+#include "app_theme.h"
 
 #include "busy_spinner.h"
 #include "distributor_service.h"
@@ -53,7 +54,7 @@ DistributorFormDialog::DistributorFormDialog(const std::optional<DistributorMode
     _nameError->setObjectName(QStringLiteral("nameError"));
     _nameError->setTextFormat(Qt::PlainText);
     QPalette errorPalette = _nameError->palette();
-    errorPalette.setColor(QPalette::WindowText, QColor(0xEF4444));
+    errorPalette.setColor(QPalette::WindowText, AppTheme::current().error);
     _nameError->setPalette(errorPalette);
     _nameError->hide();
 

@@ -1,4 +1,5 @@
 #include "booking_insights_panel.h"
+#include "app_theme.h"
 
 #include "insight_donut.h"
 #include "insight_donut_widget.h"
@@ -18,11 +19,6 @@
 namespace
 {
 
-const QColor kTeal(0x0F9D7A);
-const QColor kBlue(0x3BAFDA);
-const QColor kAmber(0xF59E0B);
-const QColor kGreen(0x10B981);
-const QColor kRed(0xEF4444);
 
 /// The value large and bold in the tile's colour over a small grey caption, on a light tint.
 QWidget *smallTile(
@@ -106,14 +102,14 @@ void BookingInsightsPanel::_channelCard(MoreReportPage *page)
     if (!_hasSource) {
         auto *box = new QFrame(card);
         box->setObjectName(QStringLiteral("channelNoSource"));
-        box->setStyleSheet(QStringLiteral("QFrame#channelNoSource { background: rgba(245,158,11,0.12); "
-                                          "border: 1px solid rgba(245,158,11,0.45); border-radius: 8px; }"));
+        AppTheme::setSheet(box, QStringLiteral("QFrame#channelNoSource { background: @warning:0.12; "
+                                          "border: 1px solid @warning:0.45; border-radius: 8px; }"));
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(12, 10, 12, 10);
         auto *icon = new QLabel(box);
-        icon->setPixmap(MaterialIcons::pixmap(MoreReportGlyph::cloudUpload, kAmber, 20));
+        icon->setPixmap(MaterialIcons::pixmap(MoreReportGlyph::cloudUpload, AppTheme::current().warning, 20));
         row->addWidget(icon, 0, Qt::AlignTop);
-        QLabel *text = MoreReportPage::label(BookingInsightsReport::noSourceNote(), box, QColor(0xB45309));
+        QLabel *text = MoreReportPage::label(BookingInsightsReport::noSourceNote(), box, AppTheme::current().warningText);
         text->setObjectName(QStringLiteral("channelNoSourceText"));
         text->setWordWrap(true);
         row->addWidget(text, 1);
@@ -158,7 +154,7 @@ void BookingInsightsPanel::_footfallCard(MoreReportPage *page)
     QFrame *card
         = _section(page, QStringLiteral("footfallCard"), QStringLiteral("Footfall"), _figures.footfallSubtitle());
     for (const ReportStats::WeekdayStat &w : _figures.weekdays) {
-        auto *bar = new InsightBarRow(w.label, w.count, _figures.maxWeekday, kTeal, card);
+        auto *bar = new InsightBarRow(w.label, w.count, _figures.maxWeekday, AppTheme::current().primary, card);
         bar->setObjectName(QStringLiteral("weekday") + w.label);
         card->layout()->addWidget(bar);
     }
@@ -172,13 +168,13 @@ void BookingInsightsPanel::_cancellationCard(MoreReportPage *page)
     row->setSpacing(10);
     const ReportStats::CancelStat &c = _figures.cancel;
     row->addWidget(smallTile(
-        _figures.cancelRateText(), QStringLiteral("Cancel rate"), kRed, QStringLiteral("tileCancelRate"), card));
+        _figures.cancelRateText(), QStringLiteral("Cancel rate"), AppTheme::current().error, QStringLiteral("tileCancelRate"), card));
     row->addWidget(smallTile(
-        QString::number(c.cancelled), QStringLiteral("Cancelled"), kAmber, QStringLiteral("tileCancelled"), card));
+        QString::number(c.cancelled), QStringLiteral("Cancelled"), AppTheme::current().warning, QStringLiteral("tileCancelled"), card));
     row->addWidget(smallTile(
-        QString::number(c.noShow), QStringLiteral("No-show"), QColor(0x6B7280), QStringLiteral("tileNoShow"), card));
+        QString::number(c.noShow), QStringLiteral("No-show"), AppTheme::current().mutedText, QStringLiteral("tileNoShow"), card));
     row->addWidget(smallTile(
-        fmtMoney(c.lostRevenue), QStringLiteral("Lost revenue"), kRed, QStringLiteral("tileLostRevenue"), card));
+        fmtMoney(c.lostRevenue), QStringLiteral("Lost revenue"), AppTheme::current().error, QStringLiteral("tileLostRevenue"), card));
     static_cast<QVBoxLayout *>(card->layout())->addLayout(row);
 }
 
@@ -191,10 +187,10 @@ void BookingInsightsPanel::_retentionCard(MoreReportPage *page)
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
     row->addWidget(
-        smallTile(QString::number(r.unique), QStringLiteral("Unique"), kTeal, QStringLiteral("tileUnique"), card));
+        smallTile(QString::number(r.unique), QStringLiteral("Unique"), AppTheme::current().primary, QStringLiteral("tileUnique"), card));
     row->addWidget(
-        smallTile(QString::number(r.repeat), QStringLiteral("Repeat"), kGreen, QStringLiteral("tileRepeat"), card));
-    row->addWidget(smallTile(QString::number(r.repeatBookings), QStringLiteral("Repeat bookings"), kBlue,
+        smallTile(QString::number(r.repeat), QStringLiteral("Repeat"), AppTheme::current().success, QStringLiteral("tileRepeat"), card));
+    row->addWidget(smallTile(QString::number(r.repeatBookings), QStringLiteral("Repeat bookings"), AppTheme::current().info,
         QStringLiteral("tileRepeatBookings"), card));
     column->addLayout(row);
     if (r.top.isEmpty())
@@ -210,9 +206,9 @@ void BookingInsightsPanel::_retentionCard(MoreReportPage *page)
         who->setObjectName(QStringLiteral("repeater%1").arg(i));
         who->setMinimumWidth(10);
         line->addWidget(who, 1);
-        QLabel *pill = MoreReportPage::label(QString::number(p.visits) + u'\u00D7', card, kGreen, true);
+        QLabel *pill = MoreReportPage::label(QString::number(p.visits) + u'\u00D7', card, AppTheme::current().success, true);
         pill->setObjectName(QStringLiteral("repeaterVisits%1").arg(i));
-        pill->setStyleSheet(QStringLiteral("background: rgba(16,185,129,0.14); border-radius: 9px; padding: 1px 8px;"));
+        AppTheme::setSheet(pill, QStringLiteral("background: @success:0.14; border-radius: 9px; padding: 1px 8px;"));
         line->addWidget(pill);
         column->addLayout(line);
         ++i;
@@ -231,7 +227,7 @@ void BookingInsightsPanel::_peakHoursCard(MoreReportPage *page)
         return;
     }
     for (const ReportStats::HourStat &h : _figures.hours) {
-        auto *bar = new InsightBarRow(h.label, h.count, _figures.maxHour, kBlue, card);
+        auto *bar = new InsightBarRow(h.label, h.count, _figures.maxHour, AppTheme::current().info, card);
         bar->setObjectName(QStringLiteral("hour%1").arg(h.hour));
         card->layout()->addWidget(bar);
     }

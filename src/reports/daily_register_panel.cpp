@@ -1,4 +1,5 @@
 #include "daily_register_panel.h"
+#include "app_theme.h"
 
 #include "more_report_glyphs.h"
 #include "more_report_page.h"
@@ -51,7 +52,7 @@ DailyRegisterPanel::DailyRegisterPanel(
         page->addMessageCard(
             QStringLiteral("No bookings in this period"), MoreReportPage::grey(), QStringLiteral("dailyEmpty"));
     } else {
-        const QColor green(0x10B981);
+        const QColor green = AppTheme::current().success;
         QList<QList<FlexCell>> rows;
         qint64 bookingsTotal = 0;
         for (const DayStat &d : _days) {

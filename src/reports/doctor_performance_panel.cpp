@@ -26,7 +26,7 @@ QWidget *doctorCell(const QString &name, QWidget *parent)
     QLabel *badge = MoreReportPage::label(initial, cell, AppTheme::brandPrimary(), true);
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedSize(24, 24);
-    badge->setStyleSheet(QStringLiteral("background: rgba(15,157,122,0.15); border-radius: 12px;"));
+    AppTheme::setSheet(badge, QStringLiteral("background: @primary:0.15; border-radius: 12px;"));
     row->addWidget(badge);
     QLabel *text = MoreReportPage::label(QStringLiteral("Dr. ") + name, cell, std::nullopt, true);
     text->setMinimumWidth(10);

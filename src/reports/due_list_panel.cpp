@@ -1,4 +1,5 @@
 #include "due_list_panel.h"
+#include "app_theme.h"
 
 #include "due_list_report.h"
 #include "more_report_page.h"
@@ -30,9 +31,9 @@ DueListPanel::DueListPanel(
 
     if (_dues.isEmpty()) {
         _page->addMessageCard(
-            QStringLiteral("All clear \u2014 no dues in this period!"), QColor(0x10B981), QStringLiteral("dueEmpty"));
+            QStringLiteral("All clear \u2014 no dues in this period!"), AppTheme::current().success, QStringLiteral("dueEmpty"));
     } else {
-        const QColor red(0xEF4444);
+        const QColor red = AppTheme::current().error;
         QList<QList<FlexCell>> rows;
         for (const BookingModel &b : _dues)
             rows.append({ FlexCell(b.patientName, cellStyle(std::nullopt, true)), FlexCell(b.patientMobile),

@@ -1,5 +1,7 @@
 #include "inventory_summary_figures.h"
 
+#include "app_theme.h"
+
 #include "report_period.h"
 
 #include "formats.h"
@@ -16,18 +18,19 @@ QString marginText(double stockValue, double retailValue)
 
 QList<FigureTile> tiles(const InventorySummary &s)
 {
+    const AppTheme::Colors &c = AppTheme::current();
     return {
-        { QStringLiteral("SKUs (batches)"), QString::number(s.skus), MoreReportGlyph::inventory2, QColor(0x0F9D7A) },
-        { QStringLiteral("Total qty (tabs)"), QString::number(s.totalQty), MoreReportGlyph::numbers, QColor(0x3BAFDA) },
-        { QStringLiteral("Stock value"), fmtMoney(s.stockValue), MoreReportGlyph::savings, QColor(0x0B7A5F) },
-        { QStringLiteral("Retail value"), fmtMoney(s.retailValue), MoreReportGlyph::storefront, QColor(0x10B981) },
-        { QStringLiteral("Low stock"), QString::number(s.lowCount), MoreReportGlyph::warningAmber, QColor(0xF59E0B) },
+        { QStringLiteral("SKUs (batches)"), QString::number(s.skus), MoreReportGlyph::inventory2, c.primary },
+        { QStringLiteral("Total qty (tabs)"), QString::number(s.totalQty), MoreReportGlyph::numbers, c.info },
+        { QStringLiteral("Stock value"), fmtMoney(s.stockValue), MoreReportGlyph::savings, c.primaryDeep },
+        { QStringLiteral("Retail value"), fmtMoney(s.retailValue), MoreReportGlyph::storefront, c.success },
+        { QStringLiteral("Low stock"), QString::number(s.lowCount), MoreReportGlyph::warningAmber, c.stockLow },
         { QStringLiteral("Out of stock"), QString::number(s.outCount), MoreReportGlyph::removeCircle,
-            QColor(0xEF4444) },
+            c.error },
         { QStringLiteral("Expiring \u2264 90d"), QString::number(s.expiringCount), MoreReportGlyph::eventBusy,
-            QColor(0xEF4444) },
+            c.stockExpired },
         { QStringLiteral("Potential margin"), marginText(s.stockValue, s.retailValue), MoreReportGlyph::trendingUp,
-            QColor(0x10B981) },
+            c.success },
     };
 }
 

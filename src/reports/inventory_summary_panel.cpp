@@ -1,4 +1,5 @@
 #include "inventory_summary_panel.h"
+#include "app_theme.h"
 
 #include "more_report_page.h"
 
@@ -28,7 +29,7 @@ InventorySummaryPanel::InventorySummaryPanel(const InventoryReportData &data, QW
     _grid->setObjectName(QStringLiteral("inventoryTiles"));
     page->add(_grid);
 
-    const QColor green(0x0B7A5F);
+    const QColor green = AppTheme::current().primaryDeep;
     if (!_data.byCategory.isEmpty()) {
         page->addHeading(QStringLiteral("Stock value by category"));
         QList<QList<FlexCell>> rows;

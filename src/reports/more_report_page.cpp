@@ -1,5 +1,7 @@
 #include "more_report_page.h"
 
+#include "app_theme.h"
+
 #include "report_period.h"
 
 #include "full_width_table.h"
@@ -66,7 +68,7 @@ QLabel *MoreReportPage::label(
 
 QColor MoreReportPage::grey()
 {
-    return QColor(0x6B7280);
+    return AppTheme::current().mutedText;
 }
 
 QString MoreReportPage::periodSubtitle(const QString &rangeLabel, const QDateTime &at, const QString &cappedNote)

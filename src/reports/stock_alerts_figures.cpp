@@ -1,5 +1,7 @@
 #include "stock_alerts_figures.h"
 
+#include "app_theme.h"
+
 #include "report_period.h"
 
 #include "formats.h"
@@ -52,7 +54,7 @@ QString switchLabel(int segment, const InventorySummary &s)
 
 QColor qtyColor(int segment)
 {
-    return segment == low ? QColor(0xF59E0B) : QColor(0xEF4444);
+    return segment == low ? AppTheme::current().stockLow : AppTheme::current().stockOut;
 }
 
 const QList<StockAlertRow> &rows(int segment, const InventoryReportData &data)

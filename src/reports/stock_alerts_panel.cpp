@@ -34,12 +34,12 @@ StockAlertsPanel::StockAlertsPanel(const InventoryReportData &data, std::shared_
 
     auto *bar = new QFrame(_page->page());
     bar->setObjectName(QStringLiteral("segmentBar"));
-    bar->setStyleSheet(QStringLiteral(
-        "QFrame#segmentBar { background: rgba(107,114,128,0.14); border-radius: 10px; }"
-        "QFrame#segmentBar QPushButton { border: none; background: transparent; color: #6B7280; padding: 8px; "
+    AppTheme::setSheet(bar, QStringLiteral(
+        "QFrame#segmentBar { background: @mutedText:0.14; border-radius: 10px; }"
+        "QFrame#segmentBar QPushButton { border: none; background: transparent; color: @mutedText; padding: 8px; "
         "border-radius: 8px; }"
-        "QFrame#segmentBar QPushButton:checked { background: white; color: #0F9D7A; font-weight: bold; }"
-        "QFrame#segmentBar QPushButton:focus { outline: 1px solid #0F9D7A; }"));
+        "QFrame#segmentBar QPushButton:checked { background: @surface; color: @primary; font-weight: bold; }"
+        "QFrame#segmentBar QPushButton:focus { outline: 1px solid @primary; }"));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(4);
@@ -103,7 +103,7 @@ void StockAlertsPanel::_showList()
         auto *inner = new QVBoxLayout(card);
         inner->setContentsMargins(16, 28, 16, 28);
         QLabel *text
-            = MoreReportPage::label(QStringLiteral("Nothing here \u2014 all clear"), card, QColor(0x10B981), true);
+            = MoreReportPage::label(QStringLiteral("Nothing here \u2014 all clear"), card, AppTheme::current().success, true);
         text->setObjectName(QStringLiteral("alertsEmptyText"));
         text->setAlignment(Qt::AlignCenter);
         inner->addWidget(text);

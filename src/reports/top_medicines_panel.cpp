@@ -1,4 +1,5 @@
 #include "top_medicines_panel.h"
+#include "app_theme.h"
 
 #include "more_report_page.h"
 #include "report_charts.h"
@@ -54,7 +55,7 @@ TopMedicinesPanel::TopMedicinesPanel(const SalesReportData &data, const QString 
         page->addMessageCard(
             QStringLiteral("No sales in this period"), MoreReportPage::grey(), QStringLiteral("medicinesEmpty"));
     } else {
-        const QColor green(0x10B981);
+        const QColor green = AppTheme::current().success;
         const QList<int> shares = TopMedicinesReport::shares(_medicines);
         qint64 qty = 0;
         QList<QList<FlexCell>> rows;

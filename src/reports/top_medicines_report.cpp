@@ -1,5 +1,7 @@
 #include "top_medicines_report.h"
 
+#include "app_theme.h"
+
 #include "formats.h"
 #include "percent_shares.h"
 
@@ -27,14 +29,14 @@ QList<int> shares(const QList<TopMedicine> &medicines)
 
 QColor rankColor(int rank)
 {
-    QColor amber(0xF59E0B);
+    QColor amber = AppTheme::current().warning;
     if (rank == 1)
         return amber;
     if (rank == 3) {
         amber.setAlphaF(0.7f);
         return amber;
     }
-    return QColor(0x6B7280);
+    return AppTheme::current().mutedText;
 }
 
 QStringList headers()

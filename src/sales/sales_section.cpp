@@ -1,4 +1,5 @@
 #include "sales_section.h"
+#include "app_theme.h"
 
 #include "counter/sale_editor.h"
 #include "history/sale_history_panel.h"
@@ -27,13 +28,13 @@ QToolButton *tabPill(const QString &text, char32_t glyph, const QString &name, Q
     b->setText(text);
     b->setObjectName(name);
     b->setCheckable(true);
-    b->setIcon(MaterialIcons::toggleIcon(glyph, QColor(0x6B, 0x72, 0x80), QColor(0x0F, 0x9D, 0x7A), 18));
+    b->setIcon(MaterialIcons::toggleIcon(glyph, AppTheme::current().mutedText, AppTheme::current().primary, 18));
     b->setIconSize(QSize(18, 18));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setFocusPolicy(Qt::StrongFocus);
-    b->setStyleSheet(QStringLiteral("QToolButton { color: #6B7280; border: none; padding: 6px 12px; border-radius: 8px; }"
-                                    "QToolButton:checked { color: #0F9D7A; font-weight: 700; background: rgba(15, 157, 122, 0.14); }"
-                                    "QToolButton:focus { border: 2px solid #0F9D7A; padding: 4px 10px; }"));
+    AppTheme::setSheet(b, QStringLiteral("QToolButton { color: @mutedText; border: none; padding: 6px 12px; border-radius: 8px; }"
+                                    "QToolButton:checked { color: @primary; font-weight: 700; background: @primary:0.14; }"
+                                    "QToolButton:focus { border: 2px solid @primary; padding: 4px 10px; }"));
     return b;
 }
 
@@ -78,7 +79,7 @@ SalesSection::SalesSection(QWidget *parent) : QWidget(parent)
     actions->addWidget(_count);
     _add = new QPushButton(QStringLiteral("Add"), _actions);
     _add->setProperty("variant", QStringLiteral("outlined"));
-    _add->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::add, QColor(0x0F, 0x9D, 0x7A), 18));
+    _add->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::add, AppTheme::current().primary, 18));
     _add->setObjectName(QStringLiteral("addRowButton"));
     _add->setToolTip(QStringLiteral("Add a row (Ctrl+N or Insert)"));
     actions->addWidget(_add);
@@ -101,7 +102,7 @@ SalesSection::SalesSection(QWidget *parent) : QWidget(parent)
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
-    divider->setStyleSheet(QStringLiteral("color: #E5E7EB;"));
+    divider->setProperty("divider", true);
     layout->addWidget(divider);
 
     _stack = new QStackedWidget(this);
@@ -180,8 +181,8 @@ void SalesSection::_refreshBar()
     const bool over = _editor->hasOverQty();
     _count->setVisible(n > 0);
     _count->setText(QStringLiteral("%1 item(s) • ₹%2").arg(n).arg(std::llround(_editor->totalAmount())));
-    _count->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 600; color: %1;")
-                              .arg(over ? QStringLiteral("#EF4444") : QStringLiteral("#0F9D7A")));
+    AppTheme::setSheet(_count, QStringLiteral("font-size: 12px; font-weight: 600; color: %1;")
+                              .arg(over ? QStringLiteral("@error") : QStringLiteral("@primary")));
     _spinner->setVisible(saving);
     _save->setText(saving ? QStringLiteral("     Saving…") : QStringLiteral("Save && Print (F9)"));
     _save->setIcon(saving ? QIcon() : MaterialIcons::icon(MaterialIcons::Glyph::print, Qt::white, 18));

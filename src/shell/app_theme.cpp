@@ -4,6 +4,11 @@
 #include "wheel_guard.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QWidget>
 
 namespace
 {
@@ -31,6 +36,53 @@ QString comboArrowFile(ThemeMode mode)
     return mode == ThemeMode::dark ? QStringLiteral(":/theme/combo-arrow-dark.png")
                                    : QStringLiteral(":/theme/combo-arrow-light.png");
 }
+
+using Role = QColor AppTheme::Colors::*;
+
+const QHash<QString, Role> &roles()
+{
+    using C = AppTheme::Colors;
+    static const QHash<QString, Role> table {
+        { QStringLiteral("primary"), &C::primary },
+        { QStringLiteral("onPrimary"), &C::onPrimary },
+        { QStringLiteral("primaryTint"), &C::primaryTint },
+        { QStringLiteral("primaryDeep"), &C::primaryDeep },
+        { QStringLiteral("primaryPale"), &C::primaryPale },
+        { QStringLiteral("secondary"), &C::secondary },
+        { QStringLiteral("error"), &C::error },
+        { QStringLiteral("onError"), &C::onError },
+        { QStringLiteral("dangerStrong"), &C::dangerStrong },
+        { QStringLiteral("dangerTint"), &C::dangerTint },
+        { QStringLiteral("warning"), &C::warning },
+        { QStringLiteral("warningText"), &C::warningText },
+        { QStringLiteral("warningTint"), &C::warningTint },
+        { QStringLiteral("success"), &C::success },
+        { QStringLiteral("successText"), &C::successText },
+        { QStringLiteral("successStrong"), &C::successStrong },
+        { QStringLiteral("successTint"), &C::successTint },
+        { QStringLiteral("info"), &C::info },
+        { QStringLiteral("surface"), &C::surface },
+        { QStringLiteral("onSurface"), &C::onSurface },
+        { QStringLiteral("mutedText"), &C::mutedText },
+        { QStringLiteral("faintText"), &C::faintText },
+        { QStringLiteral("inactiveText"), &C::inactiveText },
+        { QStringLiteral("strongText"), &C::strongText },
+        { QStringLiteral("iconText"), &C::iconText },
+        { QStringLiteral("background"), &C::background },
+        { QStringLiteral("windowBackground"), &C::windowBackground },
+        { QStringLiteral("inputFill"), &C::inputFill },
+        { QStringLiteral("inputBorder"), &C::inputBorder },
+        { QStringLiteral("card"), &C::card },
+        { QStringLiteral("border"), &C::border },
+        { QStringLiteral("borderStrong"), &C::borderStrong },
+        { QStringLiteral("snackBackground"), &C::snackBackground },
+        { QStringLiteral("shadow"), &C::shadow },
+        { QStringLiteral("neutral"), &C::neutral },
+    };
+    return table;
+}
+
+const char *const kSheetTemplate = "themeSheetTemplate";
 
 } // namespace
 
@@ -64,6 +116,46 @@ AppTheme::Colors AppTheme::light()
     c.chartDue = QColor(0xEF4444);
     c.chartTrack = QColor(0xE5E7EB);
     c.chartAxis = QColor(0x9CA3AF);
+    c.dangerStrong = QColor(0xC62828);
+    c.dangerTint = QColor(0xFEE2E2);
+    c.warning = QColor(0xF59E0B);
+    c.warningText = QColor(0xB45309);
+    c.warningTint = QColor(0xFEF3C7);
+    c.success = QColor(0x10B981);
+    c.successText = QColor(0x16A34A);
+    c.successStrong = QColor(0x2E7D32);
+    c.successTint = QColor(0xD1FAE5);
+    c.info = QColor(0x3BAFDA);
+    c.primaryTint = QColor(0xE6F5F1);
+    c.primaryDeep = QColor(0x0B7A5F);
+    c.primaryPale = QColor(0x4ECCA8);
+    c.faintText = QColor(0x9CA3AF);
+    c.inactiveText = QColor(0x9E9E9E);
+    c.strongText = QColor(0x1F2937);
+    c.iconText = QColor(0x374151);
+    c.border = QColor(0xE5E7EB);
+    c.borderStrong = QColor(0xD1D5DB);
+    c.switchOff = QColor(0xCBD5E1);
+    c.snackBackground = QColor(0x323232);
+    c.shadow = Qt::black;
+    c.neutral = QColor(128, 128, 128);
+    c.chatShare = QColor(0x1DA851);
+    c.bookingPending = c.warning;
+    c.bookingConfirmed = c.info;
+    c.bookingCompleted = c.success;
+    c.bookingCancelled = c.error;
+    c.bookingOther = c.mutedText;
+    c.stockInHand = c.success;
+    c.stockLow = c.warning;
+    c.stockNearExpiry = c.warning;
+    c.stockOut = c.error;
+    c.stockExpired = c.error;
+    c.stockExpiredRow = c.dangerTint;
+    c.paymentCash = c.success;
+    c.paymentUpi = c.info;
+    c.paymentCard = c.primary;
+    c.paymentCredit = c.warning;
+    c.paymentOther = c.mutedText;
     return c;
 }
 
@@ -97,6 +189,46 @@ AppTheme::Colors AppTheme::dark()
     c.chartDue = QColor(0xF87171);
     c.chartTrack = QColor(0x3A3A3A);
     c.chartAxis = QColor(0x6B6B6B);
+    c.dangerStrong = QColor(0xEF5350);
+    c.dangerTint = QColor(0x4A1F1F);
+    c.warning = QColor(0xF59E0B);
+    c.warningText = QColor(0xFBBF24);
+    c.warningTint = QColor(0x3D3215);
+    c.success = QColor(0x10B981);
+    c.successText = QColor(0x34D399);
+    c.successStrong = QColor(0x2E7D32);
+    c.successTint = QColor(0x1B3A2E);
+    c.info = QColor(0x3BAFDA);
+    c.primaryTint = QColor(0x1B3A33);
+    c.primaryDeep = QColor(0x2BB894);
+    c.primaryPale = QColor(0x4ECCA8);
+    c.faintText = QColor(0x7A7A7A);
+    c.inactiveText = QColor(0x777777);
+    c.strongText = QColor(0xF3F4F6);
+    c.iconText = QColor(0xD1D5DB);
+    c.border = QColor(0x3A3A3A);
+    c.borderStrong = QColor(0x4B4B4B);
+    c.switchOff = QColor(0x555555);
+    c.snackBackground = QColor(0x323232);
+    c.shadow = Qt::black;
+    c.neutral = QColor(128, 128, 128);
+    c.chatShare = QColor(0x1DA851);
+    c.bookingPending = c.warning;
+    c.bookingConfirmed = c.info;
+    c.bookingCompleted = c.success;
+    c.bookingCancelled = c.error;
+    c.bookingOther = c.mutedText;
+    c.stockInHand = c.success;
+    c.stockLow = c.warning;
+    c.stockNearExpiry = c.warning;
+    c.stockOut = c.error;
+    c.stockExpired = c.error;
+    c.stockExpiredRow = c.dangerTint;
+    c.paymentCash = c.success;
+    c.paymentUpi = c.info;
+    c.paymentCard = c.primary;
+    c.paymentCredit = c.warning;
+    c.paymentOther = c.mutedText;
     return c;
 }
 
@@ -193,6 +325,39 @@ QString AppTheme::styleSheet(const Colors &c)
                         " padding: 3px; }\n"
                         "QToolButton[iconButton=\"true\"]:hover { background: %1; }\n")
              .arg(rgba(c.onSurface, 0.08));
+    s += QStringLiteral("QPushButton[variant=\"danger\"] { background: %1; color: white; }\n"
+                        "QPushButton[variant=\"danger\"]:hover { background: %2; }\n"
+                        "QPushButton[variant=\"danger\"]:pressed { background: %3; }\n"
+                        "QPushButton[variant=\"dangerText\"] { background: transparent; color: %1; padding: 6px 10px; }\n"
+                        "QPushButton[variant=\"dangerText\"]:hover { background: %4; }\n"
+                        "QPushButton[variant=\"dangerOutlined\"] { background: transparent; color: %1;"
+                        " border: 1px solid %5; }\n"
+                        "QPushButton[variant=\"dangerOutlined\"]:hover { background: %4; }\n")
+             .arg(hex(c.error), hex(c.error.lighter(110)), hex(c.error.darker(115)), rgba(c.error, 0.08),
+                 rgba(c.error, 0.5));
+    s += QStringLiteral("QLabel[tone=\"muted\"] { color: %1; }\n"
+                        "QLabel[tone=\"caption\"] { color: %1; font-size: 11px; }\n"
+                        "QLabel[tone=\"faint\"] { color: %2; }\n"
+                        "QLabel[tone=\"strong\"] { color: %3; }\n"
+                        "QLabel[tone=\"primary\"] { color: %4; }\n"
+                        "QLabel[tone=\"danger\"] { color: %5; }\n"
+                        "QLabel[tone=\"warning\"] { color: %6; }\n"
+                        "QLabel[tone=\"success\"] { color: %7; }\n")
+             .arg(hex(c.mutedText), hex(c.faintText), hex(c.strongText), primary, hex(c.error), hex(c.warningText),
+                 hex(c.success));
+    s += QStringLiteral("QFrame[divider=\"true\"] { color: %1; }\n").arg(hex(c.border));
+    s += QStringLiteral("QToolButton[tab=\"true\"] { color: %1; font-weight: 500; border: none; padding: 6px 12px;"
+                        " border-radius: 8px; }\n"
+                        "QToolButton[tab=\"true\"]:checked { color: %2; font-weight: 700; background: %3; }\n"
+                        "QToolButton[tab=\"true\"]:focus { border: 2px solid %2; padding: 4px 10px; }\n")
+             .arg(hex(c.mutedText), primary, rgba(c.primary, 0.14));
+    // One calendar look for every date picker, in either theme.
+    s += QStringLiteral("QCalendarWidget QAbstractItemView { background: %1; color: %2;"
+                        " selection-background-color: %3; selection-color: white; }\n"
+                        "QCalendarWidget QAbstractItemView:disabled { color: %4; }\n"
+                        "QCalendarWidget QWidget#qt_calendar_navigationbar { background: %3; }\n"
+                        "QCalendarWidget QToolButton { color: white; background: transparent; }\n")
+             .arg(hex(c.surface), hex(c.onSurface), primary, hex(c.faintText));
     s += QStringLiteral("QFrame[card=\"true\"] { background: %1; border-radius: 12px; }\n").arg(hex(c.card));
     s += QStringLiteral("QToolTip { color: white; background: %1; border: none; padding: 4px 8px; }\n")
              .arg(c.mode == ThemeMode::dark ? QStringLiteral("#2C2C2C") : QStringLiteral("#374151"));
@@ -203,8 +368,59 @@ void AppTheme::apply(ThemeMode mode)
 {
     g_current = colors(mode);
     QApplication::setPalette(palette(g_current));
-    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         app->setStyleSheet(styleSheet(g_current));
+        for (QWidget *w : QApplication::allWidgets()) {
+            const QVariant sheet = w->property(kSheetTemplate);
+            if (sheet.isValid())
+                w->setStyleSheet(resolve(sheet.toString(), g_current));
+        }
+    }
+}
+
+QColor AppTheme::role(const Colors &colors, QStringView name)
+{
+    const auto it = roles().constFind(name.toString());
+    return it == roles().constEnd() ? QColor() : colors.*(it.value());
+}
+
+QString AppTheme::css(const QColor &color)
+{
+    return color.alpha() == 255 ? hex(color) : rgba(color, color.alphaF());
+}
+
+QString AppTheme::resolve(const QString &sheet, const Colors &colors)
+{
+    static const QRegularExpression token(QStringLiteral("@([A-Za-z]+)(?::([0-9]*\\.?[0-9]+))?"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = token.globalMatch(sheet); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(sheet).mid(from, m.capturedStart() - from);
+        QColor c = role(colors, m.capturedView(1));
+        Q_ASSERT_X(c.isValid(), "AppTheme::resolve", "a colour role that does not exist");
+        if (m.hasCaptured(2))
+            c.setAlphaF(m.captured(2).toDouble());
+        out += c.isValid() ? css(c) : m.captured(0);
+        from = m.capturedEnd();
+    }
+    out += QStringView(sheet).mid(from);
+    return out;
+}
+
+void AppTheme::setSheet(QWidget *widget, const QString &sheet)
+{
+    widget->setProperty(kSheetTemplate, sheet.isEmpty() ? QVariant() : QVariant(sheet));
+    widget->setStyleSheet(resolve(sheet, g_current));
+}
+
+void AppTheme::setTone(QWidget *widget, const char *tone)
+{
+    if (widget->property("tone").toString() == QLatin1String(tone))
+        return;
+    widget->setProperty("tone", QLatin1String(tone));
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
 }
 
 const AppTheme::Colors &AppTheme::current()

@@ -4,6 +4,9 @@
 #include <QList>
 #include <QPalette>
 #include <QString>
+#include <QStringView>
+
+class QWidget;
 
 enum class ThemeMode { light, dark };
 
@@ -15,7 +18,18 @@ enum class ThemeMode { light, dark };
 ///   QPushButton                       a raised primary button (radius 10)
 ///   QPushButton[variant="text"]       a flat text button in the primary colour
 ///   QPushButton[variant="outlined"]   an outlined button
+///   QPushButton[variant="danger"]     a filled destructive button (the one main action of a confirm)
+///   QPushButton[variant="dangerText"] a flat text button in the danger colour
+///   QPushButton[variant="dangerOutlined"] an outlined destructive button
 ///   QLineEdit[error="true"]           a field with a validation error (re-polish after setting)
+///   QLabel[tone="..."]                text in a role: muted, caption (muted, small), faint, strong,
+///                                     primary, danger, warning, success
+///   QFrame[divider="true"]            a line (an HLine or VLine frame, or a thin filled frame)
+///   QToolButton[tab="true"]           a checkable tab of a section's tab bar
+///
+/// Views that need a role inside a style sheet of their own write it as
+/// `@role` or `@role:alpha` (`"color: @mutedText;"`, `"background: @primary:0.14;"`) and set it with
+/// `setSheet`, which fills in the current look and again whenever the look changes.
 class AppTheme final
 {
 public:
@@ -25,14 +39,77 @@ public:
         QColor onPrimary;
         QColor secondary;
         QColor onSecondary;
+        /// Danger: errors, amounts owed, destructive actions.
         QColor error;
         QColor onError;
+        /// A stronger danger for error text on a plain page and the error toast.
+        QColor dangerStrong;
+        /// The pale ground of a danger row or note.
+        QColor dangerTint;
+        QColor warning;
+        /// Warning text and icons on a page or on `warningTint`.
+        QColor warningText;
+        QColor warningTint;
+        QColor success;
+        /// Success text (a settled amount, a connected state) readable on a page or on `successTint`.
+        QColor successText;
+        /// The success toast and notice text.
+        QColor successStrong;
+        QColor successTint;
+        QColor info;
+        /// The pale brand ground behind a picked row, a badge, an amount box.
+        QColor primaryTint;
+        /// A deeper brand shade (the start of the login gradient, a figure's icon).
+        QColor primaryDeep;
+        /// A paler brand shade (a figure's icon beside the deeper ones).
+        QColor primaryPale;
         QColor surface;
         QColor onSurface;
         /// Not defined by either theme; views fall back to `onSurface`.
         QColor onSurfaceVariant;
         /// Secondary text beside a main one (a generic name under a medicine's name).
         QColor mutedText;
+        /// Quieter still: hints, chevrons, the icons of empty pages.
+        QColor faintText;
+        /// Text of a thing no longer in force (a cancelled bill).
+        QColor inactiveText;
+        /// Headings and emphasised text that is darker than body text in the light look.
+        QColor strongText;
+        /// Icons of icon buttons in a bar.
+        QColor iconText;
+        /// Lines, card outlines and dividers.
+        QColor border;
+        /// Outlines of buttons, chips and panels that must show against a card.
+        QColor borderStrong;
+        /// The track of a switch that is off.
+        QColor switchOff;
+        QColor snackBackground;
+        /// A mid grey that, made translucent, reads on either ground (soft lines, quiet panels).
+        QColor neutral;
+        /// Drop shadows; users give the alpha.
+        QColor shadow;
+        /// The icon of sharing over a chat app.
+        QColor chatShare;
+        /// Booking status colours.
+        QColor bookingPending;
+        QColor bookingConfirmed;
+        QColor bookingCompleted;
+        QColor bookingCancelled;
+        QColor bookingOther;
+        /// Stock status colours: enough in hand, low, out of stock, expiring soon, expired (text and the
+        /// ground of its row).
+        QColor stockInHand;
+        QColor stockLow;
+        QColor stockOut;
+        QColor stockNearExpiry;
+        QColor stockExpired;
+        QColor stockExpiredRow;
+        /// Payment method colours.
+        QColor paymentCash;
+        QColor paymentUpi;
+        QColor paymentCard;
+        QColor paymentCredit;
+        QColor paymentOther;
         QColor background;
         QColor onBackground;
         /// Not defined by either theme; lines fall back to `onBackground`.
@@ -76,4 +153,22 @@ public:
 
     /// The teal that date pickers and the brand use whatever the theme.
     static QColor brandPrimary() { return QColor(0x0F, 0x9D, 0x7A); }
+
+    /// The role named `name` ("mutedText", "primary", ...); invalid for a name that is no role.
+    static QColor role(const Colors &colors, QStringView name);
+    /// A style sheet colour: `#rrggbb`, or `rgba(...)` when `color` is translucent.
+    static QString css(const QColor &color);
+    /// `sheet` with every `@role` and `@role:alpha` replaced by the role's colour in `colors`.
+    static QString resolve(const QString &sheet, const Colors &colors);
+    /// Sets `widget`'s style sheet from the role template `sheet` in the current look, and
+    /// again from the same template whenever the look changes.
+    static void setSheet(QWidget *widget, const QString &sheet);
+    /// Sets `widget`'s `tone` (see above) and re-polishes it so a change shows at once.
+    static void setTone(QWidget *widget, const char *tone);
+    /// `color` with its alpha replaced.
+    static QColor withAlpha(QColor color, int alpha)
+    {
+        color.setAlpha(alpha);
+        return color;
+    }
 };

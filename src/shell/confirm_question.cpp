@@ -1,4 +1,5 @@
 #include "confirm_question.h"
+#include "app_theme.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,7 +22,7 @@ Future<bool> askConfirmation(
     QPushButton *confirm = box->addButton(confirmLabel, QMessageBox::AcceptRole);
     confirm->setObjectName(QStringLiteral("confirmButton"));
     if (destructive)
-        confirm->setStyleSheet(QStringLiteral("QPushButton { background: #C62828; color: white; }"));
+        AppTheme::setSheet(confirm, QStringLiteral("QPushButton { background: @dangerStrong; color: white; }"));
     // Enter must not clear a clerk's entries or delete anything by accident.
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);

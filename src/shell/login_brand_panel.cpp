@@ -1,4 +1,5 @@
 #include "login_brand_panel.h"
+#include "app_theme.h"
 
 #include "app_logo.h"
 #include "material_icons.h"
@@ -83,8 +84,8 @@ void LoginBrandPanel::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient gradient(QPointF(0, 0), QPointF(width(), height()));
-    gradient.setColorAt(0, QColor(0x0B7A5F));
-    gradient.setColorAt(1, QColor(0x0F9D7A));
+    gradient.setColorAt(0, AppTheme::current().primaryDeep);
+    gradient.setColorAt(1, AppTheme::current().primary);
     // Only the outer corners are rounded, so the pane meets the form's pane squarely.
     QPainterPath path;
     const qreal r = 12;

@@ -24,20 +24,18 @@
 
 namespace {
 
-const QColor kErrorRed(0xEF4444);
-const QColor kGreyIcon(0x6B7280);
 
 QLabel *plainLabel(const QString &text, const QString &style, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(style);
+    AppTheme::setSheet(label, style);
     return label;
 }
 
 void addCardShadow(QWidget *card)
 {
-    new CardShadow(card, 9, 2, QColor(0, 0, 0, 40), 12);
+    new CardShadow(card, 9, 2, AppTheme::withAlpha(AppTheme::current().shadow, 40), 12);
 }
 
 } // namespace
@@ -56,7 +54,7 @@ LoginScreen::LoginScreen(AppContext &context, QWidget *parent) : QWidget(parent)
 
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("loginPage"));
-    page->setStyleSheet(QStringLiteral("QWidget#loginPage { background: #F4F7F6; }"));
+    AppTheme::setSheet(page, QStringLiteral("QWidget#loginPage { background: @windowBackground; }"));
     _pageLayout = new QVBoxLayout(page);
     _pageLayout->setContentsMargins(24, 24, 24, 24);
     _pageLayout->addStretch(1);
@@ -82,7 +80,7 @@ QWidget *LoginScreen::_buildForm()
     layout->setSpacing(0);
 
     const QString fieldLabel = QStringLiteral("font-size: 13px; font-weight: 600; margin-bottom: 6px;");
-    const QString fieldError = QStringLiteral("color: #EF4444; font-size: 12px; margin: 4px 12px 0 12px;");
+    const QString fieldError = QStringLiteral("color: @error; font-size: 12px; margin: 4px 12px 0 12px;");
 
     layout->addWidget(plainLabel(QStringLiteral("Mobile Number"), fieldLabel, form));
     _mobile = new QLineEdit(form);
@@ -91,7 +89,7 @@ QWidget *LoginScreen::_buildForm()
     _mobile->setPlaceholderText(QStringLiteral("Enter 10-digit mobile"));
     _mobile->setMaxLength(10);
     _mobile->setInputMethodHints(Qt::ImhDigitsOnly);
-    _mobile->addAction(MaterialIcons::icon(MaterialIcons::Glyph::phone, kGreyIcon, 20), QLineEdit::LeadingPosition);
+    _mobile->addAction(MaterialIcons::icon(MaterialIcons::Glyph::phone, AppTheme::current().mutedText, 20), QLineEdit::LeadingPosition);
     layout->addWidget(_mobile);
     _mobileError = plainLabel(QString(), fieldError, form);
     _mobileError->setObjectName(QStringLiteral("mobileError"));
@@ -105,9 +103,9 @@ QWidget *LoginScreen::_buildForm()
     _password->setAccessibleName(QStringLiteral("Password"));
     _password->setPlaceholderText(QStringLiteral("Enter your password"));
     _password->setEchoMode(QLineEdit::Password);
-    _password->addAction(MaterialIcons::icon(MaterialIcons::Glyph::lockOutline, kGreyIcon, 20),
+    _password->addAction(MaterialIcons::icon(MaterialIcons::Glyph::lockOutline, AppTheme::current().mutedText, 20),
                          QLineEdit::LeadingPosition);
-    _eye = _password->addAction(MaterialIcons::icon(MaterialIcons::Glyph::visibilityOff, kGreyIcon, 20),
+    _eye = _password->addAction(MaterialIcons::icon(MaterialIcons::Glyph::visibilityOff, AppTheme::current().mutedText, 20),
                                 QLineEdit::TrailingPosition);
     _eye->setObjectName(QStringLiteral("togglePasswordVisibility"));
     _eye->setToolTip(QStringLiteral("Show password"));
@@ -125,10 +123,10 @@ QWidget *LoginScreen::_buildForm()
     errorRow->setContentsMargins(0, 0, 0, 12);
     errorRow->setSpacing(8);
     auto *errorIcon = new QLabel(_errorLine);
-    errorIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, kErrorRed, 18));
+    errorIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, AppTheme::current().error, 18));
     errorIcon->setFixedSize(18, 18);
     errorRow->addWidget(errorIcon, 0, Qt::AlignTop);
-    _errorText = plainLabel(QString(), QStringLiteral("color: #EF4444; font-size: 13px;"), _errorLine);
+    _errorText = plainLabel(QString(), QStringLiteral("color: @error; font-size: 13px;"), _errorLine);
     _errorText->setObjectName(QStringLiteral("loginErrorText"));
     _errorText->setWordWrap(true);
     errorRow->addWidget(_errorText, 1);
@@ -149,13 +147,13 @@ QWidget *LoginScreen::_buildForm()
     layout->addWidget(_button);
     layout->addSpacing(14);
 
-    auto *hint = plainLabel(QStringLiteral("Press Enter to login"), QStringLiteral("color: #9CA3AF; font-size: 12px;"), form);
+    auto *hint = plainLabel(QStringLiteral("Press Enter to login"), QStringLiteral("color: @faintText; font-size: 12px;"), form);
     hint->setObjectName(QStringLiteral("loginHint"));
     hint->setAlignment(Qt::AlignHCenter);
     layout->addWidget(hint);
     layout->addSpacing(18);
 
-    auto *footer = plainLabel(QStringLiteral("v1.0.2 • Desktop"), QStringLiteral("color: #9CA3AF; font-size: 11px;"), form);
+    auto *footer = plainLabel(QStringLiteral("v1.0.2 • Desktop"), QStringLiteral("color: @faintText; font-size: 11px;"), form);
     footer->setObjectName(QStringLiteral("loginFooter"));
     footer->setAlignment(Qt::AlignHCenter);
     layout->addWidget(footer);
@@ -186,7 +184,7 @@ QFrame *LoginScreen::_buildWideCard()
     paneLayout->addWidget(heading);
     paneLayout->addSpacing(6);
     paneLayout->addWidget(plainLabel(QStringLiteral("Login to your pharmacy account"),
-                                     QStringLiteral("color: #6B7280; font-size: 14px;"), pane));
+                                     QStringLiteral("color: @mutedText; font-size: 14px;"), pane));
     paneLayout->addSpacing(28);
     _wideFormSlot = new QVBoxLayout;
     paneLayout->addLayout(_wideFormSlot);
@@ -223,7 +221,7 @@ QFrame *LoginScreen::_buildNarrowCard()
     layout->addSpacing(16);
 
     auto *title = plainLabel(QStringLiteral("Velora PC"),
-                             QStringLiteral("color: #0F9D7A; font-size: 24px; font-weight: 700;"), card);
+                             QStringLiteral("color: @primary; font-size: 24px; font-weight: 700;"), card);
     title->setObjectName(QStringLiteral("loginNarrowTitle"));
     title->setAlignment(Qt::AlignHCenter);
     layout->addWidget(title);
@@ -325,6 +323,6 @@ void LoginScreen::_togglePasswordVisibility()
     _password->setEchoMode(_passwordHidden ? QLineEdit::Password : QLineEdit::Normal);
     _eye->setIcon(MaterialIcons::icon(_passwordHidden ? MaterialIcons::Glyph::visibilityOff
                                                       : MaterialIcons::Glyph::visibility,
-                                      kGreyIcon, 20));
+                                      AppTheme::current().mutedText, 20));
     _eye->setToolTip(_passwordHidden ? QStringLiteral("Show password") : QStringLiteral("Hide password"));
 }

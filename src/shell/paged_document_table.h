@@ -45,8 +45,8 @@ struct PagedCell {
 ///
 ///   PagedTable t(doc, {{2}, {1, Qt::AlignRight | Qt::AlignTop}});
 ///   t.setHeaderStyle(bodyStyle.withBold().withColor(Qt::white));
-///   t.setHeaderFill(QColor(0x0F9D7A));
-///   t.setGrid(QColor(0xE0E0E0), 0.5);
+///   t.setHeaderFill(DocumentColors::PrintedReport::kTeal);
+///   t.setGrid(DocumentColors::PrintedReport::kGridGrey, 0.5);
 ///   t.setHeader({"Item", "Amount"});
 ///   t.addRow({"Paracetamol", "₹120"});
 class PagedTable final

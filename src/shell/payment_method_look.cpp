@@ -1,4 +1,5 @@
 #include "payment_method_look.h"
+#include "app_theme.h"
 
 namespace PaymentMethodLook
 {
@@ -21,14 +22,14 @@ QColor color(const QString &method)
 {
     const QString m = method.toLower();
     if (m == QLatin1String("cash"))
-        return QColor(0x10, 0xB9, 0x81);
+        return AppTheme::current().paymentCash;
     if (m == QLatin1String("upi"))
-        return QColor(0x3B, 0xAF, 0xDA);
+        return AppTheme::current().paymentUpi;
     if (m == QLatin1String("card"))
-        return QColor(0x0F, 0x9D, 0x7A);
+        return AppTheme::current().paymentCard;
     if (m == QLatin1String("credit"))
-        return QColor(0xF5, 0x9E, 0x0B);
-    return QColor(0x6B, 0x72, 0x80);
+        return AppTheme::current().paymentCredit;
+    return AppTheme::current().paymentOther;
 }
 
 } // namespace PaymentMethodLook

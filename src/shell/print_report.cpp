@@ -1,4 +1,5 @@
 #include "print_report.h"
+#include "app_theme_documents.h"
 
 #include "app_context.h"
 #include "auth_provider.h"
@@ -17,10 +18,7 @@
 namespace
 {
 
-const QColor kTeal(0x0F, 0x9D, 0x7A);
-const QColor kSubtitleGrey(0x61, 0x61, 0x61);
-const QColor kGridGrey(0xE0, 0xE0, 0xE0);
-const QColor kFooterGrid(0xBD, 0xBD, 0xBD);
+using namespace DocumentColors::PrintedReport;
 constexpr double kCellSize = 9;
 
 /// The widest word of `text`: the least a column can be without breaking a

@@ -1,4 +1,5 @@
 #include "snack_bar.h"
+#include "app_theme.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -12,7 +13,7 @@ SnackBar::SnackBar(const QString &message, QWidget *window) : QLabel(message, wi
     setObjectName(QStringLiteral("snackBar"));
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
-    setStyleSheet(QStringLiteral("QLabel#snackBar { background: #323232; color: white; font-size: 14px;"
+    AppTheme::setSheet(this, QStringLiteral("QLabel#snackBar { background: @snackBackground; color: white; font-size: 14px;"
                                  " padding: 14px 16px; }"));
     window->installEventFilter(this);
     _timer.setSingleShot(true);

@@ -1,4 +1,5 @@
 #include "toast.h"
+#include "app_theme.h"
 
 #include "material_icons.h"
 #include "snack_bar.h"
@@ -46,17 +47,17 @@ void _showToast(QWidget *context, const QString &message, const QColor &color, c
 
 void showSuccess(QWidget *context, const QString &message)
 {
-    toast_detail::_showToast(context, message, QColor(0x2E7D32), MaterialIcons::Glyph::checkCircle, 3);
+    toast_detail::_showToast(context, message, AppTheme::current().successStrong, MaterialIcons::Glyph::checkCircle, 3);
 }
 
 void showError(QWidget *context, const QString &message)
 {
-    toast_detail::_showToast(context, message, QColor(0xC62828), MaterialIcons::Glyph::error, 4);
+    toast_detail::_showToast(context, message, AppTheme::current().dangerStrong, MaterialIcons::Glyph::error, 4);
 }
 
 void showInfo(QWidget *context, const QString &message)
 {
-    toast_detail::_showToast(context, message, QColor(0x0F9D7A), MaterialIcons::Glyph::info, 2);
+    toast_detail::_showToast(context, message, AppTheme::current().primary, MaterialIcons::Glyph::info, 2);
 }
 
 QString savedToastText(const QString &what, const QString &path)

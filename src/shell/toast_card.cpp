@@ -1,5 +1,7 @@
 #include "toast_card.h"
 
+#include "app_theme.h"
+
 #include "material_icons.h"
 
 #include <QApplication>
@@ -97,7 +99,7 @@ ToastCard::ToastCard(const QString &message, const QColor &color, char32_t icon,
     auto *shadow = new QGraphicsDropShadowEffect(_card);
     shadow->setBlurRadius(12);
     shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 66));
+    shadow->setColor(AppTheme::withAlpha(AppTheme::current().shadow, 66));
     _card->setGraphicsEffect(shadow);
     outer->addWidget(_card);
 
@@ -126,7 +128,7 @@ ToastCard::ToastCard(const QString &message, const QColor &color, char32_t icon,
     _close->setObjectName(QStringLiteral("toastClose"));
     _close->setAccessibleName(QStringLiteral("Close"));
     _close->setCursor(Qt::PointingHandCursor);
-    _close->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::close, QColor(255, 255, 255, 179), 16));
+    _close->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::close, AppTheme::withAlpha(Qt::white, 179), 16));
     _close->setIconSize(QSize(16, 16));
     _close->setFixedSize(16, 16);
     _close->setFocusPolicy(Qt::NoFocus);

@@ -1,4 +1,5 @@
 #include "booking_detail_panel.h"
+#include "app_theme.h"
 
 #include "booking_form_dialog.h"
 #include "booking_question.h"
@@ -49,8 +50,8 @@ QFrame *card(QWidget *parent)
 {
     auto *f = new QFrame(parent);
     f->setObjectName(QStringLiteral("detailCard"));
-    f->setStyleSheet(
-        QStringLiteral("#detailCard { background: white; border: 1px solid #E5E7EB; border-radius: 10px; }"));
+    AppTheme::setSheet(f, 
+        QStringLiteral("#detailCard { background: @card; border: 1px solid @border; border-radius: 10px; }"));
     return f;
 }
 
@@ -86,9 +87,9 @@ BookingDetailPanel::BookingDetailPanel(int bookingId, std::function<void()> onCl
     _name = plain(QString(), header, QStringLiteral("detailName"));
     _name->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 700;"));
     _mobile = plain(QString(), header, QStringLiteral("detailMobile"));
-    _mobile->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    _mobile->setProperty("tone", "muted");
     _code = plain(QString(), header, QStringLiteral("detailCode"));
-    _code->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 12px;"));
+    AppTheme::setSheet(_code, QStringLiteral("color: @mutedText; font-size: 12px;"));
     who->addWidget(_name);
     who->addWidget(_mobile);
     who->addWidget(_code);
@@ -98,7 +99,7 @@ BookingDetailPanel::BookingDetailPanel(int bookingId, std::function<void()> onCl
     badgeLayout->setContentsMargins(0, 0, 0, 0);
     h->addWidget(_badgeHost);
     _menuButton = MaterialIcons::iconButton(
-        0xe5d4, QColor(0x374151), QStringLiteral("More actions"), QStringLiteral("detailActions"), header);
+        0xe5d4, AppTheme::current().iconText, QStringLiteral("More actions"), QStringLiteral("detailActions"), header);
     _menuButton->setFocusPolicy(Qt::StrongFocus);
     h->addWidget(_menuButton);
     connect(_menuButton, &QToolButton::clicked, this, &BookingDetailPanel::_showActionsMenu);
@@ -110,7 +111,7 @@ BookingDetailPanel::BookingDetailPanel(int bookingId, std::function<void()> onCl
 
     auto *contact = new QHBoxLayout();
     contact->addStretch(1);
-    auto *call = MaterialIcons::iconButton(MaterialIcons::Glyph::phone, QColor(0x0F9D7A),
+    auto *call = MaterialIcons::iconButton(MaterialIcons::Glyph::phone, AppTheme::current().primary,
         QStringLiteral("Call patient"), QStringLiteral("detailCall"), _content);
     call->setFocusPolicy(Qt::StrongFocus);
     auto *whatsApp = new QToolButton(_content);
@@ -133,8 +134,8 @@ BookingDetailPanel::BookingDetailPanel(int bookingId, std::function<void()> onCl
 
     _rebook = new QPushButton(QStringLiteral("Rebook — new booking"), _content);
     _rebook->setObjectName(QStringLiteral("rebookButton"));
-    _rebook->setStyleSheet(
-        QStringLiteral("QPushButton { background: #0F9D7A; color: white; border-radius: 6px; padding: 8px; }"));
+    AppTheme::setSheet(_rebook, 
+        QStringLiteral("QPushButton { background: @primary; color: white; border-radius: 6px; padding: 8px; }"));
     connect(_rebook, &QPushButton::clicked, this, &BookingDetailPanel::rebook);
     content->addWidget(_rebook);
     content->addStretch(1);
@@ -188,23 +189,23 @@ void BookingDetailPanel::_refresh()
         auto *h = new QHBoxLayout(row);
         h->setContentsMargins(0, 2, 0, 2);
         auto *icon = new QLabel(row);
-        icon->setPixmap(MaterialIcons::pixmap(glyph, QColor(0x6B7280), 18));
+        icon->setPixmap(MaterialIcons::pixmap(glyph, AppTheme::current().mutedText, 18));
         h->addWidget(icon);
         auto *l = plain(label, row);
-        l->setStyleSheet(QStringLiteral("color: #6B7280;"));
+        l->setProperty("tone", "muted");
         l->setFixedWidth(110);
         h->addWidget(l);
         auto *v = plain(value, row, name);
         v->setWordWrap(true);
         if (!valueStyle.isEmpty())
-            v->setStyleSheet(valueStyle);
+            AppTheme::setSheet(v, valueStyle);
         h->addWidget(v, 1);
         _details->addWidget(row);
     };
     auto addDivider = [this] {
         auto *line = new QFrame();
         line->setFrameShape(QFrame::HLine);
-        line->setStyleSheet(QStringLiteral("color: #E5E7EB;"));
+        line->setProperty("divider", true);
         _details->addWidget(line);
     };
     addRow(MaterialIcons::Glyph::localHospital, QStringLiteral("Doctor"), QStringLiteral("Dr. ") + b.doctorName,
@@ -228,8 +229,8 @@ void BookingDetailPanel::_refresh()
         QStringLiteral("₹%1").arg(ClinicJson::wholeRupees(b.paidAmount)), QStringLiteral("detailPaid"));
     const BookingRowText::Due due = BookingRowText::due(b);
     addRow(MaterialIcons::Glyph::receipt, QStringLiteral("Due"), due.text, QStringLiteral("detailDue"),
-        due.owing ? QStringLiteral("color: #EF4444; font-weight: 700;")
-                  : QStringLiteral("color: #10B981; font-weight: 700;"));
+        due.owing ? QStringLiteral("color: @error; font-weight: 700;")
+                  : QStringLiteral("color: @success; font-weight: 700;"));
     if (b.bookingNotes && !b.bookingNotes->isEmpty()) {
         addDivider();
         addRow(
@@ -281,7 +282,7 @@ void BookingDetailPanel::_showActionsMenu()
         QAction *a = menu->addAction(labels.value(action));
         a->setData(action);
         if (action == QLatin1String("delete"))
-            a->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::deleteOutline, QColor(0xEF4444), 18));
+            a->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::deleteOutline, AppTheme::current().error, 18));
     }
     connect(menu, &QMenu::triggered, this, [this](QAction *a) { runAction(a->data().toString()); });
     menu->popup(_menuButton->mapToGlobal(QPoint(0, _menuButton->height())));

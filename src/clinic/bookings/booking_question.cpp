@@ -1,4 +1,5 @@
 #include "booking_question.h"
+#include "app_theme.h"
 
 #include "material_icons.h"
 #include "outside_click_closer.h"
@@ -20,7 +21,7 @@ BookingQuestion::BookingQuestion(QWidget *parent, const Wording &wording)
     auto *titleRow = new QHBoxLayout();
     if (wording.warningIcon) {
         auto *icon = new QLabel(this);
-        icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::error, QColor(0xEF4444), 22));
+        icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::error, AppTheme::current().error, 22));
         titleRow->addWidget(icon);
     }
     auto *title = new QLabel(wording.title, this);
@@ -40,7 +41,7 @@ BookingQuestion::BookingQuestion(QWidget *parent, const Wording &wording)
         note->setObjectName(QStringLiteral("questionNote"));
         note->setTextFormat(Qt::PlainText);
         note->setWordWrap(true);
-        note->setStyleSheet(QStringLiteral("color: #B45309; background: #FEF3C7; border-radius: 6px; padding: 6px;"));
+        AppTheme::setSheet(note, QStringLiteral("color: @warningText; background: @warningTint; border-radius: 6px; padding: 6px;"));
         layout->addWidget(note);
     }
 
@@ -53,7 +54,7 @@ BookingQuestion::BookingQuestion(QWidget *parent, const Wording &wording)
     confirm->setObjectName(QStringLiteral("confirmButton"));
     confirm->setDefault(true);
     if (wording.destructive)
-        confirm->setStyleSheet(QStringLiteral("QPushButton { background: #EF4444; color: white; padding: 6px 14px; }"));
+        AppTheme::setSheet(confirm, QStringLiteral("QPushButton { background: @error; color: white; padding: 6px 14px; }"));
     buttons->addWidget(decline);
     buttons->addWidget(confirm);
     layout->addLayout(buttons);

@@ -1,4 +1,5 @@
 #include "booking_row_delegate.h"
+#include "app_theme.h"
 
 #include "booking_list_model.h"
 #include "booking_row_text.h"
@@ -12,9 +13,6 @@
 namespace
 {
 
-const QColor kPrimary(0x0F9D7A);
-const QColor kText(0x1F2937);
-const QColor kMuted(0x6B7280);
 
 QColor withAlpha(QColor c, double alpha)
 {
@@ -76,14 +74,14 @@ void BookingRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, 
     card.addRoundedRect(QRectF(a.card).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     p->fillPath(card, Qt::white);
     if (selected) {
-        p->setPen(QPen(kPrimary, 2));
+        p->setPen(QPen(AppTheme::current().primary, 2));
         p->drawPath(card);
         p->save();
         p->setClipPath(card);
-        p->fillRect(QRect(a.card.left(), a.card.top(), 4, a.card.height()), kPrimary);
+        p->fillRect(QRect(a.card.left(), a.card.top(), 4, a.card.height()), AppTheme::current().primary);
         p->restore();
     } else {
-        p->setPen(QPen(focused ? withAlpha(kPrimary, 0.7) : withAlpha(QColor(0xE5E7EB), 0.6), 1));
+        p->setPen(QPen(focused ? withAlpha(AppTheme::current().primary, 0.7) : withAlpha(AppTheme::current().border, 0.6), 1));
         p->drawPath(card);
     }
 
@@ -106,7 +104,7 @@ void BookingRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, 
 
     // Patient, with the QR tag for bookings made through the code.
     p->setFont(bold);
-    p->setPen(kText);
+    p->setPen(AppTheme::current().strongText);
     const QFontMetrics boldMetrics(bold);
     QRect nameRect(left, a.card.top() + 10, textRight - left, 20);
     int nameWidth = boldMetrics.horizontalAdvance(b.patientName);
@@ -117,20 +115,20 @@ void BookingRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, 
         nameWidth = std::min(nameWidth, nameRect.width() - tagWidth);
         const QRect tag(left + nameWidth + 6, nameRect.top() + 2, 38, 16);
         p->setPen(Qt::NoPen);
-        p->setBrush(withAlpha(kPrimary, 0.12));
+        p->setBrush(withAlpha(AppTheme::current().primary, 0.12));
         p->drawRoundedRect(tag, 4, 4);
         MaterialIcons::paint(
-            *p, QRect(tag.left() + 2, tag.top() + 1, 14, 14), MaterialIcons::Glyph::qrCode, kPrimary, 12);
+            *p, QRect(tag.left() + 2, tag.top() + 1, 14, 14), MaterialIcons::Glyph::qrCode, AppTheme::current().primary, 12);
         QFont tagFont = small;
         tagFont.setPixelSize(10);
         tagFont.setBold(true);
         p->setFont(tagFont);
-        p->setPen(kPrimary);
+        p->setPen(AppTheme::current().primary);
         p->drawText(tag.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("QR"));
     }
 
     p->setFont(base);
-    p->setPen(kMuted);
+    p->setPen(AppTheme::current().mutedText);
     const QFontMetrics baseMetrics(base);
     const QRect contactRect(left, a.card.top() + 36, a.card.right() - 12 - left, 18);
     p->drawText(contactRect, Qt::AlignLeft | Qt::AlignVCenter,
@@ -149,11 +147,11 @@ void BookingRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, 
     QFont stateFont = small;
     stateFont.setBold(!money.clear);
     p->setFont(stateFont);
-    p->setPen(money.clear ? QColor(0x10B981) : QColor(0xEF4444));
+    p->setPen(money.clear ? AppTheme::current().success : AppTheme::current().error);
     p->drawText(moneyRect.adjusted(QFontMetrics(small).horizontalAdvance(prefix), 0, 0, 0),
         Qt::AlignLeft | Qt::AlignVCenter, money.state());
 
-    MaterialIcons::paint(*p, a.call, MaterialIcons::Glyph::phone, kPrimary, 19);
+    MaterialIcons::paint(*p, a.call, MaterialIcons::Glyph::phone, AppTheme::current().primary, 19);
     p->drawPixmap(a.whatsApp.adjusted(3, 3, -4, -4), whatsappPixmap(19));
 
     // Status control: a drop-down where a change is offered, else the badge.

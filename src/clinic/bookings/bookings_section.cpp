@@ -1,4 +1,5 @@
 #include "bookings_section.h"
+#include "app_theme.h"
 
 #include "booking_detail_panel.h"
 #include "booking_form_dialog.h"
@@ -36,7 +37,6 @@
 namespace
 {
 
-const QColor kPrimary(0x0F9D7A);
 
 enum BodyPage { spinnerPage, errorPage, emptyPage, listPage };
 
@@ -108,7 +108,7 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     _backBar->setObjectName(QStringLiteral("bookingBackBar"));
     auto *back = new QHBoxLayout(_backBar);
     auto *backButton = MaterialIcons::iconButton(
-        0xe5c4, QColor(0x1F2937), QStringLiteral("Back to bookings"), QStringLiteral("backToBookings"), _backBar);
+        0xe5c4, AppTheme::current().strongText, QStringLiteral("Back to bookings"), QStringLiteral("backToBookings"), _backBar);
     backButton->setFocusPolicy(Qt::StrongFocus);
     back->addWidget(backButton);
     _backTitle = plainLabel(QString(), _backBar, QStringLiteral("backTitle"));
@@ -133,15 +133,15 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     _title = plainLabel(QString(), _listPane, QStringLiteral("bookingsTitle"));
     _title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
     header->addWidget(_title, 1);
-    auto *refresh = MaterialIcons::iconButton(MaterialIcons::Glyph::refresh, kPrimary, QStringLiteral("Refresh"),
+    auto *refresh = MaterialIcons::iconButton(MaterialIcons::Glyph::refresh, AppTheme::current().primary, QStringLiteral("Refresh"),
         QStringLiteral("refreshBookings"), _listPane);
     auto *bulk = MaterialIcons::iconButton(
-        0xe742, kPrimary, QStringLiteral("Bulk edit dates"), QStringLiteral("bulkEditDates"), _listPane);
+        0xe742, AppTheme::current().primary, QStringLiteral("Bulk edit dates"), QStringLiteral("bulkEditDates"), _listPane);
     auto *add = new QPushButton(
         MaterialIcons::icon(MaterialIcons::Glyph::add, Qt::white, 18), QStringLiteral("Add"), _listPane);
     add->setObjectName(QStringLiteral("addBooking"));
-    add->setStyleSheet(
-        QStringLiteral("QPushButton { background: #0F9D7A; color: white; border-radius: 6px; padding: 5px 12px; }"));
+    AppTheme::setSheet(add, 
+        QStringLiteral("QPushButton { background: @primary; color: white; border-radius: 6px; padding: 5px 12px; }"));
     header->addWidget(refresh);
     header->addWidget(bulk);
     header->addWidget(add);
@@ -159,7 +159,7 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     _search->setAccessibleName(QStringLiteral("Search bookings"));
     _search->setClearButtonEnabled(true);
     _search->addAction(
-        MaterialIcons::icon(MaterialIcons::Glyph::search, QColor(0x6B7280), 18), QLineEdit::LeadingPosition);
+        MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
     pane->addWidget(_search);
     connect(_search, &QLineEdit::textChanged, this, [this](const QString &text) { _bookings.setSearchQuery(text); });
 
@@ -179,7 +179,7 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     _dateButton->setObjectName(QStringLiteral("dateFilter"));
     _dateButton->setAccessibleName(QStringLiteral("Date"));
     _dateButton->setFocusPolicy(Qt::StrongFocus);
-    _dateClear = MaterialIcons::iconButton(MaterialIcons::Glyph::close, QColor(0x6B7280), QStringLiteral("Clear date"),
+    _dateClear = MaterialIcons::iconButton(MaterialIcons::Glyph::close, AppTheme::current().mutedText, QStringLiteral("Clear date"),
         QStringLiteral("clearDateFilter"), _listPane);
     // The status reads whole ("Pending & Confirmed") beside the date; the
     // doctor has a row of its own, a long name shortened there and whole in its tip.
@@ -206,7 +206,7 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     auto *bar = new QHBoxLayout(_filterBar);
     bar->setContentsMargins(0, 0, 0, 0);
     auto *filterIcon = new QLabel(_filterBar);
-    filterIcon->setPixmap(MaterialIcons::pixmap(0xef4f, kPrimary, 16));
+    filterIcon->setPixmap(MaterialIcons::pixmap(0xef4f, AppTheme::current().primary, 16));
     bar->addWidget(filterIcon);
     _resultCount = plainLabel(QString(), _filterBar, QStringLiteral("resultCount"));
     bar->addWidget(_resultCount, 1);
@@ -232,7 +232,7 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     sv->addStretch(1);
     _body->addWidget(spinnerHost);
     _errorText = plainLabel(QString(), nullptr, QStringLiteral("bookingsError"));
-    _errorText->setStyleSheet(QStringLiteral("color: #EF4444;"));
+    _errorText->setProperty("tone", "danger");
     auto *retry = new QPushButton(QStringLiteral("Retry"));
     retry->setObjectName(QStringLiteral("retryBookings"));
     auto retryLoad = [this] {
@@ -240,8 +240,8 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
             _bookings.load(*id);
     };
     connect(retry, &QPushButton::clicked, this, retryLoad);
-    _body->addWidget(iconMessage(MaterialIcons::Glyph::errorOutline, QColor(0xEF4444), _errorText, retry, _body));
-    _body->addWidget(iconMessage(0xe614, QColor(0x9CA3AF),
+    _body->addWidget(iconMessage(MaterialIcons::Glyph::errorOutline, AppTheme::current().error, _errorText, retry, _body));
+    _body->addWidget(iconMessage(0xe614, AppTheme::current().faintText,
         plainLabel(QStringLiteral("No bookings found"), nullptr, QStringLiteral("noBookings")), nullptr, _body));
     auto *listHost = new QWidget(_body);
     auto *lv = new QVBoxLayout(listHost);
@@ -257,7 +257,7 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     _loadMore = new QPushButton(QStringLiteral("Load more"), listHost);
     _loadMore->setObjectName(QStringLiteral("loadMore"));
     _showing = plainLabel(QString(), listHost, QStringLiteral("showingCount"));
-    _showing->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    _showing->setProperty("tone", "muted");
     footer->addStretch(1);
     footer->addWidget(_footerSpinner);
     footer->addWidget(_loadMore);
@@ -285,12 +285,12 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     row->addWidget(_listPane);
     _divider = new QWidget(this);
     _divider->setFixedWidth(1);
-    _divider->setStyleSheet(QStringLiteral("background: #E5E7EB;"));
+    AppTheme::setSheet(_divider, QStringLiteral("background: @border;"));
     row->addWidget(_divider);
 
     _detailStack = new QStackedWidget(this);
     _detailStack->setObjectName(QStringLiteral("bookingDetailHost"));
-    _prompt = iconMessage(MaterialIcons::Glyph::calendarToday, QColor(0x9CA3AF),
+    _prompt = iconMessage(MaterialIcons::Glyph::calendarToday, AppTheme::current().faintText,
         plainLabel(QStringLiteral("Select a booking to view details"), nullptr, QStringLiteral("selectPrompt")),
         nullptr, _detailStack);
     _detailStack->addWidget(_prompt);
@@ -437,7 +437,7 @@ void BookingsSection::_refresh()
     if (date && !date->isEmpty()) {
         const QDate d = QDate::fromString(*date, QStringLiteral("yyyy-MM-dd"));
         _dateButton->setText(d.isValid() ? d.toString(QStringLiteral("dd/MM")) : *date);
-        _dateButton->setStyleSheet(QStringLiteral("QToolButton { background: #D1FAE5; color: #065F46; border-radius: "
+        AppTheme::setSheet(_dateButton, QStringLiteral("QToolButton { background: @successTint; color: @successText; border-radius: "
                                                   "6px; padding: 4px 8px; font-weight: 600; }"));
         _dateClear->show();
     } else {

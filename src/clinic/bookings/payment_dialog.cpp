@@ -1,4 +1,5 @@
 #include "payment_dialog.h"
+#include "app_theme.h"
 
 #include "payment_rules.h"
 
@@ -34,20 +35,20 @@ PaymentDialog::PaymentDialog(QWidget *parent, const BookingModel &booking)
     _amount->setAccessibleName(QStringLiteral("Paid Amount (₹)"));
     _amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     _amount->addAction(
-        MaterialIcons::icon(MaterialIcons::Glyph::currencyRupee, QColor(0x6B7280), 18), QLineEdit::LeadingPosition);
+        MaterialIcons::icon(MaterialIcons::Glyph::currencyRupee, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
     // The exact amount: a rounded one would be sent back as a change nobody made.
     _amount->setText(PaymentRules::amountFieldText(booking.paidAmount));
     layout->addWidget(_amount);
     if (_fee > 0) {
         auto *hint = new QLabel(QStringLiteral("Fee ₹%1").arg(std::llround(_fee)), this);
         hint->setObjectName(QStringLiteral("feeHint"));
-        hint->setStyleSheet(QStringLiteral("color: #6B7280;"));
+        hint->setProperty("tone", "muted");
         layout->addWidget(hint);
     }
     _error = new QLabel(this);
     _error->setObjectName(QStringLiteral("paymentError"));
     _error->setTextFormat(Qt::PlainText);
-    _error->setStyleSheet(QStringLiteral("color: #EF4444;"));
+    _error->setProperty("tone", "danger");
     _error->hide();
     layout->addWidget(_error);
 

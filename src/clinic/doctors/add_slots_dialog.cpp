@@ -46,7 +46,7 @@ QLabel *tintedIcon(char32_t glyph, QWidget *parent)
     icon->setFixedSize(40, 40);
     icon->setAlignment(Qt::AlignCenter);
     icon->setPixmap(MaterialIcons::pixmap(glyph, primary, 22));
-    icon->setStyleSheet(QStringLiteral("background: rgba(15,157,122,26); border-radius: 10px;"));
+    AppTheme::setSheet(icon, QStringLiteral("background: @primary:0.1; border-radius: 10px;"));
     return icon;
 }
 

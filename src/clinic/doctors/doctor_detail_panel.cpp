@@ -32,8 +32,6 @@
 namespace
 {
 
-const QColor kPrimary(0x0F, 0x9D, 0x7A);
-const QColor kRed(0xC6, 0x28, 0x28);
 
 std::optional<int> pharmacyId()
 {
@@ -92,8 +90,8 @@ DoctorDetailPanel::DoctorDetailPanel(const DoctorModel &doctor, QWidget *parent)
     _avatar = plainLabel(card, "doctorAvatar");
     _avatar->setFixedSize(48, 48);
     _avatar->setAlignment(Qt::AlignCenter);
-    _avatar->setStyleSheet(
-        QStringLiteral("background: rgba(15,157,122,36); color: #0F9D7A; border-radius: 24px; font-weight: bold;"
+    AppTheme::setSheet(_avatar, 
+        QStringLiteral("background: @primary:0.14; color: @primary; border-radius: 24px; font-weight: bold;"
                        " font-size: 20px;"));
     top->addWidget(_avatar);
     auto *names = new QVBoxLayout();
@@ -113,10 +111,10 @@ DoctorDetailPanel::DoctorDetailPanel(const DoctorModel &doctor, QWidget *parent)
     QPushButton *addSlots
         = iconTextButton(MaterialIcons::Glyph::add, tr("Add Slots"), Qt::white, "addSlotsButton", nullptr, _actions);
     QPushButton *edit
-        = iconTextButton(DoctorsGlyph::edit, tr("Edit"), kPrimary, "editDoctorButton", "outlined", _actions);
+        = iconTextButton(DoctorsGlyph::edit, tr("Edit"), AppTheme::current().primary, "editDoctorButton", "outlined", _actions);
     QPushButton *remove
-        = iconTextButton(DoctorsGlyph::deleteBin, tr("Delete"), kRed, "deleteDoctorButton", "outlined", _actions);
-    remove->setStyleSheet(QStringLiteral("QPushButton { color: #C62828; border-color: #C62828; }"));
+        = iconTextButton(DoctorsGlyph::deleteBin, tr("Delete"), AppTheme::current().dangerStrong, "deleteDoctorButton", "outlined", _actions);
+    AppTheme::setSheet(remove, QStringLiteral("QPushButton { color: @dangerStrong; border-color: @dangerStrong; }"));
     actions->addWidget(addSlots);
     actions->addWidget(edit);
     actions->addWidget(remove);
@@ -127,12 +125,12 @@ DoctorDetailPanel::DoctorDetailPanel(const DoctorModel &doctor, QWidget *parent)
     selection->setContentsMargins(0, 0, 0, 0);
     _selectedCount = plainLabel(_selectionBar, "selectedCount");
     QPushButton *cancelSelection = iconTextButton(
-        MaterialIcons::Glyph::close, tr("Cancel"), kPrimary, "cancelSelectionButton", "text", _selectionBar);
+        MaterialIcons::Glyph::close, tr("Cancel"), AppTheme::current().primary, "cancelSelectionButton", "text", _selectionBar);
     _deleteSelected
         = iconTextButton(DoctorsGlyph::deleteBin, tr("Delete"), Qt::white, "deleteSlotsButton", nullptr, _selectionBar);
-    _deleteSelected->setStyleSheet(
-        QStringLiteral("QPushButton { background: #C62828; color: white; } QPushButton:disabled { background: "
-                       "rgba(198,40,40,90); }"));
+    AppTheme::setSheet(_deleteSelected, 
+        QStringLiteral("QPushButton { background: @dangerStrong; color: white; } QPushButton:disabled { background: "
+                       "@dangerStrong:0.35; }"));
     selection->addWidget(_selectedCount);
     selection->addWidget(cancelSelection);
     selection->addWidget(_deleteSelected);
@@ -192,13 +190,13 @@ DoctorDetailPanel::MetaChip DoctorDetailPanel::_makeChip(char32_t glyph, const c
     MetaChip chip;
     chip.box = new QFrame(parent);
     chip.box->setObjectName(QLatin1String(name));
-    chip.box->setStyleSheet(
-        QStringLiteral("#%1 { background: rgba(107,114,128,20); border-radius: 8px; }").arg(QLatin1String(name)));
+    AppTheme::setSheet(chip.box, 
+        QStringLiteral("#%1 { background: @mutedText:0.08; border-radius: 8px; }").arg(QLatin1String(name)));
     auto *row = new QHBoxLayout(chip.box);
     row->setContentsMargins(8, 4, 10, 4);
     row->setSpacing(4);
     auto *icon = new QLabel(chip.box);
-    icon->setPixmap(MaterialIcons::pixmap(glyph, QColor(0x6B, 0x72, 0x80), 14));
+    icon->setPixmap(MaterialIcons::pixmap(glyph, AppTheme::current().mutedText, 14));
     chip.text = plainLabel(chip.box);
     chip.text->setObjectName(QLatin1String(name) + QStringLiteral("Text"));
     row->addWidget(icon);
@@ -219,7 +217,7 @@ DoctorDetailPanel::Tab DoctorDetailPanel::_makeTab(const QString &emptyText, con
     tab.select->setObjectName(prefix + QStringLiteral("SelectButton"));
     tab.select->setProperty("variant", QStringLiteral("text"));
     tab.select->setAutoDefault(false);
-    tab.refresh = MaterialIcons::iconButton(MaterialIcons::Glyph::refresh, kPrimary, tr("Refresh slots"),
+    tab.refresh = MaterialIcons::iconButton(MaterialIcons::Glyph::refresh, AppTheme::current().primary, tr("Refresh slots"),
         prefix + QStringLiteral("RefreshButton"), tab.page);
     tab.refresh->setFocusPolicy(Qt::TabFocus);
     header->addWidget(tab.select);
@@ -243,7 +241,7 @@ DoctorDetailPanel::Tab DoctorDetailPanel::_makeTab(const QString &emptyText, con
     emptyLayout->addStretch();
     auto *emptyIcon = new QLabel(emptyBox);
     emptyIcon->setAlignment(Qt::AlignCenter);
-    emptyIcon->setPixmap(MaterialIcons::pixmap(DoctorsGlyph::eventBusy, QColor(0x9C, 0xA3, 0xAF), 40));
+    emptyIcon->setPixmap(MaterialIcons::pixmap(DoctorsGlyph::eventBusy, AppTheme::current().faintText, 40));
     tab.empty = plainLabel(emptyBox);
     tab.empty->setObjectName(prefix + QStringLiteral("Empty"));
     tab.empty->setAlignment(Qt::AlignCenter);
@@ -336,7 +334,7 @@ void DoctorDetailPanel::_refreshSelection()
     for (Tab *tab : { &_currentTab, &_expiredTab }) {
         tab->select->setText(active ? tr("Select all") : tr("Select"));
         tab->select->setIcon(
-            MaterialIcons::icon(active ? DoctorsGlyph::checkBox : DoctorsGlyph::checkBoxBlank, kPrimary, 18));
+            MaterialIcons::icon(active ? DoctorsGlyph::checkBox : DoctorsGlyph::checkBoxBlank, AppTheme::current().primary, 18));
         tab->board->setSelection(active, _selection.ids());
     }
 }

@@ -57,7 +57,7 @@ Field makeField(const QString &label, const QString &hint, char32_t glyph, const
     f.problem->setTextFormat(Qt::PlainText);
     f.problem->setWordWrap(true);
     QPalette errorPalette = f.problem->palette();
-    errorPalette.setColor(QPalette::WindowText, QColor(0xC62828));
+    errorPalette.setColor(QPalette::WindowText, AppTheme::current().dangerStrong);
     f.problem->setPalette(errorPalette);
     f.problem->hide();
     layout->addWidget(caption);
@@ -83,7 +83,7 @@ DoctorFormDialog::DoctorFormDialog(const std::optional<DoctorModel> &doctor, QWi
     icon->setFixedSize(40, 40);
     icon->setAlignment(Qt::AlignCenter);
     icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::localHospital, AppTheme::brandPrimary(), 22));
-    icon->setStyleSheet(QStringLiteral("background: rgba(15,157,122,26); border-radius: 10px;"));
+    AppTheme::setSheet(icon, QStringLiteral("background: @primary:0.1; border-radius: 10px;"));
     titleRow->addWidget(icon);
     auto *titleLabel = new QLabel(this);
     titleLabel->setObjectName(QStringLiteral("dialogTitle"));

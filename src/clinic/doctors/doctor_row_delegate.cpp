@@ -10,9 +10,6 @@
 namespace
 {
 
-const QColor kPrimary(0x0F, 0x9D, 0x7A);
-const QColor kGreen(0x10, 0xB9, 0x81);
-const QColor kGrey(0x6B, 0x72, 0x80);
 
 } // namespace
 
@@ -36,10 +33,10 @@ void DoctorRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(option.rect).adjusted(8, 4, -8, -4);
-    QColor tint = kPrimary;
+    QColor tint = AppTheme::current().primary;
     tint.setAlphaF(0.08);
     p->setBrush(selected ? tint : colors.card);
-    p->setPen(selected ? QPen(kPrimary, 1.5) : QPen(QColor(0xE5, 0xE7, 0xEB), 1));
+    p->setPen(selected ? QPen(AppTheme::current().primary, 1.5) : QPen(AppTheme::current().border, 1));
     p->drawRoundedRect(card, 10, 10);
     if (current) {
         p->setBrush(Qt::NoBrush);
@@ -50,7 +47,7 @@ void DoctorRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     const QString title = index.data(Qt::DisplayRole).toString();
     const QString name = index.data(DoctorListModel::NameRole).toString();
     const QRectF avatar(card.left() + 12, card.center().y() - 20, 40, 40);
-    QColor avatarFill = kPrimary;
+    QColor avatarFill = AppTheme::current().primary;
     avatarFill.setAlphaF(0.14);
     p->setPen(Qt::NoPen);
     p->setBrush(avatarFill);
@@ -58,13 +55,13 @@ void DoctorRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     QFont bold = option.font;
     bold.setBold(true);
     p->setFont(bold);
-    p->setPen(kPrimary);
+    p->setPen(AppTheme::current().primary);
     p->drawText(avatar, Qt::AlignCenter, name.isEmpty() ? QStringLiteral("D") : name.left(1).toUpper());
 
     const int today = index.data(DoctorListModel::TodayRole).toInt();
     const qreal right = card.right() - 12;
     const QRectF chevron(right - 20, card.center().y() - 10, 20, 20);
-    MaterialIcons::paint(*p, chevron, DoctorsGlyph::chevronRight, kGrey, 20);
+    MaterialIcons::paint(*p, chevron, DoctorsGlyph::chevronRight, AppTheme::current().mutedText, 20);
     qreal textRight = chevron.left() - 8;
     QFont small = option.font;
     small.setPointSizeF(small.pointSizeF() * 0.85);
@@ -72,13 +69,13 @@ void DoctorRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
         const QString chipText = QStringLiteral("%1 today").arg(today);
         const qreal w = QFontMetricsF(small).horizontalAdvance(chipText) + 16;
         const QRectF chip(textRight - w, card.center().y() - 11, w, 22);
-        QColor chipFill = kGreen;
+        QColor chipFill = AppTheme::current().success;
         chipFill.setAlphaF(0.14);
         p->setPen(Qt::NoPen);
         p->setBrush(chipFill);
         p->drawRoundedRect(chip, 11, 11);
         p->setFont(small);
-        p->setPen(kGreen.darker(130));
+        p->setPen(AppTheme::current().success.darker(130));
         p->drawText(chip, Qt::AlignCenter, chipText);
         textRight = chip.left() - 8;
     }
@@ -94,13 +91,13 @@ void DoctorRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     p->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter, elidedTitle);
     const qreal dotX = textLeft + boldMetrics.horizontalAdvance(elidedTitle) + 6;
     p->setPen(Qt::NoPen);
-    p->setBrush(index.data(DoctorListModel::ActiveRole).toBool() ? kGreen : kGrey);
+    p->setBrush(index.data(DoctorListModel::ActiveRole).toBool() ? AppTheme::current().success : AppTheme::current().mutedText);
     p->drawEllipse(QRectF(dotX, titleRect.center().y() - 4, 8, 8));
 
     const QString detail = index.data(DoctorListModel::DetailRole).toString();
     if (!detail.isEmpty()) {
         p->setFont(small);
-        p->setPen(kGrey);
+        p->setPen(AppTheme::current().mutedText);
         const QFontMetricsF smallMetrics(small);
         p->drawText(QRectF(textLeft, titleRect.bottom() + 4, textRight - textLeft, smallMetrics.height()),
             Qt::AlignLeft | Qt::AlignVCenter,

@@ -1,4 +1,5 @@
 #include "doctors_section.h"
+#include "app_theme.h"
 
 #include "app_context.h"
 #include "auth_provider.h"
@@ -29,8 +30,6 @@
 namespace
 {
 
-const QColor kPrimary(0x0F, 0x9D, 0x7A);
-const QColor kFaded(0x9C, 0xA3, 0xAF);
 
 QLabel *plainLabel(QWidget *parent, const char *name)
 {
@@ -100,7 +99,7 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     bold.setPointSizeF(bold.pointSizeF() * 1.2);
     _title->setFont(bold);
     QToolButton *refresh = MaterialIcons::iconButton(
-        MaterialIcons::Glyph::refresh, kPrimary, tr("Refresh"), QStringLiteral("refreshButton"), _listPane);
+        MaterialIcons::Glyph::refresh, AppTheme::current().primary, tr("Refresh"), QStringLiteral("refreshButton"), _listPane);
     refresh->setFocusPolicy(Qt::TabFocus);
     auto *add = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::add, Qt::white, 18), tr("Add"), _listPane);
     add->setObjectName(QStringLiteral("addDoctorButton"));
@@ -115,7 +114,7 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     _search->setPlaceholderText(tr("Search name, specialization, mobile\u2026"));
     _search->setAccessibleName(tr("Search doctors"));
     _search->setClearButtonEnabled(true);
-    _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, kFaded, 18), QLineEdit::LeadingPosition);
+    _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().faintText, 18), QLineEdit::LeadingPosition);
     _search->installEventFilter(this);
     listLayout->addWidget(_search);
 
@@ -128,20 +127,20 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
 
     _error = plainLabel(_body, "doctorsError");
     QPalette errorPalette = _error->palette();
-    errorPalette.setColor(QPalette::WindowText, QColor(0xC6, 0x28, 0x28));
+    errorPalette.setColor(QPalette::WindowText, AppTheme::current().dangerStrong);
     _error->setPalette(errorPalette);
     auto *retry = new QPushButton(tr("Retry"), _body);
     retry->setObjectName(QStringLiteral("retryButton"));
     retry->setAutoDefault(false);
     auto *errorPage = centred(
-        _body, { iconLabel(MaterialIcons::Glyph::errorOutline, QColor(0xC6, 0x28, 0x28), 40, _body), _error, retry });
+        _body, { iconLabel(MaterialIcons::Glyph::errorOutline, AppTheme::current().dangerStrong, 40, _body), _error, retry });
 
     _empty = plainLabel(_body, "doctorsEmpty");
     _empty->setText(tr("No doctors yet"));
     QLabel *emptyHint = plainLabel(_body, "doctorsEmptyHint");
     emptyHint->setText(tr("Click \"Add\" to add your first doctor"));
     auto *emptyPage
-        = centred(_body, { iconLabel(MaterialIcons::Glyph::localHospital, kFaded, 48, _body), _empty, emptyHint });
+        = centred(_body, { iconLabel(MaterialIcons::Glyph::localHospital, AppTheme::current().faintText, 48, _body), _empty, emptyHint });
 
     _noMatch = plainLabel(_body, "doctorsNoMatch");
     _noMatch->setText(tr("No doctors match your search"));
@@ -173,7 +172,7 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     _divider = new QFrame(this);
     _divider->setObjectName(QStringLiteral("doctorsDivider"));
     _divider->setFixedWidth(1);
-    _divider->setStyleSheet(QStringLiteral("background: rgba(107,114,128,60);"));
+    AppTheme::setSheet(_divider, QStringLiteral("background: @mutedText:0.24;"));
     layout->addWidget(_divider);
 
     // The detail side.
@@ -188,7 +187,7 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     auto *backLayout = new QHBoxLayout(_backBar);
     backLayout->setContentsMargins(8, 8, 12, 8);
     QToolButton *back = MaterialIcons::iconButton(
-        DoctorsGlyph::arrowBack, kPrimary, tr("Back to doctors"), QStringLiteral("backButton"), _backBar);
+        DoctorsGlyph::arrowBack, AppTheme::current().primary, tr("Back to doctors"), QStringLiteral("backButton"), _backBar);
     back->setFocusPolicy(Qt::TabFocus);
     _backTitle = new ElidedLabel(_backBar);
     _backTitle->setObjectName(QStringLiteral("backTitle"));
@@ -201,7 +200,7 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     _detail = new QStackedWidget(detailSide);
     QLabel *prompt = plainLabel(_detail, "selectPrompt");
     prompt->setText(tr("Select a doctor to view details"));
-    _prompt = centred(_detail, { iconLabel(MaterialIcons::Glyph::localHospital, kFaded, 56, _detail), prompt });
+    _prompt = centred(_detail, { iconLabel(MaterialIcons::Glyph::localHospital, AppTheme::current().faintText, 56, _detail), prompt });
     _detail->addWidget(_prompt);
     detailLayout->addWidget(_detail, 1);
     layout->addWidget(detailSide, 1);

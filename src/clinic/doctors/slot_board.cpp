@@ -22,10 +22,6 @@ constexpr int kHeaderHeight = 26;
 constexpr int kIconSize = 16;
 constexpr int kChipPadding = 10;
 
-const QColor kPrimary(0x0F, 0x9D, 0x7A);
-const QColor kRed(0xEF, 0x44, 0x44);
-const QColor kGrey(0x6B, 0x72, 0x80);
-const QColor kMint(0x4E, 0xCC, 0xA8);
 
 QColor faded(QColor c, double alpha)
 {
@@ -145,13 +141,13 @@ void SlotBoard::paintEvent(QPaintEvent *)
         const int labelWidth = QFontMetrics(bold).horizontalAdvance(h.label) + 16;
         const QRect label(kMargin, h.y, labelWidth, kHeaderHeight - 4);
         p.setPen(Qt::NoPen);
-        p.setBrush(faded(kPrimary, 0.12));
+        p.setBrush(faded(AppTheme::current().primary, 0.12));
         p.drawRoundedRect(label, 6, 6);
         p.setFont(bold);
-        p.setPen(kPrimary);
+        p.setPen(AppTheme::current().primary);
         p.drawText(label, Qt::AlignCenter, h.label);
         p.setFont(small);
-        p.setPen(kGrey);
+        p.setPen(AppTheme::current().mutedText);
         p.drawText(QRect(label.right() + 8, h.y, 200, kHeaderHeight - 4), Qt::AlignVCenter | Qt::AlignLeft, h.date);
     }
 
@@ -163,22 +159,22 @@ void SlotBoard::paintEvent(QPaintEvent *)
         QColor fill, border, text;
         qreal borderWidth = 1;
         if (selected) {
-            fill = faded(kPrimary, 0.15);
-            border = kPrimary;
-            text = kPrimary;
+            fill = faded(AppTheme::current().primary, 0.15);
+            border = AppTheme::current().primary;
+            text = AppTheme::current().primary;
             borderWidth = 2;
         } else if (s.isBooked) {
-            fill = faded(kRed, 0.08);
-            border = faded(kRed, 0.3);
-            text = kRed;
+            fill = faded(AppTheme::current().error, 0.08);
+            border = faded(AppTheme::current().error, 0.3);
+            text = AppTheme::current().error;
         } else if (s.hasCancelledBooking) {
-            fill = faded(kGrey, 0.08);
-            border = faded(kGrey, 0.3);
-            text = kGrey;
+            fill = faded(AppTheme::current().mutedText, 0.08);
+            border = faded(AppTheme::current().mutedText, 0.3);
+            text = AppTheme::current().mutedText;
         } else {
-            fill = faded(kMint, 0.10);
-            border = faded(kMint, 0.3);
-            text = kPrimary;
+            fill = faded(AppTheme::current().primaryPale, 0.10);
+            border = faded(AppTheme::current().primaryPale, 0.3);
+            text = AppTheme::current().primary;
         }
         const QRectF r = QRectF(c.rect).adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
         p.setBrush(fill);
@@ -193,7 +189,7 @@ void SlotBoard::paintEvent(QPaintEvent *)
         const int iconY = c.rect.top() + (kChipHeight - kIconSize) / 2;
         if (_selecting && !s.isBooked) {
             MaterialIcons::paint(p, QRectF(x, iconY, kIconSize, kIconSize),
-                selected ? DoctorsGlyph::checkBox : DoctorsGlyph::checkBoxBlank, selected ? kPrimary : kGrey,
+                selected ? DoctorsGlyph::checkBox : DoctorsGlyph::checkBoxBlank, selected ? AppTheme::current().primary : AppTheme::current().mutedText,
                 kIconSize);
             x += kIconSize + 4;
         }
@@ -211,7 +207,7 @@ void SlotBoard::paintEvent(QPaintEvent *)
 
     if (!_footer.isEmpty()) {
         p.setFont(small);
-        p.setPen(kGrey);
+        p.setPen(AppTheme::current().mutedText);
         p.drawText(QRect(0, _footerY, viewport()->width(), kHeaderHeight), Qt::AlignCenter, _footer);
     }
 }

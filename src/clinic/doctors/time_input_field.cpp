@@ -1,4 +1,5 @@
 #include "time_input_field.h"
+#include "app_theme.h"
 
 #include "doctors_glyphs.h"
 #include "material_icons.h"
@@ -46,9 +47,9 @@ TimeInputField::TimeInputField(const QString &label, const QString &hint, QWidge
         b->setAutoRaise(false);
         b->setFocusPolicy(Qt::TabFocus);
         b->setMinimumSize(40, 32);
-        b->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid rgba(107,114,128,90); border-radius: 6px; "
-                                        "padding: 2px 6px; } QToolButton:checked { background: #0F9D7A; "
-                                        "color: white; border-color: #0F9D7A; }"));
+        AppTheme::setSheet(b, QStringLiteral("QToolButton { border: 1px solid @mutedText:0.35; border-radius: 6px; "
+                                        "padding: 2px 6px; } QToolButton:checked { background: @primary; "
+                                        "color: white; border-color: @primary; }"));
         return b;
     };
     _am = makeToggle(tr("AM"), "amButton");
@@ -66,7 +67,7 @@ TimeInputField::TimeInputField(const QString &label, const QString &hint, QWidge
     _problem->setObjectName(QStringLiteral("timeProblem"));
     _problem->setTextFormat(Qt::PlainText);
     QPalette errorPalette = _problem->palette();
-    errorPalette.setColor(QPalette::WindowText, QColor(0xC62828));
+    errorPalette.setColor(QPalette::WindowText, AppTheme::current().dangerStrong);
     _problem->setPalette(errorPalette);
     _problem->hide();
     layout->addWidget(_problem);

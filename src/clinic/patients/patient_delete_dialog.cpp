@@ -1,4 +1,5 @@
 #include "patient_delete_dialog.h"
+#include "app_theme.h"
 
 #include "outside_click_closer.h"
 
@@ -37,7 +38,7 @@ PatientDeleteDialog::PatientDeleteDialog(const QString &patientName, QWidget *pa
     _delete = new QPushButton(tr("Delete"), this);
     _delete->setObjectName(QStringLiteral("confirmDeleteButton"));
     _delete->setAutoDefault(false);
-    _delete->setStyleSheet(QStringLiteral("QPushButton { background-color: #EF4444; color: white; }"));
+    AppTheme::setSheet(_delete, QStringLiteral("QPushButton { background-color: @error; color: white; }"));
     buttons->addStretch();
     buttons->addWidget(_cancel);
     buttons->addWidget(_delete);

@@ -29,8 +29,6 @@
 namespace
 {
 
-const QColor kGrey(0x6B, 0x72, 0x80);
-const QColor kRed(0xEF, 0x44, 0x44);
 
 enum HistoryPage { LoadingPage, ListPage, EmptyPage, FailedPage };
 
@@ -55,7 +53,7 @@ QFrame *card(QWidget *parent)
     auto *frame = new QFrame(parent);
     frame->setProperty("card", true);
     frame->setFrameShape(QFrame::NoFrame);
-    frame->setStyleSheet(QStringLiteral("QFrame[card=\"true\"] { border: 1px solid #E5E7EB; }"));
+    AppTheme::setSheet(frame, QStringLiteral("QFrame[card=\"true\"] { border: 1px solid @border; }"));
     return frame;
 }
 
@@ -65,12 +63,12 @@ QWidget *chip(const char *objectName, char32_t glyph, const QString &text, QWidg
     auto *box = new QFrame(parent);
     box->setObjectName(QString::fromLatin1(objectName));
     box->setAccessibleName(text);
-    box->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: rgba(107, 114, 128, 26); border-radius: 8px; }")
+    AppTheme::setSheet(box, QStringLiteral("QFrame#%1 { background-color: @mutedText:0.1; border-radius: 8px; }")
                            .arg(box->objectName()));
     auto *layout = new QHBoxLayout(box);
     layout->setContentsMargins(8, 4, 10, 4);
     layout->setSpacing(5);
-    layout->addWidget(iconLabel(glyph, kGrey, 15, box));
+    layout->addWidget(iconLabel(glyph, AppTheme::current().mutedText, 15, box));
     auto *label = plainLabel(text, box);
     label->setObjectName(QStringLiteral("chipText"));
     QFont f = label->font();
@@ -113,7 +111,7 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
     _avatar->setTextFormat(Qt::PlainText);
     _avatar->setFixedSize(56, 56);
     _avatar->setAlignment(Qt::AlignCenter);
-    _avatar->setStyleSheet(QStringLiteral("QLabel { background-color: rgba(15, 157, 122, 38); color: #0F9D7A;"
+    AppTheme::setSheet(_avatar, QStringLiteral("QLabel { background-color: @primary:0.15; color: @primary;"
                                           " border-radius: 28px; font-size: 22px; font-weight: 700; }"));
     top->addWidget(_avatar, 0, Qt::AlignTop);
 
@@ -131,7 +129,7 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
     _name->setFont(nameFont);
     _code = plainLabel(QString(), profile);
     _code->setObjectName(QStringLiteral("patientCode"));
-    _code->setStyleSheet(QStringLiteral("QLabel { background-color: rgba(15, 157, 122, 31); color: #0F9D7A;"
+    AppTheme::setSheet(_code, QStringLiteral("QLabel { background-color: @primary:0.12; color: @primary;"
                                         " border-radius: 6px; padding: 2px 8px; font-size: 11px; font-weight: 700; }"));
     nameRow->addWidget(_name);
     nameRow->addWidget(_code);
@@ -139,7 +137,7 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
     identity->addLayout(nameRow);
     auto *phoneRow = new QHBoxLayout();
     phoneRow->setSpacing(6);
-    phoneRow->addWidget(iconLabel(MaterialIcons::Glyph::phone, kGrey, 15, profile));
+    phoneRow->addWidget(iconLabel(MaterialIcons::Glyph::phone, AppTheme::current().mutedText, 15, profile));
     _mobile = plainLabel(QString(), profile);
     _mobile->setObjectName(QStringLiteral("patientMobile"));
     _mobile->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -151,11 +149,11 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
     _edit->setObjectName(QStringLiteral("editButton"));
     _edit->setProperty("variant", QStringLiteral("outlined"));
     _delete
-        = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::deleteOutline, kRed, 18), tr("Delete"), profile);
+        = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::deleteOutline, AppTheme::current().error, 18), tr("Delete"), profile);
     _delete->setObjectName(QStringLiteral("deleteButton"));
     _delete->setProperty("variant", QStringLiteral("outlined"));
-    _delete->setStyleSheet(QStringLiteral("QPushButton { color: #EF4444; border: 1px solid rgba(239, 68, 68, 128); }"
-                                          " QPushButton:disabled { color: rgba(239, 68, 68, 110); }"));
+    AppTheme::setSheet(_delete, QStringLiteral("QPushButton { color: @error; border: 1px solid @error:0.5; }"
+                                          " QPushButton:disabled { color: @error:0.43; }"));
     top->addWidget(_edit, 0, Qt::AlignTop);
     top->addWidget(_delete, 0, Qt::AlignTop);
     column->addLayout(top);
@@ -188,7 +186,7 @@ void PatientDetailPanel::_buildHistory(QVBoxLayout *layout)
     header->addWidget(title);
     _historyCount = plainLabel(QString(), historyCard);
     _historyCount->setObjectName(QStringLiteral("historyCount"));
-    _historyCount->setStyleSheet(QStringLiteral("QLabel { background-color: rgba(15, 157, 122, 31); color: #0F9D7A;"
+    AppTheme::setSheet(_historyCount, QStringLiteral("QLabel { background-color: @primary:0.12; color: @primary;"
                                                 " border-radius: 8px; padding: 1px 7px; font-size: 11px;"
                                                 " font-weight: 700; }"));
     header->addWidget(_historyCount);
@@ -196,11 +194,11 @@ void PatientDetailPanel::_buildHistory(QVBoxLayout *layout)
     _historyError = plainLabel(tr("Could not load the booking history"), historyCard);
     _historyError->setObjectName(QStringLiteral("historyError"));
     QPalette errorPalette = _historyError->palette();
-    errorPalette.setColor(QPalette::WindowText, kRed);
+    errorPalette.setColor(QPalette::WindowText, AppTheme::current().error);
     _historyError->setPalette(errorPalette);
     header->addWidget(_historyError);
     _historyRefresh = MaterialIcons::iconButton(
-        MaterialIcons::Glyph::refresh, kGrey, tr("Refresh history"), QStringLiteral("historyRefresh"), historyCard);
+        MaterialIcons::Glyph::refresh, AppTheme::current().mutedText, tr("Refresh history"), QStringLiteral("historyRefresh"), historyCard);
     _historyRefresh->setFocusPolicy(Qt::TabFocus);
     header->addWidget(_historyRefresh);
     column->addLayout(header);
@@ -238,7 +236,7 @@ void PatientDetailPanel::_buildHistory(QVBoxLayout *layout)
     auto *emptyLayout = new QVBoxLayout(empty);
     emptyLayout->addStretch();
     emptyLayout->addWidget(
-        iconLabel(MaterialIcons::Glyph::receiptLong, QColor(0x9C, 0xA3, 0xAF), 40, empty), 0, Qt::AlignCenter);
+        iconLabel(MaterialIcons::Glyph::receiptLong, AppTheme::current().faintText, 40, empty), 0, Qt::AlignCenter);
     auto *emptyText = plainLabel(tr("No bookings found for this patient"), empty);
     emptyText->setObjectName(QStringLiteral("historyEmptyText"));
     emptyText->setAlignment(Qt::AlignCenter);

@@ -1,4 +1,5 @@
 #include "patient_display.h"
+#include "app_theme.h"
 
 #include <QStringList>
 
@@ -47,14 +48,14 @@ QString registeredDate(const std::optional<QString> &createdAt)
 QColor historyStatusColor(const QString &status)
 {
     if (status == QLatin1String("pending"))
-        return QColor(0xF5, 0x9E, 0x0B);
+        return AppTheme::current().warning;
     if (status == QLatin1String("confirmed"))
-        return QColor(0x0F, 0x9D, 0x7A);
+        return AppTheme::current().primary;
     if (status == QLatin1String("completed"))
-        return QColor(0x10, 0xB9, 0x81);
+        return AppTheme::current().success;
     if (status == QLatin1String("cancelled"))
-        return QColor(0xEF, 0x44, 0x44);
-    return QColor(0x6B, 0x72, 0x80);
+        return AppTheme::current().error;
+    return AppTheme::current().mutedText;
 }
 
 QString historyTime(const QString &time)

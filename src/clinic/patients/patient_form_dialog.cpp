@@ -1,4 +1,5 @@
 #include "patient_form_dialog.h"
+#include "app_theme.h"
 
 #include "patient_provider.h"
 
@@ -41,7 +42,7 @@ QLabel *errorLabel(const char *objectName, QWidget *parent)
     auto *label = plainLabel(QString(), parent);
     label->setObjectName(QString::fromLatin1(objectName));
     QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, QColor(0xEF, 0x44, 0x44));
+    p.setColor(QPalette::WindowText, AppTheme::current().error);
     label->setPalette(p);
     QFont f = label->font();
     f.setPixelSize(12);
@@ -88,9 +89,9 @@ PatientFormDialog::PatientFormDialog(const std::optional<PatientModel> &patient,
     auto *titleIcon = new QLabel(this);
     titleIcon->setFixedSize(36, 36);
     titleIcon->setAlignment(Qt::AlignCenter);
-    titleIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::personAdd, QColor(0x3B, 0xAF, 0xDA), 22));
-    titleIcon->setStyleSheet(
-        QStringLiteral("QLabel { background-color: rgba(59, 175, 218, 38); border-radius: 8px; }"));
+    titleIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::personAdd, AppTheme::current().info, 22));
+    AppTheme::setSheet(titleIcon, 
+        QStringLiteral("QLabel { background-color: @info:0.15; border-radius: 8px; }"));
     auto *titleText = plainLabel(title, this);
     titleText->setObjectName(QStringLiteral("formTitle"));
     QFont titleFont = titleText->font();

@@ -59,12 +59,12 @@ void PatientHistoryDelegate::paint(
 {
     const AppTheme::Colors &colors = AppTheme::current();
     const QColor text = colors.onSurface.isValid() ? colors.onSurface : option.palette.color(QPalette::Text);
-    const QColor grey(0x6B, 0x72, 0x80);
+    const QColor grey = AppTheme::current().mutedText;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(option.rect).adjusted(1, kGap, -1, -kGap);
     const bool focused = option.state & QStyle::State_HasFocus;
-    painter->setPen(QPen(focused ? AppTheme::brandPrimary() : QColor(0xE5, 0xE7, 0xEB), 1));
+    painter->setPen(QPen(focused ? AppTheme::brandPrimary() : AppTheme::current().border, 1));
     painter->setBrush(colors.card);
     painter->drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 
@@ -116,7 +116,7 @@ void PatientHistoryDelegate::paint(
         const QString paid = index.data(PatientHistoryModel::PaidRole).toString();
         if (!paid.isEmpty()) {
             const QFontMetrics fm(body);
-            painter->setPen(QColor(0x10, 0xB9, 0x81));
+            painter->setPen(AppTheme::current().success);
             painter->drawText(QRectF(end + 14, top, std::max<qreal>(0, right - end - 14), kLine),
                 Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(paid, Qt::ElideRight, int(right - end - 14)));
         }
@@ -124,7 +124,7 @@ void PatientHistoryDelegate::paint(
     }
     const QString slot = index.data(PatientHistoryModel::SlotRole).toString();
     if (!slot.isEmpty()) {
-        const QColor blue(0x3B, 0xAF, 0xDA);
+        const QColor blue = AppTheme::current().info;
         iconText(painter, left, top, PatientGlyph::confirmationNumber, blue, slot, blue, right);
     }
     painter->restore();

@@ -28,8 +28,6 @@
 namespace
 {
 
-const QColor kGrey(0x6B, 0x72, 0x80);
-const QColor kMuted(0x9C, 0xA3, 0xAF);
 
 QLabel *plainLabel(const QString &text, QWidget *parent, const char *objectName = nullptr)
 {
@@ -55,7 +53,7 @@ QWidget *messagePage(char32_t glyph, const QString &text, const QString &hint, Q
     auto *page = new QWidget(parent);
     auto *layout = new QVBoxLayout(page);
     layout->addStretch();
-    layout->addWidget(iconLabel(glyph, kMuted, 48, page));
+    layout->addWidget(iconLabel(glyph, AppTheme::current().faintText, 48, page));
     auto *line = plainLabel(text, page);
     line->setAlignment(Qt::AlignCenter);
     line->setWordWrap(true);
@@ -69,7 +67,7 @@ QWidget *messagePage(char32_t glyph, const QString &text, const QString &hint, Q
         second->setAlignment(Qt::AlignCenter);
         second->setWordWrap(true);
         QPalette p = second->palette();
-        p.setColor(QPalette::WindowText, kGrey);
+        p.setColor(QPalette::WindowText, AppTheme::current().mutedText);
         second->setPalette(p);
         layout->addWidget(second);
     }
@@ -136,7 +134,7 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
     titleFont.setBold(true);
     _title->setFont(titleFont);
     _refreshButton = MaterialIcons::iconButton(
-        MaterialIcons::Glyph::refresh, kGrey, tr("Refresh"), QStringLiteral("refreshButton"), this);
+        MaterialIcons::Glyph::refresh, AppTheme::current().mutedText, tr("Refresh"), QStringLiteral("refreshButton"), this);
     _add = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::add, Qt::white, 18), tr("Add"), this);
     _add->setObjectName(QStringLiteral("addButton"));
     _add->setToolTip(tr("Add patient (Ctrl+N)"));
@@ -150,9 +148,9 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
     _search->setObjectName(QStringLiteral("searchField"));
     _search->setPlaceholderText(tr("Search name, mobile or code… (Enter)"));
     _search->setAccessibleName(tr("Search patients"));
-    _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, kGrey, 18), QLineEdit::LeadingPosition);
+    _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
     _clearSearch
-        = _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::close, kGrey, 16), QLineEdit::TrailingPosition);
+        = _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::close, AppTheme::current().mutedText, 16), QLineEdit::TrailingPosition);
     _clearSearch->setObjectName(QStringLiteral("clearSearch"));
     _clearSearch->setToolTip(tr("Clear search"));
     // The field shows the search the list is filtered by, also when it was
@@ -181,9 +179,9 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
     _sort->setCheckable(true);
     _sort->setToolTip(tr("Sort by bookings (high → low)"));
     _sort->setAccessibleName(tr("Sort by bookings (high → low)"));
-    _sort->setIcon(MaterialIcons::toggleIcon(PatientGlyph::sort, kGrey, Qt::white, 18));
-    _sort->setStyleSheet(
-        QStringLiteral("QToolButton { background: white; border: 1px solid #D1D5DB; border-radius: 8px;"
+    _sort->setIcon(MaterialIcons::toggleIcon(PatientGlyph::sort, AppTheme::current().mutedText, Qt::white, 18));
+    AppTheme::setSheet(_sort, 
+        QStringLiteral("QToolButton { background: @surface; border: 1px solid @borderStrong; border-radius: 8px;"
                        " padding: 4px; } QToolButton:checked { background: %1; border-color: %1; }")
             .arg(primary.name()));
     _clearFilters = new QPushButton(tr("Clear"), this);
@@ -206,7 +204,7 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
         f.setPixelSize(12);
         label->setFont(f);
         QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, kGrey);
+        p.setColor(QPalette::WindowText, AppTheme::current().mutedText);
         label->setPalette(p);
     }
     genderLabel->setBuddy(_gender);
@@ -223,7 +221,7 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
 
     _countLine = plainLabel(QString(), this, "countLine");
     QPalette countPalette = _countLine->palette();
-    countPalette.setColor(QPalette::WindowText, kGrey);
+    countPalette.setColor(QPalette::WindowText, AppTheme::current().mutedText);
     _countLine->setPalette(countPalette);
     layout->addWidget(_countLine);
 
@@ -242,12 +240,12 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
     auto *error = new QWidget(_body);
     auto *errorLayout = new QVBoxLayout(error);
     errorLayout->addStretch();
-    errorLayout->addWidget(iconLabel(MaterialIcons::Glyph::errorOutline, QColor(0xEF, 0x44, 0x44), 48, error));
+    errorLayout->addWidget(iconLabel(MaterialIcons::Glyph::errorOutline, AppTheme::current().error, 48, error));
     _errorText = plainLabel(QString(), error, "errorText");
     _errorText->setAlignment(Qt::AlignCenter);
     _errorText->setWordWrap(true);
     QPalette errorPalette = _errorText->palette();
-    errorPalette.setColor(QPalette::WindowText, QColor(0xEF, 0x44, 0x44));
+    errorPalette.setColor(QPalette::WindowText, AppTheme::current().error);
     _errorText->setPalette(errorPalette);
     errorLayout->addWidget(_errorText);
     auto *retry = new QPushButton(tr("Retry"), error);

@@ -50,7 +50,7 @@ void PatientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->drawRoundedRect(card, 10, 10);
         fill = tint;
     }
-    QPen border(selected ? primary : (current ? primary.lighter(140) : QColor(0xE5, 0xE7, 0xEB)));
+    QPen border(selected ? primary : (current ? primary.lighter(140) : AppTheme::current().border));
     border.setWidthF(selected ? 1.5 : 1.0);
     painter->setPen(border);
     painter->setBrush(fill);
@@ -72,7 +72,7 @@ void PatientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 
     // Chevron
     const QRectF chevron(card.right() - 32, card.center().y() - 10, 20, 20);
-    MaterialIcons::paint(*painter, chevron, PatientGlyph::chevronRight, QColor(0x9C, 0xA3, 0xAF), 20);
+    MaterialIcons::paint(*painter, chevron, PatientGlyph::chevronRight, AppTheme::current().faintText, 20);
 
     const qreal textLeft = avatar.right() + 12;
     const qreal textRight = chevron.left() - 8;
@@ -116,7 +116,7 @@ void PatientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     subFont.setPixelSize(12);
     const QFontMetrics subMetrics(subFont);
     painter->setFont(subFont);
-    painter->setPen(QColor(0x6B, 0x72, 0x80));
+    painter->setPen(AppTheme::current().mutedText);
     const QRectF subRect(
         textLeft, nameRect.bottom() + 4, std::max<qreal>(0, textRight - textLeft), subMetrics.height());
     painter->drawText(subRect, Qt::AlignLeft | Qt::AlignVCenter,

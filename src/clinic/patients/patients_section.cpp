@@ -1,4 +1,5 @@
 #include "patients_section.h"
+#include "app_theme.h"
 
 #include "patient_detail_panel.h"
 #include "patient_form_dialog.h"
@@ -47,7 +48,7 @@ PatientsSection::PatientsSection(QWidget *parent)
     _divider = new QFrame(this);
     _divider->setObjectName(QStringLiteral("paneDivider"));
     _divider->setFixedWidth(1);
-    _divider->setStyleSheet(QStringLiteral("QFrame { background-color: #E5E7EB; }"));
+    AppTheme::setSheet(_divider, QStringLiteral("QFrame { background-color: @border; }"));
     row->addWidget(_divider);
 
     auto *right = new QWidget(this);
@@ -60,7 +61,7 @@ PatientsSection::PatientsSection(QWidget *parent)
     _backBar->setObjectName(QStringLiteral("backBar"));
     auto *barLayout = new QHBoxLayout(_backBar);
     barLayout->setContentsMargins(8, 8, 16, 0);
-    _back = MaterialIcons::iconButton(PatientGlyph::arrowBack, QColor(0x37, 0x41, 0x51), tr("Back to patients"),
+    _back = MaterialIcons::iconButton(PatientGlyph::arrowBack, AppTheme::current().iconText, tr("Back to patients"),
         QStringLiteral("backButton"), _backBar);
     _back->setFocusPolicy(Qt::TabFocus);
     _backName = new ElidedLabel(_backBar);
@@ -82,12 +83,12 @@ PatientsSection::PatientsSection(QWidget *parent)
     promptLayout->addStretch();
     auto *promptIcon = new QLabel(prompt);
     promptIcon->setAlignment(Qt::AlignCenter);
-    promptIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::personSearch, QColor(0x9C, 0xA3, 0xAF), 64));
+    promptIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::personSearch, AppTheme::current().faintText, 64));
     auto *promptText = new QLabel(tr("Select a patient to view details"), prompt);
     promptText->setTextFormat(Qt::PlainText);
     promptText->setAlignment(Qt::AlignCenter);
     QPalette promptPalette = promptText->palette();
-    promptPalette.setColor(QPalette::WindowText, QColor(0x6B, 0x72, 0x80));
+    promptPalette.setColor(QPalette::WindowText, AppTheme::current().mutedText);
     promptText->setPalette(promptPalette);
     promptLayout->addWidget(promptIcon);
     promptLayout->addWidget(promptText);

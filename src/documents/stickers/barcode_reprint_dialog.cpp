@@ -1,4 +1,5 @@
 #include "barcode_reprint_dialog.h"
+#include "app_theme.h"
 
 #include "barcode_reprint_dialog_view.h"
 #include "reprint_rows.h"
@@ -33,9 +34,6 @@ namespace
 {
 
 constexpr char32_t kClearGlyph = 0xe14c;
-const QColor kTeal(0x0F, 0x9D, 0x7A);
-const QColor kRed(0xC6, 0x28, 0x28);
-const QColor kGrey(0x61, 0x61, 0x61);
 
 enum Column { TickColumn, NameColumn, CopiesColumn, ColumnCount };
 enum BodyPage { SpinnerPage, MessagePage, RowsPage };
@@ -68,7 +66,7 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
     root->setSizeConstraint(QLayout::SetMinAndMaxSize);
     auto *titleRow = new QHBoxLayout;
     auto *icon = new QLabel(this);
-    icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::qrCode, kTeal, 24));
+    icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::qrCode, AppTheme::current().primary, 24));
     auto *title = plainLabel(QStringLiteral("Reprint Barcodes"), this);
     QFont tf = title->font();
     tf.setPointSizeF(tf.pointSizeF() * 1.3);
@@ -82,7 +80,7 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
                                     "from the dropdown. Tick rows, set copies, then print or download an A4 PDF."),
             this);
     help->setWordWrap(true);
-    help->setStyleSheet(QStringLiteral("color:#616161;"));
+    AppTheme::setSheet(help, QStringLiteral("color:@mutedText;"));
     root->addWidget(help);
 
     auto *chips = new QHBoxLayout;
@@ -108,12 +106,12 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
     _searchCtrl->setObjectName(QStringLiteral("searchField"));
     _searchCtrl->setPlaceholderText(QStringLiteral("Medicine or batch\u2026"));
     _searchCtrl->setAccessibleName(QStringLiteral("Search stock"));
-    _searchCtrl->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, kGrey, 18), QLineEdit::LeadingPosition);
+    _searchCtrl->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
     searchLabel->setBuddy(_searchCtrl);
     searchColumn->addWidget(searchLabel);
     searchColumn->addWidget(_searchCtrl);
     _searchButton = new QPushButton(
-        MaterialIcons::icon(MaterialIcons::Glyph::search, kTeal, 18), QStringLiteral("Search"), _stockBar);
+        MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().primary, 18), QStringLiteral("Search"), _stockBar);
     _searchButton->setObjectName(QStringLiteral("searchButton"));
     _searchButton->setProperty("variant", QStringLiteral("outlined"));
     _searchSpinner = new BusySpinner(_searchButton);
@@ -133,11 +131,11 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
     _billCtrl->setObjectName(QStringLiteral("billField"));
     _billCtrl->setPlaceholderText(QStringLiteral("Type invoice no or distributor\u2026"));
     _billCtrl->setAccessibleName(QStringLiteral("Purchase bill"));
-    _billCtrl->addAction(MaterialIcons::icon(MaterialIcons::Glyph::receiptLong, kGrey, 18), QLineEdit::LeadingPosition);
+    _billCtrl->addAction(MaterialIcons::icon(MaterialIcons::Glyph::receiptLong, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
     billLabel->setBuddy(_billCtrl);
     _billSpinner = new BusySpinner(_billBar);
     _billSpinner->setDiameter(16, 2);
-    _billClear = new QPushButton(MaterialIcons::icon(kClearGlyph, kGrey, 16), QString(), _billBar);
+    _billClear = new QPushButton(MaterialIcons::icon(kClearGlyph, AppTheme::current().mutedText, 16), QString(), _billBar);
     _billClear->setObjectName(QStringLiteral("clearBillButton"));
     _billClear->setToolTip(QStringLiteral("Clear bill"));
     _billClear->setAccessibleName(QStringLiteral("Clear bill"));
@@ -157,7 +155,7 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
     _billCard = new QWidget(_billBar);
     _billCard->setObjectName(QStringLiteral("billCard"));
     _billCard->setAttribute(Qt::WA_StyledBackground);
-    _billCard->setStyleSheet(QStringLiteral("#billCard{background:#E0F2EE;border-radius:8px;}"));
+    AppTheme::setSheet(_billCard, QStringLiteral("#billCard{background:@primaryTint;border-radius:8px;}"));
     auto *cardLayout = new QHBoxLayout(_billCard);
     auto *cardText = new QVBoxLayout;
     _billCardTitle = plainLabel(QString(), _billCard);
@@ -195,7 +193,7 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
     _bodyMessage = plainLabel(QString(), _body);
     _bodyMessage->setObjectName(QStringLiteral("bodyMessage"));
     _bodyMessage->setAlignment(Qt::AlignCenter);
-    _bodyMessage->setStyleSheet(QStringLiteral("color:#757575;"));
+    AppTheme::setSheet(_bodyMessage, QStringLiteral("color:@mutedText;"));
     _body->addWidget(_bodyMessage);
     auto *rowsPage = new QWidget(_body);
     auto *rowsLayout = new QVBoxLayout(rowsPage);
@@ -238,7 +236,7 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
     _close->setObjectName(QStringLiteral("closeButton"));
     _close->setProperty("variant", QStringLiteral("text"));
     _downloadButton = new QPushButton(
-        MaterialIcons::icon(MaterialIcons::Glyph::pictureAsPdf, kTeal, 18), QStringLiteral("Download PDF"), this);
+        MaterialIcons::icon(MaterialIcons::Glyph::pictureAsPdf, AppTheme::current().primary, 18), QStringLiteral("Download PDF"), this);
     _downloadButton->setObjectName(QStringLiteral("downloadButton"));
     _downloadButton->setProperty("variant", QStringLiteral("outlined"));
     _printButton = new QPushButton(
@@ -558,7 +556,7 @@ void BarcodeReprintDialog::_fillBillModel()
 {
     _billModel->clear();
     for (const QJsonObject &bill : std::as_const(_bills)) {
-        auto *item = new QStandardItem(MaterialIcons::icon(MaterialIcons::Glyph::receipt, kTeal, 18), billTitle(bill));
+        auto *item = new QStandardItem(MaterialIcons::icon(MaterialIcons::Glyph::receipt, AppTheme::current().primary, 18), billTitle(bill));
         item->setData(billSub(bill), StickerRowDelegate::SubtitleRole);
         item->setEditable(false);
         _billModel->appendRow(item);
@@ -589,7 +587,7 @@ void BarcodeReprintDialog::_fillRowModel()
         name->setEditable(false);
         name->setData(ReprintRows::subtitle(row, _kind()), StickerRowDelegate::SubtitleRole);
         if (!tickable)
-            name->setData(kRed, StickerRowDelegate::SubtitleColorRole);
+            name->setData(AppTheme::current().dangerStrong, StickerRowDelegate::SubtitleColorRole);
         name->setData(!ReprintRows::hasCode(row), StickerRowDelegate::NewBadgeRole);
         auto *copies = new QStandardItem(_copiesText(row));
         copies->setTextAlignment(Qt::AlignCenter);

@@ -1,4 +1,5 @@
 #include "sticker_print_dialog.h"
+#include "app_theme.h"
 
 #include "sticker_count.h"
 #include "sticker_print_dialog_view.h"
@@ -30,9 +31,6 @@ namespace
 {
 
 constexpr char32_t kTicketGlyph = 0xe638;
-const QColor kTeal(0x0F, 0x9D, 0x7A);
-const QColor kRed(0xC6, 0x28, 0x28);
-const QColor kGreen(0x2E, 0x7D, 0x32);
 
 enum Column { NameColumn, PriceColumn, CountColumn, ColumnCount };
 
@@ -56,10 +54,10 @@ StickerPrintDialog::StickerPrintDialog(QList<StickerLabel> labels, QWidget *pare
     auto *root = new QVBoxLayout(this);
     auto *titleRow = new QHBoxLayout;
     auto *tile = new QLabel(this);
-    tile->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::qrCode, kTeal, 22));
+    tile->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::qrCode, AppTheme::current().primary, 22));
     tile->setFixedSize(36, 36);
     tile->setAlignment(Qt::AlignCenter);
-    tile->setStyleSheet(QStringLiteral("background:#E0F2EE;border-radius:8px;"));
+    AppTheme::setSheet(tile, QStringLiteral("background:@primaryTint;border-radius:8px;"));
     auto *title = new QLabel(QStringLiteral("Barcode Stickers"), this);
     title->setTextFormat(Qt::PlainText);
     QFont tf = title->font();
@@ -87,13 +85,13 @@ StickerPrintDialog::StickerPrintDialog(QList<StickerLabel> labels, QWidget *pare
     auto *errorPage = new QWidget(_stack);
     auto *errorLayout = new QVBoxLayout(errorPage);
     auto *errorIcon = new QLabel(errorPage);
-    errorIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, kRed, 40));
+    errorIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, AppTheme::current().dangerStrong, 40));
     _errorText = new QLabel(errorPage);
     _errorText->setObjectName(QStringLiteral("errorText"));
     _errorText->setTextFormat(Qt::PlainText);
     _errorText->setWordWrap(true);
     _errorText->setAlignment(Qt::AlignCenter);
-    _errorText->setStyleSheet(QStringLiteral("color:#C62828;"));
+    AppTheme::setSheet(_errorText, QStringLiteral("color:@dangerStrong;"));
     _retry = new QPushButton(QStringLiteral("Retry"), errorPage);
     _retry->setObjectName(QStringLiteral("retryButton"));
     errorLayout->addStretch();
@@ -110,7 +108,7 @@ StickerPrintDialog::StickerPrintDialog(QList<StickerLabel> labels, QWidget *pare
     _notice->setObjectName(QStringLiteral("notice"));
     _notice->setTextFormat(Qt::PlainText);
     _notice->setWordWrap(true);
-    _notice->setStyleSheet(QStringLiteral("background:#E8F5E9;color:#2E7D32;border-radius:6px;padding:8px;"));
+    AppTheme::setSheet(_notice, QStringLiteral("background:@successTint;color:@successStrong;border-radius:6px;padding:8px;"));
     _model = new QStandardItemModel(0, ColumnCount, this);
     _model->setHorizontalHeaderLabels({ QStringLiteral("Medicine"), QStringLiteral("MRP"), QStringLiteral("Strips") });
     _list = new QTableView(listPage);
@@ -131,7 +129,7 @@ StickerPrintDialog::StickerPrintDialog(QList<StickerLabel> labels, QWidget *pare
     _close->setObjectName(QStringLiteral("closeButton"));
     _close->setProperty("variant", QStringLiteral("text"));
     _downloadButton = new QPushButton(
-        MaterialIcons::icon(MaterialIcons::Glyph::fileDownload, kTeal, 18), QStringLiteral("Download PDF"), this);
+        MaterialIcons::icon(MaterialIcons::Glyph::fileDownload, AppTheme::current().primary, 18), QStringLiteral("Download PDF"), this);
     _downloadButton->setObjectName(QStringLiteral("downloadButton"));
     _downloadButton->setProperty("variant", QStringLiteral("outlined"));
     _printButton = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::print, Qt::white, 18), QString(), this);
@@ -158,7 +156,7 @@ void StickerPrintDialog::_fillList()
 {
     _model->removeRows(0, _model->rowCount());
     for (const StickerLabel &label : std::as_const(_labels)) {
-        auto *name = new QStandardItem(MaterialIcons::icon(kTicketGlyph, kTeal, 18), label.itemName());
+        auto *name = new QStandardItem(MaterialIcons::icon(kTicketGlyph, AppTheme::current().primary, 18), label.itemName());
         name->setEditable(false);
         const QString line = label.batchLine();
         name->setData(line.isEmpty() ? label.barcode() : line + QStringLiteral(" \u2022 ") + label.barcode(),

@@ -1,4 +1,5 @@
 #include "sticker_row_delegate.h"
+#include "app_theme.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -10,8 +11,6 @@
 namespace
 {
 
-const QColor kGrey(0x75, 0x75, 0x75);
-const QColor kAmber(0xFF, 0xA0, 0x00);
 
 } // namespace
 
@@ -77,7 +76,7 @@ void StickerRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const QString badgeText = QStringLiteral("new");
     const int badgeWidth = badge ? badgeMetrics.horizontalAdvance(badgeText) + 10 : 0;
     painter->setFont(subFont);
-    painter->setPen(subColor.isValid() ? subColor.value<QColor>() : kGrey);
+    painter->setPen(subColor.isValid() ? subColor.value<QColor>() : AppTheme::current().mutedText);
     const QRect subRect(text.left(), nameRect.bottom() + 2, text.width() - badgeWidth - 6, subMetrics.height());
     const QString shown = subMetrics.elidedText(sub, Qt::ElideRight, subRect.width());
     painter->drawText(subRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
@@ -86,10 +85,10 @@ void StickerRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
             subRect.left() + subMetrics.horizontalAdvance(shown) + 6, subRect.top(), badgeWidth, subRect.height());
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(kAmber.lighter(170));
+        painter->setBrush(AppTheme::current().warning.lighter(170));
         painter->drawRoundedRect(pill, 4, 4);
         painter->setFont(badgeFont);
-        painter->setPen(kAmber.darker(160));
+        painter->setPen(AppTheme::current().warning.darker(160));
         painter->drawText(pill, Qt::AlignCenter, badgeText);
     }
     painter->restore();

@@ -1,4 +1,5 @@
 #include "sticker_sheet.h"
+#include "app_theme_documents.h"
 
 #include "code128.h"
 #include "paged_document.h"
@@ -38,9 +39,7 @@ constexpr double kSmallSize = 5;
 constexpr double kSpace = 1;
 constexpr double kCodeGap = 3;
 
-const QColor kBorder(97, 97, 97);
-const QColor kInk(33, 33, 33);
-const QColor kGrey(97, 97, 97);
+using namespace DocumentColors::StickerSheet;
 
 double contentWidth()
 {

@@ -1,4 +1,5 @@
 #include "distributor_ledger_dialog.h"
+#include "app_theme.h"
 
 #include "statement_dialog_parts.h"
 #include "statement_list.h"
@@ -52,7 +53,7 @@ DistributorLedgerDialog::DistributorLedgerDialog(const DistributorModel &distrib
         _totals[i]->setAlignment(Qt::AlignCenter);
         auto *caption = new QLabel(QLatin1String(kColumns[i].label), box);
         caption->setAlignment(Qt::AlignCenter);
-        caption->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+        caption->setProperty("tone", "caption");
         grid->addWidget(_totals[i], 0, i);
         grid->addWidget(caption, 1, i);
         grid->setColumnStretch(i, 1);
@@ -112,9 +113,9 @@ void DistributorLedgerDialog::_show()
         _totals[i]->setText(fmtMoney(value));
         const bool due = i == 3;
         const QString colour = !due ? QStringLiteral("palette(text)")
-            : value > 0             ? QStringLiteral("#EF4444")
-                                    : QStringLiteral("#16A34A");
-        _totals[i]->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(colour));
+            : value > 0             ? QStringLiteral("@error")
+                                    : QStringLiteral("@successText");
+        AppTheme::setSheet(_totals[i], QStringLiteral("font-weight: 700; color: %1;").arg(colour));
     }
     _list->clear();
     for (const Section &s : kSections) {

@@ -1,4 +1,5 @@
 #include "distributors_panel.h"
+#include "app_theme.h"
 
 #include "distributor_ledger_dialog.h"
 #include "distributor_purchases_dialog.h"
@@ -39,10 +40,6 @@ constexpr int kSubRole = Qt::UserRole + 3;
 constexpr int kDueRole = Qt::UserRole + 4;
 constexpr int kOwedRole = Qt::UserRole + 5;
 constexpr int kMenuWidth = 40;
-const QColor kTeal(0x0F, 0x9D, 0x7A);
-const QColor kRed(0xEF, 0x44, 0x44);
-const QColor kGreen(0x16, 0xA3, 0x4A);
-const QColor kGrey(0x6B, 0x72, 0x80);
 
 /// One distributor's card: initial, name, phone, bills and paid, the due on
 /// the right and the menu's three dots.
@@ -62,19 +59,19 @@ public:
         p->setRenderHint(QPainter::Antialiasing);
         const QRect r = option.rect.adjusted(4, 3, -4, -3);
         const bool current = option.state & QStyle::State_Selected;
-        p->setPen(current ? kTeal : QColor(0xE5, 0xE7, 0xEB));
-        p->setBrush(current ? QColor(0xE6, 0xF5, 0xF1) : option.palette.base().color());
+        p->setPen(current ? AppTheme::current().primary : AppTheme::current().border);
+        p->setBrush(current ? AppTheme::current().primaryTint : option.palette.base().color());
         p->drawRoundedRect(r, 8, 8);
 
         const QString name = index.data(kNameRole).toString();
         const QRect avatar(r.left() + 12, r.center().y() - 18, 36, 36);
         p->setPen(Qt::NoPen);
-        p->setBrush(QColor(0x0F, 0x9D, 0x7A, 40));
+        p->setBrush(AppTheme::withAlpha(AppTheme::current().primary, 40));
         p->drawEllipse(avatar);
         QFont bold = option.font;
         bold.setBold(true);
         p->setFont(bold);
-        p->setPen(kTeal);
+        p->setPen(AppTheme::current().primary);
         p->drawText(avatar, Qt::AlignCenter, name.isEmpty() ? QStringLiteral("D") : name.left(1).toUpper());
 
         const QFontMetrics fm(option.font);
@@ -91,7 +88,7 @@ public:
         p->drawText(QRect(text.left(), text.top(), text.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
             bfm.elidedText(name, Qt::ElideRight, text.width()));
         p->setFont(option.font);
-        p->setPen(kGrey);
+        p->setPen(AppTheme::current().mutedText);
         int y = text.top() + line;
         const QString phone = index.data(kPhoneRole).toString();
         if (!phone.isEmpty()) {
@@ -105,11 +102,11 @@ public:
         p->drawText(QRect(right.left(), right.top(), right.width(), line), Qt::AlignRight | Qt::AlignVCenter,
             QStringLiteral("Due"));
         p->setFont(bold);
-        p->setPen(index.data(kOwedRole).toBool() ? kRed : kGreen);
+        p->setPen(index.data(kOwedRole).toBool() ? AppTheme::current().error : AppTheme::current().successText);
         p->drawText(
             QRect(right.left(), right.top() + line, right.width(), line), Qt::AlignRight | Qt::AlignVCenter, due);
         MaterialIcons::paint(
-            *p, QRectF(menu.center().x() - 10, menu.center().y() - 10, 20, 20), InventoryGlyph::moreVert, kGrey, 20);
+            *p, QRectF(menu.center().x() - 10, menu.center().y() - 10, 20, 20), InventoryGlyph::moreVert, AppTheme::current().mutedText, 20);
         p->restore();
     }
 };
@@ -138,12 +135,12 @@ DistributorsPanel::DistributorsPanel(QWidget *parent)
     title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
     titles->addWidget(title);
     _total = plain(QStringLiteral("totalPayable"), header);
-    _total->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    _total->setProperty("tone", "muted");
     titles->addWidget(_total);
     h->addLayout(titles);
     h->addStretch(1);
     _refresh = MaterialIcons::iconButton(
-        MaterialIcons::Glyph::refresh, kTeal, QStringLiteral("Refresh"), QStringLiteral("refreshButton"), header);
+        MaterialIcons::Glyph::refresh, AppTheme::current().primary, QStringLiteral("Refresh"), QStringLiteral("refreshButton"), header);
     connect(_refresh, &QToolButton::clicked, this, &DistributorsPanel::reload);
     h->addWidget(_refresh);
     _add
@@ -163,7 +160,7 @@ DistributorsPanel::DistributorsPanel(QWidget *parent)
     _search->setAccessibleName(QStringLiteral("Search name or phone"));
     _search->setPlaceholderText(QStringLiteral("Search name or phone\u2026"));
     _search->setClearButtonEnabled(true);
-    _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, kGrey, 18), QLineEdit::LeadingPosition);
+    _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
     connect(_search, &QLineEdit::textChanged, this, &DistributorsPanel::_show);
     col->addWidget(_search);
 
@@ -181,11 +178,11 @@ DistributorsPanel::DistributorsPanel(QWidget *parent)
     auto *errorPage = new QWidget(_body);
     auto *ep = new QVBoxLayout(errorPage);
     auto *errIcon = new QLabel(errorPage);
-    errIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, kRed, 36));
+    errIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, AppTheme::current().error, 36));
     _errorText = plain(QStringLiteral("distributorsError"), errorPage);
     _errorText->setWordWrap(true);
     _errorText->setAlignment(Qt::AlignCenter);
-    _errorText->setStyleSheet(QStringLiteral("color: #EF4444;"));
+    _errorText->setProperty("tone", "danger");
     _retry = new QPushButton(QStringLiteral("Retry"), errorPage);
     _retry->setObjectName(QStringLiteral("retryButton"));
     connect(_retry, &QPushButton::clicked, this, &DistributorsPanel::reload);
@@ -360,7 +357,7 @@ void DistributorsPanel::_openMenu(int row, const QPoint &globalPos)
     for (const auto &[text, action] : entries) {
         QAction *a = menu->addAction(QString::fromLatin1(text));
         if (action == Action::remove)
-            a->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::deleteOutline, kRed, 18));
+            a->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::deleteOutline, AppTheme::current().error, 18));
         connect(a, &QAction::triggered, this, [this, action, distributor] { _run(action, distributor); });
     }
     menu->popup(globalPos);

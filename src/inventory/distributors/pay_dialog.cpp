@@ -1,4 +1,5 @@
 #include "pay_dialog.h"
+#include "app_theme.h"
 
 #include "distributor_rules.h"
 #include "unanswered_send.h"
@@ -32,7 +33,7 @@ const QString kNoAnswer = QStringLiteral("The server did not answer; the payment
 QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("font-size: 12px; color: #6B7280;"));
+    AppTheme::setSheet(l, QStringLiteral("font-size: 12px; color: @mutedText;"));
     return l;
 }
 
@@ -63,11 +64,11 @@ PayDialog::PayDialog(const DistributorModel &distributor, QWidget *parent)
     auto *due = new QLabel(QStringLiteral("Due: ") + fmtMoney(distributor.due), content);
     due->setObjectName(QStringLiteral("payDue"));
     due->setAlignment(Qt::AlignCenter);
-    due->setStyleSheet(QStringLiteral(
-        "background: rgba(239, 68, 68, 0.08); color: #EF4444; font-weight: 700; border-radius: 8px; padding: 10px;"));
+    AppTheme::setSheet(due, QStringLiteral(
+        "background: @error:0.08; color: @error; font-weight: 700; border-radius: 8px; padding: 10px;"));
     layout->addWidget(due);
 
-    const QColor iconColor(0x6B, 0x72, 0x80);
+    const QColor iconColor = AppTheme::current().mutedText;
     layout->addWidget(caption(QStringLiteral("Amount \u20B9 *"), content));
     _amount = new QLineEdit(content);
     _amount->setObjectName(QStringLiteral("payAmount"));
@@ -79,7 +80,7 @@ PayDialog::PayDialog(const DistributorModel &distributor, QWidget *parent)
     _amountError = new QLabel(content);
     _amountError->setObjectName(QStringLiteral("payAmountError"));
     _amountError->setTextFormat(Qt::PlainText);
-    _amountError->setStyleSheet(QStringLiteral("color: #EF4444; font-size: 12px;"));
+    AppTheme::setSheet(_amountError, QStringLiteral("color: @error; font-size: 12px;"));
     _amountError->hide();
     layout->addWidget(_amountError);
 

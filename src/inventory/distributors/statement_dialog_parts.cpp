@@ -1,4 +1,5 @@
 #include "statement_dialog_parts.h"
+#include "app_theme.h"
 
 #include "busy_spinner.h"
 
@@ -44,7 +45,7 @@ Frame build(QDialog *dialog, const QString &objectName, const QString &title)
     f.errorText->setTextFormat(Qt::PlainText);
     f.errorText->setWordWrap(true);
     f.errorText->setAlignment(Qt::AlignCenter);
-    f.errorText->setStyleSheet(QStringLiteral("color: #EF4444;"));
+    f.errorText->setProperty("tone", "danger");
     ep->addStretch(1);
     ep->addWidget(f.errorText);
     ep->addStretch(1);
@@ -71,8 +72,8 @@ QWidget *tintedBox(QWidget *parent)
 {
     auto *box = new QFrame(parent);
     box->setObjectName(QStringLiteral("tintedBox"));
-    box->setStyleSheet(
-        QStringLiteral("QFrame#tintedBox { background: rgba(15, 157, 122, 0.08); border-radius: 8px; }"));
+    AppTheme::setSheet(box, 
+        QStringLiteral("QFrame#tintedBox { background: @primary:0.08; border-radius: 8px; }"));
     return box;
 }
 

@@ -1,4 +1,5 @@
 #include "statement_list.h"
+#include "app_theme.h"
 
 #include "material_icons.h"
 
@@ -8,9 +9,6 @@
 namespace
 {
 
-const QColor kTeal(0x0F, 0x9D, 0x7A);
-const QColor kGrey(0x6B, 0x72, 0x80);
-const QColor kLine(0xE5, 0xE7, 0xEB);
 
 class StatementDelegate final : public QStyledItemDelegate
 {
@@ -30,24 +28,24 @@ public:
         const auto kind = StatementList::Kind(index.data(StatementList::kindRole).toInt());
         QRect r = option.rect.adjusted(8, 0, -8, 0);
         if (option.state & QStyle::State_Selected && option.state & QStyle::State_HasFocus)
-            p->fillRect(option.rect, QColor(0xE6, 0xF5, 0xF1));
+            p->fillRect(option.rect, AppTheme::current().primaryTint);
         QFont font = option.font;
         QColor leftColor = option.palette.text().color();
         if (kind == StatementList::Kind::heading) {
             font.setBold(true);
-            p->setPen(kLine);
+            p->setPen(AppTheme::current().border);
             p->drawLine(r.left(), r.top() + 4, r.right(), r.top() + 4);
             r.adjust(0, 8, 0, 0);
             const char32_t glyph = char32_t(index.data(StatementList::glyphRole).toUInt());
             if (glyph) {
-                MaterialIcons::paint(*p, QRectF(r.left(), r.center().y() - 9, 18, 18), glyph, kTeal, 18);
+                MaterialIcons::paint(*p, QRectF(r.left(), r.center().y() - 9, 18, 18), glyph, AppTheme::current().primary, 18);
                 r.adjust(24, 0, 0, 0);
             }
         } else if (kind == StatementList::Kind::note) {
             font.setItalic(true);
-            leftColor = kGrey;
+            leftColor = AppTheme::current().mutedText;
         } else if (kind == StatementList::Kind::footer) {
-            leftColor = kGrey;
+            leftColor = AppTheme::current().mutedText;
         }
         const QString right = index.data(StatementList::rightRole).toString();
         QFont bold = option.font;

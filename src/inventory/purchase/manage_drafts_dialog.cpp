@@ -1,4 +1,5 @@
 #include "manage_drafts_dialog.h"
+#include "app_theme.h"
 
 #include "material_icons.h"
 #include "purchase_summary.h"
@@ -42,15 +43,15 @@ ManageDraftsDialog::ManageDraftsDialog(const QList<PurchaseDraft> &drafts, QWidg
         auto *second = new QLabel(secondLine(d), row);
         second->setObjectName(QStringLiteral("draftSecondLine"));
         second->setTextFormat(Qt::PlainText);
-        second->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+        second->setProperty("tone", "caption");
         texts->addWidget(first);
         texts->addWidget(second);
         h->addLayout(texts, 1);
         const int index = static_cast<int>(i);
-        auto *load = MaterialIcons::iconButton(MaterialIcons::Glyph::fileDownload, QColor(0x0F, 0x9D, 0x7A),
+        auto *load = MaterialIcons::iconButton(MaterialIcons::Glyph::fileDownload, AppTheme::current().primary,
             QStringLiteral("Load"), QStringLiteral("loadDraftButton"), row);
         connect(load, &QToolButton::clicked, this, [this, index] { _load(index); });
-        auto *del = MaterialIcons::iconButton(MaterialIcons::Glyph::deleteOutline, QColor(0xEF, 0x44, 0x44),
+        auto *del = MaterialIcons::iconButton(MaterialIcons::Glyph::deleteOutline, AppTheme::current().error,
             QStringLiteral("Delete"), QStringLiteral("deleteDraftButton"), row);
         connect(del, &QToolButton::clicked, this, [this, index] { _delete(index); });
         h->addWidget(load);

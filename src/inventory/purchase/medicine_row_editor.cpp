@@ -1,4 +1,5 @@
 #include "medicine_row_editor.h"
+#include "app_theme.h"
 
 #include "two_line_item_delegate.h"
 
@@ -59,7 +60,7 @@ QString capitaliseWords(const QString &text)
 QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+    l->setProperty("tone", "caption");
     return l;
 }
 
@@ -124,14 +125,14 @@ void MedicineRowEditor::_build()
     _badge->setObjectName(QStringLiteral("rowNumber"));
     _badge->setAlignment(Qt::AlignCenter);
     _badge->setFixedSize(22, 22);
-    _badge->setStyleSheet(QStringLiteral(
-        "QLabel { background: #E6F5F1; color: #0F9D7A; border-radius: 11px; font-size: 11px; font-weight: 700; }"));
+    AppTheme::setSheet(_badge, QStringLiteral(
+        "QLabel { background: @primaryTint; color: @primary; border-radius: 11px; font-size: 11px; font-weight: 700; }"));
     header->addWidget(_badge);
     auto *title = new QLabel(QStringLiteral("Medicine"), this);
     title->setStyleSheet(QStringLiteral("font-weight: 600;"));
     header->addWidget(title);
     header->addStretch(1);
-    auto *remove = MaterialIcons::iconButton(MaterialIcons::Glyph::deleteOutline, QColor(0xEF, 0x44, 0x44),
+    auto *remove = MaterialIcons::iconButton(MaterialIcons::Glyph::deleteOutline, AppTheme::current().error,
         QStringLiteral("Remove row"), QStringLiteral("removeRowButton"), this);
     connect(remove, &QToolButton::clicked, this, &MedicineRowEditor::removeRequested);
     header->addWidget(remove);
@@ -185,7 +186,7 @@ void MedicineRowEditor::_build()
     _lookupSpinner->setDiameter(14, 2);
     _lookupSpinner->hide();
     barcodeLine->addWidget(_lookupSpinner);
-    _lookupButton = MaterialIcons::iconButton(MaterialIcons::Glyph::search, QColor(0x0F, 0x9D, 0x7A),
+    _lookupButton = MaterialIcons::iconButton(MaterialIcons::Glyph::search, AppTheme::current().primary,
         QStringLiteral("Lookup barcode"), QStringLiteral("lookupButton"), barcodeBox);
     connect(_lookupButton, &QToolButton::clicked, this, &MedicineRowEditor::_submitBarcode);
     barcodeLine->addWidget(_lookupButton);
@@ -213,7 +214,7 @@ void MedicineRowEditor::_build()
     expiryCol->addWidget(caption(QStringLiteral("Expiry (MM/YYYY)"), expiryBox));
     auto *expiryLine = new QHBoxLayout();
     expiryLine->addWidget(_expiry, 1);
-    _calendar = MaterialIcons::iconButton(MaterialIcons::Glyph::calendarToday, QColor(0x6B, 0x72, 0x80),
+    _calendar = MaterialIcons::iconButton(MaterialIcons::Glyph::calendarToday, AppTheme::current().mutedText,
         QStringLiteral("Pick expiry date"), QStringLiteral("expiryCalendar"), expiryBox);
     connect(_calendar, &QToolButton::clicked, this, &MedicineRowEditor::_pickExpiry);
     expiryLine->addWidget(_calendar);
@@ -221,7 +222,7 @@ void MedicineRowEditor::_build()
     _expiryError = new QLabel(expiryBox);
     _expiryError->setObjectName(QStringLiteral("expiryError"));
     _expiryError->setTextFormat(Qt::PlainText);
-    _expiryError->setStyleSheet(QStringLiteral("color: #EF4444; font-size: 11px;"));
+    AppTheme::setSheet(_expiryError, QStringLiteral("color: @error; font-size: 11px;"));
     _expiryError->hide();
     expiryCol->addWidget(_expiryError);
     second->addWidget(expiryBox, 1);
@@ -241,7 +242,7 @@ void MedicineRowEditor::_build()
     third->addWidget(labelled(QStringLiteral("Qty strips *"), _qty, this), 1);
     third->addWidget(labelled(QStringLiteral("Tabs/Strip"), _units, this), 1);
     auto *amountBox = new QFrame(this);
-    amountBox->setStyleSheet(QStringLiteral("QFrame { background: #E6F5F1; border-radius: 6px; }"));
+    AppTheme::setSheet(amountBox, QStringLiteral("QFrame { background: @primaryTint; border-radius: 6px; }"));
     auto *amountCol = new QVBoxLayout(amountBox);
     amountCol->setContentsMargins(8, 2, 8, 2);
     amountCol->setSpacing(0);
@@ -249,7 +250,7 @@ void MedicineRowEditor::_build()
     _amount = new QLabel(amountBox);
     _amount->setObjectName(QStringLiteral("amountLabel"));
     _amount->setTextFormat(Qt::PlainText);
-    _amount->setStyleSheet(QStringLiteral("color: #0F9D7A; font-weight: 700; font-size: 14px;"));
+    AppTheme::setSheet(_amount, QStringLiteral("color: @primary; font-weight: 700; font-size: 14px;"));
     amountCol->addWidget(_amount);
     third->addWidget(amountBox, 1);
     layout->addLayout(third);
@@ -434,11 +435,11 @@ void MedicineRowEditor::_refresh()
     _expiryError->setText(_expError.value_or(QString()));
     _amount->setText(QStringLiteral("₹") + QString::number(std::llround(r.amount())));
     _perTab->setText(perTabLine(r));
-    _perTab->setStyleSheet(r.unitsPerPack() < 2 ? QStringLiteral("color: #6B7280; font-size: 11px;")
-                                                : QStringLiteral("color: #0F9D7A; font-size: 11px;"));
+    AppTheme::setSheet(_perTab, r.unitsPerPack() < 2 ? QStringLiteral("color: @mutedText; font-size: 11px;")
+                                                : QStringLiteral("color: @primary; font-size: 11px;"));
     _taxToggle->setText(taxSummary(r));
-    _taxToggle->setStyleSheet(hasExtras(r) ? QStringLiteral("QToolButton { color: #0F9D7A; font-weight: 600; }")
-                                           : QStringLiteral("QToolButton { color: #B45309; font-weight: 600; }"));
+    AppTheme::setSheet(_taxToggle, hasExtras(r) ? QStringLiteral("QToolButton { color: @primary; font-weight: 600; }")
+                                           : QStringLiteral("QToolButton { color: @warningText; font-weight: 600; }"));
 }
 
 QString MedicineRowEditor::perTabLine(const PurchaseRow &row)

@@ -1,4 +1,5 @@
 #include "purchase_bill_dialog.h"
+#include "app_theme.h"
 
 #include "purchase_bill_texts.h"
 #include "purchase_fill.h"
@@ -24,7 +25,7 @@ QLabel *plain(const QString &text, QWidget *parent, const QString &style = QStri
     auto *l = new QLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
     if (!style.isEmpty())
-        l->setStyleSheet(style);
+        AppTheme::setSheet(l, style);
     return l;
 }
 
@@ -46,7 +47,7 @@ PurchaseBillDialog::PurchaseBillDialog(const QJsonObject &bill, const QList<QJso
     auto *layout = new QVBoxLayout(this);
     auto *titleRow = new QHBoxLayout();
     auto *icon = new QLabel(this);
-    icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::receiptLong, QColor(0x0F, 0x9D, 0x7A), 20));
+    icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::receiptLong, AppTheme::current().primary, 20));
     titleRow->addWidget(icon);
     auto *title = plain(PurchaseBillTexts::title(bill), this, QStringLiteral("font-size: 16px; font-weight: 700;"));
     title->setObjectName(QStringLiteral("billTitle"));
@@ -61,15 +62,15 @@ PurchaseBillDialog::PurchaseBillDialog(const QJsonObject &bill, const QList<QJso
     auto *content = new QWidget();
     content->setFixedWidth(560);
     auto *col = new QVBoxLayout(content);
-    auto *sub = plain(PurchaseBillTexts::subtitle(bill), content, QStringLiteral("color: #6B7280;"));
+    auto *sub = plain(PurchaseBillTexts::subtitle(bill), content, QStringLiteral("color: @mutedText;"));
     sub->setObjectName(QStringLiteral("billSubtitle"));
     col->addWidget(sub);
     auto *divider = new QFrame(content);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #E5E7EB;"));
+    divider->setProperty("divider", true);
     col->addWidget(divider);
     if (lines.isEmpty()) {
-        auto *none = plain(QStringLiteral("This bill has no items"), content, QStringLiteral("color: #6B7280;"));
+        auto *none = plain(QStringLiteral("This bill has no items"), content, QStringLiteral("color: @mutedText;"));
         none->setObjectName(QStringLiteral("noItems"));
         col->addWidget(none);
     }
@@ -89,7 +90,7 @@ PurchaseBillDialog::PurchaseBillDialog(const QJsonObject &bill, const QList<QJso
         nameCol->addWidget(name);
         nameCol->addWidget(plain(QStringLiteral("B:") + orDash(line.value(QStringLiteral("batch_number")))
                 + QStringLiteral(" • ") + Json::textForm(line.value(QStringLiteral("manufacturer"))),
-            nameBox, QStringLiteral("color: #6B7280; font-size: 11px;")));
+            nameBox, QStringLiteral("color: @mutedText; font-size: 11px;")));
         grid->addWidget(nameBox, r, 0);
         const QStringList cells { PurchaseBillTexts::lineQty(line),
             PurchaseBillTexts::money(PurchaseBillTexts::lineRate(line)),
@@ -113,7 +114,7 @@ PurchaseBillDialog::PurchaseBillDialog(const QJsonObject &bill, const QList<QJso
     close->setObjectName(QStringLiteral("closeButton"));
     auto *duplicate = buttons->addButton(QStringLiteral("Duplicate"), QDialogButtonBox::ActionRole);
     duplicate->setObjectName(QStringLiteral("duplicateButton"));
-    duplicate->setIcon(MaterialIcons::icon(0xe14d, QColor(0x0F, 0x9D, 0x7A), 18));
+    duplicate->setIcon(MaterialIcons::icon(0xe14d, AppTheme::current().primary, 18));
     connect(duplicate, &QPushButton::clicked, this, [this] {
         accept();
         emit handOver(_bill, _lines, false);
@@ -122,7 +123,7 @@ PurchaseBillDialog::PurchaseBillDialog(const QJsonObject &bill, const QList<QJso
     if (!Json::textForm(bill.value(QStringLiteral("invoice_no"))).trimmed().isEmpty()) {
         auto *edit = buttons->addButton(QStringLiteral("Edit in Purchase"), QDialogButtonBox::ActionRole);
         edit->setObjectName(QStringLiteral("editButton"));
-        edit->setIcon(MaterialIcons::icon(0xe3c9, QColor(0x0F, 0x9D, 0x7A), 18));
+        edit->setIcon(MaterialIcons::icon(0xe3c9, AppTheme::current().primary, 18));
         connect(edit, &QPushButton::clicked, this, [this] {
             if (!PurchaseFill::linesEditable(_lines)) {
                 showError(this, PurchaseFill::notEditableMessage());

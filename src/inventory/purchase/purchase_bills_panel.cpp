@@ -1,4 +1,5 @@
 #include "purchase_bills_panel.h"
+#include "app_theme.h"
 
 #include "purchase_bill_dialog.h"
 #include "purchase_bill_texts.h"
@@ -47,13 +48,13 @@ public:
         const QRect r = option.rect.adjusted(4, 3, -4, -3);
         const bool selected = option.state & QStyle::State_Selected;
         p->setRenderHint(QPainter::Antialiasing);
-        p->setPen(QColor(0xE5, 0xE7, 0xEB));
-        p->setBrush(selected ? QColor(0xE6, 0xF5, 0xF1) : option.palette.base().color());
+        p->setPen(AppTheme::current().border);
+        p->setBrush(selected ? AppTheme::current().primaryTint : option.palette.base().color());
         p->drawRoundedRect(r, 8, 8);
         MaterialIcons::paint(*p, QRectF(r.left() + 10, r.center().y() - 11, 22, 22), MaterialIcons::Glyph::receiptLong,
-            QColor(0x0F, 0x9D, 0x7A), 22);
+            AppTheme::current().primary, 22);
         MaterialIcons::paint(
-            *p, QRectF(r.right() - 30, r.center().y() - 10, 20, 20), 0xe5cc, QColor(0x9C, 0xA3, 0xAF), 20);
+            *p, QRectF(r.right() - 30, r.center().y() - 10, 20, 20), 0xe5cc, AppTheme::current().faintText, 20);
         const QRect text(r.left() + 44, r.top() + 6, r.width() - 84, r.height() - 12);
         QFont bold = option.font;
         bold.setBold(true);
@@ -63,7 +64,7 @@ public:
         p->drawText(text.adjusted(0, 0, 0, -text.height() / 2), Qt::AlignLeft | Qt::AlignVCenter,
             QFontMetrics(bold).elidedText(title, Qt::ElideRight, text.width()));
         p->setFont(option.font);
-        p->setPen(QColor(0x6B, 0x72, 0x80));
+        p->setPen(AppTheme::current().mutedText);
         p->drawText(text.adjusted(0, text.height() / 2, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
             QFontMetrics(option.font).elidedText(index.data(kSubRole).toString(), Qt::ElideRight, text.width()));
         p->restore();
@@ -98,31 +99,31 @@ PurchaseBillsPanel::PurchaseBillsPanel(QWidget *parent)
     header->setProperty("card", true);
     auto *h = new QHBoxLayout(header);
     auto *icon = new QLabel(header);
-    icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::receiptLong, QColor(0x0F, 0x9D, 0x7A), 20));
+    icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::receiptLong, AppTheme::current().primary, 20));
     h->addWidget(icon);
     auto *title = new QLabel(QStringLiteral("Purchase Bills"), header);
     title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
     h->addWidget(title);
     _count = new QLabel(QStringLiteral("(0)"), header);
     _count->setObjectName(QStringLiteral("billCount"));
-    _count->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    _count->setProperty("tone", "muted");
     h->addWidget(_count);
     h->addStretch(1);
-    _refresh = MaterialIcons::iconButton(MaterialIcons::Glyph::refresh, QColor(0x0F, 0x9D, 0x7A),
+    _refresh = MaterialIcons::iconButton(MaterialIcons::Glyph::refresh, AppTheme::current().primary,
         QStringLiteral("Refresh"), QStringLiteral("refreshButton"), header);
     connect(_refresh, &QToolButton::clicked, this, &PurchaseBillsPanel::reload);
     h->addWidget(_refresh);
     col->addWidget(header);
 
     auto *searchLabel = new QLabel(QStringLiteral("Search bills"), column);
-    searchLabel->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+    searchLabel->setProperty("tone", "caption");
     col->addWidget(searchLabel);
     _search = new QLineEdit(column);
     _search->setObjectName(QStringLiteral("billSearchField"));
     _search->setAccessibleName(QStringLiteral("Search bills"));
     _search->setPlaceholderText(QStringLiteral("Invoice no / distributor…"));
     _search->addAction(
-        MaterialIcons::icon(MaterialIcons::Glyph::search, QColor(0x6B, 0x72, 0x80), 18), QLineEdit::LeadingPosition);
+        MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
     connect(_search, &QLineEdit::textEdited, this, [this] { _debounce->start(); });
     connect(_search, &QLineEdit::returnPressed, this, [this] { _load(_search->text()); });
     col->addWidget(_search);
@@ -140,13 +141,13 @@ PurchaseBillsPanel::PurchaseBillsPanel(QWidget *parent)
     auto *errorPage = new QWidget(_body);
     auto *ep = new QVBoxLayout(errorPage);
     auto *errIcon = new QLabel(errorPage);
-    errIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, QColor(0xEF, 0x44, 0x44), 36));
+    errIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, AppTheme::current().error, 36));
     _errorText = new QLabel(errorPage);
     _errorText->setObjectName(QStringLiteral("billsError"));
     _errorText->setTextFormat(Qt::PlainText);
     _errorText->setWordWrap(true);
     _errorText->setAlignment(Qt::AlignCenter);
-    _errorText->setStyleSheet(QStringLiteral("color: #EF4444;"));
+    _errorText->setProperty("tone", "danger");
     auto *retry = new QPushButton(QStringLiteral("Retry"), errorPage);
     retry->setObjectName(QStringLiteral("retryButton"));
     connect(retry, &QPushButton::clicked, this, &PurchaseBillsPanel::reload);

@@ -1,4 +1,5 @@
 #include "purchase_editor.h"
+#include "app_theme.h"
 
 #include "manage_drafts_dialog.h"
 #include "medicine_row_editor.h"
@@ -61,7 +62,7 @@ QWidget *labelled(const QString &label, QWidget *field, QWidget *parent)
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(2);
     auto *l = new QLabel(label, box);
-    l->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+    l->setProperty("tone", "caption");
     v->addWidget(l);
     v->addWidget(field);
     return box;
@@ -131,7 +132,7 @@ void PurchaseEditor::_build()
     auto *cardLayout = new QVBoxLayout(card);
     auto *titleRow = new QHBoxLayout();
     auto *icon = new QLabel(card);
-    icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::receiptLong, QColor(0x0F, 0x9D, 0x7A), 20));
+    icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::receiptLong, AppTheme::current().primary, 20));
     titleRow->addWidget(icon);
     auto *title = new QLabel(QStringLiteral("Purchase Invoice"), card);
     title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
@@ -160,7 +161,7 @@ void PurchaseEditor::_build()
         emit changed();
     });
     distLine->addWidget(_distributorChoice, 1);
-    auto *newDist = MaterialIcons::iconButton(MaterialIcons::Glyph::personAdd, QColor(0x0F, 0x9D, 0x7A),
+    auto *newDist = MaterialIcons::iconButton(MaterialIcons::Glyph::personAdd, AppTheme::current().primary,
         QStringLiteral("New distributor"), QStringLiteral("newDistributorButton"), distBox);
     connect(newDist, &QToolButton::clicked, this, &PurchaseEditor::_newDistributor);
     distLine->addWidget(newDist);
@@ -212,7 +213,7 @@ void PurchaseEditor::_build()
     col->addLayout(_rowsLayout);
 
     auto *tip = new QLabel(QStringLiteral("Tip: Enter moves to the next field • F9 saves"), _content);
-    tip->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+    tip->setProperty("tone", "caption");
     col->addWidget(tip);
     col->addStretch(1);
     _showDistributor();

@@ -1,4 +1,5 @@
 #include "purchase_summary_dialog.h"
+#include "app_theme.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -25,19 +26,19 @@ PurchaseSummaryDialog::PurchaseSummaryDialog(const PurchaseSummary &summary, QWi
         if (label.isEmpty()) {
             auto *line = new QFrame(this);
             line->setFrameShape(QFrame::HLine);
-            line->setStyleSheet(QStringLiteral("color: #E5E7EB;"));
+            line->setProperty("divider", true);
             grid->addWidget(line, r++, 0, 1, 2);
             continue;
         }
         const bool grand = label == QLatin1String("Grand Total");
         auto *l = new QLabel(label, this);
         l->setTextFormat(Qt::PlainText);
-        l->setStyleSheet(grand ? QStringLiteral("font-weight: 700;") : QStringLiteral("color: #6B7280;"));
+        AppTheme::setSheet(l, grand ? QStringLiteral("font-weight: 700;") : QStringLiteral("color: @mutedText;"));
         auto *v = new QLabel(value, this);
         v->setTextFormat(Qt::PlainText);
         v->setObjectName(QStringLiteral("summary_") + label);
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        v->setStyleSheet(grand ? QStringLiteral("font-weight: 700; color: #0F9D7A; font-size: 15px;")
+        AppTheme::setSheet(v, grand ? QStringLiteral("font-weight: 700; color: @primary; font-size: 15px;")
                                : QStringLiteral("font-weight: 600;"));
         grid->addWidget(l, r, 0);
         grid->addWidget(v, r, 1);
@@ -50,14 +51,14 @@ PurchaseSummaryDialog::PurchaseSummaryDialog(const PurchaseSummary &summary, QWi
         w->setObjectName(QStringLiteral("summaryWarning"));
         w->setTextFormat(Qt::PlainText);
         w->setWordWrap(true);
-        w->setStyleSheet(QStringLiteral("color: #B45309; font-weight: 600;"));
+        AppTheme::setSheet(w, QStringLiteral("color: @warningText; font-weight: 600;"));
         layout->addWidget(w);
     }
     auto *note = new QLabel(summary.note(), this);
     note->setObjectName(QStringLiteral("summaryNote"));
     note->setTextFormat(Qt::PlainText);
     note->setWordWrap(true);
-    note->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+    note->setProperty("tone", "caption");
     layout->addWidget(note);
 
     auto *buttons = new QDialogButtonBox(this);

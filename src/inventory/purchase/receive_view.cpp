@@ -1,4 +1,5 @@
 #include "receive_view.h"
+#include "app_theme.h"
 
 #include "purchase_bills_panel.h"
 #include "purchase_editor.h"
@@ -33,8 +34,8 @@ QToolButton *segment(const QString &text, const QString &name, QWidget *parent)
     b->setObjectName(name);
     b->setCheckable(true);
     b->setFocusPolicy(Qt::NoFocus);
-    b->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid #D1D5DB; padding: 4px 14px; }"
-                                    "QToolButton:checked { background: rgba(15, 157, 122, 0.14); color: #0F9D7A;"
+    AppTheme::setSheet(b, QStringLiteral("QToolButton { border: 1px solid @borderStrong; padding: 4px 14px; }"
+                                    "QToolButton:checked { background: @primary:0.14; color: @primary;"
                                     " font-weight: 700; }"));
     return b;
 }
@@ -72,7 +73,7 @@ ReceiveView::ReceiveView(QWidget *parent)
     bar->addWidget(_billsView);
     bar->addSpacing(8);
     _newGrn = toolButton(QStringLiteral("New GRN"), QStringLiteral("newGrnButton"), _bar);
-    _newGrn->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::add, QColor(0x0F, 0x9D, 0x7A), 18));
+    _newGrn->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::add, AppTheme::current().primary, 18));
     connect(_newGrn, &QPushButton::clicked, this, &ReceiveView::_newBlankBill);
     bar->addWidget(_newGrn);
 
@@ -80,7 +81,7 @@ ReceiveView::ReceiveView(QWidget *parent)
     auto *tools = new QHBoxLayout(_editorTools);
     tools->setContentsMargins(0, 0, 0, 0);
     _connect = toolButton(QStringLiteral("Connect"), QStringLiteral("connectButton"), _editorTools);
-    _connect->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::phonelink, QColor(0x0F, 0x9D, 0x7A), 18));
+    _connect->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::phonelink, AppTheme::current().primary, 18));
     connect(_connect, &QPushButton::clicked, this, [this] {
         AppContext &ctx = AppContext::instance();
         if (ctx.hasProvider<MobileLinkProvider>())
@@ -89,7 +90,7 @@ ReceiveView::ReceiveView(QWidget *parent)
     _addRow = toolButton(QStringLiteral("Add Row"), QStringLiteral("addRowButton"), _editorTools);
     _saveDraft = toolButton(QStringLiteral("Save Draft"), QStringLiteral("saveDraftButton"), _editorTools);
     _loadDraft = toolButton(QStringLiteral("Load Draft"), QStringLiteral("loadDraftButton"), _editorTools);
-    _clear = MaterialIcons::iconButton(MaterialIcons::Glyph::deleteOutline, QColor(0x6B, 0x72, 0x80),
+    _clear = MaterialIcons::iconButton(MaterialIcons::Glyph::deleteOutline, AppTheme::current().mutedText,
         QStringLiteral("Clear form (blank new bill)"), QStringLiteral("clearFormButton"), _editorTools);
     connect(_clear, &QToolButton::clicked, this, &ReceiveView::_newBlankBill);
     _save = new QPushButton(_editorTools);
@@ -113,7 +114,7 @@ ReceiveView::ReceiveView(QWidget *parent)
     _totals = new QLabel(_totalsBox);
     _totals->setObjectName(QStringLiteral("receiveTotals"));
     _totals->setTextFormat(Qt::PlainText);
-    _totals->setStyleSheet(QStringLiteral("color: #0F9D7A; font-weight: 700;"));
+    AppTheme::setSheet(_totals, QStringLiteral("color: @primary; font-weight: 700;"));
     totalsLayout->addWidget(_totals);
     top->addWidget(_bar, 1);
     top->addWidget(_totalsBox);
@@ -121,7 +122,7 @@ ReceiveView::ReceiveView(QWidget *parent)
 
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #E5E7EB;"));
+    divider->setProperty("divider", true);
     layout->addWidget(divider);
 
     _stack = new QStackedWidget(this);
@@ -195,8 +196,8 @@ void ReceiveView::_refreshBar()
     AppContext &ctx = AppContext::instance();
     const bool linked = ctx.hasProvider<MobileLinkProvider>() && ctx.provider<MobileLinkProvider>().isLinked();
     _connect->setText(linked ? QStringLiteral("Linked") : QStringLiteral("Connect"));
-    _connect->setStyleSheet(
-        linked ? QStringLiteral("QPushButton { background: #E6F5F1; color: #0F9D7A; }") : QString());
+    AppTheme::setSheet(_connect, 
+        linked ? QStringLiteral("QPushButton { background: @primaryTint; color: @primary; }") : QString());
     _saveDraft->setEnabled(n >= 1);
     const bool saving = _editor->isSaving();
     _spinner->setVisible(saving);

@@ -1,4 +1,5 @@
 #include "return_dialog.h"
+#include "app_theme.h"
 
 #include "json_read.h"
 
@@ -38,7 +39,7 @@ const QString kNoAnswer = QStringLiteral("The server did not answer; the return 
 QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("font-size: 12px; color: #6B7280;"));
+    AppTheme::setSheet(l, QStringLiteral("font-size: 12px; color: @mutedText;"));
     return l;
 }
 
@@ -88,7 +89,7 @@ ReturnDialog::ReturnDialog(QWidget *parent)
     _list->setObjectName(QStringLiteral("returnResults"));
     _list->setAccessibleName(QStringLiteral("Batches found"));
     _list->setMaximumHeight(180);
-    _list->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid #E5E7EB; border-radius: 8px; }"));
+    AppTheme::setSheet(_list, QStringLiteral("QListWidget { border: 1px solid @border; border-radius: 8px; }"));
     _list->hide();
     connect(_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { _select(_list->row(item)); });
     connect(_list, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { _select(_list->row(item)); });
@@ -101,12 +102,12 @@ ReturnDialog::ReturnDialog(QWidget *parent)
     _qty->setObjectName(QStringLiteral("returnQty"));
     _qty->setAccessibleName(QStringLiteral("Return Qty *"));
     _qty->setInputMethodHints(Qt::ImhDigitsOnly);
-    _qty->addAction(MaterialIcons::icon(0xe896 /* list */, QColor(0x6B, 0x72, 0x80), 18), QLineEdit::LeadingPosition);
+    _qty->addAction(MaterialIcons::icon(0xe896 /* list */, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
     qtyColumn->addWidget(_qty);
     _qtyUnits = new QLabel(content);
     _qtyUnits->setObjectName(QStringLiteral("returnQtyUnits"));
     _qtyUnits->setTextFormat(Qt::PlainText);
-    _qtyUnits->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+    _qtyUnits->setProperty("tone", "caption");
     qtyColumn->addWidget(_qtyUnits);
     connect(_qty, &QLineEdit::textChanged, this, &ReturnDialog::_showQtyUnits);
     row->addLayout(qtyColumn, 1);
@@ -212,7 +213,7 @@ void ReturnDialog::_showResults()
     for (const StockBatch &b : _results) {
         auto *item = new QListWidgetItem(b.itemName() + u'\n' + ReturnRules::batchLine(b), _list);
         if (_selected && ReturnRules::stockIdOf(b) == ReturnRules::stockIdOf(*_selected)) {
-            QColor tint(0x0F, 0x9D, 0x7A);
+            QColor tint = AppTheme::current().primary;
             tint.setAlphaF(0.15);
             item->setBackground(tint);
             item->setData(Qt::UserRole, true);

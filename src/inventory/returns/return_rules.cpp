@@ -1,4 +1,5 @@
 #include "return_rules.h"
+#include "app_theme.h"
 
 #include "pack_units.h"
 
@@ -24,10 +25,10 @@ const QList<Reason> &reasons()
 QColor reasonColor(const QString &reason)
 {
     if (reason == QLatin1String("expired"))
-        return QColor(0xF5, 0x9E, 0x0B);
+        return AppTheme::current().warning;
     if (reason == QLatin1String("damaged"))
-        return QColor(0xEF, 0x44, 0x44);
-    return QColor(0x6B, 0x72, 0x80);
+        return AppTheme::current().error;
+    return AppTheme::current().mutedText;
 }
 
 QString summary(const QList<PurchaseReturn> &returns)

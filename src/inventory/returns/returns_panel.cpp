@@ -1,4 +1,5 @@
 #include "returns_panel.h"
+#include "app_theme.h"
 
 #include "return_dialog.h"
 #include "return_rules.h"
@@ -27,8 +28,6 @@ constexpr int kDetailRole = Qt::UserRole + 2;
 constexpr int kQuantityRole = Qt::UserRole + 3;
 constexpr int kAmountRole = Qt::UserRole + 4;
 constexpr int kReasonRole = Qt::UserRole + 5;
-const QColor kTeal(0x0F, 0x9D, 0x7A);
-const QColor kGrey(0x6B, 0x72, 0x80);
 
 /// One debit note: the reason's icon, item and grey detail line, quantity ×
 /// rate, the amount in red and the reason's chip.
@@ -48,7 +47,7 @@ public:
         p->setRenderHint(QPainter::Antialiasing);
         const QRect r = option.rect.adjusted(4, 3, -4, -3);
         const bool current = option.state & QStyle::State_Selected;
-        p->setPen(current ? kTeal : QColor(0xE5, 0xE7, 0xEB));
+        p->setPen(current ? AppTheme::current().primary : AppTheme::current().border);
         p->setBrush(option.palette.base().color());
         p->drawRoundedRect(r, 8, 8);
 
@@ -83,13 +82,13 @@ public:
         p->drawText(QRect(text.left(), text.top(), text.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
             bfm.elidedText(index.data(kItemRole).toString(), Qt::ElideRight, text.width()));
         p->setFont(option.font);
-        p->setPen(kGrey);
+        p->setPen(AppTheme::current().mutedText);
         p->drawText(QRect(text.left(), text.top() + line, text.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
             fm.elidedText(index.data(kDetailRole).toString(), Qt::ElideRight, text.width()));
 
         p->drawText(QRect(right.left(), right.top(), right.width(), line), Qt::AlignRight | Qt::AlignVCenter, qty);
         p->setFont(bold);
-        p->setPen(QColor(0xEF, 0x44, 0x44));
+        p->setPen(AppTheme::current().error);
         p->drawText(
             QRect(right.left(), right.top() + line, right.width(), line), Qt::AlignRight | Qt::AlignVCenter, amount);
         if (!chip.isEmpty()) {
@@ -123,12 +122,12 @@ ReturnsPanel::ReturnsPanel(QWidget *parent)
     titles->addWidget(title);
     _summary = new QLabel(header);
     _summary->setObjectName(QStringLiteral("returnsSummary"));
-    _summary->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    _summary->setProperty("tone", "muted");
     titles->addWidget(_summary);
     h->addLayout(titles);
     h->addStretch(1);
     _refresh = MaterialIcons::iconButton(
-        MaterialIcons::Glyph::refresh, kTeal, QStringLiteral("Refresh"), QStringLiteral("refreshButton"), header);
+        MaterialIcons::Glyph::refresh, AppTheme::current().primary, QStringLiteral("Refresh"), QStringLiteral("refreshButton"), header);
     connect(_refresh, &QToolButton::clicked, this, &ReturnsPanel::reload);
     h->addWidget(_refresh);
     _newButton = new QPushButton(MaterialIcons::icon(kUndo, Qt::white, 18), QStringLiteral("New Return"), header);
@@ -154,13 +153,13 @@ ReturnsPanel::ReturnsPanel(QWidget *parent)
     auto *errorPage = new QWidget(_body);
     auto *ep = new QVBoxLayout(errorPage);
     auto *errIcon = new QLabel(errorPage);
-    errIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, QColor(0xEF, 0x44, 0x44), 36));
+    errIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, AppTheme::current().error, 36));
     _errorText = new QLabel(errorPage);
     _errorText->setObjectName(QStringLiteral("returnsError"));
     _errorText->setTextFormat(Qt::PlainText);
     _errorText->setWordWrap(true);
     _errorText->setAlignment(Qt::AlignCenter);
-    _errorText->setStyleSheet(QStringLiteral("color: #EF4444;"));
+    _errorText->setProperty("tone", "danger");
     auto *retry = new QPushButton(QStringLiteral("Retry"), errorPage);
     retry->setObjectName(QStringLiteral("retryButton"));
     connect(retry, &QPushButton::clicked, this, &ReturnsPanel::reload);

@@ -1,4 +1,5 @@
 #include "inventory_section.h"
+#include "app_theme.h"
 
 #include "confirm_question.h"
 #include "inventory_glyphs.h"
@@ -27,8 +28,6 @@ std::array<InventorySection::PageFactory, InventorySection::tabCount> &factories
     return f;
 }
 
-const QColor kGreen(0x0F, 0x9D, 0x7A);
-const QColor kGrey(0x6B, 0x72, 0x80);
 
 QToolButton *tabPill(const QString &text, char32_t glyph, const QString &name, QWidget *parent)
 {
@@ -37,13 +36,13 @@ QToolButton *tabPill(const QString &text, char32_t glyph, const QString &name, Q
     b->setObjectName(name);
     b->setAccessibleName(text);
     b->setCheckable(true);
-    b->setIcon(MaterialIcons::toggleIcon(glyph, kGrey, kGreen, 18));
+    b->setIcon(MaterialIcons::toggleIcon(glyph, AppTheme::current().mutedText, AppTheme::current().primary, 18));
     b->setIconSize(QSize(18, 18));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setFocusPolicy(Qt::NoFocus);
-    b->setStyleSheet(QStringLiteral(
-        "QToolButton { color: #6B7280; font-weight: 500; border: none; padding: 6px 12px; border-radius: 8px; }"
-        "QToolButton:checked { color: #0F9D7A; font-weight: 700; background: rgba(15, 157, 122, 0.12); }"));
+    AppTheme::setSheet(b, QStringLiteral(
+        "QToolButton { color: @mutedText; font-weight: 500; border: none; padding: 6px 12px; border-radius: 8px; }"
+        "QToolButton:checked { color: @primary; font-weight: 700; background: @primary:0.12; }"));
     return b;
 }
 
@@ -126,7 +125,7 @@ InventorySection::InventorySection(QWidget *parent)
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
-    divider->setStyleSheet(QStringLiteral("color: #E5E7EB;"));
+    divider->setProperty("divider", true);
     layout->addWidget(divider);
 
     _stack = new QStackedWidget(this);
@@ -280,7 +279,7 @@ QWidget *InventorySection::_makeStockButtons()
         auto *b = new QPushButton(text, host);
         b->setObjectName(name);
         b->setProperty("variant", QStringLiteral("outlined"));
-        b->setIcon(MaterialIcons::icon(glyph, kGreen, 18));
+        b->setIcon(MaterialIcons::icon(glyph, AppTheme::current().primary, 18));
         row->addWidget(b);
         return b;
     };
@@ -291,7 +290,7 @@ QWidget *InventorySection::_makeStockButtons()
     connect(button(tr("Expiry"), InventoryGlyph::eventBusy, QStringLiteral("expiryButton")), &QPushButton::clicked,
         this, [this] { _openStockDialog(showExpiryDashboardDialog(this)); });
     QToolButton *refresh = MaterialIcons::iconButton(
-        MaterialIcons::Glyph::refresh, kGreen, tr("Refresh stock"), QStringLiteral("sectionRefreshStock"), host);
+        MaterialIcons::Glyph::refresh, AppTheme::current().primary, tr("Refresh stock"), QStringLiteral("sectionRefreshStock"), host);
     refresh->setFocusPolicy(Qt::TabFocus);
     connect(refresh, &QToolButton::clicked, this, &InventorySection::reloadStock);
     row->addWidget(refresh);

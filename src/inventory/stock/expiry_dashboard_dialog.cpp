@@ -47,11 +47,11 @@ struct RowAction {
 };
 
 const std::array<RowAction, 3> kActions { {
-    { InventoryGlyph::localOffer, QColor(0x0F, 0x9D, 0x7A), "Mark for discount",
+    { InventoryGlyph::localOffer, AppTheme::current().primary, "Mark for discount",
         "Discount marking — integrate with POS later" },
-    { InventoryGlyph::assignmentReturn, QColor(0x3B, 0xAF, 0xDA), "Return to supplier",
+    { InventoryGlyph::assignmentReturn, AppTheme::current().info, "Return to supplier",
         "Return to supplier — opens Returns tab" },
-    { InventoryGlyph::deleteForever, QColor(0xEF, 0x44, 0x44), "Write-off (expiry)",
+    { InventoryGlyph::deleteForever, AppTheme::current().error, "Write-off (expiry)",
         "Write-off — opens Adjust dialog with Expiry reason" },
 } };
 
@@ -68,7 +68,7 @@ QWidget *summaryCard(
     (*figure)->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 700; color: %1;").arg(color.name()));
     layout->addWidget(*figure);
     QLabel *label = StockDialogParts::label(caption, QString(), card);
-    label->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 12px;"));
+    AppTheme::setSheet(label, QStringLiteral("color: @mutedText; font-size: 12px;"));
     layout->addWidget(label);
     return card;
 }
@@ -88,14 +88,14 @@ ExpiryDashboardDialog::ExpiryDashboardDialog(QWidget *parent)
     outer->addWidget(content, 1);
 
     auto *cards = new QHBoxLayout();
-    const QColor teal(0x0F, 0x9D, 0x7A);
+    const QColor teal = AppTheme::current().primary;
     cards->addWidget(summaryCard(InventoryGlyph::medication, teal, tr("Batches"), &_batchesFigure,
                          QStringLiteral("cardBatches"), content),
         1);
     cards->addWidget(summaryCard(InventoryGlyph::inventory, teal, tr("Total Qty"), &_qtyFigure,
                          QStringLiteral("cardTotalQty"), content),
         1);
-    cards->addWidget(summaryCard(InventoryGlyph::currencyRupee, StockRules::kAmber, tr("Value at Risk"), &_valueFigure,
+    cards->addWidget(summaryCard(InventoryGlyph::currencyRupee, AppTheme::current().warning, tr("Value at Risk"), &_valueFigure,
                          QStringLiteral("cardValueAtRisk"), content),
         1);
     layout->addLayout(cards);
@@ -107,11 +107,11 @@ ExpiryDashboardDialog::ExpiryDashboardDialog(QWidget *parent)
         chip->setObjectName(QStringLiteral("window%1").arg(windows[i]));
         chip->setCheckable(true);
         chip->setAutoDefault(false);
-        chip->setStyleSheet(QStringLiteral(
-            "QPushButton { background: transparent; color: palette(text); border: 1px solid #D1D5DB;"
+        AppTheme::setSheet(chip, QStringLiteral(
+            "QPushButton { background: transparent; color: palette(text); border: 1px solid @borderStrong;"
             " border-radius: 14px; padding: 4px 14px; }"
-            "QPushButton:checked { background: rgba(15, 157, 122, 0.15); color: #0F9D7A; border-color: #0F9D7A; }"
-            "QPushButton:focus { border-color: #0F9D7A; }"));
+            "QPushButton:checked { background: @primary:0.15; color: @primary; border-color: @primary; }"
+            "QPushButton:focus { border-color: @primary; }"));
         const int days = windows[i];
         connect(chip, &QPushButton::clicked, this, [this, days] { chooseWindow(days); });
         chipRow->addWidget(chip);
@@ -133,7 +133,7 @@ ExpiryDashboardDialog::ExpiryDashboardDialog(QWidget *parent)
     auto *emptyLayout = new QVBoxLayout(_emptyCard);
     QLabel *empty = StockDialogParts::label(tr("No near-expiry batches"), QStringLiteral("expiryEmpty"), _emptyCard);
     empty->setAlignment(Qt::AlignCenter);
-    empty->setStyleSheet(QStringLiteral("color: #6B7280; padding: 24px;"));
+    AppTheme::setSheet(empty, QStringLiteral("color: @mutedText; padding: 24px;"));
     emptyLayout->addWidget(empty);
     _body->addWidget(_emptyCard);
 
@@ -149,7 +149,7 @@ ExpiryDashboardDialog::ExpiryDashboardDialog(QWidget *parent)
     _table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     _model->setBaseFont(_table->font());
     _model->setNormalColor(
-        AppTheme::current().mode == ThemeMode::dark ? AppTheme::current().onSurface : StockRules::kDark);
+        AppTheme::current().mode == ThemeMode::dark ? AppTheme::current().onSurface : AppTheme::current().strongText);
     QTableView *view = _table->view();
     QList<StockTableDelegate::Action> glyphs;
     for (const RowAction &a : kActions)

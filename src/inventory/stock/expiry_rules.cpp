@@ -1,5 +1,7 @@
 #include "expiry_rules.h"
 
+#include "app_theme.h"
+
 #include "stock_rules.h"
 
 #include <algorithm>
@@ -38,9 +40,9 @@ double valueAtRisk(const StockBatch &batch)
 QColor daysLeftColor(qint64 days, const QColor &normal)
 {
     if (days <= 30)
-        return StockRules::kRed;
+        return AppTheme::current().stockExpired;
     if (days <= 60)
-        return StockRules::kAmber;
+        return AppTheme::current().stockNearExpiry;
     return normal;
 }
 

@@ -1,4 +1,5 @@
 #include "expiry_table_model.h"
+#include "app_theme.h"
 
 #include "expiry_rules.h"
 #include "stock_rules.h"
@@ -78,7 +79,7 @@ QVariant ExpiryTableModel::data(const QModelIndex &index, int role) const
     }
     case Qt::BackgroundRole:
         if (days < 0)
-            return QColor(0xFE, 0xE2, 0xE2);
+            return AppTheme::current().stockExpiredRow;
         return {};
     default:
         return {};

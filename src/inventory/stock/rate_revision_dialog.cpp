@@ -1,4 +1,5 @@
 #include "rate_revision_dialog.h"
+#include "app_theme.h"
 
 #include "busy_button.h"
 #include "stock_batch_search.h"
@@ -48,7 +49,7 @@ RateRevisionDialog::RateRevisionDialog(QWidget *parent)
     _list->setObjectName(QStringLiteral("mrpList"));
     _list->setAccessibleName(tr("Batches found"));
     _list->setMaximumHeight(200);
-    _list->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid #E5E7EB; border-radius: 8px; }"));
+    AppTheme::setSheet(_list, QStringLiteral("QListWidget { border: 1px solid @border; border-radius: 8px; }"));
     _list->hide();
     layout->addWidget(_list);
     connect(_list, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {

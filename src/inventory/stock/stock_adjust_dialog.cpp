@@ -1,4 +1,5 @@
 #include "stock_adjust_dialog.h"
+#include "app_theme.h"
 
 #include "batch_reread.h"
 #include "busy_button.h"
@@ -46,10 +47,10 @@ QPushButton *unitChip(const QString &text, const QString &name, QWidget *parent)
     chip->setObjectName(name);
     chip->setCheckable(true);
     chip->setAutoDefault(false);
-    chip->setStyleSheet(QStringLiteral(
-        "QPushButton { background: transparent; color: palette(text); border: 1px solid #D1D5DB;"
+    AppTheme::setSheet(chip, QStringLiteral(
+        "QPushButton { background: transparent; color: palette(text); border: 1px solid @borderStrong;"
         " border-radius: 12px; padding: 3px 12px; }"
-        "QPushButton:checked { background: rgba(15, 157, 122, 0.15); color: #0F9D7A; border-color: #0F9D7A; }"));
+        "QPushButton:checked { background: @primary:0.15; color: @primary; border-color: @primary; }"));
     return chip;
 }
 
@@ -85,7 +86,7 @@ StockAdjustDialog::StockAdjustDialog(const std::optional<StockBatch> &batch, QWi
     _list->setObjectName(QStringLiteral("adjustResults"));
     _list->setAccessibleName(tr("Batches found"));
     _list->setMaximumHeight(200);
-    _list->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid #E5E7EB; border-radius: 8px; }"));
+    AppTheme::setSheet(_list, QStringLiteral("QListWidget { border: 1px solid @border; border-radius: 8px; }"));
     _list->hide();
     layout->addWidget(_list);
     const auto pick = [this](QListWidgetItem *item) {
@@ -101,13 +102,13 @@ StockAdjustDialog::StockAdjustDialog(const std::optional<StockBatch> &batch, QWi
     box->setContentsMargins(0, 4, 0, 0);
     auto *divider = new QFrame(_selectedBox);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #E5E7EB;"));
+    divider->setProperty("divider", true);
     box->addWidget(divider);
     _adjustTitle = label(QString(), QStringLiteral("adjustTitle"), _selectedBox);
     _adjustTitle->setStyleSheet(QStringLiteral("font-weight: 700;"));
     box->addWidget(_adjustTitle);
     _currentLine = label(QString(), QStringLiteral("adjustCurrent"), _selectedBox);
-    _currentLine->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    _currentLine->setProperty("tone", "muted");
     box->addWidget(_currentLine);
 
     _unitChips = new QWidget(_selectedBox);
@@ -232,7 +233,7 @@ void StockAdjustDialog::_showResults()
                                  .arg(b.currentQuantity());
         auto *item = new QListWidgetItem(b.itemName() + u'\n' + line, _list);
         if (_selected && b.stockId() == selectedId) {
-            QColor tint(0x0F, 0x9D, 0x7A);
+            QColor tint = AppTheme::current().primary;
             tint.setAlphaF(0.12);
             item->setBackground(tint);
             item->setData(Qt::UserRole, true);

@@ -1,4 +1,5 @@
 #include "stock_count_dialog.h"
+#include "app_theme.h"
 
 #include "busy_button.h"
 #include "stock_batch_search.h"
@@ -92,7 +93,7 @@ StockCountDialog::StockCountDialog(const std::optional<StockBatch> &batch, QWidg
         | QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
     _table->setItemDelegateForColumn(kCountColumn, new CountDelegate(_table));
     _table->setTabKeyNavigation(false);
-    _table->setStyleSheet(QStringLiteral("QTableWidget { border: 1px solid #E5E7EB; border-radius: 8px; }"));
+    AppTheme::setSheet(_table, QStringLiteral("QTableWidget { border: 1px solid @border; border-radius: 8px; }"));
     _table->hide();
     layout->addWidget(_table, 1);
     connect(_table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {

@@ -1,4 +1,5 @@
 #include "stock_dialog_parts.h"
+#include "app_theme.h"
 
 #include "busy_button.h"
 
@@ -23,14 +24,14 @@ QLabel *hint(const QString &text, QWidget *parent)
 {
     QLabel *l = label(text, QStringLiteral("dialogHint"), parent);
     l->setWordWrap(true);
-    l->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 12px;"));
+    AppTheme::setSheet(l, QStringLiteral("color: @mutedText; font-size: 12px;"));
     return l;
 }
 
 QLabel *caption(const QString &text, QWidget *parent)
 {
     QLabel *l = label(text, QString(), parent);
-    l->setStyleSheet(QStringLiteral("font-size: 12px; color: #6B7280;"));
+    AppTheme::setSheet(l, QStringLiteral("font-size: 12px; color: @mutedText;"));
     return l;
 }
 

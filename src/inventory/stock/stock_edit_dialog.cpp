@@ -1,4 +1,5 @@
 #include "stock_edit_dialog.h"
+#include "app_theme.h"
 
 #include "batch_reread.h"
 #include "busy_button.h"
@@ -158,10 +159,10 @@ void StockEditDialog::_refreshHint()
     const int u = Json::parseIntText(_units->text().trimmed()).value_or(1);
     if (u <= 1) {
         _hint->setText(tr("N = 1: quantity is pieces/bottles (sold whole)."));
-        _hint->setStyleSheet(QStringLiteral("color: #6B7280;"));
+        _hint->setProperty("tone", "muted");
     } else {
         _hint->setText(formatStockLong(q, u));
-        _hint->setStyleSheet(QStringLiteral("color: #0F9D7A;"));
+        _hint->setProperty("tone", "primary");
     }
 }
 
@@ -179,8 +180,6 @@ void StockEditDialog::_pickExpiry()
     calendar->setObjectName(QStringLiteral("expiryCalendar"));
     calendar->setDateRange(first, last);
     calendar->setSelectedDate(_expiry.value_or(today.addDays(365)));
-    calendar->setStyleSheet(QStringLiteral("QCalendarWidget QAbstractItemView { selection-background-color: #0F9D7A;"
-                                           " selection-color: white; background: white; color: #1F2937; }"));
     layout->addWidget(calendar);
     auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, picker);
     layout->addWidget(box);

@@ -1,4 +1,5 @@
 #include "stock_merge_dialog.h"
+#include "app_theme.h"
 
 #include "busy_button.h"
 #include "stock_batch_search.h"
@@ -108,7 +109,7 @@ StockMergeDialog::StockMergeDialog(QWidget *parent)
     _list->setShowGrid(false);
     _list->setMaximumHeight(240);
     _list->setTabKeyNavigation(false);
-    _list->setStyleSheet(QStringLiteral("QTableWidget { border: 1px solid #E5E7EB; border-radius: 8px; }"));
+    AppTheme::setSheet(_list, QStringLiteral("QTableWidget { border: 1px solid @border; border-radius: 8px; }"));
     _list->installEventFilter(this);
     _list->hide();
     layout->addWidget(_list, 1);
@@ -185,7 +186,7 @@ void StockMergeDialog::_sync()
         const bool kept = _keep == id;
         if (star->data(Qt::UserRole).toBool() != kept || star->icon().isNull()) {
             star->setIcon(MaterialIcons::icon(kept ? InventoryGlyph::star : InventoryGlyph::starBorder,
-                kept ? QColor(0xF5, 0x9E, 0x0B) : QColor(0x9C, 0xA3, 0xAF), 22));
+                kept ? AppTheme::current().warning : AppTheme::current().faintText, 22));
             star->setData(Qt::UserRole, kept);
             star->setData(Qt::AccessibleTextRole, kept ? tr("Kept batch") : tr("Keep this batch"));
         }

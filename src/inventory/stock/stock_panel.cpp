@@ -41,14 +41,13 @@
 namespace
 {
 
-const QColor kTeal(0x0F, 0x9D, 0x7A);
 
 QPushButton *outlined(const QString &text, char32_t glyph, const QString &name, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setProperty("variant", QStringLiteral("outlined"));
-    b->setIcon(MaterialIcons::icon(glyph, kTeal, 18));
+    b->setIcon(MaterialIcons::icon(glyph, AppTheme::current().primary, 18));
     return b;
 }
 
@@ -78,12 +77,12 @@ StockPanel::StockPanel(QWidget *parent)
     _title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
     titles->addWidget(_title);
     QLabel *subtitle = plainLabel(tr("Current quantity + expiry per batch"), QStringLiteral("stockSubtitle"), this);
-    subtitle->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 12px;"));
+    AppTheme::setSheet(subtitle, QStringLiteral("color: @mutedText; font-size: 12px;"));
     titles->addWidget(subtitle);
     titleRow->addLayout(titles);
     titleRow->addStretch(1);
     _refreshButton = MaterialIcons::iconButton(
-        MaterialIcons::Glyph::refresh, kTeal, tr("Refresh stock"), QStringLiteral("stockRefresh"), this);
+        MaterialIcons::Glyph::refresh, AppTheme::current().primary, tr("Refresh stock"), QStringLiteral("stockRefresh"), this);
     _refreshButton->setFocusPolicy(Qt::TabFocus);
     connect(_refreshButton, &QToolButton::clicked, this, &StockPanel::load);
     titleRow->addWidget(_refreshButton);
@@ -122,11 +121,11 @@ StockPanel::StockPanel(QWidget *parent)
         auto *chip = new QPushButton(chipTexts[i], this);
         chip->setObjectName(chipNames[i]);
         chip->setCheckable(true);
-        chip->setStyleSheet(
-            QStringLiteral("QPushButton { background: transparent; color: palette(text); border: 1px solid #D1D5DB;"
+        AppTheme::setSheet(chip, 
+            QStringLiteral("QPushButton { background: transparent; color: palette(text); border: 1px solid @borderStrong;"
                            " border-radius: 14px; padding: 4px 14px; font-weight: 500; }"
-                           "QPushButton:checked { background: #0F9D7A; color: white; border-color: #0F9D7A; }"
-                           "QPushButton:focus { border-color: #0F9D7A; }"));
+                           "QPushButton:checked { background: @primary; color: white; border-color: @primary; }"
+                           "QPushButton:focus { border-color: @primary; }"));
         chips->addButton(chip, i);
         searchRow->addWidget(chip);
         _chips[i] = chip;
@@ -150,9 +149,9 @@ StockPanel::StockPanel(QWidget *parent)
     _errorPage = new QWidget(_body);
     auto *errorLayout = new QVBoxLayout(_errorPage);
     auto *errorIcon = new QLabel(_errorPage);
-    errorIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, StockRules::kRed, 40));
+    errorIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, AppTheme::current().error, 40));
     _errorText = plainLabel(QString(), QStringLiteral("stockError"), _errorPage);
-    _errorText->setStyleSheet(QStringLiteral("color: #EF4444;"));
+    _errorText->setProperty("tone", "danger");
     _errorText->setAlignment(Qt::AlignCenter);
     _errorText->setWordWrap(true);
     auto *retry = new QPushButton(tr("Retry"), _errorPage);
@@ -172,7 +171,7 @@ StockPanel::StockPanel(QWidget *parent)
     auto *cardLayout = new QVBoxLayout(emptyCard);
     QLabel *emptyText = plainLabel(tr("No stock found"), QStringLiteral("stockEmpty"), emptyCard);
     emptyText->setAlignment(Qt::AlignCenter);
-    emptyText->setStyleSheet(QStringLiteral("color: #6B7280; padding: 24px;"));
+    AppTheme::setSheet(emptyText, QStringLiteral("color: @mutedText; padding: 24px;"));
     cardLayout->addWidget(emptyText);
     emptyLayout->addWidget(emptyCard);
     emptyLayout->addStretch(1);
@@ -187,7 +186,7 @@ StockPanel::StockPanel(QWidget *parent)
     _table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     _model->setBaseFont(_table->font());
     _model->setNormalColor(
-        AppTheme::current().mode == ThemeMode::dark ? AppTheme::current().onSurface : StockRules::kDark);
+        AppTheme::current().mode == ThemeMode::dark ? AppTheme::current().onSurface : AppTheme::current().strongText);
     QTableView *view = _table->view();
     view->setItemDelegate(
         new StockTableDelegate(view, StockTableModel::actions, { 3, 4 }, { { InventoryGlyph::moreVert, QColor() } }));

@@ -1,5 +1,7 @@
 #include "stock_rules.h"
 
+#include "app_theme.h"
+
 #include <cmath>
 
 namespace StockRules
@@ -111,19 +113,19 @@ QColor expiryColor(const std::optional<QDateTime> &expiry, const QDateTime &now,
         return normal;
     const qint64 days = daysLeft(*expiry, now);
     if (days < 0)
-        return kRed;
+        return AppTheme::current().stockExpired;
     if (days <= 90)
-        return kAmber;
+        return AppTheme::current().stockNearExpiry;
     return normal;
 }
 
 QColor quantityColor(int qty, int unitsPerPack)
 {
     if (qty == 0)
-        return kRed;
+        return AppTheme::current().stockOut;
     if (qty > 0 && qty < lowLimit(unitsPerPack))
-        return kAmber;
-    return kGreen;
+        return AppTheme::current().stockLow;
+    return AppTheme::current().stockInHand;
 }
 
 } // namespace StockRules

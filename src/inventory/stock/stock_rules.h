@@ -58,10 +58,4 @@ QColor expiryColor(const std::optional<QDateTime> &expiry, const QDateTime &now,
 /// Red at 0, amber below the low limit, green otherwise (also below zero).
 QColor quantityColor(int qty, int unitsPerPack);
 
-inline const QColor kRed { 0xEF, 0x44, 0x44 };
-inline const QColor kAmber { 0xF5, 0x9E, 0x0B };
-inline const QColor kGreen { 0x10, 0xB9, 0x81 };
-inline const QColor kTeal { 0x0F, 0x9D, 0x7A };
-inline const QColor kDark { 0x1F, 0x29, 0x37 };
-
 } // namespace StockRules

@@ -1,4 +1,5 @@
 #include "stock_search_field.h"
+#include "app_theme.h"
 
 #include "busy_spinner.h"
 #include "material_icons.h"
@@ -19,7 +20,7 @@ StockSearchField::StockSearchField(const QString &placeholder, QWidget *parent)
         QLineEdit::LeadingPosition);
     row->addWidget(_edit, 1);
     _button = MaterialIcons::iconButton(
-        MaterialIcons::Glyph::search, QColor(0x0F, 0x9D, 0x7A), tr("Search"), QStringLiteral("searchButton"), this);
+        MaterialIcons::Glyph::search, AppTheme::current().primary, tr("Search"), QStringLiteral("searchButton"), this);
     row->addWidget(_button);
     _spinner = new BusySpinner(this);
     _spinner->setObjectName(QStringLiteral("searchSpinner"));

@@ -1,4 +1,5 @@
 #include "stock_table_delegate.h"
+#include "app_theme.h"
 
 #include "full_width_table_delegate.h"
 #include "material_icons.h"
@@ -36,7 +37,7 @@ void StockTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     if (background.canConvert<QColor>() && background.value<QColor>().isValid())
         painter->fillRect(option.rect, background.value<QColor>());
     if (_view->hasFocus() && _view->currentIndex().row() == index.row()) {
-        QColor tint(0x0F, 0x9D, 0x7A);
+        QColor tint = AppTheme::current().primary;
         tint.setAlphaF(0.10);
         painter->fillRect(option.rect, tint);
     }

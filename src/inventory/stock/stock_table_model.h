@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_theme.h"
 #include "stock_batch.h"
 #include "stock_rules.h"
 
@@ -73,5 +74,5 @@ private:
     QFont _font;
     QFont _semiBold;
     QFont _bold;
-    QColor _normal = StockRules::kDark;
+    QColor _normal = AppTheme::current().strongText;
 };

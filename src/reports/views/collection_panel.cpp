@@ -22,12 +22,6 @@
 namespace
 {
 
-const QColor kTeal(0x0F, 0x9D, 0x7A);
-const QColor kBlue(0x3B, 0xAF, 0xDA);
-const QColor kGreen(0x10, 0xB9, 0x81);
-const QColor kRed(0xEF, 0x44, 0x44);
-const QColor kAmber(0xF5, 0x9E, 0x0B);
-const QColor kGrey(0x6B, 0x72, 0x80);
 
 /// A green bar on a light grey track, filled to a fraction 0..1.
 class ProgressTrack final : public QWidget
@@ -92,12 +86,12 @@ CollectionPanel::CollectionPanel(const ReportPanelInputs &inputs, QWidget *paren
 
     auto *tiles = new FigureTileGrid(
         {
-            { QStringLiteral("Total Bookings"), QString::number(f.summary.total), 0xe878, kTeal },
-            { QStringLiteral("Expected"), fmtPaise(f.expected), 0xe8b0, kBlue },
-            { QStringLiteral("Collected"), fmtPaise(f.collected), 0xe850, kGreen },
-            { QStringLiteral("Due"), fmtPaise(f.due), 0xf1bb, f.due > 0 ? kRed : kGreen },
-            { QStringLiteral("Collection Rate"), ReportStats::percentText(f.rate), 0xeb58, kAmber },
-            { QStringLiteral("Cancelled"), QString::number(f.summary.cancelled), 0xe14b, kGrey },
+            { QStringLiteral("Total Bookings"), QString::number(f.summary.total), 0xe878, AppTheme::current().primary },
+            { QStringLiteral("Expected"), fmtPaise(f.expected), 0xe8b0, AppTheme::current().info },
+            { QStringLiteral("Collected"), fmtPaise(f.collected), 0xe850, AppTheme::current().success },
+            { QStringLiteral("Due"), fmtPaise(f.due), 0xf1bb, f.due > 0 ? AppTheme::current().error : AppTheme::current().success },
+            { QStringLiteral("Collection Rate"), ReportStats::percentText(f.rate), 0xeb58, AppTheme::current().warning },
+            { QStringLiteral("Cancelled"), QString::number(f.summary.cancelled), 0xe14b, AppTheme::current().mutedText },
         },
         { { 800, 3 }, { 500, 2 } }, page());
     body()->insertWidget(body()->count() - 1, tiles);
@@ -107,7 +101,7 @@ CollectionPanel::CollectionPanel(const ReportPanelInputs &inputs, QWidget *paren
     head->addWidget(reportLabel(QStringLiteral("Collection progress"), QStringLiteral("font-weight: 700;"), progress));
     head->addStretch(1);
     QLabel *rate
-        = reportLabel(ReportStats::percentText(f.rate), QStringLiteral("font-weight: 700; color: #10B981;"), progress);
+        = reportLabel(ReportStats::percentText(f.rate), QStringLiteral("font-weight: 700; color: @success;"), progress);
     rate->setObjectName(QStringLiteral("collectionRate"));
     head->addWidget(rate);
     auto *progressLayout = static_cast<QVBoxLayout *>(progress->layout());
@@ -118,13 +112,13 @@ CollectionPanel::CollectionPanel(const ReportPanelInputs &inputs, QWidget *paren
     auto *chips = new QHBoxLayout();
     chips->setSpacing(10);
     chips->addWidget(
-        statusChip(QStringLiteral("Pending"), f.summary.pending, kAmber, QStringLiteral("statusPending"), status));
+        statusChip(QStringLiteral("Pending"), f.summary.pending, AppTheme::current().warning, QStringLiteral("statusPending"), status));
     chips->addWidget(
-        statusChip(QStringLiteral("Confirmed"), f.summary.confirmed, kBlue, QStringLiteral("statusConfirmed"), status));
+        statusChip(QStringLiteral("Confirmed"), f.summary.confirmed, AppTheme::current().info, QStringLiteral("statusConfirmed"), status));
     chips->addWidget(statusChip(
-        QStringLiteral("Completed"), f.summary.completed, kGreen, QStringLiteral("statusCompleted"), status));
+        QStringLiteral("Completed"), f.summary.completed, AppTheme::current().success, QStringLiteral("statusCompleted"), status));
     chips->addWidget(
-        statusChip(QStringLiteral("Cancelled"), f.summary.cancelled, kRed, QStringLiteral("statusCancelled"), status));
+        statusChip(QStringLiteral("Cancelled"), f.summary.cancelled, AppTheme::current().error, QStringLiteral("statusCancelled"), status));
     chips->addStretch(1);
     static_cast<QVBoxLayout *>(status->layout())->addLayout(chips);
 }

@@ -1,4 +1,5 @@
 #include "figure_tile_grid.h"
+#include "app_theme.h"
 
 #include "material_icons.h"
 
@@ -84,7 +85,7 @@ void FigureTileGrid::paintEvent(QPaintEvent *)
         QPainterPath card;
         card.addRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
         p.fillPath(card, base);
-        p.setPen(QPen(QColor(0xE5, 0xE7, 0xEB), 1));
+        p.setPen(QPen(AppTheme::current().border, 1));
         p.drawPath(card);
 
         const double square = std::min(40.0, tileHeight - 24);
@@ -112,7 +113,7 @@ void FigureTileGrid::paintEvent(QPaintEvent *)
         p.drawText(QRectF(textRect.left(), top, textRect.width(), vm.height()), Qt::AlignLeft | Qt::AlignVCenter,
             vm.elidedText(t.value, Qt::ElideRight, textRect.width()));
         p.setFont(captionFont);
-        p.setPen(QColor(0x6B, 0x72, 0x80));
+        p.setPen(AppTheme::current().mutedText);
         p.drawText(QRectF(textRect.left(), top + vm.height() + 2, textRect.width(), cm.height()),
             Qt::AlignLeft | Qt::AlignVCenter, cm.elidedText(t.caption, Qt::ElideRight, textRect.width()));
     }

@@ -1,4 +1,5 @@
 #include "report_list_card.h"
+#include "app_theme.h"
 
 #include "material_icons.h"
 
@@ -9,9 +10,6 @@
 namespace
 {
 
-const QColor kAccent(0x0F, 0x9D, 0x7A);
-const QColor kGrey(0x6B, 0x72, 0x80);
-const QColor kRed(0xEF, 0x44, 0x44);
 constexpr char32_t kChevron = 0xe5cc;
 
 } // namespace
@@ -86,16 +84,16 @@ void ReportListCard::paintEvent(QPaintEvent *)
     card.addRoundedRect(r, 12, 12);
     QColor fill = palette().color(QPalette::Base);
     if (_selected) {
-        QColor tint = kAccent;
+        QColor tint = AppTheme::current().primary;
         tint.setAlphaF(0.08);
         p.fillPath(card, fill);
         fill = tint;
     }
     p.fillPath(card, fill);
-    p.setPen(QPen(_selected || hasFocus() ? kAccent : QColor(0xE5, 0xE7, 0xEB), _selected ? 2.0 : 1.0));
+    p.setPen(QPen(_selected || hasFocus() ? AppTheme::current().primary : AppTheme::current().border, _selected ? 2.0 : 1.0));
     p.drawPath(card);
 
-    const QColor iconColor = _selected ? kAccent : kGrey;
+    const QColor iconColor = _selected ? AppTheme::current().primary : AppTheme::current().mutedText;
     const QRectF iconRect(r.left() + 12, r.center().y() - 18, 36, 36);
     QColor tint = iconColor;
     tint.setAlphaF(_selected ? 0.18 : 0.10);
@@ -105,7 +103,7 @@ void ReportListCard::paintEvent(QPaintEvent *)
     MaterialIcons::paint(p, iconRect, _glyph, iconColor, 20);
 
     double right = r.right() - 10;
-    MaterialIcons::paint(p, QRectF(right - 20, r.center().y() - 10, 20, 20), kChevron, kGrey, 20);
+    MaterialIcons::paint(p, QRectF(right - 20, r.center().y() - 10, 20, 20), kChevron, AppTheme::current().mutedText, 20);
     right -= 26;
     if (_badge >= 1) {
         QFont badgeFont = font();
@@ -116,7 +114,7 @@ void ReportListCard::paintEvent(QPaintEvent *)
         const QRectF badge(right - w, r.center().y() - 11, w, 22);
         QPainterPath pill;
         pill.addRoundedRect(badge, 11, 11);
-        p.fillPath(pill, kRed);
+        p.fillPath(pill, AppTheme::current().error);
         p.setFont(badgeFont);
         p.setPen(Qt::white);
         p.drawText(badge, Qt::AlignCenter, text);
@@ -133,11 +131,11 @@ void ReportListCard::paintEvent(QPaintEvent *)
     const QFontMetricsF sm(subFont);
     const double width = right - left;
     p.setFont(titleFont);
-    p.setPen(_selected ? kAccent : palette().color(QPalette::WindowText));
+    p.setPen(_selected ? AppTheme::current().primary : palette().color(QPalette::WindowText));
     p.drawText(QRectF(left, r.center().y() - tm.height(), width, tm.height()), Qt::AlignLeft | Qt::AlignBottom,
         tm.elidedText(_title, Qt::ElideRight, width));
     p.setFont(subFont);
-    p.setPen(kGrey);
+    p.setPen(AppTheme::current().mutedText);
     p.drawText(QRectF(left, r.center().y() + 2, width, sm.height()), Qt::AlignLeft | Qt::AlignTop,
         sm.elidedText(_subtitle, Qt::ElideRight, width));
 }

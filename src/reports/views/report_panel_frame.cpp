@@ -1,4 +1,5 @@
 #include "report_panel_frame.h"
+#include "app_theme.h"
 
 #include "material_icons.h"
 
@@ -12,7 +13,7 @@ QLabel *reportLabel(const QString &text, const QString &style, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     if (!style.isEmpty())
-        label->setStyleSheet(style);
+        AppTheme::setSheet(label, style);
     return label;
 }
 
@@ -35,7 +36,7 @@ ReportPanelFrame::ReportPanelFrame(
     texts->setSpacing(2);
     QLabel *titleLabel = reportLabel(title, QStringLiteral("font-size: 18px; font-weight: 700;"), _page);
     titleLabel->setObjectName(QStringLiteral("panelTitle"));
-    _subtitle = reportLabel(subtitle, QStringLiteral("font-size: 12px; color: #6B7280;"), _page);
+    _subtitle = reportLabel(subtitle, QStringLiteral("font-size: 12px; color: @mutedText;"), _page);
     _subtitle->setObjectName(QStringLiteral("panelSubtitle"));
     texts->addWidget(titleLabel);
     texts->addWidget(_subtitle);
@@ -53,7 +54,7 @@ QFrame *ReportPanelFrame::addCard(const QString &heading)
 {
     auto *card = new QFrame(_page);
     card->setObjectName(QStringLiteral("reportCard"));
-    card->setStyleSheet(QStringLiteral("QFrame#reportCard { background: palette(base); border: 1px solid #E5E7EB;"
+    AppTheme::setSheet(card, QStringLiteral("QFrame#reportCard { background: palette(base); border: 1px solid @border;"
                                        " border-radius: 12px; }"));
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(16, 14, 16, 14);
@@ -74,7 +75,7 @@ QLabel *ReportPanelFrame::addHeading(const QString &text)
 QLabel *ReportPanelFrame::addNote(const QString &text, const QString &objectName)
 {
     QLabel *label = reportLabel(text,
-        QStringLiteral("color: #B45309; background: rgba(245, 158, 11, 0.12); border-radius: 8px; padding: 6px 10px;"),
+        QStringLiteral("color: @warningText; background: @warning:0.12; border-radius: 8px; padding: 6px 10px;"),
         _page);
     label->setObjectName(objectName);
     label->setWordWrap(true);

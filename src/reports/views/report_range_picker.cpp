@@ -34,12 +34,6 @@ ReportRangePicker::ReportRangePicker(
 {
     setObjectName(QStringLiteral("reportRangePicker"));
     setWindowTitle(QStringLiteral("Custom period"));
-    // The light picker of the application's other date fields, whatever the theme.
-    setStyleSheet(QStringLiteral("QDialog { background: #FFFFFF; color: #111827; }"
-                                 "QCalendarWidget QAbstractItemView { background: #FFFFFF; color: #111827;"
-                                 " selection-background-color: #0F9D7A; selection-color: #FFFFFF; }"
-                                 "QCalendarWidget QWidget#qt_calendar_navigationbar { background: #0F9D7A; }"
-                                 "QCalendarWidget QToolButton { color: #FFFFFF; background: transparent; }"));
     auto *layout = new QVBoxLayout(this);
     auto *grid = new QGridLayout();
     grid->addWidget(reportLabel(QStringLiteral("From"), QStringLiteral("font-weight: 600;"), this), 0, 0);

@@ -1,4 +1,5 @@
 #include "reports_section.h"
+#include "app_theme.h"
 
 #include "report_catalogue.h"
 #include "report_list_card.h"
@@ -35,10 +36,6 @@
 namespace
 {
 
-const QColor kAccent(0x0F, 0x9D, 0x7A);
-const QColor kAmber(0xF5, 0x9E, 0x0B);
-const QColor kRed(0xEF, 0x44, 0x44);
-const QColor kGrey(0x6B, 0x72, 0x80);
 constexpr char32_t kCalendarGlyph = 0xe916;
 constexpr char32_t kInfoGlyph = 0xe88e;
 constexpr char32_t kErrorGlyph = 0xe000;
@@ -104,7 +101,7 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
         auto *row = new QHBoxLayout(pair);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
-        QLabel *text = reportLabel(label, QStringLiteral("color: #6B7280;"), pair);
+        QLabel *text = reportLabel(label, QStringLiteral("color: @mutedText;"), pair);
         text->setBuddy(field);
         row->addWidget(text);
         row->addWidget(field);
@@ -115,8 +112,8 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
     _period->setAccessibleName(QStringLiteral("Period"));
     _period->setFixedWidth(200);
     bar->addWidget(labelled(QStringLiteral("Period"), _period));
-    bar->addWidget(chip(kCalendarGlyph, kAccent, QStringLiteral("rangeChip"), &_rangeChip, this));
-    QWidget *capped = chip(kInfoGlyph, kAmber, QStringLiteral("cappedChip"), &_cappedChip, this);
+    bar->addWidget(chip(kCalendarGlyph, AppTheme::current().primary, QStringLiteral("rangeChip"), &_rangeChip, this));
+    QWidget *capped = chip(kInfoGlyph, AppTheme::current().warning, QStringLiteral("cappedChip"), &_cappedChip, this);
     bar->addWidget(capped);
     _doctor = new QComboBox(this);
     _doctor->setObjectName(QStringLiteral("doctorCombo"));
@@ -125,7 +122,7 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
     bar->addWidget(labelled(QStringLiteral("Doctor"), _doctor));
     _refreshButton = new QToolButton(this);
     _refreshButton->setObjectName(QStringLiteral("refreshButton"));
-    _refreshButton->setIcon(MaterialIcons::icon(kRefreshGlyph, kAccent, 20));
+    _refreshButton->setIcon(MaterialIcons::icon(kRefreshGlyph, AppTheme::current().primary, 20));
     _refreshButton->setToolTip(QStringLiteral("Refresh report"));
     _refreshButton->setAccessibleName(QStringLiteral("Refresh report"));
     _refreshButton->setAutoRaise(true);
@@ -134,7 +131,7 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
 
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: #E5E7EB;"));
+    line->setProperty("divider", true);
     layout->addWidget(line);
 
     // Body: the list and detail panes. A booking report still loading or
@@ -174,7 +171,7 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
 
     auto *divider = new QFrame(_content);
     divider->setFrameShape(QFrame::VLine);
-    divider->setStyleSheet(QStringLiteral("color: #E5E7EB;"));
+    divider->setProperty("divider", true);
     _divider = divider;
     contentLayout->addWidget(_divider);
 
@@ -188,7 +185,7 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
     back->setContentsMargins(8, 6, 8, 6);
     auto *backButton = new QToolButton(_backBar);
     backButton->setObjectName(QStringLiteral("backButton"));
-    backButton->setIcon(MaterialIcons::icon(kBackGlyph, kAccent, 20));
+    backButton->setIcon(MaterialIcons::icon(kBackGlyph, AppTheme::current().primary, 20));
     backButton->setToolTip(QStringLiteral("Back to reports"));
     backButton->setAccessibleName(QStringLiteral("Back to reports"));
     backButton->setAutoRaise(true);
@@ -199,7 +196,7 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
     column->addWidget(_backBar);
     connect(backButton, &QToolButton::clicked, this, [this] { select(-1); });
     _heldNoticeLabel = reportLabel(QString(),
-        QStringLiteral("color: #B45309; background: rgba(245, 158, 11, 0.12); padding: 6px 12px;"), _detailColumn);
+        QStringLiteral("color: @warningText; background: @warning:0.12; padding: 6px 12px;"), _detailColumn);
     _heldNoticeLabel->setObjectName(QStringLiteral("heldNotice"));
     _heldNoticeLabel->setWordWrap(true);
     column->addWidget(_heldNoticeLabel);
@@ -487,8 +484,8 @@ QWidget *ReportsSection::_errorView(const QString &message, const QString &retry
     auto *page = new QWidget(_detail);
     auto *layout = new QVBoxLayout(page);
     layout->addStretch(1);
-    layout->addWidget(iconLabel(kErrorGlyph, kRed, 40, page), 0, Qt::AlignHCenter);
-    QLabel *text = reportLabel(message, QStringLiteral("color: #EF4444;"), page);
+    layout->addWidget(iconLabel(kErrorGlyph, AppTheme::current().error, 40, page), 0, Qt::AlignHCenter);
+    QLabel *text = reportLabel(message, QStringLiteral("color: @error;"), page);
     text->setObjectName(retryName + QStringLiteral("Message"));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
@@ -564,8 +561,8 @@ void ReportsSection::_refreshDetail(bool force)
         shown->setObjectName(QStringLiteral("selectReport"));
         auto *layout = new QVBoxLayout(shown);
         layout->addStretch(1);
-        layout->addWidget(iconLabel(kReportGlyph, QColor(0x9C, 0xA3, 0xAF), 64, shown), 0, Qt::AlignHCenter);
-        layout->addWidget(reportLabel(QStringLiteral("Select a report"), QStringLiteral("color: #6B7280;"), shown), 0,
+        layout->addWidget(iconLabel(kReportGlyph, AppTheme::current().faintText, 64, shown), 0, Qt::AlignHCenter);
+        layout->addWidget(reportLabel(QStringLiteral("Select a report"), QStringLiteral("color: @mutedText;"), shown), 0,
             Qt::AlignHCenter);
         layout->addStretch(1);
         break;

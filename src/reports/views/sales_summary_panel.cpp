@@ -1,4 +1,5 @@
 #include "sales_summary_panel.h"
+#include "app_theme.h"
 
 #include "figure_tile_grid.h"
 
@@ -25,8 +26,6 @@ using namespace SalesSummaryReport;
 namespace
 {
 
-const QColor kGreen(0x10, 0xB9, 0x81);
-const QColor kRed(0xEF, 0x44, 0x44);
 
 FlexCell::Style semiBold(std::optional<QColor> color = std::nullopt)
 {
@@ -83,14 +82,14 @@ SalesSummaryPanel::SalesSummaryPanel(const ReportPanelInputs &inputs, QWidget *p
     const SalesSummary &s = _data.summary;
     auto *tiles = new FigureTileGrid(
         {
-            { QStringLiteral("Bills"), QString::number(s.bills), 0xe8b0, QColor(0x0F, 0x9D, 0x7A) },
-            { QStringLiteral("Revenue"), fmtMoney(s.revenue), 0xef63, kGreen },
-            { QStringLiteral("Collected"), fmtMoney(s.collected), 0xe850, QColor(0x3B, 0xAF, 0xDA) },
-            { QStringLiteral("Due"), fmtMoney(s.due), 0xf1bb, s.due > 0 ? kRed : kGreen },
-            { QStringLiteral("GST"), fmtMoney(s.gst), 0xeb58, QColor(0xF5, 0x9E, 0x0B) },
-            { QStringLiteral("Discount"), fmtMoney(s.discount), 0xf05b, QColor(0x6B, 0x72, 0x80) },
-            { QStringLiteral("Items sold"), QString::number(s.itemsSold), 0xe1a1, QColor(0x0B, 0x7A, 0x5F) },
-            { QStringLiteral("Avg bill"), fmtMoney(averageBill(s)), 0xea5f, QColor(0x4E, 0xCC, 0xA8) },
+            { QStringLiteral("Bills"), QString::number(s.bills), 0xe8b0, AppTheme::current().primary },
+            { QStringLiteral("Revenue"), fmtMoney(s.revenue), 0xef63, AppTheme::current().success },
+            { QStringLiteral("Collected"), fmtMoney(s.collected), 0xe850, AppTheme::current().info },
+            { QStringLiteral("Due"), fmtMoney(s.due), 0xf1bb, s.due > 0 ? AppTheme::current().error : AppTheme::current().success },
+            { QStringLiteral("GST"), fmtMoney(s.gst), 0xeb58, AppTheme::current().warning },
+            { QStringLiteral("Discount"), fmtMoney(s.discount), 0xf05b, AppTheme::current().mutedText },
+            { QStringLiteral("Items sold"), QString::number(s.itemsSold), 0xe1a1, AppTheme::current().primaryDeep },
+            { QStringLiteral("Avg bill"), fmtMoney(averageBill(s)), 0xea5f, AppTheme::current().primaryPale },
         },
         { { 900, 4 }, { 600, 3 }, { 400, 2 } }, page());
     body()->insertWidget(body()->count() - 1, tiles);
@@ -124,12 +123,12 @@ SalesSummaryPanel::SalesSummaryPanel(const ReportPanelInputs &inputs, QWidget *p
         qint64 revenue = 0;
         for (const DailySales &d : _data.daily) {
             rows.append({ FlexCell(fmtDate(d.date), semiBold()), FlexCell(QString::number(d.bills)),
-                FlexCell(fmtMoneyPaise(d.revenue), semiBold(kGreen)) });
+                FlexCell(fmtMoneyPaise(d.revenue), semiBold(AppTheme::current().success)) });
             bills += d.bills;
             revenue += toPaise(d.revenue);
         }
         FlexCell::Style green;
-        green.color = kGreen;
+        green.color = AppTheme::current().success;
         _daily = fixedTable(new FullWidthTable(
             { QStringLiteral("Date"), QStringLiteral("Bills"), QStringLiteral("Revenue") }, { 2, 1, 2 }, { 1, 2 }, rows,
             QList<FlexCell> { FlexCell(QStringLiteral("TOTAL")), FlexCell(QString::number(bills)),
@@ -147,7 +146,7 @@ SalesSummaryPanel::SalesSummaryPanel(const ReportPanelInputs &inputs, QWidget *p
             rows.append({ FlexCell(r.invoiceNo, semiBold()), FlexCell(fmtDate(r.saleDate)), FlexCell(r.customerName),
                 FlexCell(methodLabel(r.paymentMethod)), FlexCell(fmtMoney(r.grandTotal)),
                 FlexCell(fmtMoney(r.paidAmount)),
-                r.isCancelled() ? FlexCell(QStringLiteral("Cancelled"), semiBold(kRed))
+                r.isCancelled() ? FlexCell(QStringLiteral("Cancelled"), semiBold(AppTheme::current().error))
                                 : FlexCell(fmtMoney(r.dueAmount)) });
         }
         _invoices = fixedTable(new FullWidthTable(

@@ -22,9 +22,6 @@
 namespace {
 constexpr int kSearchDelayMs = 350;
 constexpr int kDropWidth = 320;
-const QColor kIconGrey(0x6B, 0x72, 0x80);
-const QColor kGreen(0x10, 0xB9, 0x81);
-const QColor kTeal(0x0F, 0x9D, 0x7A);
 
 /// The small caption over a field; its "&" letter with Alt reaches the field.
 QLabel *fieldCaption(const QString &text, QWidget *field, QWidget *parent)
@@ -32,7 +29,7 @@ QLabel *fieldCaption(const QString &text, QWidget *field, QWidget *parent)
     auto *caption = new QLabel(text, parent);
     caption->setObjectName(field->objectName() + QStringLiteral("Caption"));
     caption->setBuddy(field);
-    caption->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+    caption->setProperty("tone", "caption");
     return caption;
 }
 } // namespace
@@ -58,12 +55,12 @@ CustomerPicker::CustomerPicker(QWidget *parent) : QWidget(parent)
     _field->installEventFilter(this);
     connect(_field, &QLineEdit::textEdited, this, &CustomerPicker::_onFieldEdited);
     connect(_field, &QLineEdit::returnPressed, this, &CustomerPicker::_submitField);
-    _field->addAction(MaterialIcons::icon(MaterialIcons::Glyph::personSearch, kIconGrey, 18), QLineEdit::LeadingPosition);
+    _field->addAction(MaterialIcons::icon(MaterialIcons::Glyph::personSearch, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
     line->addWidget(fieldCaption(QStringLiteral("&Customer *"), _field, this), 0, 0);
     line->addWidget(_field, 1, 0);
     line->setColumnStretch(0, 3);
 
-    _clear = MaterialIcons::iconButton(MaterialIcons::Glyph::close, kIconGrey, QStringLiteral("Clear customer"),
+    _clear = MaterialIcons::iconButton(MaterialIcons::Glyph::close, AppTheme::current().mutedText, QStringLiteral("Clear customer"),
                                        QStringLiteral("clearCustomerButton"), this);
     _clear->setFocusPolicy(Qt::TabFocus);
     connect(_clear, &QToolButton::clicked, this, &CustomerPicker::walkIn);
@@ -83,7 +80,7 @@ CustomerPicker::CustomerPicker(QWidget *parent) : QWidget(parent)
     _mobile->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,11}")), _mobile));
     _mobile->setMaxLength(11);
     connect(_mobile, &QLineEdit::textChanged, this, &CustomerPicker::_onMobileChanged);
-    _mobile->addAction(MaterialIcons::icon(MaterialIcons::Glyph::phone, kIconGrey, 18), QLineEdit::LeadingPosition);
+    _mobile->addAction(MaterialIcons::icon(MaterialIcons::Glyph::phone, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
     line->addWidget(fieldCaption(QStringLiteral("&Mobile"), _mobile, this), 0, 3);
     line->addWidget(_mobile, 1, 3);
     line->setColumnStretch(3, 2);
@@ -97,7 +94,7 @@ CustomerPicker::CustomerPicker(QWidget *parent) : QWidget(parent)
     _patientName = new QLineEdit(_patientRow);
     _patientName->setObjectName(QStringLiteral("patientNameField"));
     _patientName->setAccessibleName(QStringLiteral("Patient Name *"));
-    _patientName->addAction(MaterialIcons::icon(MaterialIcons::Glyph::person, kIconGrey, 18), QLineEdit::LeadingPosition);
+    _patientName->addAction(MaterialIcons::icon(MaterialIcons::Glyph::person, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
     connect(_patientName, &QLineEdit::textEdited, this, [this](const QString &t) {
         // Words start with capitals, as names are written.
         QString cap = t;
@@ -115,7 +112,7 @@ CustomerPicker::CustomerPicker(QWidget *parent) : QWidget(parent)
     prow->addWidget(fieldCaption(QStringLiteral("Patient &Name *"), _patientName, _patientRow), 0, 0);
     prow->addWidget(_patientName, 1, 0);
     prow->setColumnStretch(0, 1);
-    auto *cancelNew = MaterialIcons::iconButton(MaterialIcons::Glyph::close, kIconGrey,
+    auto *cancelNew = MaterialIcons::iconButton(MaterialIcons::Glyph::close, AppTheme::current().mutedText,
                                                 QStringLiteral("Cancel new patient"),
                                                 QStringLiteral("cancelNewPatientButton"), _patientRow);
     cancelNew->setFocusPolicy(Qt::TabFocus);
@@ -347,9 +344,9 @@ void CustomerPicker::_refresh()
     // theme's plain outlined look otherwise.
     const bool walkIn = isWalkIn();
     _walkIn->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::directionsWalk,
-                                         walkIn ? kGreen : AppTheme::current().onSurfaceVariant, 18));
+                                         walkIn ? AppTheme::current().success : AppTheme::current().onSurfaceVariant, 18));
     // Sized like the fields beside it rather than like a main action.
-    _walkIn->setStyleSheet(walkIn ? QStringLiteral("QPushButton { color: #10B981; border: 1px solid #10B981;"
+    AppTheme::setSheet(_walkIn, walkIn ? QStringLiteral("QPushButton { color: @success; border: 1px solid @success;"
                                                    " padding: 7px 12px; font-size: 13px; }")
                                   : QStringLiteral("QPushButton { padding: 7px 12px; font-size: 13px; }"));
     _patientRow->setVisible(_newPatient);
@@ -382,9 +379,9 @@ void CustomerPicker::_showDrop()
                                : o.isWalkIn() ? MaterialIcons::Glyph::directionsWalk
                                : o.patientId  ? MaterialIcons::Glyph::person
                                               : MaterialIcons::Glyph::history;
-        item->setIcon(MaterialIcons::icon(glyph, o.isWalkIn() ? kGreen : kTeal, 20));
+        item->setIcon(MaterialIcons::icon(glyph, o.isWalkIn() ? AppTheme::current().success : AppTheme::current().primary, 20));
         if (o.isNew)
-            item->setForeground(kTeal);
+            item->setForeground(AppTheme::current().primary);
     }
     if (_drop->parentWidget() != window()) {
         _drop->setParent(window());

@@ -1,4 +1,5 @@
 #include "sale_confirm_dialog.h"
+#include "app_theme.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -22,7 +23,7 @@ SaleConfirmDialog::SaleConfirmDialog(const SaleSnapshot &sale, QWidget *parent) 
     for (const auto &[label, value] : confirmationLines(sale)) {
         auto *l = new QLabel(label, this);
         l->setTextFormat(Qt::PlainText);
-        l->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 13pt;"));
+        AppTheme::setSheet(l, QStringLiteral("color: @mutedText; font-size: 13pt;"));
         auto *v = new QLabel(value, this);
         v->setTextFormat(Qt::PlainText);
         v->setObjectName(QStringLiteral("confirm_") + label);
@@ -33,7 +34,7 @@ SaleConfirmDialog::SaleConfirmDialog(const SaleSnapshot &sale, QWidget *parent) 
     }
     layout->addLayout(grid);
     auto *note = new QLabel(QStringLiteral("Stock will be reduced immediately."), this);
-    note->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+    note->setProperty("tone", "caption");
     layout->addWidget(note);
 
     auto *buttons = new QDialogButtonBox(this);

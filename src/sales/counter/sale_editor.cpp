@@ -112,8 +112,8 @@ void SaleEditor::_build()
     _invoicePill = new QLabel(card);
     _invoicePill->setObjectName(QStringLiteral("invoicePill"));
     _invoicePill->setTextFormat(Qt::PlainText);
-    _invoicePill->setStyleSheet(
-        QStringLiteral("QLabel { background: #E6F5F1; color: #0F9D7A; border-radius: 9px; padding: 2px 8px; }"));
+    AppTheme::setSheet(_invoicePill, 
+        QStringLiteral("QLabel { background: @primaryTint; color: @primary; border-radius: 9px; padding: 2px 8px; }"));
     _invoicePill->hide();
     titleRow->addWidget(_invoicePill);
     cardLayout->addLayout(titleRow);
@@ -184,15 +184,15 @@ void SaleEditor::_build()
     _subLine = new QLabel(footer);
     _subLine->setObjectName(QStringLiteral("subLine"));
     _subLine->setTextFormat(Qt::PlainText);
-    _subLine->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+    _subLine->setProperty("tone", "caption");
     _totalLabel = new QLabel(footer);
     _totalLabel->setObjectName(QStringLiteral("totalLabel"));
     _totalLabel->setTextFormat(Qt::PlainText);
-    _totalLabel->setStyleSheet(QStringLiteral("color: #0F9D7A; font-size: 20px; font-weight: 700;"));
+    AppTheme::setSheet(_totalLabel, QStringLiteral("color: @primary; font-size: 20px; font-weight: 700;"));
     _dueLabel = new QLabel(footer);
     _dueLabel->setObjectName(QStringLiteral("dueLabel"));
     _dueLabel->setTextFormat(Qt::PlainText);
-    _dueLabel->setStyleSheet(QStringLiteral("color: #F59E0B; font-weight: 700;"));
+    AppTheme::setSheet(_dueLabel, QStringLiteral("color: @warning; font-weight: 700;"));
     for (QLabel *l : {_subLine, _totalLabel, _dueLabel}) {
         l->setAlignment(Qt::AlignRight);
         sums->addWidget(l);
@@ -201,7 +201,7 @@ void SaleEditor::_build()
     col->addWidget(footer);
 
     auto *tip = new QLabel(QStringLiteral("Tip: Enter in search picks first match • F9 saves"), content);
-    tip->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+    tip->setProperty("tone", "caption");
     col->addWidget(tip);
     col->addStretch(1);
 }

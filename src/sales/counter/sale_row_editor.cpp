@@ -35,10 +35,10 @@
 namespace {
 
 constexpr int kSearchDelayMs = 350;
-const char *const kTeal = "#0F9D7A";
-const char *const kGreen = "#10B981";
-const char *const kAmber = "#F59E0B";
-const char *const kRed = "#EF4444";
+const char *const kTeal = "@primary";
+const char *const kGreen = "@success";
+const char *const kAmber = "@warning";
+const char *const kRed = "@error";
 
 QString chipStyle(const char *background)
 {
@@ -46,7 +46,6 @@ QString chipStyle(const char *background)
         .arg(QLatin1String(background));
 }
 
-const QColor kIconGrey(0x6B, 0x72, 0x80);
 
 QToolButton *chipButton(const QString &text, const QString &name, QWidget *parent)
 {
@@ -67,7 +66,7 @@ QLabel *fieldCaption(const QString &text, QWidget *field, QWidget *parent)
     caption->setObjectName(field->objectName() + QStringLiteral("Caption"));
     caption->setTextFormat(Qt::PlainText);
     caption->setBuddy(field);
-    caption->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+    caption->setProperty("tone", "caption");
     return caption;
 }
 
@@ -80,7 +79,7 @@ QIcon rupeePrefix(const QWidget *field)
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setFont(field->font());
-    painter.setPen(kIconGrey);
+    painter.setPen(AppTheme::current().mutedText);
     painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("₹"));
     return QIcon(pixmap);
 }
@@ -133,13 +132,13 @@ void SaleRowEditor::_build()
     connect(_name, &QLineEdit::textEdited, this, &SaleRowEditor::_onNameEdited);
     connect(_name, &QLineEdit::returnPressed, this, &SaleRowEditor::_pickFirstMatch);
     // The spinner beside the field stands in for this icon while a search runs.
-    _searchIcon = _name->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, kIconGrey, 18),
+    _searchIcon = _name->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().mutedText, 18),
                                    QLineEdit::LeadingPosition);
     first->addWidget(fieldCaption(QStringLiteral("Medicine *"), _name, this), 0, 2);
     first->addWidget(_name, 1, 2);
     first->setColumnStretch(2, 3);
 
-    _clearName = MaterialIcons::iconButton(MaterialIcons::Glyph::close, kIconGrey, QStringLiteral("Clear"),
+    _clearName = MaterialIcons::iconButton(MaterialIcons::Glyph::close, AppTheme::current().mutedText, QStringLiteral("Clear"),
                             QStringLiteral("clearMedicineButton"), this);
     connect(_clearName, &QToolButton::clicked, this, &SaleRowEditor::_clearMedicine);
     first->addWidget(_clearName, 1, 3);
@@ -151,7 +150,7 @@ void SaleRowEditor::_build()
     _barcode->installEventFilter(this);
     connect(_barcode, &QLineEdit::textEdited, this, [this](const QString &t) { _row->barcodeText = t; });
     connect(_barcode, &QLineEdit::returnPressed, this, &SaleRowEditor::_submitBarcode);
-    _barcode->addAction(MaterialIcons::icon(MaterialIcons::Glyph::qrCode, kIconGrey, 18), QLineEdit::LeadingPosition);
+    _barcode->addAction(MaterialIcons::icon(MaterialIcons::Glyph::qrCode, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
     first->addWidget(fieldCaption(QStringLiteral("Barcode"), _barcode, this), 0, 4);
     first->addWidget(_barcode, 1, 4);
     first->setColumnStretch(4, 2);
@@ -161,12 +160,12 @@ void SaleRowEditor::_build()
     _barcodeSpinner->setDiameter(14, 2);
     _barcodeSpinner->hide();
     first->addWidget(_barcodeSpinner, 1, 5);
-    _lookupButton = MaterialIcons::iconButton(MaterialIcons::Glyph::arrowForward, QColor(QLatin1String(kTeal)),
+    _lookupButton = MaterialIcons::iconButton(MaterialIcons::Glyph::arrowForward, AppTheme::current().primary,
                                QStringLiteral("Lookup barcode"), QStringLiteral("lookupBarcodeButton"), this);
     connect(_lookupButton, &QToolButton::clicked, this, &SaleRowEditor::_submitBarcode);
     first->addWidget(_lookupButton, 1, 6);
 
-    _remove = MaterialIcons::iconButton(MaterialIcons::Glyph::deleteOutline, QColor(QLatin1String(kRed)), QStringLiteral("Remove row"),
+    _remove = MaterialIcons::iconButton(MaterialIcons::Glyph::deleteOutline, AppTheme::current().error, QStringLiteral("Remove row"),
                          QStringLiteral("removeRowButton"), this);
     connect(_remove, &QToolButton::clicked, this, &SaleRowEditor::removeRequested);
     first->addWidget(_remove, 1, 7);
@@ -209,7 +208,7 @@ void SaleRowEditor::_build()
     second->addWidget(_tabChip);
     second->addStretch(1);
 
-    _minus = MaterialIcons::iconButton(MaterialIcons::Glyph::remove, kIconGrey, QStringLiteral("Less"), QStringLiteral("qtyMinus"), this);
+    _minus = MaterialIcons::iconButton(MaterialIcons::Glyph::remove, AppTheme::current().mutedText, QStringLiteral("Less"), QStringLiteral("qtyMinus"), this);
     connect(_minus, &QToolButton::clicked, this, [this] { _step(-1); });
     second->addWidget(_minus);
     _qty = new QLineEdit(this);
@@ -227,7 +226,7 @@ void SaleRowEditor::_build()
     });
     connect(_qty, &QLineEdit::returnPressed, this, &SaleRowEditor::changed);
     second->addWidget(_qty);
-    _plus = MaterialIcons::iconButton(MaterialIcons::Glyph::add, kIconGrey, QStringLiteral("More"), QStringLiteral("qtyPlus"), this);
+    _plus = MaterialIcons::iconButton(MaterialIcons::Glyph::add, AppTheme::current().mutedText, QStringLiteral("More"), QStringLiteral("qtyPlus"), this);
     connect(_plus, &QToolButton::clicked, this, [this] { _step(+1); });
     second->addWidget(_plus);
 
@@ -272,7 +271,7 @@ void SaleRowEditor::_build()
     _unitLine = new QLabel(this);
     _unitLine->setObjectName(QStringLiteral("unitLine"));
     _unitLine->setTextFormat(Qt::PlainText);
-    _unitLine->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+    _unitLine->setProperty("tone", "caption");
     outer->addWidget(_unitLine);
 }
 
@@ -299,7 +298,7 @@ void SaleRowEditor::refresh()
 static void setSheet(QWidget *w, const QString &sheet)
 {
     if (w->styleSheet() != sheet)
-        w->setStyleSheet(sheet);
+        AppTheme::setSheet(w, sheet);
 }
 
 void SaleRowEditor::_updateDerived()

@@ -8,9 +8,6 @@
 namespace
 {
 
-const QColor kGrey(0x6B, 0x72, 0x80);
-const QColor kAmber(0xF5, 0x9E, 0x0B);
-const QColor kGreen(0x10, 0xB9, 0x81);
 constexpr int kGap = 14;
 constexpr int kPadding = 10;
 
@@ -62,8 +59,8 @@ void StockSuggestionDelegate::paint(
     const bool soon = index.data(ExpirySoonRole).toBool();
     QFont exp = base;
     exp.setBold(soon);
-    draw(index.data(ExpiryRole).toString(), exp, soon ? kAmber : kGrey);
-    draw(index.data(BatchRole).toString(), base, kGrey);
+    draw(index.data(ExpiryRole).toString(), exp, soon ? AppTheme::current().warning : AppTheme::current().mutedText);
+    draw(index.data(BatchRole).toString(), base, AppTheme::current().mutedText);
 
     const QString badge = index.data(BadgeRole).toString();
     QFont small = base;
@@ -75,7 +72,7 @@ void StockSuggestionDelegate::paint(
         const QRect pill(x, r.center().y() - (sm.height() + 4) / 2, bw, sm.height() + 4);
         QPainterPath path;
         path.addRoundedRect(pill, pill.height() / 2.0, pill.height() / 2.0);
-        painter->fillPath(path, kGreen);
+        painter->fillPath(path, AppTheme::current().success);
         painter->setFont(small);
         painter->setPen(Qt::white);
         painter->drawText(pill, Qt::AlignCenter, sm.elidedText(badge, Qt::ElideRight, bw - 8));

@@ -1,4 +1,5 @@
 #include "bill_cancel_confirm_dialog.h"
+#include "app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,7 +42,7 @@ BillCancelConfirmDialog::BillCancelConfirmDialog(const QString &invoiceNo, QWidg
     auto *confirm = new QPushButton(QStringLiteral("Cancel bill"), this);
     confirm->setObjectName(QStringLiteral("confirmCancelButton"));
     confirm->setAutoDefault(false);
-    confirm->setStyleSheet(QStringLiteral("QPushButton { background: #EF4444; color: white; }"));
+    AppTheme::setSheet(confirm, QStringLiteral("QPushButton { background: @error; color: white; }"));
     connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(keep);
     buttons->addWidget(confirm);

@@ -1,4 +1,5 @@
 #include "bill_detail_dialog.h"
+#include "app_theme.h"
 
 #include "bill_invoice_output.h"
 #include "sale_history_format.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int kContentWidth = 460;
-const QColor kTeal(0x0F, 0x9D, 0x7A);
 
 QLabel *plainLabel(const QString &text, QWidget *parent, const QString &objectName = QString())
 {
@@ -32,7 +32,7 @@ QFrame *divider(QWidget *parent)
     auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: #E5E7EB;"));
+    line->setProperty("divider", true);
     return line;
 }
 
@@ -74,7 +74,7 @@ BillDetailDialog::BillDetailDialog(const SaleInvoice &invoice, const QList<SaleI
         _cancelButton = new QPushButton(QStringLiteral("Cancel bill"), this);
         _cancelButton->setObjectName(QStringLiteral("cancelBillButton"));
         _cancelButton->setProperty("variant", QStringLiteral("text"));
-        _cancelButton->setStyleSheet(QStringLiteral("color: #EF4444;"));
+        _cancelButton->setProperty("tone", "danger");
         _cancelButton->setAutoDefault(false);
         connect(_cancelButton, &QPushButton::clicked, this, [this] {
             if (!_cancelling)
@@ -123,7 +123,7 @@ QWidget *BillDetailDialog::_buildContent()
         who += QStringLiteral(" \u2022 ") + _invoice.customerPhone;
     who += QStringLiteral(" \u2022 ") + _invoice.paymentMethod.toUpper();
     auto *customer = plainLabel(who, content, QStringLiteral("billCustomerLine"));
-    customer->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    customer->setProperty("tone", "muted");
     customer->setWordWrap(true);
     column->addWidget(customer);
     column->addWidget(divider(content));
@@ -160,7 +160,7 @@ QWidget *BillDetailDialog::_buildContent()
                 QFont f = x->font();
                 f.setBold(true);
                 x->setFont(f);
-                x->setStyleSheet(QStringLiteral("color: %1;").arg(kTeal.name()));
+                x->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().primary.name()));
             }
         }
         row->addWidget(l, 1);
@@ -180,7 +180,7 @@ QWidget *BillDetailDialog::_buildContent()
     QFont small = paid->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
     paid->setFont(small);
-    paid->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    paid->setProperty("tone", "muted");
     column->addWidget(paid);
     column->addStretch(1);
     return content;

@@ -13,15 +13,6 @@ SaleHistoryDatePicker::SaleHistoryDatePicker(const QDate &initial, const QDate &
     setWindowTitle(QStringLiteral("Select date"));
     setModal(true);
 
-    QPalette light;
-    light.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xFF));
-    light.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xFF));
-    light.setColor(QPalette::Text, QColor(0x1F, 0x29, 0x37));
-    light.setColor(QPalette::WindowText, QColor(0x1F, 0x29, 0x37));
-    light.setColor(QPalette::ButtonText, QColor(0x0F, 0x9D, 0x7A));
-    light.setColor(QPalette::Highlight, QColor(0x0F, 0x9D, 0x7A));
-    light.setColor(QPalette::HighlightedText, QColor(0xFF, 0xFF, 0xFF));
-    setPalette(light);
 
     _calendar->setObjectName(QStringLiteral("historyCalendar"));
     _calendar->setDateRange(first, last);

@@ -1,4 +1,5 @@
 #include "sale_history_delegate.h"
+#include "app_theme.h"
 
 #include "sale_history_model.h"
 
@@ -17,9 +18,6 @@ constexpr int kButton = 28;
 constexpr int kGap = 4;
 constexpr int kEdge = 8;
 
-const QColor kDivider(0xE5, 0xE7, 0xEB);
-const QColor kGrey(0x6B, 0x72, 0x80);
-const QColor kTeal(0x0F, 0x9D, 0x7A);
 
 } // namespace
 
@@ -43,11 +41,11 @@ void SaleHistoryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const bool current = option.state & QStyle::State_Selected;
     const bool focused = option.widget && option.widget->hasFocus();
     if (current)
-        painter->fillRect(option.rect, QColor(0x0F, 0x9D, 0x7A, focused ? 46 : 24));
+        painter->fillRect(option.rect, AppTheme::withAlpha(AppTheme::current().primary, focused ? 46 : 24));
     else if (option.state & QStyle::State_MouseOver)
-        painter->fillRect(option.rect, QColor(0x0F, 0x9D, 0x7A, 14));
+        painter->fillRect(option.rect, AppTheme::withAlpha(AppTheme::current().primary, 14));
     if (current && focused && index.column() == 0)
-        painter->fillRect(QRect(option.rect.left(), option.rect.top(), 3, option.rect.height()), kTeal);
+        painter->fillRect(QRect(option.rect.left(), option.rect.top(), 3, option.rect.height()), AppTheme::current().primary);
 
     switch (index.column()) {
     case SaleHistoryModel::InvoiceColumn:
@@ -67,7 +65,7 @@ void SaleHistoryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
 
     const int rows = index.model()->rowCount(index.parent());
     if (index.row() < rows - 1) {
-        painter->setPen(QPen(kDivider, 1));
+        painter->setPen(QPen(AppTheme::current().border, 1));
         const int y = option.rect.bottom();
         const int left = index.column() == 0 ? option.rect.left() + 12 : option.rect.left();
         const int right = index.column() == SaleHistoryModel::ColumnCount - 1 ? option.rect.right() - 12
@@ -88,7 +86,7 @@ void SaleHistoryDelegate::_paintInvoice(QPainter *painter, const QStyleOptionVie
     number.setBold(true);
     number.setStrikeOut(cancelled);
     painter->setFont(number);
-    painter->setPen(cancelled ? QColor(0x9E, 0x9E, 0x9E) : option.palette.color(QPalette::Text));
+    painter->setPen(cancelled ? AppTheme::current().inactiveText : option.palette.color(QPalette::Text));
     const QRect top(area.left(), area.top(), area.width(), half);
     painter->drawText(top, Qt::AlignLeft | Qt::AlignBottom,
                       QFontMetrics(number).elidedText(index.data().toString(), Qt::ElideRight, top.width()));
@@ -96,7 +94,7 @@ void SaleHistoryDelegate::_paintInvoice(QPainter *painter, const QStyleOptionVie
     QFont small = option.font;
     small.setPointSizeF(option.font.pointSizeF() * 0.85);
     painter->setFont(small);
-    painter->setPen(kGrey);
+    painter->setPen(AppTheme::current().mutedText);
     const QRect bottom(area.left(), area.top() + half, area.width(), area.height() - half);
     painter->drawText(bottom, Qt::AlignLeft | Qt::AlignTop,
                       QFontMetrics(small).elidedText(index.data(SaleHistoryModel::DetailLineRole).toString(),
@@ -110,14 +108,14 @@ void SaleHistoryDelegate::_paintActions(QPainter *painter, const QStyleOptionVie
     if (index.data(SaleHistoryModel::BusyRole).toBool()) {
         const QRect print = actionRect(option.rect, Action::Print);
         const QRectF ring = QRectF(print).adjusted(7, 7, -7, -7);
-        painter->setPen(QPen(kTeal, 2, Qt::SolidLine, Qt::RoundCap));
+        painter->setPen(QPen(AppTheme::current().primary, 2, Qt::SolidLine, Qt::RoundCap));
         painter->drawArc(ring, -_spinnerAngle * 16, 270 * 16);
         return;
     }
     for (Action a : {Action::DownloadPdf, Action::Print}) {
         const QRect r = actionRect(option.rect, a);
         const char32_t glyph = a == Action::Print ? MaterialIcons::Glyph::print : MaterialIcons::Glyph::pictureAsPdf;
-        MaterialIcons::paint(*painter, r, glyph, a == Action::Print ? kTeal : QColor(0xEF, 0x44, 0x44), 20);
+        MaterialIcons::paint(*painter, r, glyph, a == Action::Print ? AppTheme::current().primary : AppTheme::current().error, 20);
     }
 }
 

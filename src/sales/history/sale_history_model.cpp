@@ -1,4 +1,5 @@
 #include "sale_history_model.h"
+#include "app_theme.h"
 
 #include "sale_history_format.h"
 
@@ -71,9 +72,9 @@ QVariant SaleHistoryModel::data(const QModelIndex &index, int role) const
         return {};
     case Qt::ForegroundRole:
         if (index.column() == InvoiceColumn && cancelled)
-            return QColor(0x9E, 0x9E, 0x9E);
+            return AppTheme::current().inactiveText;
         if (index.column() == DueColumn)
-            return due ? QColor(0xF5, 0x9E, 0x0B) : QColor(0x9E, 0x9E, 0x9E);
+            return due ? AppTheme::current().warning : AppTheme::current().inactiveText;
         return {};
     case CancelledRole:
         return cancelled;

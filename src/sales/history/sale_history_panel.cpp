@@ -1,4 +1,5 @@
 #include "sale_history_panel.h"
+#include "app_theme.h"
 
 #include "bill_cancel_confirm_dialog.h"
 #include "bill_detail_dialog.h"
@@ -32,9 +33,6 @@
 
 namespace {
 
-const QColor kTeal(0x0F, 0x9D, 0x7A);
-const QColor kGrey(0x6B, 0x72, 0x80);
-const QColor kRed(0xEF, 0x44, 0x44);
 
 enum BodyPage { LoadingPage, ErrorPage, EmptyPage, ListPage };
 
@@ -103,14 +101,14 @@ void SaleHistoryPanel::_buildHeader(QVBoxLayout *layout)
     _title->setFont(f);
     auto *line = new QLabel(QStringLiteral("Bills, payments, dues \u2014 tap a row for details"), this);
     line->setTextFormat(Qt::PlainText);
-    line->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    line->setProperty("tone", "muted");
     texts->addWidget(_title);
     texts->addWidget(line);
     header->addLayout(texts, 1);
 
     _refresh = new QToolButton(this);
     _refresh->setObjectName(QStringLiteral("refreshButton"));
-    _refresh->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::refresh, kTeal, 22));
+    _refresh->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::refresh, AppTheme::current().primary, 22));
     _refresh->setToolTip(QStringLiteral("Refresh"));
     _refresh->setAccessibleName(QStringLiteral("Refresh"));
     _refresh->setAutoRaise(true);
@@ -120,7 +118,7 @@ void SaleHistoryPanel::_buildHeader(QVBoxLayout *layout)
     });
     header->addWidget(_refresh);
 
-    _csv = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::fileDownload, kTeal, 18), QStringLiteral("CSV"),
+    _csv = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::fileDownload, AppTheme::current().primary, 18), QStringLiteral("CSV"),
                            this);
     _csv->setObjectName(QStringLiteral("csvButton"));
     _csv->setProperty("variant", QStringLiteral("outlined"));
@@ -128,14 +126,14 @@ void SaleHistoryPanel::_buildHeader(QVBoxLayout *layout)
     csvRow->setContentsMargins(10, 0, 0, 0);
     _csvSpinner = new BusySpinner(_csv);
     _csvSpinner->setDiameter(14, 2);
-    _csvSpinner->setColor(kTeal);
+    _csvSpinner->setColor(AppTheme::current().primary);
     _csvSpinner->hide();
     csvRow->addWidget(_csvSpinner);
     csvRow->addStretch(1);
     connect(_csv, &QPushButton::clicked, this, [this] { _export(false); });
     header->addWidget(_csv);
 
-    _print = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::print, kTeal, 18), QStringLiteral("Print"),
+    _print = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::print, AppTheme::current().primary, 18), QStringLiteral("Print"),
                              this);
     _print->setObjectName(QStringLiteral("printButton"));
     _print->setProperty("variant", QStringLiteral("outlined"));
@@ -151,8 +149,8 @@ void SaleHistoryPanel::_buildFilters(QVBoxLayout *layout)
     _search = new QLineEdit(this);
     _search->setObjectName(QStringLiteral("searchField"));
     _search->setPlaceholderText(QStringLiteral("Search invoice / customer / phone\u2026"));
-    _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, kGrey, 18), QLineEdit::LeadingPosition);
-    QAction *go = _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::arrowForward, kTeal, 18),
+    _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
+    QAction *go = _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::arrowForward, AppTheme::current().primary, 18),
                                      QLineEdit::TrailingPosition);
     go->setObjectName(QStringLiteral("searchGo"));
     go->setToolTip(QStringLiteral("Search"));
@@ -195,16 +193,16 @@ void SaleHistoryPanel::_buildFilters(QVBoxLayout *layout)
     _from = new QPushButton(QStringLiteral("From"), this);
     _from->setObjectName(QStringLiteral("fromDateButton"));
     _from->setProperty("variant", QStringLiteral("outlined"));
-    _from->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::calendarToday, kTeal, 16));
+    _from->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::calendarToday, AppTheme::current().primary, 16));
     connect(_from, &QPushButton::clicked, this, [this] { _pickDate(true); });
     _to = new QPushButton(QStringLiteral("To"), this);
     _to->setObjectName(QStringLiteral("toDateButton"));
     _to->setProperty("variant", QStringLiteral("outlined"));
-    _to->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::calendarToday, kTeal, 16));
+    _to->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::calendarToday, AppTheme::current().primary, 16));
     connect(_to, &QPushButton::clicked, this, [this] { _pickDate(false); });
     _clearDatesButton = new QToolButton(this);
     _clearDatesButton->setObjectName(QStringLiteral("clearDatesButton"));
-    _clearDatesButton->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::close, kGrey, 18));
+    _clearDatesButton->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::close, AppTheme::current().mutedText, 18));
     _clearDatesButton->setToolTip(QStringLiteral("Clear dates"));
     _clearDatesButton->setAccessibleName(QStringLiteral("Clear dates"));
     _clearDatesButton->setAutoRaise(true);
@@ -254,7 +252,7 @@ void SaleHistoryPanel::_buildBody(QVBoxLayout *layout)
     auto *loadingLayout = new QVBoxLayout(loading);
     auto *spinner = new BusySpinner(loading);
     spinner->setObjectName(QStringLiteral("historySpinner"));
-    spinner->setColor(kTeal);
+    spinner->setColor(AppTheme::current().primary);
     loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
     _body->addWidget(loading);
 
@@ -262,14 +260,14 @@ void SaleHistoryPanel::_buildBody(QVBoxLayout *layout)
     auto *errorLayout = new QVBoxLayout(error);
     errorLayout->addStretch(1);
     auto *errorIcon = new QLabel(error);
-    errorIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, kRed, 40));
+    errorIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, AppTheme::current().error, 40));
     errorLayout->addWidget(errorIcon, 0, Qt::AlignHCenter);
     _errorText = new QLabel(error);
     _errorText->setObjectName(QStringLiteral("historyError"));
     _errorText->setTextFormat(Qt::PlainText);
     _errorText->setWordWrap(true);
     _errorText->setAlignment(Qt::AlignCenter);
-    _errorText->setStyleSheet(QStringLiteral("color: #EF4444;"));
+    _errorText->setProperty("tone", "danger");
     errorLayout->addWidget(_errorText);
     auto *retry = new QPushButton(QStringLiteral("Retry"), error);
     retry->setObjectName(QStringLiteral("retryButton"));
@@ -284,7 +282,7 @@ void SaleHistoryPanel::_buildBody(QVBoxLayout *layout)
     auto *emptyText = new QLabel(QStringLiteral("No sales found"), empty);
     emptyText->setObjectName(QStringLiteral("historyEmpty"));
     emptyText->setAlignment(Qt::AlignCenter);
-    emptyText->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    emptyText->setProperty("tone", "muted");
     emptyLayout->addWidget(emptyText);
     _body->addWidget(empty);
 
@@ -693,7 +691,7 @@ void SaleHistoryPanel::_refreshView()
     _refresh->setEnabled(!_loading);
     _csv->setEnabled(!_exporting);
     _print->setEnabled(!_exporting);
-    _csv->setIcon(_exporting ? QIcon() : MaterialIcons::icon(MaterialIcons::Glyph::fileDownload, kTeal, 18));
+    _csv->setIcon(_exporting ? QIcon() : MaterialIcons::icon(MaterialIcons::Glyph::fileDownload, AppTheme::current().primary, 18));
     _csvSpinner->setVisible(_exporting);
 
     _clear->setVisible(hasActiveFilters());

@@ -1,4 +1,5 @@
 #include "sale_history_summary_bar.h"
+#include "app_theme.h"
 
 #include "sale_history_format.h"
 
@@ -10,9 +11,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kTeal(0x0F, 0x9D, 0x7A);
-const QColor kRed(0xEF, 0x44, 0x44);
-const QColor kGreen(0x10, 0xB9, 0x81);
 } // namespace
 
 SaleHistorySummaryBar::SaleHistorySummaryBar(QWidget *parent) : QFrame(parent)
@@ -53,7 +51,7 @@ QLabel *SaleHistorySummaryBar::_addFigure(QHBoxLayout *row, char32_t glyph, cons
     layout->setSpacing(6);
     auto *icon = new QLabel(box);
     icon->setObjectName(QStringLiteral("summaryIcon") + label);
-    icon->setPixmap(MaterialIcons::pixmap(glyph, kTeal, 20));
+    icon->setPixmap(MaterialIcons::pixmap(glyph, AppTheme::current().primary, 20));
     layout->addWidget(icon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
@@ -65,7 +63,7 @@ QLabel *SaleHistorySummaryBar::_addFigure(QHBoxLayout *row, char32_t glyph, cons
     value->setFont(bold);
     auto *caption = new QLabel(label, box);
     caption->setTextFormat(Qt::PlainText);
-    caption->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    caption->setProperty("tone", "muted");
     texts->addWidget(value);
     texts->addWidget(caption);
     layout->addLayout(texts);
@@ -81,7 +79,7 @@ void SaleHistorySummaryBar::setSummary(const SalesHistorySummary &s)
     _values.value(QStringLiteral("Collected"))->setText(fmtMoney(s.summary.collected));
     QLabel *due = _values.value(QStringLiteral("Due"));
     due->setText(fmtMoney(s.summary.due));
-    due->setStyleSheet(QStringLiteral("color: %1;").arg((s.summary.due > 0 ? kRed : kGreen).name()));
+    due->setStyleSheet(QStringLiteral("color: %1;").arg((s.summary.due > 0 ? AppTheme::current().error : AppTheme::current().success).name()));
     _values.value(QStringLiteral("Cancelled"))->setText(QString::number(s.cancelled));
     _values.value(QStringLiteral("Items"))->setText(QString::number(s.summary.itemsSold));
 

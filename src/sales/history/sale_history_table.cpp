@@ -43,7 +43,7 @@ SaleHistoryTable::SaleHistoryTable(SaleHistoryModel *model, QWidget *parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: rgba(15,157,122,0.08); border: none; padding: 10px 8px;"
+        QStringLiteral("QHeaderView::section { background: @primary:0.08; border: none; padding: 10px 8px;"
                        " font-weight: bold; }"));
 
     connect(_delegate, &SaleHistoryDelegate::openRequested, this, &SaleHistoryTable::openRequested);

@@ -32,9 +32,6 @@ namespace
 {
 
 constexpr int kBookingsSection = 1;
-const QColor kGreen(0x10, 0xB9, 0x81);
-const QColor kTeal(0x0F, 0x9D, 0x7A);
-const QColor kGrey(0x6B, 0x72, 0x80);
 
 QLabel *plainLabel(
     const QString &objectName, QWidget *parent, int pointSize = 0, int weight = 0, const QColor &color = QColor())
@@ -100,7 +97,7 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
     auto *errorColumn = new QVBoxLayout(errorPage);
     errorColumn->addStretch(1);
     errorColumn->addWidget(glyphLabel(Glyph::errorOutline, c.error, 44, errorPage), 0, Qt::AlignHCenter);
-    _errorText = plainLabel(QStringLiteral("homeError"), errorPage, 0, 0, QColor(0xEF, 0x44, 0x44));
+    _errorText = plainLabel(QStringLiteral("homeError"), errorPage, 0, 0, AppTheme::current().error);
     _errorText->setAlignment(Qt::AlignCenter);
     _errorText->setWordWrap(true);
     errorColumn->addWidget(_errorText);
@@ -136,7 +133,7 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
     _greeting = plainLabel(QStringLiteral("homeGreeting"), _body, 24, QFont::Bold);
     _greeting->setWordWrap(true);
     titles->addWidget(_greeting);
-    _date = plainLabel(QStringLiteral("homeDate"), _body, 0, 0, kGrey);
+    _date = plainLabel(QStringLiteral("homeDate"), _body, 0, 0, AppTheme::current().mutedText);
     titles->addWidget(_date);
     header->addLayout(titles, 1);
     QToolButton *refresh = MaterialIcons::iconButton(
@@ -157,10 +154,10 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
 
     // The four tiles.
     const TileLook tiles[] = {
-        { "tileToday", "Today's Bookings", Glyph::calendarToday, kTeal },
-        { "tilePending", "Pending Action", 0xe6c4 /* pending actions */, QColor(0xF5, 0x9E, 0x0B) },
-        { "tileCollection", "Today's Collection", 0xef63 /* payments */, kGreen },
-        { "tileTomorrow", "Tomorrow", Glyph::event, QColor(0x3B, 0xAF, 0xDA) },
+        { "tileToday", "Today's Bookings", Glyph::calendarToday, AppTheme::current().primary },
+        { "tilePending", "Pending Action", 0xe6c4 /* pending actions */, AppTheme::current().warning },
+        { "tileCollection", "Today's Collection", 0xef63 /* payments */, AppTheme::current().success },
+        { "tileTomorrow", "Tomorrow", Glyph::event, AppTheme::current().info },
     };
     _tileGrid = new QGridLayout;
     _tileGrid->setSpacing(12);
@@ -169,7 +166,7 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
         tile->setObjectName(QLatin1String(look.objectName));
         // The grid decides the tiles' width: their content must not hold the page wide.
         tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        tile->setLook(QColor(), c.mode == ThemeMode::dark ? QColor(0x3A, 0x3A, 0x3A) : QColor(0xE5, 0xE7, 0xEB), 1);
+        tile->setLook(QColor(), c.border, 1);
         auto *row = new QHBoxLayout(tile);
         row->setContentsMargins(16, 10, 16, 10);
         row->setSpacing(14);
@@ -189,7 +186,7 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
         texts->setSpacing(0);
         QLabel *value = plainLabel(QStringLiteral("tileValue"), tile, 19, QFont::Bold);
         texts->addWidget(value);
-        QLabel *label = plainLabel(QStringLiteral("tileLabel"), tile, 11, 0, kGrey);
+        QLabel *label = plainLabel(QStringLiteral("tileLabel"), tile, 11, 0, AppTheme::current().mutedText);
         label->setText(QLatin1String(look.label));
         texts->addWidget(label);
         row->addLayout(texts, 1);
@@ -219,16 +216,16 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
         if (i > 0) {
             auto *line = new QFrame(strip);
             line->setFrameShape(QFrame::VLine);
-            line->setStyleSheet(QStringLiteral("color: rgba(128,128,128,0.35);"));
+            AppTheme::setSheet(line, QStringLiteral("color: @neutral:0.35;"));
             stripRow->addWidget(line);
         }
         auto *cell = new QVBoxLayout;
         cell->setSpacing(2);
-        QLabel *label = plainLabel(QStringLiteral("revenueLabel"), strip, 10, 0, kGrey);
+        QLabel *label = plainLabel(QStringLiteral("revenueLabel"), strip, 10, 0, AppTheme::current().mutedText);
         label->setText(QLatin1String(periods[i][1]));
         label->setAlignment(Qt::AlignCenter);
         cell->addWidget(label);
-        QLabel *value = plainLabel(QLatin1String(periods[i][0]), strip, 19, QFont::Bold, kGreen);
+        QLabel *value = plainLabel(QLatin1String(periods[i][0]), strip, 19, QFont::Bold, AppTheme::current().success);
         value->setAlignment(Qt::AlignCenter);
         cell->addWidget(value);
         stripRow->addLayout(cell, 1);
@@ -246,7 +243,7 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
     QLabel *quickTitle = plainLabel(QStringLiteral("quickBookingTitle"), quick, 15, QFont::Bold);
     quickTitle->setText(QStringLiteral("Quick Booking"));
     quickColumn->addWidget(quickTitle);
-    QLabel *quickHint = plainLabel(QStringLiteral("quickBookingHint"), quick, 0, 0, kGrey);
+    QLabel *quickHint = plainLabel(QStringLiteral("quickBookingHint"), quick, 0, 0, AppTheme::current().mutedText);
     quickHint->setText(QStringLiteral("Tap a doctor to add a booking"));
     quickColumn->addWidget(quickHint);
     auto *chips = new QHBoxLayout;
@@ -264,7 +261,7 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
     }
     chips->addStretch(1);
     quickColumn->addLayout(chips);
-    _doctorsEmpty = plainLabel(QStringLiteral("quickBookingEmpty"), quick, 0, 0, kGrey);
+    _doctorsEmpty = plainLabel(QStringLiteral("quickBookingEmpty"), quick, 0, 0, AppTheme::current().mutedText);
     quickColumn->addWidget(_doctorsEmpty);
     _doctorArea = new QWidget(quick);
     _doctorArea->setObjectName(QStringLiteral("doctorGrid"));
@@ -400,10 +397,10 @@ void DashboardHome::_setFilter(BookingFilter filter)
     for (int i = 0; i < _chips.size(); ++i) {
         const bool on = static_cast<int>(filter) == i;
         _chips[i]->setChecked(on);
-        _chips[i]->setStyleSheet(on ? QStringLiteral("QPushButton { background: #0F9D7A; color: white; border: none; "
+        AppTheme::setSheet(_chips[i], on ? QStringLiteral("QPushButton { background: @primary; color: white; border: none; "
                                                      "border-radius: 14px; padding: 4px 14px; }")
                                     : QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px "
-                                                     "solid rgba(128,128,128,0.45); border-radius: 14px; padding: 4px "
+                                                     "solid @neutral:0.45; border-radius: 14px; padding: 4px "
                                                      "14px; }")
                                           .arg(c.onSurface.name()));
     }
@@ -430,7 +427,7 @@ void DashboardHome::_fillDoctors()
     for (const DoctorBookingsSummary &d : shown) {
         auto *card = new TapCard(_doctorArea);
         card->setObjectName(QStringLiteral("doctorCard"));
-        card->setLook(QColor(), c.mode == ThemeMode::dark ? QColor(0x3A, 0x3A, 0x3A) : QColor(0xE5, 0xE7, 0xEB), 1);
+        card->setLook(QColor(), c.border, 1);
         const QString doctor = QStringLiteral("Dr. ") + d.doctorName;
         const QString pill = HomeText::bookingPill(d.countFor(_filter));
         card->setAccessibleName(doctor + QStringLiteral(", ") + pill);
@@ -442,7 +439,7 @@ void DashboardHome::_fillDoctors()
         badge->setText(HomeText::initial(d.doctorName));
         badge->setAlignment(Qt::AlignCenter);
         badge->setFixedSize(40, 40);
-        badge->setStyleSheet(QStringLiteral("background: rgba(15,157,122,0.15); color: #0F9D7A; border-radius: 20px;"));
+        AppTheme::setSheet(badge, QStringLiteral("background: @primary:0.15; color: @primary; border-radius: 20px;"));
         inside->addWidget(badge, 0, Qt::AlignHCenter);
         QLabel *name = plainLabel(QStringLiteral("doctorName"), card, 0, QFont::DemiBold);
         name->setText(doctor);
@@ -452,8 +449,8 @@ void DashboardHome::_fillDoctors()
         inside->addWidget(name);
         QLabel *count = plainLabel(QStringLiteral("doctorCount"), card, 9, QFont::DemiBold);
         count->setText(pill);
-        count->setStyleSheet(
-            QStringLiteral("background: rgba(16,185,129,0.16); color: #059669; border-radius: 9px; padding: 2px 8px;"));
+        AppTheme::setSheet(count, 
+            QStringLiteral("background: @success:0.16; color: @successText; border-radius: 9px; padding: 2px 8px;"));
         inside->addWidget(count, 0, Qt::AlignHCenter);
         inside->addStretch(1);
         const int doctorId = d.doctorId;

@@ -72,7 +72,7 @@ QFrame *divider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: rgba(128,128,128,0.25);"));
+    AppTheme::setSheet(line, QStringLiteral("color: @neutral:0.25;"));
     return line;
 }
 
@@ -106,7 +106,7 @@ AboutPanel::AboutPanel(QWidget *parent)
     idRow->addLayout(names, 1);
     QLabel *version = SettingsPage::label(QStringLiteral("aboutVersion"), identity, 0, QFont::DemiBold);
     version->setText(QLatin1String(versionText));
-    version->setStyleSheet(QStringLiteral("background: rgba(15,157,122,0.14); color: %1; border-radius: 10px; "
+    AppTheme::setSheet(version, QStringLiteral("background: @primary:0.14; color: %1; border-radius: 10px; "
                                           "padding: 3px 10px;")
                                .arg(c.primary.name()));
     idRow->addWidget(version, 0, Qt::AlignVCenter);

@@ -45,17 +45,19 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
-        const QColor body = _dark ? QColor(0x1E, 0x1E, 0x1E) : Qt::white;
-        const QColor border = _dark ? QColor(0x44, 0x44, 0x44) : QColor(0xD1, 0xD5, 0xDB);
-        const QColor bar = _dark ? QColor(0x2C, 0x2C, 0x2C) : QColor(0x0F, 0x9D, 0x7A);
-        const QColor ink = _dark ? QColor(0x55, 0x55, 0x55) : QColor(0xD1, 0xD5, 0xDB);
+        // A miniature of the look it offers, whatever the look of the page around it.
+        const AppTheme::Colors look = _dark ? AppTheme::dark() : AppTheme::light();
+        const QColor body = look.surface;
+        const QColor border = _dark ? look.inputBorder : look.borderStrong;
+        const QColor bar = _dark ? look.inputFill : look.primary;
+        const QColor ink = _dark ? look.switchOff : look.borderStrong;
         QPainterPath clip;
         clip.addRoundedRect(r, 8, 8);
         p.setClipPath(clip);
         p.fillRect(r, body);
         p.fillRect(QRectF(r.left(), r.top(), r.width(), 16), bar);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255, 200));
+        p.setBrush(AppTheme::withAlpha(Qt::white, 200));
         p.drawEllipse(QRectF(r.left() + 7, r.top() + 5, 6, 6));
         p.drawRoundedRect(QRectF(r.left() + 18, r.top() + 6.5, r.width() * 0.35, 3), 1.5, 1.5);
         p.setBrush(ink);
@@ -82,7 +84,7 @@ QLabel *glyph(char32_t codepoint, const QColor &color, int size, QWidget *parent
 
 QColor quietBorder()
 {
-    return AppTheme::current().mode == ThemeMode::dark ? QColor(0x4B, 0x4B, 0x4B) : QColor(0xD1, 0xD5, 0xDB);
+    return AppTheme::current().borderStrong;
 }
 
 TapCard *themeCard(bool dark, QWidget *parent)

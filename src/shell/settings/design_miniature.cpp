@@ -1,13 +1,16 @@
 #include "design_miniature.h"
 
+#include "app_theme_documents.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 
 namespace
 {
 
-const QColor kInfoFill(0xF3, 0xF8, 0xF7);
-const QColor kPlaceholder(0xC8, 0xCE, 0xD4);
+using namespace DocumentColors;
+using namespace DocumentColors::Miniature;
+const QColor kInfoFill = Invoice1::kPanel;
 
 /// Draws top to bottom inside `area`, keeping the running y.
 class Sketch
@@ -115,7 +118,7 @@ void DesignMiniature::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF page = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(QColor(0xD1, 0xD5, 0xDB), 1));
+    p.setPen(QPen(kOutline, 1));
     p.setBrush(Qt::white);
     p.drawRoundedRect(page, 6, 6);
     p.save();
@@ -139,7 +142,7 @@ void DesignMiniature::paintEvent(QPaintEvent *)
         break;
     }
     case 3: {
-        const QColor green(0x08, 0x7F, 0x5B);
+        const QColor green = Invoice3::kGreen;
         Sketch b(p, inner.adjusted(0, 8, 0, 0));
         b.shopLine(green, false, false);
         b.gap(5);
@@ -149,11 +152,11 @@ void DesignMiniature::paintEvent(QPaintEvent *)
         b.gap(5);
         b.band(20, green);
         b.gap(5);
-        b.totalsRow(QColor(0xE9, 0xF7, 0xF2), 4, green);
+        b.totalsRow(Invoice3::kMint, 4, green);
         break;
     }
     case 4: {
-        const QColor green(0x15, 0x96, 0x6B);
+        const QColor green = Invoice4::kAccent;
         p.setPen(Qt::NoPen);
         p.setBrush(green);
         p.drawRect(QRectF(page.left(), page.top(), 5, page.height()));
@@ -162,28 +165,28 @@ void DesignMiniature::paintEvent(QPaintEvent *)
         b.gap(7);
         b.infoBoxes(4);
         b.gap(7);
-        b.band(20, QColor(0xED, 0xF8, 0xF4));
+        b.band(20, Invoice4::kMint);
         b.gap(7);
-        b.band(24, QColor(0x17, 0x35, 0x2B));
+        b.band(24, Invoice4::kDark);
         break;
     }
     case 5: {
         const QRectF header(page.left(), page.top(), page.width(), 40);
         QLinearGradient gradient(header.topLeft(), header.bottomRight());
-        gradient.setColorAt(0, QColor(0x0B, 0x3F, 0x91));
-        gradient.setColorAt(1, QColor(0x17, 0x69, 0xE0));
+        gradient.setColorAt(0, Invoice5::kDeepBlue);
+        gradient.setColorAt(1, Invoice5::kBlue);
         p.setPen(Qt::NoPen);
         p.setBrush(gradient);
         p.drawRect(header);
         p.setBrush(Qt::white);
         p.drawRoundedRect(QRectF(inner.left(), header.top() + 12, 16, 16), 4, 4);
-        QColor veil(255, 255, 255, 150);
+        const QColor veil = kVeil;
         p.setBrush(veil);
         p.drawRoundedRect(QRectF(inner.left() + 22, header.top() + 14, inner.width() * 0.45, 4), 2, 2);
         p.drawRoundedRect(QRectF(inner.left() + 22, header.top() + 22, inner.width() * 0.3, 3), 1.5, 1.5);
         // The white strip with its faint shadow.
         const QRectF strip(inner.left(), header.bottom() + 5, inner.width(), 18);
-        p.setBrush(QColor(0, 0, 0, 18));
+        p.setBrush(kStripShadow);
         p.drawRoundedRect(strip.translated(0, 1.5), 3, 3);
         p.setBrush(Qt::white);
         p.drawRoundedRect(strip, 3, 3);
@@ -192,22 +195,22 @@ void DesignMiniature::paintEvent(QPaintEvent *)
         p.drawRoundedRect(
             QRectF(strip.right() - strip.width() * 0.3, strip.top() + 7, strip.width() * 0.25, 3), 1.5, 1.5);
         Sketch b(p, QRectF(inner.left(), strip.bottom() + 5, inner.width(), inner.bottom() - strip.bottom()));
-        b.band(18, QColor(0x17, 0x69, 0xE0));
+        b.band(18, Invoice5::kBlue);
         b.gap(5);
-        b.totalsRow(QColor(0xED, 0xF5, 0xFF), 4, QColor(0x17, 0x69, 0xE0));
+        b.totalsRow(Invoice5::kGrandFill, 4, Invoice5::kBlue);
         break;
     }
     default: {
         Sketch s(p, page);
-        s.strip(7, QColor(0x0D, 0x7A, 0x68));
+        s.strip(7, Invoice1::kGreen);
         Sketch b(p, inner.adjusted(0, 13, 0, 0));
-        b.shopLine(QColor(0x0D, 0x7A, 0x68), false, false);
+        b.shopLine(Invoice1::kGreen, false, false);
         b.gap(6);
         b.infoBoxes(2);
         b.gap(6);
-        b.band(24, QColor(0x09, 0x5A, 0x4C));
+        b.band(24, Invoice1::kDeepGreen);
         b.gap(6);
-        b.totalsRow(QColor(0x0D, 0x7A, 0x68));
+        b.totalsRow(Invoice1::kGreen);
         break;
     }
     }

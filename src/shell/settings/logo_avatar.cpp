@@ -136,7 +136,7 @@ void LogoAvatar::paintEvent(QPaintEvent *)
     }
     // The camera badge says a click changes the logo.
     const QRectF badge(width() - 24, height() - 24, 22, 22);
-    p.setBrush(QColor(0x1F, 0x29, 0x37));
+    p.setBrush(AppTheme::current().strongText);
     p.setPen(QPen(Qt::white, 1.5));
     p.drawEllipse(badge);
     MaterialIcons::paint(p, badge, 0xe412 /* photo camera */, Qt::white, 13);

@@ -28,7 +28,7 @@ NotificationsPanel::NotificationsPanel(QWidget *parent)
     bell->setFixedSize(84, 84);
     bell->setAlignment(Qt::AlignCenter);
     bell->setPixmap(MaterialIcons::pixmap(0xe7f4, c.secondary, 44, devicePixelRatioF()));
-    bell->setStyleSheet(QStringLiteral("background: rgba(59,175,218,0.14); border-radius: 42px;"));
+    AppTheme::setSheet(bell, QStringLiteral("background: @info:0.14; border-radius: 42px;"));
     inside->addWidget(bell, 0, Qt::AlignHCenter);
     QLabel *title = SettingsPage::label(QStringLiteral("alertsTitle"), card, 15, QFont::Bold);
     title->setText(QStringLiteral("Booking alerts"));

@@ -41,8 +41,8 @@ QFrame *chip(const QString &objectName, char32_t glyph, QWidget *parent)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(objectName);
-    frame->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: rgba(128,128,128,0.12); border-radius: 10px; }").arg(objectName));
+    AppTheme::setSheet(frame, 
+        QStringLiteral("QFrame#%1 { background: @neutral:0.12; border-radius: 10px; }").arg(objectName));
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(8, 3, 10, 3);
     row->setSpacing(4);
@@ -85,7 +85,7 @@ void addRow(QVBoxLayout *layout, QWidget *parent, const QString &objectName, cha
     tile->setFixedSize(36, 36);
     tile->setAlignment(Qt::AlignCenter);
     tile->setPixmap(MaterialIcons::pixmap(glyph, c.primary, 20, parent->devicePixelRatioF()));
-    tile->setStyleSheet(QStringLiteral("background: rgba(15,157,122,0.12); border-radius: 8px;"));
+    AppTheme::setSheet(tile, QStringLiteral("background: @primary:0.12; border-radius: 8px;"));
     h->addWidget(tile);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
@@ -119,7 +119,7 @@ QFrame *detailCard(
     column->addWidget(t);
     auto *line = new QFrame(card);
     line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: rgba(128,128,128,0.25);"));
+    AppTheme::setSheet(line, QStringLiteral("color: @neutral:0.25;"));
     column->addWidget(line);
     *rows = new QWidget(card);
     *rowLayout = new QVBoxLayout(*rows);
@@ -151,7 +151,7 @@ ProfilePanel::ProfilePanel(QWidget *parent)
     auto *errorIcon = new QLabel(errorPage);
     errorIcon->setPixmap(MaterialIcons::pixmap(Glyph::errorOutline, c.error, 44, devicePixelRatioF()));
     errorColumn->addWidget(errorIcon, 0, Qt::AlignHCenter);
-    _errorText = SettingsPage::label(QStringLiteral("profileError"), errorPage, 0, 0, QColor(0xEF, 0x44, 0x44));
+    _errorText = SettingsPage::label(QStringLiteral("profileError"), errorPage, 0, 0, AppTheme::current().error);
     _errorText->setWordWrap(true);
     _errorText->setAlignment(Qt::AlignCenter);
     errorColumn->addWidget(_errorText);
@@ -195,7 +195,7 @@ ProfilePanel::ProfilePanel(QWidget *parent)
     _name = name;
     nameRow->addWidget(_name, 1);
     _code = SettingsPage::label(QStringLiteral("profileCode"), identity, 0, QFont::DemiBold);
-    _code->setStyleSheet(QStringLiteral("background: rgba(59,175,218,0.16); color: %1; border-radius: 10px; "
+    AppTheme::setSheet(_code, QStringLiteral("background: @info:0.16; color: %1; border-radius: 10px; "
                                         "padding: 2px 10px;")
                              .arg(c.secondary.name()));
     nameRow->addWidget(_code, 0, Qt::AlignVCenter);

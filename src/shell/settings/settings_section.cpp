@@ -33,7 +33,7 @@ namespace
 
 QColor quietBorder()
 {
-    return AppTheme::current().mode == ThemeMode::dark ? QColor(0x4B, 0x4B, 0x4B) : QColor(0xE5, 0xE7, 0xEB);
+    return AppTheme::current().border;
 }
 
 QString cardName(SettingsCategory category)
@@ -102,7 +102,7 @@ SettingsSection::SettingsSection(QWidget *parent)
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::VLine);
     divider->setFixedWidth(1);
-    divider->setStyleSheet(QStringLiteral("color: rgba(128,128,128,0.3);"));
+    AppTheme::setSheet(divider, QStringLiteral("color: @neutral:0.3;"));
     _divider = divider;
     row->addWidget(_divider);
 
@@ -294,7 +294,7 @@ void SettingsSection::_askLogout()
     auto *confirm = new QPushButton(QStringLiteral("Logout"), dialog);
     confirm->setObjectName(QStringLiteral("logoutConfirm"));
     confirm->setAutoDefault(false);
-    confirm->setStyleSheet(QStringLiteral("QPushButton { background: #EF4444; color: white; border: none; "
+    AppTheme::setSheet(confirm, QStringLiteral("QPushButton { background: @error; color: white; border: none; "
                                           "border-radius: 10px; padding: 8px 18px; }"));
     connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
     buttons->addWidget(confirm);

@@ -28,7 +28,7 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF track = QRectF(rect()).adjusted(1, 3, -1, -3);
-    const QColor off = c.mode == ThemeMode::dark ? QColor(0x55, 0x55, 0x55) : QColor(0xCB, 0xD5, 0xE1);
+    const QColor off = c.switchOff;
     p.setPen(hasFocus() ? QPen(c.primary.darker(130), 1.5) : Qt::NoPen);
     p.setBrush(isChecked() ? c.primary : off);
     p.drawRoundedRect(track, track.height() / 2, track.height() / 2);

@@ -42,14 +42,14 @@ UpdateDialog::UpdateDialog(UpdateProvider &provider, QWidget *parent)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    QLabel *current = label(QStringLiteral("currentVersionLabel"), content, grey);
+    QLabel *current = label(QStringLiteral("currentVersionLabel"), content, AppTheme::current().mutedText);
     current->setText(QStringLiteral("Current version: v") + currentAppVersion());
     column->addWidget(current);
-    _latest = label(QStringLiteral("latestVersionLabel"), content, grey);
+    _latest = label(QStringLiteral("latestVersionLabel"), content, AppTheme::current().mutedText);
     column->addWidget(_latest);
     _notes = label(QStringLiteral("updateNotes"), content);
     column->addWidget(_notes);
-    _fileName = label(QStringLiteral("updateFileName"), content, grey, 12);
+    _fileName = label(QStringLiteral("updateFileName"), content, AppTheme::current().mutedText, 12);
     column->addWidget(_fileName);
     column->addSpacing(10);
 
@@ -61,7 +61,7 @@ UpdateDialog::UpdateDialog(UpdateProvider &provider, QWidget *parent)
     _spinner->setDiameter(18, 2.5);
     _spinner->setColor(c.primary);
     statusLine->addWidget(_spinner);
-    _statusIcon = glyph(Glyph::checkCircle, green, 20, _statusRow);
+    _statusIcon = glyph(Glyph::checkCircle, AppTheme::current().successText, 20, _statusRow);
     statusLine->addWidget(_statusIcon);
     _statusText = label(QStringLiteral("updateStatusText"), _statusRow);
     statusLine->addWidget(_statusText, 1);
@@ -74,7 +74,7 @@ UpdateDialog::UpdateDialog(UpdateProvider &provider, QWidget *parent)
     _progress->setFixedHeight(8);
     _progress->setAccessibleName(QStringLiteral("Download progress"));
     column->addWidget(_progress);
-    _percent = label(QStringLiteral("updatePercent"), content, grey);
+    _percent = label(QStringLiteral("updatePercent"), content, AppTheme::current().mutedText);
     column->addWidget(_percent);
 
     _check = button(QStringLiteral("Check for Updates"), Glyph::search, true, QStringLiteral("checkButton"), content);

@@ -61,7 +61,7 @@ UpdatePanel::UpdatePanel(UpdateProvider &provider, QWidget *parent)
     titleFont.setPointSize(22);
     title->setFont(titleFont);
     titles->addWidget(title);
-    QLabel *subtitle = label(QStringLiteral("updatePanelSubtitle"), body, grey);
+    QLabel *subtitle = label(QStringLiteral("updatePanelSubtitle"), body, AppTheme::current().mutedText);
     subtitle->setText(QStringLiteral("Check for and install new versions"));
     titles->addWidget(subtitle);
     header->addLayout(titles, 1);
@@ -81,10 +81,10 @@ UpdatePanel::UpdatePanel(UpdateProvider &provider, QWidget *parent)
     QLabel *appName = label(QStringLiteral("appName"), card, QColor(), 15, 600);
     appName->setText(QStringLiteral("Velora PC"));
     names->addWidget(appName);
-    QLabel *appKind = label(QStringLiteral("appKind"), card, grey, 12);
+    QLabel *appKind = label(QStringLiteral("appKind"), card, AppTheme::current().mutedText, 12);
     appKind->setText(QStringLiteral("Desktop application"));
     names->addWidget(appKind);
-    QLabel *current = label(QStringLiteral("appCurrentVersion"), card, grey, 12);
+    QLabel *current = label(QStringLiteral("appCurrentVersion"), card, AppTheme::current().mutedText, 12);
     current->setText(QStringLiteral("Current version: v") + currentAppVersion());
     names->addWidget(current);
     appRow->addLayout(names, 1);
@@ -93,7 +93,7 @@ UpdatePanel::UpdatePanel(UpdateProvider &provider, QWidget *parent)
     auto *chipRow = new QHBoxLayout(_chipFrame);
     chipRow->setContentsMargins(10, 3, 10, 3);
     chipRow->setSpacing(4);
-    _chipIcon = glyph(Glyph::checkCircle, green, 16, _chipFrame);
+    _chipIcon = glyph(Glyph::checkCircle, AppTheme::current().successText, 16, _chipFrame);
     chipRow->addWidget(_chipIcon);
     _chip = new QLabel(_chipFrame);
     _chip->setObjectName(QStringLiteral("versionChip"));
@@ -136,9 +136,9 @@ UpdatePanel::UpdatePanel(UpdateProvider &provider, QWidget *parent)
     statusTexts->setSpacing(4);
     _statusText = label(QStringLiteral("panelStatusText"), _statusRow);
     statusTexts->addWidget(_statusText);
-    _notes = label(QStringLiteral("panelNotes"), _statusRow, grey);
+    _notes = label(QStringLiteral("panelNotes"), _statusRow, AppTheme::current().mutedText);
     statusTexts->addWidget(_notes);
-    _fileName = label(QStringLiteral("panelFileName"), _statusRow, grey, 12);
+    _fileName = label(QStringLiteral("panelFileName"), _statusRow, AppTheme::current().mutedText, 12);
     statusTexts->addWidget(_fileName);
     statusLine->addLayout(statusTexts, 1);
     cardColumn->addWidget(_statusRow);
@@ -154,7 +154,7 @@ UpdatePanel::UpdatePanel(UpdateProvider &provider, QWidget *parent)
     _progress->setFixedHeight(10);
     _progress->setAccessibleName(QStringLiteral("Download progress"));
     progressLine->addWidget(_progress, 1);
-    _percent = label(QStringLiteral("panelPercent"), _progressRow, grey);
+    _percent = label(QStringLiteral("panelPercent"), _progressRow, AppTheme::current().mutedText);
     _percent->setWordWrap(false);
     progressLine->addWidget(_percent);
     cardColumn->addWidget(_progressRow);
@@ -189,7 +189,7 @@ void UpdatePanel::_refresh()
     const std::optional<UpdateInfo> &info = _provider.info();
 
     const bool latest = status == UpdateStatus::upToDate;
-    const QColor chipColor = latest ? green : c.primary;
+    const QColor chipColor = latest ? AppTheme::current().successText : c.primary;
     _chip->setText(latest ? QStringLiteral("Latest") : QStringLiteral("v") + currentAppVersion());
     _chipIcon->setVisible(latest);
     _chipFrame->setStyleSheet(
@@ -223,7 +223,7 @@ void UpdatePanel::_refresh()
         break;
     case UpdateStatus::available:
         text = QStringLiteral("New version v%1 is available").arg(info ? info->latestVersion : QString());
-        icon = std::pair { Glyph::newReleases, amber };
+        icon = std::pair { Glyph::newReleases, AppTheme::current().warning };
         weight = 600;
         break;
     case UpdateStatus::downloading:
@@ -231,7 +231,7 @@ void UpdatePanel::_refresh()
         break;
     case UpdateStatus::downloaded:
         text = QStringLiteral("Update downloaded. Ready to install.");
-        icon = std::pair { Glyph::done, green };
+        icon = std::pair { Glyph::done, AppTheme::current().successText };
         break;
     case UpdateStatus::installing:
         text = QStringLiteral("Installing... the app will restart automatically.");
@@ -244,7 +244,7 @@ void UpdatePanel::_refresh()
         break;
     case UpdateStatus::upToDate:
         text = QStringLiteral("You have the latest version (%1)").arg(currentAppVersion());
-        icon = std::pair { Glyph::checkCircle, green };
+        icon = std::pair { Glyph::checkCircle, AppTheme::current().successText };
         break;
     case UpdateStatus::idle:
         break;

@@ -11,9 +11,6 @@ class QWidget;
 namespace UpdateViewParts
 {
 
-inline const QColor green { 0x16, 0xA3, 0x4A };
-inline const QColor amber { 0xF5, 0x9E, 0x0B };
-inline const QColor grey { 0x6B, 0x72, 0x80 };
 
 /// The download fraction as a whole percentage, 0 to 100: 0.426 -> 42.
 int percent(double progress);
