@@ -1,5 +1,5 @@
-#include "invoice_design.h"
 #include "app_theme_documents.h"
+#include "invoice_design.h"
 
 #include "amount_in_words.h"
 #include "invoice_blocks.h"
@@ -177,7 +177,7 @@ InvoiceDesign design1(const InvoiceData &source)
         flowGap(doc, mm(6));
         flowBlock(doc, panels(d), x, width);
         flowGap(doc, mm(6));
-        flowItemsTable(doc, d.items, {kLine, kDeepGreen, Qt::white, kZebra, true}, x, width);
+        flowItemsTable(doc, d.items, { kLine, kDeepGreen, Qt::white, kZebra, true }, x, width);
         flowGap(doc, mm(7));
         flowBlock(doc, bottom(d), x, width);
         flowGap(doc, mm(8));

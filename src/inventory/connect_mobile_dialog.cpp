@@ -23,7 +23,6 @@
 namespace
 {
 
-
 QLabel *plainLabel(const QString &text, const QString &objectName, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -124,7 +123,7 @@ ConnectMobileDialog::ConnectMobileDialog(MobileLinkProvider &provider, QWidget *
 
     auto *qrPanel = new QFrame(linkPage);
     qrPanel->setObjectName(QStringLiteral("qrPanel"));
-    AppTheme::setSheet(qrPanel, 
+    AppTheme::setSheet(qrPanel,
         QStringLiteral("#qrPanel { background: white; border: 1px solid @borderStrong; border-radius: 12px; }"));
     auto *qrLayout = new QVBoxLayout(qrPanel);
     qrLayout->setContentsMargins(12, 12, 12, 12);
@@ -177,10 +176,10 @@ ConnectMobileDialog::ConnectMobileDialog(MobileLinkProvider &provider, QWidget *
     _pages->addWidget(linkPage);
 
     auto *buttons = new QHBoxLayout();
-    _disconnectButton
-        = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::linkOff, AppTheme::current().error, 18), tr("Disconnect"), this);
+    _disconnectButton = new QPushButton(
+        MaterialIcons::icon(MaterialIcons::Glyph::linkOff, AppTheme::current().error, 18), tr("Disconnect"), this);
     _disconnectButton->setObjectName(QStringLiteral("disconnectButton"));
-    _disconnectButton->setProperty("tone", "danger");
+    _disconnectButton->setProperty("variant", QStringLiteral("dangerOutlined"));
     _close = new QPushButton(tr("Close"), this);
     _close->setObjectName(QStringLiteral("closeButton"));
     buttons->addStretch();
@@ -240,9 +239,11 @@ void ConnectMobileDialog::_refresh()
         const QVariant wasLinked = _statusPill->property("linked");
         if (!wasLinked.isValid() || wasLinked.toBool() != active) {
             _statusPill->setProperty("linked", active);
-            AppTheme::setSheet(_statusPill, active
-                    ? QStringLiteral("background: @successTint; color: @successText; border-radius: 10px; padding: 4px 12px;")
-                    : QStringLiteral("background: @warningTint; color: @warningText; border-radius: 10px; padding: 4px 12px;"));
+            AppTheme::setSheet(_statusPill,
+                active ? QStringLiteral(
+                    "background: @successTint; color: @successText; border-radius: 10px; padding: 4px 12px;")
+                       : QStringLiteral(
+                           "background: @warningTint; color: @warningText; border-radius: 10px; padding: 4px 12px;"));
         }
         _qr->setPayload(p.session()->qrPayload());
         _code->setText(p.session()->code);

@@ -92,6 +92,7 @@ DistributorFormDialog::DistributorFormDialog(const std::optional<DistributorMode
     auto *buttons = new QHBoxLayout();
     _cancel = new QPushButton(tr("Cancel"), this);
     _cancel->setObjectName(QStringLiteral("cancelButton"));
+    _cancel->setProperty("variant", QStringLiteral("text"));
     _cancel->setAutoDefault(false);
     _submit = new QPushButton(existing ? tr("Save") : tr("Add"), this);
     _submit->setObjectName(QStringLiteral("saveButton"));

@@ -19,7 +19,6 @@
 namespace
 {
 
-
 /// The value large and bold in the tile's colour over a small grey caption, on a light tint.
 QWidget *smallTile(
     const QString &value, const QString &caption, const QColor &color, const QString &name, QWidget *parent)
@@ -102,14 +101,16 @@ void BookingInsightsPanel::_channelCard(MoreReportPage *page)
     if (!_hasSource) {
         auto *box = new QFrame(card);
         box->setObjectName(QStringLiteral("channelNoSource"));
-        AppTheme::setSheet(box, QStringLiteral("QFrame#channelNoSource { background: @warning:0.12; "
-                                          "border: 1px solid @warning:0.45; border-radius: 8px; }"));
+        AppTheme::setSheet(box,
+            QStringLiteral("QFrame#channelNoSource { background: @warning:0.12; "
+                           "border: 1px solid @warning:0.45; border-radius: 8px; }"));
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(12, 10, 12, 10);
         auto *icon = new QLabel(box);
         icon->setPixmap(MaterialIcons::pixmap(MoreReportGlyph::cloudUpload, AppTheme::current().warning, 20));
         row->addWidget(icon, 0, Qt::AlignTop);
-        QLabel *text = MoreReportPage::label(BookingInsightsReport::noSourceNote(), box, AppTheme::current().warningText);
+        QLabel *text
+            = MoreReportPage::label(BookingInsightsReport::noSourceNote(), box, AppTheme::current().warningText);
         text->setObjectName(QStringLiteral("channelNoSourceText"));
         text->setWordWrap(true);
         row->addWidget(text, 1);
@@ -167,14 +168,14 @@ void BookingInsightsPanel::_cancellationCard(MoreReportPage *page)
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
     const ReportStats::CancelStat &c = _figures.cancel;
-    row->addWidget(smallTile(
-        _figures.cancelRateText(), QStringLiteral("Cancel rate"), AppTheme::current().error, QStringLiteral("tileCancelRate"), card));
-    row->addWidget(smallTile(
-        QString::number(c.cancelled), QStringLiteral("Cancelled"), AppTheme::current().warning, QStringLiteral("tileCancelled"), card));
-    row->addWidget(smallTile(
-        QString::number(c.noShow), QStringLiteral("No-show"), AppTheme::current().mutedText, QStringLiteral("tileNoShow"), card));
-    row->addWidget(smallTile(
-        fmtMoney(c.lostRevenue), QStringLiteral("Lost revenue"), AppTheme::current().error, QStringLiteral("tileLostRevenue"), card));
+    row->addWidget(smallTile(_figures.cancelRateText(), QStringLiteral("Cancel rate"), AppTheme::current().error,
+        QStringLiteral("tileCancelRate"), card));
+    row->addWidget(smallTile(QString::number(c.cancelled), QStringLiteral("Cancelled"), AppTheme::current().warning,
+        QStringLiteral("tileCancelled"), card));
+    row->addWidget(smallTile(QString::number(c.noShow), QStringLiteral("No-show"), AppTheme::current().mutedText,
+        QStringLiteral("tileNoShow"), card));
+    row->addWidget(smallTile(fmtMoney(c.lostRevenue), QStringLiteral("Lost revenue"), AppTheme::current().error,
+        QStringLiteral("tileLostRevenue"), card));
     static_cast<QVBoxLayout *>(card->layout())->addLayout(row);
 }
 
@@ -186,12 +187,12 @@ void BookingInsightsPanel::_retentionCard(MoreReportPage *page)
     const ReportStats::RetentionStat &r = _figures.retention;
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
-    row->addWidget(
-        smallTile(QString::number(r.unique), QStringLiteral("Unique"), AppTheme::current().primary, QStringLiteral("tileUnique"), card));
-    row->addWidget(
-        smallTile(QString::number(r.repeat), QStringLiteral("Repeat"), AppTheme::current().success, QStringLiteral("tileRepeat"), card));
-    row->addWidget(smallTile(QString::number(r.repeatBookings), QStringLiteral("Repeat bookings"), AppTheme::current().info,
-        QStringLiteral("tileRepeatBookings"), card));
+    row->addWidget(smallTile(QString::number(r.unique), QStringLiteral("Unique"), AppTheme::current().primary,
+        QStringLiteral("tileUnique"), card));
+    row->addWidget(smallTile(QString::number(r.repeat), QStringLiteral("Repeat"), AppTheme::current().success,
+        QStringLiteral("tileRepeat"), card));
+    row->addWidget(smallTile(QString::number(r.repeatBookings), QStringLiteral("Repeat bookings"),
+        AppTheme::current().info, QStringLiteral("tileRepeatBookings"), card));
     column->addLayout(row);
     if (r.top.isEmpty())
         return;
@@ -206,7 +207,8 @@ void BookingInsightsPanel::_retentionCard(MoreReportPage *page)
         who->setObjectName(QStringLiteral("repeater%1").arg(i));
         who->setMinimumWidth(10);
         line->addWidget(who, 1);
-        QLabel *pill = MoreReportPage::label(QString::number(p.visits) + u'\u00D7', card, AppTheme::current().success, true);
+        QLabel *pill
+            = MoreReportPage::label(QString::number(p.visits) + u'\u00D7', card, AppTheme::current().success, true);
         pill->setObjectName(QStringLiteral("repeaterVisits%1").arg(i));
         AppTheme::setSheet(pill, QStringLiteral("background: @success:0.14; border-radius: 9px; padding: 1px 8px;"));
         line->addWidget(pill);

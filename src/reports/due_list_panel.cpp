@@ -30,8 +30,8 @@ DueListPanel::DueListPanel(
         _page->addNote(_cappedNote, QStringLiteral("cappedNote"));
 
     if (_dues.isEmpty()) {
-        _page->addMessageCard(
-            QStringLiteral("All clear \u2014 no dues in this period!"), AppTheme::current().success, QStringLiteral("dueEmpty"));
+        _page->addMessageCard(QStringLiteral("All clear \u2014 no dues in this period!"), AppTheme::current().success,
+            QStringLiteral("dueEmpty"));
     } else {
         const QColor red = AppTheme::current().error;
         QList<QList<FlexCell>> rows;

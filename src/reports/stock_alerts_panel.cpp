@@ -34,12 +34,13 @@ StockAlertsPanel::StockAlertsPanel(const InventoryReportData &data, std::shared_
 
     auto *bar = new QFrame(_page->page());
     bar->setObjectName(QStringLiteral("segmentBar"));
-    AppTheme::setSheet(bar, QStringLiteral(
-        "QFrame#segmentBar { background: @mutedText:0.14; border-radius: 10px; }"
-        "QFrame#segmentBar QPushButton { border: none; background: transparent; color: @mutedText; padding: 8px; "
-        "border-radius: 8px; }"
-        "QFrame#segmentBar QPushButton:checked { background: @surface; color: @primary; font-weight: bold; }"
-        "QFrame#segmentBar QPushButton:focus { outline: 1px solid @primary; }"));
+    AppTheme::setSheet(bar,
+        QStringLiteral(
+            "QFrame#segmentBar { background: @mutedText:0.14; border-radius: 10px; }"
+            "QFrame#segmentBar QPushButton { border: none; background: transparent; color: @mutedText; padding: 8px; "
+            "border-radius: 8px; }"
+            "QFrame#segmentBar QPushButton:checked { background: @surface; color: @primary; font-weight: bold; }"
+            "QFrame#segmentBar QPushButton:focus { outline: 1px solid @primary; }"));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(4);
@@ -102,8 +103,8 @@ void StockAlertsPanel::_showList()
         card->setProperty("card", true);
         auto *inner = new QVBoxLayout(card);
         inner->setContentsMargins(16, 28, 16, 28);
-        QLabel *text
-            = MoreReportPage::label(QStringLiteral("Nothing here \u2014 all clear"), card, AppTheme::current().success, true);
+        QLabel *text = MoreReportPage::label(
+            QStringLiteral("Nothing here \u2014 all clear"), card, AppTheme::current().success, true);
         text->setObjectName(QStringLiteral("alertsEmptyText"));
         text->setAlignment(Qt::AlignCenter);
         inner->addWidget(text);

@@ -32,9 +32,10 @@ QToolButton *tabPill(const QString &text, char32_t glyph, const QString &name, Q
     b->setIconSize(QSize(18, 18));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setFocusPolicy(Qt::StrongFocus);
-    AppTheme::setSheet(b, QStringLiteral("QToolButton { color: @mutedText; border: none; padding: 6px 12px; border-radius: 8px; }"
-                                    "QToolButton:checked { color: @primary; font-weight: 700; background: @primary:0.14; }"
-                                    "QToolButton:focus { border: 2px solid @primary; padding: 4px 10px; }"));
+    AppTheme::setSheet(b,
+        QStringLiteral("QToolButton { color: @mutedText; border: none; padding: 6px 12px; border-radius: 8px; }"
+                       "QToolButton:checked { color: @primary; font-weight: 700; background: @primary:0.14; }"
+                       "QToolButton:focus { border: 2px solid @primary; padding: 4px 10px; }"));
     return b;
 }
 
@@ -181,8 +182,9 @@ void SalesSection::_refreshBar()
     const bool over = _editor->hasOverQty();
     _count->setVisible(n > 0);
     _count->setText(QStringLiteral("%1 item(s) • ₹%2").arg(n).arg(std::llround(_editor->totalAmount())));
-    AppTheme::setSheet(_count, QStringLiteral("font-size: 12px; font-weight: 600; color: %1;")
-                              .arg(over ? QStringLiteral("@error") : QStringLiteral("@primary")));
+    AppTheme::setSheet(_count,
+        QStringLiteral("font-size: 12px; font-weight: 600; color: %1;")
+            .arg(over ? QStringLiteral("@error") : QStringLiteral("@primary")));
     _spinner->setVisible(saving);
     _save->setText(saving ? QStringLiteral("     Saving…") : QStringLiteral("Save && Print (F9)"));
     _save->setIcon(saving ? QIcon() : MaterialIcons::icon(MaterialIcons::Glyph::print, Qt::white, 18));

@@ -325,16 +325,20 @@ QString AppTheme::styleSheet(const Colors &c)
                         " padding: 3px; }\n"
                         "QToolButton[iconButton=\"true\"]:hover { background: %1; }\n")
              .arg(rgba(c.onSurface, 0.08));
-    s += QStringLiteral("QPushButton[variant=\"danger\"] { background: %1; color: white; }\n"
-                        "QPushButton[variant=\"danger\"]:hover { background: %2; }\n"
-                        "QPushButton[variant=\"danger\"]:pressed { background: %3; }\n"
-                        "QPushButton[variant=\"dangerText\"] { background: transparent; color: %1; padding: 6px 10px; }\n"
-                        "QPushButton[variant=\"dangerText\"]:hover { background: %4; }\n"
-                        "QPushButton[variant=\"dangerOutlined\"] { background: transparent; color: %1;"
-                        " border: 1px solid %5; }\n"
-                        "QPushButton[variant=\"dangerOutlined\"]:hover { background: %4; }\n")
+    s += QStringLiteral(
+        "QPushButton[variant=\"danger\"] { background: %1; color: white; }\n"
+        "QPushButton[variant=\"danger\"]:hover { background: %2; }\n"
+        "QPushButton[variant=\"danger\"]:pressed { background: %3; }\n"
+        "QPushButton[variant=\"danger\"]:disabled { background: %6; }\n"
+        "QPushButton[variant=\"dangerText\"] { background: transparent; color: %1; padding: 6px 10px; }\n"
+        "QPushButton[variant=\"dangerText\"]:hover { background: %4; }\n"
+        "QPushButton[variant=\"dangerOutlined\"] { background: transparent; color: %1;"
+        " border: 1px solid %5; }\n"
+        "QPushButton[variant=\"dangerOutlined\"]:hover { background: %4; }\n"
+        "QPushButton[variant=\"dangerText\"]:disabled, QPushButton[variant=\"dangerOutlined\"]:disabled {"
+        " color: %6; }\n")
              .arg(hex(c.error), hex(c.error.lighter(110)), hex(c.error.darker(115)), rgba(c.error, 0.08),
-                 rgba(c.error, 0.5));
+                 rgba(c.error, 0.5), rgba(c.error, 0.4));
     s += QStringLiteral("QLabel[tone=\"muted\"] { color: %1; }\n"
                         "QLabel[tone=\"caption\"] { color: %1; font-size: 11px; }\n"
                         "QLabel[tone=\"faint\"] { color: %2; }\n"

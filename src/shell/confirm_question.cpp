@@ -19,10 +19,12 @@ Future<bool> askConfirmation(
     box->setIcon(destructive ? QMessageBox::Warning : QMessageBox::Question);
     QPushButton *cancel = box->addButton(QObject::tr("Cancel"), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelButton"));
+    // One filled button per dialog: the answer that acts.
+    cancel->setProperty("variant", QStringLiteral("outlined"));
     QPushButton *confirm = box->addButton(confirmLabel, QMessageBox::AcceptRole);
     confirm->setObjectName(QStringLiteral("confirmButton"));
     if (destructive)
-        AppTheme::setSheet(confirm, QStringLiteral("QPushButton { background: @dangerStrong; color: white; }"));
+        confirm->setProperty("variant", QStringLiteral("danger"));
     // Enter must not clear a clerk's entries or delete anything by accident.
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);

@@ -24,7 +24,6 @@
 
 namespace {
 
-
 QLabel *plainLabel(const QString &text, const QString &style, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -89,7 +88,8 @@ QWidget *LoginScreen::_buildForm()
     _mobile->setPlaceholderText(QStringLiteral("Enter 10-digit mobile"));
     _mobile->setMaxLength(10);
     _mobile->setInputMethodHints(Qt::ImhDigitsOnly);
-    _mobile->addAction(MaterialIcons::icon(MaterialIcons::Glyph::phone, AppTheme::current().mutedText, 20), QLineEdit::LeadingPosition);
+    _mobile->addAction(MaterialIcons::icon(MaterialIcons::Glyph::phone, AppTheme::current().mutedText, 20),
+        QLineEdit::LeadingPosition);
     layout->addWidget(_mobile);
     _mobileError = plainLabel(QString(), fieldError, form);
     _mobileError->setObjectName(QStringLiteral("mobileError"));
@@ -104,9 +104,10 @@ QWidget *LoginScreen::_buildForm()
     _password->setPlaceholderText(QStringLiteral("Enter your password"));
     _password->setEchoMode(QLineEdit::Password);
     _password->addAction(MaterialIcons::icon(MaterialIcons::Glyph::lockOutline, AppTheme::current().mutedText, 20),
-                         QLineEdit::LeadingPosition);
-    _eye = _password->addAction(MaterialIcons::icon(MaterialIcons::Glyph::visibilityOff, AppTheme::current().mutedText, 20),
-                                QLineEdit::TrailingPosition);
+        QLineEdit::LeadingPosition);
+    _eye = _password->addAction(
+        MaterialIcons::icon(MaterialIcons::Glyph::visibilityOff, AppTheme::current().mutedText, 20),
+        QLineEdit::TrailingPosition);
     _eye->setObjectName(QStringLiteral("togglePasswordVisibility"));
     _eye->setToolTip(QStringLiteral("Show password"));
     connect(_eye, &QAction::triggered, this, &LoginScreen::_togglePasswordVisibility);
@@ -147,13 +148,15 @@ QWidget *LoginScreen::_buildForm()
     layout->addWidget(_button);
     layout->addSpacing(14);
 
-    auto *hint = plainLabel(QStringLiteral("Press Enter to login"), QStringLiteral("color: @faintText; font-size: 12px;"), form);
+    auto *hint = plainLabel(
+        QStringLiteral("Press Enter to login"), QStringLiteral("color: @faintText; font-size: 12px;"), form);
     hint->setObjectName(QStringLiteral("loginHint"));
     hint->setAlignment(Qt::AlignHCenter);
     layout->addWidget(hint);
     layout->addSpacing(18);
 
-    auto *footer = plainLabel(QStringLiteral("v1.0.2 • Desktop"), QStringLiteral("color: @faintText; font-size: 11px;"), form);
+    auto *footer
+        = plainLabel(QStringLiteral("v1.0.2 • Desktop"), QStringLiteral("color: @faintText; font-size: 11px;"), form);
     footer->setObjectName(QStringLiteral("loginFooter"));
     footer->setAlignment(Qt::AlignHCenter);
     layout->addWidget(footer);
@@ -183,8 +186,8 @@ QFrame *LoginScreen::_buildWideCard()
     heading->setObjectName(QStringLiteral("loginHeading"));
     paneLayout->addWidget(heading);
     paneLayout->addSpacing(6);
-    paneLayout->addWidget(plainLabel(QStringLiteral("Login to your pharmacy account"),
-                                     QStringLiteral("color: @mutedText; font-size: 14px;"), pane));
+    paneLayout->addWidget(plainLabel(
+        QStringLiteral("Login to your pharmacy account"), QStringLiteral("color: @mutedText; font-size: 14px;"), pane));
     paneLayout->addSpacing(28);
     _wideFormSlot = new QVBoxLayout;
     paneLayout->addLayout(_wideFormSlot);
@@ -220,8 +223,8 @@ QFrame *LoginScreen::_buildNarrowCard()
     layout->addWidget(logo, 0, Qt::AlignHCenter);
     layout->addSpacing(16);
 
-    auto *title = plainLabel(QStringLiteral("Velora PC"),
-                             QStringLiteral("color: @primary; font-size: 24px; font-weight: 700;"), card);
+    auto *title = plainLabel(
+        QStringLiteral("Velora PC"), QStringLiteral("color: @primary; font-size: 24px; font-weight: 700;"), card);
     title->setObjectName(QStringLiteral("loginNarrowTitle"));
     title->setAlignment(Qt::AlignHCenter);
     layout->addWidget(title);
@@ -321,8 +324,8 @@ void LoginScreen::_togglePasswordVisibility()
 {
     _passwordHidden = !_passwordHidden;
     _password->setEchoMode(_passwordHidden ? QLineEdit::Password : QLineEdit::Normal);
-    _eye->setIcon(MaterialIcons::icon(_passwordHidden ? MaterialIcons::Glyph::visibilityOff
-                                                      : MaterialIcons::Glyph::visibility,
-                                      AppTheme::current().mutedText, 20));
+    _eye->setIcon(
+        MaterialIcons::icon(_passwordHidden ? MaterialIcons::Glyph::visibilityOff : MaterialIcons::Glyph::visibility,
+            AppTheme::current().mutedText, 20));
     _eye->setToolTip(_passwordHidden ? QStringLiteral("Show password") : QStringLiteral("Hide password"));
 }

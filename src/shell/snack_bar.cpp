@@ -13,8 +13,9 @@ SnackBar::SnackBar(const QString &message, QWidget *window) : QLabel(message, wi
     setObjectName(QStringLiteral("snackBar"));
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
-    AppTheme::setSheet(this, QStringLiteral("QLabel#snackBar { background: @snackBackground; color: white; font-size: 14px;"
-                                 " padding: 14px 16px; }"));
+    AppTheme::setSheet(this,
+        QStringLiteral("QLabel#snackBar { background: @snackBackground; color: white; font-size: 14px;"
+                       " padding: 14px 16px; }"));
     window->installEventFilter(this);
     _timer.setSingleShot(true);
     _timer.setInterval(durationMs);

@@ -1,3 +1,4 @@
+#include "app_theme.h"
 #include "supplier_fixture.h"
 
 #include "distributors/distributor_ledger_dialog.h"
@@ -183,7 +184,8 @@ private slots:
         QTRY_VERIFY(!dialog.isLoading());
         for (const char *name : { "totalPurchased", "totalPaid", "totalReturns", "totalDue" })
             QCOMPARE(child<QLabel>(&dialog, name)->text(), QStringLiteral("\u20B90"));
-        QVERIFY(child<QLabel>(&dialog, "totalDue")->styleSheet().contains(QStringLiteral("#16A34A")));
+        QVERIFY(
+            child<QLabel>(&dialog, "totalDue")->styleSheet().contains(AppTheme::css(AppTheme::current().successText)));
         QCOMPARE(rows(dialog.list()),
             QStringList({ "H Purchases (0) | ", "N \u2014 none \u2014 | ", "H Payments (0) | ",
                 "N \u2014 none \u2014 | ", "H Returns (0) | ", "N \u2014 none \u2014 | " }));
@@ -211,7 +213,7 @@ private slots:
         QTRY_VERIFY(!dialog.isLoading());
         QCOMPARE(child<QLabel>(&dialog, "totalPurchased")->text(), QStringLiteral("\u20B918,600"));
         QCOMPARE(child<QLabel>(&dialog, "totalDue")->text(), QStringLiteral("\u20B912,400"));
-        QVERIFY(child<QLabel>(&dialog, "totalDue")->styleSheet().contains(QStringLiteral("#EF4444")));
+        QVERIFY(child<QLabel>(&dialog, "totalDue")->styleSheet().contains(AppTheme::css(AppTheme::current().error)));
         QStringList expected { QStringLiteral("H Purchases (31) | ") };
         for (int i = 0; i < 30; ++i)
             expected << QStringLiteral("L Dolo 650 \u2022 2025-04-07 | \u20B960");

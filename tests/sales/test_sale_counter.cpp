@@ -1,3 +1,4 @@
+#include "app_theme.h"
 #include "sale_counter_fixture.h"
 
 #include "bill_printout_provider.h"
@@ -491,10 +492,11 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             QLabel *amount = child<QLabel>(rowEditors(editor).at(i), "amountLabel");
             QCOMPARE(amount->text(), QStringLiteral("15 tabs over the stock of this batch"));
-            QVERIFY(amount->styleSheet().contains(QLatin1String("#EF4444")));
+            QVERIFY(amount->styleSheet().contains(AppTheme::css(AppTheme::current().error)));
         }
         QVERIFY(!child<QPushButton>(&section, "saveButton")->isEnabled());
-        QVERIFY(child<QLabel>(&section, "saleCountLabel")->styleSheet().contains(QLatin1String("#EF4444")));
+        QVERIFY(
+            child<QLabel>(&section, "saleCountLabel")->styleSheet().contains(AppTheme::css(AppTheme::current().error)));
         // F9 says why the sale cannot be saved instead of doing nothing.
         pressF9(child<QLineEdit>(editor, "discountField"));
         QTRY_VERIFY(toastTexts().contains(QStringLiteral("Quantity exceeds stock in one or more rows")));

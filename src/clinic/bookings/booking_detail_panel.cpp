@@ -50,8 +50,8 @@ QFrame *card(QWidget *parent)
 {
     auto *f = new QFrame(parent);
     f->setObjectName(QStringLiteral("detailCard"));
-    AppTheme::setSheet(f, 
-        QStringLiteral("#detailCard { background: @card; border: 1px solid @border; border-radius: 10px; }"));
+    AppTheme::setSheet(
+        f, QStringLiteral("#detailCard { background: @card; border: 1px solid @border; border-radius: 10px; }"));
     return f;
 }
 
@@ -134,7 +134,7 @@ BookingDetailPanel::BookingDetailPanel(int bookingId, std::function<void()> onCl
 
     _rebook = new QPushButton(QStringLiteral("Rebook — new booking"), _content);
     _rebook->setObjectName(QStringLiteral("rebookButton"));
-    AppTheme::setSheet(_rebook, 
+    AppTheme::setSheet(_rebook,
         QStringLiteral("QPushButton { background: @primary; color: white; border-radius: 6px; padding: 8px; }"));
     connect(_rebook, &QPushButton::clicked, this, &BookingDetailPanel::rebook);
     content->addWidget(_rebook);

@@ -41,7 +41,8 @@ BookingQuestion::BookingQuestion(QWidget *parent, const Wording &wording)
         note->setObjectName(QStringLiteral("questionNote"));
         note->setTextFormat(Qt::PlainText);
         note->setWordWrap(true);
-        AppTheme::setSheet(note, QStringLiteral("color: @warningText; background: @warningTint; border-radius: 6px; padding: 6px;"));
+        AppTheme::setSheet(
+            note, QStringLiteral("color: @warningText; background: @warningTint; border-radius: 6px; padding: 6px;"));
         layout->addWidget(note);
     }
 
@@ -54,7 +55,7 @@ BookingQuestion::BookingQuestion(QWidget *parent, const Wording &wording)
     confirm->setObjectName(QStringLiteral("confirmButton"));
     confirm->setDefault(true);
     if (wording.destructive)
-        AppTheme::setSheet(confirm, QStringLiteral("QPushButton { background: @error; color: white; padding: 6px 14px; }"));
+        confirm->setProperty("variant", QStringLiteral("danger"));
     buttons->addWidget(decline);
     buttons->addWidget(confirm);
     layout->addLayout(buttons);

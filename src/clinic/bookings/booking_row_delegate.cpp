@@ -13,7 +13,6 @@
 namespace
 {
 
-
 QColor withAlpha(QColor c, double alpha)
 {
     c.setAlphaF(float(alpha));
@@ -81,7 +80,8 @@ void BookingRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, 
         p->fillRect(QRect(a.card.left(), a.card.top(), 4, a.card.height()), AppTheme::current().primary);
         p->restore();
     } else {
-        p->setPen(QPen(focused ? withAlpha(AppTheme::current().primary, 0.7) : withAlpha(AppTheme::current().border, 0.6), 1));
+        p->setPen(QPen(
+            focused ? withAlpha(AppTheme::current().primary, 0.7) : withAlpha(AppTheme::current().border, 0.6), 1));
         p->drawPath(card);
     }
 
@@ -117,8 +117,8 @@ void BookingRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, 
         p->setPen(Qt::NoPen);
         p->setBrush(withAlpha(AppTheme::current().primary, 0.12));
         p->drawRoundedRect(tag, 4, 4);
-        MaterialIcons::paint(
-            *p, QRect(tag.left() + 2, tag.top() + 1, 14, 14), MaterialIcons::Glyph::qrCode, AppTheme::current().primary, 12);
+        MaterialIcons::paint(*p, QRect(tag.left() + 2, tag.top() + 1, 14, 14), MaterialIcons::Glyph::qrCode,
+            AppTheme::current().primary, 12);
         QFont tagFont = small;
         tagFont.setPixelSize(10);
         tagFont.setBold(true);

@@ -37,7 +37,6 @@
 namespace
 {
 
-
 enum BodyPage { spinnerPage, errorPage, emptyPage, listPage };
 
 /// The section whose poll runs. A section that goes is deleted after the
@@ -107,8 +106,8 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     _backBar = new QWidget(this);
     _backBar->setObjectName(QStringLiteral("bookingBackBar"));
     auto *back = new QHBoxLayout(_backBar);
-    auto *backButton = MaterialIcons::iconButton(
-        0xe5c4, AppTheme::current().strongText, QStringLiteral("Back to bookings"), QStringLiteral("backToBookings"), _backBar);
+    auto *backButton = MaterialIcons::iconButton(0xe5c4, AppTheme::current().strongText,
+        QStringLiteral("Back to bookings"), QStringLiteral("backToBookings"), _backBar);
     backButton->setFocusPolicy(Qt::StrongFocus);
     back->addWidget(backButton);
     _backTitle = plainLabel(QString(), _backBar, QStringLiteral("backTitle"));
@@ -133,14 +132,14 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     _title = plainLabel(QString(), _listPane, QStringLiteral("bookingsTitle"));
     _title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
     header->addWidget(_title, 1);
-    auto *refresh = MaterialIcons::iconButton(MaterialIcons::Glyph::refresh, AppTheme::current().primary, QStringLiteral("Refresh"),
-        QStringLiteral("refreshBookings"), _listPane);
-    auto *bulk = MaterialIcons::iconButton(
-        0xe742, AppTheme::current().primary, QStringLiteral("Bulk edit dates"), QStringLiteral("bulkEditDates"), _listPane);
+    auto *refresh = MaterialIcons::iconButton(MaterialIcons::Glyph::refresh, AppTheme::current().primary,
+        QStringLiteral("Refresh"), QStringLiteral("refreshBookings"), _listPane);
+    auto *bulk = MaterialIcons::iconButton(0xe742, AppTheme::current().primary, QStringLiteral("Bulk edit dates"),
+        QStringLiteral("bulkEditDates"), _listPane);
     auto *add = new QPushButton(
         MaterialIcons::icon(MaterialIcons::Glyph::add, Qt::white, 18), QStringLiteral("Add"), _listPane);
     add->setObjectName(QStringLiteral("addBooking"));
-    AppTheme::setSheet(add, 
+    AppTheme::setSheet(add,
         QStringLiteral("QPushButton { background: @primary; color: white; border-radius: 6px; padding: 5px 12px; }"));
     header->addWidget(refresh);
     header->addWidget(bulk);
@@ -158,8 +157,8 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     _search->setPlaceholderText(QStringLiteral("Search patient, mobile, doctor, code…"));
     _search->setAccessibleName(QStringLiteral("Search bookings"));
     _search->setClearButtonEnabled(true);
-    _search->addAction(
-        MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
+    _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().mutedText, 18),
+        QLineEdit::LeadingPosition);
     pane->addWidget(_search);
     connect(_search, &QLineEdit::textChanged, this, [this](const QString &text) { _bookings.setSearchQuery(text); });
 
@@ -179,8 +178,8 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     _dateButton->setObjectName(QStringLiteral("dateFilter"));
     _dateButton->setAccessibleName(QStringLiteral("Date"));
     _dateButton->setFocusPolicy(Qt::StrongFocus);
-    _dateClear = MaterialIcons::iconButton(MaterialIcons::Glyph::close, AppTheme::current().mutedText, QStringLiteral("Clear date"),
-        QStringLiteral("clearDateFilter"), _listPane);
+    _dateClear = MaterialIcons::iconButton(MaterialIcons::Glyph::close, AppTheme::current().mutedText,
+        QStringLiteral("Clear date"), QStringLiteral("clearDateFilter"), _listPane);
     // The status reads whole ("Pending & Confirmed") beside the date; the
     // doctor has a row of its own, a long name shortened there and whole in its tip.
     fitComboToLongestItem(_statusBox);
@@ -240,7 +239,8 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
             _bookings.load(*id);
     };
     connect(retry, &QPushButton::clicked, this, retryLoad);
-    _body->addWidget(iconMessage(MaterialIcons::Glyph::errorOutline, AppTheme::current().error, _errorText, retry, _body));
+    _body->addWidget(
+        iconMessage(MaterialIcons::Glyph::errorOutline, AppTheme::current().error, _errorText, retry, _body));
     _body->addWidget(iconMessage(0xe614, AppTheme::current().faintText,
         plainLabel(QStringLiteral("No bookings found"), nullptr, QStringLiteral("noBookings")), nullptr, _body));
     auto *listHost = new QWidget(_body);
@@ -437,8 +437,9 @@ void BookingsSection::_refresh()
     if (date && !date->isEmpty()) {
         const QDate d = QDate::fromString(*date, QStringLiteral("yyyy-MM-dd"));
         _dateButton->setText(d.isValid() ? d.toString(QStringLiteral("dd/MM")) : *date);
-        AppTheme::setSheet(_dateButton, QStringLiteral("QToolButton { background: @successTint; color: @successText; border-radius: "
-                                                  "6px; padding: 4px 8px; font-weight: 600; }"));
+        AppTheme::setSheet(_dateButton,
+            QStringLiteral("QToolButton { background: @successTint; color: @successText; border-radius: "
+                           "6px; padding: 4px 8px; font-weight: 600; }"));
         _dateClear->show();
     } else {
         _dateButton->setText(QStringLiteral("Date"));

@@ -34,8 +34,8 @@ PaymentDialog::PaymentDialog(QWidget *parent, const BookingModel &booking)
     _amount->setObjectName(QStringLiteral("paidAmount"));
     _amount->setAccessibleName(QStringLiteral("Paid Amount (₹)"));
     _amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    _amount->addAction(
-        MaterialIcons::icon(MaterialIcons::Glyph::currencyRupee, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
+    _amount->addAction(MaterialIcons::icon(MaterialIcons::Glyph::currencyRupee, AppTheme::current().mutedText, 18),
+        QLineEdit::LeadingPosition);
     // The exact amount: a rounded one would be sent back as a change nobody made.
     _amount->setText(PaymentRules::amountFieldText(booking.paidAmount));
     layout->addWidget(_amount);
@@ -67,6 +67,7 @@ PaymentDialog::PaymentDialog(QWidget *parent, const BookingModel &booking)
     buttons->addStretch(1);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancelPayment"));
+    cancel->setProperty("variant", QStringLiteral("text"));
     cancel->setAutoDefault(false);
     auto *save = new QPushButton(QStringLiteral("Save"), this);
     save->setObjectName(QStringLiteral("savePayment"));

@@ -32,7 +32,6 @@
 namespace
 {
 
-
 std::optional<int> pharmacyId()
 {
     return AppContext::instance().auth().pharmacyId();
@@ -90,7 +89,7 @@ DoctorDetailPanel::DoctorDetailPanel(const DoctorModel &doctor, QWidget *parent)
     _avatar = plainLabel(card, "doctorAvatar");
     _avatar->setFixedSize(48, 48);
     _avatar->setAlignment(Qt::AlignCenter);
-    AppTheme::setSheet(_avatar, 
+    AppTheme::setSheet(_avatar,
         QStringLiteral("background: @primary:0.14; color: @primary; border-radius: 24px; font-weight: bold;"
                        " font-size: 20px;"));
     top->addWidget(_avatar);
@@ -110,11 +109,10 @@ DoctorDetailPanel::DoctorDetailPanel(const DoctorModel &doctor, QWidget *parent)
     actions->setContentsMargins(0, 0, 0, 0);
     QPushButton *addSlots
         = iconTextButton(MaterialIcons::Glyph::add, tr("Add Slots"), Qt::white, "addSlotsButton", nullptr, _actions);
-    QPushButton *edit
-        = iconTextButton(DoctorsGlyph::edit, tr("Edit"), AppTheme::current().primary, "editDoctorButton", "outlined", _actions);
-    QPushButton *remove
-        = iconTextButton(DoctorsGlyph::deleteBin, tr("Delete"), AppTheme::current().dangerStrong, "deleteDoctorButton", "outlined", _actions);
-    AppTheme::setSheet(remove, QStringLiteral("QPushButton { color: @dangerStrong; border-color: @dangerStrong; }"));
+    QPushButton *edit = iconTextButton(
+        DoctorsGlyph::edit, tr("Edit"), AppTheme::current().primary, "editDoctorButton", "outlined", _actions);
+    QPushButton *remove = iconTextButton(DoctorsGlyph::deleteBin, tr("Delete"), AppTheme::current().error,
+        "deleteDoctorButton", "dangerOutlined", _actions);
     actions->addWidget(addSlots);
     actions->addWidget(edit);
     actions->addWidget(remove);
@@ -124,13 +122,10 @@ DoctorDetailPanel::DoctorDetailPanel(const DoctorModel &doctor, QWidget *parent)
     auto *selection = new QHBoxLayout(_selectionBar);
     selection->setContentsMargins(0, 0, 0, 0);
     _selectedCount = plainLabel(_selectionBar, "selectedCount");
-    QPushButton *cancelSelection = iconTextButton(
-        MaterialIcons::Glyph::close, tr("Cancel"), AppTheme::current().primary, "cancelSelectionButton", "text", _selectionBar);
-    _deleteSelected
-        = iconTextButton(DoctorsGlyph::deleteBin, tr("Delete"), Qt::white, "deleteSlotsButton", nullptr, _selectionBar);
-    AppTheme::setSheet(_deleteSelected, 
-        QStringLiteral("QPushButton { background: @dangerStrong; color: white; } QPushButton:disabled { background: "
-                       "@dangerStrong:0.35; }"));
+    QPushButton *cancelSelection = iconTextButton(MaterialIcons::Glyph::close, tr("Cancel"),
+        AppTheme::current().primary, "cancelSelectionButton", "text", _selectionBar);
+    _deleteSelected = iconTextButton(
+        DoctorsGlyph::deleteBin, tr("Delete"), Qt::white, "deleteSlotsButton", "danger", _selectionBar);
     selection->addWidget(_selectedCount);
     selection->addWidget(cancelSelection);
     selection->addWidget(_deleteSelected);
@@ -190,8 +185,8 @@ DoctorDetailPanel::MetaChip DoctorDetailPanel::_makeChip(char32_t glyph, const c
     MetaChip chip;
     chip.box = new QFrame(parent);
     chip.box->setObjectName(QLatin1String(name));
-    AppTheme::setSheet(chip.box, 
-        QStringLiteral("#%1 { background: @mutedText:0.08; border-radius: 8px; }").arg(QLatin1String(name)));
+    AppTheme::setSheet(
+        chip.box, QStringLiteral("#%1 { background: @mutedText:0.08; border-radius: 8px; }").arg(QLatin1String(name)));
     auto *row = new QHBoxLayout(chip.box);
     row->setContentsMargins(8, 4, 10, 4);
     row->setSpacing(4);
@@ -217,8 +212,8 @@ DoctorDetailPanel::Tab DoctorDetailPanel::_makeTab(const QString &emptyText, con
     tab.select->setObjectName(prefix + QStringLiteral("SelectButton"));
     tab.select->setProperty("variant", QStringLiteral("text"));
     tab.select->setAutoDefault(false);
-    tab.refresh = MaterialIcons::iconButton(MaterialIcons::Glyph::refresh, AppTheme::current().primary, tr("Refresh slots"),
-        prefix + QStringLiteral("RefreshButton"), tab.page);
+    tab.refresh = MaterialIcons::iconButton(MaterialIcons::Glyph::refresh, AppTheme::current().primary,
+        tr("Refresh slots"), prefix + QStringLiteral("RefreshButton"), tab.page);
     tab.refresh->setFocusPolicy(Qt::TabFocus);
     header->addWidget(tab.select);
     header->addStretch();
@@ -333,8 +328,8 @@ void DoctorDetailPanel::_refreshSelection()
     _deleteSelected->setEnabled(!_selection.ids().isEmpty() && !_deleting);
     for (Tab *tab : { &_currentTab, &_expiredTab }) {
         tab->select->setText(active ? tr("Select all") : tr("Select"));
-        tab->select->setIcon(
-            MaterialIcons::icon(active ? DoctorsGlyph::checkBox : DoctorsGlyph::checkBoxBlank, AppTheme::current().primary, 18));
+        tab->select->setIcon(MaterialIcons::icon(
+            active ? DoctorsGlyph::checkBox : DoctorsGlyph::checkBoxBlank, AppTheme::current().primary, 18));
         tab->board->setSelection(active, _selection.ids());
     }
 }

@@ -10,7 +10,6 @@
 namespace
 {
 
-
 } // namespace
 
 DoctorRowDelegate::DoctorRowDelegate(QObject *parent)
@@ -91,7 +90,8 @@ void DoctorRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     p->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter, elidedTitle);
     const qreal dotX = textLeft + boldMetrics.horizontalAdvance(elidedTitle) + 6;
     p->setPen(Qt::NoPen);
-    p->setBrush(index.data(DoctorListModel::ActiveRole).toBool() ? AppTheme::current().success : AppTheme::current().mutedText);
+    p->setBrush(
+        index.data(DoctorListModel::ActiveRole).toBool() ? AppTheme::current().success : AppTheme::current().mutedText);
     p->drawEllipse(QRectF(dotX, titleRect.center().y() - 4, 8, 8));
 
     const QString detail = index.data(DoctorListModel::DetailRole).toString();

@@ -30,7 +30,6 @@
 namespace
 {
 
-
 QLabel *plainLabel(QWidget *parent, const char *name)
 {
     auto *label = new QLabel(parent);
@@ -98,8 +97,8 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.2);
     _title->setFont(bold);
-    QToolButton *refresh = MaterialIcons::iconButton(
-        MaterialIcons::Glyph::refresh, AppTheme::current().primary, tr("Refresh"), QStringLiteral("refreshButton"), _listPane);
+    QToolButton *refresh = MaterialIcons::iconButton(MaterialIcons::Glyph::refresh, AppTheme::current().primary,
+        tr("Refresh"), QStringLiteral("refreshButton"), _listPane);
     refresh->setFocusPolicy(Qt::TabFocus);
     auto *add = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::add, Qt::white, 18), tr("Add"), _listPane);
     add->setObjectName(QStringLiteral("addDoctorButton"));
@@ -114,7 +113,8 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     _search->setPlaceholderText(tr("Search name, specialization, mobile\u2026"));
     _search->setAccessibleName(tr("Search doctors"));
     _search->setClearButtonEnabled(true);
-    _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().faintText, 18), QLineEdit::LeadingPosition);
+    _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().faintText, 18),
+        QLineEdit::LeadingPosition);
     _search->installEventFilter(this);
     listLayout->addWidget(_search);
 
@@ -132,15 +132,16 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     auto *retry = new QPushButton(tr("Retry"), _body);
     retry->setObjectName(QStringLiteral("retryButton"));
     retry->setAutoDefault(false);
-    auto *errorPage = centred(
-        _body, { iconLabel(MaterialIcons::Glyph::errorOutline, AppTheme::current().dangerStrong, 40, _body), _error, retry });
+    auto *errorPage = centred(_body,
+        { iconLabel(MaterialIcons::Glyph::errorOutline, AppTheme::current().dangerStrong, 40, _body), _error, retry });
 
     _empty = plainLabel(_body, "doctorsEmpty");
     _empty->setText(tr("No doctors yet"));
     QLabel *emptyHint = plainLabel(_body, "doctorsEmptyHint");
     emptyHint->setText(tr("Click \"Add\" to add your first doctor"));
-    auto *emptyPage
-        = centred(_body, { iconLabel(MaterialIcons::Glyph::localHospital, AppTheme::current().faintText, 48, _body), _empty, emptyHint });
+    auto *emptyPage = centred(_body,
+        { iconLabel(MaterialIcons::Glyph::localHospital, AppTheme::current().faintText, 48, _body), _empty,
+            emptyHint });
 
     _noMatch = plainLabel(_body, "doctorsNoMatch");
     _noMatch->setText(tr("No doctors match your search"));
@@ -186,8 +187,8 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     _backBar->setObjectName(QStringLiteral("doctorBackBar"));
     auto *backLayout = new QHBoxLayout(_backBar);
     backLayout->setContentsMargins(8, 8, 12, 8);
-    QToolButton *back = MaterialIcons::iconButton(
-        DoctorsGlyph::arrowBack, AppTheme::current().primary, tr("Back to doctors"), QStringLiteral("backButton"), _backBar);
+    QToolButton *back = MaterialIcons::iconButton(DoctorsGlyph::arrowBack, AppTheme::current().primary,
+        tr("Back to doctors"), QStringLiteral("backButton"), _backBar);
     back->setFocusPolicy(Qt::TabFocus);
     _backTitle = new ElidedLabel(_backBar);
     _backTitle->setObjectName(QStringLiteral("backTitle"));
@@ -200,7 +201,8 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     _detail = new QStackedWidget(detailSide);
     QLabel *prompt = plainLabel(_detail, "selectPrompt");
     prompt->setText(tr("Select a doctor to view details"));
-    _prompt = centred(_detail, { iconLabel(MaterialIcons::Glyph::localHospital, AppTheme::current().faintText, 56, _detail), prompt });
+    _prompt = centred(_detail,
+        { iconLabel(MaterialIcons::Glyph::localHospital, AppTheme::current().faintText, 56, _detail), prompt });
     _detail->addWidget(_prompt);
     detailLayout->addWidget(_detail, 1);
     layout->addWidget(detailSide, 1);

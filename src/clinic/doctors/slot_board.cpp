@@ -22,7 +22,6 @@ constexpr int kHeaderHeight = 26;
 constexpr int kIconSize = 16;
 constexpr int kChipPadding = 10;
 
-
 QColor faded(QColor c, double alpha)
 {
     c.setAlphaF(alpha);
@@ -189,8 +188,8 @@ void SlotBoard::paintEvent(QPaintEvent *)
         const int iconY = c.rect.top() + (kChipHeight - kIconSize) / 2;
         if (_selecting && !s.isBooked) {
             MaterialIcons::paint(p, QRectF(x, iconY, kIconSize, kIconSize),
-                selected ? DoctorsGlyph::checkBox : DoctorsGlyph::checkBoxBlank, selected ? AppTheme::current().primary : AppTheme::current().mutedText,
-                kIconSize);
+                selected ? DoctorsGlyph::checkBox : DoctorsGlyph::checkBoxBlank,
+                selected ? AppTheme::current().primary : AppTheme::current().mutedText, kIconSize);
             x += kIconSize + 4;
         }
         if (s.hasCancelledBooking && !s.isBooked) {

@@ -47,9 +47,10 @@ TimeInputField::TimeInputField(const QString &label, const QString &hint, QWidge
         b->setAutoRaise(false);
         b->setFocusPolicy(Qt::TabFocus);
         b->setMinimumSize(40, 32);
-        AppTheme::setSheet(b, QStringLiteral("QToolButton { border: 1px solid @mutedText:0.35; border-radius: 6px; "
-                                        "padding: 2px 6px; } QToolButton:checked { background: @primary; "
-                                        "color: white; border-color: @primary; }"));
+        AppTheme::setSheet(b,
+            QStringLiteral("QToolButton { border: 1px solid @mutedText:0.35; border-radius: 6px; "
+                           "padding: 2px 6px; } QToolButton:checked { background: @primary; "
+                           "color: white; border-color: @primary; }"));
         return b;
     };
     _am = makeToggle(tr("AM"), "amButton");

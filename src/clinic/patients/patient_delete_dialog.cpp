@@ -38,7 +38,7 @@ PatientDeleteDialog::PatientDeleteDialog(const QString &patientName, QWidget *pa
     _delete = new QPushButton(tr("Delete"), this);
     _delete->setObjectName(QStringLiteral("confirmDeleteButton"));
     _delete->setAutoDefault(false);
-    AppTheme::setSheet(_delete, QStringLiteral("QPushButton { background-color: @error; color: white; }"));
+    _delete->setProperty("variant", QStringLiteral("danger"));
     buttons->addStretch();
     buttons->addWidget(_cancel);
     buttons->addWidget(_delete);

@@ -29,7 +29,6 @@
 namespace
 {
 
-
 enum HistoryPage { LoadingPage, ListPage, EmptyPage, FailedPage };
 
 QLabel *plainLabel(const QString &text, QWidget *parent)
@@ -63,8 +62,8 @@ QWidget *chip(const char *objectName, char32_t glyph, const QString &text, QWidg
     auto *box = new QFrame(parent);
     box->setObjectName(QString::fromLatin1(objectName));
     box->setAccessibleName(text);
-    AppTheme::setSheet(box, QStringLiteral("QFrame#%1 { background-color: @mutedText:0.1; border-radius: 8px; }")
-                           .arg(box->objectName()));
+    AppTheme::setSheet(box,
+        QStringLiteral("QFrame#%1 { background-color: @mutedText:0.1; border-radius: 8px; }").arg(box->objectName()));
     auto *layout = new QHBoxLayout(box);
     layout->setContentsMargins(8, 4, 10, 4);
     layout->setSpacing(5);
@@ -111,8 +110,9 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
     _avatar->setTextFormat(Qt::PlainText);
     _avatar->setFixedSize(56, 56);
     _avatar->setAlignment(Qt::AlignCenter);
-    AppTheme::setSheet(_avatar, QStringLiteral("QLabel { background-color: @primary:0.15; color: @primary;"
-                                          " border-radius: 28px; font-size: 22px; font-weight: 700; }"));
+    AppTheme::setSheet(_avatar,
+        QStringLiteral("QLabel { background-color: @primary:0.15; color: @primary;"
+                       " border-radius: 28px; font-size: 22px; font-weight: 700; }"));
     top->addWidget(_avatar, 0, Qt::AlignTop);
 
     auto *identity = new QVBoxLayout();
@@ -129,8 +129,9 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
     _name->setFont(nameFont);
     _code = plainLabel(QString(), profile);
     _code->setObjectName(QStringLiteral("patientCode"));
-    AppTheme::setSheet(_code, QStringLiteral("QLabel { background-color: @primary:0.12; color: @primary;"
-                                        " border-radius: 6px; padding: 2px 8px; font-size: 11px; font-weight: 700; }"));
+    AppTheme::setSheet(_code,
+        QStringLiteral("QLabel { background-color: @primary:0.12; color: @primary;"
+                       " border-radius: 6px; padding: 2px 8px; font-size: 11px; font-weight: 700; }"));
     nameRow->addWidget(_name);
     nameRow->addWidget(_code);
     nameRow->addStretch(1);
@@ -148,12 +149,10 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
     _edit = new QPushButton(MaterialIcons::icon(PatientGlyph::edit, AppTheme::brandPrimary(), 18), tr("Edit"), profile);
     _edit->setObjectName(QStringLiteral("editButton"));
     _edit->setProperty("variant", QStringLiteral("outlined"));
-    _delete
-        = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::deleteOutline, AppTheme::current().error, 18), tr("Delete"), profile);
+    _delete = new QPushButton(
+        MaterialIcons::icon(MaterialIcons::Glyph::deleteOutline, AppTheme::current().error, 18), tr("Delete"), profile);
     _delete->setObjectName(QStringLiteral("deleteButton"));
-    _delete->setProperty("variant", QStringLiteral("outlined"));
-    AppTheme::setSheet(_delete, QStringLiteral("QPushButton { color: @error; border: 1px solid @error:0.5; }"
-                                          " QPushButton:disabled { color: @error:0.43; }"));
+    _delete->setProperty("variant", QStringLiteral("dangerOutlined"));
     top->addWidget(_edit, 0, Qt::AlignTop);
     top->addWidget(_delete, 0, Qt::AlignTop);
     column->addLayout(top);
@@ -186,9 +185,10 @@ void PatientDetailPanel::_buildHistory(QVBoxLayout *layout)
     header->addWidget(title);
     _historyCount = plainLabel(QString(), historyCard);
     _historyCount->setObjectName(QStringLiteral("historyCount"));
-    AppTheme::setSheet(_historyCount, QStringLiteral("QLabel { background-color: @primary:0.12; color: @primary;"
-                                                " border-radius: 8px; padding: 1px 7px; font-size: 11px;"
-                                                " font-weight: 700; }"));
+    AppTheme::setSheet(_historyCount,
+        QStringLiteral("QLabel { background-color: @primary:0.12; color: @primary;"
+                       " border-radius: 8px; padding: 1px 7px; font-size: 11px;"
+                       " font-weight: 700; }"));
     header->addWidget(_historyCount);
     header->addStretch(1);
     _historyError = plainLabel(tr("Could not load the booking history"), historyCard);
@@ -197,8 +197,8 @@ void PatientDetailPanel::_buildHistory(QVBoxLayout *layout)
     errorPalette.setColor(QPalette::WindowText, AppTheme::current().error);
     _historyError->setPalette(errorPalette);
     header->addWidget(_historyError);
-    _historyRefresh = MaterialIcons::iconButton(
-        MaterialIcons::Glyph::refresh, AppTheme::current().mutedText, tr("Refresh history"), QStringLiteral("historyRefresh"), historyCard);
+    _historyRefresh = MaterialIcons::iconButton(MaterialIcons::Glyph::refresh, AppTheme::current().mutedText,
+        tr("Refresh history"), QStringLiteral("historyRefresh"), historyCard);
     _historyRefresh->setFocusPolicy(Qt::TabFocus);
     header->addWidget(_historyRefresh);
     column->addLayout(header);

@@ -90,8 +90,7 @@ PatientFormDialog::PatientFormDialog(const std::optional<PatientModel> &patient,
     titleIcon->setFixedSize(36, 36);
     titleIcon->setAlignment(Qt::AlignCenter);
     titleIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::personAdd, AppTheme::current().info, 22));
-    AppTheme::setSheet(titleIcon, 
-        QStringLiteral("QLabel { background-color: @info:0.15; border-radius: 8px; }"));
+    AppTheme::setSheet(titleIcon, QStringLiteral("QLabel { background-color: @info:0.15; border-radius: 8px; }"));
     auto *titleText = plainLabel(title, this);
     titleText->setObjectName(QStringLiteral("formTitle"));
     QFont titleFont = titleText->font();

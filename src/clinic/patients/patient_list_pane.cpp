@@ -28,7 +28,6 @@
 namespace
 {
 
-
 QLabel *plainLabel(const QString &text, QWidget *parent, const char *objectName = nullptr)
 {
     auto *label = new QLabel(parent);
@@ -133,8 +132,8 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
     titleFont.setPixelSize(20);
     titleFont.setBold(true);
     _title->setFont(titleFont);
-    _refreshButton = MaterialIcons::iconButton(
-        MaterialIcons::Glyph::refresh, AppTheme::current().mutedText, tr("Refresh"), QStringLiteral("refreshButton"), this);
+    _refreshButton = MaterialIcons::iconButton(MaterialIcons::Glyph::refresh, AppTheme::current().mutedText,
+        tr("Refresh"), QStringLiteral("refreshButton"), this);
     _add = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::add, Qt::white, 18), tr("Add"), this);
     _add->setObjectName(QStringLiteral("addButton"));
     _add->setToolTip(tr("Add patient (Ctrl+N)"));
@@ -148,9 +147,11 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
     _search->setObjectName(QStringLiteral("searchField"));
     _search->setPlaceholderText(tr("Search name, mobile or code… (Enter)"));
     _search->setAccessibleName(tr("Search patients"));
-    _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
+    _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().mutedText, 18),
+        QLineEdit::LeadingPosition);
     _clearSearch
-        = _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::close, AppTheme::current().mutedText, 16), QLineEdit::TrailingPosition);
+        = _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::close, AppTheme::current().mutedText, 16),
+            QLineEdit::TrailingPosition);
     _clearSearch->setObjectName(QStringLiteral("clearSearch"));
     _clearSearch->setToolTip(tr("Clear search"));
     // The field shows the search the list is filtered by, also when it was
@@ -180,7 +181,7 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
     _sort->setToolTip(tr("Sort by bookings (high → low)"));
     _sort->setAccessibleName(tr("Sort by bookings (high → low)"));
     _sort->setIcon(MaterialIcons::toggleIcon(PatientGlyph::sort, AppTheme::current().mutedText, Qt::white, 18));
-    AppTheme::setSheet(_sort, 
+    AppTheme::setSheet(_sort,
         QStringLiteral("QToolButton { background: @surface; border: 1px solid @borderStrong; border-radius: 8px;"
                        " padding: 4px; } QToolButton:checked { background: %1; border-color: %1; }")
             .arg(primary.name()));

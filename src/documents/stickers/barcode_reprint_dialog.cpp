@@ -106,12 +106,13 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
     _searchCtrl->setObjectName(QStringLiteral("searchField"));
     _searchCtrl->setPlaceholderText(QStringLiteral("Medicine or batch\u2026"));
     _searchCtrl->setAccessibleName(QStringLiteral("Search stock"));
-    _searchCtrl->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
+    _searchCtrl->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().mutedText, 18),
+        QLineEdit::LeadingPosition);
     searchLabel->setBuddy(_searchCtrl);
     searchColumn->addWidget(searchLabel);
     searchColumn->addWidget(_searchCtrl);
-    _searchButton = new QPushButton(
-        MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().primary, 18), QStringLiteral("Search"), _stockBar);
+    _searchButton = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().primary, 18),
+        QStringLiteral("Search"), _stockBar);
     _searchButton->setObjectName(QStringLiteral("searchButton"));
     _searchButton->setProperty("variant", QStringLiteral("outlined"));
     _searchSpinner = new BusySpinner(_searchButton);
@@ -131,11 +132,13 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
     _billCtrl->setObjectName(QStringLiteral("billField"));
     _billCtrl->setPlaceholderText(QStringLiteral("Type invoice no or distributor\u2026"));
     _billCtrl->setAccessibleName(QStringLiteral("Purchase bill"));
-    _billCtrl->addAction(MaterialIcons::icon(MaterialIcons::Glyph::receiptLong, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
+    _billCtrl->addAction(MaterialIcons::icon(MaterialIcons::Glyph::receiptLong, AppTheme::current().mutedText, 18),
+        QLineEdit::LeadingPosition);
     billLabel->setBuddy(_billCtrl);
     _billSpinner = new BusySpinner(_billBar);
     _billSpinner->setDiameter(16, 2);
-    _billClear = new QPushButton(MaterialIcons::icon(kClearGlyph, AppTheme::current().mutedText, 16), QString(), _billBar);
+    _billClear
+        = new QPushButton(MaterialIcons::icon(kClearGlyph, AppTheme::current().mutedText, 16), QString(), _billBar);
     _billClear->setObjectName(QStringLiteral("clearBillButton"));
     _billClear->setToolTip(QStringLiteral("Clear bill"));
     _billClear->setAccessibleName(QStringLiteral("Clear bill"));
@@ -235,8 +238,9 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
     _close = new QPushButton(QStringLiteral("Close"), this);
     _close->setObjectName(QStringLiteral("closeButton"));
     _close->setProperty("variant", QStringLiteral("text"));
-    _downloadButton = new QPushButton(
-        MaterialIcons::icon(MaterialIcons::Glyph::pictureAsPdf, AppTheme::current().primary, 18), QStringLiteral("Download PDF"), this);
+    _downloadButton
+        = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::pictureAsPdf, AppTheme::current().primary, 18),
+            QStringLiteral("Download PDF"), this);
     _downloadButton->setObjectName(QStringLiteral("downloadButton"));
     _downloadButton->setProperty("variant", QStringLiteral("outlined"));
     _printButton = new QPushButton(
@@ -556,7 +560,8 @@ void BarcodeReprintDialog::_fillBillModel()
 {
     _billModel->clear();
     for (const QJsonObject &bill : std::as_const(_bills)) {
-        auto *item = new QStandardItem(MaterialIcons::icon(MaterialIcons::Glyph::receipt, AppTheme::current().primary, 18), billTitle(bill));
+        auto *item = new QStandardItem(
+            MaterialIcons::icon(MaterialIcons::Glyph::receipt, AppTheme::current().primary, 18), billTitle(bill));
         item->setData(billSub(bill), StickerRowDelegate::SubtitleRole);
         item->setEditable(false);
         _billModel->appendRow(item);

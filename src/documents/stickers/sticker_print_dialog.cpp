@@ -85,7 +85,8 @@ StickerPrintDialog::StickerPrintDialog(QList<StickerLabel> labels, QWidget *pare
     auto *errorPage = new QWidget(_stack);
     auto *errorLayout = new QVBoxLayout(errorPage);
     auto *errorIcon = new QLabel(errorPage);
-    errorIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, AppTheme::current().dangerStrong, 40));
+    errorIcon->setPixmap(
+        MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, AppTheme::current().dangerStrong, 40));
     _errorText = new QLabel(errorPage);
     _errorText->setObjectName(QStringLiteral("errorText"));
     _errorText->setTextFormat(Qt::PlainText);
@@ -108,7 +109,8 @@ StickerPrintDialog::StickerPrintDialog(QList<StickerLabel> labels, QWidget *pare
     _notice->setObjectName(QStringLiteral("notice"));
     _notice->setTextFormat(Qt::PlainText);
     _notice->setWordWrap(true);
-    AppTheme::setSheet(_notice, QStringLiteral("background:@successTint;color:@successStrong;border-radius:6px;padding:8px;"));
+    AppTheme::setSheet(
+        _notice, QStringLiteral("background:@successTint;color:@successStrong;border-radius:6px;padding:8px;"));
     _model = new QStandardItemModel(0, ColumnCount, this);
     _model->setHorizontalHeaderLabels({ QStringLiteral("Medicine"), QStringLiteral("MRP"), QStringLiteral("Strips") });
     _list = new QTableView(listPage);
@@ -128,8 +130,9 @@ StickerPrintDialog::StickerPrintDialog(QList<StickerLabel> labels, QWidget *pare
     _close = new QPushButton(QStringLiteral("Close"), this);
     _close->setObjectName(QStringLiteral("closeButton"));
     _close->setProperty("variant", QStringLiteral("text"));
-    _downloadButton = new QPushButton(
-        MaterialIcons::icon(MaterialIcons::Glyph::fileDownload, AppTheme::current().primary, 18), QStringLiteral("Download PDF"), this);
+    _downloadButton
+        = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::fileDownload, AppTheme::current().primary, 18),
+            QStringLiteral("Download PDF"), this);
     _downloadButton->setObjectName(QStringLiteral("downloadButton"));
     _downloadButton->setProperty("variant", QStringLiteral("outlined"));
     _printButton = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::print, Qt::white, 18), QString(), this);
@@ -156,7 +159,8 @@ void StickerPrintDialog::_fillList()
 {
     _model->removeRows(0, _model->rowCount());
     for (const StickerLabel &label : std::as_const(_labels)) {
-        auto *name = new QStandardItem(MaterialIcons::icon(kTicketGlyph, AppTheme::current().primary, 18), label.itemName());
+        auto *name
+            = new QStandardItem(MaterialIcons::icon(kTicketGlyph, AppTheme::current().primary, 18), label.itemName());
         name->setEditable(false);
         const QString line = label.batchLine();
         name->setData(line.isEmpty() ? label.barcode() : line + QStringLiteral(" \u2022 ") + label.barcode(),

@@ -11,7 +11,6 @@
 namespace
 {
 
-
 } // namespace
 
 StickerRowDelegate::StickerRowDelegate(int nameColumn, int countColumn, QObject *parent)

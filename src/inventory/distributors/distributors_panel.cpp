@@ -105,8 +105,8 @@ public:
         p->setPen(index.data(kOwedRole).toBool() ? AppTheme::current().error : AppTheme::current().successText);
         p->drawText(
             QRect(right.left(), right.top() + line, right.width(), line), Qt::AlignRight | Qt::AlignVCenter, due);
-        MaterialIcons::paint(
-            *p, QRectF(menu.center().x() - 10, menu.center().y() - 10, 20, 20), InventoryGlyph::moreVert, AppTheme::current().mutedText, 20);
+        MaterialIcons::paint(*p, QRectF(menu.center().x() - 10, menu.center().y() - 10, 20, 20),
+            InventoryGlyph::moreVert, AppTheme::current().mutedText, 20);
         p->restore();
     }
 };
@@ -139,8 +139,8 @@ DistributorsPanel::DistributorsPanel(QWidget *parent)
     titles->addWidget(_total);
     h->addLayout(titles);
     h->addStretch(1);
-    _refresh = MaterialIcons::iconButton(
-        MaterialIcons::Glyph::refresh, AppTheme::current().primary, QStringLiteral("Refresh"), QStringLiteral("refreshButton"), header);
+    _refresh = MaterialIcons::iconButton(MaterialIcons::Glyph::refresh, AppTheme::current().primary,
+        QStringLiteral("Refresh"), QStringLiteral("refreshButton"), header);
     connect(_refresh, &QToolButton::clicked, this, &DistributorsPanel::reload);
     h->addWidget(_refresh);
     _add
@@ -160,7 +160,8 @@ DistributorsPanel::DistributorsPanel(QWidget *parent)
     _search->setAccessibleName(QStringLiteral("Search name or phone"));
     _search->setPlaceholderText(QStringLiteral("Search name or phone\u2026"));
     _search->setClearButtonEnabled(true);
-    _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
+    _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().mutedText, 18),
+        QLineEdit::LeadingPosition);
     connect(_search, &QLineEdit::textChanged, this, &DistributorsPanel::_show);
     col->addWidget(_search);
 

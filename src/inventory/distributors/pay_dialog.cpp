@@ -64,8 +64,8 @@ PayDialog::PayDialog(const DistributorModel &distributor, QWidget *parent)
     auto *due = new QLabel(QStringLiteral("Due: ") + fmtMoney(distributor.due), content);
     due->setObjectName(QStringLiteral("payDue"));
     due->setAlignment(Qt::AlignCenter);
-    AppTheme::setSheet(due, QStringLiteral(
-        "background: @error:0.08; color: @error; font-weight: 700; border-radius: 8px; padding: 10px;"));
+    AppTheme::setSheet(due,
+        QStringLiteral("background: @error:0.08; color: @error; font-weight: 700; border-radius: 8px; padding: 10px;"));
     layout->addWidget(due);
 
     const QColor iconColor = AppTheme::current().mutedText;
@@ -120,6 +120,7 @@ PayDialog::PayDialog(const DistributorModel &distributor, QWidget *parent)
     buttons->addStretch(1);
     _cancel = new QPushButton(QStringLiteral("Cancel"), this);
     _cancel->setObjectName(QStringLiteral("cancelButton"));
+    _cancel->setProperty("variant", QStringLiteral("text"));
     _cancel->setAutoDefault(false);
     _submit = new BusyButton(QStringLiteral("Record Payment"), this);
     _submit->setObjectName(QStringLiteral("recordPaymentButton"));

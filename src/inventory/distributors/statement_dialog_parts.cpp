@@ -72,8 +72,7 @@ QWidget *tintedBox(QWidget *parent)
 {
     auto *box = new QFrame(parent);
     box->setObjectName(QStringLiteral("tintedBox"));
-    AppTheme::setSheet(box, 
-        QStringLiteral("QFrame#tintedBox { background: @primary:0.08; border-radius: 8px; }"));
+    AppTheme::setSheet(box, QStringLiteral("QFrame#tintedBox { background: @primary:0.08; border-radius: 8px; }"));
     return box;
 }
 

@@ -9,7 +9,6 @@
 namespace
 {
 
-
 class StatementDelegate final : public QStyledItemDelegate
 {
 public:
@@ -38,7 +37,8 @@ public:
             r.adjust(0, 8, 0, 0);
             const char32_t glyph = char32_t(index.data(StatementList::glyphRole).toUInt());
             if (glyph) {
-                MaterialIcons::paint(*p, QRectF(r.left(), r.center().y() - 9, 18, 18), glyph, AppTheme::current().primary, 18);
+                MaterialIcons::paint(
+                    *p, QRectF(r.left(), r.center().y() - 9, 18, 18), glyph, AppTheme::current().primary, 18);
                 r.adjust(24, 0, 0, 0);
             }
         } else if (kind == StatementList::Kind::note) {

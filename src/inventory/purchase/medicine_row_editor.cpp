@@ -125,8 +125,9 @@ void MedicineRowEditor::_build()
     _badge->setObjectName(QStringLiteral("rowNumber"));
     _badge->setAlignment(Qt::AlignCenter);
     _badge->setFixedSize(22, 22);
-    AppTheme::setSheet(_badge, QStringLiteral(
-        "QLabel { background: @primaryTint; color: @primary; border-radius: 11px; font-size: 11px; font-weight: 700; }"));
+    AppTheme::setSheet(_badge,
+        QStringLiteral("QLabel { background: @primaryTint; color: @primary; border-radius: 11px; font-size: 11px; "
+                       "font-weight: 700; }"));
     header->addWidget(_badge);
     auto *title = new QLabel(QStringLiteral("Medicine"), this);
     title->setStyleSheet(QStringLiteral("font-weight: 600;"));
@@ -435,11 +436,13 @@ void MedicineRowEditor::_refresh()
     _expiryError->setText(_expError.value_or(QString()));
     _amount->setText(QStringLiteral("₹") + QString::number(std::llround(r.amount())));
     _perTab->setText(perTabLine(r));
-    AppTheme::setSheet(_perTab, r.unitsPerPack() < 2 ? QStringLiteral("color: @mutedText; font-size: 11px;")
-                                                : QStringLiteral("color: @primary; font-size: 11px;"));
+    AppTheme::setSheet(_perTab,
+        r.unitsPerPack() < 2 ? QStringLiteral("color: @mutedText; font-size: 11px;")
+                             : QStringLiteral("color: @primary; font-size: 11px;"));
     _taxToggle->setText(taxSummary(r));
-    AppTheme::setSheet(_taxToggle, hasExtras(r) ? QStringLiteral("QToolButton { color: @primary; font-weight: 600; }")
-                                           : QStringLiteral("QToolButton { color: @warningText; font-weight: 600; }"));
+    AppTheme::setSheet(_taxToggle,
+        hasExtras(r) ? QStringLiteral("QToolButton { color: @primary; font-weight: 600; }")
+                     : QStringLiteral("QToolButton { color: @warningText; font-weight: 600; }"));
 }
 
 QString MedicineRowEditor::perTabLine(const PurchaseRow &row)

@@ -122,8 +122,8 @@ PurchaseBillsPanel::PurchaseBillsPanel(QWidget *parent)
     _search->setObjectName(QStringLiteral("billSearchField"));
     _search->setAccessibleName(QStringLiteral("Search bills"));
     _search->setPlaceholderText(QStringLiteral("Invoice no / distributor…"));
-    _search->addAction(
-        MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
+    _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().mutedText, 18),
+        QLineEdit::LeadingPosition);
     connect(_search, &QLineEdit::textEdited, this, [this] { _debounce->start(); });
     connect(_search, &QLineEdit::returnPressed, this, [this] { _load(_search->text()); });
     col->addWidget(_search);

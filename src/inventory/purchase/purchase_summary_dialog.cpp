@@ -38,8 +38,9 @@ PurchaseSummaryDialog::PurchaseSummaryDialog(const PurchaseSummary &summary, QWi
         v->setTextFormat(Qt::PlainText);
         v->setObjectName(QStringLiteral("summary_") + label);
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        AppTheme::setSheet(v, grand ? QStringLiteral("font-weight: 700; color: @primary; font-size: 15px;")
-                               : QStringLiteral("font-weight: 600;"));
+        AppTheme::setSheet(v,
+            grand ? QStringLiteral("font-weight: 700; color: @primary; font-size: 15px;")
+                  : QStringLiteral("font-weight: 600;"));
         grid->addWidget(l, r, 0);
         grid->addWidget(v, r, 1);
         ++r;

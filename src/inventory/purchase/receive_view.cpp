@@ -34,9 +34,10 @@ QToolButton *segment(const QString &text, const QString &name, QWidget *parent)
     b->setObjectName(name);
     b->setCheckable(true);
     b->setFocusPolicy(Qt::NoFocus);
-    AppTheme::setSheet(b, QStringLiteral("QToolButton { border: 1px solid @borderStrong; padding: 4px 14px; }"
-                                    "QToolButton:checked { background: @primary:0.14; color: @primary;"
-                                    " font-weight: 700; }"));
+    AppTheme::setSheet(b,
+        QStringLiteral("QToolButton { border: 1px solid @borderStrong; padding: 4px 14px; }"
+                       "QToolButton:checked { background: @primary:0.14; color: @primary;"
+                       " font-weight: 700; }"));
     return b;
 }
 
@@ -196,8 +197,8 @@ void ReceiveView::_refreshBar()
     AppContext &ctx = AppContext::instance();
     const bool linked = ctx.hasProvider<MobileLinkProvider>() && ctx.provider<MobileLinkProvider>().isLinked();
     _connect->setText(linked ? QStringLiteral("Linked") : QStringLiteral("Connect"));
-    AppTheme::setSheet(_connect, 
-        linked ? QStringLiteral("QPushButton { background: @primaryTint; color: @primary; }") : QString());
+    AppTheme::setSheet(
+        _connect, linked ? QStringLiteral("QPushButton { background: @primaryTint; color: @primary; }") : QString());
     _saveDraft->setEnabled(n >= 1);
     const bool saving = _editor->isSaving();
     _spinner->setVisible(saving);

@@ -102,7 +102,8 @@ ReturnDialog::ReturnDialog(QWidget *parent)
     _qty->setObjectName(QStringLiteral("returnQty"));
     _qty->setAccessibleName(QStringLiteral("Return Qty *"));
     _qty->setInputMethodHints(Qt::ImhDigitsOnly);
-    _qty->addAction(MaterialIcons::icon(0xe896 /* list */, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
+    _qty->addAction(
+        MaterialIcons::icon(0xe896 /* list */, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
     qtyColumn->addWidget(_qty);
     _qtyUnits = new QLabel(content);
     _qtyUnits->setObjectName(QStringLiteral("returnQtyUnits"));
@@ -138,6 +139,7 @@ ReturnDialog::ReturnDialog(QWidget *parent)
     buttons->addStretch(1);
     _cancel = new QPushButton(QStringLiteral("Cancel"), this);
     _cancel->setObjectName(QStringLiteral("cancelButton"));
+    _cancel->setProperty("variant", QStringLiteral("text"));
     _cancel->setAutoDefault(false);
     _submitButton = new BusyButton(QStringLiteral("Return Stock"), this);
     _submitButton->setObjectName(QStringLiteral("returnStockButton"));

@@ -126,8 +126,8 @@ ReturnsPanel::ReturnsPanel(QWidget *parent)
     titles->addWidget(_summary);
     h->addLayout(titles);
     h->addStretch(1);
-    _refresh = MaterialIcons::iconButton(
-        MaterialIcons::Glyph::refresh, AppTheme::current().primary, QStringLiteral("Refresh"), QStringLiteral("refreshButton"), header);
+    _refresh = MaterialIcons::iconButton(MaterialIcons::Glyph::refresh, AppTheme::current().primary,
+        QStringLiteral("Refresh"), QStringLiteral("refreshButton"), header);
     connect(_refresh, &QToolButton::clicked, this, &ReturnsPanel::reload);
     h->addWidget(_refresh);
     _newButton = new QPushButton(MaterialIcons::icon(kUndo, Qt::white, 18), QStringLiteral("New Return"), header);

@@ -28,7 +28,6 @@ std::array<InventorySection::PageFactory, InventorySection::tabCount> &factories
     return f;
 }
 
-
 QToolButton *tabPill(const QString &text, char32_t glyph, const QString &name, QWidget *parent)
 {
     auto *b = new QToolButton(parent);
@@ -40,9 +39,10 @@ QToolButton *tabPill(const QString &text, char32_t glyph, const QString &name, Q
     b->setIconSize(QSize(18, 18));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setFocusPolicy(Qt::NoFocus);
-    AppTheme::setSheet(b, QStringLiteral(
-        "QToolButton { color: @mutedText; font-weight: 500; border: none; padding: 6px 12px; border-radius: 8px; }"
-        "QToolButton:checked { color: @primary; font-weight: 700; background: @primary:0.12; }"));
+    AppTheme::setSheet(b,
+        QStringLiteral(
+            "QToolButton { color: @mutedText; font-weight: 500; border: none; padding: 6px 12px; border-radius: 8px; }"
+            "QToolButton:checked { color: @primary; font-weight: 700; background: @primary:0.12; }"));
     return b;
 }
 
@@ -289,8 +289,8 @@ QWidget *InventorySection::_makeStockButtons()
         [this] { _openStockDialog(showStockAdjustDialog(this)); });
     connect(button(tr("Expiry"), InventoryGlyph::eventBusy, QStringLiteral("expiryButton")), &QPushButton::clicked,
         this, [this] { _openStockDialog(showExpiryDashboardDialog(this)); });
-    QToolButton *refresh = MaterialIcons::iconButton(
-        MaterialIcons::Glyph::refresh, AppTheme::current().primary, tr("Refresh stock"), QStringLiteral("sectionRefreshStock"), host);
+    QToolButton *refresh = MaterialIcons::iconButton(MaterialIcons::Glyph::refresh, AppTheme::current().primary,
+        tr("Refresh stock"), QStringLiteral("sectionRefreshStock"), host);
     refresh->setFocusPolicy(Qt::TabFocus);
     connect(refresh, &QToolButton::clicked, this, &InventorySection::reloadStock);
     row->addWidget(refresh);

@@ -95,8 +95,8 @@ ExpiryDashboardDialog::ExpiryDashboardDialog(QWidget *parent)
     cards->addWidget(summaryCard(InventoryGlyph::inventory, teal, tr("Total Qty"), &_qtyFigure,
                          QStringLiteral("cardTotalQty"), content),
         1);
-    cards->addWidget(summaryCard(InventoryGlyph::currencyRupee, AppTheme::current().warning, tr("Value at Risk"), &_valueFigure,
-                         QStringLiteral("cardValueAtRisk"), content),
+    cards->addWidget(summaryCard(InventoryGlyph::currencyRupee, AppTheme::current().warning, tr("Value at Risk"),
+                         &_valueFigure, QStringLiteral("cardValueAtRisk"), content),
         1);
     layout->addLayout(cards);
 
@@ -107,11 +107,12 @@ ExpiryDashboardDialog::ExpiryDashboardDialog(QWidget *parent)
         chip->setObjectName(QStringLiteral("window%1").arg(windows[i]));
         chip->setCheckable(true);
         chip->setAutoDefault(false);
-        AppTheme::setSheet(chip, QStringLiteral(
-            "QPushButton { background: transparent; color: palette(text); border: 1px solid @borderStrong;"
-            " border-radius: 14px; padding: 4px 14px; }"
-            "QPushButton:checked { background: @primary:0.15; color: @primary; border-color: @primary; }"
-            "QPushButton:focus { border-color: @primary; }"));
+        AppTheme::setSheet(chip,
+            QStringLiteral(
+                "QPushButton { background: transparent; color: palette(text); border: 1px solid @borderStrong;"
+                " border-radius: 14px; padding: 4px 14px; }"
+                "QPushButton:checked { background: @primary:0.15; color: @primary; border-color: @primary; }"
+                "QPushButton:focus { border-color: @primary; }"));
         const int days = windows[i];
         connect(chip, &QPushButton::clicked, this, [this, days] { chooseWindow(days); });
         chipRow->addWidget(chip);

@@ -159,10 +159,10 @@ void StockEditDialog::_refreshHint()
     const int u = Json::parseIntText(_units->text().trimmed()).value_or(1);
     if (u <= 1) {
         _hint->setText(tr("N = 1: quantity is pieces/bottles (sold whole)."));
-        _hint->setProperty("tone", "muted");
+        AppTheme::setTone(_hint, "muted");
     } else {
         _hint->setText(formatStockLong(q, u));
-        _hint->setProperty("tone", "primary");
+        AppTheme::setTone(_hint, "primary");
     }
 }
 

@@ -41,7 +41,6 @@
 namespace
 {
 
-
 QPushButton *outlined(const QString &text, char32_t glyph, const QString &name, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
@@ -81,8 +80,8 @@ StockPanel::StockPanel(QWidget *parent)
     titles->addWidget(subtitle);
     titleRow->addLayout(titles);
     titleRow->addStretch(1);
-    _refreshButton = MaterialIcons::iconButton(
-        MaterialIcons::Glyph::refresh, AppTheme::current().primary, tr("Refresh stock"), QStringLiteral("stockRefresh"), this);
+    _refreshButton = MaterialIcons::iconButton(MaterialIcons::Glyph::refresh, AppTheme::current().primary,
+        tr("Refresh stock"), QStringLiteral("stockRefresh"), this);
     _refreshButton->setFocusPolicy(Qt::TabFocus);
     connect(_refreshButton, &QToolButton::clicked, this, &StockPanel::load);
     titleRow->addWidget(_refreshButton);
@@ -121,11 +120,12 @@ StockPanel::StockPanel(QWidget *parent)
         auto *chip = new QPushButton(chipTexts[i], this);
         chip->setObjectName(chipNames[i]);
         chip->setCheckable(true);
-        AppTheme::setSheet(chip, 
-            QStringLiteral("QPushButton { background: transparent; color: palette(text); border: 1px solid @borderStrong;"
-                           " border-radius: 14px; padding: 4px 14px; font-weight: 500; }"
-                           "QPushButton:checked { background: @primary; color: white; border-color: @primary; }"
-                           "QPushButton:focus { border-color: @primary; }"));
+        AppTheme::setSheet(chip,
+            QStringLiteral(
+                "QPushButton { background: transparent; color: palette(text); border: 1px solid @borderStrong;"
+                " border-radius: 14px; padding: 4px 14px; font-weight: 500; }"
+                "QPushButton:checked { background: @primary; color: white; border-color: @primary; }"
+                "QPushButton:focus { border-color: @primary; }"));
         chips->addButton(chip, i);
         searchRow->addWidget(chip);
         _chips[i] = chip;

@@ -22,7 +22,6 @@
 namespace
 {
 
-
 /// A green bar on a light grey track, filled to a fraction 0..1.
 class ProgressTrack final : public QWidget
 {
@@ -89,9 +88,12 @@ CollectionPanel::CollectionPanel(const ReportPanelInputs &inputs, QWidget *paren
             { QStringLiteral("Total Bookings"), QString::number(f.summary.total), 0xe878, AppTheme::current().primary },
             { QStringLiteral("Expected"), fmtPaise(f.expected), 0xe8b0, AppTheme::current().info },
             { QStringLiteral("Collected"), fmtPaise(f.collected), 0xe850, AppTheme::current().success },
-            { QStringLiteral("Due"), fmtPaise(f.due), 0xf1bb, f.due > 0 ? AppTheme::current().error : AppTheme::current().success },
-            { QStringLiteral("Collection Rate"), ReportStats::percentText(f.rate), 0xeb58, AppTheme::current().warning },
-            { QStringLiteral("Cancelled"), QString::number(f.summary.cancelled), 0xe14b, AppTheme::current().mutedText },
+            { QStringLiteral("Due"), fmtPaise(f.due), 0xf1bb,
+                f.due > 0 ? AppTheme::current().error : AppTheme::current().success },
+            { QStringLiteral("Collection Rate"), ReportStats::percentText(f.rate), 0xeb58,
+                AppTheme::current().warning },
+            { QStringLiteral("Cancelled"), QString::number(f.summary.cancelled), 0xe14b,
+                AppTheme::current().mutedText },
         },
         { { 800, 3 }, { 500, 2 } }, page());
     body()->insertWidget(body()->count() - 1, tiles);
@@ -111,14 +113,14 @@ CollectionPanel::CollectionPanel(const ReportPanelInputs &inputs, QWidget *paren
     QFrame *status = addCard(QStringLiteral("Booking status"));
     auto *chips = new QHBoxLayout();
     chips->setSpacing(10);
-    chips->addWidget(
-        statusChip(QStringLiteral("Pending"), f.summary.pending, AppTheme::current().warning, QStringLiteral("statusPending"), status));
-    chips->addWidget(
-        statusChip(QStringLiteral("Confirmed"), f.summary.confirmed, AppTheme::current().info, QStringLiteral("statusConfirmed"), status));
-    chips->addWidget(statusChip(
-        QStringLiteral("Completed"), f.summary.completed, AppTheme::current().success, QStringLiteral("statusCompleted"), status));
-    chips->addWidget(
-        statusChip(QStringLiteral("Cancelled"), f.summary.cancelled, AppTheme::current().error, QStringLiteral("statusCancelled"), status));
+    chips->addWidget(statusChip(QStringLiteral("Pending"), f.summary.pending, AppTheme::current().warning,
+        QStringLiteral("statusPending"), status));
+    chips->addWidget(statusChip(QStringLiteral("Confirmed"), f.summary.confirmed, AppTheme::current().info,
+        QStringLiteral("statusConfirmed"), status));
+    chips->addWidget(statusChip(QStringLiteral("Completed"), f.summary.completed, AppTheme::current().success,
+        QStringLiteral("statusCompleted"), status));
+    chips->addWidget(statusChip(QStringLiteral("Cancelled"), f.summary.cancelled, AppTheme::current().error,
+        QStringLiteral("statusCancelled"), status));
     chips->addStretch(1);
     static_cast<QVBoxLayout *>(status->layout())->addLayout(chips);
 }

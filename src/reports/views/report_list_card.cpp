@@ -90,7 +90,8 @@ void ReportListCard::paintEvent(QPaintEvent *)
         fill = tint;
     }
     p.fillPath(card, fill);
-    p.setPen(QPen(_selected || hasFocus() ? AppTheme::current().primary : AppTheme::current().border, _selected ? 2.0 : 1.0));
+    p.setPen(QPen(
+        _selected || hasFocus() ? AppTheme::current().primary : AppTheme::current().border, _selected ? 2.0 : 1.0));
     p.drawPath(card);
 
     const QColor iconColor = _selected ? AppTheme::current().primary : AppTheme::current().mutedText;
@@ -103,7 +104,8 @@ void ReportListCard::paintEvent(QPaintEvent *)
     MaterialIcons::paint(p, iconRect, _glyph, iconColor, 20);
 
     double right = r.right() - 10;
-    MaterialIcons::paint(p, QRectF(right - 20, r.center().y() - 10, 20, 20), kChevron, AppTheme::current().mutedText, 20);
+    MaterialIcons::paint(
+        p, QRectF(right - 20, r.center().y() - 10, 20, 20), kChevron, AppTheme::current().mutedText, 20);
     right -= 26;
     if (_badge >= 1) {
         QFont badgeFont = font();

@@ -54,8 +54,9 @@ QFrame *ReportPanelFrame::addCard(const QString &heading)
 {
     auto *card = new QFrame(_page);
     card->setObjectName(QStringLiteral("reportCard"));
-    AppTheme::setSheet(card, QStringLiteral("QFrame#reportCard { background: palette(base); border: 1px solid @border;"
-                                       " border-radius: 12px; }"));
+    AppTheme::setSheet(card,
+        QStringLiteral("QFrame#reportCard { background: palette(base); border: 1px solid @border;"
+                       " border-radius: 12px; }"));
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(16, 14, 16, 14);
     layout->setSpacing(10);

@@ -195,8 +195,8 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
     back->addWidget(_backTitle, 1);
     column->addWidget(_backBar);
     connect(backButton, &QToolButton::clicked, this, [this] { select(-1); });
-    _heldNoticeLabel = reportLabel(QString(),
-        QStringLiteral("color: @warningText; background: @warning:0.12; padding: 6px 12px;"), _detailColumn);
+    _heldNoticeLabel = reportLabel(
+        QString(), QStringLiteral("color: @warningText; background: @warning:0.12; padding: 6px 12px;"), _detailColumn);
     _heldNoticeLabel->setObjectName(QStringLiteral("heldNotice"));
     _heldNoticeLabel->setWordWrap(true);
     column->addWidget(_heldNoticeLabel);
@@ -562,8 +562,8 @@ void ReportsSection::_refreshDetail(bool force)
         auto *layout = new QVBoxLayout(shown);
         layout->addStretch(1);
         layout->addWidget(iconLabel(kReportGlyph, AppTheme::current().faintText, 64, shown), 0, Qt::AlignHCenter);
-        layout->addWidget(reportLabel(QStringLiteral("Select a report"), QStringLiteral("color: @mutedText;"), shown), 0,
-            Qt::AlignHCenter);
+        layout->addWidget(reportLabel(QStringLiteral("Select a report"), QStringLiteral("color: @mutedText;"), shown),
+            0, Qt::AlignHCenter);
         layout->addStretch(1);
         break;
     }

@@ -26,7 +26,6 @@ using namespace SalesSummaryReport;
 namespace
 {
 
-
 FlexCell::Style semiBold(std::optional<QColor> color = std::nullopt)
 {
     FlexCell::Style s;
@@ -85,7 +84,8 @@ SalesSummaryPanel::SalesSummaryPanel(const ReportPanelInputs &inputs, QWidget *p
             { QStringLiteral("Bills"), QString::number(s.bills), 0xe8b0, AppTheme::current().primary },
             { QStringLiteral("Revenue"), fmtMoney(s.revenue), 0xef63, AppTheme::current().success },
             { QStringLiteral("Collected"), fmtMoney(s.collected), 0xe850, AppTheme::current().info },
-            { QStringLiteral("Due"), fmtMoney(s.due), 0xf1bb, s.due > 0 ? AppTheme::current().error : AppTheme::current().success },
+            { QStringLiteral("Due"), fmtMoney(s.due), 0xf1bb,
+                s.due > 0 ? AppTheme::current().error : AppTheme::current().success },
             { QStringLiteral("GST"), fmtMoney(s.gst), 0xeb58, AppTheme::current().warning },
             { QStringLiteral("Discount"), fmtMoney(s.discount), 0xf05b, AppTheme::current().mutedText },
             { QStringLiteral("Items sold"), QString::number(s.itemsSold), 0xe1a1, AppTheme::current().primaryDeep },

@@ -55,13 +55,14 @@ CustomerPicker::CustomerPicker(QWidget *parent) : QWidget(parent)
     _field->installEventFilter(this);
     connect(_field, &QLineEdit::textEdited, this, &CustomerPicker::_onFieldEdited);
     connect(_field, &QLineEdit::returnPressed, this, &CustomerPicker::_submitField);
-    _field->addAction(MaterialIcons::icon(MaterialIcons::Glyph::personSearch, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
+    _field->addAction(MaterialIcons::icon(MaterialIcons::Glyph::personSearch, AppTheme::current().mutedText, 18),
+        QLineEdit::LeadingPosition);
     line->addWidget(fieldCaption(QStringLiteral("&Customer *"), _field, this), 0, 0);
     line->addWidget(_field, 1, 0);
     line->setColumnStretch(0, 3);
 
-    _clear = MaterialIcons::iconButton(MaterialIcons::Glyph::close, AppTheme::current().mutedText, QStringLiteral("Clear customer"),
-                                       QStringLiteral("clearCustomerButton"), this);
+    _clear = MaterialIcons::iconButton(MaterialIcons::Glyph::close, AppTheme::current().mutedText,
+        QStringLiteral("Clear customer"), QStringLiteral("clearCustomerButton"), this);
     _clear->setFocusPolicy(Qt::TabFocus);
     connect(_clear, &QToolButton::clicked, this, &CustomerPicker::walkIn);
     line->addWidget(_clear, 1, 1);
@@ -80,7 +81,8 @@ CustomerPicker::CustomerPicker(QWidget *parent) : QWidget(parent)
     _mobile->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,11}")), _mobile));
     _mobile->setMaxLength(11);
     connect(_mobile, &QLineEdit::textChanged, this, &CustomerPicker::_onMobileChanged);
-    _mobile->addAction(MaterialIcons::icon(MaterialIcons::Glyph::phone, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
+    _mobile->addAction(MaterialIcons::icon(MaterialIcons::Glyph::phone, AppTheme::current().mutedText, 18),
+        QLineEdit::LeadingPosition);
     line->addWidget(fieldCaption(QStringLiteral("&Mobile"), _mobile, this), 0, 3);
     line->addWidget(_mobile, 1, 3);
     line->setColumnStretch(3, 2);
@@ -94,7 +96,8 @@ CustomerPicker::CustomerPicker(QWidget *parent) : QWidget(parent)
     _patientName = new QLineEdit(_patientRow);
     _patientName->setObjectName(QStringLiteral("patientNameField"));
     _patientName->setAccessibleName(QStringLiteral("Patient Name *"));
-    _patientName->addAction(MaterialIcons::icon(MaterialIcons::Glyph::person, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
+    _patientName->addAction(MaterialIcons::icon(MaterialIcons::Glyph::person, AppTheme::current().mutedText, 18),
+        QLineEdit::LeadingPosition);
     connect(_patientName, &QLineEdit::textEdited, this, [this](const QString &t) {
         // Words start with capitals, as names are written.
         QString cap = t;
@@ -113,8 +116,7 @@ CustomerPicker::CustomerPicker(QWidget *parent) : QWidget(parent)
     prow->addWidget(_patientName, 1, 0);
     prow->setColumnStretch(0, 1);
     auto *cancelNew = MaterialIcons::iconButton(MaterialIcons::Glyph::close, AppTheme::current().mutedText,
-                                                QStringLiteral("Cancel new patient"),
-                                                QStringLiteral("cancelNewPatientButton"), _patientRow);
+        QStringLiteral("Cancel new patient"), QStringLiteral("cancelNewPatientButton"), _patientRow);
     cancelNew->setFocusPolicy(Qt::TabFocus);
     connect(cancelNew, &QToolButton::clicked, this, [this] {
         _newPatient = false;
@@ -344,11 +346,12 @@ void CustomerPicker::_refresh()
     // theme's plain outlined look otherwise.
     const bool walkIn = isWalkIn();
     _walkIn->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::directionsWalk,
-                                         walkIn ? AppTheme::current().success : AppTheme::current().onSurfaceVariant, 18));
+        walkIn ? AppTheme::current().success : AppTheme::current().onSurfaceVariant, 18));
     // Sized like the fields beside it rather than like a main action.
-    AppTheme::setSheet(_walkIn, walkIn ? QStringLiteral("QPushButton { color: @success; border: 1px solid @success;"
-                                                   " padding: 7px 12px; font-size: 13px; }")
-                                  : QStringLiteral("QPushButton { padding: 7px 12px; font-size: 13px; }"));
+    AppTheme::setSheet(_walkIn,
+        walkIn ? QStringLiteral("QPushButton { color: @success; border: 1px solid @success;"
+                                " padding: 7px 12px; font-size: 13px; }")
+               : QStringLiteral("QPushButton { padding: 7px 12px; font-size: 13px; }"));
     _patientRow->setVisible(_newPatient);
     const QString m = _mobile->text().trimmed();
     _patientName->setPlaceholderText(m.isEmpty() ? QStringLiteral("New patient name…")
@@ -379,7 +382,8 @@ void CustomerPicker::_showDrop()
                                : o.isWalkIn() ? MaterialIcons::Glyph::directionsWalk
                                : o.patientId  ? MaterialIcons::Glyph::person
                                               : MaterialIcons::Glyph::history;
-        item->setIcon(MaterialIcons::icon(glyph, o.isWalkIn() ? AppTheme::current().success : AppTheme::current().primary, 20));
+        item->setIcon(
+            MaterialIcons::icon(glyph, o.isWalkIn() ? AppTheme::current().success : AppTheme::current().primary, 20));
         if (o.isNew)
             item->setForeground(AppTheme::current().primary);
     }

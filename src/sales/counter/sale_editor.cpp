@@ -112,7 +112,7 @@ void SaleEditor::_build()
     _invoicePill = new QLabel(card);
     _invoicePill->setObjectName(QStringLiteral("invoicePill"));
     _invoicePill->setTextFormat(Qt::PlainText);
-    AppTheme::setSheet(_invoicePill, 
+    AppTheme::setSheet(_invoicePill,
         QStringLiteral("QLabel { background: @primaryTint; color: @primary; border-radius: 9px; padding: 2px 8px; }"));
     _invoicePill->hide();
     titleRow->addWidget(_invoicePill);

@@ -46,7 +46,6 @@ QString chipStyle(const char *background)
         .arg(QLatin1String(background));
 }
 
-
 QToolButton *chipButton(const QString &text, const QString &name, QWidget *parent)
 {
     auto *b = new QToolButton(parent);
@@ -133,13 +132,13 @@ void SaleRowEditor::_build()
     connect(_name, &QLineEdit::returnPressed, this, &SaleRowEditor::_pickFirstMatch);
     // The spinner beside the field stands in for this icon while a search runs.
     _searchIcon = _name->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().mutedText, 18),
-                                   QLineEdit::LeadingPosition);
+        QLineEdit::LeadingPosition);
     first->addWidget(fieldCaption(QStringLiteral("Medicine *"), _name, this), 0, 2);
     first->addWidget(_name, 1, 2);
     first->setColumnStretch(2, 3);
 
-    _clearName = MaterialIcons::iconButton(MaterialIcons::Glyph::close, AppTheme::current().mutedText, QStringLiteral("Clear"),
-                            QStringLiteral("clearMedicineButton"), this);
+    _clearName = MaterialIcons::iconButton(MaterialIcons::Glyph::close, AppTheme::current().mutedText,
+        QStringLiteral("Clear"), QStringLiteral("clearMedicineButton"), this);
     connect(_clearName, &QToolButton::clicked, this, &SaleRowEditor::_clearMedicine);
     first->addWidget(_clearName, 1, 3);
 
@@ -150,7 +149,8 @@ void SaleRowEditor::_build()
     _barcode->installEventFilter(this);
     connect(_barcode, &QLineEdit::textEdited, this, [this](const QString &t) { _row->barcodeText = t; });
     connect(_barcode, &QLineEdit::returnPressed, this, &SaleRowEditor::_submitBarcode);
-    _barcode->addAction(MaterialIcons::icon(MaterialIcons::Glyph::qrCode, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
+    _barcode->addAction(MaterialIcons::icon(MaterialIcons::Glyph::qrCode, AppTheme::current().mutedText, 18),
+        QLineEdit::LeadingPosition);
     first->addWidget(fieldCaption(QStringLiteral("Barcode"), _barcode, this), 0, 4);
     first->addWidget(_barcode, 1, 4);
     first->setColumnStretch(4, 2);
@@ -161,12 +161,12 @@ void SaleRowEditor::_build()
     _barcodeSpinner->hide();
     first->addWidget(_barcodeSpinner, 1, 5);
     _lookupButton = MaterialIcons::iconButton(MaterialIcons::Glyph::arrowForward, AppTheme::current().primary,
-                               QStringLiteral("Lookup barcode"), QStringLiteral("lookupBarcodeButton"), this);
+        QStringLiteral("Lookup barcode"), QStringLiteral("lookupBarcodeButton"), this);
     connect(_lookupButton, &QToolButton::clicked, this, &SaleRowEditor::_submitBarcode);
     first->addWidget(_lookupButton, 1, 6);
 
-    _remove = MaterialIcons::iconButton(MaterialIcons::Glyph::deleteOutline, AppTheme::current().error, QStringLiteral("Remove row"),
-                         QStringLiteral("removeRowButton"), this);
+    _remove = MaterialIcons::iconButton(MaterialIcons::Glyph::deleteOutline, AppTheme::current().error,
+        QStringLiteral("Remove row"), QStringLiteral("removeRowButton"), this);
     connect(_remove, &QToolButton::clicked, this, &SaleRowEditor::removeRequested);
     first->addWidget(_remove, 1, 7);
     outer->addLayout(first);
@@ -208,7 +208,8 @@ void SaleRowEditor::_build()
     second->addWidget(_tabChip);
     second->addStretch(1);
 
-    _minus = MaterialIcons::iconButton(MaterialIcons::Glyph::remove, AppTheme::current().mutedText, QStringLiteral("Less"), QStringLiteral("qtyMinus"), this);
+    _minus = MaterialIcons::iconButton(MaterialIcons::Glyph::remove, AppTheme::current().mutedText,
+        QStringLiteral("Less"), QStringLiteral("qtyMinus"), this);
     connect(_minus, &QToolButton::clicked, this, [this] { _step(-1); });
     second->addWidget(_minus);
     _qty = new QLineEdit(this);
@@ -226,7 +227,8 @@ void SaleRowEditor::_build()
     });
     connect(_qty, &QLineEdit::returnPressed, this, &SaleRowEditor::changed);
     second->addWidget(_qty);
-    _plus = MaterialIcons::iconButton(MaterialIcons::Glyph::add, AppTheme::current().mutedText, QStringLiteral("More"), QStringLiteral("qtyPlus"), this);
+    _plus = MaterialIcons::iconButton(MaterialIcons::Glyph::add, AppTheme::current().mutedText, QStringLiteral("More"),
+        QStringLiteral("qtyPlus"), this);
     connect(_plus, &QToolButton::clicked, this, [this] { _step(+1); });
     second->addWidget(_plus);
 

@@ -42,7 +42,7 @@ BillCancelConfirmDialog::BillCancelConfirmDialog(const QString &invoiceNo, QWidg
     auto *confirm = new QPushButton(QStringLiteral("Cancel bill"), this);
     confirm->setObjectName(QStringLiteral("confirmCancelButton"));
     confirm->setAutoDefault(false);
-    AppTheme::setSheet(confirm, QStringLiteral("QPushButton { background: @error; color: white; }"));
+    confirm->setProperty("variant", QStringLiteral("danger"));
     connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(keep);
     buttons->addWidget(confirm);

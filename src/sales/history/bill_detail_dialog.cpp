@@ -73,8 +73,7 @@ BillDetailDialog::BillDetailDialog(const SaleInvoice &invoice, const QList<SaleI
     if (cancellable) {
         _cancelButton = new QPushButton(QStringLiteral("Cancel bill"), this);
         _cancelButton->setObjectName(QStringLiteral("cancelBillButton"));
-        _cancelButton->setProperty("variant", QStringLiteral("text"));
-        _cancelButton->setProperty("tone", "danger");
+        _cancelButton->setProperty("variant", QStringLiteral("dangerText"));
         _cancelButton->setAutoDefault(false);
         connect(_cancelButton, &QPushButton::clicked, this, [this] {
             if (!_cancelling)

@@ -13,7 +13,6 @@ SaleHistoryDatePicker::SaleHistoryDatePicker(const QDate &initial, const QDate &
     setWindowTitle(QStringLiteral("Select date"));
     setModal(true);
 
-
     _calendar->setObjectName(QStringLiteral("historyCalendar"));
     _calendar->setDateRange(first, last);
     _calendar->setSelectedDate(initial < first ? first : (initial > last ? last : initial));

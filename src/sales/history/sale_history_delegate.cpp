@@ -18,7 +18,6 @@ constexpr int kButton = 28;
 constexpr int kGap = 4;
 constexpr int kEdge = 8;
 
-
 } // namespace
 
 SaleHistoryDelegate::SaleHistoryDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
@@ -45,7 +44,8 @@ void SaleHistoryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     else if (option.state & QStyle::State_MouseOver)
         painter->fillRect(option.rect, AppTheme::withAlpha(AppTheme::current().primary, 14));
     if (current && focused && index.column() == 0)
-        painter->fillRect(QRect(option.rect.left(), option.rect.top(), 3, option.rect.height()), AppTheme::current().primary);
+        painter->fillRect(
+            QRect(option.rect.left(), option.rect.top(), 3, option.rect.height()), AppTheme::current().primary);
 
     switch (index.column()) {
     case SaleHistoryModel::InvoiceColumn:
@@ -115,7 +115,8 @@ void SaleHistoryDelegate::_paintActions(QPainter *painter, const QStyleOptionVie
     for (Action a : {Action::DownloadPdf, Action::Print}) {
         const QRect r = actionRect(option.rect, a);
         const char32_t glyph = a == Action::Print ? MaterialIcons::Glyph::print : MaterialIcons::Glyph::pictureAsPdf;
-        MaterialIcons::paint(*painter, r, glyph, a == Action::Print ? AppTheme::current().primary : AppTheme::current().error, 20);
+        MaterialIcons::paint(
+            *painter, r, glyph, a == Action::Print ? AppTheme::current().primary : AppTheme::current().error, 20);
     }
 }
 

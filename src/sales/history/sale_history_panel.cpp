@@ -33,7 +33,6 @@
 
 namespace {
 
-
 enum BodyPage { LoadingPage, ErrorPage, EmptyPage, ListPage };
 
 QString comboValue(const QComboBox *combo)
@@ -118,8 +117,8 @@ void SaleHistoryPanel::_buildHeader(QVBoxLayout *layout)
     });
     header->addWidget(_refresh);
 
-    _csv = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::fileDownload, AppTheme::current().primary, 18), QStringLiteral("CSV"),
-                           this);
+    _csv = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::fileDownload, AppTheme::current().primary, 18),
+        QStringLiteral("CSV"), this);
     _csv->setObjectName(QStringLiteral("csvButton"));
     _csv->setProperty("variant", QStringLiteral("outlined"));
     auto *csvRow = new QHBoxLayout(_csv);
@@ -133,8 +132,8 @@ void SaleHistoryPanel::_buildHeader(QVBoxLayout *layout)
     connect(_csv, &QPushButton::clicked, this, [this] { _export(false); });
     header->addWidget(_csv);
 
-    _print = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::print, AppTheme::current().primary, 18), QStringLiteral("Print"),
-                             this);
+    _print = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::print, AppTheme::current().primary, 18),
+        QStringLiteral("Print"), this);
     _print->setObjectName(QStringLiteral("printButton"));
     _print->setProperty("variant", QStringLiteral("outlined"));
     connect(_print, &QPushButton::clicked, this, [this] { _export(true); });
@@ -149,9 +148,11 @@ void SaleHistoryPanel::_buildFilters(QVBoxLayout *layout)
     _search = new QLineEdit(this);
     _search->setObjectName(QStringLiteral("searchField"));
     _search->setPlaceholderText(QStringLiteral("Search invoice / customer / phone\u2026"));
-    _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
-    QAction *go = _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::arrowForward, AppTheme::current().primary, 18),
-                                     QLineEdit::TrailingPosition);
+    _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().mutedText, 18),
+        QLineEdit::LeadingPosition);
+    QAction *go
+        = _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::arrowForward, AppTheme::current().primary, 18),
+            QLineEdit::TrailingPosition);
     go->setObjectName(QStringLiteral("searchGo"));
     go->setToolTip(QStringLiteral("Search"));
     connect(go, &QAction::triggered, this, [this] { _load(true); });
@@ -691,7 +692,9 @@ void SaleHistoryPanel::_refreshView()
     _refresh->setEnabled(!_loading);
     _csv->setEnabled(!_exporting);
     _print->setEnabled(!_exporting);
-    _csv->setIcon(_exporting ? QIcon() : MaterialIcons::icon(MaterialIcons::Glyph::fileDownload, AppTheme::current().primary, 18));
+    _csv->setIcon(_exporting
+            ? QIcon()
+            : MaterialIcons::icon(MaterialIcons::Glyph::fileDownload, AppTheme::current().primary, 18));
     _csvSpinner->setVisible(_exporting);
 
     _clear->setVisible(hasActiveFilters());

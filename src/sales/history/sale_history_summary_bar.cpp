@@ -10,7 +10,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 } // namespace
 
 SaleHistorySummaryBar::SaleHistorySummaryBar(QWidget *parent) : QFrame(parent)
@@ -79,7 +80,8 @@ void SaleHistorySummaryBar::setSummary(const SalesHistorySummary &s)
     _values.value(QStringLiteral("Collected"))->setText(fmtMoney(s.summary.collected));
     QLabel *due = _values.value(QStringLiteral("Due"));
     due->setText(fmtMoney(s.summary.due));
-    due->setStyleSheet(QStringLiteral("color: %1;").arg((s.summary.due > 0 ? AppTheme::current().error : AppTheme::current().success).name()));
+    due->setStyleSheet(QStringLiteral("color: %1;")
+                           .arg((s.summary.due > 0 ? AppTheme::current().error : AppTheme::current().success).name()));
     _values.value(QStringLiteral("Cancelled"))->setText(QString::number(s.cancelled));
     _values.value(QStringLiteral("Items"))->setText(QString::number(s.summary.itemsSold));
 

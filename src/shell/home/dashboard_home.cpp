@@ -397,12 +397,13 @@ void DashboardHome::_setFilter(BookingFilter filter)
     for (int i = 0; i < _chips.size(); ++i) {
         const bool on = static_cast<int>(filter) == i;
         _chips[i]->setChecked(on);
-        AppTheme::setSheet(_chips[i], on ? QStringLiteral("QPushButton { background: @primary; color: white; border: none; "
-                                                     "border-radius: 14px; padding: 4px 14px; }")
-                                    : QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px "
-                                                     "solid @neutral:0.45; border-radius: 14px; padding: 4px "
-                                                     "14px; }")
-                                          .arg(c.onSurface.name()));
+        AppTheme::setSheet(_chips[i],
+            on ? QStringLiteral("QPushButton { background: @primary; color: white; border: none; "
+                                "border-radius: 14px; padding: 4px 14px; }")
+               : QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px "
+                                "solid @neutral:0.45; border-radius: 14px; padding: 4px "
+                                "14px; }")
+                     .arg(c.onSurface.name()));
     }
     if (!_loading && _data)
         _fillDoctors();
@@ -449,7 +450,7 @@ void DashboardHome::_fillDoctors()
         inside->addWidget(name);
         QLabel *count = plainLabel(QStringLiteral("doctorCount"), card, 9, QFont::DemiBold);
         count->setText(pill);
-        AppTheme::setSheet(count, 
+        AppTheme::setSheet(count,
             QStringLiteral("background: @success:0.16; color: @successText; border-radius: 9px; padding: 2px 8px;"));
         inside->addWidget(count, 0, Qt::AlignHCenter);
         inside->addStretch(1);

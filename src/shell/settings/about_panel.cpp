@@ -106,9 +106,10 @@ AboutPanel::AboutPanel(QWidget *parent)
     idRow->addLayout(names, 1);
     QLabel *version = SettingsPage::label(QStringLiteral("aboutVersion"), identity, 0, QFont::DemiBold);
     version->setText(QLatin1String(versionText));
-    AppTheme::setSheet(version, QStringLiteral("background: @primary:0.14; color: %1; border-radius: 10px; "
-                                          "padding: 3px 10px;")
-                               .arg(c.primary.name()));
+    AppTheme::setSheet(version,
+        QStringLiteral("background: @primary:0.14; color: %1; border-radius: 10px; "
+                       "padding: 3px 10px;")
+            .arg(c.primary.name()));
     idRow->addWidget(version, 0, Qt::AlignVCenter);
     column->addWidget(identity);
 

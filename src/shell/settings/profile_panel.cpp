@@ -41,8 +41,8 @@ QFrame *chip(const QString &objectName, char32_t glyph, QWidget *parent)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(objectName);
-    AppTheme::setSheet(frame, 
-        QStringLiteral("QFrame#%1 { background: @neutral:0.12; border-radius: 10px; }").arg(objectName));
+    AppTheme::setSheet(
+        frame, QStringLiteral("QFrame#%1 { background: @neutral:0.12; border-radius: 10px; }").arg(objectName));
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(8, 3, 10, 3);
     row->setSpacing(4);
@@ -195,9 +195,10 @@ ProfilePanel::ProfilePanel(QWidget *parent)
     _name = name;
     nameRow->addWidget(_name, 1);
     _code = SettingsPage::label(QStringLiteral("profileCode"), identity, 0, QFont::DemiBold);
-    AppTheme::setSheet(_code, QStringLiteral("background: @info:0.16; color: %1; border-radius: 10px; "
-                                        "padding: 2px 10px;")
-                             .arg(c.secondary.name()));
+    AppTheme::setSheet(_code,
+        QStringLiteral("background: @info:0.16; color: %1; border-radius: 10px; "
+                       "padding: 2px 10px;")
+            .arg(c.secondary.name()));
     nameRow->addWidget(_code, 0, Qt::AlignVCenter);
     idTexts->addLayout(nameRow);
     auto *chips = new QWidget(identity);

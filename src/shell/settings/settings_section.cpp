@@ -294,8 +294,7 @@ void SettingsSection::_askLogout()
     auto *confirm = new QPushButton(QStringLiteral("Logout"), dialog);
     confirm->setObjectName(QStringLiteral("logoutConfirm"));
     confirm->setAutoDefault(false);
-    AppTheme::setSheet(confirm, QStringLiteral("QPushButton { background: @error; color: white; border: none; "
-                                          "border-radius: 10px; padding: 8px 18px; }"));
+    confirm->setProperty("variant", QStringLiteral("danger"));
     connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
     buttons->addWidget(confirm);
     column->addLayout(buttons);

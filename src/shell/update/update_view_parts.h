@@ -11,7 +11,6 @@ class QWidget;
 namespace UpdateViewParts
 {
 
-
 /// The download fraction as a whole percentage, 0 to 100: 0.426 -> 42.
 int percent(double progress);
 
