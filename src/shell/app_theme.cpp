@@ -78,6 +78,32 @@ const QHash<QString, Role> &roles()
         { QStringLiteral("snackBackground"), &C::snackBackground },
         { QStringLiteral("shadow"), &C::shadow },
         { QStringLiteral("neutral"), &C::neutral },
+        { QStringLiteral("chatShare"), &C::chatShare },
+        { QStringLiteral("switchOff"), &C::switchOff },
+        { QStringLiteral("titleBar"), &C::titleBar },
+        { QStringLiteral("onTitleBar"), &C::onTitleBar },
+        { QStringLiteral("onSecondary"), &C::onSecondary },
+        { QStringLiteral("onBackground"), &C::onBackground },
+        { QStringLiteral("chartCollected"), &C::chartCollected },
+        { QStringLiteral("chartDue"), &C::chartDue },
+        { QStringLiteral("chartTrack"), &C::chartTrack },
+        { QStringLiteral("chartAxis"), &C::chartAxis },
+        { QStringLiteral("bookingPending"), &C::bookingPending },
+        { QStringLiteral("bookingConfirmed"), &C::bookingConfirmed },
+        { QStringLiteral("bookingCompleted"), &C::bookingCompleted },
+        { QStringLiteral("bookingCancelled"), &C::bookingCancelled },
+        { QStringLiteral("bookingOther"), &C::bookingOther },
+        { QStringLiteral("stockInHand"), &C::stockInHand },
+        { QStringLiteral("stockLow"), &C::stockLow },
+        { QStringLiteral("stockOut"), &C::stockOut },
+        { QStringLiteral("stockNearExpiry"), &C::stockNearExpiry },
+        { QStringLiteral("stockExpired"), &C::stockExpired },
+        { QStringLiteral("stockExpiredRow"), &C::stockExpiredRow },
+        { QStringLiteral("paymentCash"), &C::paymentCash },
+        { QStringLiteral("paymentUpi"), &C::paymentUpi },
+        { QStringLiteral("paymentCard"), &C::paymentCard },
+        { QStringLiteral("paymentCredit"), &C::paymentCredit },
+        { QStringLiteral("paymentOther"), &C::paymentOther },
     };
     return table;
 }
@@ -388,6 +414,13 @@ QColor AppTheme::role(const Colors &colors, QStringView name)
     return it == roles().constEnd() ? QColor() : colors.*(it.value());
 }
 
+QStringList AppTheme::roleNames()
+{
+    QStringList names = roles().keys();
+    names.sort();
+    return names;
+}
+
 QString AppTheme::css(const QColor &color)
 {
     return color.alpha() == 255 ? hex(color) : rgba(color, color.alphaF());
@@ -402,7 +435,8 @@ QString AppTheme::resolve(const QString &sheet, const Colors &colors)
         const QRegularExpressionMatch m = it.next();
         out += QStringView(sheet).mid(from, m.capturedStart() - from);
         QColor c = role(colors, m.capturedView(1));
-        Q_ASSERT_X(c.isValid(), "AppTheme::resolve", "a colour role that does not exist");
+        if (!c.isValid())
+            qWarning("AppTheme: no colour role \"%s\" in a style sheet", qPrintable(m.captured(1)));
         if (m.hasCaptured(2))
             c.setAlphaF(m.captured(2).toDouble());
         out += c.isValid() ? css(c) : m.captured(0);

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPalette>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 class QWidget;
@@ -156,6 +157,8 @@ public:
 
     /// The role named `name` ("mutedText", "primary", ...); invalid for a name that is no role.
     static QColor role(const Colors &colors, QStringView name);
+    /// The names `role` knows, sorted.
+    static QStringList roleNames();
     /// A style sheet colour: `#rrggbb`, or `rgba(...)` when `color` is translucent.
     static QString css(const QColor &color);
     /// `sheet` with every `@role` and `@role:alpha` replaced by the role's colour in `colors`.

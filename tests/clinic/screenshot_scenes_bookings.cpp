@@ -84,7 +84,7 @@ QJsonArray slotList(const QString &date)
 struct BookingScene {
     BookingScene()
     {
-        AppTheme::apply(ThemeMode::light);
+        Screenshots::applySceneLook();
         auto &store = static_cast<MemoryStore &>(Platform::secureStore());
         store.values = { { "auth_token", "fixture-token" }, { "pharmacy_id", "12" },
             { "pharmacy_name", "Shanti Medical Hall" },

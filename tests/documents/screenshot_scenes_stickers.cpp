@@ -125,7 +125,7 @@ QImage barcodeReprintDialog(bool bills, bool dark = false)
         Screenshots::waitFor([d] { return !d->shownRows().isEmpty(); });
     }
     const QImage image = Screenshots::grabWindow(d);
-    AppTheme::apply(ThemeMode::light);
+    Screenshots::applySceneLook();
     return image;
 }
 

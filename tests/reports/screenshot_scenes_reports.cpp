@@ -119,7 +119,7 @@ QJsonObject salesAnswer()
 struct ReportsScene {
     ReportsScene()
     {
-        AppTheme::apply(ThemeMode::light);
+        Screenshots::applySceneLook();
         auto &store = static_cast<MemoryStore &>(Platform::secureStore());
         store.values
             = { { "auth_token", "fixture-token" }, { "pharmacy_id", "12" }, { "pharmacy_name", "Shanti Medical Hall" },
@@ -194,7 +194,7 @@ const bool kScreenScenes = [] {
                     [report, screen, dark] {
                         ReportsScene scene;
                         const QImage shot = scene.shoot(report, QSize(screen - 208, 768 - 56), dark);
-                        AppTheme::apply(ThemeMode::light);
+                        Screenshots::applySceneLook();
                         return shot;
                     });
             }

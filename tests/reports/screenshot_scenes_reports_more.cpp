@@ -32,7 +32,7 @@ QImage panelShot(const std::function<QWidget *()> &make, bool dark, int width = 
         panel->resize(width, height);
         image = Screenshots::grabWindow(panel.get(), 300);
     }
-    AppTheme::apply(ThemeMode::light);
+    Screenshots::applySceneLook();
     return image;
 }
 

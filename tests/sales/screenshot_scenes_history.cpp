@@ -96,7 +96,7 @@ struct HistoryScene
 {
     HistoryScene()
     {
-        AppTheme::apply(ThemeMode::light);
+        Screenshots::applySceneLook();
         auto &store = static_cast<MemoryStore &>(Platform::secureStore());
         store.values = {{"auth_token", "fixture-token"},
                         {"pharmacy_id", "12"},
@@ -140,7 +140,7 @@ QImage currentBill(bool dark)
         QTest::keyClick(panel.table(), Qt::Key_Down);
         image = Screenshots::grabWindow(&panel, 400);
     }
-    AppTheme::apply(ThemeMode::light);
+    Screenshots::applySceneLook();
     return image;
 }
 

@@ -57,7 +57,7 @@ QImage filledSale(bool dark)
         image = Screenshots::grabWindow(&section, 600);
     }
     AppContext::setInstance(nullptr);
-    AppTheme::apply(ThemeMode::light);
+    Screenshots::applySceneLook();
     return image;
 }
 
@@ -65,7 +65,7 @@ QImage filledSale(bool dark)
 /// close to its expiry.
 QImage stockSuggestions()
 {
-    AppTheme::apply(ThemeMode::light);
+    Screenshots::applySceneLook();
     AppContext context;
     AppContext::setInstance(&context);
     auto &backend = Screenshots::sceneBackend();
@@ -115,7 +115,7 @@ QImage keyboardFocus(bool dark)
         image = Screenshots::grabWindow(&section, 600);
     }
     AppContext::setInstance(nullptr);
-    AppTheme::apply(ThemeMode::light);
+    Screenshots::applySceneLook();
     return image;
 }
 

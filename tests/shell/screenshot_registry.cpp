@@ -1,5 +1,6 @@
 #include "screenshot_registry.h"
 
+#include "app_theme.h"
 #include "toast_card.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ QList<ScreenshotScene> &registry()
 }
 
 FakeBackend *g_backend = nullptr;
+bool g_darkLook = false;
 
 } // namespace
 
@@ -31,6 +33,16 @@ bool add(const QString &name, std::function<QImage()> render)
 const QList<ScreenshotScene> &scenes()
 {
     return registry();
+}
+
+void applySceneLook()
+{
+    AppTheme::apply(g_darkLook ? ThemeMode::dark : ThemeMode::light);
+}
+
+void setSceneLook(bool dark)
+{
+    g_darkLook = dark;
 }
 
 FakeBackend &sceneBackend()

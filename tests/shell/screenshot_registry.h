@@ -36,6 +36,11 @@ void setSceneBackend(FakeBackend *backend);
 /// Shows `window` at `size`, lets it settle for `settleMs` (layouts, fades,
 /// replies of the fake backend) and grabs it with the toasts over it.
 QImage grabWindow(QWidget *window, int settleMs = 400);
+/// Applies the look the scene renders in: light, or dark in the dark pass of
+/// `screenshots --dark`. Scenes call it instead of choosing the light look.
+void applySceneLook();
+void setSceneLook(bool dark);
+
 /// Spins the event loop until `ready` holds or `timeoutMs` passed.
 bool waitFor(const std::function<bool()> &ready, int timeoutMs = 3000);
 

@@ -67,7 +67,7 @@ QImage home(bool dark)
         image = Screenshots::grabWindow(&view);
     }
     AppContext::setInstance(nullptr);
-    AppTheme::apply(ThemeMode::light);
+    Screenshots::applySceneLook();
     return image;
 }
 
@@ -90,7 +90,7 @@ QImage settings(SettingsCategory category, bool dark, int width = 1100)
         }
     }
     AppContext::setInstance(nullptr);
-    AppTheme::apply(ThemeMode::light);
+    Screenshots::applySceneLook();
     return image;
 }
 

@@ -95,7 +95,7 @@ QImage stockTable(bool dark)
     column->addWidget(table, 1);
     window.resize(1100, 720);
     QImage image = Screenshots::grabWindow(&window);
-    AppTheme::apply(ThemeMode::light);
+    Screenshots::applySceneLook();
     return image;
 }
 

@@ -53,7 +53,7 @@ QImage dashboard(bool dark, const std::function<void(QWidget *)> &toast = {})
         toast(app.gate()->currentPage());
     }
     QImage image = Screenshots::grabWindow(&app, 500);
-    AppTheme::apply(ThemeMode::light);
+    Screenshots::applySceneLook();
     return image;
 }
 
