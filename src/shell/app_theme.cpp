@@ -317,6 +317,14 @@ QString AppTheme::styleSheet(const Colors &c)
                         " width: 28px; border: none; background: transparent; }\n");
     s += QStringLiteral("QComboBox::down-arrow { image: url(%1); width: 20px; height: 20px; }\n")
              .arg(comboArrowFile(c.mode));
+    // The date box takes the combo box's arrow: without it the platform draws its own button, a dark
+    // line beside the arrow.
+    s += QStringLiteral("QDateEdit[calendarPopup=\"true\"] { padding-right: 30px; }\n"
+                        "QDateEdit[calendarPopup=\"true\"]:focus { padding-right: 29px; }\n"
+                        "QDateEdit::drop-down { subcontrol-origin: padding; subcontrol-position: center right;"
+                        " width: 28px; border: none; background: transparent; }\n"
+                        "QDateEdit::down-arrow { image: url(%1); width: 20px; height: 20px; }\n")
+             .arg(comboArrowFile(c.mode));
     s += QStringLiteral("QLineEdit[error=\"true\"] { border: 1px solid %1; padding: 9px 11px; }\n"
                         "QLineEdit[error=\"true\"]:focus { border: 2px solid %1; padding: 8px 10px; }\n")
              .arg(hex(c.error));
@@ -376,6 +384,15 @@ QString AppTheme::styleSheet(const Colors &c)
              .arg(hex(c.mutedText), hex(c.faintText), hex(c.strongText), primary, hex(c.error), hex(c.warningText),
                  hex(c.success));
     s += QStringLiteral("QFrame[divider=\"true\"] { color: %1; }\n").arg(hex(c.border));
+    s += QStringLiteral("QLabel[heading=\"list\"] { font-size: 18px; font-weight: 700; }\n");
+    s += QStringLiteral("QListWidget[results=\"true\"], QTableWidget[results=\"true\"] { background: %1; color: %2;"
+                        " border: 1px solid %3; border-radius: 8px; }\n"
+                        "QListWidget[results=\"true\"]::item { padding: 6px 8px; }\n"
+                        "QListWidget[results=\"true\"]::item:hover { background: %4; }\n"
+                        "QListWidget[results=\"true\"]::item:selected, QTableWidget[results=\"true\"]::item:selected {"
+                        " background: %5; color: %2; }\n")
+             .arg(hex(c.surface), hex(c.onSurface), hex(c.border), rgba(c.primary, 0.06),
+                 rgba(c.primary, c.mode == ThemeMode::dark ? 0.28 : 0.14));
     s += QStringLiteral("QToolButton[tab=\"true\"] { color: %1; font-weight: 500; border: none; padding: 6px 12px;"
                         " border-radius: 8px; }\n"
                         "QToolButton[tab=\"true\"]:checked { color: %2; font-weight: 700; background: %3; }\n"

@@ -130,7 +130,7 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
 
     auto *header = new QHBoxLayout();
     _title = plainLabel(QString(), _listPane, QStringLiteral("bookingsTitle"));
-    _title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
+    _title->setProperty("heading", "list");
     header->addWidget(_title, 1);
     auto *refresh = MaterialIcons::iconButton(MaterialIcons::Glyph::refresh, AppTheme::current().primary,
         QStringLiteral("Refresh"), QStringLiteral("refreshBookings"), _listPane);
@@ -139,8 +139,6 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     auto *add = new QPushButton(
         MaterialIcons::icon(MaterialIcons::Glyph::add, Qt::white, 18), QStringLiteral("Add"), _listPane);
     add->setObjectName(QStringLiteral("addBooking"));
-    AppTheme::setSheet(add,
-        QStringLiteral("QPushButton { background: @primary; color: white; border-radius: 6px; padding: 5px 12px; }"));
     header->addWidget(refresh);
     header->addWidget(bulk);
     header->addWidget(add);

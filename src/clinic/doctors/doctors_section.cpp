@@ -93,10 +93,7 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     _title = new QLabel(_listPane);
     _title->setObjectName(QStringLiteral("doctorsTitle"));
     _title->setTextFormat(Qt::PlainText);
-    QFont bold = _title->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    _title->setFont(bold);
+    _title->setProperty("heading", "list");
     QToolButton *refresh = MaterialIcons::iconButton(MaterialIcons::Glyph::refresh, AppTheme::current().primary,
         tr("Refresh"), QStringLiteral("refreshButton"), _listPane);
     refresh->setFocusPolicy(Qt::TabFocus);

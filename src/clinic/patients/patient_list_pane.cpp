@@ -128,10 +128,7 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
 
     auto *titleRow = new QHBoxLayout();
     _title = plainLabel(QString(), this, "patientsTitle");
-    QFont titleFont = _title->font();
-    titleFont.setPixelSize(20);
-    titleFont.setBold(true);
-    _title->setFont(titleFont);
+    _title->setProperty("heading", "list");
     _refreshButton = MaterialIcons::iconButton(MaterialIcons::Glyph::refresh, AppTheme::current().mutedText,
         tr("Refresh"), QStringLiteral("refreshButton"), this);
     _add = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::add, Qt::white, 18), tr("Add"), this);

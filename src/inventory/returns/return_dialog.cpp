@@ -89,7 +89,7 @@ ReturnDialog::ReturnDialog(QWidget *parent)
     _list->setObjectName(QStringLiteral("returnResults"));
     _list->setAccessibleName(QStringLiteral("Batches found"));
     _list->setMaximumHeight(180);
-    AppTheme::setSheet(_list, QStringLiteral("QListWidget { border: 1px solid @border; border-radius: 8px; }"));
+    _list->setProperty("results", true);
     _list->hide();
     connect(_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { _select(_list->row(item)); });
     connect(_list, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { _select(_list->row(item)); });

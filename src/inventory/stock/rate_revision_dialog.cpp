@@ -49,7 +49,7 @@ RateRevisionDialog::RateRevisionDialog(QWidget *parent)
     _list->setObjectName(QStringLiteral("mrpList"));
     _list->setAccessibleName(tr("Batches found"));
     _list->setMaximumHeight(200);
-    AppTheme::setSheet(_list, QStringLiteral("QListWidget { border: 1px solid @border; border-radius: 8px; }"));
+    _list->setProperty("results", true);
     _list->hide();
     layout->addWidget(_list);
     connect(_list, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {

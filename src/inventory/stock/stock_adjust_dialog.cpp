@@ -86,7 +86,7 @@ StockAdjustDialog::StockAdjustDialog(const std::optional<StockBatch> &batch, QWi
     _list->setObjectName(QStringLiteral("adjustResults"));
     _list->setAccessibleName(tr("Batches found"));
     _list->setMaximumHeight(200);
-    AppTheme::setSheet(_list, QStringLiteral("QListWidget { border: 1px solid @border; border-radius: 8px; }"));
+    _list->setProperty("results", true);
     _list->hide();
     layout->addWidget(_list);
     const auto pick = [this](QListWidgetItem *item) {

@@ -93,7 +93,7 @@ StockCountDialog::StockCountDialog(const std::optional<StockBatch> &batch, QWidg
         | QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
     _table->setItemDelegateForColumn(kCountColumn, new CountDelegate(_table));
     _table->setTabKeyNavigation(false);
-    AppTheme::setSheet(_table, QStringLiteral("QTableWidget { border: 1px solid @border; border-radius: 8px; }"));
+    _table->setProperty("results", true);
     _table->hide();
     layout->addWidget(_table, 1);
     connect(_table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {

@@ -109,7 +109,7 @@ StockMergeDialog::StockMergeDialog(QWidget *parent)
     _list->setShowGrid(false);
     _list->setMaximumHeight(240);
     _list->setTabKeyNavigation(false);
-    AppTheme::setSheet(_list, QStringLiteral("QTableWidget { border: 1px solid @border; border-radius: 8px; }"));
+    _list->setProperty("results", true);
     _list->installEventFilter(this);
     _list->hide();
     layout->addWidget(_list, 1);
