@@ -32,10 +32,7 @@ QToolButton *tabPill(const QString &text, char32_t glyph, const QString &name, Q
     b->setIconSize(QSize(18, 18));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setFocusPolicy(Qt::StrongFocus);
-    AppTheme::setSheet(b,
-        QStringLiteral("QToolButton { color: @mutedText; border: none; padding: 6px 12px; border-radius: 8px; }"
-                       "QToolButton:checked { color: @primary; font-weight: 700; background: @primary:0.14; }"
-                       "QToolButton:focus { border: 2px solid @primary; padding: 4px 10px; }"));
+    b->setProperty("tab", true);
     return b;
 }
 

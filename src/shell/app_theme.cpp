@@ -405,6 +405,14 @@ QString AppTheme::styleSheet(const Colors &c)
                         "QCalendarWidget QWidget#qt_calendar_navigationbar { background: %3; }\n"
                         "QCalendarWidget QToolButton { color: white; background: transparent; }\n")
              .arg(hex(c.surface), hex(c.onSurface), primary, hex(c.faintText));
+    s += QStringLiteral("QPushButton[filter=\"true\"] { background: transparent; color: %1; border: 1px solid %2;"
+                        " border-radius: 14px; padding: 4px 14px; font-weight: 500; }\n"
+                        "QPushButton[filter=\"true\"]:hover { background: %3; }\n"
+                        "QPushButton[filter=\"true\"]:checked { background: %4; color: %5; border-color: %6; }\n"
+                        "QPushButton[filter=\"true\"]:focus { border-color: %6; }\n")
+             .arg(hex(c.onSurface), hex(c.borderStrong), rgba(c.primary, 0.08),
+                 rgba(c.primary, c.mode == ThemeMode::dark ? 0.28 : 0.15),
+                 c.mode == ThemeMode::dark ? primary : hex(c.primary.darker(140)), primary);
     s += QStringLiteral("QFrame[card=\"true\"] { background: %1; border-radius: 12px; }\n").arg(hex(c.card));
     s += QStringLiteral("QToolTip { color: white; background: %1; border: none; padding: 4px 8px; }\n")
              .arg(c.mode == ThemeMode::dark ? QStringLiteral("#2C2C2C") : QStringLiteral("#374151"));

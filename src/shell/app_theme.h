@@ -29,6 +29,7 @@ enum class ThemeMode { light, dark };
 ///   QListWidget[results="true"]       a list of search results or picks in a dialog (also a QTableWidget)
 ///   QFrame[divider="true"]            a line (an HLine or VLine frame, or a thin filled frame)
 ///   QToolButton[tab="true"]           a checkable tab of a section's tab bar
+///   QPushButton[filter="true"]        a checkable round filter chip ("30 days", "Low stock")
 ///
 /// Views that need a role inside a style sheet of their own write it as
 /// `@role` or `@role:alpha` (`"color: @mutedText;"`, `"background: @primary:0.14;"`) and set it with

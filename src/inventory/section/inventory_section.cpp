@@ -39,10 +39,7 @@ QToolButton *tabPill(const QString &text, char32_t glyph, const QString &name, Q
     b->setIconSize(QSize(18, 18));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setFocusPolicy(Qt::NoFocus);
-    AppTheme::setSheet(b,
-        QStringLiteral(
-            "QToolButton { color: @mutedText; font-weight: 500; border: none; padding: 6px 12px; border-radius: 8px; }"
-            "QToolButton:checked { color: @primary; font-weight: 700; background: @primary:0.12; }"));
+    b->setProperty("tab", true);
     return b;
 }
 

@@ -107,12 +107,7 @@ ExpiryDashboardDialog::ExpiryDashboardDialog(QWidget *parent)
         chip->setObjectName(QStringLiteral("window%1").arg(windows[i]));
         chip->setCheckable(true);
         chip->setAutoDefault(false);
-        AppTheme::setSheet(chip,
-            QStringLiteral(
-                "QPushButton { background: transparent; color: palette(text); border: 1px solid @borderStrong;"
-                " border-radius: 14px; padding: 4px 14px; }"
-                "QPushButton:checked { background: @primary:0.15; color: @primary; border-color: @primary; }"
-                "QPushButton:focus { border-color: @primary; }"));
+        chip->setProperty("filter", true);
         const int days = windows[i];
         connect(chip, &QPushButton::clicked, this, [this, days] { chooseWindow(days); });
         chipRow->addWidget(chip);

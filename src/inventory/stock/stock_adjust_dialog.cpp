@@ -47,10 +47,7 @@ QPushButton *unitChip(const QString &text, const QString &name, QWidget *parent)
     chip->setObjectName(name);
     chip->setCheckable(true);
     chip->setAutoDefault(false);
-    AppTheme::setSheet(chip,
-        QStringLiteral("QPushButton { background: transparent; color: palette(text); border: 1px solid @borderStrong;"
-                       " border-radius: 12px; padding: 3px 12px; }"
-                       "QPushButton:checked { background: @primary:0.15; color: @primary; border-color: @primary; }"));
+    chip->setProperty("filter", true);
     return chip;
 }
 

@@ -120,12 +120,7 @@ StockPanel::StockPanel(QWidget *parent)
         auto *chip = new QPushButton(chipTexts[i], this);
         chip->setObjectName(chipNames[i]);
         chip->setCheckable(true);
-        AppTheme::setSheet(chip,
-            QStringLiteral(
-                "QPushButton { background: transparent; color: palette(text); border: 1px solid @borderStrong;"
-                " border-radius: 14px; padding: 4px 14px; font-weight: 500; }"
-                "QPushButton:checked { background: @primary; color: white; border-color: @primary; }"
-                "QPushButton:focus { border-color: @primary; }"));
+        chip->setProperty("filter", true);
         chips->addButton(chip, i);
         searchRow->addWidget(chip);
         _chips[i] = chip;
