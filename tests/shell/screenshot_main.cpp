@@ -36,7 +36,8 @@ int main(int argc, char *argv[])
         if (!wanted.isEmpty() && !wanted.contains(scene.name))
             continue;
         QList<ThemeMode> looks { ThemeMode::light };
-        if (alsoDark && !scene.name.endsWith(QLatin1String("_dark"))
+        // A scene with a dark variant of its own ("x_dark" beside "x" or "x_light") is not rendered twice.
+        if (alsoDark && !scene.name.endsWith(QLatin1String("_dark")) && !scene.name.endsWith(QLatin1String("_light"))
             && !names.contains(scene.name + QStringLiteral("_dark")))
             looks.append(ThemeMode::dark);
         for (const ThemeMode look : looks) {

@@ -189,6 +189,9 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     back->setFocusPolicy(Qt::TabFocus);
     _backTitle = new ElidedLabel(_backBar);
     _backTitle->setObjectName(QStringLiteral("backTitle"));
+    QFont bold = _backTitle->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
     _backTitle->setFont(bold);
     backLayout->addWidget(back);
     backLayout->addWidget(_backTitle, 1);

@@ -299,7 +299,7 @@ void SaleRowEditor::refresh()
 // same; the derived state is refreshed on every keystroke.
 static void setSheet(QWidget *w, const QString &sheet)
 {
-    if (w->styleSheet() != sheet)
+    if (w->styleSheet() != AppTheme::resolve(sheet, AppTheme::current()))
         AppTheme::setSheet(w, sheet);
 }
 
