@@ -448,7 +448,7 @@ QStringList AppTheme::roleNames()
 
 QString AppTheme::css(const QColor &color)
 {
-    return color.alpha() == 255 ? hex(color) : rgba(color, color.alphaF());
+    return color.alpha() == 255 ? hex(color) : rgba(color, qRound(color.alphaF() * 1000) / 1000.0);
 }
 
 QString AppTheme::resolve(const QString &sheet, const Colors &colors)
@@ -462,9 +462,13 @@ QString AppTheme::resolve(const QString &sheet, const Colors &colors)
         QColor c = role(colors, m.capturedView(1));
         if (!c.isValid())
             qWarning("AppTheme: no colour role \"%s\" in a style sheet", qPrintable(m.captured(1)));
-        if (m.hasCaptured(2))
-            c.setAlphaF(m.captured(2).toDouble());
-        out += c.isValid() ? css(c) : m.captured(0);
+        // The alpha as written: a colour keeps it in 16 bits and would give back 0.140002.
+        if (!c.isValid())
+            out += m.captured(0);
+        else if (m.hasCaptured(2))
+            out += rgba(c, m.captured(2).toDouble());
+        else
+            out += css(c);
         from = m.capturedEnd();
     }
     out += QStringView(sheet).mid(from);
