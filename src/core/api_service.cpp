@@ -141,6 +141,7 @@ void ApiService::resetForTesting()
 {
     _token.reset();
     _baseUrl.reset();
+    _transport = nullptr;
     _onUnauthorized = nullptr;
     _requestTimeoutMs = 30000;
     _uploadTimeoutMs = 180000;

@@ -205,6 +205,7 @@ void UpdateService::resetForTesting()
 {
     _feedBase.clear();
     _folder.clear();
+    _feedTransport = nullptr;
     _publicKey.reset();
     _checkTimeoutMs = 30000;
     _stallTimeoutMs = 60000;
