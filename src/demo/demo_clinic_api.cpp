@@ -658,6 +658,8 @@ DemoReply doctorSummary(DemoPharmacy &p, const DemoRequest &r)
     QJsonArray list;
     for (const QJsonObject &d : std::as_const(p.doctors)) {
         const int id = d.value(kDoctorId).toInt();
+        if (d.value(QStringLiteral("is_active")).toInt() != 1)
+            continue;
         list.append(QJsonObject{{kDoctorId, id},
                                 {QStringLiteral("doctor_name"), d.value(QStringLiteral("doctor_name"))},
                                 {QStringLiteral("specialization"), d.value(QStringLiteral("specialization"))},
