@@ -372,6 +372,26 @@ private slots:
         QVERIFY(stock.summary.skus > 250 && !stock.lowStock.isEmpty() && !stock.expiring.isEmpty() && !stock.outOfStock.isEmpty());
     }
 
+    void theDemoIsTheSameAtEveryStart_andLargeWhenAsked()
+    {
+        const QDate today = f->env.clock.now().date();
+        const DemoPharmacy again = DemoPharmacy::build(today, DemoSize::Standard);
+        QCOMPARE(again.stock, f->pharmacy().stock);
+        QCOMPARE(again.bookings, f->pharmacy().bookings);
+        QCOMPARE(again.invoices, f->pharmacy().invoices);
+        QCOMPARE(again.patients.size(), 60);
+        QCOMPARE(again.doctors.size(), 4);
+        QCOMPARE(again.distributors.size(), 6);
+
+        QElapsedTimer t;
+        t.start();
+        const DemoPharmacy large = DemoPharmacy::build(today, DemoSize::Large);
+        qInfo("large demo built in %lld ms", t.elapsed());
+        QCOMPARE(large.stock.size(), 20000);
+        QCOMPARE(large.bookings.size(), 10000);
+        QVERIFY(large.invoices.size() >= 4900);
+    }
+
     void withoutTheSessionToken_theDemoAnswersAsAServerWould()
     {
         AuthService::instance().logout();
