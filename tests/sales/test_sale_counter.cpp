@@ -30,11 +30,11 @@ private slots:
         QVERIFY(!child<QLabel>(&section, "saleCountLabel")->isVisible());
         QVERIFY(c.context.provider<MobileLinkProvider>().hasSaleScanHandler());
 
-        // F9 with only blank rows neither saves nor complains...
+        // F9 with only blank rows saves nothing and says why...
         pressF9(child<QLineEdit>(editor, "customerField"));
-        QTest::qWait(50);
+        QTRY_COMPARE(toastTexts(), QStringList { QStringLiteral("Add at least one medicine from stock") });
         QVERIFY(!QApplication::activeModalWidget());
-        QVERIFY(toastTexts().isEmpty());
+        QVERIFY(c.salesRequests("create").isEmpty());
         // ...while the same key from the same field asks to confirm once a row holds a batch.
         searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
         QTRY_COMPARE(editor->rowAt(0).stockId, 7);
@@ -44,6 +44,54 @@ private slots:
         QTRY_COMPARE(opened, 1);
         QTRY_VERIFY(!editor->isBusy());
         QVERIFY(c.salesRequests("create").isEmpty());
+    }
+
+    // The next bill's number shows only as printable text of at most 32 characters.
+    void billNumberChip_showsOnlyAReadableNumber_data()
+    {
+        QTest::addColumn<QByteArray>("invoiceNo"); // the JSON of "invoice_no"; empty: the key left out
+        QTest::addColumn<QString>("shown"); // empty: no chip
+        QTest::newRow("a number as text") << QByteArray(R"("S-102")") << "S-102";
+        QTest::newRow("a medicine sign and a blank") << QByteArray(R"("\ud83d\udc8a 7")") << "\U0001F48A 7";
+        QTest::newRow("32 characters") << "\"" + QByteArray(32, 'x') + "\"" << QString(32, u'x');
+        QTest::newRow("33 characters") << "\"" + QByteArray(33, 'x') + "\"" << "";
+        QTest::newRow("200,000 characters") << "\"" + QByteArray(200000, '9') + "\"" << "";
+        QTest::newRow("a number") << QByteArray("1e308") << "";
+        QTest::newRow("an empty text") << QByteArray(R"("")") << "";
+        QTest::newRow("a control character") << QByteArray(R"("a\u0000b")") << "";
+        QTest::newRow("a line break") << QByteArray(R"("S-1\n02")") << "";
+        QTest::newRow("a direction override") << QByteArray(R"("\u202eS-102")") << "";
+        QTest::newRow("null") << QByteArray("null") << "";
+        QTest::newRow("left out") << QByteArray() << "";
+    }
+    void billNumberChip_showsOnlyAReadableNumber()
+    {
+        QFETCH(QByteArray, invoiceNo);
+        QFETCH(QString, shown);
+        Counter c;
+        const QByteArray answer = invoiceNo.isEmpty() ? QByteArray(R"({"success":true})")
+                                                      : R"({"success":true,"invoice_no":)" + invoiceNo + "}";
+        c.backend.respond("POST", QStringLiteral("/sales.php"),
+            [answer](const FakeBackend::Request &r) -> std::optional<FakeBackend::Reply> {
+                if (r.json().value(QStringLiteral("action")).toString() == QLatin1String("next_invoice_no"))
+                    return FakeBackend::Reply::json(answer);
+                return std::nullopt;
+            });
+        SalesSection section;
+        section.resize(1100, 800);
+        section.show();
+        SaleEditor *editor = section.editor();
+        auto *pill = child<QLabel>(editor, "invoicePill");
+        QTRY_COMPARE(c.salesRequests("next_invoice_no").size(), 1);
+        if (shown.isEmpty()) {
+            QTest::qWait(150);
+            QVERIFY(!pill->isVisible());
+            QCOMPARE(editor->invoiceNo(), QString());
+        } else {
+            QTRY_VERIFY(pill->isVisible());
+            QCOMPARE(pill->text(), shown);
+            QCOMPARE(editor->invoiceNo(), shown);
+        }
     }
 
     void fieldCaptions_showOverTheirFields_data()
@@ -439,15 +487,46 @@ private slots:
             QVERIFY(!child<QLabel>(row, "amountLabel")->text().startsWith(QLatin1String("Only")));
         }
         QVERIFY(editor->hasOverQty());
+        // Every row of that batch says by how much the batch falls short.
+        for (int i = 0; i < 2; ++i) {
+            QLabel *amount = child<QLabel>(rowEditors(editor).at(i), "amountLabel");
+            QCOMPARE(amount->text(), QStringLiteral("15 tabs over the stock of this batch"));
+            QVERIFY(amount->styleSheet().contains(QLatin1String("#EF4444")));
+        }
         QVERIFY(!child<QPushButton>(&section, "saveButton")->isEnabled());
         QVERIFY(child<QLabel>(&section, "saleCountLabel")->styleSheet().contains(QLatin1String("#EF4444")));
+        // F9 says why the sale cannot be saved instead of doing nothing.
         pressF9(child<QLineEdit>(editor, "discountField"));
-        QTest::qWait(50);
+        QTRY_VERIFY(toastTexts().contains(QStringLiteral("Quantity exceeds stock in one or more rows")));
         QVERIFY(!QApplication::activeModalWidget());
         // One row over on its own shows its warning.
         child<QToolButton>(rowEditors(editor).at(0), "qtyPlus")->click();
         QCOMPARE(child<QLabel>(rowEditors(editor).at(0), "amountLabel")->text(),
                  QStringLiteral("Only 25 tabs (2 strips + 5 tabs) available!"));
+    }
+
+    void clearingAMedicine_keepsTheFocusInTheSale_andDropsTheOldAmount()
+    {
+        Counter c;
+        SalesSection section;
+        section.resize(1100, 800);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        SaleEditor *editor = section.editor();
+        SaleRowEditor *row = rowEditors(editor).at(0);
+        searchAndPick(c, row, QStringLiteral("para"));
+        QTRY_COMPARE(editor->rowAt(0).stockId, 7);
+        QLabel *amount = child<QLabel>(row, "amountLabel");
+        QVERIFY(amount->text() != QStringLiteral("₹0.00"));
+        // By keyboard: Tab reaches the ✕, Space presses it, and the ✕ hides itself.
+        auto *clear = child<QToolButton>(row, "clearMedicineButton");
+        clear->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(clear, Qt::Key_Space);
+        QCOMPARE(editor->rowAt(0).stockId, 0);
+        QVERIFY(!clear->isVisible());
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(row, "medicineField"));
+        QCOMPARE(amount->text(), QStringLiteral("₹0.00"));
+        QCOMPARE(child<QLabel>(editor, "totalLabel")->text(), QStringLiteral("Total ₹0.00"));
     }
 
     void failedCreate_keepsTheForm_data()
