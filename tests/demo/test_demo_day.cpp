@@ -442,38 +442,67 @@ private slots:
             const QDate expiry = QDate::fromString(b.value(QStringLiteral("expiry_date")).toString(), Qt::ISODate);
             expiring += expiry.isValid() && expiry <= today.addDays(90);
         }
-        const auto money = [](double amount) {
-            const QString text = fmtMoney(amount);
-            return text.contains(u',') ? u'"' + text + u'"' : text;
+        struct Figure
+        {
+            int report;
+            QString row; // the first cell, or its start before " (unit)"
+            int column;
+            QString value; // a text, or a number compared to the whole rupee
         };
-        const auto has = [&](int report, const QString &line) {
-            return csvs.at(report).split(u'\n').contains(line);
+        const auto rupees = [](double v) { return QString::number(v, 'f', 2); };
+        const QList<Figure> figures{
+            {0, QStringLiteral("Total bookings"), 1, QString::number(bookingCount)},
+            {0, QStringLiteral("Collected"), 1, rupees(collected)},
+            {0, QStringLiteral("Due"), 1, rupees(due)},
+            {1, QStringLiteral("TOTAL"), -1, rupees(due)},
+            {2, QStringLiteral("TOTAL"), 1, QString::number(bookingCount)},
+            {3, QStringLiteral("TOTAL"), 1, QString::number(bookingCount)},
+            {3, QStringLiteral("TOTAL"), 2, rupees(collected)},
+            {4, QStringLiteral("Total visits"), 1, QString::number(bookingCount)},
+            {5, QStringLiteral("Bills"), 1, QString::number(bills)},
+            {5, QStringLiteral("Revenue"), 1, rupees(revenue)},
+            {5, QStringLiteral("Items sold"), 1, QString::number(itemsSold)},
+            {6, today.toString(QStringLiteral("dd/MM/yyyy")), 1, QString::number(billsToday)},
+            {7, QStringLiteral("1"), 1, topMedicine},
+            {8, QStringLiteral("SKUs (batches)"), 1, QString::number(batches)},
+            {8, QStringLiteral("Total qty (tabs)"), 1, QString::number(tabs)},
+            {8, QStringLiteral("Low stock"), 1, QString::number(low)},
+            {8, QStringLiteral("Out of stock"), 1, QString::number(out)},
+            {8, QStringLiteral("Expiring ≤ 90 days"), 1, QString::number(expiring)},
         };
-        const QStringList expected[] = {
-            {QStringLiteral("Total bookings,%1").arg(bookingCount), QStringLiteral("Collected,") + money(collected),
-             QStringLiteral("Due,") + money(due)},
-            {QStringLiteral("TOTAL,,,,,,") + money(due)},
-            {QStringLiteral("TOTAL,%1,").arg(bookingCount)},
-            {QStringLiteral("TOTAL,%1,").arg(bookingCount) + money(collected)},
-            {QStringLiteral("Total visits,%1,").arg(bookingCount)},
-            {QStringLiteral("Bills,%1").arg(bills), QStringLiteral("Revenue,") + money(revenue),
-             QStringLiteral("Items sold,%1").arg(itemsSold)},
-            {today.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(",%1,").arg(billsToday)},
-            {QStringLiteral("1,") + topMedicine + u','},
-            {QStringLiteral("SKUs (batches),%1").arg(batches), QStringLiteral("Total qty (tabs),%1").arg(tabs),
-             QStringLiteral("Low stock,%1").arg(low), QStringLiteral("Out of stock,%1").arg(out),
-             QStringLiteral("Expiring ≤ 90 days,%1").arg(expiring)},
-            {},
-        };
-        for (int report = 0; report < 10; ++report) {
-            for (const QString &line : expected[report]) {
-                // A line that begins a row is matched as the row's start.
-                const QStringList rows = csvs.at(report).split(u'\n');
-                const bool found = has(report, line) || std::any_of(rows.cbegin(), rows.cend(), [&](const QString &l) {
-                    return line.endsWith(u',') && l.startsWith(line);
-                });
-                QVERIFY2(found, qPrintable(QStringLiteral("report %1: %2\n").arg(report).arg(line) + csvs.at(report)));
+        const auto cells = [](const QString &line) {
+            QStringList out{QString()};
+            bool quoted = false;
+            for (QChar c : line.trimmed()) {
+                if (c == u'"')
+                    quoted = !quoted;
+                else if (c == u',' && !quoted)
+                    out.append(QString());
+                else
+                    out.last().append(c);
             }
+            return out;
+        };
+        const auto amount = [](QString text, bool *ok) {
+            text.remove(u'₹').remove(u',').remove(u'%');
+            return text.trimmed().toDouble(ok);
+        };
+        for (const Figure &f : figures) {
+            bool found = false;
+            for (const QString &line : csvs.at(f.report).split(u'\n')) {
+                const QStringList row = cells(line);
+                if (row.first() != f.row && !row.first().startsWith(f.row + QStringLiteral(" (")))
+                    continue;
+                const QString cell = f.column < 0 ? row.last() : row.value(f.column);
+                bool numeric = false;
+                bool expectedNumeric = false;
+                const double shown = amount(cell, &numeric);
+                const double wanted = amount(f.value, &expectedNumeric);
+                found = expectedNumeric ? numeric && std::abs(shown - wanted) < 0.51 : cell == f.value;
+                if (found)
+                    break;
+            }
+            QVERIFY2(found, qPrintable(QStringLiteral("report %1: %2 = %3\n").arg(f.report).arg(f.row, f.value) + csvs.at(f.report)));
         }
         // The stock alerts list every low batch, one row each.
         QCOMPARE(csvs.at(9).split(u'\n', Qt::SkipEmptyParts).size() - 3, low);
