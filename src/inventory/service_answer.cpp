@@ -2,6 +2,7 @@
 
 #include "api_service.h"
 #include "json_read.h"
+#include "write_outcome.h"
 
 #include <QJsonArray>
 
@@ -17,12 +18,16 @@ std::optional<ApiException> failureOf(const QJsonObject &answer, const QString &
 {
     if (Json::isSuccess(answer))
         return std::nullopt;
+    // An answer that neither says done nor refused may follow a stored write.
+    if (WriteOutcomes::of(answer) == WriteOutcome::Unknown)
+        return malformed();
     const QJsonValue message = answer.value(QStringLiteral("message"));
     if (message.isString())
         return ApiException(message.toString());
     if (message.isUndefined() || message.isNull())
         return ApiException(fallback);
-    return malformed();
+    // "success" false says it was not done, whatever the message holds.
+    return ApiException(malformed().message, std::nullopt, ApiException::Outcome::Refused);
 }
 
 Future<QJsonObject> checked(const QJsonObject &answer)

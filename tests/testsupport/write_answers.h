@@ -1,0 +1,87 @@
+#pragma once
+
+#include "fake_backend.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QtTest>
+
+/// The ways a backend answers a write, for the tables of the view tests,
+/// and the clerk's ways of trying to leave a dialog while it saves.
+namespace WriteAnswers
+{
+
+/// What the view must make of an answer.
+enum class Expect { done, refused, unknown };
+
+/// The refusal's text in `addRows`.
+inline const QString kRefusal = QStringLiteral("Refused by the server");
+
+/// The client's time-out while the tests' "no answer in time" row runs: the
+/// backend answers only after it.
+constexpr int kTimeoutMs = 600;
+
+inline FakeBackend::Reply page(int status, const QByteArray &body)
+{
+    FakeBackend::Reply r;
+    r.status = status;
+    r.contentType = QByteArray("text/html; charset=UTF-8");
+    r.body = body;
+    return r;
+}
+
+/// Adds the rows, with the columns "reply" (FakeBackend::Reply) and "expect"
+/// (int, an Expect). `doneJson` is the backend's answer to a stored write;
+/// every other way but the refusal stores it too and then answers badly.
+inline void addRows(const QByteArray &doneJson)
+{
+    QTest::addColumn<FakeBackend::Reply>("reply");
+    QTest::addColumn<int>("expect");
+    QByteArray asText = doneJson;
+    asText.replace(R"("success":true)", R"("success":"true")");
+    FakeBackend::Reply dropped;
+    dropped.drop = true;
+    FakeBackend::Reply late = FakeBackend::Reply::json(doneJson);
+    late.delayMs = kTimeoutMs * 3;
+
+    QTest::newRow("done") << FakeBackend::Reply::json(doneJson) << int(Expect::done);
+    QTest::newRow("refused") << FakeBackend::Reply::json(
+        QByteArray(R"({"success":false,"message":")") + kRefusal.toUtf8() + "\"}") << int(Expect::refused);
+    QTest::newRow("PHP warning before the stored JSON")
+        << page(200, "<br />\n<b>Warning</b>:  Undefined array key \"note\" in <b>/api/app/x.php</b> on line "
+                     "<b>12</b><br />\n" + doneJson)
+        << int(Expect::unknown);
+    QTest::newRow("success as a text") << FakeBackend::Reply::json(asText) << int(Expect::unknown);
+    QTest::newRow("dropped after storing") << dropped << int(Expect::unknown);
+    QTest::newRow("no answer in time") << late << int(Expect::unknown);
+    QTest::newRow("500 HTML page after storing")
+        << page(500, "<html><head><title>500 Internal Server Error</title></head><body><h1>Internal Server "
+                     "Error</h1></body></html>")
+        << int(Expect::unknown);
+}
+
+/// Esc to the focused widget, a click on the window behind, the close button.
+/// True when the dialog is still open after all three.
+inline bool triesToLeaveFail(QDialog *dialog)
+{
+    QPointer<QDialog> d(dialog);
+    QWidget *focus = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    if (!d || !d->isVisible())
+        return false;
+    if (QWidget *window = d->parentWidget() ? d->parentWidget()->window() : nullptr) {
+        if (auto *barrier = window->findChild<QWidget *>(QStringLiteral("outsideClickBarrier")))
+            QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(3, 3));
+    }
+    QCoreApplication::processEvents();
+    if (!d || !d->isVisible())
+        return false;
+    d->close();
+    QCoreApplication::processEvents();
+    return d && d->isVisible();
+}
+
+} // namespace WriteAnswers
+
+Q_DECLARE_METATYPE(FakeBackend::Reply)
