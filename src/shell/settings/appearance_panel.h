@@ -7,6 +7,7 @@ class QGridLayout;
 class TapCard;
 class ThemeProvider;
 class ToggleSwitch;
+class WriteSender;
 
 /// The "Appearance" page of the settings: the light and dark cards, the
 /// "Dark Mode" switch, and the five invoice design cards. The theme and the
@@ -32,6 +33,7 @@ private:
     void _layoutDesigns();
 
     ThemeProvider &_theme;
+    WriteSender *_designSender = nullptr;
     TapCard *_light = nullptr;
     TapCard *_dark = nullptr;
     ToggleSwitch *_darkSwitch = nullptr;
