@@ -329,9 +329,11 @@ std::variant<QJsonObject, ApiException> ApiService::handleResponse(const Answer 
             QTimer::singleShot(0, this, [callback] { callback(); });
         }
         const QJsonValue message = obj.value(QStringLiteral("message"));
+        ApiException refused
+            = ApiException::withFallback(message.isString() ? message.toString() : QString(), kSomethingWrong, status);
         // The backend's own JSON: it answered, whatever the status.
-        return ApiException(
-            message.isString() ? message.toString() : kSomethingWrong, status, ApiException::Outcome::Refused);
+        refused.outcome = ApiException::Outcome::Refused;
+        return refused;
     }
     return ApiException(kInvalidResponse, status);
 }
