@@ -5,6 +5,7 @@
 #include "auth_provider.h"
 #include "booking_form_opener.h"
 #include "busy_spinner.h"
+#include "choice_chip.h"
 #include "clock.h"
 #include "dashboard_screen.h"
 #include "formats.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -141,6 +143,11 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
         Glyph::refresh, c.onSurface, QStringLiteral("Refresh dashboard"), QStringLiteral("refreshDashboard"), _body);
     refresh->setFocusPolicy(Qt::StrongFocus);
     connect(refresh, &QToolButton::clicked, this, &DashboardHome::reload);
+    // The home has no field that holds the focus, so the key works wherever
+    // the focus is in the window; one section is shown at a time.
+    auto *reloadKey = new QShortcut(QKeySequence::Refresh, this);
+    reloadKey->setContext(Qt::WindowShortcut);
+    connect(reloadKey, &QShortcut::activated, this, &DashboardHome::reload);
     header->addWidget(refresh, 0, Qt::AlignTop);
     column->addLayout(header);
     _retryBar = new RetryBar(_body);
@@ -247,10 +254,8 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
     const std::pair<const char *, BookingFilter> chipSpecs[] = { { "chipToday", BookingFilter::today },
         { "chipTomorrow", BookingFilter::tomorrow }, { "chipThisWeek", BookingFilter::thisWeek } };
     for (const auto &[name, filter] : chipSpecs) {
-        auto *chip = new QPushButton(bookingFilterLabel(filter), quick);
+        auto *chip = new ChoiceChip(bookingFilterLabel(filter), quick);
         chip->setObjectName(QLatin1String(name));
-        chip->setCheckable(true);
-        chip->setAutoDefault(false);
         chip->setProperty("variant", QStringLiteral("outlined"));
         const BookingFilter f = filter;
         connect(chip, &QPushButton::clicked, this, [this, f] { _setFilter(f); });
