@@ -2,20 +2,34 @@
 
 #include "api_service.h"
 #include "json_read.h"
+#include "write_outcome.h"
 
 namespace
 {
 
 const QString kAddFailed = QStringLiteral("Failed to add patient");
 
-/// A refusal in an answer that otherwise passed the client: "success" given
-/// and not true. An answer without the key (an empty body) is taken as done.
+/// The failure in an answer that otherwise passed the client: a refusal for
+/// "success" false, one of unknown outcome when "success" is no boolean (the
+/// change may have been made). An empty body reads as {"success": true}.
 std::optional<ApiException> refusal(const QJsonObject &answer, const QString &fallback)
 {
-    if (!answer.contains(QStringLiteral("success")) || Json::isSuccess(answer))
-        return std::nullopt;
-    const QJsonValue message = answer.value(QStringLiteral("message"));
-    return ApiException(message.isString() && !message.toString().isEmpty() ? message.toString() : fallback);
+    std::optional<ApiException> failure = WriteOutcomes::failureOf(answer, fallback);
+    if (failure && failure->isUnknownOutcome())
+        return ApiException::unknown(fallback);
+    return failure;
+}
+
+/// A failed look-up before anything was written: sending again is safe.
+Future<PaginatedPatients> nothingWrittenOnFailure(const Future<PaginatedPatients> &lookup)
+{
+    Future<PaginatedPatients> out;
+    lookup.then(
+        nullptr, [out](const PaginatedPatients &page) mutable { out.resolve(page); },
+        [out](const ApiException &e) mutable {
+            out.reject(ApiException(e.message, e.statusCode, ApiException::Outcome::Refused));
+        });
+    return out;
 }
 
 } // namespace
@@ -78,7 +92,7 @@ Future<QJsonObject> PatientService::addPatient(
     const QString m = normalizeMobile(mobile);
     const QString wanted = name.trimmed().toLower();
     const PatientService self;
-    return getPatients(pharmacyId, m, 10, 0)
+    return nothingWrittenOnFailure(getPatients(pharmacyId, m, 10, 0))
         .map([self, m, wanted, name, pharmacyId, details](const PaginatedPatients &page) {
             for (const PatientModel &p : page.patients) {
                 if (normalizeMobile(p.mobileNumber()) == m && p.patientName().trimmed().toLower() == wanted)
@@ -87,16 +101,16 @@ Future<QJsonObject> PatientService::addPatient(
             }
             return self.searchOrCreate(m, name, pharmacyId)
                 .map([self, m, name, pharmacyId, details](const QJsonObject &answer) {
+                    if (auto failure = refusal(answer, kAddFailed))
+                        return Future<QJsonObject>::failed(*failure);
+                    // A done answer without a usable patient may still have created one.
                     const QJsonValue patient = answer.value(QStringLiteral("patient"));
-                    if (!Json::isSuccess(answer) || !patient.isObject()) {
-                        const QJsonValue message = answer.value(QStringLiteral("message"));
-                        return Future<QJsonObject>::failed(ApiException(
-                            message.isString() && !message.toString().isEmpty() ? message.toString() : kAddFailed));
-                    }
+                    if (!patient.isObject())
+                        return Future<QJsonObject>::failed(ApiException::unknown(kAddFailed));
                     // A "created" patient without a usable id cannot be billed or booked.
                     const int id = Json::toInt(patient.toObject().value(QStringLiteral("patient_id")));
                     if (id <= 0)
-                        return Future<QJsonObject>::failed(ApiException(kAddFailed));
+                        return Future<QJsonObject>::failed(ApiException::unknown(kAddFailed));
                     const QJsonObject result { { QStringLiteral("success"), true },
                         { QStringLiteral("patient_id"), id } };
                     if (!details.any())
