@@ -347,7 +347,7 @@ void BookingDetailPanel::_sendStatus(int bookingId, const QString &status)
     if (!id || _busy)
         return;
     WriteSender::Steps steps;
-    steps.doneText = [status](const QJsonObject &) { return QStringLiteral("Booking %1 successfully").arg(status); };
+    steps.doneText = [status](const QJsonObject &) -> QString { return QStringLiteral("Booking %1 successfully").arg(status); };
     // The state holder reloads the list itself after an unknown outcome.
     _statusSender->send(QByteArray::number(bookingId) + ' ' + status.toUtf8(),
         [this, bookingId, status, pharmacyId = *id] { return _bookings.updateStatus(bookingId, pharmacyId, status); },
@@ -364,7 +364,7 @@ void BookingDetailPanel::_updatePayment(const BookingModel &b)
         const QString paymentStatus = payment->paymentStatus;
         const double paid = payment->paidAmount;
         WriteSender::Steps steps;
-        steps.doneText = [](const QJsonObject &) { return QStringLiteral("Payment updated"); };
+        steps.doneText = [](const QJsonObject &) -> QString { return QStringLiteral("Payment updated"); };
         _paymentSender->send(QByteArray::number(bookingId) + ' ' + paymentStatus.toUtf8() + ' ' + QByteArray::number(paid),
             [this, bookingId, paymentStatus, paid, pharmacyId = *id] {
                 return _bookings.updatePayment(bookingId, paymentStatus, pharmacyId, paid);
@@ -399,7 +399,7 @@ void BookingDetailPanel::_sendDelete(int bookingId)
     if (!id || _busy)
         return;
     WriteSender::Steps steps;
-    steps.doneText = [](const QJsonObject &) { return QStringLiteral("Booking deleted"); };
+    steps.doneText = [](const QJsonObject &) -> QString { return QStringLiteral("Booking deleted"); };
     steps.done = [this](const QJsonObject &) {
         if (_onClose)
             _onClose();
@@ -514,7 +514,7 @@ void BookingDetailPanel::_bookSameSlot(const BookingModel &b, const QDate &day)
                     body.insert(QStringLiteral("consultation_fee"), *b.consultationFee);
                 QPointer<BookingProvider> bookings(&_bookings);
                 WriteSender::Steps steps;
-                steps.doneText = [](const QJsonObject &created) {
+                steps.doneText = [](const QJsonObject &created) -> QString {
                     return QStringLiteral("Rebooked! ") + Json::textForm(created.value(QStringLiteral("booking_code")));
                 };
                 steps.reload = [bookings, pharmacyId] {

@@ -214,7 +214,7 @@ void AddSlotsDialog::_submit()
     const QByteArray request
         = QStringList { date, QString::number(minutes), start, end }.join(QLatin1Char(' ')).toUtf8();
     WriteSender::Steps steps;
-    steps.doneText = [](const QJsonObject &) { return tr("Slots created successfully!"); };
+    steps.doneText = [](const QJsonObject &) -> QString { return tr("Slots created successfully!"); };
     steps.done = [this](const QJsonObject &) { accept(); };
     steps.refused = [this](const ApiException &e) { showError(this, tr("Failed to create slots: %1").arg(e.message)); };
     // The slot lists behind the dialog show whether the slots were made.

@@ -524,7 +524,7 @@ void DoctorDetailPanel::_sendSlotDelete()
         return;
     const int doctorId = _doctor.doctorId;
     WriteSender::Steps steps;
-    steps.doneText = [](const QJsonObject &) { return tr("Slots deleted"); };
+    steps.doneText = [](const QJsonObject &) -> QString { return tr("Slots deleted"); };
     steps.done = [this](const QJsonObject &) { reloadSlots(); };
     // The picked slots stay picked; a load keeps only those still listed as free.
     steps.unknown = [this] {
@@ -560,7 +560,7 @@ void DoctorDetailPanel::_sendDeactivate()
         return;
     const int doctorId = _doctor.doctorId;
     WriteSender::Steps steps;
-    steps.doneText = [](const QJsonObject &) { return tr("Doctor deactivated"); };
+    steps.doneText = [](const QJsonObject &) -> QString { return tr("Doctor deactivated"); };
     steps.done = [this](const QJsonObject &) { emit doctorDeactivated(); };
     // The state holder reloads the doctor list itself, after a done or an unknown outcome.
     _doctorDeleter->send(QByteArray::number(doctorId),

@@ -298,7 +298,7 @@ void DoctorFormDialog::_save()
                                    .toUtf8();
     const int pid = *pharmacyId;
     WriteSender::Steps steps;
-    steps.doneText = [editing = editedId.has_value()](const QJsonObject &) {
+    steps.doneText = [editing = editedId.has_value()](const QJsonObject &) -> QString {
         return editing ? tr("Doctor updated successfully") : tr("Doctor added successfully");
     };
     steps.done = [this](const QJsonObject &answer) {

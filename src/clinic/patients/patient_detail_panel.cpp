@@ -404,7 +404,7 @@ void PatientDetailPanel::_sendDelete()
         return;
     const int patientId = _patient.patientId();
     WriteSender::Steps steps;
-    steps.doneText = [](const QJsonObject &) { return tr("Patient deleted"); };
+    steps.doneText = [](const QJsonObject &) -> QString { return tr("Patient deleted"); };
     steps.done = [this](const QJsonObject &) {
         // The panel stays disabled: its patient is gone.
         _setDeleting(true);

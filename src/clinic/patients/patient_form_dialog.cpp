@@ -330,19 +330,20 @@ void PatientFormDialog::_save()
     const QString mobile = values.mobile.trimmed();
     const PatientDetails details = patientFormDetails(values);
     const int pid = *pharmacyId;
-    const std::optional<int> editedId = isEdit() ? std::optional<int>(_patient->patientId()) : std::nullopt;
-    QStringList key { QString::number(editedId.value_or(0)), name, mobile, details.address.value_or(QString()),
+    const bool editing = isEdit();
+    const int id = editing ? _patient->patientId() : 0;
+    QStringList key { QString::number(id), name, mobile, details.address.value_or(QString()),
         details.age ? QString::number(*details.age) : QString(), details.gender.value_or(QString()),
         details.bloodGroup.value_or(QString()) };
     WriteSender::Steps steps;
-    steps.doneText = [editing = editedId.has_value()](const QJsonObject &) {
+    steps.doneText = [editing](const QJsonObject &) -> QString {
         return editing ? tr("Patient updated") : tr("Patient added successfully");
     };
     steps.done = [this](const QJsonObject &answer) {
         _savedId = answer.value(QStringLiteral("patient_id")).toInt();
         accept();
     };
-    if (!editedId) {
+    if (!editing) {
         // The register reloads itself, before it answers and after an unknown outcome.
         _sender->send(key.join(QChar(0x1F)).toUtf8(),
             [name, mobile, pid, details] {
@@ -356,7 +357,6 @@ void PatientFormDialog::_save()
             steps);
         return;
     }
-    const int id = *editedId;
     QPointer<PatientProvider> provider(&AppContext::instance().provider<PatientProvider>());
     // The changed record shows in the register, whatever the answer was.
     steps.unknown = [provider, pid] {
