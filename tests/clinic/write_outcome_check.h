@@ -53,6 +53,9 @@ struct Path {
     std::function<int()> reloads;
     /// The form as the clerk left it, still there.
     std::function<bool()> formKept;
+    /// After "Send again" was chosen: the view's own steps before the request goes, if any.
+    std::function<void()> afterSendAgain;
+    /// Empty when the view leaves the success message to its caller.
     QString doneToast;
     QString refusalToast;
     QString unknownToast;
@@ -74,7 +77,7 @@ inline bool check(WriteAnswers::Expect expect, const Path &p, int reloadsBefore)
         return fail("not exactly one request");
     switch (expect) {
     case WriteAnswers::Expect::done:
-        if (!QTest::qWaitFor([&] { return toasts().contains(p.doneToast); }))
+        if (!p.doneToast.isEmpty() && !QTest::qWaitFor([&] { return toasts().contains(p.doneToast); }))
             return fail("no success toast");
         return true;
     case WriteAnswers::Expect::refused:
@@ -116,6 +119,8 @@ inline bool check(WriteAnswers::Expect expect, const Path &p, int reloadsBefore)
     if (!QTest::qWaitFor([] { return sendAgainQuestion() != nullptr; }))
         return fail("no question on the third press");
     sendAgainQuestion()->findChild<QPushButton *>(QStringLiteral("confirmButton"))->click();
+    if (p.afterSendAgain)
+        p.afterSendAgain();
     if (!QTest::qWaitFor([&] { return p.sent() == 2; }) || !QTest::qWaitFor(p.idle, 8000))
         return fail("a confirmed second try was not sent");
     return true;
