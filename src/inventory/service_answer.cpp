@@ -18,16 +18,15 @@ std::optional<ApiException> failureOf(const QJsonObject &answer, const QString &
 {
     if (Json::isSuccess(answer))
         return std::nullopt;
-    // An answer that neither says done nor refused may follow a stored write.
-    if (WriteOutcomes::of(answer) == WriteOutcome::Unknown)
-        return malformed();
+    // Only "success" false says it was not done; any other answer may follow a stored write.
+    const auto outcome = WriteOutcomes::of(answer) == WriteOutcome::Refused ? ApiException::Outcome::Refused
+                                                                            : ApiException::Outcome::Unknown;
     const QJsonValue message = answer.value(QStringLiteral("message"));
     if (message.isString())
-        return ApiException(message.toString());
+        return ApiException(message.toString(), std::nullopt, outcome);
     if (message.isUndefined() || message.isNull())
-        return ApiException(fallback);
-    // "success" false says it was not done, whatever the message holds.
-    return ApiException(malformed().message, std::nullopt, ApiException::Outcome::Refused);
+        return ApiException(fallback, std::nullopt, outcome);
+    return ApiException(malformed().message, std::nullopt, outcome);
 }
 
 Future<QJsonObject> checked(const QJsonObject &answer)

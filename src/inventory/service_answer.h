@@ -21,10 +21,10 @@ namespace ServiceAnswer
 /// uses for an unreadable answer.
 ApiException malformed();
 
-/// None when "success" is exactly true. A "success" that is not a boolean is
-/// a malformed answer of unknown outcome. Otherwise the refusal to raise: the
+/// None when "success" is exactly true. Otherwise the failure to raise: the
 /// answer's "message" when it is a text, `fallback` when it is missing or
-/// null, and the malformed answer's words when it is of another kind.
+/// null, and a malformed answer when it is of another kind; a refusal when
+/// "success" is false, of unknown outcome when it is not a boolean.
 std::optional<ApiException> failureOf(const QJsonObject &answer, const QString &fallback);
 
 /// The answer itself when it reports success, else its failure ("Request

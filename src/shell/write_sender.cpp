@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 
 QString WriteWording::unknownText() const
@@ -61,9 +62,19 @@ bool WriteSender::eventFilter(QObject *watched, QEvent *event)
 
 Future<bool> WriteSender::askSendAgain()
 {
-    if (!_view)
-        return Future<bool>::resolved(false);
-    return askConfirmation(_view, QStringLiteral("Send again?"), _wording.askAgainText(), QStringLiteral("Send again"));
+    Future<bool> answer;
+    // Opened once the key that sent is handled: a dialog hands an Enter that
+    // its field ignored to its default button, and the question's default
+    // button, "Cancel", would be a child of the dialog by then.
+    QTimer::singleShot(0, this, [this, answer]() mutable {
+        if (!_view) {
+            answer.resolve(false);
+            return;
+        }
+        askConfirmation(_view, QStringLiteral("Send again?"), _wording.askAgainText(), QStringLiteral("Send again"))
+            .then(this, [answer](bool again) mutable { answer.resolve(again); });
+    });
+    return answer;
 }
 
 void WriteSender::send(const QByteArray &request, Start start, Steps steps, Resend resend)

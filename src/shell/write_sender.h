@@ -92,6 +92,9 @@ public:
 
     const WriteWording &wording() const { return _wording; }
 
+    /// The answer for a `start` whose service already checked its answer.
+    static QJsonObject doneAnswer() { return QJsonObject{{QStringLiteral("success"), true}}; }
+
 signals:
     void sendingChanged(bool sending);
     /// After the outcome was handled.

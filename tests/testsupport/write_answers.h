@@ -30,34 +30,51 @@ inline FakeBackend::Reply page(int status, const QByteArray &body)
     return r;
 }
 
-/// Adds the rows, with the columns "reply" (FakeBackend::Reply) and "expect"
-/// (int, an Expect). `doneJson` is the backend's answer to a stored write;
-/// every other way but the refusal stores it too and then answers badly.
-inline void addRows(const QByteArray &doneJson)
+/// One way of answering a write.
+struct Way
 {
-    QTest::addColumn<FakeBackend::Reply>("reply");
-    QTest::addColumn<int>("expect");
+    QByteArray name;
+    FakeBackend::Reply reply;
+    Expect expect;
+};
+
+/// The ways, where `doneJson` is the backend's answer to a stored write;
+/// every way but the refusal stores it too and then answers badly.
+inline QList<Way> ways(const QByteArray &doneJson)
+{
     QByteArray asText = doneJson;
     asText.replace(R"("success":true)", R"("success":"true")");
     FakeBackend::Reply dropped;
     dropped.drop = true;
     FakeBackend::Reply late = FakeBackend::Reply::json(doneJson);
     late.delayMs = kTimeoutMs * 3;
+    return {
+        {"done", FakeBackend::Reply::json(doneJson), Expect::done},
+        {"refused",
+            FakeBackend::Reply::json(QByteArray(R"({"success":false,"message":")") + kRefusal.toUtf8() + "\"}"),
+            Expect::refused},
+        {"PHP warning before the stored JSON",
+            page(200, "<br />\n<b>Warning</b>:  Undefined array key \"note\" in <b>/api/app/x.php</b> on line "
+                      "<b>12</b><br />\n" + doneJson),
+            Expect::unknown},
+        {"success as a text", FakeBackend::Reply::json(asText), Expect::unknown},
+        {"dropped after storing", dropped, Expect::unknown},
+        {"no answer in time", late, Expect::unknown},
+        {"500 HTML page after storing",
+            page(500, "<html><head><title>500 Internal Server Error</title></head><body><h1>Internal Server "
+                      "Error</h1></body></html>"),
+            Expect::unknown},
+    };
+}
 
-    QTest::newRow("done") << FakeBackend::Reply::json(doneJson) << int(Expect::done);
-    QTest::newRow("refused") << FakeBackend::Reply::json(
-        QByteArray(R"({"success":false,"message":")") + kRefusal.toUtf8() + "\"}") << int(Expect::refused);
-    QTest::newRow("PHP warning before the stored JSON")
-        << page(200, "<br />\n<b>Warning</b>:  Undefined array key \"note\" in <b>/api/app/x.php</b> on line "
-                     "<b>12</b><br />\n" + doneJson)
-        << int(Expect::unknown);
-    QTest::newRow("success as a text") << FakeBackend::Reply::json(asText) << int(Expect::unknown);
-    QTest::newRow("dropped after storing") << dropped << int(Expect::unknown);
-    QTest::newRow("no answer in time") << late << int(Expect::unknown);
-    QTest::newRow("500 HTML page after storing")
-        << page(500, "<html><head><title>500 Internal Server Error</title></head><body><h1>Internal Server "
-                     "Error</h1></body></html>")
-        << int(Expect::unknown);
+/// Adds the columns "reply" (FakeBackend::Reply) and "expect" (int, an
+/// Expect) and one row per way.
+inline void addRows(const QByteArray &doneJson)
+{
+    QTest::addColumn<FakeBackend::Reply>("reply");
+    QTest::addColumn<int>("expect");
+    for (const Way &w : ways(doneJson))
+        QTest::newRow(w.name.constData()) << w.reply << int(w.expect);
 }
 
 /// Esc to the focused widget, a click on the window behind, the close button.

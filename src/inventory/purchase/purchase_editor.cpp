@@ -257,10 +257,7 @@ void PurchaseEditor::_loadDistributors()
 
 void PurchaseEditor::_newDistributor()
 {
-    showDistributorFormDialog(this).then(this, [this](bool saved) {
-        if (saved)
-            _loadDistributors();
-    });
+    showDistributorFormDialog(this, std::nullopt, [this] { _loadDistributors(); });
 }
 
 void PurchaseEditor::_chooseDistributor(const QString &name, Qt::CaseSensitivity cs)
