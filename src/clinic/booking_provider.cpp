@@ -2,7 +2,6 @@
 
 #include "booking_poll_merge.h"
 #include "booking_status.h"
-#include "clinic_json.h"
 #include "json_read.h"
 #include "notification_sound_service.h"
 #include "write_outcome.h"

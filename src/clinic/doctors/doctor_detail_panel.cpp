@@ -566,7 +566,7 @@ void DoctorDetailPanel::_sendDeactivate()
     _doctorDeleter->send(QByteArray::number(doctorId),
         [doctorId, pid = *pid] {
             return AppContext::instance().provider<DoctorProvider>().deleteDoctor(doctorId, pid).map(
-                [](const Done &) { return QJsonObject { { QStringLiteral("success"), true } }; });
+                [](const Done &) { return WriteSender::doneAnswer(); });
         },
         steps);
 }

@@ -416,7 +416,7 @@ void PatientDetailPanel::_sendDelete()
             return AppContext::instance()
                 .provider<PatientProvider>()
                 .deletePatient(patientId, pid)
-                .map([](const Done &) { return QJsonObject { { QStringLiteral("success"), true } }; });
+                .map([](const Done &) { return WriteSender::doneAnswer(); });
         },
         steps);
 }
