@@ -232,6 +232,36 @@ private slots:
         QVERIFY(check(Expect(expect), p, loads));
     }
 
+    void paymentChange_eachAnswer_data() { WriteAnswers::addRows(QByteArray(R"({"success":true})")); }
+    void paymentChange_eachAnswer()
+    {
+        QFETCH(FakeBackend::Reply, reply);
+        QFETCH(int, expect);
+        QPointer<BookingDetailPanel> panel = openPanel();
+        QVERIFY(panel);
+        s->backend.on("POST", "/update_booking.php", reply);
+        const int loads = listLoads();
+        Path p;
+        // The payment dialog closes before anything is sent; the send-again question, when due, follows it.
+        p.press = [panel] {
+            panel->runAction(QStringLiteral("payment"));
+            QWidget *dialog = waitForWindow<QWidget>(QStringLiteral("paymentDialog"));
+            QVERIFY(dialog);
+            dialog->findChild<QLineEdit *>(QStringLiteral("paidAmount"))->setText(QStringLiteral("0"));
+            QVERIFY(clickIn("paymentDialog", "savePayment"));
+        };
+        p.sent = [this] { return s->count("/update_booking.php"); };
+        p.idle = [panel] { return !panel->isBusy(); };
+        p.reloads = [this] { return listLoads(); };
+        p.formKept = [panel] { return bool(panel); };
+        p.doneToast = QStringLiteral("Payment updated");
+        p.refusalToast = WriteAnswers::kRefusal;
+        p.unknownToast = QStringLiteral("No clear answer from the server: the payment may have been saved. Check the "
+                                        "bookings list before updating it again.");
+        p.press();
+        QVERIFY(check(Expect(expect), p, loads));
+    }
+
     void deleteBooking_eachAnswer_data() { WriteAnswers::addRows(QByteArray(R"({"success":true})")); }
     void deleteBooking_eachAnswer()
     {

@@ -131,6 +131,32 @@ private slots:
         }
     }
 
+    void editDoctor_eachAnswer_data() { WriteAnswers::addRows(QByteArray(R"({"success":true})")); }
+    void editDoctor_eachAnswer()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(int, expect);
+        desk->backend.on("POST", kDoctors, reply);
+        desk->backend.on("GET", kDoctors, doctorsReply({ doctorJson(4, QStringLiteral("Mehta")) }));
+        showDoctorFormDialog(&desk->window, mehta());
+        QPointer<DoctorFormDialog> d = waitForDialog<DoctorFormDialog>("doctorFormDialog");
+        QVERIFY(d);
+        child<QLineEdit>(d, "qualField")->setText(QStringLiteral("MD"));
+        const int reloads = count(desk->backend, kDoctors, "GET");
+        Path p;
+        p.press = [d] { QTest::mouseClick(child<QPushButton>(d, "saveButton"), Qt::LeftButton); };
+        p.sent = [this] { return count(desk->backend, kDoctors, "POST"); };
+        p.idle = [d] { return !d || !d->isSaving(); };
+        p.reloads = [this] { return count(desk->backend, kDoctors, "GET"); };
+        p.formKept = [d] { return d && d->isVisible() && child<QLineEdit>(d, "qualField")->text() == "MD"; };
+        p.doneToast = QStringLiteral("Doctor updated successfully");
+        p.refusalToast = WriteAnswers::kRefusal;
+        p.unknownToast = QStringLiteral("No clear answer from the server: the changes may have been saved. Check the "
+                                        "doctor's details before saving again.");
+        p.press();
+        QVERIFY(check(Expect(expect), p, reloads));
+    }
+
     void addSlots_eachAnswer_data() { WriteAnswers::addRows(QByteArray(R"({"success":true,"message":"Created 4"})")); }
     void addSlots_eachAnswer()
     {
