@@ -300,9 +300,8 @@ Future<QJsonObject> BookingProvider::_change(const Future<QJsonObject> &answer, 
 Future<QJsonObject> BookingProvider::_changeThenReload(
     const Future<QJsonObject> &answer, int pharmacyId, const QString &failureText)
 {
-    return _change(answer, pharmacyId, failureText, failureText, [this, pharmacyId](const QJsonObject &o) {
-        return load(pharmacyId).map([o](const Done &) { return o; });
-    });
+    return _change(answer, pharmacyId, failureText, failureText,
+        [this, pharmacyId](const QJsonObject &o) { return load(pharmacyId).map([o](const Done &) { return o; }); });
 }
 
 Future<QJsonObject> BookingProvider::updatePayment(

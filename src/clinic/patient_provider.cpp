@@ -130,9 +130,8 @@ Future<int> PatientProvider::addPatient(
                 }
                 load(pharmacyId).then(this, [result, id](const Done &) mutable { result.resolve(id); });
             },
-            [this, generation, pharmacyId, result](const ApiException &e) mutable {
-                _reloadThenFail(e, generation, pharmacyId, result);
-            });
+            [this, generation, pharmacyId, result](
+                const ApiException &e) mutable { _reloadThenFail(e, generation, pharmacyId, result); });
     return result;
 }
 
@@ -150,9 +149,8 @@ Future<Done> PatientProvider::deletePatient(int patientId, int pharmacyId)
                 }
                 load(pharmacyId).then(this, [result](const Done &) mutable { result.resolve(Done {}); });
             },
-            [this, generation, pharmacyId, result](const ApiException &e) mutable {
-                _reloadThenFail(e, generation, pharmacyId, result);
-            });
+            [this, generation, pharmacyId, result](
+                const ApiException &e) mutable { _reloadThenFail(e, generation, pharmacyId, result); });
     return result;
 }
 

@@ -371,7 +371,8 @@ private slots:
                                         << "Slot taken";
         QTest::newRow("status refused, no message")
             << "status" << refusedSilently << int(refused) << "Status change rejected" << QString();
-        QTest::newRow("status failed") << "status" << down << int(refused) << "Failed to update status" << "Down";
+        QTest::newRow("status failed") << "status" << down << int(refused) << "Failed to update status"
+                                       << "Down";
         QTest::newRow("status success as text") << "status" << successAsText << int(unknown) << QString() << QString();
         QTest::newRow("status dropped") << "status" << dropped << int(unknown) << QString() << QString();
         for (const char *change : { "payment", "reschedule", "delete" }) {

@@ -12,8 +12,8 @@
 
 using namespace BookingViewTest;
 using WriteAnswers::Expect;
-using WriteOutcomeCheck::Path;
 using WriteOutcomeCheck::check;
+using WriteOutcomeCheck::Path;
 
 namespace
 {
@@ -52,9 +52,9 @@ class TestBookingWrites : public QObject
         form->selectSlot(71);
         return form;
     }
-    QPointer<BookingDetailPanel> openPanel()
+    QPointer<BookingDetailPanel> openPanel(const QJsonObject &booking = bookingJson(1, "pending"))
     {
-        s->backend.on("GET", "/bookings.php", bookingsReply({ bookingJson(1, "pending") }, 1));
+        s->backend.on("GET", "/bookings.php", bookingsReply({ booking }, 1));
         Future<Done> loaded = s->bookings().load(12);
         if (!settle(loaded))
             return nullptr;
@@ -86,7 +86,10 @@ private slots:
         ApiService::instance().setTimeoutsForTesting(30000, 180000);
     }
 
-    void createBooking_eachAnswer_data() { WriteAnswers::addRows(QByteArray(R"({"success":true,"booking_code":"BK-7"})")); }
+    void createBooking_eachAnswer_data()
+    {
+        WriteAnswers::addRows(QByteArray(R"({"success":true,"booking_code":"BK-7"})"));
+    }
     void createBooking_eachAnswer()
     {
         QFETCH(FakeBackend::Reply, reply);
@@ -193,7 +196,7 @@ private slots:
         p.reloads = [this] { return listLoads(); };
         p.formKept = [d] {
             return d && d->isVisible() && d->selectedIds() == QList<int> { 11 }
-                && d->newDate() == std::optional<QDate>(QDate(2025, 3, 2));
+            && d->newDate() == std::optional<QDate>(QDate(2025, 3, 2));
         };
         p.doneToast = QStringLiteral("1 appointment moved");
         p.refusalToast = WriteAnswers::kRefusal;
@@ -258,6 +261,41 @@ private slots:
         p.refusalToast = WriteAnswers::kRefusal;
         p.unknownToast = QStringLiteral("No clear answer from the server: the payment may have been saved. Check the "
                                         "bookings list before updating it again.");
+        p.press();
+        QVERIFY(check(Expect(expect), p, loads));
+    }
+
+    void rebookSameSlot_eachAnswer_data()
+    {
+        WriteAnswers::addRows(QByteArray(R"({"success":true,"booking_code":"BK-9"})"));
+    }
+    void rebookSameSlot_eachAnswer()
+    {
+        QFETCH(FakeBackend::Reply, reply);
+        QFETCH(int, expect);
+        const QString today = key(QDate::currentDate());
+        QJsonObject cancelled = bookingJson(1, "cancelled", 4, 3, today);
+        cancelled.insert("slot_id", 71);
+        QPointer<BookingDetailPanel> panel = openPanel(cancelled);
+        QVERIFY(panel);
+        s->backend.on("POST", "/slots.php", slotsReply({ slotJson(71, today, "09:00", false, 3) }));
+        s->backend.on("POST", "/patients.php", ok({ { "patient", QJsonObject { { "patient_id", 9 } } } }));
+        s->backend.on("POST", "/add_booking.php", reply);
+        const int loads = listLoads();
+        Path p;
+        // "Rebook same slot?" comes first every time; the send-again question, when due, after it.
+        p.press = [panel] {
+            panel->rebook();
+            QVERIFY(clickIn("bookingQuestion", "confirmButton"));
+        };
+        p.sent = [this] { return s->count("/add_booking.php"); };
+        p.idle = [panel] { return !panel->isBusy(); };
+        p.reloads = [this] { return listLoads(); };
+        p.formKept = [panel] { return bool(panel); };
+        p.doneToast = QStringLiteral("Rebooked! BK-9");
+        p.refusalToast = WriteAnswers::kRefusal + QStringLiteral(" — pick another slot");
+        p.unknownToast = QStringLiteral("No clear answer from the server: the booking may have been saved. Check the "
+                                        "bookings list before booking it again.");
         p.press();
         QVERIFY(check(Expect(expect), p, loads));
     }

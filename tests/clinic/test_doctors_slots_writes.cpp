@@ -120,8 +120,8 @@ private slots:
         p.formKept = [d] { return d && d->isVisible() && child<QLineEdit>(d, "nameField")->text() == "Asha Rao"; };
         p.doneToast = QStringLiteral("Doctor added successfully");
         p.refusalToast = WriteAnswers::kRefusal;
-        p.unknownToast = QStringLiteral(
-            "No clear answer from the server: the doctor may have been added. Check the doctors list before adding again.");
+        p.unknownToast = QStringLiteral("No clear answer from the server: the doctor may have been added. Check the "
+                                        "doctors list before adding again.");
         p.press();
         QVERIFY(check(Expect(expect), p, reloads));
         if (Expect(expect) == Expect::done) {
@@ -207,7 +207,9 @@ private slots:
             first = false;
         };
         p.sent = [this] { return count(desk->backend, kDeleteSlots, "POST"); };
-        p.idle = [panel] { return child<QPushButton>(panel, "deleteSlotsButton")->isEnabled() || !panel->selection().isActive(); };
+        p.idle = [panel] {
+            return child<QPushButton>(panel, "deleteSlotsButton")->isEnabled() || !panel->selection().isActive();
+        };
         p.reloads = [this] { return count(desk->backend, kSlots, "POST"); };
         p.formKept = [panel] { return panel->selection().ids() == QList<int> { 1 }; };
         p.doneToast = QStringLiteral("Slots deleted");
@@ -268,8 +270,8 @@ private slots:
         QVERIFY(WriteAnswers::triesToLeaveFail(d));
         QTRY_VERIFY_WITH_TIMEOUT(!d, 5000);
         QCOMPARE(count(desk->backend, path, "POST"), 1);
-        QTRY_VERIFY(toasts().contains(doctor ? QStringLiteral("Doctor added successfully")
-                                             : QStringLiteral("Slots created successfully!")));
+        QTRY_VERIFY(toasts().contains(
+            doctor ? QStringLiteral("Doctor added successfully") : QStringLiteral("Slots created successfully!")));
         if (!doctor)
             QCOMPARE(reloads, 1);
     }

@@ -183,8 +183,8 @@ private slots:
         QVERIFY(WriteAnswers::triesToLeaveFail(d));
         QTRY_VERIFY_WITH_TIMEOUT(!d, 5000);
         QCOMPARE(sent(path), 1);
-        QTRY_VERIFY(toasts().contains(edit ? QStringLiteral("Patient updated")
-                                           : QStringLiteral("Patient added successfully")));
+        QTRY_VERIFY(
+            toasts().contains(edit ? QStringLiteral("Patient updated") : QStringLiteral("Patient added successfully")));
     }
 };
 

@@ -56,7 +56,6 @@ QFrame *card(QWidget *parent)
     return f;
 }
 
-
 } // namespace
 
 BookingDetailPanel::BookingDetailPanel(int bookingId, std::function<void()> onClose, QWidget *parent)
@@ -347,9 +346,11 @@ void BookingDetailPanel::_sendStatus(int bookingId, const QString &status)
     if (!id || _busy)
         return;
     WriteSender::Steps steps;
-    steps.doneText = [status](const QJsonObject &) -> QString { return QStringLiteral("Booking %1 successfully").arg(status); };
+    steps.doneText
+        = [status](const QJsonObject &) -> QString { return QStringLiteral("Booking %1 successfully").arg(status); };
     // The state holder reloads the list itself after an unknown outcome.
-    _statusSender->send(QByteArray::number(bookingId) + ' ' + status.toUtf8(),
+    _statusSender->send(
+        QByteArray::number(bookingId) + ' ' + status.toUtf8(),
         [this, bookingId, status, pharmacyId = *id] { return _bookings.updateStatus(bookingId, pharmacyId, status); },
         steps);
 }
@@ -365,7 +366,8 @@ void BookingDetailPanel::_updatePayment(const BookingModel &b)
         const double paid = payment->paidAmount;
         WriteSender::Steps steps;
         steps.doneText = [](const QJsonObject &) -> QString { return QStringLiteral("Payment updated"); };
-        _paymentSender->send(QByteArray::number(bookingId) + ' ' + paymentStatus.toUtf8() + ' ' + QByteArray::number(paid),
+        _paymentSender->send(
+            QByteArray::number(bookingId) + ' ' + paymentStatus.toUtf8() + ' ' + QByteArray::number(paid),
             [this, bookingId, paymentStatus, paid, pharmacyId = *id] {
                 return _bookings.updatePayment(bookingId, paymentStatus, pharmacyId, paid);
             },
@@ -404,7 +406,8 @@ void BookingDetailPanel::_sendDelete(int bookingId)
         if (_onClose)
             _onClose();
     };
-    _deleteSender->send(QByteArray::number(bookingId),
+    _deleteSender->send(
+        QByteArray::number(bookingId),
         [this, bookingId, pharmacyId = *id] { return _bookings.deleteBooking(bookingId, pharmacyId); }, steps);
 }
 
@@ -527,7 +530,8 @@ void BookingDetailPanel::_bookSameSlot(const BookingModel &b, const QDate &day)
                 };
                 // The sender holds the panel from here on.
                 _setBusy(false);
-                _rebookSender->send(body.toJson(),
+                _rebookSender->send(
+                    body.toJson(),
                     [body] { return ApiService::instance().post(QStringLiteral("/add_booking.php"), body); }, steps);
             },
             fail);

@@ -851,9 +851,9 @@ void BookingFormDialog::submit()
 
 QByteArray BookingFormDialog::_formRequest() const
 {
-    const QString patient = _patient ? QString::number(_patient->patientId())
-                                     : PatientService::normalizeMobile(_mobile->text().trimmed()) + QLatin1Char(' ')
-            + _name->text().trimmed();
+    const QString patient = _patient
+        ? QString::number(_patient->patientId())
+        : PatientService::normalizeMobile(_mobile->text().trimmed()) + QLatin1Char(' ') + _name->text().trimmed();
     return QStringList { QString::number(_doctor ? _doctor->doctorId : 0), QString::number(_slot ? _slot->slotId : 0),
         BookingCalendar::dateKey(_selectedDate), patient, _status->currentData().toString(),
         _notes->toPlainText().trimmed(), _paid->text().trimmed() }
@@ -996,8 +996,8 @@ void BookingFormDialog::_post(const QByteArray &request, int patientId)
     };
     steps.unknown = [pharmacyId] { AppContext::instance().provider<BookingProvider>().load(pharmacyId); };
     // Asked already, when it was a second try of the same booking.
-    _sender->send(request,
-        [body] { return ApiService::instance().post(QStringLiteral("/add_booking.php"), body); }, steps,
+    _sender->send(
+        request, [body] { return ApiService::instance().post(QStringLiteral("/add_booking.php"), body); }, steps,
         WriteSender::Resend::AlreadyAsked);
 }
 

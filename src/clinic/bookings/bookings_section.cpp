@@ -554,7 +554,8 @@ void BookingsSection::_changeStatusInline(int bookingId, const QString &status)
     WriteSender::Steps steps;
     steps.doneText = [status](const QJsonObject &) -> QString { return QStringLiteral("Booking ") + status; };
     // The state holder reloads the list itself after an unknown outcome.
-    sender->send(QByteArray::number(bookingId) + ' ' + status.toUtf8(),
+    sender->send(
+        QByteArray::number(bookingId) + ' ' + status.toUtf8(),
         [this, bookingId, status, pharmacyId = *id] { return _bookings.updateStatus(bookingId, pharmacyId, status); },
         steps);
 }

@@ -166,8 +166,8 @@ BulkEditDialog::BulkEditDialog(QWidget *parent)
     actions->addWidget(_update);
     layout->addLayout(actions);
     _sender = new WriteSender(this,
-        WriteWording { QStringLiteral("the appointments"), QStringLiteral("moved"),
-            QStringLiteral("the bookings list"), QStringLiteral("moving them"), QStringLiteral("Update failed") });
+        WriteWording { QStringLiteral("the appointments"), QStringLiteral("moved"), QStringLiteral("the bookings list"),
+            QStringLiteral("moving them"), QStringLiteral("Update failed") });
     _sender->holdOpen(this);
     connect(_sender, &WriteSender::sendingChanged, this, [this](bool sending) {
         _submitting = sending;
@@ -458,7 +458,8 @@ void BulkEditDialog::_sendMove(const QList<int> &ids, const QDate &target)
         if (const auto pharmacyId = AppContext::instance().auth().pharmacyId())
             AppContext::instance().provider<BookingProvider>().load(*pharmacyId);
     };
-    _sender->send(_moveRequest(ids, target),
+    _sender->send(
+        _moveRequest(ids, target),
         [body] { return ApiService::instance().post(QStringLiteral("/bulk_update_date.php"), body); }, steps);
 }
 

@@ -292,13 +292,14 @@ void RescheduleDialog::save()
     const QString time = _timeToSend();
     const std::optional<int> slotId = selectedSlotId();
     const int bookingId = _booking.bookingId;
-    const QByteArray request = (date + QLatin1Char(' ') + time + QLatin1Char(' ')
-        + (slotId ? QString::number(*slotId) : QString()))
-                                   .toUtf8();
+    const QByteArray request
+        = (date + QLatin1Char(' ') + time + QLatin1Char(' ') + (slotId ? QString::number(*slotId) : QString()))
+              .toUtf8();
     WriteSender::Steps steps;
     steps.done = [this](const QJsonObject &) { accept(); };
     // The state holder reloads the list before it answers, and after an unknown outcome.
-    _sender->send(request,
+    _sender->send(
+        request,
         [date, time, slotId, bookingId, pharmacyId = *id] {
             return AppContext::instance().provider<BookingProvider>().rescheduleBooking(
                 date, bookingId, time, pharmacyId, slotId);

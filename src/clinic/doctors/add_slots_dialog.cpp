@@ -161,8 +161,8 @@ AddSlotsDialog::AddSlotsDialog(const DoctorModel &doctor, QWidget *parent, std::
     setTabOrder(_end->lineEdit(), _create);
 
     _sender = new WriteSender(this,
-        WriteWording { tr("the slots"), tr("created"), tr("the doctor's slots"), tr("creating them"),
-            tr("Failed to add slots") });
+        WriteWording {
+            tr("the slots"), tr("created"), tr("the doctor's slots"), tr("creating them"), tr("Failed to add slots") });
     _sender->holdOpen(this);
     connect(_sender, &WriteSender::sendingChanged, this, &AddSlotsDialog::_setSubmitting);
 
@@ -219,7 +219,8 @@ void AddSlotsDialog::_submit()
     steps.refused = [this](const ApiException &e) { showError(this, tr("Failed to create slots: %1").arg(e.message)); };
     // The slot lists behind the dialog show whether the slots were made.
     steps.reload = _reloadSlots;
-    _sender->send(request,
+    _sender->send(
+        request,
         [doctorId, pid, date, minutes, start, end] {
             return SlotService().addSlots(doctorId, pid, date, minutes, start, end);
         },

@@ -531,7 +531,8 @@ void DoctorDetailPanel::_sendSlotDelete()
         _loadCurrentSlots();
         _loadExpiredSlots();
     };
-    _slotDeleter->send(slotsRequest(doctorId, ids),
+    _slotDeleter->send(
+        slotsRequest(doctorId, ids),
         [doctorId, pid = *pid, ids] { return SlotService().deleteSlots(doctorId, pid, ids); }, steps);
 }
 
@@ -563,10 +564,12 @@ void DoctorDetailPanel::_sendDeactivate()
     steps.doneText = [](const QJsonObject &) -> QString { return tr("Doctor deactivated"); };
     steps.done = [this](const QJsonObject &) { emit doctorDeactivated(); };
     // The state holder reloads the doctor list itself, after a done or an unknown outcome.
-    _doctorDeleter->send(QByteArray::number(doctorId),
+    _doctorDeleter->send(
+        QByteArray::number(doctorId),
         [doctorId, pid = *pid] {
-            return AppContext::instance().provider<DoctorProvider>().deleteDoctor(doctorId, pid).map(
-                [](const Done &) { return WriteSender::doneAnswer(); });
+            return AppContext::instance().provider<DoctorProvider>().deleteDoctor(doctorId, pid).map([](const Done &) {
+                return WriteSender::doneAnswer();
+            });
         },
         steps);
 }

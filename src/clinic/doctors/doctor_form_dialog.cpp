@@ -203,9 +203,9 @@ DoctorFormDialog::DoctorFormDialog(const std::optional<DoctorModel> &doctor, QWi
 
     _sender = new WriteSender(this,
         doctor ? WriteWording { tr("the changes"), tr("saved"), tr("the doctor's details"), tr("saving"),
-                     tr("Failed to save doctor") }
-               : WriteWording { tr("the doctor"), tr("added"), tr("the doctors list"), tr("adding"),
-                     tr("Failed to save doctor") });
+            tr("Failed to save doctor") }
+               : WriteWording {
+                   tr("the doctor"), tr("added"), tr("the doctors list"), tr("adding"), tr("Failed to save doctor") });
     _sender->holdOpen(this);
     connect(_sender, &WriteSender::sendingChanged, this, &DoctorFormDialog::_setSaving);
 
@@ -306,15 +306,18 @@ void DoctorFormDialog::_save()
         accept();
     };
     // The state holder reloads the list itself, before it answers and after an unknown outcome.
-    _sender->send(request, [draft, editedId, pid] {
-        DoctorProvider &doctors = AppContext::instance().provider<DoctorProvider>();
-        const Future<int> saved = editedId
-            ? doctors.updateDoctor(*editedId, draft, pid).map([id = *editedId](const Done &) { return id; })
-            : doctors.addDoctor(draft, pid);
-        return saved.map([](const int &id) {
-            return QJsonObject { { QStringLiteral("success"), true }, { QStringLiteral("doctor_id"), id } };
-        });
-    }, steps);
+    _sender->send(
+        request,
+        [draft, editedId, pid] {
+            DoctorProvider &doctors = AppContext::instance().provider<DoctorProvider>();
+            const Future<int> saved = editedId
+                ? doctors.updateDoctor(*editedId, draft, pid).map([id = *editedId](const Done &) { return id; })
+                : doctors.addDoctor(draft, pid);
+            return saved.map([](const int &id) {
+                return QJsonObject { { QStringLiteral("success"), true }, { QStringLiteral("doctor_id"), id } };
+            });
+        },
+        steps);
 }
 
 Future<std::optional<int>> showDoctorFormDialog(QWidget *parent, const std::optional<DoctorModel> &doctor)

@@ -169,8 +169,8 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
 
     connect(_edit, &QPushButton::clicked, this, &PatientDetailPanel::_onEdit);
     _deleter = new WriteSender(this,
-        WriteWording { tr("the patient"), tr("deleted"), tr("the patient list"), tr("deleting"),
-            tr("Failed to delete patient") });
+        WriteWording {
+            tr("the patient"), tr("deleted"), tr("the patient list"), tr("deleting"), tr("Failed to delete patient") });
     connect(_deleter, &WriteSender::sendingChanged, this, &PatientDetailPanel::_setDeleting);
     connect(_delete, &QPushButton::clicked, this, &PatientDetailPanel::_confirmDelete);
 }
@@ -411,7 +411,8 @@ void PatientDetailPanel::_sendDelete()
         emit deleted();
     };
     // The register reloads itself, after a done delete and after an unknown outcome.
-    _deleter->send(QByteArray::number(patientId),
+    _deleter->send(
+        QByteArray::number(patientId),
         [patientId, pid = *pharmacyId] {
             return AppContext::instance()
                 .provider<PatientProvider>()

@@ -255,9 +255,9 @@ PatientFormDialog::PatientFormDialog(const std::optional<PatientModel> &patient,
         [this](int index) { _bloodGroup = _bloodBox->itemData(index).toString(); });
     _sender = new WriteSender(this,
         isEdit() ? WriteWording { tr("the changes"), tr("saved"), tr("the patient's details"), tr("saving"),
-                       tr("Failed to save patient") }
+            tr("Failed to save patient") }
                  : WriteWording { tr("the patient"), tr("added"), tr("the patient list"), tr("adding"),
-                       tr("Failed to save patient") });
+                     tr("Failed to save patient") });
     _sender->holdOpen(this);
     connect(_sender, &WriteSender::sendingChanged, this, &PatientFormDialog::_setSaving);
     connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -345,13 +345,15 @@ void PatientFormDialog::_save()
     };
     if (!editing) {
         // The register reloads itself, before it answers and after an unknown outcome.
-        _sender->send(key.join(QChar(0x1F)).toUtf8(),
+        _sender->send(
+            key.join(QChar(0x1F)).toUtf8(),
             [name, mobile, pid, details] {
                 return AppContext::instance()
                     .provider<PatientProvider>()
                     .addPatient(name, mobile, pid, details)
                     .map([](const int &id) {
-                        return QJsonObject { { QStringLiteral("success"), true }, { QStringLiteral("patient_id"), id } };
+                        return QJsonObject { { QStringLiteral("success"), true },
+                            { QStringLiteral("patient_id"), id } };
                     });
             },
             steps);
@@ -363,14 +365,18 @@ void PatientFormDialog::_save()
         if (provider)
             provider->load(pid);
     };
-    _sender->send(key.join(QChar(0x1F)).toUtf8(),
+    _sender->send(
+        key.join(QChar(0x1F)).toUtf8(),
         [id, name, mobile, pid, details, provider] {
-            return PatientService().updatePatient(id, name, mobile, pid, details).map([provider, pid, id](const QJsonObject &) {
-                const QJsonObject done { { QStringLiteral("success"), true }, { QStringLiteral("patient_id"), id } };
-                if (!provider)
-                    return Future<QJsonObject>::resolved(done);
-                return provider->load(pid).map([done](const Done &) { return done; });
-            });
+            return PatientService()
+                .updatePatient(id, name, mobile, pid, details)
+                .map([provider, pid, id](const QJsonObject &) {
+                    const QJsonObject done { { QStringLiteral("success"), true },
+                        { QStringLiteral("patient_id"), id } };
+                    if (!provider)
+                        return Future<QJsonObject>::resolved(done);
+                    return provider->load(pid).map([done](const Done &) { return done; });
+                });
         },
         steps);
 }
