@@ -30,6 +30,9 @@ public:
 
     bool isSaving() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void _save();
     void _setSaving(bool saving);

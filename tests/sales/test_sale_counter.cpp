@@ -30,11 +30,11 @@ private slots:
         QVERIFY(!child<QLabel>(&section, "saleCountLabel")->isVisible());
         QVERIFY(c.context.provider<MobileLinkProvider>().hasSaleScanHandler());
 
-        // F9 with only blank rows neither saves nor complains...
+        // F9 with only blank rows saves nothing and says why...
         pressF9(child<QLineEdit>(editor, "customerField"));
-        QTest::qWait(50);
+        QTRY_COMPARE(toastTexts(), QStringList { QStringLiteral("Add at least one medicine from stock") });
         QVERIFY(!QApplication::activeModalWidget());
-        QVERIFY(toastTexts().isEmpty());
+        QVERIFY(c.salesRequests("create").isEmpty());
         // ...while the same key from the same field asks to confirm once a row holds a batch.
         searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
         QTRY_COMPARE(editor->rowAt(0).stockId, 7);
@@ -439,15 +439,46 @@ private slots:
             QVERIFY(!child<QLabel>(row, "amountLabel")->text().startsWith(QLatin1String("Only")));
         }
         QVERIFY(editor->hasOverQty());
+        // Every row of that batch says by how much the batch falls short.
+        for (int i = 0; i < 2; ++i) {
+            QLabel *amount = child<QLabel>(rowEditors(editor).at(i), "amountLabel");
+            QCOMPARE(amount->text(), QStringLiteral("15 tabs over the stock of this batch"));
+            QVERIFY(amount->styleSheet().contains(QLatin1String("#EF4444")));
+        }
         QVERIFY(!child<QPushButton>(&section, "saveButton")->isEnabled());
         QVERIFY(child<QLabel>(&section, "saleCountLabel")->styleSheet().contains(QLatin1String("#EF4444")));
+        // F9 says why the sale cannot be saved instead of doing nothing.
         pressF9(child<QLineEdit>(editor, "discountField"));
-        QTest::qWait(50);
+        QTRY_VERIFY(toastTexts().contains(QStringLiteral("Quantity exceeds stock in one or more rows")));
         QVERIFY(!QApplication::activeModalWidget());
         // One row over on its own shows its warning.
         child<QToolButton>(rowEditors(editor).at(0), "qtyPlus")->click();
         QCOMPARE(child<QLabel>(rowEditors(editor).at(0), "amountLabel")->text(),
                  QStringLiteral("Only 25 tabs (2 strips + 5 tabs) available!"));
+    }
+
+    void clearingAMedicine_keepsTheFocusInTheSale_andDropsTheOldAmount()
+    {
+        Counter c;
+        SalesSection section;
+        section.resize(1100, 800);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        SaleEditor *editor = section.editor();
+        SaleRowEditor *row = rowEditors(editor).at(0);
+        searchAndPick(c, row, QStringLiteral("para"));
+        QTRY_COMPARE(editor->rowAt(0).stockId, 7);
+        QLabel *amount = child<QLabel>(row, "amountLabel");
+        QVERIFY(amount->text() != QStringLiteral("₹0.00"));
+        // By keyboard: Tab reaches the ✕, Space presses it, and the ✕ hides itself.
+        auto *clear = child<QToolButton>(row, "clearMedicineButton");
+        clear->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(clear, Qt::Key_Space);
+        QCOMPARE(editor->rowAt(0).stockId, 0);
+        QVERIFY(!clear->isVisible());
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(row, "medicineField"));
+        QCOMPARE(amount->text(), QStringLiteral("₹0.00"));
+        QCOMPARE(child<QLabel>(editor, "totalLabel")->text(), QStringLiteral("Total ₹0.00"));
     }
 
     void failedCreate_keepsTheForm_data()
@@ -461,15 +492,14 @@ private slots:
         QTest::newRow("server error") << FakeBackend::Reply::json(QByteArray(R"({"message":"Database busy"})"), 500)
                                       << "Database busy" << false;
         const QString noAnswer = QStringLiteral(
-            "The server did not answer; the sale may have been saved. Check History before saving again.");
+            "No clear answer from the server: the sale may have been saved. Check History before saving again.");
         FakeBackend::Reply dropped;
         dropped.drop = true;
         QTest::newRow("connection dropped") << dropped << noAnswer << true;
         FakeBackend::Reply slow = FakeBackend::Reply::json(QByteArray(R"({"success":true,"invoice_id":5})"));
         slow.delayMs = 4000;
         QTest::newRow("timed out") << slow << noAnswer << true;
-        const QString unclear = QStringLiteral(
-            "The server's answer could not be read; the sale may have been saved. Check History before saving again.");
+        const QString unclear = noAnswer;
         QTest::newRow("unreadable body") << FakeBackend::Reply::json(QByteArray("<html>Service Unavailable"))
                                          << unclear << true;
         QTest::newRow("warning before the JSON")
@@ -482,6 +512,11 @@ private slots:
         QTest::newRow("success as text")
             << FakeBackend::Reply::json(QByteArray(R"({"success":"true","message":"Sale saved","invoice_id":5})"))
             << unclear << true;
+        FakeBackend::Reply page;
+        page.status = 500;
+        page.contentType = QByteArray("text/html");
+        page.body = "<html><body><h1>500 Internal Server Error</h1></body></html>";
+        QTest::newRow("500 HTML page after storing") << page << unclear << true;
     }
     void failedCreate_keepsTheForm()
     {
@@ -536,21 +571,60 @@ private slots:
             pressF9(field);
             QTRY_VERIFY(QApplication::activeModalWidget());
             QWidget *ask = QApplication::activeModalWidget();
-            QCOMPARE(ask->objectName(), QStringLiteral("saveAgainDialog"));
+            QCOMPARE(ask->objectName(), QStringLiteral("confirmQuestion"));
             QTRY_COMPARE(QApplication::activeWindow(), ask);
             QTest::keyClick(QApplication::focusWidget(), key);
             QTRY_VERIFY(!QApplication::activeModalWidget());
             QTRY_VERIFY(!editor->isBusy());
             QCOMPARE(c.salesRequests("create").size(), 1);
         }
-        // Only a deliberate "Save again", then the usual confirmation, sends it.
+        // Only a deliberate "Send again", then the usual confirmation, sends it.
         pressF9(field);
         QTRY_VERIFY(QApplication::activeModalWidget());
         answerConfirm(true);
-        QApplication::activeModalWidget()->findChild<QPushButton *>(QStringLiteral("saveAgainButton"))->click();
+        QApplication::activeModalWidget()->findChild<QPushButton *>(QStringLiteral("confirmButton"))->click();
         QTRY_COMPARE(c.salesRequests("create").size(), 2);
         QCOMPARE(c.salesRequests("create").at(1).body, c.salesRequests("create").at(0).body);
         QTRY_VERIFY(!editor->isBusy());
+    }
+
+    void sectionClosedWhileSaving_stillTellsTheOutcome_data()
+    {
+        QTest::addColumn<FakeBackend::Reply>("reply");
+        QTest::addColumn<QString>("toast");
+        FakeBackend::Reply done
+            = FakeBackend::Reply::json(QByteArray(R"({"success":true,"invoice_no":"S-102","invoice_id":5})"));
+        done.delayMs = 300;
+        FakeBackend::Reply dropped;
+        dropped.drop = true;
+        dropped.delayMs = 300;
+        QTest::newRow("saved") << done << QStringLiteral("Sale S-102 saved!");
+        QTest::newRow("no answer") << dropped
+                                   << QStringLiteral("No clear answer from the server: the sale may have been "
+                                                     "saved. Check History before saving again.");
+    }
+    void sectionClosedWhileSaving_stillTellsTheOutcome()
+    {
+        QFETCH(FakeBackend::Reply, reply);
+        QFETCH(QString, toast);
+        Counter c;
+        QWidget window;
+        window.resize(1100, 800);
+        auto *section = new SalesSection(&window);
+        section->resize(1100, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        SaleEditor *editor = section->editor();
+        searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
+        QTRY_COMPARE(editor->rowAt(0).stockId, 7);
+        c.backend.queue("POST", QStringLiteral("/sales.php"), reply);
+        answerConfirm(true);
+        child<QPushButton>(section, "saveButton")->click();
+        QTRY_COMPARE(c.salesRequests("create").size(), 1);
+        QVERIFY(editor->isSaving());
+        delete section; // the clerk went to another section
+        QTRY_VERIFY2(toastTexts().contains(toast), qPrintable(toastTexts().join(QLatin1Char('|'))));
+        QCOMPARE(c.salesRequests("create").size(), 1);
     }
 
     void changedSaleAfterAnUnclearAnswer_savesWithoutTheQuestion()

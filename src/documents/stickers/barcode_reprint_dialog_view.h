@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reprint_rows.h"
 #include "sticker_label.h"
 
 #include <QDialog>
@@ -20,6 +21,7 @@ class QStackedWidget;
 class QStandardItemModel;
 class QTableView;
 class QWidget;
+class WriteSender;
 
 /// "Reprint Barcodes": stickers for stock already on the shelves, listed by
 /// a stock search or by one stored purchase bill. Rows without a code get one,
@@ -52,6 +54,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// What the listed rows are: the mode decides, since bill lines carry "stock_id" too.
+    ReprintRows::Kind _kind() const { return _purchases ? ReprintRows::Kind::BillLine : ReprintRows::Kind::StockRow; }
     void _setMode(bool purchases);
     void _search();
     void _onBillChanged();
@@ -78,6 +82,7 @@ private:
     bool _loading = false;
     bool _searched = false;
     bool _printing = false;
+    WriteSender *_sender = nullptr;
     bool _downloading = false;
     QTimer _billDebounce;
     QString _pendingBillText;

@@ -16,9 +16,11 @@
 #include "link_scan.h"
 #include "material_icons.h"
 #include "mobile_link_provider.h"
+#include "number_field.h"
 #include "platform.h"
 #include "purchase_row.h"
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -37,8 +39,7 @@
 namespace
 {
 
-const QString kNoAnswer = QStringLiteral("The server did not answer; the bill may have been stored. "
-                                         "Check the bills list before saving again.");
+const QString kDiscountTooLarge = QStringLiteral("Bill discount cannot be more than 100%");
 
 StickerDialogHook &stickerHook()
 {
@@ -78,6 +79,19 @@ struct PurchaseEditor::SaveRequest {
     QString origInvoiceNo;
     QString origMerchantName;
     QList<int> origPurchaseIds;
+
+    /// What identifies the bill as sent: the same key is the same bill.
+    QByteArray key() const
+    {
+        QByteArray k = (editing ? "update\x1F" : "add\x1F") + distributorName.toUtf8() + '\x1F' + invoiceNo.toUtf8()
+                       + '\x1F' + purchaseDate.toUtf8() + '\x1F' + origInvoiceNo.toUtf8() + '\x1F'
+                       + origMerchantName.toUtf8() + '\x1F';
+        for (int id : origPurchaseIds)
+            k += QByteArray::number(id) + ',';
+        for (const OrderedJson &item : items)
+            k += '\x1F' + item.toJson();
+        return k;
+    }
 };
 
 void PurchaseEditor::setStickerDialogHook(StickerDialogHook hook)
@@ -90,15 +104,23 @@ PurchaseEditor::PurchaseEditor(QWidget *parent)
     , _invoiceDate(today())
 {
     setObjectName(QStringLiteral("purchaseEditor"));
+    _sender = new WriteSender(this,
+        { QStringLiteral("the bill"), QStringLiteral("stored"), QStringLiteral("Purchase Bills"),
+            QStringLiteral("saving"), QStringLiteral("Save failed") });
+    connect(_sender, &WriteSender::sendingChanged, this, [this](bool sending) {
+        _saving = sending;
+        emit changed();
+    });
     _build();
     addRow();
 }
 
 PurchaseEditor::~PurchaseEditor()
 {
-    AppContext &ctx = AppContext::instance();
-    if (ctx.hasProvider<MobileLinkProvider>())
-        ctx.provider<MobileLinkProvider>().clearPurchaseScanHandler(this);
+    // A kept editor goes with the window's state holders, when the context is already gone.
+    AppContext *ctx = AppContext::installed();
+    if (ctx && ctx->hasProvider<MobileLinkProvider>())
+        ctx->provider<MobileLinkProvider>().clearPurchaseScanHandler(this);
 }
 
 void PurchaseEditor::_build()
@@ -160,7 +182,8 @@ void PurchaseEditor::_build()
         QStringLiteral("New distributor"), QStringLiteral("newDistributorButton"), distBox);
     connect(newDist, &QToolButton::clicked, this, &PurchaseEditor::_newDistributor);
     distLine->addWidget(newDist);
-    fields->addWidget(labelled(QStringLiteral("Distributor *"), distBox, card), 3);
+    // Not marked required: a bill without a distributor is saved under "Purchase".
+    fields->addWidget(labelled(QStringLiteral("Distributor"), distBox, card), 3);
 
     _invoiceNoField = new QLineEdit(card);
     _invoiceNoField->setObjectName(QStringLiteral("invoiceNoField"));
@@ -182,7 +205,7 @@ void PurchaseEditor::_build()
     _billDiscField->setObjectName(QStringLiteral("billDiscountField"));
     _billDiscField->setAccessibleName(QStringLiteral("Bill Discount %"));
     _billDiscField->setPlaceholderText(QStringLiteral("e.g. 5"));
-    _billDiscField->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    NumberField::install(_billDiscField, 2, 100, [this] { showInfo(this, kDiscountTooLarge); });
     connect(_billDiscField, &QLineEdit::textEdited, this, [this] {
         _recalc();
         emit changed();
@@ -191,7 +214,8 @@ void PurchaseEditor::_build()
     cardLayout->addLayout(fields);
     col->addWidget(card);
 
-    connect(_invoiceNoField, &QLineEdit::returnPressed, _dateField, [this] { _dateField->setFocus(); });
+    for (QWidget *w : std::initializer_list<QWidget *> { _distributorChoice, _invoiceNoField, _dateField, _billDiscField })
+        w->installEventFilter(this);
     setTabOrder(_distributorChoice, _invoiceNoField);
     setTabOrder(_invoiceNoField, _dateField);
     setTabOrder(_dateField, _billDiscField);
@@ -222,13 +246,32 @@ void PurchaseEditor::showEvent(QShowEvent *event)
         AppContext &ctx = AppContext::instance();
         if (ctx.hasProvider<MobileLinkProvider>()) {
             QPointer<PurchaseEditor> self(this);
+            // Scans reach the editor whenever it exists, also while the section shows another page
+            // (a save moves to Stock Control): the clerk scanning the next bill loses none.
             ctx.provider<MobileLinkProvider>().setPurchaseScanHandler(this, [self](const LinkScan &scan) {
-                if (self && self->isVisible())
+                if (self)
                     self->onPhoneScan(scan.barcode, scan.qty);
             });
         }
         _loadDistributors();
     });
+}
+
+bool PurchaseEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const QList<QWidget *> header { _distributorChoice, _invoiceNoField, _dateField, _billDiscField };
+        const int at = static_cast<int>(header.indexOf(qobject_cast<QWidget *>(watched)));
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && at >= 0) {
+            if (at + 1 < header.size())
+                header.at(at + 1)->setFocus(Qt::TabFocusReason);
+            else if (!_cards.empty())
+                _cards.front()->focusName();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PurchaseEditor::keyPressEvent(QKeyEvent *event)
@@ -347,7 +390,8 @@ double PurchaseEditor::totalAmount() const
 {
     const double d = _billDiscount();
     const double sub = subtotalAmount();
-    return d > 0 ? sub * (1 - d / 100) : sub;
+    // Above 100 % is refused at the save; the running total never goes below nothing meanwhile.
+    return d > 0 ? sub * (1 - std::min(d, 100.0) / 100) : sub;
 }
 
 int PurchaseEditor::totalQty() const
@@ -552,8 +596,11 @@ Future<Done> PurchaseEditor::_lookupRowBarcode(PurchaseRow *target)
                 [this, row, report](const QList<StockBatch> &batches) {
                     // A row removed meanwhile is not written into.
                     const bool filled = _holds(row.data()) && PurchaseFill::fromHistory(*row, batches);
-                    if (filled)
+                    if (filled) {
                         _recalc();
+                        // The section's header shows the new amount like after any other change.
+                        emit changed();
+                    }
                     report(filled ? QStringLiteral("history") : QString());
                 },
                 [report](const ApiException &) { report(QString()); });
@@ -774,6 +821,11 @@ void PurchaseEditor::save()
         return;
     }
 
+    // A draft or an old bill can bring a discount the field would refuse; it never makes a negative total.
+    if (_billDiscount() > 100) {
+        showError(this, kDiscountTooLarge);
+        return;
+    }
     PurchaseSummary summary = PurchaseSummary::of(_rowPointers(), _billDiscField->text());
     summary.distributor = _distributor ? _distributor->name : QString();
     summary.invoiceNo = _invoiceNoField->text().trimmed();
@@ -809,6 +861,26 @@ void PurchaseEditor::save()
     _confirming = true;
     _setLocked(true);
     emit changed();
+    if (!_sender->wouldAsk(request.key())) {
+        _confirm(summary, request);
+        return;
+    }
+    // The same bill got no clear answer before and may be stored: it goes
+    // again only when the clerk says so.
+    _sender->askSendAgain().then(this, [this, summary, request](bool again) {
+        if (again) {
+            _confirm(summary, request);
+            return;
+        }
+        _confirming = false;
+        _setLocked(false);
+        emit changed();
+        _flushQueuedScans();
+    });
+}
+
+void PurchaseEditor::_confirm(const PurchaseSummary &summary, const SaveRequest &request)
+{
     auto *dialog = new PurchaseSummaryDialog(summary, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
@@ -827,67 +899,72 @@ void PurchaseEditor::save()
 
 void PurchaseEditor::_send(const SaveRequest &confirmed)
 {
-    _saving = true;
-    emit changed();
     QPointer<PurchaseEditor> self(this);
-    const auto post = [self](SaveRequest request) {
-        const QString merchant
-            = request.distributorName.isEmpty() ? QStringLiteral("Purchase") : request.distributorName;
-        InventoryService service;
-        const Future<QJsonObject> sent = request.editing
-            ? service.updatePurchaseBill(request.items, request.invoiceNo, merchant, request.origInvoiceNo,
-                request.origMerchantName, request.origPurchaseIds, request.purchaseDate)
-            : service.quickAdd(request.items, request.invoiceNo, merchant, request.purchaseDate);
-        // The request goes out even when the editor closed meanwhile; only
-        // what follows needs the editor.
-        sent.then(
-            nullptr,
-            [self, request](const QJsonObject &answer) {
-                if (self)
-                    self->_finishSave(request, answer);
-            },
-            [self](const ApiException &e) {
-                if (!self)
-                    return;
-                // Without an answer the bill may have been stored: never
-                // resend by itself, and say where to look.
-                showError(self, e.statusCode ? e.message : kNoAnswer);
-                self->_endSave();
-            });
+    // The request goes out, and its outcome is told, even when the editor
+    // closes meanwhile; only what follows needs the editor.
+    const auto start = [self, confirmed] {
+        const auto post = [](const SaveRequest &request) {
+            const QString merchant
+                = request.distributorName.isEmpty() ? QStringLiteral("Purchase") : request.distributorName;
+            InventoryService service;
+            return request.editing
+                ? service.updatePurchaseBill(request.items, request.invoiceNo, merchant, request.origInvoiceNo,
+                    request.origMerchantName, request.origPurchaseIds, request.purchaseDate)
+                : service.quickAdd(request.items, request.invoiceNo, merchant, request.purchaseDate);
+        };
+        if (confirmed.distributorName.isEmpty())
+            return post(confirmed);
+        Future<QJsonObject> sent;
+        DistributorService()
+            .ensure(confirmed.distributorName)
+            .then(
+                nullptr,
+                [self, post, confirmed, sent](const EnsuredDistributor &ensured) mutable {
+                    SaveRequest request = confirmed;
+                    if (!ensured.name.trimmed().isEmpty())
+                        request.distributorName = ensured.name;
+                    if (self) {
+                        self->_chooseDistributor(request.distributorName, Qt::CaseSensitive);
+                        self->_showDistributor();
+                    }
+                    post(request).then(
+                        nullptr, [sent](const QJsonObject &a) mutable { sent.resolve(a); },
+                        [sent](const ApiException &e) mutable { sent.reject(e); });
+                },
+                [post, confirmed, sent](const ApiException &) mutable {
+                    post(confirmed).then(
+                        nullptr, [sent](const QJsonObject &a) mutable { sent.resolve(a); },
+                        [sent](const ApiException &e) mutable { sent.reject(e); });
+                });
+        return sent;
     };
-    if (confirmed.distributorName.isEmpty()) {
-        post(confirmed);
-        return;
-    }
-    DistributorService()
-        .ensure(confirmed.distributorName)
-        .then(
-            nullptr,
-            [self, post, confirmed](const EnsuredDistributor &ensured) {
-                SaveRequest request = confirmed;
-                if (!ensured.name.trimmed().isEmpty())
-                    request.distributorName = ensured.name;
-                if (self) {
-                    self->_chooseDistributor(request.distributorName, Qt::CaseSensitive);
-                    self->_showDistributor();
-                }
-                post(request);
-            },
-            [post, confirmed](const ApiException &) { post(confirmed); });
+    const auto billsChanged = [self] {
+        if (self)
+            emit self->mayHaveBeenSaved();
+    };
+    _sender->send(confirmed.key(), start,
+        { .doneText =
+                [confirmed](const QJsonObject &answer) {
+                    const int n = PurchaseFill::importedCount(answer, static_cast<int>(confirmed.items.size()));
+                    return confirmed.editing ? QStringLiteral("Bill updated (%1 item(s))").arg(n)
+                                             : QStringLiteral("%1 medicine(s) added to stock!").arg(n);
+                },
+            .done = [this, confirmed](const QJsonObject &answer) { _finishSave(confirmed, answer); },
+            .refused =
+                [this](const ApiException &e) {
+                    showError(this, e.message.isEmpty() ? QStringLiteral("Save failed") : e.message);
+                    _endSave();
+                },
+            .unknown =
+                [this, billsChanged] {
+                    billsChanged();
+                    _endSave();
+                } },
+        WriteSender::Resend::AlreadyAsked);
 }
 
 void PurchaseEditor::_finishSave(const SaveRequest &request, const QJsonObject &answer)
 {
-    if (!Json::isSuccess(answer)) {
-        const QJsonValue m = answer.value(QStringLiteral("message"));
-        showError(this, m.isString() && !m.toString().isEmpty() ? m.toString() : QStringLiteral("Save failed"));
-        _endSave();
-        return;
-    }
-    const int n = PurchaseFill::importedCount(answer, static_cast<int>(request.items.size()));
-    showSuccess(this,
-        request.editing ? QStringLiteral("Bill updated (%1 item(s))").arg(n)
-                        : QStringLiteral("%1 medicine(s) added to stock!").arg(n));
     QList<const PurchaseRow *> stored;
     for (const auto &r : request.snapshot)
         stored.append(r.get());
@@ -902,7 +979,6 @@ void PurchaseEditor::_finishSave(const SaveRequest &request, const QJsonObject &
 
 void PurchaseEditor::_endSave()
 {
-    _saving = false;
     _setLocked(false);
     _recalc();
     emit changed();

@@ -12,6 +12,7 @@
 class BusyButton;
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -41,6 +42,8 @@ public:
 private:
     void _setResults(const QList<StockBatch> &results);
     void _select(int row);
+    /// The typed tabs in strips too, under the field.
+    void _showQtyUnits();
     void _showResults();
     void _submit();
     void _setSaving(bool saving);
@@ -53,6 +56,7 @@ private:
     StockSearchField *_searchField = nullptr;
     QListWidget *_list = nullptr;
     QLineEdit *_qty = nullptr;
+    QLabel *_qtyUnits = nullptr;
     QComboBox *_reason = nullptr;
     QDateEdit *_date = nullptr;
     QPushButton *_cancel = nullptr;

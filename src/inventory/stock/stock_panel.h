@@ -18,6 +18,7 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class StockTableModel;
+class WriteSender;
 
 /// The Stock Control tab's body: every batch with its expiry and quantity,
 /// loaded once and searched and filtered locally as the clerk types, with a
@@ -65,6 +66,7 @@ private:
 
     int _generation = 0;
     bool _loading = true;
+    WriteSender *_codeSender = nullptr;
     std::optional<QString> _error;
 
     StockTableModel *_model = nullptr;
