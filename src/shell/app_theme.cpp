@@ -1,6 +1,7 @@
 #include "app_theme.h"
 
 #include "app_assets.h"
+#include "wheel_guard.h"
 
 #include <QApplication>
 
@@ -183,3 +184,14 @@ const AppTheme::Colors &AppTheme::current()
 {
     return g_current;
 }
+
+// Every program with widgets looks up the theme, so the guard rides along
+// with it and no window, dialog or test has to remember to install it.
+namespace
+{
+void installWheelGuard()
+{
+    WheelGuard::install();
+}
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(installWheelGuard)
