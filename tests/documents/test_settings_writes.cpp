@@ -1,5 +1,6 @@
 #include "api_service.h"
 #include "appearance_panel.h"
+#include "bill_printout_provider.h"
 #include "change_password_panel.h"
 #include "documents_registration.h"
 #include "fake_backend.h"
@@ -132,7 +133,8 @@ class TestSettingsWrites : public QObject
             };
             o.form = [panel] { return panel->avatar()->path(); };
         } else {
-            auto *panel = new AppearancePanel(context->provider<ThemeProvider>());
+            auto *panel = new AppearancePanel(
+                context->provider<ThemeProvider>(), context->provider<BillPrintoutProvider>());
             o.view.reset(panel);
             o.press = [panel] {
                 QTest::mouseClick(panel->findChild<TapCard *>(QStringLiteral("designCard5")), Qt::LeftButton);
