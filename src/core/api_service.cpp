@@ -330,8 +330,10 @@ std::variant<QJsonObject, ApiException> ApiService::handleResponse(const Answer 
         }
         const QJsonValue message = obj.value(QStringLiteral("message"));
         // The backend's own JSON: it answered, whatever the status.
-        return ApiException(
-            message.isString() ? message.toString() : kSomethingWrong, status, ApiException::Outcome::Refused);
+        ApiException refused = ApiException::withFallback(
+            message.isString() ? message.toString() : QString(), kSomethingWrong, status);
+        refused.outcome = ApiException::Outcome::Refused;
+        return refused;
     }
     return ApiException(kInvalidResponse, status);
 }

@@ -2,12 +2,14 @@
 
 #include "api_service.h"
 #include "json_read.h"
+#include "read_answer.h"
 #include "write_outcome.h"
 
 namespace
 {
 
 const QString kAddFailed = QStringLiteral("Failed to add patient");
+const QString kUnreadablePage = QStringLiteral("Invalid patient data from server");
 
 /// The failure in an answer that otherwise passed the client: a refusal for
 /// "success" false, one of unknown outcome when "success" is no boolean (the
@@ -17,6 +19,9 @@ std::optional<ApiException> refusal(const QJsonObject &answer, const QString &fa
     std::optional<ApiException> failure = WriteOutcomes::failureOf(answer, fallback);
     if (failure && failure->isUnknownOutcome())
         return ApiException::unknown(fallback);
+    // A message of nothing left to show gives the fallback.
+    if (failure)
+        return ApiException::withFallback(failure->message, fallback);
     return failure;
 }
 
@@ -58,17 +63,31 @@ QString PatientService::normalizeMobile(const QString &text)
 Future<PaginatedPatients> PatientService::getPatients(
     int pharmacyId, const std::optional<QString> &search, int limit, int offset) const
 {
+    return _getPage(pharmacyId, search, limit, offset, true);
+}
+
+Future<PaginatedPatients> PatientService::_getPage(
+    int pharmacyId, const std::optional<QString> &search, int limit, int offset, bool strict) const
+{
     OrderedJson body = OrderedJson::object({ { QStringLiteral("pharmacy_id"), pharmacyId } });
     if (search && !search->isEmpty())
         body.insert(QStringLiteral("search"), *search);
     body.insert(QStringLiteral("limit"), limit);
     body.insert(QStringLiteral("offset"), offset);
-    return _api.post(QStringLiteral("/patients_list.php"), body).map([](const QJsonObject &answer) {
+    return _api.post(QStringLiteral("/patients_list.php"), body).map([offset, strict](const QJsonObject &answer) {
+        const std::optional<ApiException> fault
+            = strict ? ReadAnswer::listFault(answer, QStringLiteral("patients"), kUnreadablePage) : std::nullopt;
+        if (fault)
+            return Future<PaginatedPatients>::failed(*fault);
         QString error;
         auto page = PaginatedPatients::fromJson(answer, &error);
+        if (strict && page && ReadAnswer::pageContradicts(answer, page->patients.size(), page->totalCount, offset)) {
+            error = QStringLiteral("the page contradicts its \"total_count\"");
+            page.reset();
+        }
         if (!page) {
             qDebug().noquote() << "PatientService.getPatients: unreadable answer:" << error;
-            return Future<PaginatedPatients>::failed(ApiException(QStringLiteral("Invalid patient data from server")));
+            return Future<PaginatedPatients>::failed(ApiException(kUnreadablePage));
         }
         return Future<PaginatedPatients>::resolved(*page);
     });
@@ -92,7 +111,8 @@ Future<QJsonObject> PatientService::addPatient(
     const QString m = normalizeMobile(mobile);
     const QString wanted = name.trimmed().toLower();
     const PatientService self;
-    return nothingWrittenOnFailure(getPatients(pharmacyId, m, 10, 0))
+    // Only a hint before the backend's own search by mobile: an answer without a list finds no one.
+    return nothingWrittenOnFailure(_getPage(pharmacyId, m, 10, 0, false))
         .map([self, m, wanted, name, pharmacyId, details](const PaginatedPatients &page) {
             for (const PatientModel &p : page.patients) {
                 if (normalizeMobile(p.mobileNumber()) == m && p.patientName().trimmed().toLower() == wanted)

@@ -22,8 +22,11 @@ std::optional<ApiException> failureOf(const QJsonObject &answer, const QString &
     const auto outcome = WriteOutcomes::of(answer) == WriteOutcome::Refused ? ApiException::Outcome::Refused
                                                                             : ApiException::Outcome::Unknown;
     const QJsonValue message = answer.value(QStringLiteral("message"));
-    if (message.isString())
-        return ApiException(message.toString(), std::nullopt, outcome);
+    if (message.isString()) {
+        ApiException failure = ApiException::withFallback(message.toString(), fallback);
+        failure.outcome = outcome;
+        return failure;
+    }
     if (message.isUndefined() || message.isNull())
         return ApiException(fallback, std::nullopt, outcome);
     return ApiException(malformed().message, std::nullopt, outcome);

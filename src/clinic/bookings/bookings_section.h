@@ -19,6 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
+class RetryBar;
 class WriteSender;
 
 /// The "Bookings" section: the searchable, filtered and paged list beside
@@ -89,6 +90,7 @@ private:
     QLabel *_resultCount = nullptr;
     QStackedWidget *_body = nullptr;
     QLabel *_errorText = nullptr;
+    RetryBar *_retryBar = nullptr;
     BookingListModel *_model = nullptr;
     BookingListView *_list = nullptr;
     QWidget *_footerSpinner = nullptr;
