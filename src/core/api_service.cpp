@@ -329,9 +329,9 @@ std::variant<QJsonObject, ApiException> ApiService::handleResponse(const Answer 
             QTimer::singleShot(0, this, [callback] { callback(); });
         }
         const QJsonValue message = obj.value(QStringLiteral("message"));
+        ApiException refused
+            = ApiException::withFallback(message.isString() ? message.toString() : QString(), kSomethingWrong, status);
         // The backend's own JSON: it answered, whatever the status.
-        ApiException refused = ApiException::withFallback(
-            message.isString() ? message.toString() : QString(), kSomethingWrong, status);
         refused.outcome = ApiException::Outcome::Refused;
         return refused;
     }
