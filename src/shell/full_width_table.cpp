@@ -4,6 +4,7 @@
 #include "full_width_table_delegate.h"
 #include "full_width_table_model.h"
 #include "full_width_table_proxy.h"
+#include "full_width_table_view.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -60,7 +61,7 @@ FullWidthTable::FullWidthTable(QWidget *parent)
     _proxy = new FullWidthTableProxy(this);
     _proxy->setSourceModel(_rows);
 
-    _body = new QTableView(this);
+    _body = new FullWidthTableView(this);
     _body->setObjectName(QStringLiteral("fullWidthTableBody"));
     configureView(_body);
     _bodyDelegate = new FullWidthTableDelegate(_body);
@@ -68,7 +69,7 @@ FullWidthTable::FullWidthTable(QWidget *parent)
     _body->setModel(_proxy);
     _body->viewport()->installEventFilter(this);
 
-    _footerView = new QTableView(this);
+    _footerView = new FullWidthTableView(this);
     _footerView->setObjectName(QStringLiteral("fullWidthTableFooter"));
     _footerView->setAccessibleName(QStringLiteral("Totals"));
     configureView(_footerView);
@@ -139,7 +140,7 @@ void FullWidthTable::setFooter(std::optional<QList<FlexCell>> footer)
     _footer = std::move(footer);
     _footerModel->setRows(_footer ? QList<QList<FlexCell>> { *_footer } : QList<QList<FlexCell>> {});
     _footerView->setVisible(_footer.has_value());
-    _bodyDelegate->setDividerAfterLast(_footer.has_value());
+    _body->setDividerAfterLast(_footer.has_value());
     _buildChildren(_footerView, _footerModel, _footerModel);
     _applyWidths();
     _updateGeometry();

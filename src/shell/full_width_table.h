@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flex_cell.h"
+#include "full_width_table_view.h"
 
 #include <QFrame>
 #include <QList>
@@ -90,6 +91,6 @@ private:
     QAbstractItemModel *_external = nullptr;
     FullWidthTableDelegate *_bodyDelegate = nullptr;
     FullWidthTableDelegate *_footerDelegate = nullptr;
-    QTableView *_body = nullptr;
-    QTableView *_footerView = nullptr;
+    FullWidthTableView *_body = nullptr;
+    FullWidthTableView *_footerView = nullptr;
 };
