@@ -93,10 +93,11 @@ FullWidthTable::FullWidthTable(QWidget *parent)
     connect(_proxy, &QAbstractItemModel::modelReset, this, rebuild);
     connect(_proxy, &QAbstractItemModel::layoutChanged, this, rebuild);
     connect(_proxy, &QAbstractItemModel::rowsInserted, this, rebuild);
-    connect(_proxy, &QAbstractItemModel::modelReset, this, &FullWidthTable::_updateGeometry);
-    connect(_proxy, &QAbstractItemModel::layoutChanged, this, &FullWidthTable::_updateGeometry);
-    connect(_proxy, &QAbstractItemModel::rowsInserted, this, &FullWidthTable::_updateGeometry);
-    connect(_proxy, &QAbstractItemModel::rowsRemoved, this, &FullWidthTable::_updateGeometry);
+    // The view repaints its rows itself; the card only follows a changed height.
+    connect(_proxy, &QAbstractItemModel::modelReset, this, &FullWidthTable::_followRowCount);
+    connect(_proxy, &QAbstractItemModel::layoutChanged, this, &FullWidthTable::_followRowCount);
+    connect(_proxy, &QAbstractItemModel::rowsInserted, this, &FullWidthTable::_followRowCount);
+    connect(_proxy, &QAbstractItemModel::rowsRemoved, this, &FullWidthTable::_followRowCount);
 
     _applyColors();
 }
@@ -250,14 +251,28 @@ void FullWidthTable::_buildChildren(QTableView *view, FullWidthTableModel *model
 
 void FullWidthTable::_updateGeometry()
 {
+    _hintedRows = _hintRows();
     updateGeometry();
     update();
+}
+
+int FullWidthTable::_hintRows() const
+{
+    return std::min(_proxy->rowCount(), kMaxHintRows);
+}
+
+void FullWidthTable::_followRowCount()
+{
+    if (_hintRows() == _hintedRows)
+        return;
+    _hintedRows = _hintRows();
+    updateGeometry();
 }
 
 QSize FullWidthTable::sizeHint() const
 {
     // Compact for short lists; long lists take what the layout gives and scroll.
-    const int rows = std::min(_proxy->rowCount(), 400);
+    const int rows = _hintRows();
     const int height = headerHeight + rows * rowHeight + (_footer ? rowHeight : 0) + 2;
     return QSize(480, height);
 }

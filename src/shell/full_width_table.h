@@ -78,7 +78,11 @@ private:
     void _applyWidths();
     void _buildChildren(QTableView *view, FullWidthTableModel *model, QAbstractItemModel *shown);
     void _updateGeometry();
+    void _followRowCount();
+    int _hintRows() const;
     void _applyColors();
+
+    static constexpr int kMaxHintRows = 400;
 
     QStringList _headers;
     QList<int> _flexes;
@@ -93,4 +97,5 @@ private:
     FullWidthTableDelegate *_footerDelegate = nullptr;
     FullWidthTableView *_body = nullptr;
     FullWidthTableView *_footerView = nullptr;
+    int _hintedRows = -1; // the rows the size hint last counted
 };
