@@ -199,4 +199,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(BenchReportStats)
-#include "test_report_stats_bench.moc"
+#include "bench_booking_stats.moc"
