@@ -146,7 +146,7 @@ int drive(int argc, char *argv[])
             << qRound(bare->firstFrame) << " ms; application first frame "
             << qRound(full->firstFrame) << " ms, login ready " << qRound(full->ready) << " ms\n";
     }
-    const auto figure = [](const QList<double> &v) {
+    const auto figure = [](const QList<double> &v) -> QString {
         return QString::number(median(v), 'f', 1) + QStringLiteral(" ms (worst ")
             + QString::number(*std::max_element(v.begin(), v.end()), 'f', 1) + QStringLiteral(" ms)");
     };
