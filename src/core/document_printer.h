@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
@@ -9,13 +10,22 @@ class QWidget;
 
 /// The system print dialog for a paged document. The document is drawn by
 /// `render` onto the device the dialog prepared (a printer on the desktop).
-/// It returns once the dialog has been dealt with.
+/// It returns once the dialog has been dealt with. The dialog opens on a page
+/// of `pageMillimetres` (width by height), so a roll printer is offered the
+/// roll's width rather than A4.
 class DocumentPrinter
 {
 public:
     enum class Outcome { Printed, Cancelled };
     using Render = std::function<void(QPagedPaintDevice &device)>;
 
+    static QSizeF a4() { return QSizeF(210, 297); }
+
     virtual ~DocumentPrinter() = default;
-    virtual Outcome print(QWidget *parent, const QString &jobName, const Render &render) = 0;
+    virtual Outcome print(QWidget *parent, const QString &jobName, const QSizeF &pageMillimetres,
+        const Render &render) = 0;
+    Outcome print(QWidget *parent, const QString &jobName, const Render &render)
+    {
+        return print(parent, jobName, a4(), render);
+    }
 };

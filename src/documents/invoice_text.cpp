@@ -116,9 +116,9 @@ QString metaLine(const QString &mobileNumber, const QString &gstin, const QStrin
     return parts.join(QStringLiteral("  |  "));
 }
 
-QString fileName(const QString &invoiceNo)
+QString fileName(const QString &invoiceNo, const QString &prefix)
 {
-    QString name = QStringLiteral("invoice_") + invoiceNo;
+    QString name = prefix + invoiceNo;
     for (QChar &c : name) {
         const char16_t u = c.unicode();
         if (u < 0x20 || u == 0x7f || QStringView(u"/\\:*?\"<>|").contains(c))
@@ -130,9 +130,9 @@ QString fileName(const QString &invoiceNo)
     return name + QStringLiteral(".pdf");
 }
 
-QString jobName(const QString &invoiceNo)
+QString jobName(const QString &invoiceNo, const QString &prefix)
 {
-    return QStringLiteral("invoice_") + invoiceNo;
+    return prefix + invoiceNo;
 }
 
 } // namespace InvoiceText

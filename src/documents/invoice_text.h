@@ -36,8 +36,9 @@ QString metaLine(const QString &mobileNumber, const QString &gstin, const QStrin
 /// refuses and control characters replaced by "_", so the bill number can
 /// never point the save dialog into another folder: "INV-7" ->
 /// "invoice_INV-7.pdf", "A/B:7" -> "invoice_A_B_7.pdf".
-QString fileName(const QString &invoiceNo);
-/// "invoice_<number>", the print job's name.
-QString jobName(const QString &invoiceNo);
+/// A receipt passes "receipt_" as `prefix`.
+QString fileName(const QString &invoiceNo, const QString &prefix = QStringLiteral("invoice_"));
+/// "invoice_<number>", the print job's name ("receipt_<number>" for a receipt).
+QString jobName(const QString &invoiceNo, const QString &prefix = QStringLiteral("invoice_"));
 
 } // namespace InvoiceText

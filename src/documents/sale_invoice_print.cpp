@@ -38,11 +38,37 @@ InvoiceData makeData(const SaleInvoice &invoice, const QList<SaleInvoiceItem> &i
     return d;
 }
 
+InvoiceDesign designFor(const InvoiceData &data, const SaleDocumentForm &form)
+{
+    return form.roll ? Receipt::build(data, *form.roll) : Invoice::buildDesign(data, form.templateId);
+}
+
+QString prefixFor(const SaleDocumentForm &form)
+{
+    return form.roll ? QStringLiteral("receipt_") : QStringLiteral("invoice_");
+}
+
 } // namespace
 
 void printSaleInvoice(QWidget *context, const SaleInvoice &invoice, const QList<SaleInvoiceItem> &items,
                       const QString &address, const QString &gstin, const QString &license,
                       const QString &pharmacyName, const QString &pharmacyMobile, int templateId)
+{
+    printSaleDocument(context, invoice, items, address, gstin, license, pharmacyName, pharmacyMobile,
+                      SaleDocumentForm{std::nullopt, templateId});
+}
+
+void downloadSaleInvoice(QWidget *context, const SaleInvoice &invoice, const QList<SaleInvoiceItem> &items,
+                         const QString &address, const QString &gstin, const QString &license,
+                         const QString &pharmacyName, const QString &pharmacyMobile, int templateId)
+{
+    downloadSaleDocument(context, invoice, items, address, gstin, license, pharmacyName, pharmacyMobile,
+                         SaleDocumentForm{std::nullopt, templateId});
+}
+
+void printSaleDocument(QWidget *context, const SaleInvoice &invoice, const QList<SaleInvoiceItem> &items,
+                       const QString &address, const QString &gstin, const QString &license,
+                       const QString &pharmacyName, const QString &pharmacyMobile, const SaleDocumentForm &form)
 {
     QPointer<QWidget> view(context);
     auto fail = [view](const QString &error) {
@@ -54,10 +80,10 @@ void printSaleInvoice(QWidget *context, const SaleInvoice &invoice, const QList<
         // Built once before the dialog opens; each time the dialog asks for
         // the document it is drawn from this same design.
         const InvoiceDesign design =
-            Invoice::buildDesign(makeData(invoice, items, address, gstin, license, pharmacyName, pharmacyMobile),
-                                 templateId);
+            designFor(makeData(invoice, items, address, gstin, license, pharmacyName, pharmacyMobile), form);
+        const QSizeF page = form.roll ? Receipt::pageMillimetres(design) : DocumentPrinter::a4();
         std::optional<QString> renderError;
-        Platform::documentPrinter().print(view, InvoiceText::jobName(invoice.invoiceNo),
+        Platform::documentPrinter().print(view, InvoiceText::jobName(invoice.invoiceNo, prefixFor(form)), page,
                                           [&design, &renderError](QPagedPaintDevice &device) {
                                               if (auto e = Invoice::render(device, design))
                                                   renderError = e;
@@ -71,9 +97,9 @@ void printSaleInvoice(QWidget *context, const SaleInvoice &invoice, const QList<
     }
 }
 
-void downloadSaleInvoice(QWidget *context, const SaleInvoice &invoice, const QList<SaleInvoiceItem> &items,
-                         const QString &address, const QString &gstin, const QString &license,
-                         const QString &pharmacyName, const QString &pharmacyMobile, int templateId)
+void downloadSaleDocument(QWidget *context, const SaleInvoice &invoice, const QList<SaleInvoiceItem> &items,
+                          const QString &address, const QString &gstin, const QString &license,
+                          const QString &pharmacyName, const QString &pharmacyMobile, const SaleDocumentForm &form)
 {
     QPointer<QWidget> view(context);
     auto fail = [view](const QString &error) {
@@ -83,8 +109,7 @@ void downloadSaleInvoice(QWidget *context, const SaleInvoice &invoice, const QLi
     };
     try {
         const InvoiceDesign design =
-            Invoice::buildDesign(makeData(invoice, items, address, gstin, license, pharmacyName, pharmacyMobile),
-                                 templateId);
+            designFor(makeData(invoice, items, address, gstin, license, pharmacyName, pharmacyMobile), form);
         QString error;
         const auto bytes = Invoice::toPdf(design, &error);
         if (!bytes) {
@@ -92,7 +117,8 @@ void downloadSaleInvoice(QWidget *context, const SaleInvoice &invoice, const QLi
             return;
         }
         const auto path = Platform::fileDialogs().saveFile(view, QStringLiteral("Save Invoice PDF"),
-                                                           InvoiceText::fileName(invoice.invoiceNo), QString());
+                                                           InvoiceText::fileName(invoice.invoiceNo, prefixFor(form)),
+                                                           QString());
         if (!path || path->isEmpty())
             return;
         // The write completes before writeFile returns; its outcome arrives on the event loop.

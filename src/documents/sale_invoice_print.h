@@ -1,7 +1,11 @@
 #pragma once
 
+#include "receipt/receipt_design.h"
+
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 struct SaleInvoice;
@@ -26,3 +30,21 @@ void printSaleInvoice(QWidget *context, const SaleInvoice &invoice, const QList<
 void downloadSaleInvoice(QWidget *context, const SaleInvoice &invoice, const QList<SaleInvoiceItem> &items,
                          const QString &address, const QString &gstin, const QString &license,
                          const QString &pharmacyName, const QString &pharmacyMobile, int templateId);
+
+/// What a bill is printed as: a receipt on `roll` when one is given, else the
+/// A4 invoice in design `templateId`.
+struct SaleDocumentForm
+{
+    std::optional<Receipt::Roll> roll;
+    int templateId = 1;
+};
+
+/// `printSaleInvoice` and `downloadSaleInvoice` for either form. A receipt
+/// goes to the print dialog on a page of its roll's width, as the job
+/// "receipt_<number>", and is saved as "receipt_<number>.pdf" of that page size.
+void printSaleDocument(QWidget *context, const SaleInvoice &invoice, const QList<SaleInvoiceItem> &items,
+                       const QString &address, const QString &gstin, const QString &license,
+                       const QString &pharmacyName, const QString &pharmacyMobile, const SaleDocumentForm &form);
+void downloadSaleDocument(QWidget *context, const SaleInvoice &invoice, const QList<SaleInvoiceItem> &items,
+                          const QString &address, const QString &gstin, const QString &license,
+                          const QString &pharmacyName, const QString &pharmacyMobile, const SaleDocumentForm &form);

@@ -52,10 +52,11 @@ public:
 class DesktopDocumentPrinter final : public DocumentPrinter
 {
 public:
-    Outcome print(QWidget *parent, const QString &jobName, const Render &render) override
+    using DocumentPrinter::print;
+    Outcome print(QWidget *parent, const QString &jobName, const QSizeF &pageMillimetres, const Render &render) override
     {
         QPrinter printer(QPrinter::HighResolution);
-        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageSize(QPageSize(pageMillimetres, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
         printer.setDocName(jobName);
         QPrintDialog dialog(&printer, parent);
         dialog.setWindowTitle(jobName);

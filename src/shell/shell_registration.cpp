@@ -1,6 +1,7 @@
 #include "shell_registration.h"
 
 #include "app_context.h"
+#include "bill_printout_provider.h"
 #include "dashboard_home.h"
 #include "settings_section.h"
 #include "theme_provider.h"
@@ -11,6 +12,11 @@ void registerShell(AppContext &context)
 {
     context.registerProvider<ThemeProvider>([](AppContext &) {
         auto *provider = new ThemeProvider;
+        provider->init();
+        return provider;
+    });
+    context.registerProvider<BillPrintoutProvider>([](AppContext &) {
+        auto *provider = new BillPrintoutProvider;
         provider->init();
         return provider;
     });

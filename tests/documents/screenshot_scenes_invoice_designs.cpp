@@ -1,6 +1,7 @@
 #include "invoice_data.h"
 #include "invoice_design.h"
 #include "invoice_fixture.h"
+#include "receipt/receipt_design.h"
 #include "screenshot_registry.h"
 
 #include <QFile>
@@ -32,11 +33,11 @@ InvoiceData sceneBill()
     return d;
 }
 
-/// Page 1 of the bill in design `id`, rasterised as the printer would get it.
-QImage designPage(int id)
+/// Page 1 of the bill in `design`, rasterised as the printer would get it.
+QImage page(const InvoiceDesign &design, int dpi = 110)
 {
     QTemporaryDir dir;
-    const auto bytes = Invoice::toPdf(Invoice::buildDesign(sceneBill(), id));
+    const auto bytes = Invoice::toPdf(design);
     if (!bytes)
         return QImage();
     const QString pdf = dir.filePath(QStringLiteral("invoice.pdf"));
@@ -45,7 +46,7 @@ QImage designPage(int id)
         return QImage();
     file.close();
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("110"), QStringLiteral("-png"),
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
                                          QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                          QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
                                          dir.filePath(QStringLiteral("page"))});
@@ -53,11 +54,19 @@ QImage designPage(int id)
     return QImage(dir.filePath(QStringLiteral("page.png")));
 }
 
+QImage designPage(int id)
+{
+    return page(Invoice::buildDesign(sceneBill(), id));
+}
+
 QImage design1Page() { return designPage(1); }
 QImage design2Page() { return designPage(2); }
 QImage design3Page() { return designPage(3); }
 QImage design4Page() { return designPage(4); }
 QImage design5Page() { return designPage(5); }
+// At a thermal head's resolution, as the roll comes out of the printer.
+QImage receipt80Page() { return page(Receipt::build(sceneBill(), Receipt::Roll::mm80), 203); }
+QImage receipt58Page() { return page(Receipt::build(sceneBill(), Receipt::Roll::mm58), 203); }
 
 } // namespace
 
@@ -66,3 +75,5 @@ VELORA_SCREENSHOT_SCENE("invoice_design_2_classic_mono", design2Page);
 VELORA_SCREENSHOT_SCENE("invoice_design_3_minimal_green", design3Page);
 VELORA_SCREENSHOT_SCENE("invoice_design_4_side_accent", design4Page);
 VELORA_SCREENSHOT_SCENE("invoice_design_5_blue_hero", design5Page);
+VELORA_SCREENSHOT_SCENE("receipt_80mm", receipt80Page);
+VELORA_SCREENSHOT_SCENE("receipt_58mm", receipt58Page);

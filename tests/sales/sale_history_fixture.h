@@ -11,6 +11,7 @@
 #include "api_service.h"
 #include "app_context.h"
 #include "auth_provider.h"
+#include "bill_printout_provider.h"
 #include "fake_backend.h"
 #include "invoice_template_provider.h"
 #include "platform.h"
@@ -153,6 +154,7 @@ public:
         AppContext::setInstance(&context);
         context.registerProvider<InvoiceTemplateProvider>(
             [](AppContext &c) { return new InvoiceTemplateProvider(&c); });
+        context.registerProvider<BillPrintoutProvider>([](AppContext &c) { return new BillPrintoutProvider(&c); });
         context.auth();
         if (!QTest::qWaitFor([this] { return context.auth().status() == AuthStatus::authenticated; }, 5000))
             qWarning("history fixture: the session did not start");

@@ -1,6 +1,7 @@
 #include "sale_history_fixture.h"
 
 #include "history/bill_cancel_confirm_dialog.h"
+#include "bill_printout_provider.h"
 #include "history/bill_detail_dialog.h"
 #include "invoice_data.h"
 #include "invoice_design.h"
@@ -291,6 +292,50 @@ private slots:
         QVERIFY(printed.contains("27ABCDE1234F1Z5"));
         QVERIFY(printed.contains("INV-7"));
         QCOMPARE(printed.simplified(), pdfText(expectedPath).simplified());
+    }
+
+    void printButtons_printTheChosenFormAndOfferTheOther_data()
+    {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("mainJob");
+        QTest::addColumn<int>("mainWidth");
+        QTest::addColumn<QString>("otherText");
+        QTest::addColumn<QString>("otherJob");
+        QTest::addColumn<int>("otherWidth");
+        QTest::newRow("A4 chosen") << int(BillPrintout::a4Invoice) << "invoice_INV-7" << 210 << "Print receipt"
+                                   << "receipt_INV-7" << 80;
+        QTest::newRow("58 mm chosen") << int(BillPrintout::receipt58) << "receipt_INV-7" << 58 << "Print A4 invoice"
+                                      << "invoice_INV-7" << 210;
+        QTest::newRow("80 mm chosen") << int(BillPrintout::receipt80) << "receipt_INV-7" << 80 << "Print A4 invoice"
+                                      << "invoice_INV-7" << 210;
+    }
+    void printButtons_printTheChosenFormAndOfferTheOther()
+    {
+        QFETCH(int, chosen);
+        QFETCH(QString, mainJob);
+        QFETCH(int, mainWidth);
+        QFETCH(QString, otherText);
+        QFETCH(QString, otherJob);
+        QFETCH(int, otherWidth);
+        Session s;
+        s.context.provider<BillPrintoutProvider>().setPrintout(BillPrintout(chosen));
+        s.backend.on("POST", "/sales.php", Reply::json(answer({bill(7, "INV-7")})));
+        auto panel = s.openPanel();
+        auto *dialog = openDetail(s, *panel, 0, detailAnswer(fullBill(7), twoItems()));
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("printBillButton"), Qt::LeftButton);
+        QTRY_COMPARE(s.env.printer.pdfFiles.size(), 1);
+        auto *other = dialog->findChild<QPushButton *>("printOtherFormButton");
+        QVERIFY(other);
+        QCOMPARE(other->text(), otherText);
+        QTest::mouseClick(other, Qt::LeftButton);
+        QTRY_COMPARE(s.env.printer.pdfFiles.size(), 2);
+        QCOMPARE(s.env.printer.jobNames, (QStringList{mainJob, otherJob}));
+        QCOMPARE(qRound(s.env.printer.pages.at(0).width()), mainWidth);
+        QCOMPARE(qRound(s.env.printer.pages.at(1).width()), otherWidth);
+        // Both forms carry the same bill.
+        for (const QString &pdf : s.env.printer.pdfFiles)
+            QVERIFY2(pdfText(pdf).contains("Azithral 250"), qPrintable(pdfText(pdf)));
     }
 };
 

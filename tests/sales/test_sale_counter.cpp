@@ -1,5 +1,7 @@
 #include "sale_counter_fixture.h"
 
+#include "bill_printout_provider.h"
+
 using namespace CounterTest;
 
 #include <QAction>
@@ -321,6 +323,44 @@ private slots:
         pressF9(&section);
         QTest::qWait(50);
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void savedSale_printsAsTheChosenPrintout()
+    {
+        Counter c;
+        c.env.store.values.insert(QStringLiteral("bill_printout"), QStringLiteral("receipt58"));
+        c.context.registerProvider<BillPrintoutProvider>([](AppContext &context) {
+            auto *provider = new BillPrintoutProvider(&context);
+            provider->init();
+            return provider;
+        });
+        QTRY_COMPARE(c.context.provider<BillPrintoutProvider>().printout(), BillPrintout::receipt58);
+        SalesSection section;
+        section.resize(1100, 800);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        SaleEditor *editor = section.editor();
+        searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
+        QTRY_COMPARE(editor->rowAt(0).stockId, 7);
+        c.backend.queue("POST", QStringLiteral("/sales.php"),
+                        FakeBackend::Reply::json(QByteArray(R"({"success":true,"invoice_no":"S-101","invoice_id":41})")));
+        c.backend.on("POST", QStringLiteral("/sales.php"),
+                     FakeBackend::Reply::json(QByteArray(
+                         R"({"success":true,"invoice_no":"S-102","customers":[],"invoice":{"invoice_id":41,"invoice_no":"S-101",)"
+                         R"("customer_name":"Walk-in","sale_date":"2026-12-16 10:00:00","subtotal":35.5,"gst_amount":4.26,)"
+                         R"("discount":0,"grand_total":39.76,"paid_amount":39.76,"due_amount":0,"payment_method":"cash"},)"
+                         R"("items":[{"item_name":"Paracip 500","batch_number":"B12","qty_tabs":10,"unit":"strip",)"
+                         R"("display_qty":1,"units_per_pack":10,"mrp":3.55,"line_total":35.5}]})")));
+        answerConfirm(true, nullptr);
+        pressF9(child<QLineEdit>(rowEditors(editor).at(0), "qtyField"));
+        QTRY_COMPARE(c.env.printer.jobNames, QStringList{QStringLiteral("receipt_S-101")});
+        QCOMPARE(qRound(c.env.printer.pages.first().width()), 58);
+        QCOMPARE(c.salesRequests("create").size(), 1);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {c.env.printer.pdfFiles.first(), QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(20000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(printed.contains(QLatin1String("1 strip (10 tabs)")), qPrintable(printed));
     }
 
     void f9_onePressOneSave_noRepeatNoStuckLatch()

@@ -38,7 +38,8 @@ ExportTable bigReport(int rows, bool footer = true)
 class BrokenPrinter final : public DocumentPrinter
 {
 public:
-    Outcome print(QWidget *, const QString &, const Render &render) override
+    using DocumentPrinter::print;
+    Outcome print(QWidget *, const QString &, const QSizeF &, const Render &render) override
     {
         QPdfWriter writer(QStringLiteral("/nonexistent-folder/x.pdf"));
         render(writer);
@@ -54,7 +55,8 @@ public:
         : _path(std::move(path))
     {
     }
-    Outcome print(QWidget *, const QString &, const Render &render) override
+    using DocumentPrinter::print;
+    Outcome print(QWidget *, const QString &, const QSizeF &, const Render &render) override
     {
         QPdfWriter writer(_path);
         writer.setPageSize(QPageSize(QPageSize::Letter));

@@ -2,6 +2,7 @@
 #include "api_service.h"
 #include "appearance_panel.h"
 #include "backend_test_support.h"
+#include "bill_printout_provider.h"
 #include "fake_backend.h"
 #include "invoice_design_hook.h"
 #include "session_fixture.h"
@@ -188,7 +189,7 @@ private slots:
     void appearance_themeCardsAndSwitchAgreeAndPersist()
     {
         ThemeProvider &theme = context->provider<ThemeProvider>();
-        AppearancePanel panel(theme);
+        AppearancePanel panel(theme, context->provider<BillPrintoutProvider>());
         panel.resize(800, 900);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -215,6 +216,35 @@ private slots:
         QCOMPARE(restarted.themeMode(), ThemeMode::dark);
     }
 
+    void appearance_printoutCardsChooseByKeysAndStayOnThisComputer()
+    {
+        BillPrintoutProvider &printout = context->provider<BillPrintoutProvider>();
+        AppearancePanel panel(context->provider<ThemeProvider>(), printout);
+        panel.resize(800, 900);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        auto *a4 = card(&panel, QStringLiteral("printout_a4"));
+        auto *narrow = card(&panel, QStringLiteral("printout_receipt58"));
+        QVERIFY(a4 && narrow && card(&panel, QStringLiteral("printout_receipt80")));
+        QCOMPARE(narrow->accessibleName(), QStringLiteral("Receipt 58 mm"));
+        QVERIFY(a4->isChecked() && !narrow->isChecked());
+
+        narrow->setFocus();
+        QTest::keyClick(narrow, Qt::Key_Space);
+        QCOMPARE(printout.printout(), BillPrintout::receipt58);
+        QVERIFY(narrow->isChecked() && !a4->isChecked());
+        QTRY_COMPARE(env->store.values.value(QStringLiteral("bill_printout")), QStringLiteral("receipt58"));
+        // The roll belongs to this counter's printer: nothing goes to the backend.
+        QVERIFY(backend->requests().isEmpty());
+
+        // A change from elsewhere reaches the cards, and a restart reads the kept choice.
+        QVERIFY(settle(printout.setPrintout(BillPrintout::receipt80)));
+        QVERIFY(card(&panel, QStringLiteral("printout_receipt80"))->isChecked() && !narrow->isChecked());
+        BillPrintoutProvider restarted;
+        QVERIFY(settle(restarted.init()));
+        QCOMPARE(restarted.printout(), BillPrintout::receipt80);
+    }
+
     void appearance_designCardsFollowTheHookAndChooseThroughIt()
     {
         auto current = std::make_shared<int>(3);
@@ -228,7 +258,7 @@ private slots:
                     f();
             },
             [] {}, [notify](QObject *, std::function<void()> f) { notify->append(std::move(f)); } });
-        AppearancePanel panel(context->provider<ThemeProvider>());
+        AppearancePanel panel(context->provider<ThemeProvider>(), context->provider<BillPrintoutProvider>());
         panel.resize(800, 900);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -263,7 +293,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(QList<int>, perRow);
         QCOMPARE(AppearancePanel::designColumns(width), perRow.first());
-        AppearancePanel panel(context->provider<ThemeProvider>());
+        AppearancePanel panel(context->provider<ThemeProvider>(), context->provider<BillPrintoutProvider>());
         // Below the content's cap, what the frame takes around the cards.
         panel.resize(520, 1200);
         panel.show();

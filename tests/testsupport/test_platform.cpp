@@ -68,9 +68,11 @@ std::optional<QString> RecordingFileDialogs::openFile(QWidget *, const QString &
 
 RecordingDocumentPrinter::RecordingDocumentPrinter() = default;
 
-DocumentPrinter::Outcome RecordingDocumentPrinter::print(QWidget *, const QString &jobName, const Render &render)
+DocumentPrinter::Outcome RecordingDocumentPrinter::print(
+    QWidget *, const QString &jobName, const QSizeF &pageMillimetres, const Render &render)
 {
     jobNames.append(jobName);
+    pages.append(pageMillimetres);
     if (cancelNext) {
         cancelNext = false;
         return Outcome::Cancelled;
@@ -78,7 +80,7 @@ DocumentPrinter::Outcome RecordingDocumentPrinter::print(QWidget *, const QStrin
     const QString path = _dir.filePath(QStringLiteral("job_%1.pdf").arg(pdfFiles.size() + 1));
     {
         QPdfWriter writer(path);
-        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageSize(QPageSize(pageMillimetres, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
         writer.setResolution(300);
         writer.setTitle(jobName);
         render(writer);

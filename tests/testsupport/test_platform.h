@@ -90,9 +90,13 @@ class RecordingDocumentPrinter final : public DocumentPrinter
 {
 public:
     RecordingDocumentPrinter();
-    Outcome print(QWidget *parent, const QString &jobName, const Render &render) override;
+    using DocumentPrinter::print;
+    Outcome print(QWidget *parent, const QString &jobName, const QSizeF &pageMillimetres,
+        const Render &render) override;
 
     QStringList jobNames;
+    /// The page each print dialog opened on, in millimetres.
+    QList<QSizeF> pages;
     QStringList pdfFiles;
     bool cancelNext = false;
 

@@ -1,5 +1,7 @@
 #include "sale_editor.h"
 
+#include "history/bill_invoice_output.h"
+
 #include "customer_picker.h"
 #include "sale_confirm_dialog.h"
 #include "sale_row_editor.h"
@@ -8,13 +10,11 @@
 #include "app_context.h"
 #include "app_theme.h"
 #include "auth_provider.h"
-#include "invoice_template_provider.h"
 #include "json_read.h"
 #include "link_scan.h"
 #include "material_icons.h"
 #include "mobile_link_provider.h"
 #include "patient_service.h"
-#include "sale_invoice_print.h"
 #include "toast.h"
 
 #include <QApplication>
@@ -711,16 +711,7 @@ void SaleEditor::_printSaved(int invoiceId)
     _salesService.detail(invoiceId).then(
         this,
         [this](const SalesService::Detail &detail) {
-            AuthProvider &auth = AppContext::instance().auth();
-            AppContext &ctx = AppContext::instance();
-            const int templateId =
-                ctx.hasProvider<InvoiceTemplateProvider>() ? ctx.provider<InvoiceTemplateProvider>().templateId() : 1;
-            QString name = auth.pharmacyName().value_or(QString()).trimmed();
-            if (name.isEmpty())
-                name = QStringLiteral("Velora");
-            printSaleInvoice(this, detail.first, detail.second, auth.pharmacyAddress().value_or(QString()),
-                             auth.gstin().value_or(QString()), auth.pharmacyLicense().value_or(QString()), name,
-                             auth.mobileNumber().value_or(QString()), templateId);
+            printBillInvoice(this, detail.first, detail.second);
             _endSave();
         },
         [this](const ApiException &) { _endSave(); });

@@ -89,6 +89,15 @@ BillDetailDialog::BillDetailDialog(const SaleInvoice &invoice, const QList<SaleI
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     actions->addWidget(close);
+    // The form not chosen for the counter, for the customer who asks for it.
+    const BillPrintout chosen = currentBillPrintout();
+    auto *other = new QPushButton(otherBillPrintoutText(chosen), this);
+    other->setObjectName(QStringLiteral("printOtherFormButton"));
+    other->setProperty("variant", QStringLiteral("outlined"));
+    other->setAutoDefault(false);
+    connect(other, &QPushButton::clicked, this,
+            [this, chosen] { printBillAs(this, _invoice, _items, otherBillPrintout(chosen)); });
+    actions->addWidget(other);
     auto *print =
         new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::print, Qt::white, 18), QStringLiteral("Print"), this);
     print->setObjectName(QStringLiteral("printBillButton"));

@@ -5,6 +5,7 @@
 
 #include "app_context.h"
 #include "auth_provider.h"
+#include "bill_printout_provider.h"
 #include "invoice_template_provider.h"
 #include "sale_invoice_print.h"
 
@@ -30,7 +31,35 @@ Pharmacy pharmacy()
             auth.pharmacyLicense().value_or(QString()), name, auth.mobileNumber().value_or(QString())};
 }
 
+SaleDocumentForm formFor(BillPrintout printout)
+{
+    switch (printout) {
+    case BillPrintout::receipt80: return {Receipt::Roll::mm80, currentInvoiceTemplate()};
+    case BillPrintout::receipt58: return {Receipt::Roll::mm58, currentInvoiceTemplate()};
+    case BillPrintout::a4Invoice: break;
+    }
+    return {std::nullopt, currentInvoiceTemplate()};
+}
+
 } // namespace
+
+BillPrintout currentBillPrintout()
+{
+    AppContext &context = AppContext::instance();
+    if (!context.hasProvider<BillPrintoutProvider>())
+        return BillPrintout::a4Invoice;
+    return context.provider<BillPrintoutProvider>().printout();
+}
+
+BillPrintout otherBillPrintout(BillPrintout chosen)
+{
+    return chosen == BillPrintout::a4Invoice ? BillPrintout::receipt80 : BillPrintout::a4Invoice;
+}
+
+QString otherBillPrintoutText(BillPrintout chosen)
+{
+    return chosen == BillPrintout::a4Invoice ? QStringLiteral("Print receipt") : QStringLiteral("Print A4 invoice");
+}
 
 int currentInvoiceTemplate()
 {
@@ -42,14 +71,19 @@ int currentInvoiceTemplate()
 
 void printBillInvoice(QWidget *context, const SaleInvoice &invoice, const QList<SaleInvoiceItem> &items)
 {
+    printBillAs(context, invoice, items, currentBillPrintout());
+}
+
+void printBillAs(QWidget *context, const SaleInvoice &invoice, const QList<SaleInvoiceItem> &items,
+                 BillPrintout printout)
+{
     const Pharmacy p = pharmacy();
-    printSaleInvoice(context, invoice, items, p.address, p.gstin, p.license, p.name, p.mobile,
-                     currentInvoiceTemplate());
+    printSaleDocument(context, invoice, items, p.address, p.gstin, p.license, p.name, p.mobile, formFor(printout));
 }
 
 void downloadBillInvoice(QWidget *context, const SaleInvoice &invoice, const QList<SaleInvoiceItem> &items)
 {
     const Pharmacy p = pharmacy();
-    downloadSaleInvoice(context, invoice, items, p.address, p.gstin, p.license, p.name, p.mobile,
-                        currentInvoiceTemplate());
+    downloadSaleDocument(context, invoice, items, p.address, p.gstin, p.license, p.name, p.mobile,
+                         formFor(currentBillPrintout()));
 }

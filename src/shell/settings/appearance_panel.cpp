@@ -1,6 +1,7 @@
 #include "appearance_panel.h"
 
 #include "app_theme.h"
+#include "bill_printout_provider.h"
 #include "design_miniature.h"
 #include "elided_label.h"
 #include "invoice_design_hook.h"
@@ -122,9 +123,10 @@ void markSelected(TapCard *card, bool selected, const QString &labelName)
 
 } // namespace
 
-AppearancePanel::AppearancePanel(ThemeProvider &theme, QWidget *parent)
+AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &printout, QWidget *parent)
     : QWidget(parent)
     , _theme(theme)
+    , _printout(printout)
 {
     setObjectName(QStringLiteral("appearancePanel"));
     QVBoxLayout *column = SettingsPage::frame(
@@ -224,14 +226,49 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, QWidget *parent)
     }
     _designArea->installEventFilter(this);
     column->addWidget(_designArea);
+
+    auto *printoutHead = new QVBoxLayout;
+    printoutHead->setSpacing(2);
+    QLabel *printoutTitle = SettingsPage::label(QStringLiteral("printoutTitle"), this, 15, QFont::Bold);
+    printoutTitle->setText(QStringLiteral("Bill print-out"));
+    printoutHead->addWidget(printoutTitle);
+    QLabel *printoutSub = SettingsPage::label(QStringLiteral("printoutSubtitle"), this, 0, 0, SettingsPage::grey());
+    printoutSub->setText(QStringLiteral("What the counter prints after a sale, on this computer"));
+    printoutSub->setWordWrap(true);
+    printoutHead->addWidget(printoutSub);
+    column->addLayout(printoutHead);
+    auto *printouts = new QHBoxLayout;
+    printouts->setSpacing(12);
+    for (BillPrintout choice : {BillPrintout::a4Invoice, BillPrintout::receipt80, BillPrintout::receipt58}) {
+        auto *card = new TapCard(this);
+        card->setObjectName(QStringLiteral("printout_") + BillPrintoutProvider::storedWord(choice));
+        card->setCheckable(true);
+        card->setAccessibleName(BillPrintoutProvider::label(choice));
+        auto *inside = new QHBoxLayout(card);
+        inside->setContentsMargins(12, 10, 12, 10);
+        inside->setSpacing(6);
+        QLabel *name = SettingsPage::label(QStringLiteral("printoutName"), card);
+        name->setText(BillPrintoutProvider::label(choice));
+        inside->addWidget(name, 1);
+        inside->addWidget(glyph(kCheck, AppTheme::current().primary, 16, card, QStringLiteral("printoutCheck")));
+        connect(card, &TapCard::clicked, this, [this, choice] {
+            _printout.setPrintout(choice);
+            _refreshPrintout();
+        });
+        printouts->addWidget(card, 1);
+        _printoutCards.append(card);
+    }
+    column->addLayout(printouts);
     column->addStretch(1);
 
     connect(&_theme, &ThemeProvider::changed, this, &AppearancePanel::_refreshTheme);
+    connect(&_printout, &BillPrintoutProvider::changed, this, &AppearancePanel::_refreshPrintout);
     const InvoiceDesignHook &hook = invoiceDesignHook();
     if (hook.isSet())
         hook.onChanged(this, [this] { _refreshDesigns(); });
     _refreshTheme();
     _refreshDesigns();
+    _refreshPrintout();
     _layoutDesigns();
 }
 
@@ -256,6 +293,14 @@ void AppearancePanel::_refreshDesigns()
     const int current = hook.isSet() ? hook.current() : 1;
     for (int i = 0; i < _designCards.size(); ++i)
         markSelected(_designCards[i], i + 1 == current, QStringLiteral("designName"));
+}
+
+void AppearancePanel::_refreshPrintout()
+{
+    const BillPrintout current = _printout.printout();
+    const BillPrintout order[] = {BillPrintout::a4Invoice, BillPrintout::receipt80, BillPrintout::receipt58};
+    for (int i = 0; i < _printoutCards.size(); ++i)
+        markSelected(_printoutCards[i], order[i] == current, QStringLiteral("printoutName"));
 }
 
 void AppearancePanel::_layoutDesigns()

@@ -3,21 +3,23 @@
 #include <QList>
 #include <QWidget>
 
+class BillPrintoutProvider;
 class QGridLayout;
 class TapCard;
 class ThemeProvider;
 class ToggleSwitch;
 
 /// The "Appearance" page of the settings: the light and dark cards, the
-/// "Dark Mode" switch, and the five invoice design cards. The theme and the
-/// design are read from their holders and follow every change of them.
+/// "Dark Mode" switch, the five invoice design cards and the bill print-out
+/// (A4 invoice or a roll receipt). Each is read from its holder and follows
+/// every change of it.
 class AppearancePanel final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AppearancePanel)
 
 public:
-    explicit AppearancePanel(ThemeProvider &theme, QWidget *parent = nullptr);
+    AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &printout, QWidget *parent = nullptr);
     ~AppearancePanel() override;
 
     /// 3 cards a row from 560 pixels, else 2.
@@ -30,8 +32,11 @@ private:
     void _refreshTheme();
     void _refreshDesigns();
     void _layoutDesigns();
+    void _refreshPrintout();
 
     ThemeProvider &_theme;
+    BillPrintoutProvider &_printout;
+    QList<TapCard *> _printoutCards;
     TapCard *_light = nullptr;
     TapCard *_dark = nullptr;
     ToggleSwitch *_darkSwitch = nullptr;

@@ -5,6 +5,7 @@
 #include "app_theme.h"
 #include "appearance_panel.h"
 #include "auth_provider.h"
+#include "bill_printout_provider.h"
 #include "change_password_panel.h"
 #include "elided_label.h"
 #include "invoice_design_hook.h"
@@ -206,7 +207,8 @@ QWidget *SettingsSection::_makeDetail(SettingsCategory category)
     case SettingsCategory::about:
         return new AboutPanel(_detailHost);
     case SettingsCategory::appearance:
-        return new AppearancePanel(AppContext::instance().provider<ThemeProvider>(), _detailHost);
+        return new AppearancePanel(AppContext::instance().provider<ThemeProvider>(),
+            AppContext::instance().provider<BillPrintoutProvider>(), _detailHost);
     case SettingsCategory::changePassword:
         return new ChangePasswordPanel(_detailHost);
     case SettingsCategory::notifications:
