@@ -346,7 +346,10 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const int rounds = qEnvironmentVariableIntValue("BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("BENCH_ROUNDS") : 7;
-    run(20000, rounds);
-    run(100000, rounds);
+    // BENCH_SIZES="100000" runs only the sizes named.
+    const QByteArray sizes = qEnvironmentVariableIsSet("BENCH_SIZES") ? qgetenv("BENCH_SIZES") : "20000 100000";
+    for (const QByteArray &size : sizes.split(' '))
+        if (size.toInt() > 0)
+            run(size.toInt(), rounds);
     return 0;
 }
