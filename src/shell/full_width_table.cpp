@@ -2,6 +2,7 @@
 
 #include "app_theme.h"
 #include "full_width_table_delegate.h"
+#include "full_width_table_headings.h"
 #include "full_width_table_model.h"
 #include "full_width_table_proxy.h"
 #include "full_width_table_view.h"
@@ -60,6 +61,7 @@ FullWidthTable::FullWidthTable(QWidget *parent)
     _footerModel = new FullWidthTableModel(this);
     _proxy = new FullWidthTableProxy(this);
     _proxy->setSourceModel(_rows);
+    _headings = new FullWidthTableHeadings(this);
 
     _body = new FullWidthTableView(this);
     _body->setObjectName(QStringLiteral("fullWidthTableBody"));
@@ -98,6 +100,10 @@ FullWidthTable::FullWidthTable(QWidget *parent)
     connect(_proxy, &QAbstractItemModel::layoutChanged, this, &FullWidthTable::_followRowCount);
     connect(_proxy, &QAbstractItemModel::rowsInserted, this, &FullWidthTable::_followRowCount);
     connect(_proxy, &QAbstractItemModel::rowsRemoved, this, &FullWidthTable::_followRowCount);
+    connect(_headings, &QAbstractItemModel::modelReset, this, &FullWidthTable::_followRowCount);
+    connect(_headings, &QAbstractItemModel::layoutChanged, this, &FullWidthTable::_followRowCount);
+    connect(_headings, &QAbstractItemModel::rowsInserted, this, &FullWidthTable::_followRowCount);
+    connect(_headings, &QAbstractItemModel::rowsRemoved, this, &FullWidthTable::_followRowCount);
 
     _applyColors();
 }
@@ -121,6 +127,7 @@ void FullWidthTable::setColumns(const QStringList &headers, const QList<int> &fl
     _rows->setHeaders(headers, rightAligned);
     _footerModel->setHeaders(headers, rightAligned);
     _proxy->setRightAligned(rightAligned);
+    _headings->setRightAligned(rightAligned);
     _bodyDelegate->setRightAligned(rightAligned);
     _footerDelegate->setRightAligned(rightAligned);
     _body->setAccessibleName(headers.join(QStringLiteral(", ")));
@@ -152,6 +159,8 @@ void FullWidthTable::setSourceModel(QAbstractItemModel *model)
 {
     _external = model;
     _proxy->setSourceModel(model ? model : static_cast<QAbstractItemModel *>(_rows));
+    _headings->setSourceModel(model);
+    _chooseShown();
     _applyWidths();
     _updateGeometry();
 }
@@ -164,6 +173,20 @@ QAbstractItemModel *FullWidthTable::sourceModel() const
 void FullWidthTable::setFilterText(const QString &text)
 {
     _proxy->setSearchText(text);
+    _chooseShown();
+}
+
+void FullWidthTable::_chooseShown()
+{
+    // A caller's model is shown as it is while nothing is searched: its
+    // layout changes (its own search) then skip the filter's row mapping.
+    QAbstractItemModel *shown = _external && _proxy->searchText().isEmpty() ? static_cast<QAbstractItemModel *>(_headings)
+                                                                            : static_cast<QAbstractItemModel *>(_proxy);
+    if (_body->model() == shown)
+        return;
+    _body->setModel(shown);
+    _applyWidths();
+    _followRowCount();
 }
 
 QString FullWidthTable::filterText() const
@@ -173,7 +196,7 @@ QString FullWidthTable::filterText() const
 
 int FullWidthTable::visibleRowCount() const
 {
-    return _proxy->rowCount();
+    return _body->model()->rowCount();
 }
 
 QList<int> FullWidthTable::columnWidths() const
@@ -258,7 +281,7 @@ void FullWidthTable::_updateGeometry()
 
 int FullWidthTable::_hintRows() const
 {
-    return std::min(_proxy->rowCount(), kMaxHintRows);
+    return std::min(_body->model()->rowCount(), kMaxHintRows);
 }
 
 void FullWidthTable::_followRowCount()
@@ -279,7 +302,7 @@ QSize FullWidthTable::sizeHint() const
 
 QSize FullWidthTable::minimumSizeHint() const
 {
-    const int rows = std::min(_proxy->rowCount(), 3);
+    const int rows = std::min(_body->model()->rowCount(), 3);
     return QSize(120, headerHeight + rows * rowHeight + (_footer ? rowHeight : 0) + 2);
 }
 

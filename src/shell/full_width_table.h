@@ -11,6 +11,7 @@
 #include <optional>
 
 class FullWidthTableDelegate;
+class FullWidthTableHeadings;
 class FullWidthTableModel;
 class FullWidthTableProxy;
 class QAbstractItemModel;
@@ -79,6 +80,7 @@ private:
     void _buildChildren(QTableView *view, FullWidthTableModel *model, QAbstractItemModel *shown);
     void _updateGeometry();
     void _followRowCount();
+    void _chooseShown();
     int _hintRows() const;
     void _applyColors();
 
@@ -92,6 +94,7 @@ private:
     FullWidthTableModel *_rows = nullptr;
     FullWidthTableModel *_footerModel = nullptr;
     FullWidthTableProxy *_proxy = nullptr;
+    FullWidthTableHeadings *_headings = nullptr;
     QAbstractItemModel *_external = nullptr;
     FullWidthTableDelegate *_bodyDelegate = nullptr;
     FullWidthTableDelegate *_footerDelegate = nullptr;

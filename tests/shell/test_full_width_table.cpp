@@ -306,17 +306,23 @@ private slots:
         FullWidthTable table;
         table.setColumns({ "Batch", "Qty" }, { 3, 1 }, { 1 });
         table.setSourceModel(&model);
-        auto *proxy = qobject_cast<FullWidthTableProxy *>(table.view()->model());
+        QAbstractItemModelTester tester(table.view()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto *proxy = table.findChild<FullWidthTableProxy *>();
         QVERIFY(proxy);
         model.sort(0, Qt::DescendingOrder);
         model.removeRow(3);
         QVERIFY(!proxy->holdsTexts());
         QCOMPARE(table.visibleRowCount(), 49);
+        QCOMPARE(table.view()->model()->index(0, 0).data().toString(), QStringLiteral("Batch 9"));
+        QCOMPARE(table.view()->model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>()
+                & Qt::AlignRight,
+            Qt::AlignRight);
         table.setFilterText("batch 4");
         QVERIFY(proxy->holdsTexts());
         QCOMPARE(table.visibleRowCount(), 11); // 4 and 40-49 ("Batch 6", row 3 after sorting, went)
         table.setFilterText(QString());
         QCOMPARE(table.visibleRowCount(), 49);
+        QCOMPARE(table.columnWidths().size(), 2);
     }
 
     // A clerk typing into the search over 20,000 rows and erasing it again,
