@@ -8,6 +8,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -72,7 +73,8 @@ DistributorFormDialog::DistributorFormDialog(const std::optional<DistributorMode
     addressIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::place, iconColor, 18));
     addressIcon->setAccessibleName(tr("Address"));
     const int lineHeight = _address->fontMetrics().lineSpacing();
-    _address->setFixedHeight(lineHeight * 2 + 2 * int(_address->document()->documentMargin()) + 6);
+    _address->setFixedHeight(lineHeight * 3 + 2 * int(_address->document()->documentMargin()) + 6);
+    _address->installEventFilter(this);
 
     layout->addWidget(fieldLabel(tr("Name *"), form));
     layout->addWidget(_name);
@@ -116,6 +118,19 @@ DistributorFormDialog::DistributorFormDialog(const std::optional<DistributorMode
 }
 
 DistributorFormDialog::~DistributorFormDialog() = default;
+
+bool DistributorFormDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter moves on, as in every other field; the address wraps by itself, Shift+Enter still breaks a line.
+    if (watched == _address && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::ShiftModifier)) {
+            _submit->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 void DistributorFormDialog::_setSaving(bool saving)
 {

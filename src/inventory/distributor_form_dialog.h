@@ -26,6 +26,9 @@ public:
 
     bool isSaving() const { return _saving; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void _save();
     void _setSaving(bool saving);

@@ -3,6 +3,7 @@
 #include "app_context.h"
 #include "distributors/distributors_panel.h"
 #include "mobile_link_provider.h"
+#include "purchase/purchase_editor_keeper.h"
 #include "purchase/receive_view.h"
 #include "returns/returns_panel.h"
 #include "section/inventory_section.h"
@@ -41,4 +42,10 @@ void registerInventory(AppContext &context)
     };
     context.onSessionEnding(&context, close);
     context.onSessionEnded(&context, close);
+    context.registerProvider<PurchaseEditorKeeper>([](AppContext &) { return new PurchaseEditorKeeper(); });
+    // A bill half entered by one login is no one else's.
+    context.onSessionEnded(&context, [&context] {
+        if (context.hasProvider<PurchaseEditorKeeper>())
+            context.provider<PurchaseEditorKeeper>().discard();
+    });
 }

@@ -11,7 +11,7 @@ bool isValidRow(const SaleRow &row)
     return row.stockId >= 1 && row.qtyTabs() >= 1;
 }
 
-bool hasOverQty(const QList<const SaleRow *> &rows)
+QHash<int, qint64> batchShortfalls(const QList<const SaleRow *> &rows)
 {
     QHash<int, qint64> available;
     QHash<int, qint64> requested;
@@ -24,11 +24,27 @@ bool hasOverQty(const QList<const SaleRow *> &rows)
         if (tabs > 0)
             requested[row->stockId] += tabs;
     }
+    QHash<int, qint64> over;
     for (auto it = requested.cbegin(); it != requested.cend(); ++it) {
         if (it.value() > available.value(it.key()))
-            return true;
+            over.insert(it.key(), it.value() - available.value(it.key()));
     }
-    return false;
+    return over;
+}
+
+bool hasOverQty(const QList<const SaleRow *> &rows)
+{
+    return !batchShortfalls(rows).isEmpty();
+}
+
+QString shortfallText(qint64 overTabs, int unitsPerPack)
+{
+    const QString tail = QStringLiteral(" over the stock of this batch");
+    if (unitsPerPack > 1 && overTabs % unitsPerPack == 0) {
+        const qint64 strips = overTabs / unitsPerPack;
+        return QString::number(strips) + (strips == 1 ? QStringLiteral(" strip") : QStringLiteral(" strips")) + tail;
+    }
+    return QString::number(overTabs) + (overTabs == 1 ? QStringLiteral(" tab") : QStringLiteral(" tabs")) + tail;
 }
 
 SaleTotals formTotals(const QList<const SaleRow *> &rows, const QString &discountText, const QString &paidText,

@@ -5,6 +5,7 @@
 
 #include "stock_batch.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -19,6 +20,16 @@ bool isValidRow(const SaleRow &row);
 /// Rows of one batch together ask for more tabs than the batch had; the first
 /// row of a batch fixes its stock. Two rows of 20 from a batch of 25 -> true.
 bool hasOverQty(const QList<const SaleRow *> &rows);
+
+/// By stock id, the tabs that the rows of one batch together ask for beyond
+/// its stock (the first row of a batch fixes the stock); batches that fit are
+/// left out. Two rows of 20 from a batch of 25 -> {id: 15}.
+QHash<int, qint64> batchShortfalls(const QList<const SaleRow *> &rows);
+
+/// What a row of an over-asked batch says: in strips when the excess is whole
+/// strips, else in tabs. 20 over at 10 a strip -> "2 strips over the stock of
+/// this batch"; 15 -> "15 tabs over the stock of this batch".
+QString shortfallText(qint64 overTabs, int unitsPerPack);
 
 /// The form's money: the valid rows, the discount text (empty or unreadable
 /// is 0) and the paid amount by `effectivePaid`.

@@ -207,8 +207,9 @@ void SalesSection::keyPressEvent(QKeyEvent *event)
     // next press.
     if (event->isAutoRepeat() || _tab != 0)
         return;
-    if (_editor->isBusy() || _editor->validCount() <= 0 || _editor->hasOverQty())
+    if (_editor->isBusy())
         return;
+    // A sale that cannot be saved says why (its first reason) rather than nothing at all.
     _editor->save();
 }
 

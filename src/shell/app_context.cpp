@@ -29,6 +29,11 @@ AppContext &AppContext::instance()
     return *g_instance;
 }
 
+AppContext *AppContext::installed()
+{
+    return g_instance;
+}
+
 void AppContext::setInstance(AppContext *context)
 {
     g_instance = context;

@@ -27,6 +27,8 @@ public:
 
     /// The context of the running window; tests make their own.
     static AppContext &instance();
+    /// The installed context, or nullptr (while it is being torn down, say).
+    static AppContext *installed();
     static void setInstance(AppContext *context);
 
     /// Created (and its `init` started) on first read.

@@ -1,6 +1,7 @@
 #include "app_theme.h"
 
 #include "app_assets.h"
+#include "wheel_guard.h"
 
 #include <QApplication>
 
@@ -46,6 +47,7 @@ AppTheme::Colors AppTheme::light()
     c.surface = Qt::white;
     c.onSurface = Qt::black;
     c.onSurfaceVariant = c.onSurface;
+    c.mutedText = QColor(0x6B7280);
     c.background = Qt::white;
     c.onBackground = Qt::black;
     c.outlineVariant = c.onBackground;
@@ -72,6 +74,7 @@ AppTheme::Colors AppTheme::dark()
     c.surface = QColor(0x1E1E1E);
     c.onSurface = Qt::white;
     c.onSurfaceVariant = c.onSurface;
+    c.mutedText = QColor(0x9CA3AF);
     c.background = QColor(0x121212);
     c.onBackground = Qt::white;
     c.outlineVariant = c.onBackground;
@@ -146,15 +149,19 @@ QString AppTheme::styleSheet(const Colors &c)
              .arg(primary, rgba(c.primary, 0.08), hex(c.inputBorder));
     // Choice chips (payment method, unit): the picked one reads at a glance
     // in both themes, tinted and outlined in the brand colour.
-    s += QStringLiteral("QToolButton[chip=\"true\"] { background: transparent; color: %1; border: 1px solid %2;"
-                        " border-radius: 8px; padding: 4px 10px; }\n"
-                        "QToolButton[chip=\"true\"]:hover { background: %4; }\n"
-                        "QToolButton[chip=\"true\"]:checked { background: %5; color: %3; border: 1px solid %3;"
-                        " font-weight: 700; }\n"
-                        "QToolButton[chip=\"true\"]:disabled { color: %6; }\n")
+    // Push buttons take the same look, so a chip never reads as a filled (picked) button.
+    s += QStringLiteral("QToolButton[chip=\"true\"], QPushButton[chip=\"true\"] { background: transparent; color: %1;"
+                        " border: 1px solid %2; border-radius: 8px; padding: 4px 10px; }\n"
+                        "QPushButton[chip=\"true\"] { font-size: 13px; font-weight: 400; }\n"
+                        "QToolButton[chip=\"true\"]:hover, QPushButton[chip=\"true\"]:hover { background: %4; }\n"
+                        "QToolButton[chip=\"true\"]:checked, QPushButton[chip=\"true\"]:checked { background: %5;"
+                        " color: %7; border: 1px solid %3; font-weight: 700; }\n"
+                        "QToolButton[chip=\"true\"]:disabled, QPushButton[chip=\"true\"]:disabled { color: %6; }\n")
              .arg(hex(c.onSurface), hex(c.inputBorder), primary, rgba(c.primary, 0.08),
                  rgba(c.primary, c.mode == ThemeMode::dark ? 0.28 : 0.14),
-                 c.mode == ThemeMode::dark ? QStringLiteral("#777777") : QStringLiteral("#9CA3AF"));
+                 c.mode == ThemeMode::dark ? QStringLiteral("#777777") : QStringLiteral("#9CA3AF"),
+                 // On the pale tint of the light theme the brand teal alone is too faint to read.
+                 c.mode == ThemeMode::dark ? primary : hex(c.primary.darker(140)));
     s += QStringLiteral("QToolButton[iconButton=\"true\"] { background: transparent; border: none; border-radius: 6px;"
                         " padding: 3px; }\n"
                         "QToolButton[iconButton=\"true\"]:hover { background: %1; }\n")
@@ -177,3 +184,14 @@ const AppTheme::Colors &AppTheme::current()
 {
     return g_current;
 }
+
+// Every program with widgets looks up the theme, so the guard rides along
+// with it and no window, dialog or test has to remember to install it.
+namespace
+{
+void installWheelGuard()
+{
+    WheelGuard::install();
+}
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(installWheelGuard)

@@ -31,6 +31,8 @@ public:
         QColor onSurface;
         /// Not defined by either theme; views fall back to `onSurface`.
         QColor onSurfaceVariant;
+        /// Secondary text beside a main one (a generic name under a medicine's name).
+        QColor mutedText;
         QColor background;
         QColor onBackground;
         /// Not defined by either theme; lines fall back to `onBackground`.

@@ -206,6 +206,7 @@ QImage addSlots()
 VELORA_SCREENSHOT_SCENE("clinic_doctors_section", sectionWide);
 VELORA_SCREENSHOT_SCENE("clinic_doctors_selecting_slots", sectionSelecting);
 VELORA_SCREENSHOT_SCENE("clinic_doctors_narrow", sectionNarrow);
+VELORA_SCREENSHOT_SCENE("clinic_doctors_section_1024", [] { return sectionScene(1024 - 208, false); });
 VELORA_SCREENSHOT_SCENE("clinic_doctor_form", doctorForm);
 VELORA_SCREENSHOT_SCENE("clinic_doctor_form_invalid", doctorFormInvalid);
 VELORA_SCREENSHOT_SCENE("clinic_add_slots", addSlots);

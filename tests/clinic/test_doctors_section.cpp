@@ -205,6 +205,35 @@ private slots:
         QVERIFY(child<QLabel>(section.get(), "selectPrompt")->isVisible());
     }
 
+    void promptAndEmptyTexts_readWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 700;
+        QTest::newRow("1024 x 768 screen") << 1024 - 208;
+        QTest::newRow("1366 x 768 screen") << 1366 - 208;
+    }
+    void promptAndEmptyTexts_readWhole()
+    {
+        QFETCH(int, width);
+        desk->backend.on("GET", kDoctors, doctorsReply({}));
+        auto section = open(nullptr, width);
+        QVERIFY(loaded());
+        for (const char *name : {"selectPrompt", "doctorsEmpty", "doctorsEmptyHint"}) {
+            auto *label = child<QLabel>(section.get(), name);
+            if (!label->isVisible())
+                continue;
+            // A wrapping text is as tall as its lines, a single line as wide as its text.
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()), name);
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width()
+                         || label->wordWrap(),
+                     name);
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width()
+                         || label->heightForWidth(label->width()) > label->fontMetrics().height(),
+                     name);
+        }
+        QVERIFY(child<QLabel>(section.get(), "doctorsEmpty")->isVisible());
+    }
+
     void argsSelectTheDoctorOnceListed()
     {
         desk->backend.on("GET", kDoctors, doctorsReply(fiveDoctors(), 300));

@@ -5,6 +5,7 @@
 #include "stickers/sticker_sheet.h"
 
 #include "app_context.h"
+#include "app_theme.h"
 #include "auth_provider.h"
 #include "fake_backend.h"
 #include "platform.h"
@@ -87,8 +88,10 @@ QImage stickerPrintDialog()
     return Screenshots::grabWindow(d);
 }
 
-QImage barcodeReprintDialog(bool bills)
+QImage barcodeReprintDialog(bool bills, bool dark = false)
 {
+    // In the application's own look, so the chips and the one filled button show as the clerk sees them.
+    AppTheme::apply(dark ? ThemeMode::dark : ThemeMode::light);
     SceneSession session;
     FakeBackend &backend = Screenshots::sceneBackend();
     backend.on("GET", QStringLiteral("/bulk_inventory.php"),
@@ -121,7 +124,9 @@ QImage barcodeReprintDialog(bool bills)
         QMetaObject::invokeMethod(field, "returnPressed");
         Screenshots::waitFor([d] { return !d->shownRows().isEmpty(); });
     }
-    return Screenshots::grabWindow(d);
+    const QImage image = Screenshots::grabWindow(d);
+    AppTheme::apply(ThemeMode::light);
+    return image;
 }
 
 QImage reprintStock()
@@ -132,6 +137,10 @@ QImage reprintBills()
 {
     return barcodeReprintDialog(true);
 }
+QImage reprintStockDark()
+{
+    return barcodeReprintDialog(false, true);
+}
 
 } // namespace
 
@@ -139,3 +148,4 @@ VELORA_SCREENSHOT_SCENE("documents_sticker_sheet", stickerSheet);
 VELORA_SCREENSHOT_SCENE("documents_sticker_print_dialog", stickerPrintDialog);
 VELORA_SCREENSHOT_SCENE("documents_barcode_reprint_stock", reprintStock);
 VELORA_SCREENSHOT_SCENE("documents_barcode_reprint_bills", reprintBills);
+VELORA_SCREENSHOT_SCENE("documents_barcode_reprint_stock_dark", reprintStockDark);

@@ -3,6 +3,8 @@
 
 #include "sticker_test_tools.h"
 
+#include "app_theme.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -29,10 +31,54 @@ const QByteArray kBills = R"({"success":true,"bills":[
  {"invoice_no":"INV-77","merchant_name":"ABC Pharma","purchase_date":"2025-01-31","items":2,"strips":12},
  {"invoice_no":"","merchant_name":"Zed Distributors","purchase_date":"2025-01-20","items":1,"strips":1}]})";
 
+/// Bill lines as the backend sends them: each names the stock batch it created.
 const QByteArray kBillItems = R"({"success":true,"items":[
- {"purchase_id":501,"item_name":"Pan 40","batch_number":"P1","quantity":10,"free_qty":2,"barcode":"HAND-42/x",
-  "invoice_no":"INV-77"},
- {"purchase_id":502,"item_name":"Shelcal","batch_number":"S2","quantity":3,"free_qty":0}]})";
+ {"purchase_id":501,"stock_id":71,"item_name":"Pan 40","manufacturer":"Alkem","batch_number":"P1",
+  "expiry_date":"2027-05-31","quantity":10,"free_qty":2,"units_per_pack":15,"purchase_rate":80,"sales_price":120,
+  "gst_percent":12,"scheme":"10+2","discount_percent":0,"barcode":"HAND-42/x","invoice_no":"INV-77"},
+ {"purchase_id":502,"stock_id":72,"item_name":"Shelcal","manufacturer":"Torrent","batch_number":"S2",
+  "expiry_date":"2028-08-31","quantity":3,"free_qty":0,"units_per_pack":15,"purchase_rate":90,"sales_price":130,
+  "gst_percent":12,"scheme":"","discount_percent":0,"barcode":""}]})";
+
+double luminance(const QColor &c)
+{
+    auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+int distance(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+/// A button as painted in its dialog: its fill (just inside the left border, halfway down) and the colour of
+/// its label, the painted colour farthest from that fill.
+struct Painted {
+    QColor fill;
+    QColor ink;
+};
+
+Painted painted(QWidget *dialog, QWidget *button)
+{
+    const QImage image
+        = dialog->grab(QRect(button->mapTo(dialog, QPoint(0, 0)), button->size())).toImage();
+    Painted out;
+    out.fill = image.pixelColor(4, image.height() / 2);
+    double best = 1;
+    for (int y = 3; y < image.height() - 3; ++y)
+        for (int x = 3; x < image.width() - 3; ++x)
+            if (const double c = contrast(image.pixelColor(x, y), out.fill); c > best) {
+                best = c;
+                out.ink = image.pixelColor(x, y);
+            }
+    return out;
+}
 
 Reply delayed(const QByteArray &body, int ms)
 {
@@ -283,21 +329,55 @@ private slots:
         QCOMPARE(stickersWithCode(desk->env.printer.pdfFiles.first(), QStringLiteral("P12-345")), 2);
     }
 
-    void cancelledPrint_isNotSentAndTheDialogStays()
+    void cancelledPrint_closesTheDialogWithTrue_andSaysNothingWasSent()
     {
         search(QStringLiteral("do"));
         QTRY_COMPARE(d->shownRows().size(), 3);
         desk->env.printer.cancelNext = true;
         QTest::mouseClick(child<QPushButton>(d, "printButton"), Qt::LeftButton);
-        QTRY_COMPARE(desk->env.printer.jobNames.size(), 1);
-        QTest::qWait(100);
-        QVERIFY(d->isVisible());
-        QVERIFY(!result.isFinished());
-        QVERIFY(toastTexts().isEmpty());
-        QVERIFY(child<QPushButton>(d, "printButton")->isEnabled());
-        QTest::mouseClick(child<QPushButton>(d, "closeButton"), Qt::LeftButton);
         QTRY_VERIFY(result.isFinished());
-        QCOMPARE(result.value(), std::optional<bool>(false));
+        QCOMPARE(result.value(), std::optional<bool>(true));
+        QCOMPARE(desk->env.printer.jobNames.size(), 1);
+        // The new code was stored before the print dialog opened, so the stock list reloads.
+        QCOMPARE(desk->saves().size(), 1);
+        QVERIFY(toastTexts().isEmpty());
+    }
+
+    void chipsAndButtons_readTheRightWayRoundInBothThemes_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void chipsAndButtons_readTheRightWayRoundInBothThemes()
+    {
+        QFETCH(bool, dark);
+        const AppTheme::Colors colors = AppTheme::colors(dark ? ThemeMode::dark : ThemeMode::light);
+        AppTheme::apply(colors.mode);
+        search(QStringLiteral("do"));
+        QTRY_COMPARE(d->shownRows().size(), 3);
+        QCoreApplication::processEvents();
+        const QColor background = d->grab(QRect(1, 1, 1, 1)).toImage().pixelColor(0, 0);
+
+        // The selected chip: tinted, its label in the brand colour and readable on the tint.
+        const Painted selected = painted(d, child<QPushButton>(d, "stockChip"));
+        QVERIFY2(distance(selected.fill, background) > 10, qPrintable(selected.fill.name()));
+        QVERIFY2(distance(selected.fill, colors.primary) > 120, qPrintable(selected.fill.name()));
+        QVERIFY2(contrast(selected.ink, selected.fill) >= 3, qPrintable(selected.ink.name() + selected.fill.name()));
+        // The other chip is not filled at all, with a readable label.
+        const Painted other = painted(d, child<QPushButton>(d, "purchaseChip"));
+        QVERIFY2(distance(other.fill, background) <= 10, qPrintable(other.fill.name()));
+        QVERIFY2(contrast(other.ink, other.fill) >= 4.5, qPrintable(other.ink.name()));
+
+        // One filled button, the print button; the rest are outlined or plain on the dialog's own background.
+        for (const char *name : { "downloadButton", "closeButton", "selectAllButton", "clearTicksButton" }) {
+            const Painted b = painted(d, child<QPushButton>(d, name));
+            QVERIFY2(distance(b.fill, background) <= 10, name);
+            QVERIFY2(contrast(b.ink, b.fill) >= 3, name);
+        }
+        const Painted print = painted(d, child<QPushButton>(d, "printButton"));
+        QVERIFY2(distance(print.fill, colors.primary) <= 10, qPrintable(print.fill.name()));
+        AppTheme::apply(ThemeMode::light);
     }
 
     void escape_dismissesWithoutAResult()
@@ -345,6 +425,13 @@ private slots:
             QStringLiteral("ABC Pharma \u2022 2025-01-31 \u2022 2 items \u2022 12 strips"));
         QCOMPARE(d->ticked(), QSet<int>({ -501, -502 }));
         QCOMPARE(summary(), QStringLiteral("2 batch(es) \u2022 15 sticker(s)"));
+        // Read as bill lines though they carry "stock_id": billed strips, never "0 (0 strips) tabs".
+        auto *rowList = child<QTableView>(d, "rowList");
+        QCOMPARE(rowList->model()->index(0, 1).data(Qt::UserRole + 1).toString(),
+            QStringLiteral("B:P1 \u2022 10 strips billed \u2022 Inv INV-77 \u2022 HAND-42/x"));
+        QCOMPARE(rowList->model()->index(1, 1).data(Qt::UserRole + 1).toString(),
+            QStringLiteral("B:S2 \u2022 3 strips billed \u2022 no code \u2014 will generate"));
+        QVERIFY(child<QPushButton>(d, "printButton")->isEnabled());
         // Showing the picked bill's title was no edit: no search followed.
         QTest::qWait(BarcodeReprintDialog::billSearchDelayMs + 150);
         QCOMPARE(desk->gets(QStringLiteral("purchase_bills")).size(), 2);
@@ -360,6 +447,9 @@ private slots:
         QCOMPARE(decodeCode128(pdf), QStringList({ "HAND-42/x", "P12-502" }));
         QCOMPARE(stickersWithCode(pdf, QStringLiteral("HAND-42/x")), 12);
         QCOMPARE(stickersWithCode(pdf, QStringLiteral("P12-502")), 3);
+        const QString text = PdfTools::text(pdf);
+        QCOMPARE(text.count(QStringLiteral("B:P1 \u2022 E:05/2027")), 12);
+        QCOMPARE(text.count(QStringLiteral("B:S2 \u2022 E:08/2028")), 3);
     }
 
     void enterPicksOnlyFromAListAnsweringTheCurrentText()
@@ -401,7 +491,7 @@ private slots:
             QTest::mouseClick(child<QPushButton>(d, "changeBillButton"), Qt::LeftButton);
             QTest::keyClicks(child<QLineEdit>(d, "billField"), QStringLiteral("INV"));
             QTRY_COMPARE(d->bills().size(), 2);
-            pickFirstBill(QByteArray(R"({"success":true,"items":[{"purchase_id":900,"item_name":"Other",)"
+            pickFirstBill(QByteArray(R"({"success":true,"items":[{"purchase_id":900,"stock_id":90,"item_name":"Other",)"
                                      R"("quantity":1}]})"));
             QTRY_COMPARE(d->shownRows().size(), 1);
             QTest::qWait(600);

@@ -207,58 +207,95 @@ private slots:
         QCOMPARE(billSub(b), sub);
     }
 
+    void shortenedBatchLine_keepsTheExpiryWhole_data()
+    {
+        QTest::addColumn<QString>("batch");
+        QTest::addColumn<QString>("expiry");
+        QTest::addColumn<int>("room");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("fits") << "DOBS3421" << "2028-08-31" << 22 << QStringLiteral("B:DOBS3421 \u2022 E:08/2028");
+        QTest::newRow("batch gives way") << "DOBS3421" << "2028-08-31" << 20
+                                         << QStringLiteral("B:DOBS3\u2026 \u2022 E:08/2028");
+        QTest::newRow("one character left") << "DOBS3421" << "2028-08-31" << 16
+                                            << QStringLiteral("B:D\u2026 \u2022 E:08/2028");
+        QTest::newRow("expiry alone") << "DOBS3421" << "2028-08-31" << 15 << QStringLiteral("E:08/2028");
+        QTest::newRow("no expiry") << "DOBS3421" << "" << 6 << QStringLiteral("B:DOB\u2026");
+        QTest::newRow("no batch: nothing to shorten") << "" << "2028-08-31" << 3 << QStringLiteral("E:08/2028");
+    }
+    void shortenedBatchLine_keepsTheExpiryWhole()
+    {
+        QFETCH(QString, batch);
+        QFETCH(QString, expiry);
+        QFETCH(int, room);
+        QFETCH(QString, line);
+        QCOMPARE(label(batch, expiry).batchLine([room](const QString &l) { return l.size() <= room; }), line);
+    }
+
     void defaultCopies_data()
     {
         QTest::addColumn<QString>("row");
+        QTest::addColumn<bool>("billLine");
         QTest::addColumn<int>("copies");
         QTest::addColumn<bool>("tickable");
-        QTest::newRow("25 tabs at 10") << R"({"stock_id":1,"current_quantity":25,"units_per_pack":10})" << 2 << true;
-        QTest::newRow("5 tabs at 10") << R"({"stock_id":1,"current_quantity":"5","units_per_pack":10})" << 1 << true;
+        QTest::newRow("25 tabs at 10") << R"({"stock_id":1,"current_quantity":25,"units_per_pack":10})" << false << 2
+                                       << true;
+        QTest::newRow("5 tabs at 10") << R"({"stock_id":1,"current_quantity":"5","units_per_pack":10})" << false << 1
+                                      << true;
         QTest::newRow("25 pieces sold whole")
-            << R"({"stock_id":1,"current_quantity":25,"purchase_units_per_pack":1})" << 25 << true;
-        QTest::newRow("empty batch") << R"({"stock_id":1,"current_quantity":0,"units_per_pack":10})" << 1 << false;
-        QTest::newRow("fraction quantity") << R"({"stock_id":1,"current_quantity":"25.5"})" << 1 << false;
-        QTest::newRow("bill 10+2") << R"({"purchase_id":4,"quantity":10,"free_qty":"2"})" << 12 << true;
-        QTest::newRow("bill 900+200") << R"({"purchase_id":4,"quantity":900,"free_qty":200})" << 999 << true;
-        QTest::newRow("bill free only") << R"({"purchase_id":4,"quantity":0,"free_qty":3})" << 3 << false;
-        QTest::newRow("bill nothing") << R"({"purchase_id":4})" << 1 << false;
+            << R"({"stock_id":1,"current_quantity":25,"purchase_units_per_pack":1})" << false << 25 << true;
+        QTest::newRow("empty batch") << R"({"stock_id":1,"current_quantity":0,"units_per_pack":10})" << false << 1
+                                     << false;
+        QTest::newRow("fraction quantity") << R"({"stock_id":1,"current_quantity":"25.5"})" << false << 1 << false;
+        // Bill lines name the batch they created; they still count billed strips, not tabs in stock.
+        QTest::newRow("bill 10+2") << R"({"purchase_id":4,"stock_id":8,"quantity":10,"free_qty":"2"})" << true << 12
+                                   << true;
+        QTest::newRow("bill 900+200") << R"({"purchase_id":4,"stock_id":8,"quantity":900,"free_qty":200})" << true
+                                      << 999 << true;
+        QTest::newRow("bill free only") << R"({"purchase_id":4,"stock_id":8,"quantity":0,"free_qty":3})" << true << 3
+                                        << false;
+        QTest::newRow("bill nothing") << R"({"purchase_id":4})" << true << 1 << false;
     }
     void defaultCopies()
     {
         QFETCH(QString, row);
+        QFETCH(bool, billLine);
         QFETCH(int, copies);
         QFETCH(bool, tickable);
         const QJsonObject r = json(row.toUtf8().constData());
-        QCOMPARE(ReprintRows::defaultCopies(r), copies);
-        QCOMPARE(ReprintRows::canTick(r), tickable);
+        const auto kind = billLine ? ReprintRows::Kind::BillLine : ReprintRows::Kind::StockRow;
+        QCOMPARE(ReprintRows::defaultCopies(r, kind), copies);
+        QCOMPARE(ReprintRows::canTick(r, kind), tickable);
     }
 
     void rowSubtitle_data()
     {
         QTest::addColumn<QString>("row");
+        QTest::addColumn<bool>("billLine");
         QTest::addColumn<QString>("subtitle");
         QTest::addColumn<int>("key");
         QTest::newRow("stock, code")
             << R"({"stock_id":5,"batch_number":"AB1","current_quantity":25,"units_per_pack":10,"barcode":"P12-345"})"
-            << QStringLiteral("B:AB1 \u2022 25 (2s+5) tabs \u2022 P12-345") << 5;
+            << false << QStringLiteral("B:AB1 \u2022 25 (2s+5) tabs \u2022 P12-345") << 5;
         QTest::newRow("stock, no batch, blank code")
-            << R"({"stock_id":"6","current_quantity":20,"units_per_pack":10,"barcode":"  "})"
+            << R"({"stock_id":"6","current_quantity":20,"units_per_pack":10,"barcode":"  "})" << false
             << QStringLiteral("B:\u2014 \u2022 20 (2 strips) tabs \u2022 no code \u2014 will generate") << 6;
         QTest::newRow("bill line")
-            << R"({"purchase_id":9,"batch_number":"X","quantity":1,"invoice_no":"INV-3"})"
+            << R"({"purchase_id":9,"stock_id":31,"batch_number":"X","quantity":1,"invoice_no":"INV-3"})" << true
             << QStringLiteral("B:X \u2022 1 strip billed \u2022 Inv INV-3 \u2022 no code \u2014 will generate") << -9;
         QTest::newRow("bill line, no invoice")
-            << R"({"purchase_id":"10","quantity":4,"invoice_no":"","barcode":"HAND-1"})"
+            << R"({"purchase_id":"10","quantity":4,"invoice_no":"","barcode":"HAND-1"})" << true
             << QStringLiteral("B:\u2014 \u2022 4 strips billed \u2022 HAND-1") << -10;
     }
     void rowSubtitle()
     {
         QFETCH(QString, row);
+        QFETCH(bool, billLine);
         QFETCH(QString, subtitle);
         QFETCH(int, key);
         const QJsonObject r = json(row.toUtf8().constData());
-        QCOMPARE(ReprintRows::subtitle(r), subtitle);
-        QCOMPARE(ReprintRows::rowKey(r), key);
+        const auto kind = billLine ? ReprintRows::Kind::BillLine : ReprintRows::Kind::StockRow;
+        QCOMPARE(ReprintRows::subtitle(r, kind), subtitle);
+        QCOMPARE(ReprintRows::rowKey(r, kind), key);
     }
 };
 

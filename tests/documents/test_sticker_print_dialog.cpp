@@ -181,6 +181,39 @@ private slots:
         QVERIFY(toastTexts().isEmpty());
     }
 
+    void noticeAndPrintTotal_followEachKeystroke()
+    {
+        StickerDesk desk;
+        desk.backend.on("POST", kPath, Reply::json(QByteArray(R"({"success":true})")));
+        auto *d = open(threeLabels(), &desk.window);
+        auto *print = child<QPushButton>(d, "printButton");
+        QTRY_VERIFY(print->isVisible());
+        auto *list = child<QTableView>(d, "labelList");
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(0, 2));
+        QTest::keyClick(list, Qt::Key_F2);
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : list->findChildren<QLineEdit *>(QStringLiteral("stickerCountEditor")))
+            if (e->isVisible())
+                editor = e;
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("1"));
+        QCOMPARE(print->text(), QStringLiteral("Print 5"));
+        QTest::keyClicks(editor, QStringLiteral("2"));
+        // No Enter yet: the editor is still open and the figures already follow it.
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->text(), QStringLiteral("12"));
+        QCOMPARE(print->text(), QStringLiteral("Print 16"));
+        QCOMPARE(child<QLabel>(d, "notice")->text(),
+            QStringLiteral("3 medicine(s) \u2022 16 sticker(s) \u2014 match batch on each sticker before sticking."));
+        // Typing in the middle keeps the cursor where the clerk put it.
+        QTest::keyClick(editor, Qt::Key_Left);
+        QTest::keyClicks(editor, QStringLiteral("0"));
+        QCOMPARE(editor->text(), QStringLiteral("102"));
+        QCOMPARE(print->text(), QStringLiteral("Print 106"));
+    }
+
     void download_writesTheFileOrNothing()
     {
         StickerDesk desk;

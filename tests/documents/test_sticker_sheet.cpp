@@ -139,6 +139,51 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("hand typed 7")));
     }
 
+    void expiry_readsWholeOnEverySticker_theBatchGivesWay_data()
+    {
+        QTest::addColumn<QString>("batch");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("shownBatch");
+        // The readers take a batch number of any length; the codes are the longest the ids allow.
+        const QString longest = QStringLiteral("DOBS3421-REPACKED-AT-DEPOT-7-LOT-2028-08-CONTINUED-FOR-A-WHOLE-LINE");
+        QTest::newRow("usual batch, usual code") << "DOBS3421" << "P12-345" << "B:DOBS3421";
+        QTest::newRow("usual batch, longest code") << "DOBS3421" << "P9999-2147483647" << QString();
+        QTest::newRow("usual batch, longest digits") << "DOBS3421" << "P999999-99999999" << QString();
+        QTest::newRow("longest batch, usual code") << longest << "P12-345" << QString();
+        QTest::newRow("longest batch, longest code") << longest << "P9999-2147483647" << QString();
+    }
+    void expiry_readsWholeOnEverySticker_theBatchGivesWay()
+    {
+        QFETCH(QString, batch);
+        QFETCH(QString, code);
+        QFETCH(QString, shownBatch);
+        QList<StickerLabel> labels;
+        for (int i = 0; i < 6; ++i)
+            labels.append(StickerLabel(
+                345, QStringLiteral("Dolo 650"), 30, code, batch, QStringLiteral("2028-08-31 00:00:00")));
+        QTemporaryDir dir;
+        const QString pdf = writeTemp(dir, buildStickerPdfBytes(labels));
+        QStringList expiries;
+        QStringList batches;
+        for (const PdfTools::Word &w : PdfTools::words(pdf)) {
+            if (w.text.startsWith(QLatin1String("E:")))
+                expiries << w.text;
+            if (w.text.startsWith(QLatin1String("B:")))
+                batches << w.text;
+        }
+        QCOMPARE(expiries, QStringList(6, QStringLiteral("E:08/2028")));
+        QCOMPARE(stickersWithCode(pdf, code), 6);
+        for (const QString &b : batches) {
+            if (shownBatch.isEmpty())
+                QVERIFY2(b.endsWith(QChar(0x2026)) && QString(QStringLiteral("B:") + batch).startsWith(b.chopped(1)),
+                    qPrintable(b));
+            else
+                QCOMPARE(b, shownBatch);
+        }
+        QCOMPARE(decodeCode128(pdf), QStringList { code });
+        QVERIFY2(PdfTools::fonts(pdf).contains(QStringLiteral("LiberationSans")), qPrintable(PdfTools::fonts(pdf)));
+    }
+
     void unscannableLabels_areRefusedNamingTheMedicine_data()
     {
         QTest::addColumn<QString>("code");

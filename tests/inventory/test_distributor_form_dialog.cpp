@@ -105,6 +105,28 @@ private slots:
         QTRY_VERIFY(toastTexts().contains(QStringLiteral("Distributor saved")));
     }
 
+    void address_takesSeveralLines_andEnterMovesOn()
+    {
+        backend->on("POST", kPath, Reply::json(QByteArray(R"({"success":true,"distributor_id":31})")));
+        Future<bool> result;
+        DistributorFormDialog *d = open(result);
+        auto *address = child<QPlainTextEdit>(d, "addressField");
+        QVERIFY(address->height() >= 3 * address->fontMetrics().lineSpacing());
+        QTest::keyClicks(child<QLineEdit>(d, "nameField"), QStringLiteral("Sun"));
+        address->setFocus();
+        QTest::keyClicks(address, QStringLiteral("MG Road"));
+        QTest::keyClick(address, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(address, QStringLiteral("Pune"));
+        QTest::keyClick(address, Qt::Key_Return);
+        QCOMPARE(address->toPlainText(), QStringLiteral("MG Road\nPune"));
+        QVERIFY(child<QPushButton>(d, "saveButton")->hasFocus());
+        QVERIFY(!result.isFinished());
+        QTest::keyClick(child<QPushButton>(d, "saveButton"), Qt::Key_Return);
+        QTRY_VERIFY(result.isFinished());
+        QCOMPARE(backend->requests().first().body,
+            QByteArray(R"({"action":"add","name":"Sun","phone":"","address":"MG Road\nPune"})"));
+    }
+
     void blankName_isRefusedUnderTheField_data()
     {
         QTest::addColumn<QString>("name");

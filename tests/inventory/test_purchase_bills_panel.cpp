@@ -117,6 +117,23 @@ private slots:
         QTRY_VERIFY(child<QLabel>(&panel, "noBills")->isVisible());
     }
 
+    void oneClick_opensABill_once()
+    {
+        PurchaseDesk desk;
+        desk.backend.on("GET", QStringLiteral("/bulk_inventory.php"), Reply::json(kBills));
+        PurchaseBillsPanel panel;
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QTRY_COMPARE(panel.bills().size(), 2);
+        desk.backend.on("GET", QStringLiteral("/bulk_inventory.php"), Reply::json(kLines));
+        auto *list = child<QListWidget>(&panel, "billList");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QDialog *dialog = waitForDialog("purchaseBillDialog");
+        QVERIFY(dialog);
+        QCOMPARE(desk.inventory("purchase_bill_items").size(), 1);
+        dialog->reject();
+    }
+
     void billDialog_showsTheLinesAndHandsTheBillOver_data()
     {
         QTest::addColumn<QString>("button");

@@ -4,7 +4,11 @@
 #include "purchase/medicine_row_editor.h"
 #include "purchase_row.h"
 
+#include "app_theme.h"
+#include "two_line_item_delegate.h"
+
 #include <QComboBox>
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -460,12 +464,58 @@ private slots:
         // The name is set as a look-up would, so no search is queued before the barcode.
         editor.rowAt(0)->setNameText(name);
         typeInto(c, "barcodeField", QStringLiteral("777"));
+        QSignalSpy changed(&editor, &PurchaseEditor::changed);
         QTest::mouseClick(child<QToolButton>(c, "lookupButton"), Qt::LeftButton);
         QTRY_VERIFY(toastTexts().contains(toast));
+        // A fill from the history tells the section's header like any other change.
+        QCOMPARE(changed.count() > 0, !rate.isEmpty());
         QCOMPARE(desk.inventory("stock_list").size(), 1);
         QCOMPARE(desk.inventory("stock_list").first().query(QStringLiteral("search")), name);
         QCOMPARE(child<QLineEdit>(c, "rateField")->text(), rate);
         QCOMPARE(child<QLineEdit>(c, "mrpField")->text(), mrp);
+    }
+
+    void header_enterMovesOn_andBillDiscountTakesOnlyANumberUpTo100()
+    {
+        PurchaseDesk desk;
+        PurchaseEditor editor;
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        auto *distributor = child<QComboBox>(&editor, "distributorChoice");
+        auto *invoice = child<QLineEdit>(&editor, "invoiceNoField");
+        auto *date = child<QDateEdit>(&editor, "invoiceDateField");
+        auto *discount = child<QLineEdit>(&editor, "billDiscountField");
+        distributor->setFocus();
+        QTest::keyClick(distributor, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), invoice);
+        QTest::keyClicks(invoice, QStringLiteral("INV-1"));
+        QTest::keyClick(invoice, Qt::Key_Return);
+        QVERIFY(date->hasFocus() || date->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), discount);
+
+        discount->selectAll();
+        QTest::keyClicks(discount, QStringLiteral("Dolo x"));
+        QCOMPARE(discount->text(), QStringLiteral("0"));
+        discount->clear();
+        QTest::keyClicks(discount, QStringLiteral("12.5"));
+        QCOMPARE(discount->text(), QStringLiteral("12.5"));
+        discount->clear();
+        QTest::keyClicks(discount, QStringLiteral("150"));
+        QCOMPARE(discount->text(), QStringLiteral("15"));
+        QTRY_VERIFY(toastTexts().contains(QStringLiteral("Bill discount cannot be more than 100%")));
+        QTest::keyClick(discount, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(card(editor, 0), "nameField"));
+
+        // A discount that came in by other ways is still refused at the save.
+        fillRow(editor, 0, QStringLiteral("Dolo 650"), QStringLiteral("2"), QStringLiteral("100"));
+        discount->setText(QStringLiteral("150"));
+        QVERIFY(editor.totalAmount() >= 0);
+        editor.save();
+        QTRY_VERIFY(toastTexts().contains(QStringLiteral("Bill discount cannot be more than 100%")));
+        QTest::qWait(50);
+        QVERIFY(!editor.isBusy());
+        QVERIFY(desk.inventory("quick_add").isEmpty());
     }
 
     void phoneScan_fillsTheActiveRowThenAddsRows()
@@ -518,6 +568,46 @@ private slots:
         QVERIFY(c->suggestions().isEmpty());
         QTest::qWait(500);
         QCOMPARE(desk.inventory("autocomplete").size(), 1);
+    }
+
+    void nameSuggestion_oneClickPicks_genericNameSetApart()
+    {
+        PurchaseDesk desk;
+        desk.backend.on("GET", QStringLiteral("/bulk_inventory.php"),
+            Reply::json(QByteArray(R"({"success":true,"suggestions":[)"
+                                   R"({"name":"Dolokind"},)"
+                                   R"({"name":"Dolo 650","generic_name":"Paracetamol","category":"Tablet"}]})")));
+        PurchaseEditor editor;
+        editor.show();
+        auto *c = card(editor, 0);
+        auto *name = child<QLineEdit>(c, "nameField");
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("Dol"));
+        QTRY_COMPARE(c->suggestions().size(), 2);
+        auto *list = child<QListWidget>(c, "suggestionList");
+        QTRY_VERIFY(list->isVisible());
+        // The generic name is a second, smaller line in the muted colour, not part of the name.
+        QCOMPARE(list->item(1)->text(), QStringLiteral("Dolo 650"));
+        QCOMPARE(list->item(1)->data(TwoLineItemDelegate::SubtitleRole).toString(), QStringLiteral("Paracetamol"));
+        QVERIFY(qobject_cast<TwoLineItemDelegate *>(list->itemDelegate()));
+        QVERIFY(TwoLineItemDelegate::subtitleFont(list->font()).pointSizeF() < list->font().pointSizeF());
+        QVERIFY(list->visualItemRect(list->item(1)).height() > list->visualItemRect(list->item(0)).height());
+        const QImage shot = list->viewport()->grab().toImage();
+        const QRect second = list->visualItemRect(list->item(1));
+        // The darkest pixel of the lower line is the muted colour, not the name's black.
+        QColor darkest = Qt::white;
+        for (int y = second.center().y() + 1; y < second.bottom(); ++y)
+            for (int x = second.left(); x < second.right(); ++x)
+                if (shot.pixelColor(x, y).lightness() < darkest.lightness())
+                    darkest = shot.pixelColor(x, y);
+        const QColor muted = AppTheme::current().mutedText;
+        const int off = std::abs(darkest.red() - muted.red()) + std::abs(darkest.green() - muted.green())
+            + std::abs(darkest.blue() - muted.blue());
+        QVERIFY2(off <= 60, qPrintable(darkest.name()));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+        QCOMPARE(editor.rowAt(0)->nameText(), QStringLiteral("Dolo 650"));
+        QCOMPARE(editor.rowAt(0)->category(), QStringLiteral("Tablet"));
+        QVERIFY(c->suggestions().isEmpty());
     }
 
     void packText_setsTabsPerStrip_data()

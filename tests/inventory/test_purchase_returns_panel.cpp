@@ -130,11 +130,13 @@ private slots:
             QStringLiteral("do"));
         QCOMPARE(names(d->results()), QStringList({ "Dolo blank", "Dolo soon", "Dolo late", "Dolo none" }));
         auto *list = child<QListWidget>(d, "returnResults");
-        QCOMPARE(list->item(1)->text(), QStringLiteral("Dolo soon\nB:B33 \u2022 Qty 25 \u2022 Exp 2027-01-31"));
+        QCOMPARE(list->item(1)->text(),
+            QStringLiteral("Dolo soon\nB:B33 \u2022 Qty 25 tabs (2 strips + 5 tabs) \u2022 Exp 2027-01-31"));
         desk.pick(d, 1);
         QCOMPARE(d->selected()->stockId(), 33);
         QCOMPARE(child<QLineEdit>(d, "returnQty")->text(), QStringLiteral("25"));
-        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(d, "returnQty"));
+        QTRY_COMPARE(QApplication::focusWidget(), child<QLineEdit>(d, "returnQty"));
+        QCOMPARE(child<QLabel>(d, "returnQtyUnits")->text(), QStringLiteral("25 tabs (2 strips + 5 tabs)"));
 
         // One letter sends nothing, empties the list and drops the batch no longer shown.
         desk.search(d, QStringLiteral("d"), 1);
@@ -145,6 +147,23 @@ private slots:
         QTest::keyClick(child<QLineEdit>(d, "returnQty"), Qt::Key_Return);
         QTRY_VERIFY(toastTexts().contains(QStringLiteral("Pick a stock batch first")));
         QVERIFY(calls(desk.backend, kReturns, "create").isEmpty());
+    }
+
+    void pickedBatch_prefillsItsTabsSelected_soTypingReplacesThem()
+    {
+        ReturnsDesk desk;
+        desk.backend.on("GET", kInventory, items(kBatches));
+        ReturnDialog *d = desk.openDialog();
+        desk.search(d, QStringLiteral("dolo"), 1);
+        auto *list = child<QListWidget>(d, "returnResults");
+        // Picked with the mouse, as a clerk does most often.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+        auto *qty = child<QLineEdit>(d, "returnQty");
+        QTRY_COMPARE(QApplication::focusWidget(), qty);
+        QCOMPARE(qty->text(), QStringLiteral("40"));
+        QTest::keyClicks(qty, QStringLiteral("10"));
+        QCOMPARE(qty->text(), QStringLiteral("10"));
+        QCOMPARE(child<QLabel>(d, "returnQtyUnits")->text(), QStringLiteral("10 tabs (1 strips)"));
     }
 
     void newResults_dropTheSelection()

@@ -1,4 +1,6 @@
 #include "stock_fixture.h"
+#include "full_width_table_delegate.h"
+#include "full_width_table.h"
 
 #include "stock/expiry_dashboard_dialog.h"
 #include "stock/expiry_rules.h"
@@ -285,6 +287,36 @@ private slots:
         QCOMPARE(child<QLabel>(d, "cardTotalQty")->text(), QStringLiteral("72"));
         // 2.5 strips at the MRP (no rate) 113.75, 7 bottles at 30, 4 strips at 30: 443.75.
         QCOMPARE(child<QLabel>(d, "cardValueAtRisk")->text(), QStringLiteral("₹444"));
+    }
+
+    void expiryDashboard_everyCellReadsWholeAtTheDefaultSize()
+    {
+        bench->backend.on("GET", kInventory,
+            items({ batch(1, "Amoxycillin + Potassium Clavulanate 625 mg", 40, 10,
+                        { { "expiry_date", "2026-10-31" }, { "batch_number", "AMX2026103-LONGLOT" },
+                            { "sales_price", 12345.5 } }),
+                batch(2, "Dolo 650", 125000, 10, { { "expiry_date", "2027-02-28" }, { "batch_number", "DOBS3421" } }),
+                batch(3, "Crocin", 7, 1, { { "expiry_date", "2026-12-31" } }) }));
+        showExpiryDashboardDialog(bench->window.get());
+        auto *d = shown<ExpiryDashboardDialog>();
+        QTRY_VERIFY(!d->isLoading());
+        auto *table = child<FullWidthTable>(d, "expiryTable");
+        QTRY_VERIFY(table->isVisible());
+        QCoreApplication::processEvents();
+        QTableView *view = table->view();
+        const QAbstractItemModel *m = view->model();
+        QCOMPARE(m->rowCount(), 3);
+        for (int r = 0; r < m->rowCount(); ++r) {
+            for (int c = 0; c < ExpiryTableModel::actions; ++c) {
+                const QModelIndex index = m->index(r, c);
+                const QVariant font = index.data(Qt::FontRole);
+                const QFontMetrics fm(font.isValid() ? font.value<QFont>() : view->font());
+                const QString text = index.data().toString();
+                // What the cell paints: its text elided to the column less both paddings.
+                const int room = view->columnWidth(c) - 2 * FullWidthTableDelegate::cellPadding;
+                QCOMPARE(fm.elidedText(text, Qt::ElideRight, room), text);
+            }
+        }
     }
 
     void expiryDashboard_windowChips_reloadAndDropOvertakenAnswers()

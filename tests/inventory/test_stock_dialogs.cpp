@@ -153,6 +153,25 @@ private slots:
         QCOMPARE(bench->backend.requestsTo(kActions).first().json()["changes"][0]["counted_qty"].toInt(), 15);
     }
 
+    void adjustment_whenTheStripSizeChangedMeanwhile_refusesWhatNoLongerFits()
+    {
+        // Same 25 tabs, but the batch now holds 20 tabs a strip: -2 strips would take 40.
+        bench->backend.on("GET", kInventory, items({ batch(1, "Dolo 650", 25, 20) }));
+        bench->backend.on("POST", kActions, ok());
+        showStockAdjustDialog(bench->window.get(), StockBatch(batch(1, "Dolo 650", 25, 10)));
+        auto *d = shown<StockAdjustDialog>();
+        QTest::mouseClick(child<QPushButton>(d, "stripsChip"), Qt::LeftButton);
+        QTest::keyClicks(child<QLineEdit>(d, "adjustQty"), QStringLiteral("-2"));
+        QTest::mouseClick(child<QPushButton>(d, "saveButton"), Qt::LeftButton);
+        QTRY_VERIFY(toastTexts().contains(QStringLiteral("Cannot reduce below zero (current: 25 tabs)")));
+        QTest::qWait(50);
+        QVERIFY(bench->backend.requestsTo(kActions).isEmpty());
+        QVERIFY(d->isVisible());
+        QCOMPARE(child<QLabel>(d, "adjustCurrent")->text(),
+            QStringLiteral("Current: 25 tabs (1 strips + 5 tabs) • 1 strip = 20 tabs"));
+        QVERIFY(child<QPushButton>(d, "saveButton")->isEnabled());
+    }
+
     void adjustment_searchReplacesThePreselectedBatch()
     {
         bench->backend.on("GET", kInventory, items({ batch(1, "Dolo 650", 25, 10), batch(2, "Dolo 250", 12, 1) }));
@@ -221,7 +240,7 @@ private slots:
         QVERIFY(d->isVisible());
     }
 
-    void count_sendsCountsTypedUnderAnEarlierSearch()
+    void count_sendsOnlyTheBatchesListed_anEarlierCountComesBackWithItsBatch()
     {
         bench->backend.queue("GET", kInventory, items({ batch(1, "Para A", 25, 10), batch(2, "Para B", 12, 1) }));
         bench->backend.queue("GET", kInventory, items({ batch(3, "Dolo", 40, 10) }));
@@ -239,12 +258,14 @@ private slots:
         QTest::keyClick(search, Qt::Key_Return);
         QTRY_COMPARE(table->item(0, 0)->text().section(u'\n', 0, 0), QStringLiteral("Dolo"));
         typeCount(table, 0, QStringLiteral("38"));
+        // Para A keeps its count for when a search lists it again.
+        QCOMPARE(d->countText(1), std::optional<QString>(QStringLiteral("10")));
         QTest::mouseClick(child<QPushButton>(d, "saveButton"), Qt::LeftButton);
         QTRY_VERIFY(result.isFinished());
+        // Para A's 10 was typed under "para", which the list no longer shows: it is not sent.
         QCOMPARE(bench->backend.requestsTo(kActions).first().body,
             QByteArray(
-                R"({"action":"adjust_stock","changes":[{"stock_id":3,"counted_qty":38,"reason":"Physical count"},)"
-                R"({"stock_id":1,"counted_qty":10,"reason":"Physical count"}]})"));
+                R"({"action":"adjust_stock","changes":[{"stock_id":3,"counted_qty":38,"reason":"Physical count"}]})"));
     }
 
     void count_untouchedFieldsFollowTheLatestSearch_typedOnesStay()

@@ -3,6 +3,10 @@
 #include "inventory_registration.h"
 #include "purchase/purchase_bills_panel.h"
 #include "purchase/purchase_editor.h"
+#include "purchase/medicine_row_editor.h"
+#include "purchase/purchase_editor_keeper.h"
+#include "mobile_link_provider.h"
+#include "purchase_row.h"
 #include "purchase/receive_view.h"
 #include "section/inventory_section.h"
 #include "stock/stock_adjust_dialog.h"
@@ -422,6 +426,80 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(invoice->text(), invoiceAfter);
         QCOMPARE(receive->view(), viewAfter);
+    }
+
+    void phoneScan_whileAnotherInventoryPageIsShown_reachesThePurchaseEditor()
+    {
+        registerInventory(bench->context);
+        bench->backend.on("GET", kInventory, items({}));
+        const QString link = QStringLiteral("/mobile_link.php");
+        bench->backend.queue("POST", link,
+            FakeBackend::Reply::json(
+                QByteArray(R"({"success":true,"session_id":"s-1","code":"K7P2QX","expires_in":300})")));
+        InventorySection section(bench->window.get());
+        section.show();
+        auto *receive = qobject_cast<ReceiveView *>(section.tabPage(InventorySection::Tab::receive));
+        QVERIFY(receive);
+        MobileLinkProvider &phone = bench->context.provider<MobileLinkProvider>();
+        QTRY_VERIFY(phone.hasPurchaseScanHandler());
+        // After a save the clerk is on Stock Control and scans the first pack of the next bill.
+        section.setTab(InventorySection::Tab::stockControl);
+        QVERIFY(!receive->editor()->isVisible());
+        phone.setPollIntervalForTesting(30);
+        phone.create();
+        bench->backend.on("POST", link,
+            FakeBackend::Reply::json(QByteArray(R"({"success":true,"session_status":"active","scans":[)"
+                                                R"({"scan_id":1,"target":"purchase","barcode":"8901234","qty":3}]})")));
+        PurchaseEditor *editor = receive->editor();
+        const auto scanned = [editor]() -> PurchaseRow * {
+            for (int i = 0; i < editor->rowCount(); ++i)
+                if (editor->rowAt(i)->barcodeText() == QLatin1String("8901234"))
+                    return editor->rowAt(i);
+            return nullptr;
+        };
+        QTRY_VERIFY(scanned());
+        QCOMPARE(scanned()->qtyText(), QStringLiteral("3"));
+        phone.disconnect();
+    }
+
+    void leavingTheSection_keepsAHalfEnteredBill_andALogoutDropsIt()
+    {
+        registerInventory(bench->context);
+        bench->backend.on("GET", kInventory, items({}));
+        QPointer<PurchaseEditor> kept;
+        auto &keeper = bench->context.provider<PurchaseEditorKeeper>();
+        {
+            InventorySection section(bench->window.get());
+            section.show();
+            auto *receive = qobject_cast<ReceiveView *>(section.tabPage(InventorySection::Tab::receive));
+            kept = receive->editor();
+            QTest::keyClicks(child<QLineEdit>(kept, "invoiceNoField"), QStringLiteral("INV-9"));
+            QTest::keyClicks(child<QLineEdit>(kept->rowEditorAt(0), "nameField"), QStringLiteral("Dolo 650"));
+        }
+        QVERIFY(kept);
+        QVERIFY(keeper.holdsEditor());
+        {
+            InventorySection back(bench->window.get());
+            back.show();
+            auto *receive = qobject_cast<ReceiveView *>(back.tabPage(InventorySection::Tab::receive));
+            QCOMPARE(receive->editor(), kept.data());
+            QVERIFY(!keeper.holdsEditor());
+            QTRY_VERIFY(receive->editor()->isVisible());
+            QCOMPARE(child<QLineEdit>(receive->editor(), "invoiceNoField")->text(), QStringLiteral("INV-9"));
+            QCOMPARE(receive->editor()->rowAt(0)->nameText(), QStringLiteral("Dolo 650"));
+        }
+        // A session's end drops the kept bill: the next login starts blank.
+        QVERIFY(keeper.holdsEditor());
+        emit bench->context.sessionEnded();
+        QVERIFY(!keeper.holdsEditor());
+        QVERIFY(!kept);
+        {
+            InventorySection fresh(bench->window.get());
+            auto *receive = qobject_cast<ReceiveView *>(fresh.tabPage(InventorySection::Tab::receive));
+            QVERIFY(receive->editor()->isEmptyForm());
+        }
+        // An empty form is not kept.
+        QVERIFY(!keeper.holdsEditor());
     }
 
     void aSavedPurchase_showsStockControlWithAFreshList()

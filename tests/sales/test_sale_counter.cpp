@@ -30,11 +30,11 @@ private slots:
         QVERIFY(!child<QLabel>(&section, "saleCountLabel")->isVisible());
         QVERIFY(c.context.provider<MobileLinkProvider>().hasSaleScanHandler());
 
-        // F9 with only blank rows neither saves nor complains...
+        // F9 with only blank rows saves nothing and says why...
         pressF9(child<QLineEdit>(editor, "customerField"));
-        QTest::qWait(50);
+        QTRY_COMPARE(toastTexts(), QStringList { QStringLiteral("Add at least one medicine from stock") });
         QVERIFY(!QApplication::activeModalWidget());
-        QVERIFY(toastTexts().isEmpty());
+        QVERIFY(c.salesRequests("create").isEmpty());
         // ...while the same key from the same field asks to confirm once a row holds a batch.
         searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
         QTRY_COMPARE(editor->rowAt(0).stockId, 7);
@@ -439,15 +439,46 @@ private slots:
             QVERIFY(!child<QLabel>(row, "amountLabel")->text().startsWith(QLatin1String("Only")));
         }
         QVERIFY(editor->hasOverQty());
+        // Every row of that batch says by how much the batch falls short.
+        for (int i = 0; i < 2; ++i) {
+            QLabel *amount = child<QLabel>(rowEditors(editor).at(i), "amountLabel");
+            QCOMPARE(amount->text(), QStringLiteral("15 tabs over the stock of this batch"));
+            QVERIFY(amount->styleSheet().contains(QLatin1String("#EF4444")));
+        }
         QVERIFY(!child<QPushButton>(&section, "saveButton")->isEnabled());
         QVERIFY(child<QLabel>(&section, "saleCountLabel")->styleSheet().contains(QLatin1String("#EF4444")));
+        // F9 says why the sale cannot be saved instead of doing nothing.
         pressF9(child<QLineEdit>(editor, "discountField"));
-        QTest::qWait(50);
+        QTRY_VERIFY(toastTexts().contains(QStringLiteral("Quantity exceeds stock in one or more rows")));
         QVERIFY(!QApplication::activeModalWidget());
         // One row over on its own shows its warning.
         child<QToolButton>(rowEditors(editor).at(0), "qtyPlus")->click();
         QCOMPARE(child<QLabel>(rowEditors(editor).at(0), "amountLabel")->text(),
                  QStringLiteral("Only 25 tabs (2 strips + 5 tabs) available!"));
+    }
+
+    void clearingAMedicine_keepsTheFocusInTheSale_andDropsTheOldAmount()
+    {
+        Counter c;
+        SalesSection section;
+        section.resize(1100, 800);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        SaleEditor *editor = section.editor();
+        SaleRowEditor *row = rowEditors(editor).at(0);
+        searchAndPick(c, row, QStringLiteral("para"));
+        QTRY_COMPARE(editor->rowAt(0).stockId, 7);
+        QLabel *amount = child<QLabel>(row, "amountLabel");
+        QVERIFY(amount->text() != QStringLiteral("₹0.00"));
+        // By keyboard: Tab reaches the ✕, Space presses it, and the ✕ hides itself.
+        auto *clear = child<QToolButton>(row, "clearMedicineButton");
+        clear->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(clear, Qt::Key_Space);
+        QCOMPARE(editor->rowAt(0).stockId, 0);
+        QVERIFY(!clear->isVisible());
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(row, "medicineField"));
+        QCOMPARE(amount->text(), QStringLiteral("₹0.00"));
+        QCOMPARE(child<QLabel>(editor, "totalLabel")->text(), QStringLiteral("Total ₹0.00"));
     }
 
     void failedCreate_keepsTheForm_data()

@@ -1,4 +1,5 @@
 #include "sale_row.h"
+#include "sale_rules.h"
 
 #include "test_platform.h"
 
@@ -230,6 +231,59 @@ private slots:
         SaleRow r;
         r.qtyText = QStringLiteral("100000");
         QVERIFY(!r.exceedsStock());
+    }
+
+    void batchShortfall_namesTheExcessInTheBatchsUnit_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<qint64>("over");
+        QTest::addColumn<QString>("text");
+        // A batch of 25 tabs at 10 a strip, asked for by two rows.
+        QTest::newRow("each fits, together 15 tabs over") << "2" << "2" << qint64(15)
+                                                          << "15 tabs over the stock of this batch";
+        QTest::newRow("together 25 tabs over") << "3" << "2" << qint64(25) << "25 tabs over the stock of this batch";
+        QTest::newRow("one row, the other empty") << "2" << "" << qint64(0) << "";
+    }
+    void batchShortfall_namesTheExcessInTheBatchsUnit()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(qint64, over);
+        QFETCH(QString, text);
+        TestEnvironment env;
+        SaleRow a, b;
+        for (SaleRow *r : { &a, &b }) {
+            r->stockId = 7;
+            r->unitsPerPack = 10;
+            r->unit = QStringLiteral("strip");
+            r->availableTabs = 25;
+        }
+        a.qtyText = first;
+        b.qtyText = second;
+        const QHash<int, qint64> shortfalls = SaleRules::batchShortfalls({ &a, &b });
+        QCOMPARE(shortfalls.value(7, 0), over);
+        QCOMPARE(SaleRules::hasOverQty({ &a, &b }), over > 0);
+        if (over > 0)
+            QCOMPARE(SaleRules::shortfallText(over, 10), text);
+    }
+
+    void shortfallText_data()
+    {
+        QTest::addColumn<qint64>("over");
+        QTest::addColumn<int>("unitsPerPack");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two strips") << qint64(20) << 10 << "2 strips over the stock of this batch";
+        QTest::newRow("one strip") << qint64(10) << 10 << "1 strip over the stock of this batch";
+        QTest::newRow("part of a strip") << qint64(15) << 10 << "15 tabs over the stock of this batch";
+        QTest::newRow("sold whole") << qint64(1) << 1 << "1 tab over the stock of this batch";
+    }
+    void shortfallText()
+    {
+        QFETCH(qint64, over);
+        QFETCH(int, unitsPerPack);
+        QFETCH(QString, text);
+        QCOMPARE(SaleRules::shortfallText(over, unitsPerPack), text);
     }
 };
 

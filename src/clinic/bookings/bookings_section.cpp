@@ -8,6 +8,7 @@
 #include "date_pick_dialog.h"
 
 #include "app_context.h"
+#include "combo_fit.h"
 #include "auth_provider.h"
 #include "booking_provider.h"
 #include "booking_share.h"
@@ -179,11 +180,17 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     _dateButton->setFocusPolicy(Qt::StrongFocus);
     _dateClear = MaterialIcons::iconButton(MaterialIcons::Glyph::close, QColor(0x6B7280), QStringLiteral("Clear date"),
         QStringLiteral("clearDateFilter"), _listPane);
-    filters->addWidget(_statusBox, 5);
-    filters->addWidget(_doctorBox, 6);
+    // The status reads whole ("Pending & Confirmed") beside the date; the
+    // doctor has a row of its own, a long name shortened there and whole in its tip.
+    fitComboToLongestItem(_statusBox);
+    _doctorBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    _doctorBox->setMinimumContentsLength(8);
+    connect(_doctorBox, &QComboBox::currentTextChanged, _doctorBox, &QWidget::setToolTip);
+    filters->addWidget(_statusBox, 1);
     filters->addWidget(_dateButton);
     filters->addWidget(_dateClear);
     pane->addLayout(filters);
+    pane->addWidget(_doctorBox);
     connect(_statusBox, &QComboBox::activated, this,
         [this](int index) { _bookings.setStatus(_statusBox->itemData(index).toString()); });
     connect(_doctorBox, &QComboBox::activated, this, [this](int index) {
@@ -285,9 +292,9 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     row->addWidget(_detailStack, 1);
 
     setTabOrder(_search, _statusBox);
-    setTabOrder(_statusBox, _doctorBox);
-    setTabOrder(_doctorBox, _dateButton);
-    setTabOrder(_dateButton, _list);
+    setTabOrder(_statusBox, _dateButton);
+    setTabOrder(_dateButton, _doctorBox);
+    setTabOrder(_doctorBox, _list);
 
     // The box shows the query that filters the list, also one kept from an earlier visit.
     {

@@ -57,7 +57,13 @@ QWidget *centred(QWidget *parent, std::initializer_list<QWidget *> pieces)
     layout->addStretch();
     for (QWidget *w : pieces) {
         w->setParent(page);
-        layout->addWidget(w, 0, Qt::AlignHCenter);
+        // A wrapping text takes the page's width and centres itself: held to
+        // its own hint it is given one line's height and its second line is cut.
+        auto *label = qobject_cast<QLabel *>(w);
+        if (label && label->wordWrap())
+            layout->addWidget(w);
+        else
+            layout->addWidget(w, 0, Qt::AlignHCenter);
     }
     layout->addStretch();
     return page;

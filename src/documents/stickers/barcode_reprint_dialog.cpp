@@ -93,8 +93,7 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
     for (QPushButton *chip : { _stockChip, _purchaseChip }) {
         chip->setCheckable(true);
         chip->setAutoExclusive(false);
-        chip->setStyleSheet(QStringLiteral("QPushButton{border:1px solid #BDBDBD;border-radius:14px;padding:4px 14px;}"
-                                           "QPushButton:checked{background:#E0F2EE;border-color:#0F9D7A;}"));
+        chip->setProperty("chip", true);
         chips->addWidget(chip);
     }
     chips->addStretch();
@@ -116,6 +115,7 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
     _searchButton = new QPushButton(
         MaterialIcons::icon(MaterialIcons::Glyph::search, kTeal, 18), QStringLiteral("Search"), _stockBar);
     _searchButton->setObjectName(QStringLiteral("searchButton"));
+    _searchButton->setProperty("variant", QStringLiteral("outlined"));
     _searchSpinner = new BusySpinner(_searchButton);
     _searchSpinner->setDiameter(14, 2);
     _searchSpinner->move(8, 6);
@@ -171,6 +171,7 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
     cardText->addWidget(_billCardSub);
     _change = new QPushButton(QStringLiteral("Change"), _billCard);
     _change->setObjectName(QStringLiteral("changeBillButton"));
+    _change->setProperty("variant", QStringLiteral("text"));
     cardLayout->addLayout(cardText, 1);
     cardLayout->addWidget(_change);
     billLayout->addWidget(billLabel);
@@ -216,6 +217,9 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
     selectAll->setObjectName(QStringLiteral("selectAllButton"));
     auto *clearTicks = new QPushButton(QStringLiteral("Clear"), _listFooter);
     clearTicks->setObjectName(QStringLiteral("clearTicksButton"));
+    // Only the print button is filled: it is the one the eye should find.
+    for (QPushButton *b : { selectAll, clearTicks })
+        b->setProperty("variant", QStringLiteral("text"));
     _summary = plainLabel(QString(), _listFooter);
     _summary->setObjectName(QStringLiteral("summary"));
     footerLayout->addWidget(selectAll);
@@ -232,14 +236,14 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
     auto *actions = new QHBoxLayout;
     _close = new QPushButton(QStringLiteral("Close"), this);
     _close->setObjectName(QStringLiteral("closeButton"));
+    _close->setProperty("variant", QStringLiteral("text"));
     _downloadButton = new QPushButton(
         MaterialIcons::icon(MaterialIcons::Glyph::pictureAsPdf, kTeal, 18), QStringLiteral("Download PDF"), this);
     _downloadButton->setObjectName(QStringLiteral("downloadButton"));
+    _downloadButton->setProperty("variant", QStringLiteral("outlined"));
     _printButton = new QPushButton(
         MaterialIcons::icon(MaterialIcons::Glyph::print, Qt::white, 18), QStringLiteral("Print"), this);
     _printButton->setObjectName(QStringLiteral("printButton"));
-    _printButton->setStyleSheet(QStringLiteral("QPushButton{background:#0F9D7A;color:white;padding:6px 14px;}"
-                                               "QPushButton:disabled{background:#9E9E9E;}"));
     actions->addWidget(_close);
     actions->addStretch();
     actions->addWidget(_downloadButton);
@@ -280,8 +284,8 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
     connect(selectAll, &QPushButton::clicked, this, [this] {
         _ticked.clear();
         for (const QJsonObject &row : std::as_const(_shownRows))
-            if (ReprintRows::canTick(row))
-                _ticked.insert(ReprintRows::rowKey(row));
+            if (ReprintRows::canTick(row, _kind()))
+                _ticked.insert(ReprintRows::rowKey(row, _kind()));
         _fillRowModel();
         _refresh();
     });
@@ -391,9 +395,9 @@ void BarcodeReprintDialog::_showRows(const QList<QJsonObject> &rows)
     _searched = true;
     QSet<int> listed;
     for (const QJsonObject &row : rows) {
-        const int key = ReprintRows::rowKey(row);
+        const int key = ReprintRows::rowKey(row, _kind());
         listed.insert(key);
-        if (ReprintRows::canTick(row))
+        if (ReprintRows::canTick(row, _kind()))
             _ticked.insert(key);
         _copiesText(row);
     }
@@ -405,10 +409,10 @@ void BarcodeReprintDialog::_showRows(const QList<QJsonObject> &rows)
 
 QString BarcodeReprintDialog::_copiesText(const QJsonObject &row)
 {
-    const int key = ReprintRows::rowKey(row);
+    const int key = ReprintRows::rowKey(row, _kind());
     auto it = _copies.find(key);
     if (it == _copies.end())
-        it = _copies.insert(key, QString::number(ReprintRows::defaultCopies(row)));
+        it = _copies.insert(key, QString::number(ReprintRows::defaultCopies(row, _kind())));
     return *it;
 }
 
@@ -543,7 +547,7 @@ int BarcodeReprintDialog::totalStickers() const
 {
     int total = 0;
     for (const QJsonObject &row : _shownRows) {
-        const int key = ReprintRows::rowKey(row);
+        const int key = ReprintRows::rowKey(row, _kind());
         if (_ticked.contains(key))
             total += stickerCount(_copies.value(key), 0);
     }
@@ -571,8 +575,8 @@ void BarcodeReprintDialog::_fillRowModel()
     _filling = true;
     _rowModel->removeRows(0, _rowModel->rowCount());
     for (const QJsonObject &row : std::as_const(_shownRows)) {
-        const int key = ReprintRows::rowKey(row);
-        const bool tickable = ReprintRows::canTick(row);
+        const int key = ReprintRows::rowKey(row, _kind());
+        const bool tickable = ReprintRows::canTick(row, _kind());
         const bool ticked = tickable && _ticked.contains(key);
         auto *tick = new QStandardItem;
         tick->setCheckable(true);
@@ -583,7 +587,7 @@ void BarcodeReprintDialog::_fillRowModel()
             tick->setFlags(tick->flags() & ~(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled));
         auto *name = new QStandardItem(ReprintRows::itemName(row));
         name->setEditable(false);
-        name->setData(ReprintRows::subtitle(row), StickerRowDelegate::SubtitleRole);
+        name->setData(ReprintRows::subtitle(row, _kind()), StickerRowDelegate::SubtitleRole);
         if (!tickable)
             name->setData(kRed, StickerRowDelegate::SubtitleColorRole);
         name->setData(!ReprintRows::hasCode(row), StickerRowDelegate::NewBadgeRole);
@@ -676,7 +680,7 @@ void BarcodeReprintDialog::_export(bool download)
         return;
     QList<QJsonObject> chosen;
     for (const QJsonObject &row : std::as_const(_shownRows))
-        if (_ticked.contains(ReprintRows::rowKey(row)))
+        if (_ticked.contains(ReprintRows::rowKey(row, _kind())))
             chosen.append(row);
     if (chosen.isEmpty()) {
         showInfo(this, QStringLiteral("Tick at least one batch to export"));
@@ -712,7 +716,7 @@ void BarcodeReprintDialog::_export(bool download)
             showError(this, *refusal);
             return;
         }
-        entries.append({ stickerCount(_copies.value(ReprintRows::rowKey(row)), 0), *label });
+        entries.append({ stickerCount(_copies.value(ReprintRows::rowKey(row, _kind())), 0), *label });
     }
     const QList<StickerLabel> labels = expandCopies(entries);
 
@@ -754,10 +758,16 @@ void BarcodeReprintDialog::_finishExport(bool download, const QList<StickerLabel
         if (download) {
             if (downloadStickersPdf(this, labels) && self)
                 showSuccess(this, n + QStringLiteral(" sticker(s) downloaded as PDF"));
-        } else if (printStickers(this, labels) && self) {
-            showSuccess(this, n + QStringLiteral(" sticker(s) sent to printer"));
-            _endExport();
-            accept();
+        } else {
+            const bool printed = printStickers(this, labels);
+            if (self) {
+                // Cancelled or not, the print dialog has been answered: the codes are stored, the caller reloads.
+                // Only a sheet that went to the printer is reported as sent.
+                if (printed)
+                    showSuccess(this, n + QStringLiteral(" sticker(s) sent to printer"));
+                _endExport();
+                accept();
+            }
             return;
         }
     } catch (const StickerRefused &e) {

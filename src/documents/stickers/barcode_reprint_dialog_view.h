@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reprint_rows.h"
 #include "sticker_label.h"
 
 #include <QDialog>
@@ -52,6 +53,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// What the listed rows are: the mode decides, since bill lines carry "stock_id" too.
+    ReprintRows::Kind _kind() const { return _purchases ? ReprintRows::Kind::BillLine : ReprintRows::Kind::StockRow; }
     void _setMode(bool purchases);
     void _search();
     void _onBillChanged();

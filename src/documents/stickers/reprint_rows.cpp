@@ -26,14 +26,9 @@ QString count(int n, const QString &one, const QString &many)
 namespace ReprintRows
 {
 
-bool isStockRow(const QJsonObject &row)
+int rowKey(const QJsonObject &row, Kind kind)
 {
-    return row.contains(QStringLiteral("stock_id"));
-}
-
-int rowKey(const QJsonObject &row)
-{
-    if (isStockRow(row))
+    if (kind == Kind::StockRow)
         return Json::toInt(row.value(QStringLiteral("stock_id")));
     return -Json::toInt(row.value(QStringLiteral("purchase_id")));
 }
@@ -59,9 +54,9 @@ int freeStrips(const QJsonObject &row)
     return Json::toInt(row.value(QStringLiteral("free_qty")));
 }
 
-bool canTick(const QJsonObject &row)
+bool canTick(const QJsonObject &row, Kind kind)
 {
-    return isStockRow(row) ? tabs(row) >= 1 : billedStrips(row) >= 1;
+    return kind == Kind::StockRow ? tabs(row) >= 1 : billedStrips(row) >= 1;
 }
 
 QString code(const QJsonObject &row)
@@ -79,14 +74,14 @@ QString itemName(const QJsonObject &row)
     return Json::textForm(row.value(QStringLiteral("item_name")));
 }
 
-QString subtitle(const QJsonObject &row)
+QString subtitle(const QJsonObject &row, Kind kind)
 {
     const QJsonValue batchValue = row.value(QStringLiteral("batch_number"));
     const QString batch
         = batchValue.isUndefined() || batchValue.isNull() ? QStringLiteral("\u2014") : Json::textForm(batchValue);
     const QString sep = QStringLiteral(" \u2022 ");
     QString out = QStringLiteral("B:") + batch + sep;
-    if (isStockRow(row)) {
+    if (kind == Kind::StockRow) {
         out += formatStockShort(tabs(row), unitsPerPack(row)) + QStringLiteral(" tabs");
     } else {
         const int strips = billedStrips(row);
@@ -98,9 +93,9 @@ QString subtitle(const QJsonObject &row)
     return out + sep + (hasCode(row) ? code(row) : QStringLiteral("no code \u2014 will generate"));
 }
 
-int defaultCopies(const QJsonObject &row)
+int defaultCopies(const QJsonObject &row, Kind kind)
 {
-    if (!isStockRow(row))
+    if (kind == Kind::BillLine)
         return billItemCopies(row);
     const int t = tabs(row);
     const int n = unitsPerPack(row);

@@ -58,15 +58,41 @@ std::optional<StickerLabel> StickerLabel::fromStock(const PurchaseBillItem &item
     return fromStock(item.json());
 }
 
-QString StickerLabel::batchLine() const
+QString StickerLabel::_shownExpiry() const
 {
-    const QString batch = _batchNumber.trimmed();
     QString expiry = _expiryDate.trimmed();
     if (expiry.size() >= 7) {
         const QStringList parts = expiry.left(10).split(QLatin1Char('-'));
         if (parts.size() == 3)
             expiry = parts.at(1) + QLatin1Char('/') + parts.at(0);
     }
+    return expiry;
+}
+
+QString StickerLabel::batchLine(const std::function<bool(const QString &)> &fits) const
+{
+    const QString full = batchLine();
+    const QString batch = _batchNumber.trimmed();
+    if (fits(full) || batch.isEmpty())
+        return full;
+    const QString expiry = _shownExpiry();
+    const QString tail = expiry.isEmpty() ? QString() : QStringLiteral(" \u2022 E:") + expiry;
+    for (qsizetype n = batch.size() - 1; n >= 1; --n) {
+        if (batch.at(n - 1).isHighSurrogate())
+            continue;
+        const QString line = QStringLiteral("B:") + batch.left(n) + QChar(0x2026) + tail;
+        if (fits(line))
+            return line;
+    }
+    if (expiry.isEmpty())
+        return QStringLiteral("B:") + QChar(0x2026);
+    return QStringLiteral("E:") + expiry;
+}
+
+QString StickerLabel::batchLine() const
+{
+    const QString batch = _batchNumber.trimmed();
+    const QString expiry = _shownExpiry();
     if (batch.isEmpty() && expiry.isEmpty())
         return QString();
     if (batch.isEmpty())

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class PurchaseBillItem;
@@ -46,10 +47,17 @@ public:
     ///   "AB123", "03/2026" or "2026-03" -> the expiry unchanged
     ///   "", ""                         -> ""
     QString batchLine() const;
+    /// The batch line shortened to what `fits` accepts, the batch number giving
+    /// way and never the expiry: "B:DOBS34… • E:08/2028", then "E:08/2028"
+    /// alone when not even one character of the batch fits beside it.
+    QString batchLine(const std::function<bool(const QString &)> &fits) const;
 
     bool operator==(const StickerLabel &other) const = default;
 
 private:
+    /// "2026-03-31" as "03/2026"; any other text as it is, trimmed.
+    QString _shownExpiry() const;
+
     int _purchaseId = 0;
     QString _itemName;
     double _salesPrice = 0;

@@ -129,13 +129,13 @@ StickerPrintDialog::StickerPrintDialog(QList<StickerLabel> labels, QWidget *pare
     auto *actions = new QHBoxLayout;
     _close = new QPushButton(QStringLiteral("Close"), this);
     _close->setObjectName(QStringLiteral("closeButton"));
+    _close->setProperty("variant", QStringLiteral("text"));
     _downloadButton = new QPushButton(
         MaterialIcons::icon(MaterialIcons::Glyph::fileDownload, kTeal, 18), QStringLiteral("Download PDF"), this);
     _downloadButton->setObjectName(QStringLiteral("downloadButton"));
+    _downloadButton->setProperty("variant", QStringLiteral("outlined"));
     _printButton = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::print, Qt::white, 18), QString(), this);
     _printButton->setObjectName(QStringLiteral("printButton"));
-    _printButton->setStyleSheet(QStringLiteral("QPushButton{background:#0F9D7A;color:white;padding:6px 14px;}"
-                                               "QPushButton:disabled{background:#9E9E9E;}"));
     actions->addWidget(_close);
     actions->addStretch();
     actions->addWidget(_downloadButton);

@@ -116,5 +116,16 @@ QWidget *StickerRowDelegate::createEditor(
     edit->setAlignment(Qt::AlignCenter);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edit));
     edit->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString());
+    // Each keystroke reaches the model, so the totals that read it follow the typing, not only Enter.
+    auto *self = const_cast<StickerRowDelegate *>(this);
+    connect(edit, &QLineEdit::textEdited, self, [self, edit] { emit self->commitData(edit); });
     return edit;
+}
+
+void StickerRowDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    // The model echoes each committed keystroke back; rewriting the same text would move the cursor to the end.
+    if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && edit->text() == index.data(Qt::EditRole).toString())
+        return;
+    QStyledItemDelegate::setEditorData(editor, index);
 }

@@ -151,11 +151,19 @@ void stickerCell(PagedDocument &doc, const QRectF &cell, const StickerLabel &lab
         Qt::AlignHCenter | Qt::AlignVCenter);
     y += kBarcodeHeight + kSpace;
 
-    const QString batch = label.batchLine();
     const double codeWidth = code.isEmpty() ? 0 : doc.textWidth(code, sansStyle(kSmallSize, true, kInk));
-    const double gap = (!batch.isEmpty() && !code.isEmpty()) ? kCodeGap : 0;
+    const double gap = (!label.batchLine().isEmpty() && !code.isEmpty()) ? kCodeGap : 0;
+    const double batchWidth = std::max(0.0, width - codeWidth - gap);
+    const QFontMetricsF batchMetrics(batchFont, doc.painter().device());
+    // A cut expiry reads as another date (08/20 for 08/2028): the batch number gives way first.
+    const QString batch = label.batchLine(
+        [&batchMetrics, batchWidth](const QString &line) { return batchMetrics.horizontalAdvance(line) <= batchWidth; });
+    QFont shownBatchFont = batchFont;
+    const double shownWidth = batchMetrics.horizontalAdvance(batch);
+    if (shownWidth > batchWidth && batchWidth > 0)
+        shownBatchFont.setPointSizeF(batchFont.pointSizeF() * batchWidth / shownWidth);
     const QRectF bottom(left, y, width, bottomHeight);
-    drawClippedLine(doc, QRectF(left, y, std::max(0.0, width - codeWidth - gap), bottomHeight), batch, batchFont, kGrey,
+    drawClippedLine(doc, QRectF(left, y, batchWidth, bottomHeight), batch, shownBatchFont, kGrey,
         Qt::AlignLeft | Qt::AlignBottom);
     drawClippedLine(doc, QRectF(bottom.right() - codeWidth, y, codeWidth + 0.5, bottomHeight), code, codeFont, kInk,
         Qt::AlignRight | Qt::AlignBottom);
@@ -166,6 +174,8 @@ std::optional<QString> buildStickerDoc(QPagedPaintDevice &device, const QList<St
     checkPrintable(labels);
     PagedDocument::Setup setup;
     setup.margins = QMarginsF(kMargin, kMargin, kMargin, kMargin);
+    // Helvetica's metrics, built into the application, so every machine lays the sticker out alike.
+    setup.fontFamily = QStringLiteral("Liberation Sans");
     return PagedDocument::render(device, setup, [&labels](PagedDocument &doc) {
         for (qsizetype i = 0; i < labels.size(); ++i) {
             const int onPage = static_cast<int>(i % kPerPage);

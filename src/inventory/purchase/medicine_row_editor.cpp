@@ -1,5 +1,7 @@
 #include "medicine_row_editor.h"
 
+#include "two_line_item_delegate.h"
+
 #include "busy_spinner.h"
 #include "json_read.h"
 #include "material_icons.h"
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -157,8 +160,14 @@ void MedicineRowEditor::_build()
     _suggestionList->setMaximumHeight(160);
     _suggestionList->installEventFilter(this);
     _suggestionList->hide();
+    _suggestionList->setItemDelegate(new TwoLineItemDelegate(_suggestionList));
     connect(_suggestionList, &QListWidget::itemActivated, this,
         [this](QListWidgetItem *item) { _pick(_suggestionList->row(item)); });
+    // One click picks, whatever the platform's habit; where a click already activates, activation picks.
+    connect(_suggestionList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        if (!_suggestionList->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, _suggestionList))
+            _pick(_suggestionList->row(item));
+    });
     nameCol->addWidget(_suggestionList);
     first->addWidget(nameBox, 3);
 
@@ -518,10 +527,8 @@ void MedicineRowEditor::_showSuggestions()
 {
     _suggestionList->clear();
     for (const MedicineSuggestion &s : _suggestions) {
-        QString text = s.name;
-        if (!s.genericName.isEmpty())
-            text += QLatin1Char('\n') + s.genericName;
-        _suggestionList->addItem(text);
+        auto *item = new QListWidgetItem(s.name, _suggestionList);
+        item->setData(TwoLineItemDelegate::SubtitleRole, s.genericName);
     }
     _suggestionList->setVisible(!_suggestions.isEmpty());
 }

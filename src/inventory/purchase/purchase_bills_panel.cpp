@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -173,6 +174,11 @@ PurchaseBillsPanel::PurchaseBillsPanel(QWidget *parent)
     _list->setFrameShape(QFrame::NoFrame);
     _list->setUniformItemSizes(true);
     connect(_list, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { _openBill(_list->row(item)); });
+    // One click opens a bill, whatever the platform's habit; where a click already activates, activation opens.
+    connect(_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        if (!_list->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, _list))
+            _openBill(_list->row(item));
+    });
     _body->addWidget(_list);
     col->addWidget(_body, 1);
 

@@ -16,6 +16,7 @@
 #include "link_scan.h"
 #include "material_icons.h"
 #include "mobile_link_provider.h"
+#include "number_field.h"
 #include "platform.h"
 #include "purchase_row.h"
 #include "toast.h"
@@ -36,6 +37,8 @@
 
 namespace
 {
+
+const QString kDiscountTooLarge = QStringLiteral("Bill discount cannot be more than 100%");
 
 const QString kNoAnswer = QStringLiteral("The server did not answer; the bill may have been stored. "
                                          "Check the bills list before saving again.");
@@ -96,9 +99,10 @@ PurchaseEditor::PurchaseEditor(QWidget *parent)
 
 PurchaseEditor::~PurchaseEditor()
 {
-    AppContext &ctx = AppContext::instance();
-    if (ctx.hasProvider<MobileLinkProvider>())
-        ctx.provider<MobileLinkProvider>().clearPurchaseScanHandler(this);
+    // A kept editor goes with the window's state holders, when the context is already gone.
+    AppContext *ctx = AppContext::installed();
+    if (ctx && ctx->hasProvider<MobileLinkProvider>())
+        ctx->provider<MobileLinkProvider>().clearPurchaseScanHandler(this);
 }
 
 void PurchaseEditor::_build()
@@ -160,7 +164,8 @@ void PurchaseEditor::_build()
         QStringLiteral("New distributor"), QStringLiteral("newDistributorButton"), distBox);
     connect(newDist, &QToolButton::clicked, this, &PurchaseEditor::_newDistributor);
     distLine->addWidget(newDist);
-    fields->addWidget(labelled(QStringLiteral("Distributor *"), distBox, card), 3);
+    // Not marked required: a bill without a distributor is saved under "Purchase".
+    fields->addWidget(labelled(QStringLiteral("Distributor"), distBox, card), 3);
 
     _invoiceNoField = new QLineEdit(card);
     _invoiceNoField->setObjectName(QStringLiteral("invoiceNoField"));
@@ -182,7 +187,7 @@ void PurchaseEditor::_build()
     _billDiscField->setObjectName(QStringLiteral("billDiscountField"));
     _billDiscField->setAccessibleName(QStringLiteral("Bill Discount %"));
     _billDiscField->setPlaceholderText(QStringLiteral("e.g. 5"));
-    _billDiscField->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    NumberField::install(_billDiscField, 2, 100, [this] { showInfo(this, kDiscountTooLarge); });
     connect(_billDiscField, &QLineEdit::textEdited, this, [this] {
         _recalc();
         emit changed();
@@ -191,7 +196,8 @@ void PurchaseEditor::_build()
     cardLayout->addLayout(fields);
     col->addWidget(card);
 
-    connect(_invoiceNoField, &QLineEdit::returnPressed, _dateField, [this] { _dateField->setFocus(); });
+    for (QWidget *w : std::initializer_list<QWidget *> { _distributorChoice, _invoiceNoField, _dateField, _billDiscField })
+        w->installEventFilter(this);
     setTabOrder(_distributorChoice, _invoiceNoField);
     setTabOrder(_invoiceNoField, _dateField);
     setTabOrder(_dateField, _billDiscField);
@@ -222,13 +228,32 @@ void PurchaseEditor::showEvent(QShowEvent *event)
         AppContext &ctx = AppContext::instance();
         if (ctx.hasProvider<MobileLinkProvider>()) {
             QPointer<PurchaseEditor> self(this);
+            // Scans reach the editor whenever it exists, also while the section shows another page
+            // (a save moves to Stock Control): the clerk scanning the next bill loses none.
             ctx.provider<MobileLinkProvider>().setPurchaseScanHandler(this, [self](const LinkScan &scan) {
-                if (self && self->isVisible())
+                if (self)
                     self->onPhoneScan(scan.barcode, scan.qty);
             });
         }
         _loadDistributors();
     });
+}
+
+bool PurchaseEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const QList<QWidget *> header { _distributorChoice, _invoiceNoField, _dateField, _billDiscField };
+        const int at = static_cast<int>(header.indexOf(qobject_cast<QWidget *>(watched)));
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && at >= 0) {
+            if (at + 1 < header.size())
+                header.at(at + 1)->setFocus(Qt::TabFocusReason);
+            else if (!_cards.empty())
+                _cards.front()->focusName();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PurchaseEditor::keyPressEvent(QKeyEvent *event)
@@ -350,7 +375,8 @@ double PurchaseEditor::totalAmount() const
 {
     const double d = _billDiscount();
     const double sub = subtotalAmount();
-    return d > 0 ? sub * (1 - d / 100) : sub;
+    // Above 100 % is refused at the save; the running total never goes below nothing meanwhile.
+    return d > 0 ? sub * (1 - std::min(d, 100.0) / 100) : sub;
 }
 
 int PurchaseEditor::totalQty() const
@@ -555,8 +581,11 @@ Future<Done> PurchaseEditor::_lookupRowBarcode(PurchaseRow *target)
                 [this, row, report](const QList<StockBatch> &batches) {
                     // A row removed meanwhile is not written into.
                     const bool filled = _holds(row.data()) && PurchaseFill::fromHistory(*row, batches);
-                    if (filled)
+                    if (filled) {
                         _recalc();
+                        // The section's header shows the new amount like after any other change.
+                        emit changed();
+                    }
                     report(filled ? QStringLiteral("history") : QString());
                 },
                 [report](const ApiException &) { report(QString()); });
@@ -777,6 +806,11 @@ void PurchaseEditor::save()
         return;
     }
 
+    // A draft or an old bill can bring a discount the field would refuse; it never makes a negative total.
+    if (_billDiscount() > 100) {
+        showError(this, kDiscountTooLarge);
+        return;
+    }
     PurchaseSummary summary = PurchaseSummary::of(_rowPointers(), _billDiscField->text());
     summary.distributor = _distributor ? _distributor->name : QString();
     summary.invoiceNo = _invoiceNoField->text().trimmed();

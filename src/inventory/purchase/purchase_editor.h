@@ -97,6 +97,8 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    /// Enter in a header field moves to the next one, the last to the first medicine.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct SaveRequest;

@@ -2,6 +2,7 @@
 
 #include "purchase_bills_panel.h"
 #include "purchase_editor.h"
+#include "purchase_editor_keeper.h"
 
 #include "app_context.h"
 #include "busy_spinner.h"
@@ -124,7 +125,9 @@ ReceiveView::ReceiveView(QWidget *parent)
     layout->addWidget(divider);
 
     _stack = new QStackedWidget(this);
-    _editor = new PurchaseEditor(_stack);
+    AppContext &context = AppContext::instance();
+    _editor = context.hasProvider<PurchaseEditorKeeper>() ? context.provider<PurchaseEditorKeeper>().take(_stack)
+                                                          : new PurchaseEditor(_stack);
     _stack->addWidget(_editor);
     layout->addWidget(_stack, 1);
     _makeBills();
@@ -150,7 +153,15 @@ ReceiveView::ReceiveView(QWidget *parent)
     setView(0);
 }
 
-ReceiveView::~ReceiveView() = default;
+ReceiveView::~ReceiveView()
+{
+    // Leaving the section must not lose a half-entered bill: the editor waits for the next visit.
+    AppContext *context = AppContext::installed();
+    if (_editor && context && context->hasProvider<PurchaseEditorKeeper>()) {
+        _stack->removeWidget(_editor);
+        context->provider<PurchaseEditorKeeper>().park(_editor);
+    }
+}
 
 void ReceiveView::_makeBills()
 {

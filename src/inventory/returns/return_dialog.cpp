@@ -1,5 +1,7 @@
 #include "return_dialog.h"
 
+#include "json_read.h"
+
 #include "return_rules.h"
 
 #include "distributors/unanswered_send.h"
@@ -21,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
@@ -93,13 +96,19 @@ ReturnDialog::ReturnDialog(QWidget *parent)
 
     auto *row = new QHBoxLayout();
     auto *qtyColumn = new QVBoxLayout();
-    qtyColumn->addWidget(caption(QStringLiteral("Return Qty *"), content));
+    qtyColumn->addWidget(caption(QStringLiteral("Return Qty (tabs) *"), content));
     _qty = new QLineEdit(content);
     _qty->setObjectName(QStringLiteral("returnQty"));
     _qty->setAccessibleName(QStringLiteral("Return Qty *"));
     _qty->setInputMethodHints(Qt::ImhDigitsOnly);
     _qty->addAction(MaterialIcons::icon(0xe896 /* list */, QColor(0x6B, 0x72, 0x80), 18), QLineEdit::LeadingPosition);
     qtyColumn->addWidget(_qty);
+    _qtyUnits = new QLabel(content);
+    _qtyUnits->setObjectName(QStringLiteral("returnQtyUnits"));
+    _qtyUnits->setTextFormat(Qt::PlainText);
+    _qtyUnits->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+    qtyColumn->addWidget(_qtyUnits);
+    connect(_qty, &QLineEdit::textChanged, this, &ReturnDialog::_showQtyUnits);
     row->addLayout(qtyColumn, 1);
     auto *reasonColumn = new QVBoxLayout();
     reasonColumn->addWidget(caption(QStringLiteral("Reason"), content));
@@ -180,8 +189,20 @@ void ReturnDialog::_select(int row)
     _qty->setText(QString::number(_selected->currentQuantity()));
     _showResults();
     _list->setCurrentRow(row);
-    _qty->setFocus();
-    _qty->selectAll();
+    _showQtyUnits();
+    // After the click or Enter that picked the row has been handled, so the list cannot take the focus
+    // back: the prefilled quantity is selected and typing replaces it.
+    QTimer::singleShot(0, _qty, [this] {
+        _qty->setFocus(Qt::TabFocusReason);
+        _qty->selectAll();
+    });
+}
+
+void ReturnDialog::_showQtyUnits()
+{
+    const int upp = _selected ? _selected->unitsPerPack() : 1;
+    const std::optional<int> typed = Json::parseIntText(_qty->text().trimmed());
+    _qtyUnits->setText(_selected && typed && *typed >= 0 ? ReturnRules::quantityWithUnits(*typed, upp) : QString());
 }
 
 void ReturnDialog::_showResults()

@@ -11,6 +11,7 @@
 class BusyButton;
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -42,6 +43,8 @@ public slots:
 private:
     void _setResults(const QList<StockBatch> &results);
     void _select(int row);
+    /// The typed tabs in strips too, under the field.
+    void _showQtyUnits();
     void _showResults();
     void _submit();
     void _setSaving(bool saving);
@@ -53,6 +56,7 @@ private:
     StockSearchField *_searchField = nullptr;
     QListWidget *_list = nullptr;
     QLineEdit *_qty = nullptr;
+    QLabel *_qtyUnits = nullptr;
     QComboBox *_reason = nullptr;
     QDateEdit *_date = nullptr;
     QPushButton *_cancel = nullptr;

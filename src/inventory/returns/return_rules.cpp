@@ -1,5 +1,7 @@
 #include "return_rules.h"
 
+#include "pack_units.h"
+
 #include "distributors/distributor_rules.h"
 
 #include "formats.h"
@@ -77,12 +79,18 @@ QList<StockBatch> sortedByExpiry(const QList<StockBatch> &batches)
     return out;
 }
 
+QString quantityWithUnits(int tabs, int unitsPerPack)
+{
+    return unitsPerPack > 1 ? formatStockLong(tabs, unitsPerPack) : QStringLiteral("%1 tabs").arg(tabs);
+}
+
 QString batchLine(const StockBatch &batch)
 {
     const QJsonValue expiry = batch.value(QStringLiteral("expiry_date"));
     const QString expiryText = Json::textForm(expiry);
     return QStringLiteral("B:") + batch.batchNumber().value_or(QStringLiteral("\u2014"))
-        + QStringLiteral(" \u2022 Qty ") + QString::number(batch.currentQuantity()) + QStringLiteral(" \u2022 Exp ")
+        + QStringLiteral(" \u2022 Qty ") + quantityWithUnits(batch.currentQuantity(), batch.unitsPerPack())
+        + QStringLiteral(" \u2022 Exp ")
         + (expiryText.size() >= 10 ? expiryText.left(10) : expiryText);
 }
 

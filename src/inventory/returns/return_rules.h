@@ -36,6 +36,9 @@ QString detailLine(const PurchaseReturn &r);
 QList<StockBatch> sortedByExpiry(const QList<StockBatch> &batches);
 /// "B:B7 • Qty 25 • Exp 2028-06-30"
 QString batchLine(const StockBatch &batch);
+/// Tabs, with the strips beside them when the batch comes in strips:
+/// 25 at 10 a strip -> "25 tabs (2 strips + 5 tabs)"; 12 sold whole -> "12 tabs".
+QString quantityWithUnits(int tabs, int unitsPerPack);
 /// "stock_id" as a JSON number truncated to an integer; 0 otherwise.
 int stockIdOf(const StockBatch &batch);
 

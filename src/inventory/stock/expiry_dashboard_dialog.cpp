@@ -13,6 +13,7 @@
 #include "busy_spinner.h"
 #include "clock.h"
 #include "full_width_table.h"
+#include "full_width_table_delegate.h"
 #include "material_icons.h"
 #include "platform.h"
 #include "toast.h"
@@ -25,13 +26,18 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cmath>
 
 namespace
 {
+
+constexpr std::array<int, 8> kFlexes { 4, 2, 2, 2, 2, 2, 2, 3 };
 
 struct RowAction {
     char32_t glyph;
@@ -138,7 +144,7 @@ ExpiryDashboardDialog::ExpiryDashboardDialog(QWidget *parent)
         ExpiryTableModel::value };
     _table->setColumns({ tr("Medicine"), tr("Batch"), tr("Expiry"), tr("Days Left"), tr("Qty"), tr("MRP"), tr("Value"),
                            tr("Actions") },
-        { 4, 2, 2, 2, 2, 2, 2, 3 }, numbers);
+        QList<int>(kFlexes.begin(), kFlexes.end()), numbers);
     _table->setSourceModel(_model);
     _table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     _model->setBaseFont(_table->font());
@@ -154,7 +160,14 @@ ExpiryDashboardDialog::ExpiryDashboardDialog(QWidget *parent)
     view->setMouseTracking(true);
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
-    _body->addWidget(_table);
+    // When the columns need more than the dialog's width, the table scrolls sideways rather than cut a date.
+    _tableScroll = new QScrollArea(_body);
+    _tableScroll->setObjectName(QStringLiteral("expiryTableScroll"));
+    _tableScroll->setWidgetResizable(true);
+    _tableScroll->setFrameShape(QFrame::NoFrame);
+    _tableScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _tableScroll->setWidget(_table);
+    _body->addWidget(_tableScroll);
     layout->addWidget(_body, 1);
 
     auto *buttons = new QHBoxLayout();
@@ -222,7 +235,34 @@ void ExpiryDashboardDialog::_refresh()
     _batchesFigure->setText(QString::number(batches.size()));
     _qtyFigure->setText(QString::number(qty));
     _valueFigure->setText(QStringLiteral("₹%1").arg(std::llround(risk)));
-    _body->setCurrentWidget(batches.isEmpty() ? _emptyCard : static_cast<QWidget *>(_table));
+    _fitColumns();
+    _body->setCurrentWidget(batches.isEmpty() ? _emptyCard : static_cast<QWidget *>(_tableScroll));
+}
+
+void ExpiryDashboardDialog::_fitColumns()
+{
+    // The narrowest table whose every column, shared by its flex, shows its heading and cells whole.
+    QFont headerFont = _table->font();
+    headerFont.setBold(true);
+    double unit = 0;
+    int flexSum = 0;
+    for (int c = 0; c < int(kFlexes.size()); ++c) {
+        flexSum += kFlexes[c];
+        int need = QFontMetrics(headerFont).horizontalAdvance(_model->headerData(c, Qt::Horizontal).toString());
+        if (c != ExpiryTableModel::actions) {
+            for (int r = 0; r < _model->rowCount(); ++r) {
+                const QModelIndex index = _model->index(r, c);
+                const QVariant font = index.data(Qt::FontRole);
+                const QFontMetrics fm(font.isValid() ? font.value<QFont>() : _table->font());
+                need = std::max(need, fm.horizontalAdvance(index.data(Qt::DisplayRole).toString()));
+            }
+        }
+        // Both paddings, and a little for the rounding of shared widths.
+        need += 2 * FullWidthTableDelegate::cellPadding + 4;
+        unit = std::max(unit, double(need) / kFlexes[c]);
+    }
+    const int frame = 2 * _table->frameWidth() + _table->view()->verticalScrollBar()->sizeHint().width();
+    _table->setMinimumWidth(int(std::ceil(unit * flexSum)) + frame);
 }
 
 void ExpiryDashboardDialog::_runAction(int action)

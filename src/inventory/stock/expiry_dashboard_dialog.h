@@ -11,6 +11,7 @@ class ExpiryTableModel;
 class FullWidthTable;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 
 /// The batches that expire within 30, 60, 90 or 180 days, soonest first,
@@ -40,6 +41,8 @@ protected:
 private:
     void _load();
     void _refresh();
+    /// Gives the table the width at which no cell is cut.
+    void _fitColumns();
     void _runAction(int action);
 
     int _days = 90;
@@ -55,6 +58,7 @@ private:
     QWidget *_emptyCard = nullptr;
     ExpiryTableModel *_model = nullptr;
     FullWidthTable *_table = nullptr;
+    QScrollArea *_tableScroll = nullptr;
 };
 
 /// Opens the dialog modally and returns at once; it always closes with false.

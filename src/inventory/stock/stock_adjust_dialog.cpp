@@ -292,6 +292,14 @@ void StockAdjustDialog::_save()
             // What was typed when Save was pressed, on the figure just read.
             const StockAdjustPlan now
                 = planStockAdjustment(typed, fresh.currentQuantity(), fresh.unitsPerPack(), strips);
+            // A strip size changed meanwhile can turn the same typed strips into a refusal.
+            if (!now.error.isEmpty()) {
+                showError(this, now.error);
+                _selected = fresh;
+                _refreshSelected();
+                _setSaving(false);
+                return;
+            }
             _send(fresh, now.target, now.delta);
         },
         [this](const ApiException &e) {

@@ -155,7 +155,6 @@ void StockCountDialog::_remember(const QList<StockBatch> &batches)
         const QString system = QString::number(b.currentQuantity());
         if (!_counted.contains(id)) {
             _counted[id] = system;
-            _seen.append(id);
         } else if (_counted.value(id) == QString::number(_known.value(id).currentQuantity())) {
             // Never touched: it follows the system figure rather than freezing an old one.
             _counted[id] = system;
@@ -197,13 +196,11 @@ void StockCountDialog::_save()
     // Leaving the cell commits a count still being typed in it.
     _table->setCurrentItem(nullptr);
 
+    // Only what the clerk sees is sent: a count of a batch the list no longer shows waits for that batch to return.
     QList<int> order;
     for (const StockBatch &b : _rows)
         if (!order.contains(b.stockId()))
             order.append(b.stockId());
-    for (int id : _seen)
-        if (!order.contains(id))
-            order.append(id);
 
     QList<StockChange> changes;
     for (int id : order) {

@@ -17,10 +17,10 @@ class StockSearchField;
 /// shelf for any of them, and every batch whose count differs from the
 /// system quantity is set to the count in one request ("Physical count").
 ///
-/// Counts stay with their batch across searches and are all sent, also
-/// those typed for batches that the present search no longer lists. A count
-/// field the clerk has not touched follows the system quantity of the
-/// latest search.
+/// Counts stay with their batch across searches, but only the batches listed
+/// when the clerk saves are sent: a count typed under an earlier search comes
+/// back with its batch. A count field the clerk has not touched follows the
+/// system quantity of the latest search.
 class StockCountDialog final : public QDialog
 {
     Q_OBJECT
@@ -41,8 +41,6 @@ private:
     void _setSaving(bool saving);
 
     QList<StockBatch> _rows;
-    /// Every batch listed since the dialog opened, in the order first seen.
-    QList<int> _seen;
     QMap<int, StockBatch> _known;
     QMap<int, QString> _counted;
     bool _saving = false;

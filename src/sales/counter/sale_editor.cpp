@@ -431,6 +431,10 @@ void SaleEditor::_setPaymentMethod(const QString &method)
 
 void SaleEditor::_recalc()
 {
+    // Rows of one batch that together ask too much say so, each of them.
+    const QHash<int, qint64> over = SaleRules::batchShortfalls(_rowPointers());
+    for (SaleRowEditor *e : _editors)
+        e->setBatchShortfall(e->row()->stockId > 0 ? over.value(e->row()->stockId, 0) : 0);
     const SaleTotals t = totals();
     _heading->setText(QStringLiteral("Medicines (%1/%2)").arg(validCount()).arg(_rows.size()));
     _subLine->setText(QStringLiteral("Sub ") + money2(t.subtotal) + QStringLiteral("  •  GST ") + money2(t.gst));

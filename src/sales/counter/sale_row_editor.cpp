@@ -328,9 +328,10 @@ void SaleRowEditor::_updateDerived()
     _mrpLabel->setText(r.isStrip() ? QStringLiteral("MRP/strip ₹") : QStringLiteral("MRP/tab ₹"));
     _mrp->setAccessibleName(_mrpLabel->text());
 
-    _amount->setText(amountText(r));
-    setSheet(_amount, r.exceedsStock() ? QStringLiteral("color: %1; font-weight: 600;").arg(QLatin1String(kRed))
-                                       : QStringLiteral("font-size: 16px; font-weight: 700;"));
+    _amount->setText(amountText(r, _batchShortfall));
+    const bool warning = picked && (r.exceedsStock() || _batchShortfall > 0);
+    setSheet(_amount, warning ? QStringLiteral("color: %1; font-weight: 600;").arg(QLatin1String(kRed))
+                              : QStringLiteral("font-size: 16px; font-weight: 700;"));
     _unitLine->setVisible(units);
     if (units)
         _unitLine->setText(unitLine(r));
@@ -351,13 +352,26 @@ QString SaleRowEditor::unitLine(const SaleRow &row)
     return QStringLiteral("%1 tab%2 • 1 strip = %3 tabs").arg(q).arg(s, n);
 }
 
-QString SaleRowEditor::amountText(const SaleRow &row)
+QString SaleRowEditor::amountText(const SaleRow &row, qint64 batchShortfall)
 {
+    // A row whose batch was cleared away counts for nothing; its old amount would mislead.
+    if (row.stockId <= 0)
+        return QStringLiteral("₹0.00");
     if (row.exceedsStock()) {
         const QString n = row.unitsPerPack < 2 ? QString::number(row.availableTabs) : row.availableLabel();
         return QStringLiteral("Only ") + n + QStringLiteral(" available!");
     }
+    if (batchShortfall > 0)
+        return SaleRules::shortfallText(batchShortfall, row.unitsPerPack);
     return QStringLiteral("₹") + QString::number(row.lineTotal(), 'f', 2);
+}
+
+void SaleRowEditor::setBatchShortfall(qint64 tabs)
+{
+    if (_batchShortfall == tabs)
+        return;
+    _batchShortfall = tabs;
+    _updateDerived();
 }
 
 static QString moneyStr(const StockBatch &stock)
@@ -501,6 +515,8 @@ void SaleRowEditor::_clearMedicine()
     _suggestions.clear();
     _hideSuggestions();
     refresh();
+    // The ✕ hides itself: the focus goes where the clerk types the next medicine, never out of the sale.
+    _name->setFocus(Qt::OtherFocusReason);
     emit changed();
 }
 

@@ -56,7 +56,12 @@ public:
     /// "2 strips = 20 tabs (1 strip = 10 tabs)" / "1 tab • 1 strip = 10 tabs".
     static QString unitLine(const SaleRow &row);
     /// The stock warning or the amount: "Only 5 available!" / "₹35.50".
-    static QString amountText(const SaleRow &row);
+    /// "Only … available!" for a row over its batch's stock on its own; the
+    /// batch's shortfall when the rows of its batch together are over; a row
+    /// without a batch shows ₹0.00, never the amount of a batch cleared away.
+    static QString amountText(const SaleRow &row, qint64 batchShortfall = 0);
+    /// Tabs that the rows of this row's batch together ask beyond its stock; set by the sale editor.
+    void setBatchShortfall(qint64 tabs);
     /// The parts of a suggestion line: name, "exp 03/2026", batch or "-",
     /// "stk 25 (2s+5)", "₹35.50".
     static QStringList suggestionParts(const StockBatch &stock);
@@ -119,4 +124,5 @@ private:
     QLineEdit *_mrp = nullptr;
     QLabel *_amount = nullptr;
     QLabel *_unitLine = nullptr;
+    qint64 _batchShortfall = 0;
 };
