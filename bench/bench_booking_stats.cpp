@@ -138,15 +138,17 @@ private slots:
         const Timing stats = best([&] { all = ReportStats::bookingStats(bookings); }, 21);
         // What the reports asked for before the one pass: each figure on its own.
         int checks = 0;
-        const Timing separately = best([&] {
-            using namespace ReportStats;
-            checks = int(totalExpected(bookings) > 0) + int(totalCollected(bookings) > 0);
-            checks += int(collectionRate(bookings) > 0) + dueCount(bookings);
-            checks += int(weekdayStats(bookings).size()) + int(busiestWeekday(bookings).size());
-            checks += int(avgPerDay(bookings)) + int(peakHours(bookings).size());
-            checks += retentionStats(bookings).unique + cancelStats(bookings).total;
-            checks += int(channelStats(bookings).size());
-        }, 21);
+        const Timing separately = best(
+            [&] {
+                using namespace ReportStats;
+                checks = int(totalExpected(bookings) > 0) + int(totalCollected(bookings) > 0);
+                checks += int(collectionRate(bookings) > 0) + dueCount(bookings);
+                checks += int(weekdayStats(bookings).size()) + int(busiestWeekday(bookings).size());
+                checks += int(avgPerDay(bookings)) + int(peakHours(bookings).size());
+                checks += retentionStats(bookings).unique + cancelStats(bookings).total;
+                checks += int(channelStats(bookings).size());
+            },
+            21);
         Floor floor;
         const Timing statsFloor = best([&] { floor = Floor::of(bookings); }, 21);
         QVERIFY(checks > 0);

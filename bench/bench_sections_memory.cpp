@@ -89,7 +89,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     TestEnvironment env;
     FakeBackend backend;
-    backend.on("GET", QStringLiteral("/bulk_inventory.php"), FakeBackend::Reply::json(stockAnswer(qEnvironmentVariableIsSet("BENCH_BATCHES") ? qEnvironmentVariableIntValue("BENCH_BATCHES") : 2000)));
+    backend.on("GET", QStringLiteral("/bulk_inventory.php"),
+        FakeBackend::Reply::json(stockAnswer(
+            qEnvironmentVariableIsSet("BENCH_BATCHES") ? qEnvironmentVariableIntValue("BENCH_BATCHES") : 2000)));
     env.store.values = { { "auth_token", "tok" }, { "pharmacy_id", "12" }, { "pharmacy_name", "Shanti Medical" },
         { "token_expiry", env.clock.current.addDays(20).toString(Qt::ISODateWithMs) } };
     ApiService::instance().setBaseUrlForTesting(backend.baseUrl());

@@ -30,7 +30,6 @@
 
 #include <algorithm>
 
-
 namespace
 {
 
@@ -143,8 +142,8 @@ int drive(int argc, char *argv[])
         appReady << full->ready;
         appPeak << full->peak;
         out << "run " << run + 1 << ": bare window " << qRound(floor->firstFrame) << " ms, inside this binary "
-            << qRound(bare->firstFrame) << " ms; application first frame "
-            << qRound(full->firstFrame) << " ms, login ready " << qRound(full->ready) << " ms\n";
+            << qRound(bare->firstFrame) << " ms; application first frame " << qRound(full->firstFrame)
+            << " ms, login ready " << qRound(full->ready) << " ms\n";
     }
     const auto figure = [](const QList<double> &v) -> QString {
         return QString::number(median(v), 'f', 1) + QStringLiteral(" ms (worst ")

@@ -67,8 +67,8 @@ QByteArray plainSheet(const QList<StickerLabel> &labels)
     const QColor ink(33, 33, 33), grey(97, 97, 97);
     for (qsizetype i = 0; i < labels.size(); ++i) {
         const StickerLabel &label = labels.at(i);
-        const QRectF cell(10 + (i % 6) * (cellWidth + gap), 10 + (i / 6 % 14) * (cellHeight + gap), cellWidth,
-            cellHeight);
+        const QRectF cell(
+            10 + (i % 6) * (cellWidth + gap), 10 + (i / 6 % 14) * (cellHeight + gap), cellWidth, cellHeight);
         p.setPen(QPen(grey, 0.8));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(cell, 3, 3);
@@ -82,8 +82,8 @@ QByteArray plainSheet(const QList<StickerLabel> &labels)
         QPainterPath path;
         for (int x = 0; x < symbol->modules(); ++x)
             if (symbol->isDark(x))
-                path.addRect(QRectF(bars.left() + (x + Code128::quietZoneModules) * module, bars.top(), module,
-                    bars.height()));
+                path.addRect(
+                    QRectF(bars.left() + (x + Code128::quietZoneModules) * module, bars.top(), module, bars.height()));
         p.fillPath(path, Qt::black);
         p.setFont(mono);
         p.setPen(Qt::black);
@@ -134,10 +134,14 @@ private slots:
         QVERIFY(plain.startsWith("%PDF"));
         const auto text = [](QList<double> v) -> QString {
             std::sort(v.begin(), v.end());
-            return QStringLiteral("median %1 ms, worst %2 ms").arg(v.at(v.size() / 2), 0, 'f', 1).arg(v.last(), 0, 'f', 1);
+            return QStringLiteral("median %1 ms, worst %2 ms")
+                .arg(v.at(v.size() / 2), 0, 'f', 1)
+                .arg(v.last(), 0, 'f', 1);
         };
-        qInfo().noquote() << QStringLiteral("84-label sticker sheet PDF: %1, %2 bytes").arg(text(figure)).arg(sheet.size());
-        qInfo().noquote() << QStringLiteral("floor, the same sheet drawn plainly: %1, %2 bytes").arg(text(floor)).arg(plain.size());
+        qInfo().noquote()
+            << QStringLiteral("84-label sticker sheet PDF: %1, %2 bytes").arg(text(figure)).arg(sheet.size());
+        qInfo().noquote()
+            << QStringLiteral("floor, the same sheet drawn plainly: %1, %2 bytes").arg(text(floor)).arg(plain.size());
         qInfo().noquote() << QStringLiteral("an empty A4 PDF: %1").arg(text(empty));
     }
 };

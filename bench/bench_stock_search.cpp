@@ -139,8 +139,8 @@ public:
         for (const QModelIndex &i : before) {
             const int loaded = _shown.at(i.row());
             const auto at = std::lower_bound(rows.cbegin(), rows.cend(), loaded);
-            after.append(at != rows.cend() && *at == loaded ? createIndex(int(at - rows.cbegin()), i.column())
-                                                            : QModelIndex());
+            after.append(
+                at != rows.cend() && *at == loaded ? createIndex(int(at - rows.cbegin()), i.column()) : QModelIndex());
         }
         _shown = rows;
         changePersistentIndexList(before, after);
@@ -167,8 +167,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         static const QStringList headers { "Medicine", "Batch", "Exp", "MRP", "Qty", QString() };
-        return orientation == Qt::Horizontal && role == Qt::DisplayRole ? QVariant(headers.value(section))
-                                                                         : QVariant();
+        return orientation == Qt::Horizontal && role == Qt::DisplayRole ? QVariant(headers.value(section)) : QVariant();
     }
 
 private:
@@ -254,8 +253,10 @@ void run(int count, int rounds)
     auto *panel = new StockPanel(bench.window.get());
     panel->resize(1080, 740);
     panel->show();
-    if (!QTest::qWaitFor([panel] { return panel->model()->loadedCount() == panel->model()->rowCount()
-                                       && panel->model()->loadedCount() > 0; },
+    if (!QTest::qWaitFor(
+            [panel] {
+                return panel->model()->loadedCount() == panel->model()->rowCount() && panel->model()->loadedCount() > 0;
+            },
             120000))
         qFatal("stock did not load");
     settle();
@@ -320,8 +321,10 @@ void run(int count, int rounds)
     };
     for (int round = 0; round < rounds; ++round) {
         QList<int> mineShown, floorShown;
-        type(panel->searchField(), mine, [panel] { return panel->model()->rowCount(); }, &mineShown);
-        type(floorField, floor, [&floorModel] { return floorModel.rowCount(); }, &floorShown);
+        type(
+            panel->searchField(), mine, [panel] { return panel->model()->rowCount(); }, &mineShown);
+        type(
+            floorField, floor, [&floorModel] { return floorModel.rowCount(); }, &floorShown);
         if (mineShown != floorShown)
             qFatal("the floor showed other rows than the stock list");
     }
@@ -345,7 +348,8 @@ void run(int count, int rounds)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const int rounds = qEnvironmentVariableIntValue("BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("BENCH_ROUNDS") : 7;
+    const int rounds
+        = qEnvironmentVariableIntValue("BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("BENCH_ROUNDS") : 7;
     // BENCH_SIZES="100000" runs only the sizes named.
     const QByteArray sizes = qEnvironmentVariableIsSet("BENCH_SIZES") ? qgetenv("BENCH_SIZES") : "20000 100000";
     for (const QByteArray &size : sizes.split(' '))

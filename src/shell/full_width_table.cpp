@@ -180,8 +180,9 @@ void FullWidthTable::_chooseShown()
 {
     // A caller's model is shown as it is while nothing is searched: its
     // layout changes (its own search) then skip the filter's row mapping.
-    QAbstractItemModel *shown = _external && _proxy->searchText().isEmpty() ? static_cast<QAbstractItemModel *>(_headings)
-                                                                            : static_cast<QAbstractItemModel *>(_proxy);
+    QAbstractItemModel *shown = _external && _proxy->searchText().isEmpty()
+        ? static_cast<QAbstractItemModel *>(_headings)
+        : static_cast<QAbstractItemModel *>(_proxy);
     if (_body->model() == shown)
         return;
     _body->setModel(shown);

@@ -38,16 +38,15 @@ private slots:
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QList<QList<int>>>("expected");
         // rows: 0 "paracetamol\nb1", 1 "pantoprazole\nbp2", 2 "cetirizine\nc3", 3 "amoxicillin\np4"
-        QTest::newRow("type and erase") << QStringList { "p", "pa", "par", "pa", "p", "" }
-                                        << QList<QList<int>> { { 0, 1, 3 }, { 0, 1 }, { 0 }, { 0, 1 }, { 0, 1, 3 },
-                                               { 0, 1, 2, 3 } };
-        QTest::newRow("typed before the text") << QStringList { "ara", "para", "ara" }
-                                               << QList<QList<int>> { { 0 }, { 0 }, { 0 } };
-        QTest::newRow("never across fields") << QStringList { "lb", "l\nb", "ol" }
-                                             << QList<QList<int>> { {}, {}, { 0, 1 } };
+        QTest::newRow("type and erase") << QStringList { "p", "pa", "par", "pa", "p",
+            "" } << QList<QList<int>> { { 0, 1, 3 }, { 0, 1 }, { 0 }, { 0, 1 }, { 0, 1, 3 }, { 0, 1, 2, 3 } };
+        QTest::newRow("typed before the text")
+            << QStringList { "ara", "para", "ara" } << QList<QList<int>> { { 0 }, { 0 }, { 0 } };
+        QTest::newRow("never across fields")
+            << QStringList { "lb", "l\nb", "ol" } << QList<QList<int>> { {}, {}, { 0, 1 } };
         QTest::newRow("a changed word") << QStringList { "pan", "cet" } << QList<QList<int>> { { 1 }, { 0, 2 } };
-        QTest::newRow("nothing found, then erased") << QStringList { "x", "xy", "x", "" }
-                                                     << QList<QList<int>> { { 3 }, {}, { 3 }, { 0, 1, 2, 3 } };
+        QTest::newRow("nothing found, then erased")
+            << QStringList { "x", "xy", "x", "" } << QList<QList<int>> { { 3 }, {}, { 3 }, { 0, 1, 2, 3 } };
     }
     void typing_narrows_andErasingReturns()
     {

@@ -87,8 +87,9 @@ private slots:
         QTest::newRow("a key beginning with U+FEFF")
             << QByteArray("{\"items\":[{\"stock_id\":1,\"\xEF\xBB\xBFitem_name\":\"Dolo\"}]}") << QString();
         QTest::newRow("a key of U+FEFF alone") << QByteArray("{\"items\":[{\"\xEF\xBB\xBF\":1}]}") << QString();
-        QTest::newRow("a text beginning with U+FEFF")
-            << QByteArray("{\"items\":[{\"item_name\":\"\xEF\xBB\xBF" "Dolo\"}]}") << QString();
+        QTest::newRow("a text beginning with U+FEFF") << QByteArray("{\"items\":[{\"item_name\":\"\xEF\xBB\xBF"
+                                                                    "Dolo\"}]}")
+                                                      << QString();
         QTest::newRow("U+FEFF before the list's key")
             << QByteArray("{\"\xEF\xBB\xBFitems\":[{\"stock_id\":1}]}") << QString();
         QTest::newRow("an escaped U+FEFF first in a text")

@@ -301,8 +301,9 @@ private slots:
             BookingModel b = reportBooking(i % 7 ? std::optional<double>(300 + i % 5 * 100) : std::nullopt,
                 i % 3 ? std::optional<double>(300) : std::nullopt, QString::fromLatin1(statuses[i % 5]),
                 i % 11 ? QStringLiteral("2025-06-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')) : QStringLiteral("x"));
-            b.bookingTime = i % 13 ? std::optional<QString>(QStringLiteral("%1:15").arg(i % 26, 2, 10, QLatin1Char('0')))
-                                   : std::nullopt;
+            b.bookingTime = i % 13
+                ? std::optional<QString>(QStringLiteral("%1:15").arg(i % 26, 2, 10, QLatin1Char('0')))
+                : std::nullopt;
             b.patientName = QStringLiteral("Patient %1").arg(i % 90);
             b.patientMobile = i % 4 ? QStringLiteral("98%1").arg(i % 60, 8, 10, QLatin1Char('0')) : QString();
             b.bookingSource = QString::fromLatin1(sources[i % 7]);

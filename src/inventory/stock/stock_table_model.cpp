@@ -107,8 +107,8 @@ void StockTableModel::_show(const QList<int> &rows)
     for (const QModelIndex &i : before) {
         const int loaded = _shown.at(i.row());
         const auto at = std::lower_bound(rows.cbegin(), rows.cend(), loaded);
-        after.append(at != rows.cend() && *at == loaded ? createIndex(int(at - rows.cbegin()), i.column())
-                                                        : QModelIndex());
+        after.append(
+            at != rows.cend() && *at == loaded ? createIndex(int(at - rows.cbegin()), i.column()) : QModelIndex());
     }
     _shown = rows;
     changePersistentIndexList(before, after);
