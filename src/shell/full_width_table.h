@@ -51,6 +51,11 @@ public:
     /// columns follow the headings). Pass nullptr to go back to the rows.
     void setSourceModel(QAbstractItemModel *model);
 
+    /// Inside a page that scrolls: the table takes the height of all its
+    /// rows and never scrolls itself, so the page has the one scroll bar.
+    void setFitsRows(bool fits);
+    bool fitsRows() const { return _fitsRows; }
+
     /// Keeps the rows in which any column contains `text`, ignoring case.
     void setFilterText(const QString &text);
     QString filterText() const;
@@ -101,4 +106,5 @@ private:
     FullWidthTableView *_body = nullptr;
     FullWidthTableView *_footerView = nullptr;
     int _hintedRows = -1; // the rows the size hint last counted
+    bool _fitsRows = false;
 };
