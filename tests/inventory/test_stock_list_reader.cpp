@@ -107,7 +107,7 @@ private slots:
                                                                     "Dolo\"}]}")
                                                       << QString();
         QTest::newRow("U+FEFF before the list's key")
-            << QByteArray("{\"\xEF\xBB\xBFitems\":[{\"stock_id\":1}]}") << QString();
+            << QByteArray("{\"success\":true,\"\xEF\xBB\xBFitems\":[{\"stock_id\":1}]}") << QString();
         QTest::newRow("an escaped U+FEFF first in a text")
             << QByteArray("{\"items\":[{\"item_name\":\"\\ufeffDolo\"}]}") << QString();
         QTest::newRow("a surrogate pair")
