@@ -205,14 +205,14 @@ Future<QJsonObject> ApiService::_send(ApiRequest request, TextReader reader)
     transport().send(request, this, [this, result, sentToken, path, label, reader](ApiTransportResult r) mutable {
         switch (r.outcome) {
         case ApiTransportResult::Outcome::TimedOut:
-            result.reject(ApiException(kTimedOut));
+            result.reject(ApiException::unknown(kTimedOut));
             return;
         case ApiTransportResult::Outcome::ConnectionFailed:
-            result.reject(ApiException(kConnectionError));
+            result.reject(ApiException::unknown(kConnectionError));
             return;
         case ApiTransportResult::Outcome::Failed:
             qDebug().noquote() << label + path + QStringLiteral(" failed: ") + r.errorText;
-            result.reject(ApiException(friendlyNetworkMessage(r.errorText)));
+            result.reject(ApiException::unknown(friendlyNetworkMessage(r.errorText)));
             return;
         case ApiTransportResult::Outcome::Answered:
             break;
@@ -243,7 +243,7 @@ std::variant<QJsonObject, ApiException> ApiService::handleResponse(const Answer 
     const QByteArray body = withoutBom(answer.body);
     const std::optional<QString> text = decodeBody(answer.contentType, body);
     if (!text)
-        return ApiException(kInvalidResponse);
+        return ApiException(kInvalidResponse, std::nullopt, ApiException::outcomeOfStatus(status));
     if (text->isEmpty()) {
         if (ok)
             return QJsonObject{{QStringLiteral("success"), true}};
@@ -268,7 +268,11 @@ std::variant<QJsonObject, ApiException> ApiService::handleResponse(const Answer 
             QTimer::singleShot(0, this, [callback] { callback(); });
         }
         const QJsonValue message = obj.value(QStringLiteral("message"));
-        return ApiException::withFallback(message.isString() ? message.toString() : QString(), kSomethingWrong, status);
+        ApiException refused
+            = ApiException::withFallback(message.isString() ? message.toString() : QString(), kSomethingWrong, status);
+        // The backend's own JSON: it answered, whatever the status.
+        refused.outcome = ApiException::Outcome::Refused;
+        return refused;
     }
     return ApiException(kInvalidResponse, status);
 }

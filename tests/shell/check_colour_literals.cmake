@@ -9,8 +9,7 @@ cmake_minimum_required(VERSION 3.16)
 set(_not_yet_converted
   clinic/bookings/booking_form_dialog.cpp
   clinic/bookings/bulk_edit_dialog.cpp
-  clinic/bookings/reschedule_dialog.cpp
-  shell/full_width_table.cpp)
+  clinic/bookings/reschedule_dialog.cpp)
 file(GLOB_RECURSE _sources "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
 set(_found "")
 foreach(_file IN LISTS _sources)
