@@ -16,6 +16,7 @@
 #include "busy_spinner.h"
 #include "doctor_provider.h"
 #include "material_icons.h"
+#include "retry_bar.h"
 #include "toast.h"
 
 #include <QComboBox>
@@ -234,10 +235,11 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     _errorText->setStyleSheet(QStringLiteral("color: #EF4444;"));
     auto *retry = new QPushButton(QStringLiteral("Retry"));
     retry->setObjectName(QStringLiteral("retryBookings"));
-    connect(retry, &QPushButton::clicked, this, [this] {
+    auto retryLoad = [this] {
         if (const auto id = currentPharmacy())
             _bookings.load(*id);
-    });
+    };
+    connect(retry, &QPushButton::clicked, this, retryLoad);
     _body->addWidget(iconMessage(MaterialIcons::Glyph::errorOutline, QColor(0xEF4444), _errorText, retry, _body));
     _body->addWidget(iconMessage(0xe614, QColor(0x9CA3AF),
         plainLabel(QStringLiteral("No bookings found"), nullptr, QStringLiteral("noBookings")), nullptr, _body));
@@ -263,6 +265,9 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     footer->addStretch(1);
     lv->addLayout(footer);
     _body->addWidget(listHost);
+    _retryBar = new RetryBar(_listPane);
+    connect(_retryBar, &RetryBar::retryRequested, this, retryLoad);
+    pane->addWidget(_retryBar);
     pane->addWidget(_body, 1);
     connect(_loadMore, &QPushButton::clicked, this, [this] {
         if (const auto id = currentPharmacy())
@@ -447,6 +452,8 @@ void BookingsSection::_refresh()
     _filterBar->setVisible(filtered);
     _resultCount->setText(QStringLiteral("%1 result(s)").arg(rows.size()));
 
+    // A failed reload or next page keeps the bookings shown, with its message above them.
+    _retryBar->setMessage(!p.isLoading() && p.error() && !p.bookings().isEmpty() ? p.error() : std::nullopt);
     if (p.isLoading() && p.bookings().isEmpty()) {
         _body->setCurrentIndex(spinnerPage);
     } else if (p.error() && p.bookings().isEmpty()) {

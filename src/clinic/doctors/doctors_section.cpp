@@ -12,6 +12,7 @@
 #include "doctors_glyphs.h"
 #include "elided_label.h"
 #include "material_icons.h"
+#include "retry_bar.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -164,6 +165,8 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     _body->addWidget(emptyPage);
     _body->addWidget(noMatchPage);
     _body->addWidget(_list);
+    _retryBar = new RetryBar(_listPane);
+    listLayout->addWidget(_retryBar);
     listLayout->addWidget(_body, 1);
     layout->addWidget(_listPane);
 
@@ -206,6 +209,7 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     connect(&_provider, &DoctorProvider::changed, this, &DoctorsSection::_onProviderChanged);
     connect(refresh, &QToolButton::clicked, this, &DoctorsSection::reload);
     connect(retry, &QPushButton::clicked, this, &DoctorsSection::reload);
+    connect(_retryBar, &RetryBar::retryRequested, this, &DoctorsSection::reload);
     connect(add, &QPushButton::clicked, this, &DoctorsSection::_onAdd);
     connect(back, &QToolButton::clicked, this, [this] { select(std::nullopt); });
     connect(_search, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -266,10 +270,13 @@ void DoctorsSection::_refreshList()
         _list->setFocus();
     _list->viewport()->update();
 
+    // A failed reload keeps the doctors shown, with its message above them.
+    const bool keptOnFailure = !_provider.isLoading() && _provider.error() && !all.isEmpty();
+    _retryBar->setMessage(keptOnFailure ? _provider.error() : std::nullopt);
     int page = 4;
     if (_provider.isLoading())
         page = 0;
-    else if (_provider.error())
+    else if (_provider.error() && all.isEmpty())
         page = 1;
     else if (all.isEmpty())
         page = 2;
