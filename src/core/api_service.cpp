@@ -257,7 +257,7 @@ Future<QJsonObject> ApiService::_send(
         const QNetworkReply::NetworkError err = reply->error();
 
         if (*timedOut) {
-            result.reject(ApiException(kTimedOut));
+            result.reject(ApiException::unknown(kTimedOut));
             return;
         }
         // An answer whose status and body arrived in full goes through the
@@ -287,12 +287,12 @@ Future<QJsonObject> ApiService::_send(
         }
         // A refused replay means the connection closed before any answer.
         if (isSocketLevel(err) || (err == QNetworkReply::ContentReSendError && once && once->refusedReplay())) {
-            result.reject(ApiException(kConnectionError));
+            result.reject(ApiException::unknown(kConnectionError));
             return;
         }
         const QString errorText = reply->errorString();
         qDebug().noquote() << label + path + QStringLiteral(" failed: ") + errorText;
-        result.reject(ApiException(friendlyNetworkMessage(errorText)));
+        result.reject(ApiException::unknown(friendlyNetworkMessage(errorText)));
     });
     return result;
 }
@@ -304,7 +304,7 @@ std::variant<QJsonObject, ApiException> ApiService::handleResponse(const Answer 
     const QByteArray body = withoutBom(answer.body);
     const std::optional<QString> text = decodeBody(answer.contentType, body);
     if (!text)
-        return ApiException(kInvalidResponse);
+        return ApiException(kInvalidResponse, std::nullopt, ApiException::outcomeOfStatus(status));
     if (text->isEmpty()) {
         if (ok)
             return QJsonObject{{QStringLiteral("success"), true}};
@@ -329,7 +329,11 @@ std::variant<QJsonObject, ApiException> ApiService::handleResponse(const Answer 
             QTimer::singleShot(0, this, [callback] { callback(); });
         }
         const QJsonValue message = obj.value(QStringLiteral("message"));
-        return ApiException::withFallback(message.isString() ? message.toString() : QString(), kSomethingWrong, status);
+        // The backend's own JSON: it answered, whatever the status.
+        ApiException refused = ApiException::withFallback(
+            message.isString() ? message.toString() : QString(), kSomethingWrong, status);
+        refused.outcome = ApiException::Outcome::Refused;
+        return refused;
     }
     return ApiException(kInvalidResponse, status);
 }
