@@ -6,6 +6,7 @@
 #include "bookings/reschedule_dialog.h"
 #include "bookings/time_pick_dialog.h"
 #include "retry_bar.h"
+#include "toast_card.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -319,9 +320,11 @@ private slots:
         QTest::mouseClick(d->findChild<QPushButton *>("bulkClose"), Qt::LeftButton);
         QVERIFY(settle(result));
         QVERIFY(result.value());
+        // Leaving after a partial move says what moved.
+        QVERIFY(hasToast("2 appointment(s) moved to 02/03/2025"));
     }
 
-    void nothingMovedIsAFailure()
+    void nothingMovedIsItsOwnAnswer_notAFailure()
     {
         s->backend.on("GET", "/bulk_update_date.php", ok({ { "appointments", array({ appointment(13, "Meena") }) } }));
         s->backend.on("POST", "/bulk_update_date.php",
@@ -334,7 +337,10 @@ private slots:
         d->setNewDate(QDate(2025, 3, 1));
         QTest::mouseClick(d->findChild<QPushButton *>("bulkUpdate"), Qt::LeftButton);
         QVERIFY(clickIn("bookingQuestion", "confirmButton"));
-        QVERIFY(hasToast("0 moved, 1 skipped (#13: skipped)"));
+        QVERIFY(hasToast("Nothing moved: 1 skipped (#13: skipped)"));
+        for (ToastCard *t : ToastCard::visibleToasts())
+            if (t->message().startsWith("Nothing moved"))
+                QVERIFY2(t->color() != QColor(0xC62828), "told as news, not in the failure's red");
         QVERIFY(d->isVisible());
         QTest::mouseClick(d->findChild<QPushButton *>("bulkClose"), Qt::LeftButton);
         QVERIFY(settle(result));
