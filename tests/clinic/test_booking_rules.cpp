@@ -120,7 +120,7 @@ private slots:
         bool wasRefused = false;
         const auto amount = PaymentRules::formPaidAmount(typed, &wasRefused);
         QCOMPARE(wasRefused, refused);
-        QCOMPARE(amount ? QString::number(*amount) : QStringLiteral("none"), sent);
+        QCOMPARE(amount ? QString::number(*amount, 'f', 10).remove(QRegularExpression("\\.?0+$")) : QStringLiteral("none"), sent);
     }
 
     void amountFieldKeepsTheExactAmount()
