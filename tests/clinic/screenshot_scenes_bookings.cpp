@@ -182,7 +182,8 @@ QImage bookingForm()
     if (!form)
         return {};
     form->selectSlot(700);
-    form->resize(660, 1150);
+    // The size it opens at, which a 1366 x 768 screen holds whole.
+    form->resize(1000, 700);
     return Screenshots::grabWindow(form, 400);
 }
 

@@ -1,5 +1,6 @@
 #include "booking_form_dialog.h"
 
+#include "layout_clear.h"
 #include "booking_calendar.h"
 #include "booking_question.h"
 #include "confirm_question.h"
@@ -81,10 +82,7 @@ QLabel *greyLabel(const QString &text, QWidget *parent, const QString &name)
 
 void clearGrid(QGridLayout *grid)
 {
-    while (QLayoutItem *item = grid->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayoutLater(grid);
 }
 
 QString doctorItemText(const DoctorModel &d)

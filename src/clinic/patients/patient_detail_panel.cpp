@@ -1,5 +1,6 @@
 #include "patient_detail_panel.h"
 
+#include "layout_clear.h"
 #include "booking_service.h"
 #include "chip_flow_layout.h"
 #include "patient_delete_dialog.h"
@@ -280,10 +281,7 @@ void PatientDetailPanel::_showProfile()
     _mobile->setText(_patient.mobileNumber());
     _avatar->setAccessibleName(_patient.patientName());
 
-    while (QLayoutItem *item = _chipLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayoutLater(_chipLayout);
     auto add = [this](const char *name, char32_t glyph, const QString &text) {
         _chipLayout->addWidget(chip(name, glyph, text, _chips));
     };
