@@ -27,8 +27,7 @@ std::optional<ApiException> failureOf(const QJsonObject &answer, const QString &
         break;
     }
     const QJsonValue message = answer.value(QStringLiteral("message"));
-    const QString text = message.isString() ? message.toString().trimmed() : QString();
-    return ApiException(text.isEmpty() ? refusedFallback : text);
+    return ApiException::withFallback(message.isString() ? message.toString() : QString(), refusedFallback);
 }
 
 } // namespace WriteOutcomes

@@ -23,9 +23,9 @@ std::optional<ApiException> failureOf(const QJsonObject &answer, const QString &
                                                                             : ApiException::Outcome::Unknown;
     const QJsonValue message = answer.value(QStringLiteral("message"));
     if (message.isString()) {
-        ApiException failure = ApiException::withFallback(message.toString(), fallback);
-        failure.outcome = outcome;
-        return failure;
+        ApiException e = ApiException::withFallback(message.toString(), fallback);
+        e.outcome = outcome;
+        return e;
     }
     if (message.isUndefined() || message.isNull())
         return ApiException(fallback, std::nullopt, outcome);
