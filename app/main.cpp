@@ -1,6 +1,7 @@
 #include "app_context.h"
 #include "app_setup.h"
 #include "desktop_platform.h"
+#include "dialog_screen_fit.h"
 #include "update_provider.h"
 #include "updater_script.h"
 #include "velora_desk_app.h"
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral("1.0.2"));
 
     installDesktopPlatform();
+    installDialogScreenFit();
 
     AppContext context;
     AppContext::setInstance(&context);

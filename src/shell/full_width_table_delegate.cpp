@@ -1,5 +1,7 @@
 #include "full_width_table_delegate.h"
 
+#include "painted_text.h"
+
 #include <QAbstractItemModel>
 #include <QPainter>
 
@@ -30,7 +32,8 @@ void FullWidthTableDelegate::paint(
         painter->setFont(font);
         painter->setPen(color);
         painter->drawText(textRect, int(align | Qt::TextSingleLine),
-            fm.elidedText(text.toString(), Qt::ElideRight, std::max(0, textRect.width())));
+            PaintedText::elided(
+                option.widget, fm, text.toString(), textRect.width(), _elided.contains(index.column())));
     }
 
     const QAbstractItemModel *model = index.model();

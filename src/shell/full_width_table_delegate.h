@@ -20,6 +20,8 @@ public:
     ~FullWidthTableDelegate() override;
 
     void setRightAligned(const QSet<int> &columns) { _rightAligned = columns; }
+    /// Columns whose texts are cut on purpose (their tooltips show them whole).
+    void setElidedColumns(const QSet<int> &columns) { _elided = columns; }
     void setBold(bool bold) { _bold = bold; }
     /// Draw the divider under the last row too (the footer follows it).
     void setDividerAfterLast(bool on) { _dividerAfterLast = on; }
@@ -30,6 +32,7 @@ public:
 
 private:
     QSet<int> _rightAligned;
+    QSet<int> _elided;
     bool _bold = false;
     bool _dividerAfterLast = false;
     QColor _dividerColor;

@@ -84,7 +84,7 @@ QJsonArray slotList(const QString &date)
 struct BookingScene {
     BookingScene()
     {
-        AppTheme::apply(ThemeMode::light);
+        Screenshots::applyTheme();
         auto &store = static_cast<MemoryStore &>(Platform::secureStore());
         store.values = { { "auth_token", "fixture-token" }, { "pharmacy_id", "12" },
             { "pharmacy_name", "Shanti Medical Hall" },
@@ -171,7 +171,6 @@ QImage bookingForm()
     if (!form)
         return {};
     form->selectSlot(700);
-    form->resize(660, 1150);
     return Screenshots::grabWindow(form, 400);
 }
 

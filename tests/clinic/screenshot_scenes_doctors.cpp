@@ -85,7 +85,7 @@ QJsonObject expiredSlots()
 struct DoctorsScene {
     DoctorsScene()
     {
-        AppTheme::apply(ThemeMode::light);
+        Screenshots::applyTheme();
         auto &store = static_cast<MemoryStore &>(Platform::secureStore());
         store.values
             = { { "auth_token", "fixture-token" }, { "pharmacy_id", "12" }, { "pharmacy_name", "Shanti Medical Hall" },

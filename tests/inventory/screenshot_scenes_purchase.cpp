@@ -62,7 +62,7 @@ void answerPurchaseCalls(FakeBackend &backend)
 /// The Receive view with a distributor's bill of 30 lines typed in, at its top or scrolled to its last lines.
 QImage thirtyLineBill(bool atEnd)
 {
-    AppTheme::apply(ThemeMode::light);
+    Screenshots::applyTheme();
     AppContext context;
     AppContext::setInstance(&context);
     auto &backend = Screenshots::sceneBackend();
@@ -96,7 +96,7 @@ QImage thirtyLineBill(bool atEnd)
 
 QImage billsPanel()
 {
-    AppTheme::apply(ThemeMode::light);
+    Screenshots::applyTheme();
     AppContext context;
     AppContext::setInstance(&context);
     answerPurchaseCalls(Screenshots::sceneBackend());

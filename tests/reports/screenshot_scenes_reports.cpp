@@ -94,7 +94,7 @@ QJsonObject salesAnswer()
 struct ReportsScene {
     ReportsScene()
     {
-        AppTheme::apply(ThemeMode::light);
+        Screenshots::applyTheme();
         auto &store = static_cast<MemoryStore &>(Platform::secureStore());
         store.values
             = { { "auth_token", "fixture-token" }, { "pharmacy_id", "12" }, { "pharmacy_name", "Shanti Medical Hall" },

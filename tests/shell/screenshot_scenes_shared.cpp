@@ -59,7 +59,7 @@ QImage reportLastPage()
 
 QImage stockTable(bool dark)
 {
-    AppTheme::apply(dark ? ThemeMode::dark : ThemeMode::light);
+    Screenshots::applyTheme();
     QWidget window;
     window.setObjectName("sceneWindow");
     auto *column = new QVBoxLayout(&window);
@@ -95,7 +95,7 @@ QImage stockTable(bool dark)
     column->addWidget(table, 1);
     window.resize(1100, 720);
     QImage image = Screenshots::grabWindow(&window);
-    AppTheme::apply(ThemeMode::light);
+    Screenshots::applyTheme();
     return image;
 }
 
@@ -103,14 +103,8 @@ QImage stockTableLight()
 {
     return stockTable(false);
 }
-QImage stockTableDark()
-{
-    return stockTable(true);
-}
-
 } // namespace
 
 VELORA_SCREENSHOT_SCENE("shared_report_page_1", reportFirstPage);
 VELORA_SCREENSHOT_SCENE("shared_report_page_last", reportLastPage);
 VELORA_SCREENSHOT_SCENE("shared_full_width_table", stockTableLight);
-VELORA_SCREENSHOT_SCENE("shared_full_width_table_dark", stockTableDark);

@@ -103,8 +103,7 @@ QImage indicatorStates()
     auto *row = new QHBoxLayout(&host);
     for (UpdateProvider *p : { &idle, &available, &downloading })
         row->addWidget(new UpdateIndicator(*p, &host));
-    host.resize(180, 56);
-    return Screenshots::grabWindow(&host);
+    return Screenshots::grabPart(&host, QSize(180, 56));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "patient_row_delegate.h"
 
+#include "painted_text.h"
+
 #include "patient_glyphs.h"
 #include "patient_list_model.h"
 
@@ -92,7 +94,7 @@ void PatientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const qreal nameTop = card.top() + 13;
     const qreal nameWidthAvail = std::max<qreal>(0, textRight - textLeft - (codeWidth > 0 ? codeWidth + 6 : 0));
     const QString name
-        = nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, int(nameWidthAvail));
+        = PaintedText::elided(option.widget, nameMetrics, index.data(Qt::DisplayRole).toString(), int(nameWidthAvail));
     painter->setFont(nameFont);
     painter->setPen(onSurface);
     const QRectF nameRect(textLeft, nameTop, nameWidthAvail, nameMetrics.height());
@@ -108,7 +110,7 @@ void PatientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->drawRoundedRect(badge, 6, 6);
         painter->setFont(codeFont);
         painter->setPen(primary);
-        painter->drawText(badge, Qt::AlignCenter, codeMetrics.elidedText(code, Qt::ElideRight, int(badge.width()) - 8));
+        painter->drawText(badge, Qt::AlignCenter, PaintedText::elided(option.widget, codeMetrics, code, int(badge.width()) - 8));
     }
 
     // Mobile and bookings
@@ -120,7 +122,6 @@ void PatientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const QRectF subRect(
         textLeft, nameRect.bottom() + 4, std::max<qreal>(0, textRight - textLeft), subMetrics.height());
     painter->drawText(subRect, Qt::AlignLeft | Qt::AlignVCenter,
-        subMetrics.elidedText(
-            index.data(PatientListModel::SubtitleRole).toString(), Qt::ElideRight, int(subRect.width())));
+        PaintedText::elided(option.widget, subMetrics, index.data(PatientListModel::SubtitleRole).toString(), int(subRect.width())));
     painter->restore();
 }

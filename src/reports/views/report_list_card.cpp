@@ -1,5 +1,7 @@
 #include "report_list_card.h"
 
+#include "painted_text.h"
+
 #include "material_icons.h"
 
 #include <QKeyEvent>
@@ -135,9 +137,9 @@ void ReportListCard::paintEvent(QPaintEvent *)
     p.setFont(titleFont);
     p.setPen(_selected ? kAccent : palette().color(QPalette::WindowText));
     p.drawText(QRectF(left, r.center().y() - tm.height(), width, tm.height()), Qt::AlignLeft | Qt::AlignBottom,
-        tm.elidedText(_title, Qt::ElideRight, width));
+        PaintedText::elided(this, tm, _title, width));
     p.setFont(subFont);
     p.setPen(kGrey);
     p.drawText(QRectF(left, r.center().y() + 2, width, sm.height()), Qt::AlignLeft | Qt::AlignTop,
-        sm.elidedText(_subtitle, Qt::ElideRight, width));
+        PaintedText::elided(this, sm, _subtitle, width));
 }
