@@ -33,7 +33,8 @@ void FullWidthTableDelegate::paint(
         painter->setPen(color);
         painter->drawText(textRect, int(align | Qt::TextSingleLine),
             PaintedText::elided(
-                option.widget, fm, text.toString(), textRect.width(), _elided.contains(index.column())));
+                option.widget, fm, text.toString(), textRect.width(),
+                _elided.contains(index.column()) && !index.data(Qt::ToolTipRole).toString().isEmpty()));
     }
 
     const QAbstractItemModel *model = index.model();

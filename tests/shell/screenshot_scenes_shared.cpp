@@ -92,6 +92,7 @@ QImage stockTable(bool dark)
     auto *table = new FullWidthTable({ "Medicine", "Batch", "Expiry", "Stock", "MRP", "Status" }, { 5, 2, 2, 2, 2, 2 },
         { 3, 4, 5 }, rows, QList<FlexCell> { "14 batches", "", "", "372 strips", QString::fromUtf8("₹1,281.00"), "" },
         &window);
+    table->setElidedColumns({ 0 });
     column->addWidget(table, 1);
     window.resize(1100, 720);
     QImage image = Screenshots::grabWindow(&window);

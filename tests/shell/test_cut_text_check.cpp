@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -59,7 +60,7 @@ void TestCutTextCheck::findsCutText_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("cut");
-    for (const char *kind : { "label", "button", "drop-down", "placeholder", "header", "cell", "painted", "clipped" }) {
+    for (const char *kind : { "label", "button", "drop-down", "placeholder", "header", "cell", "painted", "clipped", "scroll area" }) {
         QTest::newRow(qPrintable(QStringLiteral("%1 whole").arg(QLatin1String(kind)))) << QString::fromLatin1(kind) << kShort << false;
         QTest::newRow(qPrintable(QStringLiteral("%1 cut").arg(QLatin1String(kind)))) << QString::fromLatin1(kind) << kLong << true;
     }
@@ -113,6 +114,20 @@ void TestCutTextCheck::findsCutText()
         label->move(20, 4);
         row->addWidget(box);
         subject = nullptr;
+    } else if (kind == QLatin1String("scroll area")) {
+        // One line of text in an area as tall as the line: a scroll bar that
+        // appears for a long text is laid over it.
+        auto *area = new QScrollArea;
+        auto *label = new QLabel(text);
+        area->setWidget(label);
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setFixedHeight(label->sizeHint().height() + 2);
+        area->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        area->setFixedWidth(140);
+        area->setObjectName(QStringLiteral("subject"));
+        row->addWidget(area);
     }
     if (subject) {
         subject->setObjectName(QStringLiteral("subject"));

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -167,6 +168,34 @@ private:
             checkTabs(tabs);
         if (auto *view = qobject_cast<QAbstractItemView *>(w); view && !qobject_cast<QHeaderView *>(w))
             checkCells(view);
+        if (auto *area = qobject_cast<QScrollArea *>(w))
+            checkScrollArea(area);
+    }
+
+    /// A scroll area that cannot scroll one way cuts what is larger than it
+    /// that way (a scroll bar laid over a row of pills as tall as the row).
+    void checkScrollArea(QScrollArea *area)
+    {
+        QWidget *content = area->widget();
+        if (!content || !content->isVisible())
+            return;
+        const QSize room = area->viewport()->size();
+        const bool cutDown = area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && content->height() > room.height() + 1;
+        const bool cutAcross
+            = area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && content->width() > room.width() + 1;
+        if (!cutDown && !cutAcross)
+            return;
+        QString text;
+        if (auto *l = qobject_cast<QLabel *>(content))
+            text = l->text();
+        for (QLabel *l : content->findChildren<QLabel *>())
+            if (text.isEmpty() && l->isVisible())
+                text = l->text();
+        for (QAbstractButton *b : content->findChildren<QAbstractButton *>())
+            if (text.isEmpty() && b->isVisible())
+                text = b->text();
+        add(area, QStringLiteral("scroll area"), text, cutDown ? content->height() : content->width(),
+            cutDown ? room.height() : room.width());
     }
 
     /// A widget that shows `text` and that a container cuts off (outside what

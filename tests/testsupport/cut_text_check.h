@@ -11,7 +11,9 @@ class QWidget;
 /// wider than its edit field, a line edit's placeholder wider than its text
 /// area, a header section's title wider than its label, an item view's cell
 /// text wider than the cell (in the cell's font), a widget that its container
-/// cuts off, and any text a custom painter reported through `PaintedText`.
+/// cuts off, a scroll area's content larger than it where it cannot scroll
+/// (a scroll bar laid over a row of pills), and any text a custom painter
+/// reported through `PaintedText`.
 ///
 /// An item view whose delegate paints its texts through `PaintedText` is
 /// measured by what the delegate reports as it paints its shown rows; any
