@@ -59,6 +59,18 @@ void FlowLayout::setGeometry(const QRect &rect)
     _arrange(rect, true);
 }
 
+QSize FlowLayout::_fitted(QLayoutItem *item, const QRect &rect)
+{
+    // An item wider than the line gets the line (a label there cuts or wraps its text).
+    QSize hint = item->sizeHint();
+    if (hint.width() > rect.width() && rect.width() > 0) {
+        hint.setWidth(std::max(item->minimumSize().width(), rect.width()));
+        if (item->hasHeightForWidth())
+            hint.setHeight(item->heightForWidth(hint.width()));
+    }
+    return hint;
+}
+
 int FlowLayout::_arrange(const QRect &rect, bool apply) const
 {
     QList<QLayoutItem *> shown;
@@ -73,7 +85,7 @@ int FlowLayout::_arrange(const QRect &rect, bool apply) const
         int x = rect.x();
         int lineHeight = 0;
         while (end < shown.size()) {
-            const QSize hint = shown[end]->sizeHint();
+            const QSize hint = _fitted(shown[end], rect);
             if (end > start && x + hint.width() > rect.right() + 1)
                 break;
             x += hint.width() + _gap;
@@ -83,7 +95,7 @@ int FlowLayout::_arrange(const QRect &rect, bool apply) const
         if (apply) {
             x = rect.x();
             for (int i = start; i < end; ++i) {
-                const QSize hint = shown[i]->sizeHint();
+                const QSize hint = _fitted(shown[i], rect);
                 const bool trailing = _lastAtEnd && i == shown.size() - 1;
                 const int left = trailing ? std::max(x, rect.right() + 1 - hint.width()) : x;
                 shown[i]->setGeometry(QRect(QPoint(left, y + (lineHeight - hint.height()) / 2), hint));

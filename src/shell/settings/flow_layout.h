@@ -28,6 +28,7 @@ public:
 
 private:
     int _arrange(const QRect &rect, bool apply) const;
+    static QSize _fitted(QLayoutItem *item, const QRect &rect);
 
     QList<QLayoutItem *> _items;
     int _gap;
