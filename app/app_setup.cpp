@@ -1,6 +1,8 @@
 #include "app_setup.h"
 
 #include "app_context.h"
+#include "built_in_fonts.h"
+#include "choice_accessible.h"
 #include "clinic_registration.h"
 #include "documents_registration.h"
 #include "inventory_registration.h"
@@ -22,4 +24,10 @@ void registerSubsystems(AppContext &context)
     // the session the backend would only refuse the request. Once made, the
     // holder reloads at each later session start by itself.
     context.onSessionStarted(&context, [&context] { context.provider<InvoiceTemplateProvider>(); });
+}
+
+void prepareToolkit()
+{
+    BuiltInFonts::useInterfaceFace();
+    ChoiceAccessible::install();
 }

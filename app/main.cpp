@@ -22,6 +22,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Velora PC"));
     QApplication::setOrganizationName(QStringLiteral("Velora"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.2"));
+    prepareToolkit();
 
     installDesktopPlatform();
     installDialogScreenFit();

@@ -5,9 +5,12 @@ BookingPollMerge BookingPollMerge::merge(const QList<BookingModel> &current, con
 {
     BookingPollMerge out;
     out.bookings = current;
-    for (const BookingModel &b : polled)
+    out.knownIds = knownIds;
+    for (const BookingModel &b : polled) {
+        if (!knownIds.contains(b.bookingId))
+            out.newIds.insert(b.bookingId);
         out.knownIds.insert(b.bookingId);
-    out.newIds = out.knownIds - knownIds;
+    }
     if (out.newIds.isEmpty())
         return out;
     for (const BookingModel &b : polled) {

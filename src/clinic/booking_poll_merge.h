@@ -10,7 +10,9 @@
 /// function of the list, the answer and the ids the poll already knew.
 ///
 /// The poll asks for the 20 newest pending bookings of every doctor and
-/// date. Only ids that the same query had not returned before are new; when
+/// date. Only ids never seen before in the session are new (an older pending
+/// booking that slides into the newest 20 when a newer one is confirmed was
+/// seen long ago, and is no news); when
 /// there are none, nothing changes (a status that differs waits for the next
 /// tick that brings a new id). Otherwise each new booking missing from the
 /// list goes to the top (so the answer's last new booking ends up first),
@@ -18,7 +20,7 @@
 /// it was changed here after the tick was sent.
 struct BookingPollMerge {
     QList<BookingModel> bookings;
-    /// The ids the poll knows after this answer: all of the answer's.
+    /// The ids the poll knows after this answer: those it knew and all of the answer's.
     QSet<int> knownIds;
     /// The new ids: the alert sounds when there is one.
     QSet<int> newIds;

@@ -94,6 +94,9 @@ Future<Done> BookingProvider::load(int pharmacyId)
                     return;
                 }
                 _bookings = page.bookings;
+                const QSet<int> seenBefore = _seenIds;
+                for (const BookingModel &b : page.bookings)
+                    _seenIds.insert(b.bookingId);
                 _totalCount = page.totalCount;
                 _offset = int(page.bookings.size());
                 _invalidate();
@@ -104,14 +107,15 @@ Future<Done> BookingProvider::load(int pharmacyId)
                 // another filter's page is no news.
                 const QSet<int> pending = pendingIds(page.bookings);
                 if (_loadKnownFilters == sentFilters && !_loadKnownIds.isEmpty()) {
-                    const QSet<int> fresh = pending - _loadKnownIds;
+                    const QSet<int> fresh = pending - _loadKnownIds - seenBefore;
                     if (!fresh.isEmpty()) {
                         NotificationSoundService::instance().play();
                         if (_pollKnownIds)
                             *_pollKnownIds += fresh;
                     }
                 }
-                _loadKnownIds = pending;
+                // Every pending booking a page showed stays seen for the session.
+                _loadKnownIds += pending;
                 _loadKnownFilters = sentFilters;
                 done.resolve(Done {});
             },
@@ -147,6 +151,8 @@ Future<Done> BookingProvider::loadMore(int pharmacyId)
                 QSet<int> listed;
                 for (const BookingModel &b : std::as_const(_bookings))
                     listed.insert(b.bookingId);
+                for (const BookingModel &b : page.bookings)
+                    _seenIds.insert(b.bookingId);
                 for (const BookingModel &b : page.bookings) {
                     if (!listed.contains(b.bookingId)) {
                         _bookings.append(b);
@@ -377,8 +383,10 @@ Future<Done> BookingProvider::pollNow()
                 }
                 if (!_pollKnownIds) {
                     _pollKnownIds = QSet<int>();
-                    for (const BookingModel &b : page->bookings)
+                    for (const BookingModel &b : page->bookings) {
                         _pollKnownIds->insert(b.bookingId);
+                        _seenIds.insert(b.bookingId);
+                    }
                     done.resolve(Done {});
                     return;
                 }
@@ -388,8 +396,9 @@ Future<Done> BookingProvider::pollNow()
                         changedLocally.insert(it.key());
                 }
                 const BookingPollMerge merge
-                    = BookingPollMerge::merge(_bookings, page->bookings, *_pollKnownIds, _filters, changedLocally);
+                    = BookingPollMerge::merge(_bookings, page->bookings, *_pollKnownIds + _seenIds, _filters, changedLocally);
                 _pollKnownIds = merge.knownIds;
+                _seenIds += merge.knownIds;
                 if (!merge.newIds.isEmpty()) {
                     NotificationSoundService::instance().play();
                     if (!_loadKnownIds.isEmpty())
@@ -428,6 +437,7 @@ void BookingProvider::resetForSessionEnd()
     _pollInFlight = false;
     _pollKnownIds.reset();
     _loadKnownIds.clear();
+    _seenIds.clear();
     _loadKnownFilters.reset();
     _changedAt.clear();
     _invalidate();

@@ -132,11 +132,13 @@ private:
     bool _polling = false;
     bool _pollInFlight = false;
     bool _lastChangeUnanswered = false;
-    /// The ids the poll's query returned last; none until it answered once.
+    /// Every id the poll's query returned in the session; none until it answered once.
     std::optional<QSet<int>> _pollKnownIds;
-    /// Pending ids of the last applied page, and the filters it was loaded with:
+    /// Pending ids of every applied page, and the filters of the last one:
     /// a load under other filters learns its ids without an alert.
     QSet<int> _loadKnownIds;
+    /// Every booking a page or the poll showed this session: none of them is news.
+    QSet<int> _seenIds;
     std::optional<BookingFilters> _loadKnownFilters;
     /// Counts `load` calls; an answer applies only while no later load started.
     quint64 _requestId = 0;

@@ -1,6 +1,7 @@
 #include "booking_service.h"
 
 #include "api_service.h"
+#include "read_answer.h"
 
 BookingService::BookingService()
     : _api(ApiService::instance())
@@ -33,10 +34,14 @@ Future<QJsonObject> BookingService::getBookingsAnswer(int pharmacyId, const Book
 
 Future<PaginatedBookings> BookingService::getBookings(int pharmacyId, const BookingQuery &query) const
 {
-    return getBookingsAnswer(pharmacyId, query).map([](const QJsonObject &answer) {
+    const int offset = query.offset;
+    return getBookingsAnswer(pharmacyId, query).map([offset](const QJsonObject &answer) {
+        if (auto fault = ReadAnswer::listFault(answer, QStringLiteral("bookings"), unreadableAnswer()))
+            return Future<PaginatedBookings>::failed(*fault);
         auto page = PaginatedBookings::fromJson(answer);
-        return page ? Future<PaginatedBookings>::resolved(*page)
-                    : Future<PaginatedBookings>::failed(ApiException(unreadableAnswer()));
+        if (!page || ReadAnswer::pageContradicts(answer, page->bookings.size(), page->totalCount, offset))
+            return Future<PaginatedBookings>::failed(ApiException(unreadableAnswer()));
+        return Future<PaginatedBookings>::resolved(*page);
     });
 }
 

@@ -36,7 +36,10 @@ public:
     static QString unreadableAnswer();
 
     /// GET "/bookings.php" with "pharmacy_id", "limit", "offset", then the
-    /// criteria that are set. An unreadable page fails with `unreadableAnswer()`.
+    /// criteria that are set. A refusal fails with its message; an answer
+    /// without "bookings" (unless it says "success": true), an unreadable
+    /// page or one that cannot be true (see `ReadAnswer::pageContradicts`)
+    /// fails with `unreadableAnswer()`.
     Future<PaginatedBookings> getBookings(int pharmacyId, const BookingQuery &query = {}) const;
     /// The same request, its answer unread (the poll judges "success" itself).
     Future<QJsonObject> getBookingsAnswer(int pharmacyId, const BookingQuery &query = {}) const;

@@ -1,5 +1,6 @@
 #include "clinic_json.h"
 
+#include "api_exception.h"
 #include "json_read.h"
 
 #include <cmath>
@@ -98,7 +99,11 @@ bool strictCount(const QJsonObject &o, const QString &key, int &out, QString *er
 
 std::optional<QString> message(const QJsonObject &answer)
 {
-    return Json::toOptText(answer.value(QStringLiteral("message")));
+    const std::optional<QString> text = Json::toOptText(answer.value(QStringLiteral("message")));
+    // A message of nothing but control or direction characters would show as an empty error.
+    if (!text || ApiException::shownText(*text).isEmpty())
+        return std::nullopt;
+    return text;
 }
 
 } // namespace ClinicJson

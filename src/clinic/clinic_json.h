@@ -36,7 +36,8 @@ std::optional<QString> optTextForm(const QJsonValue &v);
 /// An integer key that must be a JSON integer or missing or null (then 0).
 bool strictCount(const QJsonObject &o, const QString &key, int &out, QString *error);
 
-/// The text of the message of an answer, when it sent one as a text.
+/// The text of the message of an answer, when it sent one as a text of
+/// which something shows (see `ApiException::shownText`).
 std::optional<QString> message(const QJsonObject &answer);
 
 } // namespace ClinicJson

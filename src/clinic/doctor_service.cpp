@@ -3,6 +3,7 @@
 #include "api_service.h"
 #include "clinic_json.h"
 #include "json_read.h"
+#include "read_answer.h"
 
 #include <cmath>
 
@@ -57,22 +58,23 @@ QString DoctorService::feeText(double fee)
 
 Future<QList<DoctorModel>> DoctorService::getDoctors(int pharmacyId) const
 {
+    using Result = Future<QList<DoctorModel>>;
     return _api.get(kPath, QueryParams { { QStringLiteral("pharmacy_id"), pharmacyId } })
         .map([](const QJsonObject &answer) {
-            const QJsonValue list = answer.value(QStringLiteral("doctors"));
+            if (auto fault = ReadAnswer::listFault(answer, QStringLiteral("doctors"), unreadableAnswer()))
+                return Result::failed(*fault);
+            const QJsonArray items = answer.value(QStringLiteral("doctors")).toArray();
             QList<DoctorModel> doctors;
-            if (list.isUndefined() || list.isNull())
-                return Future<QList<DoctorModel>>::resolved(doctors);
-            if (!list.isArray())
-                return Future<QList<DoctorModel>>::failed(ApiException(unreadableAnswer()));
-            const QJsonArray items = list.toArray();
             doctors.reserve(items.size());
             for (const QJsonValue &item : items) {
                 if (!item.isObject())
-                    return Future<QList<DoctorModel>>::failed(ApiException(unreadableAnswer()));
+                    return Result::failed(ApiException(unreadableAnswer()));
                 doctors.append(DoctorModel::fromJson(item.toObject()));
             }
-            return Future<QList<DoctorModel>>::resolved(doctors);
+            // A doctor listed twice is a fault of the answer, not a second doctor.
+            if (ReadAnswer::repeatsId(doctors, [](const DoctorModel &d) { return d.doctorId; }))
+                return Result::failed(ApiException(unreadableAnswer()));
+            return Result::resolved(doctors);
         });
 }
 

@@ -28,7 +28,8 @@ public:
     /// The text of a failure to read the list.
     static QString unreadableAnswer();
 
-    /// GET with "pharmacy_id"; "doctors" missing or null is no doctors.
+    /// GET with "pharmacy_id". A refusal, an answer without "doctors" (unless
+    /// it says "success": true) or one that lists a doctor twice fails.
     Future<QList<DoctorModel>> getDoctors(int pharmacyId) const;
 
     /// The new doctor's id: a JSON integer or its text ("12" -> 12), missing 0.

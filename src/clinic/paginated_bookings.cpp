@@ -1,6 +1,7 @@
 #include "paginated_bookings.h"
 
 #include "json_read.h"
+#include "read_answer.h"
 
 #include <QJsonArray>
 
@@ -28,5 +29,11 @@ std::optional<PaginatedBookings> PaginatedBookings::fromJson(const QJsonObject &
         return std::nullopt;
     }
     page.totalCount = Json::toInt(answer.value(QStringLiteral("total_count")));
+    // 25 bookings repeated to 5,000 rows would be counted and summed 200 times over.
+    if (ReadAnswer::repeatsId(page.bookings, [](const BookingModel &b) { return b.bookingId; })) {
+        if (error)
+            *error = QStringLiteral("a booking is listed twice");
+        return std::nullopt;
+    }
     return page;
 }

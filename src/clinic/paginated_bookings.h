@@ -17,6 +17,6 @@ struct PaginatedBookings {
     /// "bookings" missing or null is an empty page; "total_count" is lenient
     /// ("12" -> 12, missing -> 0). "success" is not read. A "bookings" that
     /// is not a list, an entry that is not an object or an unreadable
-    /// booking gives none and an `error` text.
+    /// booking, or a booking listed twice, gives none and an `error` text.
     static std::optional<PaginatedBookings> fromJson(const QJsonObject &answer, QString *error = nullptr);
 };

@@ -1,6 +1,7 @@
 #include "paginated_slots.h"
 
 #include "clinic_json.h"
+#include "read_answer.h"
 
 #include <QJsonArray>
 
@@ -29,5 +30,10 @@ std::optional<PaginatedSlots> PaginatedSlots::fromJson(const QJsonObject &answer
     }
     if (!ClinicJson::strictCount(answer, QStringLiteral("total_count"), page.totalCount, error))
         return std::nullopt;
+    if (ReadAnswer::repeatsId(page.slotList, [](const SlotModel &s) { return s.slotId; })) {
+        if (error)
+            *error = QStringLiteral("a slot is listed twice");
+        return std::nullopt;
+    }
     return page;
 }

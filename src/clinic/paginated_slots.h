@@ -17,6 +17,7 @@ struct PaginatedSlots {
     /// "slots" and "total_count" missing or null read as an empty page and
     /// 0; "success" is not read. A "slots" that is not a list, an entry that
     /// is not an object or unreadable, or a "total_count" that is not a JSON
-    /// integer ("12" included) gives none and an `error` text.
+    /// integer ("12" included), or a slot listed twice, gives none and an
+    /// `error` text.
     static std::optional<PaginatedSlots> fromJson(const QJsonObject &answer, QString *error = nullptr);
 };

@@ -119,8 +119,8 @@ Future<int> PatientProvider::addPatient(
             this,
             [this, generation, pharmacyId, result](const QJsonObject &answer) mutable {
                 if (!Json::isSuccess(answer)) {
-                    result.reject(ApiException(Json::toOptText(answer.value(QStringLiteral("message")))
-                                                   .value_or(QStringLiteral("Failed to add patient"))));
+                    result.reject(ApiException::withFallback(Json::toText(answer.value(QStringLiteral("message"))),
+                        QStringLiteral("Failed to add patient")));
                     return;
                 }
                 const int id = Json::toInt(answer.value(QStringLiteral("patient_id")));

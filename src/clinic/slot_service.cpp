@@ -3,6 +3,7 @@
 #include "api_service.h"
 #include "clinic_json.h"
 #include "json_read.h"
+#include "read_answer.h"
 
 namespace
 {
@@ -42,10 +43,14 @@ Future<PaginatedSlots> SlotService::getSlots(int doctorId, int pharmacyId, const
         if (query.dateTo)
             body.insert(QStringLiteral("date_to"), *query.dateTo);
     }
-    return _api.post(QStringLiteral("/slots.php"), body).map([](const QJsonObject &answer) {
+    const int offset = query.offset;
+    return _api.post(QStringLiteral("/slots.php"), body).map([offset](const QJsonObject &answer) {
+        if (auto fault = ReadAnswer::listFault(answer, QStringLiteral("slots"), unreadableAnswer()))
+            return Future<PaginatedSlots>::failed(*fault);
         auto page = PaginatedSlots::fromJson(answer);
-        return page ? Future<PaginatedSlots>::resolved(*page)
-                    : Future<PaginatedSlots>::failed(ApiException(unreadableAnswer()));
+        if (!page || ReadAnswer::pageContradicts(answer, page->slotList.size(), page->totalCount, offset))
+            return Future<PaginatedSlots>::failed(ApiException(unreadableAnswer()));
+        return Future<PaginatedSlots>::resolved(*page);
     });
 }
 

@@ -34,8 +34,9 @@ public:
     /// The text of a failure to read a page.
     static QString unreadableAnswer();
 
-    /// POST "/slots.php"; "success" is not read, so a failure message
-    /// without "slots" is an empty page. An unreadable page fails with
+    /// POST "/slots.php". A refusal fails with its message; an answer without
+    /// "slots" (unless it says "success": true), an unreadable page or one
+    /// that cannot be true (see `ReadAnswer::pageContradicts`) fails with
     /// `unreadableAnswer()`.
     Future<PaginatedSlots> getSlots(int doctorId, int pharmacyId, const SlotQuery &query = {}) const;
 

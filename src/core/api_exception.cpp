@@ -31,3 +31,11 @@ QString ApiException::shownText(const QString &text)
     }
     return out;
 }
+
+ApiException ApiException::withFallback(const QString &message, const QString &fallback, std::optional<int> statusCode)
+{
+    ApiException e(message, statusCode);
+    if (e.message.isEmpty())
+        e.message = shownText(fallback);
+    return e;
+}

@@ -27,6 +27,12 @@ public:
     /// kMaxMessageLength characters.
     static QString shownText(const QString &text);
 
+    /// A server's message, or `fallback` when nothing of it is left to show
+    /// (an empty text, or one of control and direction characters only):
+    ///   ("No stock", "Failed") -> "No stock";  ("\u202E\n", "Failed") -> "Failed"
+    static ApiException withFallback(
+        const QString &message, const QString &fallback, std::optional<int> statusCode = std::nullopt);
+
     /// An answer that is not JSON or not of the agreed shape.
     static ApiException invalidResponse() { return ApiException(QStringLiteral("Invalid response from server")); }
 

@@ -329,7 +329,7 @@ std::variant<QJsonObject, ApiException> ApiService::handleResponse(const Answer 
             QTimer::singleShot(0, this, [callback] { callback(); });
         }
         const QJsonValue message = obj.value(QStringLiteral("message"));
-        return ApiException(message.isString() ? message.toString() : kSomethingWrong, status);
+        return ApiException::withFallback(message.isString() ? message.toString() : QString(), kSomethingWrong, status);
     }
     return ApiException(kInvalidResponse, status);
 }

@@ -85,7 +85,8 @@ Future<bool> AuthProvider::login(const QString &mobile, const QString &password)
                     qDebug().noquote() << QStringLiteral("AuthProvider.login unexpected error: ") + error;
                     _errorMessage = QStringLiteral("Something went wrong. Please try again.\n(") + error + u')';
                 } else {
-                    _errorMessage = m.isString() ? m.toString() : QStringLiteral("Login failed. Please try again.");
+                    const QString fallback = QStringLiteral("Login failed. Please try again.");
+                    _errorMessage = ApiException::withFallback(m.toString(), fallback).message;
                 }
                 emit changed();
                 result.resolve(false);

@@ -4,20 +4,55 @@
 
 #include <cmath>
 
-QString fmtMoney(double amount)
+namespace
 {
-    if (!std::isfinite(amount) || std::fabs(amount) >= 9.0e15)
-        return QStringLiteral("\u20B90");
-    const double rounded = std::round(amount); // halves away from zero
-    const qint64 whole = static_cast<qint64>(rounded);
-    const QString digits = QString::number(whole < 0 ? -whole : whole);
-    QString grouped;
+
+QString grouped(qint64 whole)
+{
+    const QString digits = QString::number(whole);
+    QString out;
     for (qsizetype i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0)
-            grouped += u',';
-        grouped += digits.at(i);
+            out += u',';
+        out += digits.at(i);
     }
-    return (whole < 0 ? QStringLiteral("-") : QString()) + u'\u20B9' + grouped;
+    return out;
+}
+
+QString twoDigits(qint64 paise)
+{
+    return QStringLiteral("%1").arg(paise % 100, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+qint64 toPaise(double amount)
+{
+    if (!std::isfinite(amount) || std::fabs(amount) >= 9.0e13)
+        return 0;
+    return std::llround(amount * 100);
+}
+
+QString fmtMoney(double amount)
+{
+    const qint64 paise = toPaise(amount);
+    const qint64 magnitude = paise < 0 ? -paise : paise;
+    const qint64 whole = (magnitude + 50) / 100; // halves away from zero
+    return (paise < 0 && whole > 0 ? QStringLiteral("-") : QString()) + u'\u20B9' + grouped(whole);
+}
+
+QString fmtPaise(qint64 paise)
+{
+    const qint64 magnitude = paise < 0 ? -paise : paise;
+    return (paise < 0 ? QStringLiteral("-") : QString()) + u'\u20B9' + grouped(magnitude / 100) + u'.'
+        + twoDigits(magnitude);
+}
+
+QString plainPaise(qint64 paise)
+{
+    const qint64 magnitude = paise < 0 ? -paise : paise;
+    return (paise < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + u'.'
+        + twoDigits(magnitude);
 }
 
 QString fmtDate(const QString &text)

@@ -2,10 +2,28 @@
 
 #include <QString>
 
-/// Whole rupees with international digit groups: 1234567.89 -> "₹1,234,568",
-/// -1234.5 -> "-₹1,235", -0.4 -> "₹0". Halves round away from zero.
-/// An amount that is not a finite number shows as "₹0".
+#include <QtGlobal>
+
+/// An amount in whole paise: the double's nearest paisa, so a sum such as
+/// 663.16 + 593.81 + 315.53 (1572.4999… as a double) is 157250 paise.
+/// Not a finite number, or beyond what a report can hold, gives 0.
+qint64 toPaise(double amount);
+
+/// Whole rupees with international digit groups, rounded from the amount in
+/// paise, halves away from zero: 1234567.89 -> "₹1,234,568", 1572.50 ->
+/// "₹1,573", -1234.5 -> "-₹1,235", -0.4 -> "₹0". An amount that is not a
+/// finite number shows as "₹0".
 QString fmtMoney(double amount);
+
+/// Rupees and paise with digit groups: 157250 -> "₹1,572.50", -10000 -> "-₹100.00".
+QString fmtPaise(qint64 paise);
+inline QString fmtMoneyPaise(double amount)
+{
+    return fmtPaise(toPaise(amount));
+}
+
+/// Paise as a plain number a spreadsheet sums: 150000 -> "1500.00", -5 -> "-0.05".
+QString plainPaise(qint64 paise);
 
 /// "2024-03-05" and "2024-03-05 14:20:00" -> "05/03/2024"; texts shorter
 /// than 10 characters, or whose first 10 do not split into three parts at

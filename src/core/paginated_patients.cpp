@@ -1,5 +1,7 @@
 #include "paginated_patients.h"
 
+#include "read_answer.h"
+
 #include <QJsonArray>
 
 #include <cmath>
@@ -41,6 +43,11 @@ std::optional<PaginatedPatients> PaginatedPatients::fromJson(const QJsonObject &
     } else if (!total.isUndefined() && !total.isNull()) {
         if (error)
             *error = QStringLiteral("\"total_count\" is not an integer");
+        return std::nullopt;
+    }
+    if (ReadAnswer::repeatsId(page.patients, [](const PatientModel &p) { return p.patientId(); })) {
+        if (error)
+            *error = QStringLiteral("a patient is listed twice");
         return std::nullopt;
     }
     return page;

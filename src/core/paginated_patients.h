@@ -16,7 +16,7 @@ struct PaginatedPatients {
 
     /// "patients" missing or null and "total_count" missing or null read as
     /// an empty page and 0. A "patients" that is not a list, a "total_count"
-    /// that is not a whole number, or an unreadable patient gives none and
-    /// an `error` text.
+    /// that is not a whole number, an unreadable patient or a patient listed
+    /// twice gives none and an `error` text.
     static std::optional<PaginatedPatients> fromJson(const QJsonObject &answer, QString *error = nullptr);
 };

@@ -2,11 +2,13 @@
 
 #include "api_service.h"
 #include "json_read.h"
+#include "read_answer.h"
 
 namespace
 {
 
 const QString kAddFailed = QStringLiteral("Failed to add patient");
+const QString kUnreadablePage = QStringLiteral("Invalid patient data from server");
 
 /// A refusal in an answer that otherwise passed the client: "success" given
 /// and not true. An answer without the key (an empty body) is taken as done.
@@ -15,7 +17,7 @@ std::optional<ApiException> refusal(const QJsonObject &answer, const QString &fa
     if (!answer.contains(QStringLiteral("success")) || Json::isSuccess(answer))
         return std::nullopt;
     const QJsonValue message = answer.value(QStringLiteral("message"));
-    return ApiException(message.isString() && !message.toString().isEmpty() ? message.toString() : fallback);
+    return ApiException::withFallback(message.isString() ? message.toString() : QString(), fallback);
 }
 
 } // namespace
@@ -44,17 +46,31 @@ QString PatientService::normalizeMobile(const QString &text)
 Future<PaginatedPatients> PatientService::getPatients(
     int pharmacyId, const std::optional<QString> &search, int limit, int offset) const
 {
+    return _getPage(pharmacyId, search, limit, offset, true);
+}
+
+Future<PaginatedPatients> PatientService::_getPage(
+    int pharmacyId, const std::optional<QString> &search, int limit, int offset, bool strict) const
+{
     OrderedJson body = OrderedJson::object({ { QStringLiteral("pharmacy_id"), pharmacyId } });
     if (search && !search->isEmpty())
         body.insert(QStringLiteral("search"), *search);
     body.insert(QStringLiteral("limit"), limit);
     body.insert(QStringLiteral("offset"), offset);
-    return _api.post(QStringLiteral("/patients_list.php"), body).map([](const QJsonObject &answer) {
+    return _api.post(QStringLiteral("/patients_list.php"), body).map([offset, strict](const QJsonObject &answer) {
+        const std::optional<ApiException> fault
+            = strict ? ReadAnswer::listFault(answer, QStringLiteral("patients"), kUnreadablePage) : std::nullopt;
+        if (fault)
+            return Future<PaginatedPatients>::failed(*fault);
         QString error;
         auto page = PaginatedPatients::fromJson(answer, &error);
+        if (strict && page && ReadAnswer::pageContradicts(answer, page->patients.size(), page->totalCount, offset)) {
+            error = QStringLiteral("the page contradicts its \"total_count\"");
+            page.reset();
+        }
         if (!page) {
             qDebug().noquote() << "PatientService.getPatients: unreadable answer:" << error;
-            return Future<PaginatedPatients>::failed(ApiException(QStringLiteral("Invalid patient data from server")));
+            return Future<PaginatedPatients>::failed(ApiException(kUnreadablePage));
         }
         return Future<PaginatedPatients>::resolved(*page);
     });
@@ -78,7 +94,8 @@ Future<QJsonObject> PatientService::addPatient(
     const QString m = normalizeMobile(mobile);
     const QString wanted = name.trimmed().toLower();
     const PatientService self;
-    return getPatients(pharmacyId, m, 10, 0)
+    // Only a hint before the backend's own search by mobile: an answer without a list finds no one.
+    return _getPage(pharmacyId, m, 10, 0, false)
         .map([self, m, wanted, name, pharmacyId, details](const PaginatedPatients &page) {
             for (const PatientModel &p : page.patients) {
                 if (normalizeMobile(p.mobileNumber()) == m && p.patientName().trimmed().toLower() == wanted)
@@ -90,8 +107,8 @@ Future<QJsonObject> PatientService::addPatient(
                     const QJsonValue patient = answer.value(QStringLiteral("patient"));
                     if (!Json::isSuccess(answer) || !patient.isObject()) {
                         const QJsonValue message = answer.value(QStringLiteral("message"));
-                        return Future<QJsonObject>::failed(ApiException(
-                            message.isString() && !message.toString().isEmpty() ? message.toString() : kAddFailed));
+                        return Future<QJsonObject>::failed(ApiException::withFallback(
+                            message.isString() ? message.toString() : QString(), kAddFailed));
                     }
                     // A "created" patient without a usable id cannot be billed or booked.
                     const int id = Json::toInt(patient.toObject().value(QStringLiteral("patient_id")));

@@ -36,7 +36,10 @@ public:
     static QString normalizeMobile(const QString &text);
 
     /// A page of the directory; an empty or missing search sends no "search".
-    /// An answer of the wrong shape fails with "Invalid patient data from server".
+    /// A refusal fails with its message; an answer without "patients" (unless
+    /// it says "success": true), of the wrong shape, or that cannot be true
+    /// (see `ReadAnswer::pageContradicts`) fails with "Invalid patient data
+    /// from server".
     Future<PaginatedPatients> getPatients(
         int pharmacyId, const std::optional<QString> &search = std::nullopt, int limit = 100, int offset = 0) const;
 
@@ -62,5 +65,10 @@ public:
     Future<Done> deletePatient(int patientId, int pharmacyId) const;
 
 private:
+    /// `getPatients`; not `strict`, a refusal or an answer without a list
+    /// reads as an empty page and the total is not held against the rows.
+    Future<PaginatedPatients> _getPage(
+        int pharmacyId, const std::optional<QString> &search, int limit, int offset, bool strict) const;
+
     ApiService &_api;
 };

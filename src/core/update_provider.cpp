@@ -53,6 +53,11 @@ void UpdateProvider::checkForUpdate()
             if (generation != _generation)
                 return;
             if (offer) {
+                if (const auto blocker = _service.installBlocker()) {
+                    // Said before anything is downloaded, not after.
+                    _fail(QString(), QStringLiteral("Version %1 is available. %2").arg(offer->latestVersion, *blocker));
+                    return;
+                }
                 _info = offer;
                 _status = UpdateStatus::available;
             } else {
@@ -68,7 +73,8 @@ void UpdateProvider::checkForUpdate()
 
 void UpdateProvider::download()
 {
-    if (!_info)
+    // A second press while the installer comes in would restart it into the same file.
+    if (!_info || _status == UpdateStatus::downloading)
         return;
     const int generation = ++_generation;
     _status = UpdateStatus::downloading;

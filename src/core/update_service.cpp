@@ -35,6 +35,9 @@ std::optional<int> httpStatus(QNetworkReply *reply)
     return status.toInt();
 }
 
+/// A feed answer is a few hundred bytes; one that goes on is not a feed's.
+constexpr qint64 kFeedLimit = 64 * 1024;
+
 QString seconds(int ms)
 {
     return QString::number((ms + 999) / 1000);
@@ -46,14 +49,16 @@ class InstallerDownload final : public QObject
 {
 public:
     InstallerDownload(QNetworkReply *reply, std::unique_ptr<QFile> file, qint64 expected, int stallMs,
-        std::function<void(double)> onProgress, Future<QString> result)
+        std::function<void(double)> onProgress, Future<QString> result, std::shared_ptr<bool> running)
         : _reply(reply)
         , _file(std::move(file))
         , _expected(expected)
         , _stallMs(stallMs)
         , _onProgress(std::move(onProgress))
         , _result(std::move(result))
+        , _running(std::move(running))
     {
+        *_running = true;
         _reply->setParent(this);
         _stall.setSingleShot(true);
         _stall.setInterval(stallMs);
@@ -150,6 +155,7 @@ private:
     void _finish()
     {
         _done = true;
+        *_running = false;
         _stall.stop();
         deleteLater();
     }
@@ -160,6 +166,7 @@ private:
     int _stallMs;
     std::function<void(double)> _onProgress;
     Future<QString> _result;
+    std::shared_ptr<bool> _running;
     QTimer _stall;
     qint64 _declared = -1;
     qint64 _received = 0;
@@ -207,6 +214,7 @@ void UpdateService::resetForTesting()
     _publicKey.reset();
     _checkTimeoutMs = 30000;
     _stallTimeoutMs = 60000;
+    _downloadRunning = std::make_shared<bool>(false);
     // Connections of one test's server never serve the next one.
     _network->clearConnectionCache();
 }
@@ -224,7 +232,18 @@ Future<std::optional<UpdateInfo>> UpdateService::checkForUpdate()
         reply->abort();
     });
     timer->start(timeoutMs);
-    connect(reply, &QNetworkReply::finished, this, [reply, result, timedOut, timeoutMs]() mutable {
+    auto body = std::make_shared<QByteArray>();
+    auto tooLong = std::make_shared<bool>(false);
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, body, tooLong] {
+        if (*tooLong)
+            return;
+        body->append(reply->read(kFeedLimit + 1 - body->size()));
+        if (body->size() > kFeedLimit) {
+            *tooLong = true;
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [reply, result, timedOut, timeoutMs, body, tooLong]() mutable {
         reply->deleteLater();
         if (*timedOut) {
             result.reject(ApiException(
@@ -232,11 +251,20 @@ Future<std::optional<UpdateInfo>> UpdateService::checkForUpdate()
             return;
         }
         const std::optional<int> status = httpStatus(reply);
+        if (*tooLong && status == 200) {
+            result.reject(ApiException(QStringLiteral("Invalid update response")));
+            return;
+        }
         if (!status) {
             result.reject(ApiException(ApiService::friendlyNetworkMessage(reply->errorString())));
             return;
         }
-        auto read = readUpdateFeed(*status, reply->readAll());
+        body->append(reply->read(kFeedLimit + 1 - body->size()));
+        if (body->size() > kFeedLimit && *status == 200) {
+            result.reject(ApiException(QStringLiteral("Invalid update response")));
+            return;
+        }
+        auto read = readUpdateFeed(*status, *body);
         if (auto *failure = std::get_if<ApiException>(&read))
             result.reject(*failure);
         else
@@ -245,8 +273,26 @@ Future<std::optional<UpdateInfo>> UpdateService::checkForUpdate()
     return result;
 }
 
+std::optional<QString> UpdateService::installBlocker() const
+{
+    if (publisherKey().isEmpty())
+        return QStringLiteral("This build cannot install updates");
+    if (!Platform::processLauncher().commandInterpreter())
+        return QStringLiteral("Updates can be installed on Windows only");
+    return std::nullopt;
+}
+
+QByteArray UpdateService::publisherKey() const
+{
+    return _publicKey ? *_publicKey : InstallerVerifier::builtInPublisherKey();
+}
+
 Future<QString> UpdateService::download(const UpdateInfo &offer, std::function<void(double)> onProgress)
 {
+    if (const auto blocker = installBlocker())
+        return Future<QString>::failed(ApiException(*blocker));
+    if (*_downloadRunning)
+        return Future<QString>::failed(ApiException(QStringLiteral("an update is already being downloaded")));
     if (const auto problem = offerProblem(offer))
         return Future<QString>::failed(ApiException(*problem));
     const QString folder = updateFolder();
@@ -260,7 +306,8 @@ Future<QString> UpdateService::download(const UpdateInfo &offer, std::function<v
 
     Future<QString> result;
     QNetworkReply *reply = _network->get(plainRequest(QUrl(offer.downloadUrl)));
-    new InstallerDownload(reply, std::move(file), offer.sizeBytes, _stallTimeoutMs, std::move(onProgress), result);
+    new InstallerDownload(
+        reply, std::move(file), offer.sizeBytes, _stallTimeoutMs, std::move(onProgress), result, _downloadRunning);
     return result;
 }
 
@@ -269,8 +316,7 @@ std::optional<QString> UpdateService::installAndRestart(const QString &installer
     ProcessLauncher &launcher = Platform::processLauncher();
     const std::optional<QString> interpreter = launcher.commandInterpreter();
     if (!interpreter)
-        return QStringLiteral("installing needs the Windows command interpreter (cmd.exe), which this system "
-                              "does not have");
+        return QStringLiteral("Updates can be installed on Windows only");
     const QString folder = updateFolder();
     if (const auto problem = PrivateFolder::prepare(folder))
         return problem;
@@ -290,7 +336,7 @@ std::optional<QString> UpdateService::installAndRestart(const QString &installer
     script->close();
 
     // Last, right before the hand-over: what runs is what was checked.
-    const QByteArray key = _publicKey ? *_publicKey : InstallerVerifier::builtInPublisherKey();
+    const QByteArray key = publisherKey();
     if (const auto problem = InstallerVerifier::problem(installerPath, offer, key))
         return problem;
 

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -36,6 +37,11 @@ public:
     /// cannot; the application then runs on.
     std::optional<QString> installAndRestart(const QString &installerPath, const UpdateInfo &offer);
 
+    /// Why this build cannot install an update on this system (no publisher
+    /// key built in, or not Windows), or none when it can. An offer it cannot
+    /// install is never offered nor downloaded.
+    std::optional<QString> installBlocker() const;
+
     QString feedUrl() const;
     /// Where the installer and the script go: the user's own data folder.
     QString updateFolder() const;
@@ -56,4 +62,8 @@ private:
     std::optional<QByteArray> _publicKey;
     int _checkTimeoutMs = 30000;
     int _stallTimeoutMs = 60000;
+    /// One installer download at a time: two would write the same file.
+    std::shared_ptr<bool> _downloadRunning = std::make_shared<bool>(false);
+
+    QByteArray publisherKey() const;
 };

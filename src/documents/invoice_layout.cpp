@@ -1,13 +1,9 @@
 #include "invoice_layout.h"
 
+#include "built_in_fonts.h"
 #include "invoice_text.h"
-
 #include "sale_invoice_item.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPaintDevice>
@@ -21,37 +17,6 @@ namespace
 {
 
 constexpr double kEpsilon = 0.01;
-
-// Fonts from the system's font folders, or from a "fonts" folder beside the
-// executable (where an installer puts them on desktops without them).
-void loadFontsOnce()
-{
-    static bool loaded = false;
-    if (loaded)
-        return;
-    loaded = true;
-    const QStringList files = {
-        QStringLiteral("dejavu/DejaVuSans.ttf"),
-        QStringLiteral("dejavu/DejaVuSans-Bold.ttf"),
-        QStringLiteral("noto/NotoSansDevanagari-Regular.ttf"),
-        QStringLiteral("noto/NotoSansDevanagari-Bold.ttf"),
-        QStringLiteral("noto/NotoSansBengali-Regular.ttf"),
-        QStringLiteral("noto/NotoSansBengali-Bold.ttf"),
-    };
-    QStringList folders = { QStringLiteral("/usr/share/fonts/truetype") };
-    if (QCoreApplication::instance())
-        folders.prepend(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
-    for (const QString &file : files) {
-        for (const QString &folder : folders) {
-            const QString path = folder + QLatin1Char('/') + file;
-            const QString flat = folder + QLatin1Char('/') + file.section(QLatin1Char('/'), -1);
-            if (QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0)
-                break;
-            if (QFile::exists(flat) && QFontDatabase::addApplicationFont(flat) >= 0)
-                break;
-        }
-    }
-}
 
 QString plainLines(QString text)
 {
@@ -478,7 +443,7 @@ namespace Invoice
 
 QStringList fontFamilies()
 {
-    loadFontsOnce();
+    BuiltInFonts::registerAll();
     return { QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans Devanagari"),
         QStringLiteral("Noto Sans Bengali") };
 }

@@ -118,5 +118,4 @@ void InvoiceTemplateProvider::reload()
 void InvoiceTemplateProvider::resetForSessionEnd()
 {
     ++_generation;
-    _apply(firstTemplate, false);
 }

@@ -12,9 +12,9 @@
 ///
 /// A value that arrives late never undoes a newer one: a store read or a
 /// backend answer started before the user picked a design, or before the
-/// session changed, is dropped. When a session ends the design goes back to
-/// 1, so the next pharmacy to log in never prints in the previous one's
-/// design; `reload` (run at each session start) then fetches its own.
+/// session changed, is dropped. When a session ends the design stays in
+/// memory (the store is cleared with the session); `reload`, run at each
+/// session start, then takes the stored and the backend's design again.
 class InvoiceTemplateProvider final : public QObject
 {
     Q_OBJECT
@@ -40,7 +40,7 @@ public:
 
     /// A session began: load the store and the backend again.
     void reload();
-    /// A session ended: forget the design (back to 1) and drop answers in flight.
+    /// A session ended: drop answers in flight; the design in memory stays.
     void resetForSessionEnd();
 
 signals:

@@ -2,6 +2,7 @@
 
 #include "api_service.h"
 #include "barcode_text.h"
+#include "read_answer.h"
 #include "service_answer.h"
 #include "stock_list_reader.h"
 
@@ -52,8 +53,8 @@ Future<QList<StockBatch>> InventoryService::fetchStock(
         q.add(QStringLiteral("within_days"), QString::number(*withinDays));
     // The whole stock in one answer, thousands of batches: read from its
     // bytes, without a parsed document in between.
-    return ApiService::instance().getReading<QList<StockBatch>>(kInventoryPath, q, &StockListReader::read,
-        [](const QJsonObject &answer) { return listOf<StockBatch>(answer, QStringLiteral("items")); });
+    return ApiService::instance().getReading<QList<StockBatch>>(
+        kInventoryPath, q, &StockListReader::read, &StockListReader::fromAnswer);
 }
 
 Future<QList<PurchaseBill>> InventoryService::purchaseBills(const QString &search) const
@@ -63,7 +64,14 @@ Future<QList<PurchaseBill>> InventoryService::purchaseBills(const QString &searc
         q.add(QStringLiteral("search"), search);
     q.add(QStringLiteral("limit"), QStringLiteral("30"));
     return ApiService::instance().get(kInventoryPath, q).map([](const QJsonObject &answer) {
-        return checkedListOf<PurchaseBill>(answer, QStringLiteral("bills"), QStringLiteral("Search failed"));
+        return checkedListOf<PurchaseBill>(answer, QStringLiteral("bills"), QStringLiteral("Search failed"))
+            .map([](const QList<PurchaseBill> &bills) {
+                // A bill is known by its number and merchant together; one listed twice is no second bill.
+                const bool repeated = ReadAnswer::repeatsKey(bills, [](const PurchaseBill &b) {
+                    return std::optional<std::pair<QString, QString>>({ b.invoiceNo(), b.merchantName() });
+                });
+                return ServiceAnswer::orMalformed(repeated ? std::nullopt : std::optional(bills));
+            });
     });
 }
 

@@ -19,7 +19,7 @@ std::optional<ApiException> failureOf(const QJsonObject &answer, const QString &
         return std::nullopt;
     const QJsonValue message = answer.value(QStringLiteral("message"));
     if (message.isString())
-        return ApiException(message.toString());
+        return ApiException::withFallback(message.toString(), fallback);
     if (message.isUndefined() || message.isNull())
         return ApiException(fallback);
     return malformed();

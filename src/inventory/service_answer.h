@@ -22,8 +22,9 @@ namespace ServiceAnswer
 ApiException malformed();
 
 /// None when "success" is exactly true. Otherwise the failure to raise: the
-/// answer's "message" when it is a text, `fallback` when it is missing or
-/// null, and a malformed answer when it is of another kind.
+/// answer's "message" when it is a text of which something shows, `fallback`
+/// when it shows nothing or is missing or null, and a malformed answer when
+/// it is of another kind.
 std::optional<ApiException> failureOf(const QJsonObject &answer, const QString &fallback);
 
 /// The answer itself when it reports success, else its failure ("Request

@@ -1,9 +1,36 @@
 #include "stock_list_reader.h"
 
 #include "json_byte_reader.h"
+#include "read_answer.h"
+#include "service_answer.h"
 
 namespace StockListReader
 {
+
+namespace
+{
+
+bool repeatsStockId(const QList<StockBatch> &batches)
+{
+    return ReadAnswer::repeatsId(batches, [](const StockBatch &b) { return b.stockId(); });
+}
+
+} // namespace
+
+Future<QList<StockBatch>> fromAnswer(const QJsonObject &answer)
+{
+    using Result = Future<QList<StockBatch>>;
+    if (auto refused = ReadAnswer::refusal(answer, QString()))
+        return Result::failed(*refused);
+    const ApiException malformed = ServiceAnswer::malformed();
+    if (auto fault = ReadAnswer::listFault(answer, QStringLiteral("items"), malformed.message))
+        return Result::failed(*fault);
+    const auto batches = ServiceAnswer::readEach<StockBatch>(answer, QStringLiteral("items"));
+    // A batch listed twice would be counted, valued and edited twice.
+    if (!batches || repeatsStockId(*batches))
+        return Result::failed(malformed);
+    return Result::resolved(*batches);
+}
 
 std::optional<QList<StockBatch>> read(const QByteArray &text)
 {
@@ -12,8 +39,24 @@ std::optional<QList<StockBatch>> read(const QByteArray &text)
         return std::nullopt;
     QList<StockBatch> batches;
     bool seenItems = false;
+    bool itemsListed = false;
+    bool seenSuccess = false;
+    bool successTrue = false;
     QByteArrayView key;
     while (reader.nextKey(key)) {
+        if (key == "success") {
+            if (seenSuccess)
+                return std::nullopt;
+            seenSuccess = true;
+            Json::Scalar success;
+            if (!reader.read(success))
+                return std::nullopt;
+            successTrue = success.kind == Json::Scalar::Kind::Bool && success.boolean;
+            // A refusal, or a "success" of another kind: the parsed answer names the failure.
+            if (!successTrue && !success.isNull())
+                return std::nullopt;
+            continue;
+        }
         if (key != "items") {
             if (!reader.skip())
                 return std::nullopt;
@@ -29,6 +72,7 @@ std::optional<QList<StockBatch>> read(const QByteArray &text)
         }
         if (!reader.enterArray())
             return std::nullopt;
+        itemsListed = true;
         // About 400 bytes a batch in the backend's answers.
         batches.reserve(text.size() / 512);
         while (reader.nextElement()) {
@@ -44,6 +88,8 @@ std::optional<QList<StockBatch>> read(const QByteArray &text)
         }
     }
     if (!reader.atEnd())
+        return std::nullopt;
+    if ((!itemsListed && !successTrue) || repeatsStockId(batches))
         return std::nullopt;
     return batches;
 }

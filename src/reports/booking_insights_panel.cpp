@@ -124,6 +124,10 @@ void BookingInsightsPanel::_channelCard(MoreReportPage *page)
     row->setSpacing(24);
     auto *donut = new InsightDonutWidget(_figures.channelFractions(), _figures.total, card);
     donut->setObjectName(QStringLiteral("channelDonut"));
+    QStringList spoken;
+    for (const ReportStats::ChannelStat &c : _figures.channels)
+        spoken.append(QStringLiteral("%1: %2 (%3)").arg(c.label).arg(c.count).arg(_figures.shareText(c.count)));
+    donut->setAccessibleDescription(spoken.join(QStringLiteral("; ")));
     row->addWidget(donut);
     auto *legend = new QVBoxLayout;
     legend->setSpacing(6);
@@ -134,8 +138,8 @@ void BookingInsightsPanel::_channelCard(MoreReportPage *page)
         auto *dot = new QLabel(card);
         dot->setFixedSize(12, 12);
         dot->setObjectName(QStringLiteral("legendDot%1").arg(i));
-        dot->setStyleSheet(
-            QStringLiteral("background: %1; border-radius: 6px;").arg(InsightDonut::channelColor(i).name()));
+        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;")
+                               .arg(InsightDonut::channelColor(i, int(_figures.channels.size())).name()));
         line->addWidget(dot);
         line->addWidget(MoreReportPage::label(c.label, card), 1);
         QLabel *count = MoreReportPage::label(

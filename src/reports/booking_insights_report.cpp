@@ -105,7 +105,8 @@ ExportTable table(const InsightFigures &f, bool hasSource, const QString &subtit
     row(QStringLiteral("Cancelled"), QString::number(f.cancel.cancelled));
     row(QStringLiteral("No-show"), QString::number(f.cancel.noShow));
     row(QStringLiteral("Cancel + no-show rate"), f.cancelRateText());
-    row(QStringLiteral("Lost revenue"), fmtMoney(f.cancel.lostRevenue));
+    t.moneyRows.insert(int(t.rows.size()));
+    row(QStringLiteral("Lost revenue"), plainPaise(toPaise(f.cancel.lostRevenue)));
 
     marker("--- Retention ---");
     row(QStringLiteral("Unique patients"), QString::number(f.retention.unique));

@@ -12,8 +12,8 @@ Figures figures(const ReportSummary &summary, const QList<BookingModel> &booking
 {
     Figures f;
     f.summary = summary;
-    f.expected = ReportStats::totalExpected(bookings);
-    f.collected = ReportStats::totalCollected(bookings);
+    f.expected = toPaise(ReportStats::totalExpected(bookings));
+    f.collected = toPaise(ReportStats::totalCollected(bookings));
     f.due = f.expected - f.collected;
     f.rate = ReportStats::collectionRate(bookings);
     return f;
@@ -35,15 +35,16 @@ ExportTable table(const Figures &f, const QString &rangeLabel, const QString &ca
     t.headers = QStringList { QStringLiteral("Metric"), QStringLiteral("Value") };
     t.rows = {
         { QStringLiteral("Total bookings"), QString::number(f.summary.total) },
-        { QStringLiteral("Expected"), fmtMoney(f.expected) },
-        { QStringLiteral("Collected"), fmtMoney(f.collected) },
-        { QStringLiteral("Due"), fmtMoney(f.due) },
+        { QStringLiteral("Expected"), plainPaise(f.expected) },
+        { QStringLiteral("Collected"), plainPaise(f.collected) },
+        { QStringLiteral("Due"), plainPaise(f.due) },
         { QStringLiteral("Collection rate"), ReportStats::percentText(f.rate) },
         { QStringLiteral("Pending"), QString::number(f.summary.pending) },
         { QStringLiteral("Confirmed"), QString::number(f.summary.confirmed) },
         { QStringLiteral("Completed"), QString::number(f.summary.completed) },
         { QStringLiteral("Cancelled"), QString::number(f.summary.cancelled) },
     };
+    t.moneyRows = { 1, 2, 3 };
     return t;
 }
 

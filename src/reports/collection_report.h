@@ -13,10 +13,11 @@ namespace CollectionReport
 
 struct Figures {
     ReportSummary summary;
-    double expected = 0;
-    double collected = 0;
+    /// In paise, so the tiles and the export agree to the paisa.
+    qint64 expected = 0;
+    qint64 collected = 0;
     /// expected − collected, not clamped: an overpayment gives a negative due.
-    double due = 0;
+    qint64 due = 0;
     double rate = 0;
 };
 
@@ -26,7 +27,8 @@ Figures figures(const ReportSummary &summary, const QList<BookingModel> &booking
 /// report's export names the period its figures were loaded for.
 QString subtitle(const QString &rangeLabel, const QString &cappedNote, const QDateTime &generatedAt);
 
-/// Title "Collection Summary", headers "Metric", "Value", nine rows, no footer.
+/// Title "Collection Summary", headers "Metric", "Value", nine rows, no
+/// footer; the three money rows hold plain amounts ("800.00").
 ExportTable table(const Figures &f, const QString &rangeLabel, const QString &cappedNote, const QDateTime &generatedAt);
 
 } // namespace CollectionReport

@@ -54,16 +54,14 @@ DailyRegisterPanel::DailyRegisterPanel(
         const QColor green(0x10B981);
         QList<QList<FlexCell>> rows;
         qint64 bookingsTotal = 0;
-        double collected = 0;
         for (const DayStat &d : _days) {
             const QString date = d.date;
             rows.append({ FlexCell::withChild([date](QWidget *p) { return dateCell(date, p); }, fmtDate(d.date)),
-                FlexCell(QString::number(d.bookings)), FlexCell(fmtMoney(d.collected), cellStyle(green, true)) });
+                FlexCell(QString::number(d.bookings)), FlexCell(fmtMoneyPaise(d.collected), cellStyle(green, true)) });
             bookingsTotal += d.bookings;
-            collected += d.collected;
         }
         QList<FlexCell> footer { FlexCell(QStringLiteral("TOTAL")), FlexCell(QString::number(bookingsTotal)),
-            FlexCell(fmtMoney(collected), cellStyle(green)) };
+            FlexCell(fmtPaise(DailyRegisterReport::totalCollectedPaise(_days)), cellStyle(green)) };
         auto *t
             = new FullWidthTable({ QStringLiteral("Date"), QStringLiteral("Bookings"), QStringLiteral("Collected") },
                 { 2, 1, 2 }, { 1, 2 }, rows, footer, page->page());

@@ -8,11 +8,12 @@
 namespace
 {
 
-double totalCollected(const QList<DayStat> &days)
+/// The sum of the rows as shown, in paise, so the footer adds up its column.
+qint64 totalCollected(const QList<DayStat> &days)
 {
-    double sum = 0;
+    qint64 sum = 0;
     for (const DayStat &d : days)
-        sum += d.collected;
+        sum += toPaise(d.collected);
     return sum;
 }
 
@@ -39,9 +40,14 @@ QList<DayStat> dailyStats(const QList<BookingModel> &bookings)
 namespace DailyRegisterReport
 {
 
+qint64 totalCollectedPaise(const QList<DayStat> &days)
+{
+    return totalCollected(days);
+}
+
 QString headline(const QList<DayStat> &days)
 {
-    return QStringLiteral("Day-wise collection \u2022 Total ") + fmtMoney(totalCollected(days));
+    return QStringLiteral("Day-wise collection \u2022 Total ") + fmtPaise(totalCollected(days));
 }
 
 ExportTable table(const QList<DayStat> &days, const QString &subtitle)
@@ -52,10 +58,11 @@ ExportTable table(const QList<DayStat> &days, const QString &subtitle)
     t.headers = { QStringLiteral("Date"), QStringLiteral("Bookings"), QStringLiteral("Collected") };
     qint64 bookings = 0;
     for (const DayStat &d : days) {
-        t.rows.append({ fmtDate(d.date), QString::number(d.bookings), fmtMoney(d.collected) });
+        t.rows.append({ fmtDate(d.date), QString::number(d.bookings), plainPaise(toPaise(d.collected)) });
         bookings += d.bookings;
     }
-    t.footer = QStringList { QStringLiteral("TOTAL"), QString::number(bookings), fmtMoney(totalCollected(days)) };
+    t.footer = QStringList { QStringLiteral("TOTAL"), QString::number(bookings), plainPaise(totalCollected(days)) };
+    t.moneyColumns = { 2 };
     return t;
 }
 

@@ -26,7 +26,10 @@ QList<DayStat> dailyStats(const QList<BookingModel> &bookings);
 namespace DailyRegisterReport
 {
 
-/// "Day-wise collection • Total ₹1,200"
+/// The rows' collections added as shown, in paise.
+qint64 totalCollectedPaise(const QList<DayStat> &days);
+
+/// "Day-wise collection • Total ₹1,200.00"
 QString headline(const QList<DayStat> &days);
 ExportTable table(const QList<DayStat> &days, const QString &subtitle);
 

@@ -58,20 +58,23 @@ ExportTable table(const QList<DoctorStat> &stats, const QString &subtitle)
     t.subtitle = subtitle;
     t.headers = headers();
     qint64 total = 0, completed = 0, cancelled = 0;
-    double expected = 0, collected = 0, due = 0;
+    // In paise, so each column adds up to its footer and expected less
+    // collected is the due on every row.
+    qint64 expected = 0, collected = 0;
     for (const DoctorStat &s : stats) {
+        const qint64 e = toPaise(s.expected), c = toPaise(s.collected);
         t.rows.append({ s.name, QString::number(s.total), QString::number(s.completed), QString::number(s.cancelled),
-            QString::number(s.cancelRate(), 'f', 1) + u'%', fmtMoney(s.expected), fmtMoney(s.collected),
-            fmtMoney(s.due()) });
+            QString::number(s.cancelRate(), 'f', 1) + u'%', plainPaise(e), plainPaise(c), plainPaise(e - c) });
         total += s.total;
         completed += s.completed;
         cancelled += s.cancelled;
-        expected += s.expected;
-        collected += s.collected;
-        due += s.due();
+        expected += e;
+        collected += c;
     }
     t.footer = QStringList { QStringLiteral("TOTAL"), QString::number(total), QString::number(completed),
-        QString::number(cancelled), QString(), fmtMoney(expected), fmtMoney(collected), fmtMoney(due) };
+        QString::number(cancelled), QString(), plainPaise(expected), plainPaise(collected),
+        plainPaise(expected - collected) };
+    t.moneyColumns = { 5, 6, 7 };
     return t;
 }
 

@@ -37,10 +37,11 @@ DueListPanel::DueListPanel(
         for (const BookingModel &b : _dues)
             rows.append({ FlexCell(b.patientName, cellStyle(std::nullopt, true)), FlexCell(b.patientMobile),
                 FlexCell(QStringLiteral("Dr. ") + b.doctorName), FlexCell(fmtDate(b.bookingDate)),
-                FlexCell(fmtMoney(b.consultationFee.value_or(0))), FlexCell(fmtMoney(b.paidAmount.value_or(0))),
-                FlexCell(fmtMoney(ReportStats::dueOf(b)), cellStyle(red, true)) });
+                FlexCell(fmtMoneyPaise(b.consultationFee.value_or(0))),
+                FlexCell(fmtMoneyPaise(b.paidAmount.value_or(0))),
+                FlexCell(fmtPaise(DueListReport::duePaise(b)), cellStyle(red, true)) });
         QList<FlexCell> footer { FlexCell(QStringLiteral("TOTAL")), {}, {}, {}, {}, {},
-            FlexCell(fmtMoney(DueListReport::totalDue(_dues)), cellStyle(red)) };
+            FlexCell(fmtPaise(DueListReport::totalDue(_dues)), cellStyle(red)) };
         auto *t = new FullWidthTable(
             DueListReport::headers(), { 3, 2, 3, 2, 1, 1, 2 }, { 4, 5, 6 }, rows, footer, _page->page());
         t->setObjectName(QStringLiteral("dueTable"));

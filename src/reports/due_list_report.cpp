@@ -7,17 +7,22 @@
 namespace DueListReport
 {
 
-double totalDue(const QList<BookingModel> &dues)
+qint64 duePaise(const BookingModel &booking)
 {
-    double sum = 0;
+    return toPaise(booking.consultationFee.value_or(0)) - toPaise(booking.paidAmount.value_or(0));
+}
+
+qint64 totalDue(const QList<BookingModel> &dues)
+{
+    qint64 sum = 0;
     for (const BookingModel &b : dues)
-        sum += ReportStats::dueOf(b);
+        sum += duePaise(b);
     return sum;
 }
 
 QString headline(const QList<BookingModel> &dues)
 {
-    return QStringLiteral("%1 pending \u2022 Total due %2").arg(dues.size()).arg(fmtMoney(totalDue(dues)));
+    return QStringLiteral("%1 pending \u2022 Total due %2").arg(dues.size()).arg(fmtPaise(totalDue(dues)));
 }
 
 QStringList headers()
@@ -34,10 +39,11 @@ ExportTable table(const QList<BookingModel> &dues, const QString &subtitle)
     t.headers = headers();
     for (const BookingModel &b : dues)
         t.rows.append({ b.patientName, b.patientMobile, b.doctorName, fmtDate(b.bookingDate),
-            fmtMoney(b.consultationFee.value_or(0)), fmtMoney(b.paidAmount.value_or(0)),
-            fmtMoney(ReportStats::dueOf(b)) });
+            plainPaise(toPaise(b.consultationFee.value_or(0))), plainPaise(toPaise(b.paidAmount.value_or(0))),
+            plainPaise(duePaise(b)) });
     t.footer = QStringList { QStringLiteral("TOTAL"), QString(), QString(), QString(), QString(), QString(),
-        fmtMoney(totalDue(dues)) };
+        plainPaise(totalDue(dues)) };
+    t.moneyColumns = { 4, 5, 6 };
     return t;
 }
 

@@ -11,11 +11,15 @@
 namespace DueListReport
 {
 
-double totalDue(const QList<BookingModel> &dues);
+/// Fee less paid, in paise: a row's three amounts agree to the paisa.
+qint64 duePaise(const BookingModel &booking);
+/// The sum of the rows' dues, in paise.
+qint64 totalDue(const QList<BookingModel> &dues);
 /// "3 pending • Total due ₹1,500"
 QString headline(const QList<BookingModel> &dues);
 QStringList headers();
-/// Doctor names without "Dr. "; a footer with the total due, ₹0 without dues.
+/// Doctor names without "Dr. "; plain amounts in the money columns; a footer
+/// with the total due, 0.00 without dues.
 ExportTable table(const QList<BookingModel> &dues, const QString &subtitle);
 
 } // namespace DueListReport

@@ -8,9 +8,11 @@
 namespace InsightDonut
 {
 
-/// Teal, blue, amber, green, red, grey, then again from teal: the colour of
-/// the channel at `index`, in the ring and in its legend alike.
-QColor channelColor(int index);
+/// The theme's chart series (teal, amber, blue, red, violet, grey, then again
+/// from teal): the colour of the channel at `index` of `count`, in the ring
+/// and in its legend alike. Neighbouring slices never share a colour, the
+/// last and the first included.
+QColor channelColor(int index, int count);
 
 struct Arc {
     /// Degrees, 0 at three o'clock, growing clockwise (the top is -90).
@@ -23,14 +25,17 @@ struct Arc {
 
 /// The arcs that are drawn: a share of 0 or less draws nothing but still
 /// keeps its colour slot, so the legend and the ring agree.
-///   {0.6, 0.3, 0.1} -> -90+216 teal, 126+108 blue, 234+36 amber
+///   {0.6, 0.3, 0.1} -> -90+216 teal, 126+108 amber, 234+36 blue
 QList<Arc> arcs(const QList<double> &fractions);
 
-/// Side of the ring's bounding square in a box `boxWidth` wide.
+inline constexpr double strokeWidth = 22;
+/// Clear room between the ring's outer edge and the box.
+inline constexpr double edgeRoom = 2;
+/// Side of the square the ring's centre line runs on in a box `boxWidth`
+/// wide: the stroke's outer half stays inside the box.
 inline double ringSide(double boxWidth)
 {
-    return (boxWidth / 2 - 8) * 2;
+    return boxWidth - strokeWidth - 2 * edgeRoom;
 }
-inline constexpr double strokeWidth = 22;
 
 } // namespace InsightDonut

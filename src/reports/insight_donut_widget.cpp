@@ -3,6 +3,8 @@
 #include "insight_donut.h"
 #include "more_report_page.h"
 
+#include "app_theme.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -80,9 +82,7 @@ void InsightBarRow::paintEvent(QPaintEvent *)
     p.drawText(QRectF(width() - 34, 0, 34, height()), Qt::AlignVCenter | Qt::AlignRight, QString::number(_count));
     const QRectF track(48, height() / 2.0 - 5, std::max(0, width() - 48 - 40), 10);
     p.setPen(Qt::NoPen);
-    QColor trackColor = MoreReportPage::grey();
-    trackColor.setAlphaF(0.18f);
-    p.setBrush(trackColor);
+    p.setBrush(AppTheme::current().chartTrack);
     p.drawRoundedRect(track, 5, 5);
     if (fill() > 0) {
         p.setBrush(_color);

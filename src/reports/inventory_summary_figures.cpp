@@ -48,13 +48,14 @@ ExportTable table(const InventorySummary &s, const QDateTime &asOf)
     t.rows = {
         { QStringLiteral("SKUs (batches)"), QString::number(s.skus) },
         { QStringLiteral("Total qty (tabs)"), QString::number(s.totalQty) },
-        { QStringLiteral("Stock value (cost)"), fmtMoney(s.stockValue) },
-        { QStringLiteral("Retail value"), fmtMoney(s.retailValue) },
+        { QStringLiteral("Stock value (cost)"), plainPaise(toPaise(s.stockValue)) },
+        { QStringLiteral("Retail value"), plainPaise(toPaise(s.retailValue)) },
         { QStringLiteral("Potential margin"), marginText(s.stockValue, s.retailValue) },
         { QStringLiteral("Low stock"), QString::number(s.lowCount) },
         { QStringLiteral("Out of stock"), QString::number(s.outCount) },
         { QStringLiteral("Expiring \u2264 90 days"), QString::number(s.expiringCount) },
     };
+    t.moneyRows = { 2, 3 };
     return t;
 }
 

@@ -2,6 +2,8 @@
 
 #include "report_period.h"
 
+#include "full_width_table.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -16,6 +18,9 @@ MoreReportPage::~MoreReportPage() = default;
 
 void MoreReportPage::add(QWidget *section)
 {
+    // The page scrolls as one: a table on it shows all its rows.
+    if (auto *table = qobject_cast<FullWidthTable *>(section))
+        table->setFitsRows(true);
     body()->insertWidget(body()->count() - 1, section);
 }
 

@@ -37,6 +37,7 @@ public:
     MoreReportPage(const QString &title, const QString &subtitle, ExportButtons::TableBuilder builder, QWidget *parent);
     ~MoreReportPage() override;
 
+    /// Places a section; a table shows all its rows and leaves the scrolling to the page.
     void add(QWidget *section);
     void setHead(const QString &title, const QString &subtitle);
     QFrame *addMessageCard(const QString &text, const QColor &color, const QString &objectName);

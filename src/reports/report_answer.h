@@ -9,8 +9,8 @@
 namespace ReportAnswer
 {
 
-/// A report answer that says "success": false is a refusal, never an empty
-/// report: the failure carries its "message" text, else `fallback`.
+/// A report answer whose "success" is given and not true is a refusal,
+/// never an empty report: `ReadAnswer::refusal`, the rule of every read.
 std::optional<ApiException> refusal(const QJsonObject &answer, const QString &fallback);
 
 } // namespace ReportAnswer

@@ -99,6 +99,17 @@ Future<bool> ReportProvider::setDoctor(std::optional<int> doctorId, std::optiona
     return _loadIfKnown(pharmacyId);
 }
 
+void ReportProvider::followClock()
+{
+    if (_preset == ReportPeriod::customPreset())
+        return;
+    const DateRange now = presetRange(_preset, Platform::clock().now());
+    if (now == _period)
+        return;
+    _period = now;
+    emit changed();
+}
+
 void ReportProvider::resetForSessionEnd()
 {
     ++_requestId;

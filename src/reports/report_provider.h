@@ -69,6 +69,11 @@ public:
     /// None or an id of 0 or less means all doctors.
     Future<bool> setDoctor(std::optional<int> doctorId, std::optional<int> pharmacyId);
 
+    /// Works the chosen preset out again from the clock, so a window left open
+    /// overnight never asks for yesterday's "Today"; a custom range stays as
+    /// picked. Notifies only when the period moved; sends nothing.
+    void followClock();
+
     /// The end of a session: back to a new holder's state; answers of
     /// requests sent before it are dropped.
     void resetForSessionEnd();

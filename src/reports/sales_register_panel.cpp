@@ -50,19 +50,19 @@ SalesRegisterPanel::SalesRegisterPanel(const SalesReportData &data, const QStrin
         QList<QList<FlexCell>> rows;
         for (const RegisterDay &d : _days) {
             const QString date = d.date;
-            FlexCell due(fmtMoney(d.due));
-            if (d.due > 0)
+            FlexCell due(fmtPaise(d.duePaise()));
+            if (d.duePaise() > 0)
                 due.style = cellStyle(red, true);
             rows.append({ FlexCell::withChild([date](QWidget *p) { return dateCell(date, p); }, fmtDate(d.date)),
-                FlexCell(QString::number(d.bills)), FlexCell(fmtMoney(d.revenue), cellStyle(green, true)),
-                FlexCell(fmtMoney(d.collected())), due });
+                FlexCell(QString::number(d.bills)), FlexCell(fmtPaise(d.revenuePaise()), cellStyle(green, true)),
+                FlexCell(fmtPaise(d.collectedPaise())), due });
         }
         const SalesRegisterReport::Totals sum = SalesRegisterReport::totals(_days);
         QList<FlexCell> footer { FlexCell(QStringLiteral("TOTAL")), FlexCell(QString::number(sum.bills)),
-            FlexCell(fmtMoney(sum.revenue), cellStyle(green)), FlexCell(fmtMoney(sum.collected())),
-            FlexCell(fmtMoney(sum.due), cellStyle(red)) };
+            FlexCell(fmtPaise(sum.revenue), cellStyle(green)), FlexCell(fmtPaise(sum.collected())),
+            FlexCell(fmtPaise(sum.due), cellStyle(red)) };
         auto *t = new FullWidthTable(
-            SalesRegisterReport::headers(), { 2, 1, 2, 2, 2 }, { 1, 2, 3, 4 }, rows, footer, page->page());
+            SalesRegisterReport::headers(), { 5, 2, 4, 4, 4 }, { 1, 2, 3, 4 }, rows, footer, page->page());
         t->setObjectName(QStringLiteral("registerTable"));
         page->add(t);
     }

@@ -2,6 +2,18 @@
 
 #include "formats.h"
 
+#include <algorithm>
+
+qint64 RegisterDay::revenuePaise() const
+{
+    return toPaise(revenue);
+}
+
+qint64 RegisterDay::duePaise() const
+{
+    return toPaise(due);
+}
+
 namespace SalesRegisterReport
 {
 
@@ -25,7 +37,9 @@ QList<RegisterDay> days(const SalesReportData &data)
     QList<RegisterDay> out;
     out.reserve(data.daily.size());
     for (const DailySales &d : data.daily)
-        out.prepend(RegisterDay { d.date, d.bills, d.revenue, dueOf(d, data) });
+        out.append(RegisterDay { d.date, d.bills, d.revenue, dueOf(d, data) });
+    std::stable_sort(
+        out.begin(), out.end(), [](const RegisterDay &a, const RegisterDay &b) { return a.date > b.date; });
     return out;
 }
 
@@ -34,15 +48,15 @@ Totals totals(const QList<RegisterDay> &days)
     Totals t;
     for (const RegisterDay &d : days) {
         t.bills += d.bills;
-        t.revenue += d.revenue;
-        t.due += d.due;
+        t.revenue += d.revenuePaise();
+        t.due += d.duePaise();
     }
     return t;
 }
 
 QString headline(const QList<RegisterDay> &days)
 {
-    return QStringLiteral("Day-wise counter sales \u2022 Total ") + fmtMoney(totals(days).revenue);
+    return QStringLiteral("Day-wise counter sales \u2022 Total ") + fmtPaise(totals(days).revenue);
 }
 
 QString note(const SalesReportData &data)
@@ -68,11 +82,12 @@ ExportTable table(const QList<RegisterDay> &days, const QString &subtitle)
     t.subtitle = subtitle;
     t.headers = headers();
     for (const RegisterDay &d : days)
-        t.rows.append({ fmtDate(d.date), QString::number(d.bills), fmtMoney(d.revenue), fmtMoney(d.collected()),
-            fmtMoney(d.due) });
+        t.rows.append({ fmtDate(d.date), QString::number(d.bills), plainPaise(d.revenuePaise()),
+            plainPaise(d.collectedPaise()), plainPaise(d.duePaise()) });
     const Totals sum = totals(days);
-    t.footer = QStringList { QStringLiteral("TOTAL"), QString::number(sum.bills), fmtMoney(sum.revenue),
-        fmtMoney(sum.collected()), fmtMoney(sum.due) };
+    t.footer = QStringList { QStringLiteral("TOTAL"), QString::number(sum.bills), plainPaise(sum.revenue),
+        plainPaise(sum.collected()), plainPaise(sum.due) };
+    t.moneyColumns = { 2, 3, 4 };
     return t;
 }
 

@@ -15,6 +15,10 @@ struct RegisterDay {
     double due = 0;
     /// Revenue less due, not clamped.
     double collected() const { return revenue - due; }
+    /// The figures as shown, in paise: collected + due = revenue exactly.
+    qint64 revenuePaise() const;
+    qint64 duePaise() const;
+    qint64 collectedPaise() const { return revenuePaise() - duePaise(); }
 
     bool operator==(const RegisterDay &other) const = default;
 };
@@ -28,20 +32,22 @@ namespace SalesRegisterReport
 /// cancelled, matched on the first ten characters of their date, or the
 /// server's figure when no bill matches.
 double dueOf(const DailySales &day, const SalesReportData &data);
-/// The answer's days, last day first, each with its due.
+/// The answer's days, newest date first whatever order they came in (days
+/// of one date keep their order), each with its due.
 QList<RegisterDay> days(const SalesReportData &data);
-/// "Day-wise counter sales • Total ₹12,500"
+/// "Day-wise counter sales • Total ₹12,500.00"
 QString headline(const QList<RegisterDay> &days);
 /// The grey note under the table.
 QString note(const SalesReportData &data);
 QStringList headers();
 ExportTable table(const QList<RegisterDay> &days, const QString &subtitle);
 
+/// The sums of the rows as shown, in paise, so each column adds up to its footer.
 struct Totals {
     qint64 bills = 0;
-    double revenue = 0;
-    double due = 0;
-    double collected() const { return revenue - due; }
+    qint64 revenue = 0;
+    qint64 due = 0;
+    qint64 collected() const { return revenue - due; }
 };
 Totals totals(const QList<RegisterDay> &days);
 

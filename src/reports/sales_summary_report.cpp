@@ -32,14 +32,15 @@ ExportTable table(const SalesReportData &data, const QString &rangeLabel, const 
     t.headers = QStringList { QStringLiteral("Metric"), QStringLiteral("Value") };
     t.rows = {
         { QStringLiteral("Bills"), QString::number(s.bills) },
-        { QStringLiteral("Revenue"), fmtMoney(s.revenue) },
-        { QStringLiteral("Collected"), fmtMoney(s.collected) },
-        { QStringLiteral("Due"), fmtMoney(s.due) },
-        { QStringLiteral("GST"), fmtMoney(s.gst) },
-        { QStringLiteral("Discount"), fmtMoney(s.discount) },
+        { QStringLiteral("Revenue"), plainPaise(toPaise(s.revenue)) },
+        { QStringLiteral("Collected"), plainPaise(toPaise(s.collected)) },
+        { QStringLiteral("Due"), plainPaise(toPaise(s.due)) },
+        { QStringLiteral("GST"), plainPaise(toPaise(s.gst)) },
+        { QStringLiteral("Discount"), plainPaise(toPaise(s.discount)) },
         { QStringLiteral("Items sold"), QString::number(s.itemsSold) },
-        { QStringLiteral("Avg bill"), fmtMoney(averageBill(s)) },
+        { QStringLiteral("Avg bill"), plainPaise(toPaise(averageBill(s))) },
     };
+    t.moneyRows = { 1, 2, 3, 4, 5, 7 };
     return t;
 }
 

@@ -67,9 +67,20 @@ const QList<StockAlertRow> &rows(int segment, const InventoryReportData &data)
     }
 }
 
-QString expiryText(const StockAlertRow &row)
+bool isExpired(const StockAlertRow &row, const QDate &today)
 {
-    return row.expiryDate ? fmtDate(*row.expiryDate) : QStringLiteral("\u2014");
+    if (!row.expiryDate)
+        return false;
+    const QDate expiry = QDate::fromString(row.expiryDate->left(10), Qt::ISODate);
+    return expiry.isValid() && expiry < today;
+}
+
+QString expiryText(const StockAlertRow &row, const QDate &today)
+{
+    if (!row.expiryDate)
+        return QStringLiteral("\u2014");
+    const QString date = fmtDate(*row.expiryDate);
+    return isExpired(row, today) ? date + QStringLiteral(" (expired)") : date;
 }
 
 QStringList headers()
@@ -85,8 +96,9 @@ ExportTable table(int segment, const InventoryReportData &data, const QDateTime 
     t.subtitle = subtitle(segment) + QStringLiteral(" \u2022 As of ") + ReportPeriod::generatedStamp(asOf);
     t.headers = headers();
     for (const StockAlertRow &r : rows(segment, data))
-        t.rows.append(
-            { r.itemName, r.batchNumber, qtyLabel(r.qty, r.unitsPerPack), expiryText(r), fmtMoney(r.salesPrice) });
+        t.rows.append({ r.itemName, r.batchNumber, qtyLabel(r.qty, r.unitsPerPack), expiryText(r, asOf.date()),
+            plainPaise(toPaise(r.salesPrice)) });
+    t.moneyColumns = { 4 };
     return t;
 }
 

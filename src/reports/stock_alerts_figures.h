@@ -27,11 +27,14 @@ QString subtitle(int segment);
 QString switchLabel(int segment, const InventorySummary &summary);
 QColor qtyColor(int segment);
 const QList<StockAlertRow> &rows(int segment, const InventoryReportData &data);
-/// "—" without an expiry, else day/month/year.
-QString expiryText(const StockAlertRow &row);
+/// An expiry before `today`: the batch may no longer be sold.
+bool isExpired(const StockAlertRow &row, const QDate &today);
+/// "—" without an expiry, else day/month/year, marked "(expired)" when it is past:
+///   "2026-03-31" -> "31/03/2026", on 1 April 2026 "31/03/2026 (expired)"
+QString expiryText(const StockAlertRow &row, const QDate &today);
 
 QStringList headers();
-/// The chosen list "As of" the moment of the export.
+/// The chosen list "As of" the moment of the export; the MRP as a plain amount.
 ExportTable table(int segment, const InventoryReportData &data, const QDateTime &asOf);
 
 } // namespace StockAlertsFigures

@@ -2,6 +2,7 @@
 
 #include "more_report_page.h"
 
+#include "app_theme.h"
 #include "clock.h"
 #include "formats.h"
 #include "full_width_table.h"
@@ -109,14 +110,20 @@ void StockAlertsPanel::_showList()
         column->addWidget(card);
     } else {
         const QColor qtyColor = StockAlertsFigures::qtyColor(seg);
+        const QDate today = Platform::clock().now().date();
         QList<QList<FlexCell>> rows;
-        for (const StockAlertRow &r : alerts)
+        for (const StockAlertRow &r : alerts) {
+            FlexCell expiry(StockAlertsFigures::expiryText(r, today));
+            if (StockAlertsFigures::isExpired(r, today))
+                expiry.style = cellStyle(AppTheme::current().error, true);
             rows.append({ FlexCell(r.itemName, cellStyle(std::nullopt, true)), FlexCell(r.batchNumber),
-                FlexCell(StockAlertsFigures::qtyLabel(r.qty, r.unitsPerPack), cellStyle(qtyColor, true)),
-                FlexCell(StockAlertsFigures::expiryText(r)), FlexCell(fmtMoney(r.salesPrice)) });
+                FlexCell(StockAlertsFigures::qtyLabel(r.qty, r.unitsPerPack), cellStyle(qtyColor, true)), expiry,
+                FlexCell(fmtMoneyPaise(r.salesPrice)) });
+        }
         auto *t
-            = new FullWidthTable(StockAlertsFigures::headers(), { 4, 2, 2, 2, 2 }, { 2, 4 }, rows, std::nullopt, _list);
+            = new FullWidthTable(StockAlertsFigures::headers(), { 4, 2, 2, 3, 2 }, { 2, 4 }, rows, std::nullopt, _list);
         t->setObjectName(QStringLiteral("alertsTable"));
+        t->setFitsRows(true);
         column->addWidget(t);
     }
     QLabel *note = MoreReportPage::label(

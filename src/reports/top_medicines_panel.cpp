@@ -1,10 +1,12 @@
 #include "top_medicines_panel.h"
 
 #include "more_report_page.h"
+#include "report_charts.h"
 
 #include "clock.h"
 #include "formats.h"
 #include "full_width_table.h"
+#include "percent_shares.h"
 #include "platform.h"
 
 #include <QHBoxLayout>
@@ -53,22 +55,25 @@ TopMedicinesPanel::TopMedicinesPanel(const SalesReportData &data, const QString 
             QStringLiteral("No sales in this period"), MoreReportPage::grey(), QStringLiteral("medicinesEmpty"));
     } else {
         const QColor green(0x10B981);
-        const double total = TopMedicinesReport::totalRevenue(_medicines);
+        const QList<int> shares = TopMedicinesReport::shares(_medicines);
         qint64 qty = 0;
         QList<QList<FlexCell>> rows;
-        int rank = 0;
-        for (const TopMedicine &m : _medicines) {
-            const int r = ++rank;
+        for (int i = 0; i < _medicines.size(); ++i) {
+            const TopMedicine &m = _medicines[i];
+            const int r = i + 1;
+            const int share = shares[i];
             rows.append({ FlexCell::withChild([r](QWidget *p) { return rankBadge(r, p); }, QString::number(r)),
                 FlexCell(m.itemName, cellStyle(std::nullopt, true)), FlexCell(QString::number(m.qtySold)),
-                FlexCell(fmtMoney(m.revenue), cellStyle(green, true)),
-                FlexCell(TopMedicinesReport::shareText(m.revenue, total)) });
+                FlexCell(fmtMoneyPaise(m.revenue), cellStyle(green, true)),
+                FlexCell::withChild(
+                    [share](QWidget *p) { return new ShareBarCell(share, p); }, PercentShares::text(share)) });
             qty += m.qtySold;
         }
         QList<FlexCell> footer { FlexCell(), FlexCell(QStringLiteral("TOTAL")), FlexCell(QString::number(qty)),
-            FlexCell(fmtMoney(total), cellStyle(green)), FlexCell(QStringLiteral("100%")) };
+            FlexCell(fmtPaise(TopMedicinesReport::totalRevenue(_medicines)), cellStyle(green)),
+            FlexCell(QStringLiteral("100%")) };
         auto *t = new FullWidthTable(
-            TopMedicinesReport::headers(), { 1, 5, 2, 2, 2 }, { 0, 2, 3, 4 }, rows, footer, page->page());
+            TopMedicinesReport::headers(), { 1, 4, 2, 3, 3 }, { 0, 2, 3, 4 }, rows, footer, page->page());
         t->setObjectName(QStringLiteral("medicinesTable"));
         page->add(t);
     }

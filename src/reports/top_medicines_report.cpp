@@ -1,21 +1,28 @@
 #include "top_medicines_report.h"
 
 #include "formats.h"
+#include "percent_shares.h"
 
 namespace TopMedicinesReport
 {
 
-double totalRevenue(const QList<TopMedicine> &medicines)
+qint64 totalRevenue(const QList<TopMedicine> &medicines)
 {
-    double sum = 0;
+    qint64 sum = 0;
     for (const TopMedicine &m : medicines)
-        sum += m.revenue;
+        sum += toPaise(m.revenue);
     return sum;
 }
 
-QString shareText(double revenue, double total)
+QList<int> shares(const QList<TopMedicine> &medicines)
 {
-    return QString::number(total > 0 ? revenue / total * 100 : 0.0, 'f', 1) + u'%';
+    if (totalRevenue(medicines) <= 0)
+        return QList<int>(medicines.size(), 0);
+    QList<qint64> parts;
+    parts.reserve(medicines.size());
+    for (const TopMedicine &m : medicines)
+        parts.append(toPaise(m.revenue));
+    return PercentShares::tenths(parts);
 }
 
 QColor rankColor(int rank)
@@ -42,16 +49,17 @@ ExportTable table(const QList<TopMedicine> &medicines, const QString &subtitle)
     t.title = QStringLiteral("Top Medicines");
     t.subtitle = subtitle;
     t.headers = headers();
-    const double total = totalRevenue(medicines);
+    const QList<int> share = shares(medicines);
     qint64 qty = 0;
-    int rank = 0;
-    for (const TopMedicine &m : medicines) {
-        t.rows.append({ QString::number(++rank), m.itemName, QString::number(m.qtySold), fmtMoney(m.revenue),
-            shareText(m.revenue, total) });
+    for (int i = 0; i < medicines.size(); ++i) {
+        const TopMedicine &m = medicines[i];
+        t.rows.append({ QString::number(i + 1), m.itemName, QString::number(m.qtySold), plainPaise(toPaise(m.revenue)),
+            PercentShares::text(share[i]) });
         qty += m.qtySold;
     }
-    t.footer = QStringList { QString(), QStringLiteral("TOTAL"), QString::number(qty), fmtMoney(total),
-        QStringLiteral("100%") };
+    t.footer = QStringList { QString(), QStringLiteral("TOTAL"), QString::number(qty),
+        plainPaise(totalRevenue(medicines)), QStringLiteral("100%") };
+    t.moneyColumns = { 3 };
     return t;
 }
 

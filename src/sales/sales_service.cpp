@@ -4,6 +4,7 @@
 
 #include "api_service.h"
 #include "json_read.h"
+#include "read_answer.h"
 
 #include <QJsonArray>
 
@@ -84,7 +85,8 @@ Future<QJsonObject> SalesService::_post(const OrderedJson &body) const
 Future<QString> SalesService::nextInvoiceNo() const
 {
     return _post(withAction(QStringLiteral("next_invoice_no"))).map([](const QJsonObject &answer) {
-        return Future<QString>::resolved(Json::textForm(answer.value(QStringLiteral("invoice_no"))));
+        const std::optional<QString> no = Sales::_invoiceNo(answer.value(QStringLiteral("invoice_no")));
+        return no ? Future<QString>::resolved(*no) : Future<QString>::failed(unreadableRecord());
     });
 }
 
@@ -159,6 +161,9 @@ Future<QList<SaleInvoice>> SalesService::_invoices(const OrderedJson &body) cons
             QList<SaleInvoice> out;
             for (const QJsonObject &o : objectsOf(answer.value(QStringLiteral("invoices"))))
                 out.append(SaleInvoice::fromJson(o));
+            // A bill listed twice would be counted and summed twice.
+            if (ReadAnswer::repeatsId(out, [](const SaleInvoice &i) { return i.invoiceId; }))
+                throw Sales::SaleReadError(QStringLiteral("invoices"));
             return out;
         });
     });

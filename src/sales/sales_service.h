@@ -26,6 +26,8 @@ class SalesService final
 public:
     using Detail = std::pair<SaleInvoice, QList<SaleInvoiceItem>>;
 
+    /// The number the next bill will get; one that is no text of printable
+    /// characters, or longer than 32, fails as `unreadableRecord`.
     Future<QString> nextInvoiceNo() const;
     Future<QList<SaleCustomer>> customers() const;
     /// `items` are the rows' item objects (SaleRow::toPayload), in order.

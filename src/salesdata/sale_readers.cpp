@@ -43,3 +43,24 @@ void _requireInRange(const Json::Checked &checked, const QString &record)
 }
 
 } // namespace Sales
+
+namespace Sales {
+
+std::optional<QString> _invoiceNo(const QJsonValue &v)
+{
+    if (!v.isString())
+        return std::nullopt;
+    const QString text = v.toString();
+    const QList<uint> characters = text.toUcs4();
+    if (characters.isEmpty() || characters.size() > kInvoiceNoLimit)
+        return std::nullopt;
+    for (const uint c : characters) {
+        // Control, format (direction marks) and unassigned characters print as nothing or garble the
+        // chip; a replacement character stands for what the text lost on its way.
+        if (!QChar::isPrint(char32_t(c)) || c == QChar::ReplacementCharacter)
+            return std::nullopt;
+    }
+    return text;
+}
+
+} // namespace Sales

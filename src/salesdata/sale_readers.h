@@ -4,6 +4,7 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 namespace Json {
@@ -50,6 +51,15 @@ QString _textOrMissing(const QJsonObject &o, const QString &key, const QString &
 /// `checked` was out of its range. The records read their numbers as
 /// `_asInt` and `_asDouble` do, through Json::Checked, then call this.
 void _requireInRange(const Json::Checked &checked, const QString &record);
+
+/// The longest bill number the counter shows.
+inline constexpr qsizetype kInvoiceNoLimit = 32;
+
+/// A bill number as the backend hands out the next one: a JSON text of 1 to
+/// kInvoiceNoLimit printable characters (U+FFFD, the mark of a garbled
+/// text, is none of them); anything else is none.
+///   "S-101" -> "S-101";  1e308 -> none;  "" -> none;  "a\u0000b" -> none
+std::optional<QString> _invoiceNo(const QJsonValue &v);
 
 /// The largest pack a bill line may name, as the stock records cap it.
 inline constexpr int kLinePackLimit = 1000;

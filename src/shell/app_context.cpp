@@ -34,6 +34,11 @@ AppContext *AppContext::installed()
     return g_instance;
 }
 
+const AuthProvider *AppContext::sessionIfAny()
+{
+    return g_instance ? g_instance->_auth : nullptr;
+}
+
 void AppContext::setInstance(AppContext *context)
 {
     g_instance = context;

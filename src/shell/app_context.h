@@ -30,6 +30,9 @@ public:
     /// The installed context, or nullptr (while it is being torn down, say).
     static AppContext *installed();
     static void setInstance(AppContext *context);
+    /// The running window's session holder when a context is installed and
+    /// its session was read; nullptr otherwise (creates nothing).
+    static const AuthProvider *sessionIfAny();
 
     /// Created (and its `init` started) on first read.
     AuthProvider &auth();

@@ -1,6 +1,7 @@
 #include "app_theme.h"
 
 #include "app_assets.h"
+#include "wheel_guard.h"
 
 #include <QApplication>
 
@@ -57,6 +58,12 @@ AppTheme::Colors AppTheme::light()
     c.inputBorder = QColor(0xE5E7EB);
     c.card = c.surface;
     c.cardElevation = 1;
+    c.chartSeries = { QColor(0x0F9D7A), QColor(0xF59E0B), QColor(0x3B82F6), QColor(0xEF4444), QColor(0x8B5CF6),
+        QColor(0x6B7280) };
+    c.chartCollected = QColor(0x10B981);
+    c.chartDue = QColor(0xEF4444);
+    c.chartTrack = QColor(0xE5E7EB);
+    c.chartAxis = QColor(0x9CA3AF);
     return c;
 }
 
@@ -84,7 +91,28 @@ AppTheme::Colors AppTheme::dark()
     c.inputBorder = QColor(0x444444);
     c.card = QColor(0x1E1E1E);
     c.cardElevation = 2;
+    c.chartSeries = { QColor(0x2BB894), QColor(0xFBBF24), QColor(0x60A5FA), QColor(0xF87171), QColor(0xA78BFA),
+        QColor(0xE5E7EB) };
+    c.chartCollected = QColor(0x34D399);
+    c.chartDue = QColor(0xF87171);
+    c.chartTrack = QColor(0x3A3A3A);
+    c.chartAxis = QColor(0x6B6B6B);
     return c;
+}
+
+QColor AppTheme::chartColor(const Colors &colors, int index, int count)
+{
+    const QList<QColor> &series = colors.chartSeries;
+    const int n = static_cast<int>(series.size());
+    if (n == 0)
+        return colors.primary;
+    const int slot = ((index % n) + n) % n;
+    // Around a ring the last series touches the first; a repeat of the
+    // first colour there would merge two slices. The middle of the series
+    // differs from both the first and the one before the last.
+    if (n >= 3 && count > 1 && index == count - 1 && slot == 0)
+        return series.at(n / 2 == n - 1 ? 1 : n / 2);
+    return series.at(slot);
 }
 
 QPalette AppTheme::palette(const Colors &c)
@@ -183,3 +211,14 @@ const AppTheme::Colors &AppTheme::current()
 {
     return g_current;
 }
+
+// Every program with widgets looks up the theme, so the guard rides along
+// with it and no window, dialog or test has to remember to install it.
+namespace
+{
+void installWheelGuard()
+{
+    WheelGuard::install();
+}
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(installWheelGuard)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QPalette>
 #include <QString>
 
@@ -18,8 +19,7 @@ enum class ThemeMode { light, dark };
 class AppTheme final
 {
 public:
-    struct Colors
-    {
+    struct Colors {
         ThemeMode mode = ThemeMode::light;
         QColor primary;
         QColor onPrimary;
@@ -44,6 +44,16 @@ public:
         QColor inputBorder;
         QColor card;
         int cardElevation = 1;
+        /// Series of a chart in order (slices of a ring, bars of a legend):
+        /// each differs clearly in hue from the next and, for six or fewer
+        /// series, the last from the first.
+        QList<QColor> chartSeries;
+        /// The paid part of a money bar and the part still owed.
+        QColor chartCollected;
+        QColor chartDue;
+        /// The empty track behind a bar, and the axis and grid lines.
+        QColor chartTrack;
+        QColor chartAxis;
     };
 
     static Colors light();
@@ -57,6 +67,12 @@ public:
     static void apply(ThemeMode mode);
     /// The colours of the look last applied (light before any).
     static const Colors &current();
+
+    /// The colour of series `index` of `count` around a ring: the series in
+    /// turn, except that a last one that would take the first one's colour
+    /// beside it takes another that differs from both its neighbours.
+    ///   count 7: teal, amber, blue, red, violet, grey, then red (not teal)
+    static QColor chartColor(const Colors &colors, int index, int count);
 
     /// The teal that date pickers and the brand use whatever the theme.
     static QColor brandPrimary() { return QColor(0x0F, 0x9D, 0x7A); }

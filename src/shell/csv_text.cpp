@@ -68,14 +68,16 @@ QByteArray tableText(const ExportTable &table)
             escaped.append(escapeCell(c));
         return escaped.join(QLatin1Char(',')) + QLatin1Char('\n');
     };
-    QString text;
+    // The byte-order mark tells a spreadsheet on Windows the file is UTF-8;
+    // without it "₹" reads as the ANSI code page's "â‚¹".
+    QString text(QChar(0xFEFF));
     text += QLatin1String("# ") + table.title + QLatin1Char('\n');
     text += QLatin1String("# ") + table.subtitle + QLatin1Char('\n');
-    text += line(table.headers);
-    for (const QStringList &row : table.rows)
-        text += line(row);
+    text += line(table.csvHeaders());
+    for (int r = 0; r < table.rows.size(); ++r)
+        text += line(table.csvRow(r));
     if (table.footer)
-        text += line(*table.footer);
+        text += line(table.csvRow(-1));
     return text.toUtf8();
 }
 

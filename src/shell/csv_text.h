@@ -21,8 +21,9 @@ QString escapeCell(const QString &cell);
 /// number (an amount with "₹", digit groups and blanks counts as a number).
 bool needsFormulaGuard(const QString &cell);
 
-/// "# " title, "# " subtitle, the headers, the rows and the footer, one per
-/// line, each ended by a line feed; UTF-8 without a byte-order mark.
+/// A UTF-8 byte-order mark, "# " title, "# " subtitle, the headers, the rows
+/// and the footer, one per line, each ended by a line feed. Money columns and
+/// rows name their unit ("Revenue (₹)") over plain amounts ("1500.00").
 QByteArray tableText(const ExportTable &table);
 
 } // namespace Csv

@@ -20,6 +20,7 @@ struct FlexCell {
 
     /// Makes the control shown instead of the text (a button, a badge). It is
     /// made when the row is shown, and only cells that need a control carry one.
+    /// A control whose horizontal size policy expands (a bar) fills its cell.
     using ChildFactory = std::function<QWidget *(QWidget *parent)>;
 
     QString text;

@@ -331,12 +331,14 @@ void FullWidthTable::_buildChildren(QTableView *view, FullWidthTableModel *model
             holder->setAttribute(Qt::WA_TranslucentBackground);
             auto *line = new QHBoxLayout(holder);
             line->setContentsMargins(FullWidthTableDelegate::cellPadding, 0, FullWidthTableDelegate::cellPadding, 0);
-            if (_rightAligned.contains(c))
-                line->addStretch(1);
             QWidget *child = cell->child(holder);
+            // A control that expands (a bar) fills its cell; others keep their size at the cell's side.
+            const bool fills = child && (child->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag);
+            if (_rightAligned.contains(c) && !fills)
+                line->addStretch(1);
             if (child)
-                line->addWidget(child, 0, Qt::AlignVCenter);
-            if (!_rightAligned.contains(c))
+                line->addWidget(child, fills ? 1 : 0, Qt::AlignVCenter);
+            if (!_rightAligned.contains(c) && !fills)
                 line->addStretch(1);
             view->setIndexWidget(index, holder);
         }
@@ -349,10 +351,19 @@ void FullWidthTable::_updateGeometry()
     update();
 }
 
+void FullWidthTable::setFitsRows(bool fits)
+{
+    _fitsRows = fits;
+    _body->setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    setSizePolicy(QSizePolicy::Expanding, fits ? QSizePolicy::Fixed : QSizePolicy::Maximum);
+    _updateGeometry();
+}
+
 QSize FullWidthTable::sizeHint() const
 {
-    // Compact for short lists; long lists take what the layout gives and scroll.
-    const int rows = std::min(_proxy->rowCount(), 400);
+    // Compact for short lists; long lists take what the layout gives and
+    // scroll, unless the page around the table scrolls instead.
+    const int rows = _fitsRows ? _proxy->rowCount() : std::min(_proxy->rowCount(), 400);
     const int sideways = !isVisible() || _body->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
         ? 0
         : _body->horizontalScrollBar()->sizeHint().height();
@@ -362,6 +373,8 @@ QSize FullWidthTable::sizeHint() const
 
 QSize FullWidthTable::minimumSizeHint() const
 {
+    if (_fitsRows)
+        return QSize(120, sizeHint().height());
     const int rows = std::min(_proxy->rowCount(), 3);
     return QSize(120, headerHeight + rows * rowHeight + (_footer ? rowHeight : 0) + 2);
 }

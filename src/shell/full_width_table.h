@@ -54,6 +54,11 @@ public:
     /// columns follow the headings). Pass nullptr to go back to the rows.
     void setSourceModel(QAbstractItemModel *model);
 
+    /// Inside a page that scrolls: the table takes the height of all its
+    /// rows and never scrolls itself, so the page has the one scroll bar.
+    void setFitsRows(bool fits);
+    bool fitsRows() const { return _fitsRows; }
+
     /// Keeps the rows in which any column contains `text`, ignoring case.
     void setFilterText(const QString &text);
     QString filterText() const;
@@ -102,4 +107,5 @@ private:
     FullWidthTableDelegate *_footerDelegate = nullptr;
     QTableView *_body = nullptr;
     QTableView *_footerView = nullptr;
+    bool _fitsRows = false;
 };

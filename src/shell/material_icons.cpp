@@ -1,5 +1,7 @@
 #include "material_icons.h"
 
+#include "built_in_fonts.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -8,9 +10,6 @@
 #include <QToolButton>
 
 namespace {
-
-const QString kFontFile =
-    QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
 
 struct LoadedFont
 {
@@ -25,10 +24,9 @@ const LoadedFont &loaded()
         const QString path = MaterialIcons::fontPath();
         if (path.isEmpty())
             return f;
-        const int id = QFontDatabase::addApplicationFont(path);
-        const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-        if (!families.isEmpty())
-            f.family = families.first();
+        BuiltInFonts::registerScreenFaces();
+        if (BuiltInFonts::families().contains(BuiltInFonts::iconFamily()))
+            f.family = BuiltInFonts::iconFamily();
         f.raw = QRawFont(path, 24);
         return f;
     }();
@@ -41,7 +39,8 @@ namespace MaterialIcons {
 
 QString fontPath()
 {
-    return QFile::exists(kFontFile) ? kFontFile : QString();
+    BuiltInFonts::registerScreenFaces();
+    return QFile::exists(BuiltInFonts::iconFontFile()) ? BuiltInFonts::iconFontFile() : QString();
 }
 
 QFont font(int pixelSize)

@@ -74,7 +74,7 @@ inline constexpr char32_t done = 0xe876;
 inline constexpr char32_t qrCodeScanner = 0xf206;
 } // namespace Glyph
 
-/// Path of the font file; empty when it is not installed.
+/// Path of the built-in font file; empty only when the resource is missing.
 QString fontPath();
 /// The icon font at `pixelSize`; the default font when the file is missing.
 QFont font(int pixelSize);

@@ -1,5 +1,7 @@
 #include "paged_document.h"
 
+#include "built_in_fonts.h"
+
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -41,7 +43,7 @@ QPen borderPen(const QColor &color, double width, Paged::BorderStyle style)
 
 QString Paged::defaultFontFamily()
 {
-    return QStringLiteral("DejaVu Sans");
+    return BuiltInFonts::documentFamily();
 }
 
 struct PagedDocument::Impl {
@@ -71,6 +73,9 @@ struct PagedDocument::Impl {
 PagedDocument::PagedDocument(QPagedPaintDevice &device, const Setup &setup, int knownPageCount)
     : _d(std::make_unique<Impl>(device, setup))
 {
+    // A document embeds the faces it names, so they must be the built-in ones
+    // and not whatever the machine has installed under those names.
+    BuiltInFonts::registerAll();
     _d->knownCount = knownPageCount;
     _d->page = QPageLayout(setup.pageSize, setup.orientation, QMarginsF()).fullRectPoints();
 }

@@ -1,5 +1,8 @@
 #include "print_report.h"
 
+#include "app_context.h"
+#include "auth_provider.h"
+
 #include "document_printer.h"
 #include "paged_document.h"
 #include "paged_document_table.h"
@@ -73,10 +76,10 @@ QList<PagedColumn> reportColumns(PagedDocument &doc, const ExportTable &table, i
             cellWord[c] = std::max(cellWord[c], widestWord(doc, text, style) + pad);
             natural[c] = std::max(natural[c], doc.textWidth(text, style) + pad);
         };
-        for (const QStringList &row : table.rows)
-            cell(row.value(c), body);
+        for (int r = 0; r < table.rows.size(); ++r)
+            cell(table.printedRow(r).value(c), body);
         if (table.footer)
-            cell(table.footer->value(c), bold);
+            cell(table.printedRow(-1).value(c), bold);
         const QString header = table.headers.value(c);
         headWord[c] = std::max(cellWord[c], widestWord(doc, header, bold) + pad);
         natural[c] = std::max({natural[c], headWord[c], doc.textWidth(header, bold) + pad});
@@ -108,7 +111,17 @@ QList<PagedCell> cellsOf(const QStringList &texts, int count)
 
 } // namespace
 
-std::optional<QString> renderReport(QPagedPaintDevice &device, const ExportTable &table)
+ReportLetterhead ReportLetterhead::ofSession()
+{
+    const AuthProvider *auth = AppContext::sessionIfAny();
+    if (!auth)
+        return {};
+    return { auth->pharmacyName().value_or(QString()).trimmed(),
+        auth->pharmacyAddress().value_or(QString()).trimmed() };
+}
+
+std::optional<QString> renderReport(
+    QPagedPaintDevice &device, const ExportTable &table, const ReportLetterhead &letterhead)
 {
     const int count = static_cast<int>(table.headers.size());
     PagedDocument::Setup setup; // A4 portrait, 32 points all round
@@ -118,7 +131,14 @@ std::optional<QString> renderReport(QPagedPaintDevice &device, const ExportTable
     return PagedDocument::render(device, setup, [&](PagedDocument &doc) {
         const Paged::TextStyle titleStyle = Paged::TextStyle().withSize(20).withBold().withColor(kTeal);
         const Paged::TextStyle subtitleStyle = Paged::TextStyle().withSize(10).withColor(kSubtitleGrey);
+        const Paged::TextStyle shopStyle = Paged::TextStyle().withSize(12).withBold();
         doc.setPageHeader([&](PagedDocument &d, const PagedDocument::PageInfo &) {
+            if (!letterhead.name.isEmpty())
+                d.flowText(letterhead.name, shopStyle);
+            if (!letterhead.address.isEmpty())
+                d.flowText(letterhead.address, subtitleStyle);
+            if (!letterhead.name.isEmpty() || !letterhead.address.isEmpty())
+                d.advance(6);
             d.flowText(table.title, titleStyle);
             d.flowText(table.subtitle, subtitleStyle);
             d.advance(12);
@@ -135,8 +155,8 @@ std::optional<QString> renderReport(QPagedPaintDevice &device, const ExportTable
             t.setHeaderFill(kTeal);
             t.setGrid(kGridGrey, 0.5);
             t.setHeader(cellsOf(table.headers, count));
-            for (const QStringList &row : table.rows)
-                t.addRow(cellsOf(row, count));
+            for (int r = 0; r < table.rows.size(); ++r)
+                t.addRow(cellsOf(table.printedRow(r), count));
         }
         if (table.footer) {
             doc.advance(8);
@@ -144,7 +164,7 @@ std::optional<QString> renderReport(QPagedPaintDevice &device, const ExportTable
             f.setPadding(kCellPadding);
             f.setBodyStyle(body.withBold());
             f.setGrid(kFooterGrid, 0.5);
-            f.addRow(cellsOf(*table.footer, count));
+            f.addRow(cellsOf(table.printedRow(-1), count));
         }
     });
 }
@@ -154,8 +174,9 @@ void printReport(QWidget *context, const ExportTable &table)
     QPointer<QWidget> guard(context);
     bool failed = false;
     try {
+        const ReportLetterhead letterhead = ReportLetterhead::ofSession();
         Platform::documentPrinter().print(context, table.title, [&](QPagedPaintDevice &device) {
-            if (auto error = renderReport(device, table)) {
+            if (auto error = renderReport(device, table, letterhead)) {
                 qDebug().noquote() << "printReport failed:" << *error;
                 failed = true;
             }

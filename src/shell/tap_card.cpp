@@ -1,6 +1,7 @@
 #include "tap_card.h"
 
 #include "app_theme.h"
+#include "choice_accessible.h"
 
 #include <QChildEvent>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 TapCard::TapCard(QWidget *parent)
     : QAbstractButton(parent)
 {
+    ChoiceAccessible::install();
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

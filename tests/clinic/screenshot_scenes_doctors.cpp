@@ -124,6 +124,24 @@ QImage sectionScene(int width, bool selecting)
     return Screenshots::grabWindow(&section, 500);
 }
 
+// A reload the backend refused: the doctors stay, its message and Retry above them.
+QImage sectionReloadRefused()
+{
+    DoctorsScene scene;
+    FakeBackend &backend = Screenshots::sceneBackend();
+    backend.queue("GET", "/doctors.php", Reply::json(doctorsAnswer()));
+    backend.queue("GET", "/doctors.php",
+        Reply::json(QByteArray(R"({"success":false,"message":"Session expired, please log in again"})")));
+    DoctorsSection section;
+    section.resize(1180, 760);
+    section.show();
+    Screenshots::waitFor([&] { return backend.requestsTo(QStringLiteral("/doctors.php")).size() == 1; });
+    Screenshots::waitFor([&] { return !section.findChild<QWidget *>("doctorsSpinner")->isVisible(); });
+    section.reload();
+    Screenshots::waitFor([&] { return section.findChild<QWidget *>("retryBar")->isVisible(); });
+    return Screenshots::grabWindow(&section, 300);
+}
+
 QImage sectionWide()
 {
     return sectionScene(1180, false);
@@ -206,6 +224,8 @@ QImage addSlots()
 VELORA_SCREENSHOT_SCENE("clinic_doctors_section", sectionWide);
 VELORA_SCREENSHOT_SCENE("clinic_doctors_selecting_slots", sectionSelecting);
 VELORA_SCREENSHOT_SCENE("clinic_doctors_narrow", sectionNarrow);
+VELORA_SCREENSHOT_SCENE("clinic_doctors_section_1024", [] { return sectionScene(1024 - 208, false); });
+VELORA_SCREENSHOT_SCENE("clinic_doctors_reload_refused", sectionReloadRefused);
 VELORA_SCREENSHOT_SCENE("clinic_doctor_form", doctorForm);
 VELORA_SCREENSHOT_SCENE("clinic_doctor_form_invalid", doctorFormInvalid);
 VELORA_SCREENSHOT_SCENE("clinic_add_slots", addSlots);

@@ -181,8 +181,9 @@ private slots:
         QCOMPARE(statuses, expectedStatuses);
         QCOMPARE(m.insertedMatching, insertedMatching);
         QCOMPARE(!m.newIds.isEmpty(), alert);
+        // What the poll knows only grows: the ids it knew and the answer's.
         const QList<int> polledIds = idsOf(polled);
-        QCOMPARE(m.knownIds, QSet<int>(polledIds.begin(), polledIds.end()));
+        QCOMPARE(m.knownIds, QSet<int>(polledIds.begin(), polledIds.end()) + QSet<int>(known.begin(), known.end()));
     }
 
     void load_appliesPageAndSendsFilters()
@@ -434,6 +435,34 @@ private slots:
         QCOMPARE(idsOf(provider->filteredBookings()), (QList<int> { 4, 1 }));
         QCOMPARE(provider->totalCount(), 1);
         QCOMPARE(provider->nextOffset(), 1);
+    }
+
+    void poll_ringsOnlyForBookingsNeverSeenInTheSession()
+    {
+        // 25 pending bookings, all in the list; the poll sees the newest 20 (25 down to 6).
+        auto newest = [](int from, int to) {
+            QList<QJsonObject> page;
+            for (int id = from; id >= to; --id)
+                page.append(bookingJson(id));
+            return page;
+        };
+        loadPage(newest(25, 1));
+        startPollingKnowing(newest(25, 6));
+        // 25 gets confirmed: 5, pending all along, slides into the newest 20. No news.
+        tick(bookingsReply(newest(24, 5)));
+        QCOMPARE(played(), 0);
+        // 24 confirmed too: 6 and 5 were both seen before, 4 slides in. Still no news.
+        tick(bookingsReply(newest(23, 4)));
+        QCOMPARE(played(), 0);
+        // A long offline spell, then two new bookings arrive together: one alert.
+        tick(Reply{502, QByteArray("text/html"), QByteArray("<h1>Bad Gateway</h1>")});
+        tick(Reply{502, QByteArray("text/html"), QByteArray("<h1>Bad Gateway</h1>")});
+        QList<QJsonObject> back = {bookingJson(27), bookingJson(26)};
+        back += newest(23, 6);
+        tick(bookingsReply(back));
+        QCOMPARE(played(), 1);
+        tick(bookingsReply(back));
+        QCOMPARE(played(), 1);
     }
 
     void poll_badTicksKeepTheKnownIds_data()

@@ -290,7 +290,12 @@ private slots:
             << R"({"booking_date":"2025-03-05","booking_time":"09:30:00","slot_number":4,"booking_code":"BK-9","consultation_fee":500,"paid_amount":499.5})"
             << "05/03/2025 • 09:30 • Slot #4 • BK-9"
             << "Fee ₹500 • Paid ₹499 • Due ₹1"
-            << "₹0 red";
+            << "₹1 red";
+        QTest::newRow("half a rupee paid: row and detail owe the same")
+            << R"({"booking_date":"2025-03-05","booking_time":"10:00","consultation_fee":12500,"paid_amount":9999.5})"
+            << "05/03/2025 • 10:00"
+            << "Fee ₹12500 • Paid ₹9999 • Due ₹2501"
+            << "₹2501 red";
         QTest::newRow("nothing") << R"({"booking_date":"2025-03-05","booking_time":" 9:30 "})"
                                  << "05/03/2025 • 9:30"
                                  << "Fee ₹0 • Paid ₹0 • Clear ✓"

@@ -104,6 +104,33 @@ private slots:
     void init() { s = std::make_unique<Session>(); }
     void cleanup() { s.reset(); }
 
+    void statusFilter_readsWholeAtEveryWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("list alone") << 640;
+        QTest::newRow("1024 x 768 screen") << 1024 - 208;
+        QTest::newRow("1366 x 768 screen") << 1366 - 208;
+    }
+    void statusFilter_readsWholeAtEveryWidth()
+    {
+        QFETCH(int, width);
+        auto section = open({ bookingJson(1) }, width);
+        auto *status = section->findChild<QComboBox *>("statusFilter");
+        QStyleOptionComboBox option;
+        option.initFrom(status);
+        option.frame = true;
+        const QRect field = status->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+            status);
+        for (int i = 0; i < status->count(); ++i)
+            QVERIFY2(status->fontMetrics().horizontalAdvance(status->itemText(i)) <= field.width(),
+                qPrintable(status->itemText(i)));
+        // Nothing of the row lies over its neighbours.
+        auto *doctor = section->findChild<QComboBox *>("doctorFilter");
+        auto *date = section->findChild<QWidget *>("dateFilter");
+        QVERIFY(!status->geometry().intersects(date->geometry()));
+        QVERIFY(!status->geometry().intersects(doctor->geometry()));
+    }
+
     void opensWithTheTileStatusAndShowsTheKeptQuery()
     {
         s->bookings().setSearchQuery("asha");

@@ -94,9 +94,29 @@ private slots:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("error");
         QTest::addColumn<int>("total");
-        QTest::newRow("refusal with status 200 is an empty page")
-            << 200 << QByteArray(R"({"success":false,"message":"Nope"})") << QString() << 0;
-        QTest::newRow("text total") << 200 << QByteArray(R"({"bookings":[],"total_count":"12"})") << QString() << 12;
+        const QString unreadable = BookingService::unreadableAnswer();
+        QTest::newRow("refusal with status 200 fails with its message")
+            << 200 << QByteArray(R"({"success":false,"message":"Nope"})") << "Nope" << 0;
+        QTest::newRow("refusal without a message")
+            << 200 << QByteArray(R"({"success":false,"bookings":[]})") << unreadable << 0;
+        QTest::newRow("refusal whose message shows nothing")
+            << 200 << QByteArray(R"({"success":false,"message":"‮ "})") << unreadable << 0;
+        QTest::newRow("success as text") << 200 << QByteArray(R"({"success":"true","bookings":[]})") << unreadable << 0;
+        QTest::newRow("no list") << 200 << QByteArray(R"({"total_count":0})") << unreadable << 0;
+        QTest::newRow("success without a list is an empty page")
+            << 200 << QByteArray(R"({"success":true})") << QString() << 0;
+        QTest::newRow("text total") << 200 << QByteArray(R"({"bookings":[{"booking_id":1}],"total_count":"12"})")
+                                    << QString() << 12;
+        QTest::newRow("a booking twice") << 200
+                                         << QByteArray(
+                                                R"({"bookings":[{"booking_id":1},{"booking_id":2},{"booking_id":1}]})")
+                                         << unreadable << 0;
+        QTest::newRow("more rows than the total")
+            << 200 << QByteArray(R"({"bookings":[{"booking_id":1},{"booking_id":2}],"total_count":1})") << unreadable
+            << 0;
+        QTest::newRow("a total of rows, none carried")
+            << 200 << QByteArray(R"({"bookings":[],"total_count":30})") << unreadable << 0;
+        QTest::newRow("no rows, no total") << 200 << QByteArray(R"({"bookings":[],"total_count":0})") << QString() << 0;
         QTest::newRow("status 400 carries the message")
             << 400 << QByteArray(R"({"success":false,"message":"Bad pharmacy"})") << "Bad pharmacy" << 0;
         QTest::newRow("entry of the wrong kind")
@@ -210,8 +230,17 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("error");
-        QTest::newRow("refusal with 200 is an empty page")
-            << 200 << QByteArray(R"({"success":false,"message":"No slots"})") << QString();
+        const QString unreadable = SlotService::unreadableAnswer();
+        QTest::newRow("refusal with 200 fails with its message")
+            << 200 << QByteArray(R"({"success":false,"message":"No slots"})") << "No slots";
+        QTest::newRow("refusal without a message") << 200 << QByteArray(R"({"success":false})") << unreadable;
+        QTest::newRow("no list") << 200 << QByteArray(R"({"total_count":0})") << unreadable;
+        QTest::newRow("success without a list") << 200 << QByteArray(R"({"success":true})") << QString();
+        QTest::newRow("a slot twice") << 200 << QByteArray(R"({"slots":[{"slot_id":5},{"slot_id":5}]})") << unreadable;
+        QTest::newRow("more rows than the total")
+            << 200 << QByteArray(R"({"slots":[{"slot_id":5},{"slot_id":6}],"total_count":1})") << unreadable;
+        QTest::newRow("a total of rows, none carried")
+            << 200 << QByteArray(R"({"slots":[],"total_count":30})") << unreadable;
         QTest::newRow("refusal with 400 fails with its message")
             << 400 << QByteArray(R"({"success":false,"message":"No slots"})") << "No slots";
         QTest::newRow("total as text") << 200 << QByteArray(R"({"slots":[],"total_count":"12"})")
@@ -232,6 +261,7 @@ private slots:
             QCOMPARE(f.error().message, error);
         else
             QVERIFY(f.value().slotList.isEmpty() && f.value().totalCount == 0);
+        QCOMPARE(backend->requests().size(), 1);
     }
 
     void slotChanges_data()
@@ -280,8 +310,21 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::newRow("list") << 200 << QByteArray(R"({"success":true,"doctors":[{"doctor_id":1},{"doctor_id":2}]})")
                               << QString() << 2;
-        QTest::newRow("refusal without doctors is no doctors")
-            << 200 << QByteArray(R"({"success":false,"message":"None yet"})") << QString() << 0;
+        const QString unreadable = DoctorService::unreadableAnswer();
+        QTest::newRow("refusal fails with its message")
+            << 200 << QByteArray(R"({"success":false,"message":"Session expired"})") << "Session expired" << 0;
+        QTest::newRow("refusal whose message shows nothing") << 200 << QByteArray(R"({"success":false,"message":"
+⁦"})") << unreadable << 0;
+        QTest::newRow("no list") << 200 << QByteArray(R"({"count":4})") << unreadable << 0;
+        QTest::newRow("null list") << 200 << QByteArray(R"({"doctors":null})") << unreadable << 0;
+        QTest::newRow("success with a null list is no doctors")
+            << 200 << QByteArray(R"({"success":true,"doctors":null})") << QString() << 0;
+        QTest::newRow("a doctor twice") << 200
+                                        << QByteArray(
+                                               R"({"doctors":[{"doctor_id":1},{"doctor_id":2},{"doctor_id":1}]})")
+                                        << unreadable << 0;
+        QTest::newRow("doctors without ids repeat nothing")
+            << 200 << QByteArray(R"({"doctors":[{"doctor_name":"A"},{"doctor_name":"B"}]})") << QString() << 2;
         QTest::newRow("doctors not a list")
             << 200 << QByteArray(R"({"doctors":"x"})") << DoctorService::unreadableAnswer() << 0;
         QTest::newRow("entry not an object")

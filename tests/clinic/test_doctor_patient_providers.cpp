@@ -111,11 +111,15 @@ private slots:
         QCOMPARE(doctors.error(), std::optional<QString>(QStringLiteral("Failed to load doctors")));
         QVERIFY(!doctors.isLoading());
 
-        // A refusal with status 200 and no list is no doctors and no error.
+        // A refusal with status 200 is a failure too, never "no doctors".
         backend->queue("GET", "/doctors.php", Reply::json(QByteArray(R"({"success":false,"message":"None"})")));
         QVERIFY(settle(doctors.load(7)));
-        QVERIFY(doctors.doctors().isEmpty());
-        QCOMPARE(doctors.error(), std::optional<QString>());
+        QCOMPARE(doctorIds(doctors.doctors()), (QList<int> { 1, 2 }));
+        QCOMPARE(doctors.error(), std::optional<QString>(QStringLiteral("None")));
+        backend->queue("GET", "/doctors.php", Reply::json(QByteArray(R"({"success":false})")));
+        QVERIFY(settle(doctors.load(7)));
+        QCOMPARE(doctorIds(doctors.doctors()), (QList<int> { 1, 2 }));
+        QCOMPARE(doctors.error(), std::optional<QString>(QStringLiteral("Failed to load doctors")));
     }
 
     void doctorLoad_overtakenAnswersDropped()

@@ -5,6 +5,7 @@
 #include "doctors/doctors_section.h"
 #include "doctors_test_support.h"
 #include "elided_label.h"
+#include "retry_bar.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -205,6 +206,35 @@ private slots:
         QVERIFY(child<QLabel>(section.get(), "selectPrompt")->isVisible());
     }
 
+    void promptAndEmptyTexts_readWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 700;
+        QTest::newRow("1024 x 768 screen") << 1024 - 208;
+        QTest::newRow("1366 x 768 screen") << 1366 - 208;
+    }
+    void promptAndEmptyTexts_readWhole()
+    {
+        QFETCH(int, width);
+        desk->backend.on("GET", kDoctors, doctorsReply({}));
+        auto section = open(nullptr, width);
+        QVERIFY(loaded());
+        for (const char *name : {"selectPrompt", "doctorsEmpty", "doctorsEmptyHint"}) {
+            auto *label = child<QLabel>(section.get(), name);
+            if (!label->isVisible())
+                continue;
+            // A wrapping text is as tall as its lines, a single line as wide as its text.
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()), name);
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width()
+                         || label->wordWrap(),
+                     name);
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width()
+                         || label->heightForWidth(label->width()) > label->fontMetrics().height(),
+                     name);
+        }
+        QVERIFY(child<QLabel>(section.get(), "doctorsEmpty")->isVisible());
+    }
+
     void argsSelectTheDoctorOnceListed()
     {
         desk->backend.on("GET", kDoctors, doctorsReply(fiveDoctors(), 300));
@@ -218,7 +248,7 @@ private slots:
         QCOMPARE(section->detailPanel()->doctor().doctorName, QStringLiteral("Imran Khan"));
     }
 
-    void loadingAndFailure_takeThePlaceOfTheList()
+    void loadingTakesThePlaceOfTheList_failureKeepsIt()
     {
         desk->backend.queue("GET", kDoctors, doctorsReply(fiveDoctors()));
         desk->backend.queue("GET", kDoctors, slowly(Reply::json(QByteArray(R"({"message":"Server down"})"), 500), 400));
@@ -233,13 +263,19 @@ private slots:
         QTest::mouseClick(child<QToolButton>(section.get(), "refreshButton"), Qt::LeftButton);
         QCOMPARE(body->currentWidget(), child<QWidget>(section.get(), "doctorsSpinner")->parentWidget());
         QVERIFY(section->detailPanel()->isVisible());
-        QTRY_COMPARE(child<QLabel>(section.get(), "doctorsError")->text(), QStringLiteral("Server down"));
-        QCOMPARE(body->currentWidget(), child<QLabel>(section.get(), "doctorsError")->parentWidget());
+        // The failed reload keeps the five doctors, with its message and Retry above them.
+        auto *bar = child<RetryBar>(section.get(), "retryBar");
+        QTRY_VERIFY(bar->isVisible());
+        QCOMPARE(bar->message(), QStringLiteral("Server down"));
+        QCOMPARE(body->currentWidget(), child<QListView>(section.get(), "doctorList"));
+        QCOMPARE(child<QListView>(section.get(), "doctorList")->model()->rowCount(), 5);
+        QCOMPARE(child<QLabel>(section.get(), "doctorsTitle")->text(), QStringLiteral("Doctors (5)"));
         QVERIFY(section->detailPanel());
 
-        QTest::mouseClick(child<QPushButton>(section.get(), "retryButton"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(bar, "retryBarButton"), Qt::LeftButton);
         QVERIFY(desk->backend.waitForRequestsTo(kDoctors, 3));
         QTRY_COMPARE(body->currentWidget(), child<QLabel>(section.get(), "doctorsEmpty")->parentWidget());
+        QVERIFY(!bar->isVisible());
         QCOMPARE(child<QLabel>(section.get(), "doctorsTitle")->text(), QStringLiteral("Doctors (0)"));
         // A reload that no longer lists the doctor shows the prompt; the id stays.
         QVERIFY(!section->detailPanel());

@@ -145,6 +145,68 @@ private slots:
         QTRY_VERIFY(result.isFinished());
     }
 
+    void minutesEditedAfterPm_staySentAsTyped_andMidnightEndsTheShift()
+    {
+        desk->backend.on("POST", kPath, Reply::json(QByteArray(R"({"success":true})")));
+        Future<bool> result;
+        AddSlotsDialog *d = open(result);
+        auto *start = child<TimeInputField>(d, "startTime");
+        auto *end = child<TimeInputField>(d, "endTime");
+        // Empty fields agree with their hints: 09:00 in the morning, 17:00 in the afternoon.
+        QVERIFY(!start->isPm());
+        QVERIFY(end->isPm());
+
+        type(d, "startTime", QStringLiteral("0100"));
+        QVERIFY(!start->isPm());
+        QTest::mouseClick(start->findChild<QToolButton *>("pmButton"), Qt::LeftButton);
+        QTest::keyClick(start->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClick(start->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(start->lineEdit(), QStringLiteral("30"));
+        QCOMPARE(start->text(), QStringLiteral("01:30"));
+        QVERIFY2(start->isPm(), "editing the minutes kept the half of the day the clerk chose");
+
+        type(d, "endTime", QStringLiteral("1200"));
+        QTest::mouseClick(end->findChild<QToolButton *>("amButton"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(d, "createButton"), Qt::LeftButton);
+        QVERIFY(desk->backend.waitForRequestsTo(kPath, 1));
+        const QJsonObject body = desk->backend.requestsTo(kPath).first().json();
+        QCOMPARE(body.value("start_time").toString(), QStringLiteral("13:30"));
+        QCOMPARE(body.value("end_time").toString(), QStringLiteral("24:00"));
+        QTRY_VERIFY(result.isFinished());
+    }
+
+    void halfOfTheDay_movesWithTheHourOnly_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<int>("backspaces");
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<bool>("pm");
+        QTest::newRow("a new morning hour follows before any press") << "0900" << "" << 5 << "1400" << true;
+        QTest::newRow("a pressed PM stays for an hour that reads both ways") << "0900" << "pm" << 5 << "1000" << true;
+        QTest::newRow("a pressed AM gives way to 13 to 23") << "0900" << "am" << 5 << "1500" << true;
+        QTest::newRow("a pressed PM gives way to 00") << "0900" << "pm" << 5 << "0015" << false;
+        QTest::newRow("minutes edited after AM pressed") << "1500" << "am" << 1 << "5" << false;
+    }
+    void halfOfTheDay_movesWithTheHourOnly()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, pressed);
+        QFETCH(int, backspaces);
+        QFETCH(QString, then);
+        Future<bool> result;
+        AddSlotsDialog *d = open(result);
+        auto *field = child<TimeInputField>(d, "startTime");
+        type(d, "startTime", first);
+        if (!pressed.isEmpty())
+            QTest::mouseClick(field->findChild<QToolButton *>(pressed == "pm" ? "pmButton" : "amButton"),
+                              Qt::LeftButton);
+        for (int i = 0; i < backspaces; ++i)
+            QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(field->lineEdit(), then);
+        QTEST(field->isPm(), "pm");
+    }
+
     void refusalOrFailure_showsItsMessageAndStaysOpen_data()
     {
         QTest::addColumn<QByteArray>("answer");

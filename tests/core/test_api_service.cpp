@@ -61,6 +61,9 @@ private slots:
                                              << QStringLiteral("Something went wrong") << 500;
         QTest::newRow("500 no message") << 500 << json << QByteArray(R"({"x":1})") << false << QByteArray()
                                         << QStringLiteral("Something went wrong") << 500;
+        QTest::newRow("500 message of control and direction characters only")
+            << 500 << json << QByteArray(R"({"message":"\u202e\u0000\r\n\u2069"})") << false << QByteArray()
+            << QStringLiteral("Something went wrong") << 500;
         QTest::newRow("200 success false passes")
             << 200 << json << QByteArray(R"({"success":false,"message":"m"})") << true
             << QByteArray(R"({"message":"m","success":false})") << QString() << 0;

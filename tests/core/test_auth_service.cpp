@@ -168,6 +168,12 @@ private slots:
                                         << QStringLiteral("Invalid credentials");
         QTest::newRow("success false") << 200 << QByteArray(R"({"success":false})")
                                        << QStringLiteral("Login failed. Please try again.");
+        QTest::newRow("message of control and direction characters only")
+            << 200 << QByteArray(R"({"success":false,"message":"\u202e\u0007\n"})")
+            << QStringLiteral("Login failed. Please try again.");
+        QTest::newRow("message made safe to show")
+            << 200 << QByteArray(R"({"success":false,"message":"Wrong\u202e\npassword"})")
+            << QStringLiteral("Wrong password");
         QTest::newRow("empty token") << 200 << loginAnswer("12", "\"\"")
                                      << QStringLiteral("Server did not return a session token");
         QTest::newRow("id not a number") << 200 << loginAnswer("\"abc\"")

@@ -20,12 +20,36 @@ private slots:
         QTest::newRow("lakh") << 100000.0 << QStringLiteral("\u20B9100,000");
         QTest::newRow("2.5") << 2.5 << QStringLiteral("\u20B93");
         QTest::newRow("nan") << qQNaN() << QStringLiteral("\u20B90");
+        // The double sum is 1572.4999…; in paise it is exactly half a rupee.
+        QTest::newRow("sum at a half") << (663.16 + 593.81 + 315.53) << QStringLiteral("\u20B91,573");
     }
     void fmtMoney()
     {
         QFETCH(double, amount);
         QFETCH(QString, text);
         QCOMPARE(::fmtMoney(amount), text);
+    }
+
+    void paise_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("sum") << (663.16 + 593.81 + 315.53) << QStringLiteral("\u20B91,572.50")
+                             << QStringLiteral("1572.50");
+        QTest::newRow("whole") << 1500.0 << QStringLiteral("\u20B91,500.00") << QStringLiteral("1500.00");
+        QTest::newRow("negative") << -100.0 << QStringLiteral("-\u20B9100.00") << QStringLiteral("-100.00");
+        QTest::newRow("a paisa below zero") << -0.05 << QStringLiteral("-\u20B90.05") << QStringLiteral("-0.05");
+        QTest::newRow("lakhs") << 1234567.891 << QStringLiteral("\u20B91,234,567.89") << QStringLiteral("1234567.89");
+        QTest::newRow("nan") << qQNaN() << QStringLiteral("\u20B90.00") << QStringLiteral("0.00");
+    }
+    void paise()
+    {
+        QFETCH(double, amount);
+        QFETCH(QString, shown);
+        QFETCH(QString, plain);
+        QCOMPARE(fmtMoneyPaise(amount), shown);
+        QCOMPARE(plainPaise(toPaise(amount)), plain);
     }
 
     void fmtDate_data()

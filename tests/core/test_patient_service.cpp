@@ -150,10 +150,19 @@ private slots:
         QTest::addColumn<bool>("fails");
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("total");
-        QTest::newRow("empty object") << QByteArray("{}") << false << 0 << 0;
-        QTest::newRow("success false, no list") << QByteArray(R"({"success":false,"message":"x"})") << false << 0 << 0;
-        QTest::newRow("null list and total")
-            << QByteArray(R"({"patients":null,"total_count":null})") << false << 0 << 0;
+        QTest::newRow("empty object") << QByteArray("{}") << true << 0 << 0;
+        QTest::newRow("null list and total") << QByteArray(R"({"patients":null,"total_count":null})") << true << 0 << 0;
+        QTest::newRow("success, null list and total")
+            << QByteArray(R"({"success":true,"patients":null,"total_count":null})") << false << 0 << 0;
+        QTest::newRow("refusal without a message") << QByteArray(R"({"success":false})") << true << 0 << 0;
+        QTest::newRow("a patient twice") << QByteArray(
+            R"({"patients":[{"patient_id":4},{"patient_id":5},{"patient_id":4}]})")
+                                         << true << 0 << 0;
+        QTest::newRow("more patients than the total")
+            << QByteArray(R"({"patients":[{"patient_id":4},{"patient_id":5}],"total_count":1})") << true << 0 << 0;
+        QTest::newRow("a total of 30 and no patients")
+            << QByteArray(R"({"patients":[],"total_count":30})") << true << 0 << 0;
+        QTest::newRow("none of none") << QByteArray(R"({"patients":[],"total_count":0})") << false << 0 << 0;
         QTest::newRow("list is an object") << QByteArray(R"({"patients":{}})") << true << 0 << 0;
         QTest::newRow("total is text") << QByteArray(R"({"patients":[],"total_count":"5"})") << true << 0 << 0;
         QTest::newRow("total is a fraction") << QByteArray(R"({"patients":[],"total_count":5.5})") << true << 0 << 0;
@@ -183,6 +192,40 @@ private slots:
             QCOMPARE(f.value().patients.size(), count);
             QCOMPARE(f.value().totalCount, total);
         }
+    }
+
+    void getPatients_refusal_failsWithItsMessage_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("message") << QByteArray(R"({"success":false,"message":"Session expired"})") << "Session expired";
+        QTest::newRow("message beside a list")
+            << QByteArray(R"({"success":false,"message":"No access","patients":[]})") << "No access";
+        QTest::newRow("message of direction marks only")
+            << QByteArray(R"({"success":false,"message":"‮⁦"})") << "Invalid patient data from server";
+        QTest::newRow("success as text") << QByteArray(R"({"success":"true","patients":[]})")
+                                         << "Invalid patient data from server";
+    }
+    void getPatients_refusal_failsWithItsMessage()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, message);
+        backend->on("POST", "/patients_list.php", Reply::json(answer));
+        const auto f = PatientService().getPatients(7);
+        QVERIFY(settle(f));
+        QVERIFY(f.isFailed());
+        QCOMPARE(f.error().message, message);
+    }
+
+    void getPatients_laterPage_mayBeEmptyPastItsTotal()
+    {
+        backend->on("POST", "/patients_list.php", Reply::json(QByteArray(R"({"patients":[],"total_count":100})")));
+        const auto past = PatientService().getPatients(7, std::nullopt, 100, 100);
+        QVERIFY(settle(past));
+        QVERIFY(!past.isFailed());
+        const auto inside = PatientService().getPatients(7, std::nullopt, 100, 50);
+        QVERIFY(settle(inside));
+        QVERIFY(inside.isFailed());
     }
 
     void getPatients_serverError_passesThrough()

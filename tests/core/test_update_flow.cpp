@@ -348,8 +348,7 @@ private slots:
             << "Install failed: the installer is 307199 bytes, not the offered 307200";
         QTest::newRow("no cmd.exe")
             << "noInterpreter"
-            << "Install failed: installing needs the Windows command interpreter (cmd.exe), which "
-               "this system does not have";
+            << "Install failed: Updates can be installed on Windows only";
         QTest::newRow("interpreter does not start") << "noStart"
                                                     << "Install failed: the command interpreter could not be started";
     }
@@ -369,12 +368,12 @@ private slots:
         Reply reply;
         reply.body = bytes;
         server->on("GET", downloadPath, reply);
-        if (kind == "noInterpreter")
-            env->launcher.interpreter.reset();
         env->launcher.startAnswer = kind != "noStart";
 
         checkAndDownload();
         QVERIFY(reach(UpdateStatus::downloaded));
+        if (kind == "noInterpreter")
+            env->launcher.interpreter.reset();
         if (kind == "altered" || kind == "cut") {
             QFile file(installerPath());
             QVERIFY(file.open(QIODevice::ReadWrite));
@@ -405,6 +404,90 @@ private slots:
         QCOMPARE(provider->status(), UpdateStatus::available);
         QTest::qWait(50);
         QVERIFY(env->launcher.started.isEmpty());
+    }
+
+    // Said at the check, before anything is downloaded.
+    void check_offerThisBuildCannotInstall_isNeitherOfferedNorDownloaded_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no publisher key") << "noKey" << "Version 1.0.3 is available. This build cannot install updates";
+        QTest::newRow("not Windows") << "noInterpreter"
+                                     << "Version 1.0.3 is available. Updates can be installed on Windows only";
+    }
+    void check_offerThisBuildCannotInstall_isNeitherOfferedNorDownloaded()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, error);
+        if (kind == "noKey")
+            service().setPublisherKeyForTesting(QByteArray());
+        else
+            env->launcher.interpreter.reset();
+        offer(bytes);
+        provider->checkForUpdate();
+        QVERIFY(reach(UpdateStatus::error));
+        QCOMPARE(provider->error().value_or(QString()), error);
+        QVERIFY(!provider->info());
+        provider->download();
+        QCOMPARE(provider->status(), UpdateStatus::error);
+
+        UpdateInfo info;
+        info.latestVersion = QStringLiteral("1.0.3");
+        info.downloadUrl = server->origin() + downloadPath;
+        info.sizeBytes = bytes.size();
+        bool refused = false;
+        service().download(info, {}).then(
+            this, [](const QString &) {}, [&](const ApiException &) { refused = true; });
+        QTRY_VERIFY(refused);
+        QTest::qWait(100);
+        QVERIFY(server->requestsTo(downloadPath).isEmpty());
+        QVERIFY(!QFile::exists(installerPath()));
+    }
+
+    void check_feedAnswerIsReadUpTo64KiB_data()
+    {
+        QTest::addColumn<int>("notesSize");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("60 KiB answer") << 60 * 1024 << true;
+        QTest::newRow("65 KiB answer") << 65 * 1024 << false;
+        QTest::newRow("4 MiB answer") << 4 * 1024 * 1024 << false;
+    }
+    void check_feedAnswerIsReadUpTo64KiB()
+    {
+        QFETCH(int, notesSize);
+        QFETCH(bool, valid);
+        QJsonObject answer = feed("1.0.3", bytes, "1.0.3");
+        answer.insert("notes", QString(notesSize, QLatin1Char('n')));
+        server->on("GET", "/check_update.php", Reply::json(answer));
+        provider->checkForUpdate();
+        if (valid) {
+            QVERIFY(reach(UpdateStatus::available));
+            return;
+        }
+        QVERIFY(reach(UpdateStatus::error));
+        QCOMPARE(provider->error().value_or(QString()),
+            QStringLiteral("Could not check for updates: Invalid update response"));
+    }
+
+    void download_secondWhileOneRuns_isRefused()
+    {
+        Reply slow;
+        slow.bodyDelayMs = 300;
+        offer(bytes, slow);
+        checkAndDownload();
+        QCOMPARE(provider->status(), UpdateStatus::downloading);
+        provider->download();
+        QCOMPARE(provider->status(), UpdateStatus::downloading);
+
+        bool refused = false;
+        service().download(*provider->info(), {}).then(
+            this, [](const QString &) {}, [&](const ApiException &e) { refused = e.message.contains("already"); });
+        QTRY_VERIFY(refused);
+        QVERIFY(reach(UpdateStatus::downloaded));
+        QCOMPARE(server->requestsTo(downloadPath).size(), 1);
+        QFile file(installerPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
     }
 
     void start_reportsAFailedInstall_insteadOfChecking()

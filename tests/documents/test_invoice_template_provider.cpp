@@ -206,11 +206,12 @@ private slots:
         QTRY_COMPARE(provider.templateId(), 3); // the stored design, before any print
         QVERIFY(backend.waitForRequests(1));
 
-        // Logout clears the store and forgets the design; the next pharmacy's
-        // login fetches its own.
+        // Logout clears the store but keeps the chosen design in memory; the
+        // next login fetches the backend's again.
         env.store.values.clear();
         emit context.sessionEnded();
-        QCOMPARE(provider.templateId(), 1);
+        QTest::qWait(50);
+        QCOMPARE(provider.templateId(), 3);
         backend.queue("POST", kPath, answer("4"));
         emit context.sessionStarted();
         QVERIFY(backend.waitForRequests(2));

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "api_service.h"
-#include "service_answer.h"
 #include "stock_batch.h"
+#include "stock_list_reader.h"
 
 #include <QtTest>
 
@@ -18,10 +18,10 @@ inline std::variant<QList<StockBatch>, QString> parsedStockReading(
     auto outcome = ApiService::instance().handleResponse({ 200, contentType, body }, false);
     if (const auto *failure = std::get_if<ApiException>(&outcome))
         return failure->message;
-    const auto batches = ServiceAnswer::readEach<StockBatch>(std::get<QJsonObject>(outcome), QStringLiteral("items"));
-    if (!batches)
-        return ServiceAnswer::malformed().message;
-    return *batches;
+    const auto batches = StockListReader::fromAnswer(std::get<QJsonObject>(outcome));
+    if (batches.isFailed())
+        return batches.error().message;
+    return batches.value();
 }
 
 inline bool sameDouble(double a, double b)

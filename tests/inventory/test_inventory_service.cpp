@@ -66,15 +66,24 @@ private slots:
         QCOMPARE(backend->lastRequest().rawQuery, query);
     }
 
-    void fetchStock_readsItemsWithoutSuccessCheck_data()
+    void fetchStock_readsItemsOrTheFailure_data()
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("error"); // empty: no failure
         QTest::newRow("two objects, a number skipped")
             << QByteArray(R"({"items":[{"stock_id":1},5,{"stock_id":"2"}]})") << 2 << "";
-        QTest::newRow("failed answer without items") << QByteArray(R"({"success":false})") << 0 << "";
-        QTest::newRow("items null") << QByteArray(R"({"items":null})") << 0 << "";
+        QTest::newRow("a refusal is no empty stock")
+            << QByteArray(R"({"success":false,"message":"Session expired"})") << 0 << "Session expired";
+        QTest::newRow("a refusal beside items")
+            << QByteArray(R"({"success":false,"message":"No access","items":[{"stock_id":1}]})") << 0 << "No access";
+        QTest::newRow("success as text") << QByteArray(R"({"success":"true","message":"odd","items":[]})") << 0
+                                         << "odd";
+        QTest::newRow("success without items is no stock") << QByteArray(R"({"success":true})") << 0 << "";
+        QTest::newRow("items missing") << QByteArray(R"({"message":"x"})") << 0 << "Invalid response from server";
+        QTest::newRow("items null") << QByteArray(R"({"items":null})") << 0 << "Invalid response from server";
+        QTest::newRow("a stock id twice") << QByteArray(R"({"items":[{"stock_id":3},{"stock_id":2},{"stock_id":"3"}]})")
+                                          << 0 << "Invalid response from server";
         QTest::newRow("items of the wrong kind")
             << QByteArray(R"({"items":"none"})") << 0 << "Invalid response from server";
         QTest::newRow("negative stock is shown as it is")
@@ -89,7 +98,7 @@ private slots:
         QTest::newRow("price past 10^12 rupees")
             << QByteArray(R"({"items":[{"stock_id":1,"sales_price":"2e12"}]})") << 0 << "Invalid response from server";
     }
-    void fetchStock_readsItemsWithoutSuccessCheck()
+    void fetchStock_readsItemsOrTheFailure()
     {
         QFETCH(QByteArray, answer);
         QFETCH(int, count);
@@ -166,6 +175,19 @@ private slots:
         QTest::newRow("bills: numeric message is malformed")
             << "bills" << QByteArray(R"({"success":false,"message":5})") << billsQuery << 0
             << "Invalid response from server";
+        QTest::newRow("bills: message of direction marks only")
+            << "bills" << QByteArray(R"({"success":false,"message":"\u202e\u2066"})") << billsQuery << 0
+            << "Search failed";
+        QTest::newRow("bills: one bill twice")
+            << "bills"
+            << QByteArray(R"({"success":true,"bills":[{"invoice_no":"A1","merchant_name":"Apex"},)"
+                          R"({"invoice_no":"A2","merchant_name":"Apex"},{"invoice_no":"A1","merchant_name":"Apex"}]})")
+            << billsQuery << 0 << "Invalid response from server";
+        QTest::newRow("bills: one number from two merchants")
+            << "bills"
+            << QByteArray(R"({"success":true,"bills":[{"invoice_no":"A1","merchant_name":"Apex"},)"
+                          R"({"invoice_no":"A1","merchant_name":"Zen"}]})")
+            << billsQuery << 2 << "";
         QTest::newRow("bills: bills as text is malformed") << "bills" << QByteArray(R"({"success":true,"bills":"x"})")
                                                            << billsQuery << 0 << "Invalid response from server";
         const QByteArray itemsQuery("action=purchase_bill_items&invoice_no=&merchant_name=");

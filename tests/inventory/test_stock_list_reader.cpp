@@ -42,9 +42,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("text");
         QTest::newRow("every kind in every field") << answerOf(kBatches);
-        QTest::newRow("no success check") << QByteArray("{\"success\":false,\"items\":[{\"stock_id\":1}]}");
-        QTest::newRow("items missing") << QByteArray("{\"success\":true,\"message\":\"none\"}");
-        QTest::newRow("items null") << QByteArray("{\"items\":null}");
+        QTest::newRow("success, items missing") << QByteArray("{\"success\":true,\"message\":\"none\"}");
+        QTest::newRow("success, items null") << QByteArray("{\"items\":null,\"success\":true}");
+        QTest::newRow("success null is not given") << QByteArray("{\"success\":null,\"items\":[{\"stock_id\":1}]}");
+        QTest::newRow("one stock id among batches without")
+            << QByteArray("{\"items\":[{\"stock_id\":0},{\"stock_id\":4},{},{\"stock_id\":\"0\"}]}");
         QTest::newRow("items empty") << QByteArray(" {\"items\" : [ ] } ");
         QTest::newRow("entries that are no objects passed over")
             << QByteArray("{\"items\":[1,\"x\",null,[{\"stock_id\":3}],{\"stock_id\":2},true]}");
@@ -73,6 +75,20 @@ private slots:
         QTest::newRow("items a text") << QByteArray("{\"items\":\"none\"}") << invalid;
         QTest::newRow("items an object") << QByteArray("{\"items\":{\"stock_id\":1}}") << invalid;
         QTest::newRow("items twice") << QByteArray("{\"items\":[],\"items\":[{\"stock_id\":1}]}") << QString();
+        QTest::newRow("a refusal beside its items")
+            << QByteArray("{\"success\":false,\"message\":\"Session expired\",\"items\":[{\"stock_id\":1}]}")
+            << "Session expired";
+        QTest::newRow("a refusal after its items")
+            << QByteArray("{\"items\":[],\"message\":\"No access\",\"success\":false}") << "No access";
+        QTest::newRow("success as text") << QByteArray("{\"success\":\"true\",\"message\":\"odd\",\"items\":[]}")
+                                         << "odd";
+        QTest::newRow("success twice") << QByteArray("{\"success\":true,\"success\":true,\"items\":[]}") << QString();
+        QTest::newRow("items missing") << QByteArray("{\"message\":\"none\"}") << invalid;
+        QTest::newRow("items null") << QByteArray("{\"items\":null}") << invalid;
+        QTest::newRow("a stock id twice")
+            << QByteArray("{\"items\":[{\"stock_id\":4},{\"stock_id\":5},{\"stock_id\":\"4\"}]}") << invalid;
+        QTest::newRow("a stock id twice, success said")
+            << answerOf("{\"stock_id\":4,\"item_name\":\"A\"},{\"stock_id\":4,\"item_name\":\"B\"}") << invalid;
         QTest::newRow("a field twice in a batch")
             << QByteArray("{\"items\":[{\"stock_id\":1,\"stock_id\":2}]}") << QString();
         QTest::newRow("a batch out of range")

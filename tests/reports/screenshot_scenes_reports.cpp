@@ -69,7 +69,32 @@ QJsonObject salesAnswer()
     const double revenue[] = { 4820.5, 6312, 3950.25, 7125, 5480, 2990.75, 6604 };
     for (int d = 0; d < 7; ++d)
         daily.append(QJsonObject { { "date", QStringLiteral("2026-12-%1").arg(9 + d, 2, 10, QLatin1Char('0')) },
-            { "bills", 14 + d * 2 }, { "revenue", revenue[d] } });
+            { "bills", 14 + d * 2 }, { "revenue", revenue[d] }, { "due", d % 3 == 0 ? 663.16 : 0.0 } });
+    QJsonArray medicines;
+    const struct {
+        const char *name;
+        int qty;
+        double revenue;
+    } sold[] = { { "Paracetamol 650 Tab", 840, 5880.5 }, { "Azithromycin 500", 120, 4212 },
+        { "Pantoprazole 40", 300, 2990.75 }, { "Cetirizine 10", 450, 1575.25 }, { "ORS Sachet", 96, 1152 },
+        { "Cough Syrup 100ml", 40, 980 } };
+    for (const auto &m : sold)
+        medicines.append(QJsonObject { { "item_name", m.name }, { "qty_sold", m.qty }, { "revenue", m.revenue } });
+    QJsonArray low;
+    const struct {
+        const char *name;
+        int qty;
+        const char *expiry;
+        double mrp;
+    } alerts[] = { { "Amoxicillin 250", 25, "2026-11-30", 20.5 }, { "Metformin 500", 8, "2027-05-31", 32 },
+        { "ORS Sachet", 7, "", 21.5 }, { "Insulin Glargine", 30, "2027-01-31", 845.75 } };
+    for (const auto &a : alerts) {
+        QJsonObject row { { "item_name", a.name }, { "batch_number", QStringLiteral("B-%1").arg(a.qty) },
+            { "qty", a.qty }, { "units_per_pack", 10 }, { "sales_price", a.mrp } };
+        if (*a.expiry)
+            row.insert("expiry_date", a.expiry);
+        low.append(row);
+    }
     QJsonArray invoices;
     const char *customers[] = { "Walk-in", "Meera Iyer", "Rakesh Patil", "Walk-in", "Farida Shaikh", "Sunil Deshmukh" };
     const char *methods[] = { "cash", "upi", "credit", "card", "cash", "upi" };
@@ -88,7 +113,7 @@ QJsonObject salesAnswer()
                 QJsonObject { { "method", "upi" }, { "bills", 49 }, { "revenue", 16480.5 } },
                 QJsonObject { { "method", "card" }, { "bills", 12 }, { "revenue", 4720 } },
                 QJsonObject { { "method", "credit" }, { "bills", 7 }, { "revenue", 1872 } } } },
-        { "daily", daily }, { "invoices", invoices } };
+        { "daily", daily }, { "invoices", invoices }, { "top_medicines", medicines }, { "low_stock", low } };
 }
 
 struct ReportsScene {
@@ -115,8 +140,9 @@ struct ReportsScene {
     }
     ~ReportsScene() { AppContext::setInstance(nullptr); }
 
-    QImage shoot(int report, QSize size)
+    QImage shoot(int report, QSize size, bool dark = false)
     {
+        AppTheme::apply(dark ? ThemeMode::dark : ThemeMode::light);
         QVariantMap args { { QStringLiteral("report"), report } };
         ReportsSection section(&args);
         section.resize(size);
@@ -148,6 +174,34 @@ QImage collectionNarrow()
     ReportsScene scene;
     return scene.shoot(0, QSize(640, 820));
 }
+
+/// The section as it stands beside the sidebar and under the title bar of a
+/// 1366 x 768 or 1024 x 768 counter screen, in both themes.
+const bool kScreenScenes = [] {
+    const struct {
+        int report;
+        const char *name;
+    } reports[] = { { 0, "collection" }, { 1, "due_list" }, { 3, "daily_register" }, { 4, "booking_insights" },
+        { 5, "sales_summary" }, { 6, "sales_register" }, { 7, "top_medicines" }, { 9, "stock_alerts" } };
+    for (const auto &r : reports) {
+        for (const int screen : { 1366, 1024 }) {
+            for (const bool dark : { false, true }) {
+                const int report = r.report;
+                Screenshots::add(QStringLiteral("reports_%1_%2x768_%3")
+                                     .arg(QLatin1String(r.name))
+                                     .arg(screen)
+                                     .arg(dark ? QStringLiteral("dark") : QStringLiteral("light")),
+                    [report, screen, dark] {
+                        ReportsScene scene;
+                        const QImage shot = scene.shoot(report, QSize(screen - 208, 768 - 56), dark);
+                        AppTheme::apply(ThemeMode::light);
+                        return shot;
+                    });
+            }
+        }
+    }
+    return true;
+}();
 
 } // namespace
 

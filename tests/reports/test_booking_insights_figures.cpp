@@ -46,9 +46,10 @@ private slots:
             (QList<QStringList> { { "--- Channel share ---", "", "" }, { "--- Footfall ---", "", "" },
                 { "Total visits", "0", "" }, { "Avg per day", "0.0", "" }, { "Busiest day", "—", "" },
                 { "--- Cancellation ---", "", "" }, { "Cancelled", "0", "" }, { "No-show", "0", "" },
-                { "Cancel + no-show rate", "0.0%", "" }, { "Lost revenue", "₹0", "" }, { "--- Retention ---", "", "" },
-                { "Unique patients", "0", "" }, { "Repeat patients", "0", "" }, { "Repeat rate", "0.0%", "" },
-                { "Avg visits / patient", "0.0", "" }, { "--- Peak hours ---", "", "" } }));
+                { "Cancel + no-show rate", "0.0%", "" }, { "Lost revenue", "0.00", "" },
+                { "--- Retention ---", "", "" }, { "Unique patients", "0", "" }, { "Repeat patients", "0", "" },
+                { "Repeat rate", "0.0%", "" }, { "Avg visits / patient", "0.0", "" },
+                { "--- Peak hours ---", "", "" } }));
         QVERIFY(!t.footer);
     }
 
@@ -96,7 +97,7 @@ private slots:
         const ExportTable t = BookingInsightsReport::table(f, true, "s");
         QCOMPARE(section(t, "--- Cancellation ---"),
             (QList<QStringList> { { "Cancelled", "2", "" }, { "No-show", "1", "" },
-                { "Cancel + no-show rate", "30.0%", "" }, { "Lost revenue", "₹800", "" } }));
+                { "Cancel + no-show rate", "30.0%", "" }, { "Lost revenue", "800.00", "" } }));
         QCOMPARE(section(t, "--- Peak hours ---"),
             (QList<QStringList> {
                 { "12 AM", "1", "bookings" }, { "12 PM", "1", "bookings" }, { "1 PM", "2", "bookings" } }));

@@ -44,21 +44,23 @@ private slots:
     void table_andHeadline()
     {
         const QList<DayStat> days { { "2025-06-02", 3, 1200.4 }, { "2025-06-01", 1, 0 }, { "", 2, 300 } };
-        QCOMPARE(DailyRegisterReport::headline(days), QStringLiteral("Day-wise collection • Total ₹1,500"));
+        QCOMPARE(DailyRegisterReport::headline(days), QStringLiteral("Day-wise collection • Total ₹1,500.40"));
         const ExportTable t = DailyRegisterReport::table(days, "sub");
         QCOMPARE(t.title, QStringLiteral("Daily Register"));
         QCOMPARE(t.headers, (QStringList { "Date", "Bookings", "Collected" }));
+        QCOMPARE(t.moneyColumns, (QSet<int> { 2 }));
         QCOMPARE(t.rows,
-            (QList<QStringList> { { "02/06/2025", "3", "₹1,200" }, { "01/06/2025", "1", "₹0" }, { "", "2", "₹300" } }));
-        QCOMPARE(*t.footer, (QStringList { "TOTAL", "6", "₹1,500" }));
+            (QList<QStringList> {
+                { "02/06/2025", "3", "1200.40" }, { "01/06/2025", "1", "0.00" }, { "", "2", "300.00" } }));
+        QCOMPARE(*t.footer, (QStringList { "TOTAL", "6", "1500.40" }));
     }
 
     void table_withoutBookings_hasAZeroFooter()
     {
-        QCOMPARE(DailyRegisterReport::headline({}), QStringLiteral("Day-wise collection • Total ₹0"));
+        QCOMPARE(DailyRegisterReport::headline({}), QStringLiteral("Day-wise collection • Total ₹0.00"));
         const ExportTable t = DailyRegisterReport::table({}, "sub");
         QVERIFY(t.rows.isEmpty());
-        QCOMPARE(*t.footer, (QStringList { "TOTAL", "0", "₹0" }));
+        QCOMPARE(*t.footer, (QStringList { "TOTAL", "0", "0.00" }));
     }
 };
 

@@ -100,17 +100,20 @@ private slots:
         QCOMPARE(t.subtitle, QStringLiteral("01/06/2025 → 10/06/2025 • Generated x"));
         QCOMPARE(t.headers,
             (QStringList { "Doctor", "Bookings", "Done", "Cancelled", "Cancel %", "Expected", "Collected", "Due" }));
-        QCOMPARE(t.rows.at(0), (QStringList { "Asha Rao", "3", "2", "1", "33.3%", "₹1,000", "₹600", "₹400" }));
-        QCOMPARE(t.rows.at(2), (QStringList { "Noor Ali", "2", "0", "2", "100.0%", "₹0", "₹0", "₹0" }));
+        QCOMPARE(t.rows.at(0), (QStringList { "Asha Rao", "3", "2", "1", "33.3%", "1000.00", "600.00", "400.00" }));
+        QCOMPARE(t.rows.at(1), (QStringList { "Vikram Sen", "5", "5", "0", "0.0%", "1500.00", "1500.40", "-0.40" }));
+        QCOMPARE(t.rows.at(2), (QStringList { "Noor Ali", "2", "0", "2", "100.0%", "0.00", "0.00", "0.00" }));
         QVERIFY(t.footer);
-        QCOMPARE(*t.footer, (QStringList { "TOTAL", "10", "7", "3", "", "₹2,500", "₹2,100", "₹400" }));
+        // Each column adds up to its footer, the due too.
+        QCOMPARE(*t.footer, (QStringList { "TOTAL", "10", "7", "3", "", "2500.00", "2100.40", "399.60" }));
+        QCOMPARE(t.moneyColumns, (QSet<int> { 5, 6, 7 }));
     }
 
     void table_withoutBookings_hasAZeroFooter()
     {
         const ExportTable t = DoctorPerformanceReport::table({}, "s");
         QVERIFY(t.rows.isEmpty());
-        QCOMPARE(*t.footer, (QStringList { "TOTAL", "0", "0", "0", "", "₹0", "₹0", "₹0" }));
+        QCOMPARE(*t.footer, (QStringList { "TOTAL", "0", "0", "0", "", "0.00", "0.00", "0.00" }));
     }
 };
 

@@ -23,7 +23,10 @@
 #include "toast_card.h"
 #include "views/figure_tile_grid.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -177,7 +180,8 @@ private slots:
         // The printout holds the same table: title, subtitle, then each row's cells in order, line by line.
         QTest::mouseClick(child<QPushButton>("exportPrint"), Qt::LeftButton);
         QTRY_COMPARE(env->printer.pdfFiles.size(), 1);
-        const QStringList csvLines = QString::fromUtf8(written).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(written.startsWith("\xEF\xBB\xBF# "));
+        const QStringList csvLines = QString::fromUtf8(written.mid(3)).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(env->printer.jobNames.value(0), csvLines.at(0).mid(2));
         const QStringList printed = PdfTools::text(env->printer.pdfFiles.at(0), std::nullopt, true).split('\n');
         qsizetype at = 0;
@@ -225,20 +229,64 @@ private slots:
             return t;
         }();
         QVERIFY2(expectLine(table.headers), "headers");
-        for (const QStringList &row : table.rows)
-            QVERIFY2(expectLine(row), qPrintable(row.join(" | ")));
+        // Printed amounts are grouped with "₹" where the CSV holds plain numbers.
+        for (int r = 0; r < table.rows.size(); ++r)
+            QVERIFY2(expectLine(table.printedRow(r)), qPrintable(table.printedRow(r).join(" | ")));
         if (table.footer)
-            QVERIFY2(expectLine(*table.footer), "footer");
+            QVERIFY2(expectLine(table.printedRow(-1)), "footer");
     }
+    /// The register of three days that add up to exactly half a rupee, as a
+    /// spreadsheet reads its CSV: Python's csv module over the file, every
+    /// money column summed as numbers and compared with the footer.
+    void salesRegister_csvReadBackAsASpreadsheet_sumsEqualTheFooter()
+    {
+        SalesReportData d;
+        d.daily
+            = { { "2025-06-01", 2, 663.16, 63.16 }, { "2025-06-03", 1, 315.53, 0 }, { "2025-06-02", 3, 593.81, 0.35 } };
+        show(new SalesRegisterPanel(d, periodLabel()));
+        // On screen the rows and the footer agree in paise: 663.16 + 593.81 + 315.53 = 1,572.50.
+        auto *t = panel->findChild<FullWidthTable *>("registerTable");
+        QCOMPARE(tableColumn(t, 0), (QStringList { "03/06/2025", "02/06/2025", "01/06/2025" }));
+        QCOMPARE(tableColumn(t, 2), (QStringList { "₹315.53", "₹593.81", "₹663.16" }));
+        const QAbstractItemModel *footer = t->footerView()->model();
+        QCOMPARE(footer->data(footer->index(0, 2)).toString(), QStringLiteral("₹1,572.50"));
+        QCOMPARE(footer->data(footer->index(0, 3)).toString(), QStringLiteral("₹1,508.99"));
+        QCOMPARE(footer->data(footer->index(0, 4)).toString(), QStringLiteral("₹63.51"));
+        QCOMPARE(child<QLabel>("panelSubtitle")->text(), QStringLiteral("Day-wise counter sales • Total ₹1,572.50"));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("register.csv");
+        env->dialogs.setNextAnswer(path);
+        QTest::mouseClick(child<QPushButton>("exportCsv"), Qt::LeftButton);
+        QTRY_VERIFY(QFile::exists(path));
+
+        QProcess python;
+        python.start(QStringLiteral("python3"), { QFINDTESTDATA("../testsupport/spreadsheet_csv.py"), path });
+        QVERIFY2(python.waitForFinished(30000), "python3 did not finish");
+        QCOMPARE(python.exitCode(), 0);
+        const QJsonObject read = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+        QVERIFY2(!read.isEmpty(), python.readAllStandardError().constData());
+        QCOMPARE(read.value("bom").toBool(), true);
+        QCOMPARE(read.value("rows").toInt(), 3);
+        QVERIFY(read.value("unreadable").toArray().isEmpty());
+        const QJsonObject money = read.value("money").toObject();
+        QCOMPARE(money.keys(), (QStringList { "Collected (₹)", "Due (₹)", "Revenue (₹)" }));
+        for (const QString &column : money.keys()) {
+            const QJsonObject m = money.value(column).toObject();
+            QCOMPARE(m.value("sum").toString(), m.value("footer").toString());
+        }
+        QCOMPARE(money.value("Revenue (₹)").toObject().value("footer").toString(), QStringLiteral("1572.50"));
+    }
+
     void emptyPeriod_showsEachPanelsEmptyState_data()
     {
         QTest::addColumn<int>("report");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("due list") << int(dueList)
-                                  << QStringList { "All clear — no dues in this period!", "0 pending • Total due ₹0" };
+        QTest::newRow("due list") << int(
+            dueList) << QStringList { "All clear — no dues in this period!", "0 pending • Total due ₹0.00" };
         QTest::newRow("doctors") << int(doctors) << QStringList { "No bookings in this period" };
         QTest::newRow("daily") << int(daily)
-                               << QStringList { "No bookings in this period", "Day-wise collection • Total ₹0",
+                               << QStringList { "No bookings in this period", "Day-wise collection • Total ₹0.00",
                                       "Collection is attributed to the booking date." };
         QTest::newRow("insights") << int(insights)
                                   << QStringList { "No bookings in this period", "Visits • 0.0/day avg • busiest: —",
@@ -246,7 +294,7 @@ private slots:
                                          "No timed bookings in this period" };
         QTest::newRow("sales register")
             << int(salesRegister)
-            << QStringList { "No sales in this period", "Day-wise counter sales • Total ₹0",
+            << QStringList { "No sales in this period", "Day-wise counter sales • Total ₹0.00",
                    "Revenue counts completed invoices only. Due is derived from invoices in the period." };
         QTest::newRow("top medicines") << int(topMedicines)
                                        << QStringList { "No sales in this period",
@@ -277,16 +325,16 @@ private slots:
         QTest::addColumn<QString>("subtitle");
         QTest::newRow("due list: doctors with Dr., largest due first")
             << int(dueList) << "dueTable" << 2 << QStringList { "Dr. Vikram Sen", "Dr. Asha Rao", "Dr. Asha Rao" }
-            << "3 pending • Total due ₹1,400";
+            << "3 pending • Total due ₹1,400.00";
         QTest::newRow("doctor performance: most collected first")
             << int(doctors) << "doctorTable" << 0 << QStringList { "Dr. Vikram Sen", "Dr. Asha Rao" }
             << "Who brings the bookings and the money";
         QTest::newRow("daily register: newest day first")
             << int(daily) << "dailyTable" << 0 << QStringList { "06/06/2025", "03/06/2025", "02/06/2025" }
-            << "Day-wise collection • Total ₹1,500";
+            << "Day-wise collection • Total ₹1,500.00";
         QTest::newRow("sales register: last day first, each day's due")
-            << int(salesRegister) << "registerTable" << 4 << QStringList { "₹0", "₹150", "₹140" }
-            << "Day-wise counter sales • Total ₹4,850";
+            << int(salesRegister) << "registerTable" << 4 << QStringList { "₹0.00", "₹150.00", "₹140.00" }
+            << "Day-wise counter sales • Total ₹4,850.00";
         QTest::newRow("top medicines: shares of the listed revenue")
             << int(topMedicines) << "medicinesTable" << 4 << QStringList { "40.0%", "30.0%", "20.0%", "10.0%" }
             << "Best sellers by revenue";
@@ -327,8 +375,8 @@ private slots:
         d.invoiceCount = 250;
         d.invoicesCapped = true;
         show(new SalesRegisterPanel(d, periodLabel()));
-        QCOMPARE(
-            tableColumn(panel->findChild<FullWidthTable *>("registerTable"), 4), (QStringList { "₹0", "₹150", "₹0" }));
+        QCOMPARE(tableColumn(panel->findChild<FullWidthTable *>("registerTable"), 4),
+            (QStringList { "₹0.00", "₹150.00", "₹0.00" }));
         QCOMPARE(child<QLabel>("registerNote")->text(),
             QStringLiteral("Revenue counts completed invoices only (server totals). Invoice list shows latest 4 "
                            "of 250 — due per day comes from server totals."));
@@ -346,11 +394,39 @@ private slots:
             return image.pixelColor(p * image.devicePixelRatio()).rgb() & 0xFFFFFF;
         };
         QCOMPARE(at(108), QColor(0x0F9D7A).rgb() & 0xFFFFFF);
-        QCOMPARE(at(270), QColor(0x3BAFDA).rgb() & 0xFFFFFF);
-        QCOMPARE(at(342), QColor(0xF59E0B).rgb() & 0xFFFFFF);
+        QCOMPARE(at(270), QColor(0xF59E0B).rgb() & 0xFFFFFF);
+        QCOMPARE(at(342), QColor(0x3B82F6).rgb() & 0xFFFFFF);
     }
 
-    void insights_legendColoursCycle_theSeventhChannelTakesTealAgain()
+    /// The ring's outer edge stays inside its box on all four sides: no
+    /// ring pixel on the outermost rows and columns, and the ring still
+    /// reaches close to each of them (it is not drawn small to hide a clip).
+    void insights_ringDrawnWholeInsideItsBox()
+    {
+        InsightDonutWidget donut({ 0.25, 0.25, 0.25, 0.25 }, 4);
+        donut.setAttribute(Qt::WA_TranslucentBackground);
+        const QImage image = donut.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const int w = image.width(), h = image.height();
+        const auto inked = [&](int x, int y) { return qAlpha(image.pixel(x, y)) > 0; };
+        const auto edgeHasInk = [&](bool vertical, int at) {
+            for (int i = 0; i < (vertical ? h : w); ++i)
+                if (vertical ? inked(at, i) : inked(i, at))
+                    return true;
+            return false;
+        };
+        const qreal ratio = image.devicePixelRatio();
+        const int near = qRound(4 * ratio);
+        for (const auto &[vertical, outer, inner] :
+            { std::tuple { false, 0, near }, std::tuple { false, h - 1, h - 1 - near }, std::tuple { true, 0, near },
+                std::tuple { true, w - 1, w - 1 - near } }) {
+            QVERIFY2(!edgeHasInk(vertical, outer),
+                qPrintable(QStringLiteral("ring clipped at %1 %2").arg(vertical).arg(outer)));
+            QVERIFY2(edgeHasInk(vertical, inner),
+                qPrintable(QStringLiteral("ring far from %1 %2").arg(vertical).arg(inner)));
+        }
+    }
+
+    void insights_legendColours_theLastChannelNeverTakesTheFirstOnesColour()
     {
         QList<B> list;
         const char *sources[] = { "manual", "qr", "app", "online", "walk-in", "phone", "camp" };
@@ -360,8 +436,13 @@ private slots:
         show(new BookingInsightsPanel(bookings(list), periodLabel(), true, QString()));
         QVERIFY(child<InsightDonutWidget>("channelDonut"));
         QCOMPARE(child<QLabel>("legendCount0")->text(), QStringLiteral("7 (25.0%)"));
-        QVERIFY(child<QLabel>("legendDot6")->styleSheet().contains("#0f9d7a"));
+        // Seven slices: the last sits between grey and the first teal, so it takes red, not teal again.
+        QVERIFY(child<QLabel>("legendDot0")->styleSheet().contains("#0f9d7a"));
         QVERIFY(child<QLabel>("legendDot5")->styleSheet().contains("#6b7280"));
+        QVERIFY(child<QLabel>("legendDot6")->styleSheet().contains("#ef4444"));
+        QVERIFY(child<InsightDonutWidget>("channelDonut")
+                    ->accessibleDescription()
+                    .startsWith(QStringLiteral("Counter (Manual): 7 (25.0%); QR Scan: 6 (21.4%)")));
     }
 
     void insights_withoutSource_showTheNoteInsteadOfTheRing()
@@ -418,10 +499,12 @@ private slots:
         QTRY_VERIFY(QFile::exists(dir.filePath("out.csv")));
         QCOMPARE(env->dialogs.asked.value(0).title, QStringLiteral("Save Out of Stock CSV"));
         QCOMPARE(env->dialogs.asked.value(0).suggestedName, QStringLiteral("out_of_stock.csv"));
-        QCOMPARE(QString::fromUtf8(readAll(dir.filePath("out.csv"))),
-            QStringLiteral("# Out of Stock\n# Zero quantity left • As of 2025-06-10 14:05:09.123\n"
-                           "Medicine,Batch,Qty,Expiry,Rate\nDolo 650,DL-650,0 st + 0 tab,30/11/2026,₹31\n"
-                           "Cetirizine 10,CT-101,2 st + 5 tab,31/03/2026,₹18\n"));
+        // The MRP keeps its paise (30.90, not ₹31).
+        QCOMPARE(readAll(dir.filePath("out.csv")),
+            QStringLiteral("\uFEFF# Out of Stock\n# Zero quantity left • As of 2025-06-10 14:05:09.123\n"
+                           "Medicine,Batch,Qty,Expiry,Rate (₹)\nDolo 650,DL-650,0 st + 0 tab,30/11/2026,30.90\n"
+                           "Cetirizine 10,CT-101,2 st + 5 tab,31/03/2026,18.00\n")
+                .toUtf8());
 
         // In place, fresh figures keep the segment too.
         static_cast<StockAlertsPanel *>(panel.get())->setData(stock());

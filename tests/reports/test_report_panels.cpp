@@ -4,6 +4,7 @@
 #include "views/figure_tile_grid.h"
 #include "views/sales_summary_panel.h"
 
+#include "report_charts.h"
 #include "sales_summary_report.h"
 
 #include "full_width_table.h"
@@ -159,10 +160,26 @@ private slots:
         QVERIFY(daily);
         QCOMPARE(daily->sourceModel()->rowCount(), 2);
         QCOMPARE(cell(daily, 0, 0), QStringLiteral("02/06/2025"));
-        QCOMPARE(cell(daily, 1, 2), QStringLiteral("₹300"));
+        QCOMPARE(cell(daily, 1, 2), QStringLiteral("₹300.00"));
         const QAbstractItemModel *footer = daily->footerView()->model();
         QCOMPARE(footer->data(footer->index(0, 1)).toString(), QStringLiteral("4"));
-        QCOMPARE(footer->data(footer->index(0, 2)).toString(), QStringLiteral("₹1,000"));
+        QCOMPARE(footer->data(footer->index(0, 2)).toString(), QStringLiteral("₹1,000.00"));
+
+        // Above the table, each day's collected and due as one bar, oldest day first.
+        const DailyTrendChart *chart = panel->trendChart();
+        QVERIFY(chart);
+        QCOMPARE(chart->days().size(), 2);
+        QCOMPARE(chart->days().at(0).date, QStringLiteral("2025-06-02"));
+        QCOMPARE(chart->days().at(0).collected + chart->days().at(0).due, 70000);
+        QCOMPARE(chart->days().at(1).collected + chart->days().at(1).due, 30000);
+        // The 120 invoices of the first day owe more than its revenue.
+        QCOMPARE(chart->accessibleDescription(),
+            QStringLiteral(
+                "02/06/2025: collected -₹4,060.00, due ₹4,760.00; 03/06/2025: collected ₹300.00, due ₹0.00"));
+        // The larger day fills the scale, inside the chart.
+        QVERIFY(chart->barRect(0).height() > chart->barRect(1).height());
+        QVERIFY(chart->barRect(1).height() > 0);
+        QVERIFY(chart->rect().contains(chart->barRect(0).toRect()));
 
         const FullWidthTable *list = panel->invoiceTable();
         QCOMPARE(list->sourceModel()->rowCount(), 50);
@@ -173,6 +190,27 @@ private slots:
         QCOMPARE(cell(list, 1, 6), QStringLiteral("₹40"));
         // The export holds the eight figures only.
         QCOMPARE(panel->exportTable().rows.size(), 8);
+    }
+
+    void salesPanel_paymentChipsWrapAsARow()
+    {
+        Session s;
+        QJsonObject answer = salesAnswer();
+        QJsonArray methods;
+        for (const char *m : { "cash", "upi", "card", "credit", "wallet", "cheque" })
+            methods.append(QJsonObject { { "method", m }, { "bills", 3 }, { "revenue", 1250.5 } });
+        answer.insert("by_payment", methods);
+        const auto rowsAt = [&](int width) {
+            auto panel = salesPanel(s, answer, width);
+            QSet<int> tops;
+            for (QLabel *l : panel->findChildren<QLabel *>("methodLabel"))
+                tops.insert(l->parentWidget()->y());
+            return tops.size();
+        };
+        // Side by side while they fit, onto further lines as the pane narrows.
+        QCOMPARE(rowsAt(1400), 1);
+        QVERIFY(rowsAt(560) >= 2);
+        QVERIFY(rowsAt(560) < 6);
     }
 
     void salesPanel_withEmptyListsShowsTilesOnly()
@@ -193,8 +231,8 @@ private slots:
         QTest::addColumn<QString>("due");
         QTest::addColumn<bool>("red");
         QTest::addColumn<double>("fraction");
-        QTest::newRow("owed") << 800.0 << 300.0 << "₹500" << true << 0.375;
-        QTest::newRow("overpaid is green") << 500.0 << 600.0 << "-₹100" << false << 1.0;
+        QTest::newRow("owed") << 800.0 << 300.0 << "₹500.00" << true << 0.375;
+        QTest::newRow("overpaid is green") << 500.0 << 600.0 << "-₹100.00" << false << 1.0;
     }
     void collectionPanel_dueColourAndProgress()
     {

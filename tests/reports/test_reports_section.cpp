@@ -8,6 +8,9 @@
 #include "views/report_range_picker.h"
 #include "views/sales_summary_panel.h"
 
+#include "inventory_summary_panel.h"
+#include "sales_register_panel.h"
+
 #include "business_report_provider.h"
 #include "report_provider.h"
 
@@ -17,6 +20,8 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace ReportsTest;
@@ -77,7 +82,7 @@ private slots:
         QCOMPARE(s.reportCount(), 0);
         QVERIFY(s.backend.requestsTo(QStringLiteral("/sales_reports.php")).isEmpty());
         QVERIFY(qobject_cast<CollectionPanel *>(section.currentPanel()));
-        QCOMPARE(tileValues(section.currentPanel()).at(1), QStringLiteral("Expected=₹0"));
+        QCOMPARE(tileValues(section.currentPanel()).at(1), QStringLiteral("Expected=₹0.00"));
     }
 
     void collection_figuresAndDueBadge()
@@ -86,7 +91,7 @@ private slots:
         ReportsSection &section = s.open();
         QTRY_VERIFY(qobject_cast<CollectionPanel *>(section.currentPanel()));
         QCOMPARE(tileValues(section.currentPanel()),
-            (QStringList { "Total Bookings=4", "Expected=₹1,500", "Collected=₹400", "Due=₹1,100",
+            (QStringList { "Total Bookings=4", "Expected=₹1,500.00", "Collected=₹400.00", "Due=₹1,100.00",
                 "Collection Rate=26.7%", "Cancelled=1" }));
         QCOMPARE(section.currentPanel()->findChild<QLabel *>("statusPending")->text(), QStringLiteral("Pending  1"));
         QCOMPARE(s.child<ReportListCard>("reportCard1")->badge(), 2);
@@ -189,8 +194,8 @@ private slots:
         QVERIFY(notice->isVisibleTo(&section));
         QCOMPARE(
             notice->text(), QStringLiteral("Report locked \u2014 showing the figures of 01/06/2025 \u2192 10/06/2025"));
-        // The body shows the held bookings, not the error.
-        QCOMPARE(s.child<QStackedWidget>("reportsBody")->currentIndex(), 2);
+        // The panel shows the held bookings, not the error.
+        QVERIFY(!section.findChild<QPushButton *>("bookingRetry"));
     }
 
     void spinnerErrorAndRetry()
@@ -202,21 +207,33 @@ private slots:
         section->resize(1000, 700);
         section->show();
         QVERIFY(s.backend.waitForRequestsTo(QStringLiteral("/reports.php"), 1));
-        auto *body = section->findChild<QStackedWidget *>("reportsBody");
-        QCOMPARE(body->currentIndex(), 0);
-        QVERIFY(section->findChild<BusySpinner *>("bodySpinner")->isVisible());
-        QTRY_COMPARE(body->currentIndex(), 2);
+        // A booking report loading covers the booking reports only: the list and
+        // the stock reports are there at once.
+        QTRY_VERIFY(section->findChild<BusySpinner *>("bookingSpinner"));
+        QVERIFY(section->findChild<BusySpinner *>("bookingSpinner")->isVisible());
+        QVERIFY(section->findChild<QWidget *>("reportList")->isVisible());
+        section->select(8);
+        QTRY_VERIFY(qobject_cast<InventorySummaryPanel *>(section->currentPanel()));
+        section->select(0);
+        QTRY_VERIFY(qobject_cast<CollectionPanel *>(section->currentPanel()));
 
-        // No bookings held and a failure: the error view, whose Retry loads again.
+        // No bookings held and a failure: the booking report's error view, whose Retry loads again.
         s.reports().resetForSessionEnd();
         s.backend.on("GET", "/reports.php", Reply::json(QByteArray(R"({"message":"Gateway down"})"), 502));
         QTest::mouseClick(section->findChild<QToolButton *>("refreshButton"), Qt::LeftButton);
-        QTRY_COMPARE(body->currentIndex(), 1);
-        QCOMPARE(section->findChild<QLabel *>("bodyError")->text(), QStringLiteral("Gateway down"));
+        QPushButton *bookingRetry = nullptr;
+        QTRY_VERIFY((bookingRetry = section->findChild<QPushButton *>("bookingRetry")));
+        QCOMPARE(section->findChild<QLabel *>("bookingRetryMessage")->text(), QStringLiteral("Gateway down"));
+        // The list and the other reports stay reachable with their own figures.
+        QVERIFY(section->findChild<QWidget *>("reportList")->isVisible());
+        section->select(6);
+        QTRY_VERIFY(qobject_cast<SalesRegisterPanel *>(section->currentPanel()));
+        section->select(0);
+        QTRY_VERIFY((bookingRetry = section->findChild<QPushButton *>("bookingRetry")));
         const int before = s.reportCount();
         s.backend.on("GET", "/reports.php", standardReport());
-        QTest::mouseClick(section->findChild<QPushButton *>("bodyRetry"), Qt::LeftButton);
-        QTRY_COMPARE(body->currentIndex(), 2);
+        QTest::mouseClick(bookingRetry, Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<CollectionPanel *>(section->currentPanel()));
         QCOMPARE(s.reportCount(), before + 1);
 
         // The sales report failing with nothing held: its own error view and Retry.
@@ -320,6 +337,167 @@ private slots:
             QStringLiteral("01/06/2025 \u2192 10/06/2025 \u2022 Dr. Kapoor \u2022 Generated")));
     }
 
+    void periods_followTheClock_onOpeningAndRefresh_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QDateTime>("later");
+        QTest::addColumn<bool>("reopen");
+        QTest::addColumn<QByteArray>("query");
+        QTest::addColumn<QString>("chip");
+        const QDateTime afterMidnight(QDate(2025, 6, 11), QTime(0, 5));
+        QTest::newRow("today, refreshed after midnight")
+            << "Today" << afterMidnight << false << QByteArray("pharmacy_id=12&date_from=2025-06-11&date_to=2025-06-11")
+            << "11/06/2025 → 11/06/2025";
+        QTest::newRow("yesterday, reopened after midnight")
+            << "Yesterday" << afterMidnight << true
+            << QByteArray("pharmacy_id=12&date_from=2025-06-10&date_to=2025-06-10") << "10/06/2025 → 10/06/2025";
+        QTest::newRow("this month, refreshed on the 1st of the next")
+            << "This Month" << QDateTime(QDate(2025, 7, 1), QTime(0, 1)) << false
+            << QByteArray("pharmacy_id=12&date_from=2025-07-01&date_to=2025-07-01") << "01/07/2025 → 01/07/2025";
+    }
+    void periods_followTheClock_onOpeningAndRefresh()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QDateTime, later);
+        QFETCH(bool, reopen);
+        QFETCH(QByteArray, query);
+        QFETCH(QString, chip);
+        Session s;
+        s.open();
+        QVERIFY(Session::choose(s.child<QComboBox>("periodCombo"), preset));
+        QTRY_VERIFY(s.salesCount() >= 2);
+        QTRY_VERIFY(!s.reports().isLoading() && !s.business().salesLoading());
+        s.backend.clearRequests();
+
+        // The counter PC stays on overnight.
+        s.env.clock.current = later;
+        if (reopen) {
+            s.section.reset();
+            s.open();
+        } else {
+            QTest::mouseClick(s.child<QToolButton>("refreshButton"), Qt::LeftButton);
+        }
+        QVERIFY(s.backend.waitForRequestsTo(QStringLiteral("/reports.php"), 1));
+        QCOMPARE(s.backend.requestsTo(QStringLiteral("/reports.php")).last().rawQuery, query);
+        QTRY_COMPARE(s.salesCount(), 1);
+        const QJsonObject sales = s.salesRequests(QStringLiteral("sales")).first().json();
+        QCOMPARE("pharmacy_id=12&date_from=" + sales.value("date_from").toString().toUtf8()
+                + "&date_to=" + sales.value("date_to").toString().toUtf8(),
+            query);
+        QCOMPARE(s.child<QLabel>("rangeChip")->text(), chip);
+        QCOMPARE(s.child<QComboBox>("periodCombo")->currentText(), preset);
+    }
+
+    void customRange_staysAsPicked_afterMidnight()
+    {
+        Session s;
+        s.open();
+        const QDateTime from(QDate(2025, 6, 3), QTime(0, 0)), to(QDate(2025, 6, 5), QTime(0, 0));
+        QVERIFY(settle(s.reports().setCustomRange(from, to, 12)));
+        s.backend.clearRequests();
+        s.env.clock.current = QDateTime(QDate(2025, 6, 11), QTime(0, 5));
+        QTest::mouseClick(s.child<QToolButton>("refreshButton"), Qt::LeftButton);
+        QVERIFY(s.backend.waitForRequestsTo(QStringLiteral("/reports.php"), 1));
+        QCOMPARE(s.backend.requestsTo(QStringLiteral("/reports.php")).first().rawQuery,
+            QByteArray("pharmacy_id=12&date_from=2025-06-03&date_to=2025-06-05"));
+    }
+
+    void closedPeriodList_arrowSteps_loadOnceWhenSettled()
+    {
+        Session s;
+        s.open();
+        QTRY_VERIFY(!s.reports().isLoading());
+        s.backend.clearRequests();
+        QComboBox *period = s.child<QComboBox>("periodCombo");
+        period->setFocus();
+        QCOMPARE(period->currentText(), QStringLiteral("This Month"));
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(period, Qt::Key_Down);
+            QTest::qWait(60);
+        }
+        QCOMPARE(period->currentText(), QStringLiteral("Last 6 Months"));
+        QVERIFY(!period->view()->isVisible());
+        QCOMPARE(s.reportCount(), 0);
+        QVERIFY(s.backend.waitForRequestsTo(QStringLiteral("/reports.php"), 1));
+        QVERIFY(s.backend.waitForRequestsTo(QStringLiteral("/sales_reports.php"), 1));
+        QTest::qWait(ReportsSection::kPeriodSettleMs + 200);
+        QCOMPARE(s.reportCount(), 1);
+        QCOMPARE(s.backend.requestsTo(QStringLiteral("/reports.php")).first().rawQuery,
+            QByteArray("pharmacy_id=12&date_from=2025-01-01&date_to=2025-06-10"));
+        QCOMPARE(s.salesCount(), 1);
+        QCOMPARE(s.reports().preset(), QStringLiteral("Last 6 Months"));
+    }
+
+    void everyReport_scrollsAsOnePage()
+    {
+        Session s;
+        QJsonArray list;
+        for (int i = 1; i <= 300; ++i)
+            list.append(booking(i, 500, std::nullopt, "completed", 4 + i % 40, QStringLiteral("Doc %1").arg(i % 40)));
+        s.backend.on("GET", "/reports.php", report(list, QJsonObject { { "total", 300 }, { "completed", 300 } }));
+        QJsonObject sales = salesAnswer();
+        QJsonArray daily, medicines, low;
+        for (int d = 1; d <= 60; ++d)
+            daily.append(QJsonObject { { "date", QDate(2025, 4, 1).addDays(d).toString(Qt::ISODate) }, { "bills", 2 },
+                { "revenue", 100 + d } });
+        for (int m = 0; m < 40; ++m)
+            medicines.append(QJsonObject {
+                { "item_name", QStringLiteral("Medicine %1").arg(m) }, { "qty_sold", 5 }, { "revenue", 400 - m } });
+        for (int r = 0; r < 200; ++r)
+            low.append(QJsonObject { { "item_name", QStringLiteral("Item %1").arg(r) }, { "qty", 3 },
+                { "units_per_pack", 10 }, { "sales_price", 20.5 } });
+        sales.insert("daily", daily);
+        sales.insert("top_medicines", medicines);
+        sales.insert("low_stock", low);
+        sales.insert("by_category", QJsonArray { QJsonObject { { "category", "Tablets" }, { "value", 100 } } });
+        s.backend.on("POST", "/sales_reports.php", Reply::json(sales));
+        ReportsSection &section = s.open(nullptr, 1158);
+        for (int r = 0; r < 10; ++r) {
+            section.select(r);
+            QWidget *panel = nullptr;
+            QTRY_VERIFY((panel = section.currentPanel()));
+            QTest::qWait(30);
+            QList<QAbstractScrollArea *> scrolling;
+            QList<QAbstractScrollArea *> areas = panel->findChildren<QAbstractScrollArea *>();
+            if (auto *own = qobject_cast<QAbstractScrollArea *>(panel))
+                areas.prepend(own);
+            for (QAbstractScrollArea *a : areas) {
+                if (a->isVisibleTo(panel) && a->verticalScrollBar()->maximum() > 0)
+                    scrolling.append(a);
+            }
+            QVERIFY2(scrolling.size() <= 1,
+                qPrintable(QStringLiteral("report %1 scrolls in %2 places").arg(r).arg(scrolling.size())));
+            if (!scrolling.isEmpty())
+                QVERIFY2(qobject_cast<ReportPanelFrame *>(scrolling.first()), qPrintable(QString::number(r)));
+        }
+    }
+
+    void collection_fitsTheCounterScreen_withItsStatusCardInView_data()
+    {
+        QTest::addColumn<int>("width");
+        // 1366 x 768 less the sidebar and the title bar; less a window frame and
+        // a scroll bar too, where the tiles fall to two columns of 390 px.
+        QTest::newRow("1366 wide") << 1366 - 208;
+        QTest::newRow("two columns of tiles") << 1141;
+    }
+    void collection_fitsTheCounterScreen_withItsStatusCardInView()
+    {
+        QFETCH(int, width);
+        Session s;
+        ReportsSection &section = s.open(nullptr, width);
+        section.resize(width, 768 - 56);
+        auto *panel = qobject_cast<CollectionPanel *>(section.currentPanel());
+        QTRY_VERIFY((panel = qobject_cast<CollectionPanel *>(section.currentPanel())));
+        QTest::qWait(50);
+        QLabel *chip = panel->findChild<QLabel *>("statusCancelled");
+        QVERIFY(chip);
+        const QRect inView = QRect(chip->mapTo(panel->viewport(), QPoint(0, 0)), chip->size());
+        QVERIFY2(panel->viewport()->rect().contains(inView),
+            qPrintable(QStringLiteral("status chip at %1, viewport %2 high")
+                           .arg(inView.bottom())
+                           .arg(panel->viewport()->height())));
+    }
+
     void exports_csvGoldenAndPrintReadBack_data()
     {
         QTest::addColumn<int>("report");
@@ -327,21 +505,24 @@ private slots:
         QTest::addColumn<QStringList>("printed");
         // The printed table as pdftotext lays it out: one line per row, a blank line between rows.
         const auto rowsOf = [](const QString &title, const QStringList &rows) {
-            QStringList out { title, QStringLiteral("01/06/2025 → 10/06/2025 • Generated 2025-06-10 14:30:05.250"),
-                QString(), QStringLiteral("Metric | Value") };
+            // Headed by the pharmacy, then the title and the period.
+            QStringList out { QStringLiteral("Shanti Medical Hall"), QString(), title,
+                QStringLiteral("01/06/2025 → 10/06/2025 • Generated 2025-06-10 14:30:05.250"), QString(),
+                QStringLiteral("Metric | Value") };
             for (const QString &row : rows)
                 out << QString() << row;
             return out;
         };
         QTest::newRow("collection") << 0 << "collection_summary.csv"
                                     << rowsOf(QStringLiteral("Collection Summary"),
-                                           { "Total bookings | 4", "Expected | ₹1,500", "Collected | ₹400",
-                                               "Due | ₹1,100", "Collection rate | 26.7%", "Pending | 1",
+                                           { "Total bookings | 4", "Expected | ₹1,500.00", "Collected | ₹400.00",
+                                               "Due | ₹1,100.00", "Collection rate | 26.7%", "Pending | 1",
                                                "Confirmed | 1", "Completed | 1", "Cancelled | 1" });
         QTest::newRow("sales summary") << 5 << "sales_summary.csv"
                                        << rowsOf(QStringLiteral("Sales Summary"),
-                                              { "Bills | 4", "Revenue | ₹1,000", "Collected | ₹900", "Due | ₹100",
-                                                  "GST | ₹48", "Discount | ₹12", "Items sold | 9", "Avg bill | ₹250" });
+                                              { "Bills | 4", "Revenue | ₹1,000.00", "Collected | ₹900.00",
+                                                  "Due | ₹100.00", "GST | ₹48.00", "Discount | ₹12.00",
+                                                  "Items sold | 9", "Avg bill | ₹250.00" });
     }
     void exports_csvGoldenAndPrintReadBack()
     {

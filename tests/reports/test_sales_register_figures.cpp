@@ -3,6 +3,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QList<SaleInvoiceRow>)
+Q_DECLARE_METATYPE(QList<DailySales>)
 
 namespace
 {
@@ -57,10 +58,20 @@ private slots:
         QCOMPARE(SalesRegisterReport::dueOf(DailySales { "2024-05-01", 3, 1000, serverDue }, data), due);
     }
 
-    void days_lastFirst_collectedPlusDueIsRevenue_andTheTable()
+    void days_newestFirst_collectedPlusDueIsRevenue_andTheTable_data()
     {
+        QTest::addColumn<QList<DailySales>>("daily");
+        const DailySales first { "2024-05-01", 2, 1000, 0 }, second { "2024-05-02", 1, 250.4, 150 },
+            third { "2024-05-03", 4, 2000, 0 };
+        QTest::newRow("oldest first") << QList<DailySales> { first, second, third };
+        QTest::newRow("newest first") << QList<DailySales> { third, second, first };
+        QTest::newRow("mixed") << QList<DailySales> { second, third, first };
+    }
+    void days_newestFirst_collectedPlusDueIsRevenue_andTheTable()
+    {
+        QFETCH(QList<DailySales>, daily);
         SalesReportData data;
-        data.daily = { { "2024-05-01", 2, 1000, 0 }, { "2024-05-02", 1, 250.4, 150 }, { "2024-05-03", 4, 2000, 0 } };
+        data.daily = daily;
         data.invoices = { bill("2024-05-01 10:00:00", 40), bill("2024-05-01", 60.5) };
         data.invoiceCount = 2;
         const QList<RegisterDay> days = SalesRegisterReport::days(data);
@@ -68,24 +79,35 @@ private slots:
             (QList<RegisterDay> {
                 { "2024-05-03", 4, 2000, 0 }, { "2024-05-02", 1, 250.4, 150 }, { "2024-05-01", 2, 1000, 100.5 } }));
         for (const RegisterDay &d : days)
-            QCOMPARE(d.collected() + d.due, d.revenue);
-        QCOMPARE(SalesRegisterReport::headline(days), QStringLiteral("Day-wise counter sales • Total ₹3,250"));
+            QCOMPARE(d.collectedPaise() + d.duePaise(), d.revenuePaise());
+        QCOMPARE(SalesRegisterReport::headline(days), QStringLiteral("Day-wise counter sales • Total ₹3,250.40"));
 
         const ExportTable t = SalesRegisterReport::table(days, "sub");
         QCOMPARE(t.title, QStringLiteral("Sales Register"));
         QCOMPARE(t.headers, (QStringList { "Date", "Bills", "Revenue", "Collected", "Due" }));
         QCOMPARE(t.rows,
-            (QList<QStringList> { { "03/05/2024", "4", "₹2,000", "₹2,000", "₹0" },
-                { "02/05/2024", "1", "₹250", "₹100", "₹150" }, { "01/05/2024", "2", "₹1,000", "₹900", "₹101" } }));
-        // Sums are rounded once, after adding: 250.4 + 1000 + 2000 and 150 + 100.5.
-        QCOMPARE(*t.footer, (QStringList { "TOTAL", "7", "₹3,250", "₹3,000", "₹251" }));
+            (QList<QStringList> { { "03/05/2024", "4", "2000.00", "2000.00", "0.00" },
+                { "02/05/2024", "1", "250.40", "100.40", "150.00" },
+                { "01/05/2024", "2", "1000.00", "899.50", "100.50" } }));
+        QCOMPARE(*t.footer, (QStringList { "TOTAL", "7", "3250.40", "2999.90", "250.50" }));
+        QCOMPARE(t.moneyColumns, (QSet<int> { 2, 3, 4 }));
+        // As numbers: every column adds up to its footer, and collected plus due is revenue on every row.
+        for (int c = 2; c <= 4; ++c) {
+            qint64 sum = 0;
+            for (const QStringList &row : t.rows)
+                sum += qRound64(row.at(c).toDouble() * 100);
+            QCOMPARE(sum, qRound64(t.footer->at(c).toDouble() * 100));
+        }
+        for (const QStringList &row : t.rows + QList<QStringList> { *t.footer })
+            QCOMPARE(qRound64(row.at(3).toDouble() * 100) + qRound64(row.at(4).toDouble() * 100),
+                qRound64(row.at(2).toDouble() * 100));
     }
 
     void withoutSales_theTableHasAZeroFooter()
     {
         const ExportTable t = SalesRegisterReport::table({}, "sub");
         QVERIFY(t.rows.isEmpty());
-        QCOMPARE(*t.footer, (QStringList { "TOTAL", "0", "₹0", "₹0", "₹0" }));
+        QCOMPARE(*t.footer, (QStringList { "TOTAL", "0", "0.00", "0.00", "0.00" }));
     }
 
     void note_data()

@@ -110,9 +110,44 @@ private slots:
         QCOMPARE(t.headers, (QStringList { "Metric", "Value" }));
         QCOMPARE(t.rows,
             (QList<QStringList> { { "SKUs (batches)", "120" }, { "Total qty (tabs)", "5400" },
-                { "Stock value (cost)", "₹80,000" }, { "Retail value", "₹100,000" }, { "Potential margin", "25.0%" },
+                { "Stock value (cost)", "80000.00" }, { "Retail value", "100000.00" }, { "Potential margin", "25.0%" },
                 { "Low stock", "7" }, { "Out of stock", "3" }, { "Expiring ≤ 90 days", "9" } }));
         QVERIFY(!t.footer);
+    }
+
+    void stockAlerts_expiredBatchesMarked_data()
+    {
+        QTest::addColumn<QString>("expiry");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("expired");
+        QTest::newRow("yesterday") << "2025-01-30"
+                                   << "30/01/2025 (expired)" << true;
+        QTest::newRow("with a time") << "2024-12-31 00:00:00"
+                                     << "31/12/2024 (expired)" << true;
+        QTest::newRow("today still sells") << "2025-01-31"
+                                           << "31/01/2025" << false;
+        QTest::newRow("later") << "2026-03-31"
+                               << "31/03/2026" << false;
+        QTest::newRow("unreadable") << "soon"
+                                    << "soon" << false;
+    }
+    void stockAlerts_expiredBatchesMarked()
+    {
+        QFETCH(QString, expiry);
+        QFETCH(QString, shown);
+        QFETCH(bool, expired);
+        StockAlertRow row;
+        row.itemName = "Amoxy";
+        row.expiryDate = expiry;
+        row.salesPrice = 20.5;
+        QCOMPARE(StockAlertsFigures::isExpired(row, at.date()), expired);
+        QCOMPARE(StockAlertsFigures::expiryText(row, at.date()), shown);
+        InventoryReportData d;
+        d.expiring = { row };
+        const ExportTable t = StockAlertsFigures::table(StockAlertsFigures::expiring, d, at);
+        // The MRP keeps its paise.
+        QCOMPARE(t.rows.first().mid(3), (QStringList { shown, "20.50" }));
+        QCOMPARE(t.moneyColumns, (QSet<int> { 4 }));
     }
 
     void stockAlerts_table_data()
@@ -125,11 +160,11 @@ private slots:
         QTest::newRow("low") << 0 << "Low Stock"
                              << "Less than 10 strips worth — reorder soon • As of 2025-01-31 14:05:09.123"
                              << "Low (7)"
-                             << QList<QStringList> { { "Cetirizine", "B-C", "2 st + 5 tab", "31/03/2026", "₹43" },
-                                    { "Syrup", "B-S", "7", "—", "₹43" } };
+                             << QList<QStringList> { { "Cetirizine", "B-C", "2 st + 5 tab", "31/03/2026", "42.50" },
+                                    { "Syrup", "B-S", "7", "—", "42.50" } };
         QTest::newRow("out") << 1 << "Out of Stock"
                              << "Zero quantity left • As of 2025-01-31 14:05:09.123"
-                             << "Out (3)" << QList<QStringList> { { "Insulin", "B-I", "0 st + 0 tab", "—", "₹43" } };
+                             << "Out (3)" << QList<QStringList> { { "Insulin", "B-I", "0 st + 0 tab", "—", "42.50" } };
         QTest::newRow("expiring, empty") << 2 << "Expiring Stock"
                                          << "Expiring within 90 days • As of 2025-01-31 14:05:09.123"
                                          << "Expiring (9)" << QList<QStringList> {};

@@ -14,7 +14,12 @@ private slots:
         QTest::addColumn<QList<double>>("revenues");
         QTest::addColumn<QStringList>("shares");
         QTest::newRow("600, 300, 100") << QList<double> { 600, 300, 100 } << QStringList { "60.0%", "30.0%", "10.0%" };
-        QTest::newRow("thirds") << QList<double> { 1, 1, 1 } << QStringList { "33.3%", "33.3%", "33.3%" };
+        // The shares add up to the footer's 100% (largest remainder).
+        QTest::newRow("thirds") << QList<double> { 1, 1, 1 } << QStringList { "33.4%", "33.3%", "33.3%" };
+        QTest::newRow("sixths: the earlier ones take the tenths left over") << QList<double> { 1, 1, 1, 1, 1,
+            1 } << QStringList { "16.7%", "16.7%", "16.7%", "16.7%", "16.6%", "16.6%" };
+        QTest::newRow("the largest remainders take them")
+            << QList<double> { 998.6, 0.7, 0.7 } << QStringList { "99.8%", "0.1%", "0.1%" };
         QTest::newRow("nothing earned") << QList<double> { 0, 0 } << QStringList { "0.0%", "0.0%" };
     }
     void shares()
@@ -40,16 +45,17 @@ private slots:
         QCOMPARE(t.title, QStringLiteral("Top Medicines"));
         QCOMPARE(t.headers, (QStringList { "#", "Medicine", "Qty sold", "Revenue", "Share" }));
         QCOMPARE(t.rows,
-            (QList<QStringList> {
-                { "1", "Paracetamol 500", "120", "₹600", "40.0%" }, { "2", "Azithro, 250", "30", "₹901", "60.0%" } }));
-        QCOMPARE(*t.footer, (QStringList { "", "TOTAL", "150", "₹1,501", "100%" }));
+            (QList<QStringList> { { "1", "Paracetamol 500", "120", "600.00", "40.0%" },
+                { "2", "Azithro, 250", "30", "900.50", "60.0%" } }));
+        QCOMPARE(*t.footer, (QStringList { "", "TOTAL", "150", "1500.50", "100%" }));
+        QCOMPARE(t.moneyColumns, (QSet<int> { 3 }));
     }
 
     void emptyList_keepsTheFooter()
     {
         const ExportTable t = TopMedicinesReport::table({}, "sub");
         QVERIFY(t.rows.isEmpty());
-        QCOMPARE(*t.footer, (QStringList { "", "TOTAL", "0", "₹0", "100%" }));
+        QCOMPARE(*t.footer, (QStringList { "", "TOTAL", "0", "0.00", "100%" }));
     }
 
     void rankColor_data()

@@ -208,7 +208,7 @@ private slots:
         for (const char *number : {"INV-101", "INV-102", "INV-103"})
             QVERIFY2(text.contains(number), number);
         // The footer's label may wrap in its column; its words all print.
-        for (const char *word : {"TOTAL", "(excl.", "cancelled)", "1200.50", "1250.03"})
+        for (const char *word : {"TOTAL", "(excl.", "cancelled)", "₹1,200.50", "₹1,250.03"})
             QVERIFY2(text.contains(word), qPrintable(text));
         QTRY_VERIFY(!panel->isExporting());
     }

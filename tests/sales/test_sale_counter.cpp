@@ -46,6 +46,54 @@ private slots:
         QVERIFY(c.salesRequests("create").isEmpty());
     }
 
+    // The next bill's number shows only as printable text of at most 32 characters.
+    void billNumberChip_showsOnlyAReadableNumber_data()
+    {
+        QTest::addColumn<QByteArray>("invoiceNo"); // the JSON of "invoice_no"; empty: the key left out
+        QTest::addColumn<QString>("shown"); // empty: no chip
+        QTest::newRow("a number as text") << QByteArray(R"("S-102")") << "S-102";
+        QTest::newRow("a medicine sign and a blank") << QByteArray(R"("\ud83d\udc8a 7")") << "\U0001F48A 7";
+        QTest::newRow("32 characters") << "\"" + QByteArray(32, 'x') + "\"" << QString(32, u'x');
+        QTest::newRow("33 characters") << "\"" + QByteArray(33, 'x') + "\"" << "";
+        QTest::newRow("200,000 characters") << "\"" + QByteArray(200000, '9') + "\"" << "";
+        QTest::newRow("a number") << QByteArray("1e308") << "";
+        QTest::newRow("an empty text") << QByteArray(R"("")") << "";
+        QTest::newRow("a control character") << QByteArray(R"("a\u0000b")") << "";
+        QTest::newRow("a line break") << QByteArray(R"("S-1\n02")") << "";
+        QTest::newRow("a direction override") << QByteArray(R"("\u202eS-102")") << "";
+        QTest::newRow("null") << QByteArray("null") << "";
+        QTest::newRow("left out") << QByteArray() << "";
+    }
+    void billNumberChip_showsOnlyAReadableNumber()
+    {
+        QFETCH(QByteArray, invoiceNo);
+        QFETCH(QString, shown);
+        Counter c;
+        const QByteArray answer = invoiceNo.isEmpty() ? QByteArray(R"({"success":true})")
+                                                      : R"({"success":true,"invoice_no":)" + invoiceNo + "}";
+        c.backend.respond("POST", QStringLiteral("/sales.php"),
+            [answer](const FakeBackend::Request &r) -> std::optional<FakeBackend::Reply> {
+                if (r.json().value(QStringLiteral("action")).toString() == QLatin1String("next_invoice_no"))
+                    return FakeBackend::Reply::json(answer);
+                return std::nullopt;
+            });
+        SalesSection section;
+        section.resize(1100, 800);
+        section.show();
+        SaleEditor *editor = section.editor();
+        auto *pill = child<QLabel>(editor, "invoicePill");
+        QTRY_COMPARE(c.salesRequests("next_invoice_no").size(), 1);
+        if (shown.isEmpty()) {
+            QTest::qWait(150);
+            QVERIFY(!pill->isVisible());
+            QCOMPARE(editor->invoiceNo(), QString());
+        } else {
+            QTRY_VERIFY(pill->isVisible());
+            QCOMPARE(pill->text(), shown);
+            QCOMPARE(editor->invoiceNo(), shown);
+        }
+    }
+
     void fieldCaptions_showOverTheirFields_data()
     {
         QTest::addColumn<QString>("field");

@@ -168,6 +168,67 @@ private slots:
         QVERIFY(waitFor(next));
         QCOMPARE(next.value(), QStringLiteral("S-42"));
     }
+
+    void nextInvoiceNo_readsPrintableTextOnly_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("number"); // empty: an invalid answer
+        QTest::newRow("text") << QByteArray(R"({"success":true,"invoice_no":"S-42"})") << "S-42";
+        QTest::newRow("32 characters, a sign beyond the BMP counted once")
+            << "{\"success\":true,\"invoice_no\":\"\\ud83d\\udc8a" + QByteArray(31, '1') + "\"}"
+            << QStringLiteral("\U0001F48A") + QString(31, u'1');
+        QTest::newRow("33 characters") << "{\"success\":true,\"invoice_no\":\"" + QByteArray(33, '1') + "\"}" << "";
+        QTest::newRow("a number") << QByteArray(R"({"success":true,"invoice_no":1e308})") << "";
+        QTest::newRow("a whole number") << QByteArray(R"({"success":true,"invoice_no":42})") << "";
+        QTest::newRow("empty") << QByteArray(R"({"success":true,"invoice_no":""})") << "";
+        QTest::newRow("missing") << QByteArray(R"({"success":true})") << "";
+        QTest::newRow("a NUL inside") << QByteArray(R"({"success":true,"invoice_no":"a\u0000b"})") << "";
+        QTest::newRow("a tab inside") << QByteArray(R"({"success":true,"invoice_no":"S\t42"})") << "";
+        QTest::newRow("a direction isolate") << QByteArray(R"({"success":true,"invoice_no":"\u2067S-42"})") << "";
+        QTest::newRow("an unpaired surrogate") << QByteArray(R"({"success":true,"invoice_no":"S\ud83d"})") << "";
+    }
+    void nextInvoiceNo_readsPrintableTextOnly()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, number);
+        TestEnvironment env;
+        FakeBackend backend;
+        ApiService::instance().setBaseUrlForTesting(backend.baseUrl());
+        backend.on("POST", QStringLiteral("/sales.php"), FakeBackend::Reply::json(answer));
+        const auto next = SalesService().nextInvoiceNo();
+        QVERIFY(waitFor(next));
+        QCOMPARE(next.isFailed(), number.isEmpty());
+        if (next.isFailed())
+            QVERIFY(next.error().message.isEmpty()); // the caller's own failure
+        else
+            QCOMPARE(next.value(), number);
+    }
+
+    // A bill listed twice would count and sum twice in the history and its export.
+    void billLists_refuseABillListedTwice_data()
+    {
+        QTest::addColumn<QByteArray>("invoices");
+        QTest::addColumn<int>("count"); // -1: an invalid answer
+        QTest::newRow("distinct") << QByteArray(R"([{"invoice_id":1},{"invoice_id":2}])") << 2;
+        QTest::newRow("one twice") << QByteArray(R"([{"invoice_id":1},{"invoice_id":2},{"invoice_id":1}])") << -1;
+        QTest::newRow("bills without ids") << QByteArray(R"([{"invoice_no":"A"},{"invoice_no":"B"}])") << 2;
+    }
+    void billLists_refuseABillListedTwice()
+    {
+        QFETCH(QByteArray, invoices);
+        QFETCH(int, count);
+        TestEnvironment env;
+        FakeBackend backend;
+        ApiService::instance().setBaseUrlForTesting(backend.baseUrl());
+        backend.on("POST", QStringLiteral("/sales.php"),
+                   FakeBackend::Reply::json(R"({"success":true,"invoices":)" + invoices + "}"));
+        for (const auto &f : {SalesService().list(SaleFilters{}, 0), SalesService().exportAll(SaleFilters{})}) {
+            QVERIFY(waitFor(f));
+            QCOMPARE(f.isFailed(), count < 0);
+            if (!f.isFailed())
+                QCOMPARE(f.value().size(), count);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSalesService)

@@ -92,6 +92,7 @@ public:
 int runApp(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    prepareToolkit();
     installDesktopPlatform();
     EmptyStore store;
     Platform::setSecureStore(&store);

@@ -195,16 +195,21 @@ private slots:
         QTest::addColumn<QList<QStringList>>("rows");
         QTest::addColumn<bool>("withFooter");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("no rows, no footer")
-            << "Dues" << QList<QStringList> {} << false << QByteArray("# Dues\n# sub\nA,B\n");
-        QTest::newRow("ends with the last row")
-            << "Dues" << QList<QStringList> { { "1", "2" } } << false << QByteArray("# Dues\n# sub\nA,B\n1,2\n");
+        QTest::newRow("no rows, no footer") << "Dues" << QList<QStringList> {} << false
+                                            << QByteArray("\xEF\xBB\xBF"
+                                                          "# Dues\n# sub\nA,B\n");
+        QTest::newRow("ends with the last row") << "Dues" << QList<QStringList> { { "1", "2" } } << false
+                                                << QByteArray("\xEF\xBB\xBF"
+                                                              "# Dues\n# sub\nA,B\n1,2\n");
         QTest::newRow("footer last") << "Dues" << QList<QStringList> { { "1", "2" } } << true
-                                     << QByteArray("# Dues\n# sub\nA,B\n1,2\nT,3\n");
-        QTest::newRow("title with comma unquoted")
-            << "Dues, Doctors" << QList<QStringList> {} << false << QByteArray("# Dues, Doctors\n# sub\nA,B\n");
-        QTest::newRow("title with formula sign untouched")
-            << "=Dues" << QList<QStringList> {} << false << QByteArray("# =Dues\n# sub\nA,B\n");
+                                     << QByteArray("\xEF\xBB\xBF"
+                                                   "# Dues\n# sub\nA,B\n1,2\nT,3\n");
+        QTest::newRow("title with comma unquoted") << "Dues, Doctors" << QList<QStringList> {} << false
+                                                   << QByteArray("\xEF\xBB\xBF"
+                                                                 "# Dues, Doctors\n# sub\nA,B\n");
+        QTest::newRow("title with formula sign untouched") << "=Dues" << QList<QStringList> {} << false
+                                                           << QByteArray("\xEF\xBB\xBF"
+                                                                         "# =Dues\n# sub\nA,B\n");
     }
     void tableText_shapes()
     {
@@ -220,6 +225,34 @@ private slots:
         if (withFooter)
             t.footer = QStringList { "T", "3" };
         QCOMPARE(Csv::tableText(t), expected);
+    }
+
+    void moneyCells_plainInTheCsv_groupedWhenPrinted()
+    {
+        ExportTable t;
+        t.title = "Register";
+        t.subtitle = "sub";
+        t.headers = { "Date", "Revenue", "Due" };
+        t.rows = { { "01/06/2025", "1572.50", "Cancelled" }, { "02/06/2025", "-100.00", "0.05" } };
+        t.footer = QStringList { "TOTAL", "1472.50", "0.05" };
+        t.moneyColumns = { 1, 2 };
+        QCOMPARE(Csv::tableText(t),
+            QByteArray("\xEF\xBB\xBF# Register\n# sub\nDate,Revenue (\xE2\x82\xB9),Due (\xE2\x82\xB9)\n"
+                       "01/06/2025,1572.50,Cancelled\n02/06/2025,-100.00,0.05\nTOTAL,1472.50,0.05\n"));
+        QCOMPARE(t.printedRow(0), (QStringList { "01/06/2025", "\u20B91,572.50", "Cancelled" }));
+        QCOMPARE(t.printedRow(1), (QStringList { "02/06/2025", "-\u20B9100.00", "\u20B90.05" }));
+        QCOMPARE(t.printedRow(-1), (QStringList { "TOTAL", "\u20B91,472.50", "\u20B90.05" }));
+
+        // A summary's money lines name the unit on their metric.
+        ExportTable summary;
+        summary.headers = { "Metric", "Value" };
+        summary.rows = { { "Bills", "4" }, { "Revenue", "1000.00" } };
+        summary.moneyRows = { 1 };
+        QCOMPARE(summary.csvRow(0), (QStringList { "Bills", "4" }));
+        QCOMPARE(summary.csvRow(1), (QStringList { "Revenue (\u20B9)", "1000.00" }));
+        QCOMPARE(summary.printedRow(1), (QStringList { "Revenue", "\u20B91,000.00" }));
+        // A negative amount is a number to a spreadsheet, not a formula.
+        QVERIFY(!Csv::needsFormulaGuard("-100.00"));
     }
 
     void csvSavePath_data()
@@ -258,7 +291,8 @@ private slots:
 
         QVERIFY(!QFile::exists(chosen));
         const QByteArray written = readAll(chosen + ".csv");
-        QVERIFY(!written.startsWith("\xEF\xBB\xBF"));
+        // A spreadsheet on Windows reads UTF-8 ("₹") only after a byte-order mark.
+        QVERIFY(written.startsWith("\xEF\xBB\xBF# Sales History\n"));
         QVERIFY(!written.contains("\r\n"));
         QCOMPARE(written, readAll(dataFile("sales_history.csv")));
     }

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QToolButton>
+#include <QAccessible>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(FakeBackend::Reply)
@@ -282,6 +283,36 @@ private slots:
         const QList<TapCard *> first = doctorCards(home.get());
         QCOMPARE(first.first()->findChild<QLabel *>(QStringLiteral("doctorInitial"))->text(),
             chip == "chipTomorrow" ? QStringLiteral("D") : QStringLiteral("A"));
+    }
+
+    // F5 reloads the home, as it does the profile; a reader's default action picks a chip as a click does.
+    void home_f5Reloads_andAReaderPicksAChip()
+    {
+        QVERIFY(restoreSession(*env, *context));
+        backend->on("GET", "/dashboard_overview.php", Reply::json(kOverview));
+        backend->on("GET", "/doctor_bookings_summary.php", Reply::json(kDoctors));
+        auto home = openHome();
+        home->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(home.get()));
+        QTRY_VERIFY(!home->isLoading());
+        backend->clearRequests();
+        QTest::keyClick(home.get(), Qt::Key_F5);
+        QVERIFY(backend->waitForRequestsTo("/dashboard_overview.php", 1));
+        QTRY_VERIFY(!home->isLoading());
+
+        auto *chip = home->findChild<QPushButton *>(QStringLiteral("chipThisWeek"));
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(chip);
+        QVERIFY(reader && reader->actionInterface());
+        const QStringList actions = reader->actionInterface()->actionNames();
+        QVERIFY(!actions.isEmpty());
+        reader->actionInterface()->doAction(actions.first());
+        QCOMPARE(home->filter(), BookingFilter::thisWeek);
+        QVERIFY(chip->isChecked());
+        // A reader that asks to toggle the chosen chip keeps it chosen, as a click does.
+        reader->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(home->filter(), BookingFilter::thisWeek);
+        QVERIFY(chip->isChecked());
+        QVERIFY(reader->state().checked);
     }
 
     void home_emptyQuickBookingTexts_data()

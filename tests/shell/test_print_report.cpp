@@ -7,6 +7,7 @@
 
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace
@@ -138,6 +139,41 @@ private slots:
         QVERIFY(all.contains(QString::fromUtf8("₹72,600")));
         QVERIFY2(PdfTools::fonts(pdf).contains("NotoSans"), qPrintable(PdfTools::fonts(pdf)));
         QVERIFY(toastMessages().isEmpty());
+    }
+
+    void letterhead_headsEveryPage_aboveTheTitleAndPeriod_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QStringList>("head");
+        QTest::newRow("name and address") << "Shanti Medical Hall" << "12 MG Road, Pune"
+                                          << QStringList { "Shanti Medical Hall", "12 MG Road, Pune", "Sales History" };
+        QTest::newRow("name only") << "Shanti Medical Hall" << ""
+                                   << QStringList { "Shanti Medical Hall", "Sales History" };
+        QTest::newRow("no session") << "" << "" << QStringList { "Sales History" };
+    }
+    void letterhead_headsEveryPage_aboveTheTitleAndPeriod()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, address);
+        QFETCH(QStringList, head);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("report.pdf");
+        {
+            QPdfWriter writer(path);
+            QVERIFY(!renderReport(writer, bigReport(120), ReportLetterhead { name, address }));
+        }
+        const int pages = PdfTools::pageCount(path);
+        QVERIFY(pages >= 3);
+        for (int p = 1; p <= pages; ++p) {
+            QStringList lines;
+            for (const QString &line : PdfTools::text(path, p).split('\n')) {
+                if (!line.trimmed().isEmpty())
+                    lines.append(line.trimmed());
+            }
+            QCOMPARE(lines.mid(0, head.size()), head);
+            QVERIFY(lines.value(head.size()).startsWith(QString::fromUtf8("01/12/2026 – 16/12/2026")));
+        }
     }
 
     void print_alignsFirstColumnLeft_othersRight()

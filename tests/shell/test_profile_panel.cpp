@@ -163,7 +163,7 @@ private slots:
         QVERIFY(!panel->findChild<QWidget *>(QStringLiteral("profileLicenseChip"))->isVisible());
         QCOMPARE(rowValue(panel.get(), "rowAddress"), std::optional<QString>("MG Road, Pune"));
         QCOMPARE(rowValue(panel.get(), "rowPharmacyId"), std::optional<QString>("12"));
-        QCOMPARE(rowValue(panel.get(), "rowOnboarded"), std::optional<QString>("2024-03-05 10:00:00"));
+        QCOMPARE(rowValue(panel.get(), "rowOnboarded"), std::optional<QString>("05/03/2024"));
         // No logo on the record: the session's path stands.
         QCOMPARE(panel->avatar()->path(), QStringLiteral("uploads/session.png"));
     }

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <QAccessible>
 #include <QtTest>
 
 namespace
@@ -76,6 +77,43 @@ private slots:
         context.reset();
         backend.reset();
         env.reset();
+    }
+
+    // A screen reader's default action (or its "toggle") chooses a card as a click does.
+    void cards_chosenByAScreenReader_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("category, default action") << "categoryAppearance" << QString();
+        QTest::newRow("category, toggle") << "categoryAppearance" << QAccessibleActionInterface::toggleAction();
+        QTest::newRow("dark theme card, default action") << "themeDark" << QString();
+        QTest::newRow("dark theme card, toggle") << "themeDark" << QAccessibleActionInterface::toggleAction();
+    }
+    void cards_chosenByAScreenReader()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, action);
+        auto section = openSection(1000);
+        if (card == "themeDark")
+            QTest::mouseClick(section->findChild<TapCard *>(QStringLiteral("categoryAppearance")), Qt::LeftButton);
+        auto *target = section->findChild<TapCard *>(card);
+        QVERIFY(target);
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(target);
+        QVERIFY(reader && reader->actionInterface());
+        const QStringList actions = reader->actionInterface()->actionNames();
+        QVERIFY(!actions.isEmpty());
+        reader->actionInterface()->doAction(action.isEmpty() ? actions.first() : action);
+        if (card == "categoryAppearance") {
+            QCOMPARE(section->selected(), std::optional(SettingsCategory::appearance));
+            QTRY_VERIFY(section->findChild<QWidget *>(QStringLiteral("appearancePanel")));
+            QVERIFY(!section->findChild<TapCard *>(QStringLiteral("categoryAbout"))->isChecked());
+        } else {
+            QCOMPARE(context->provider<ThemeProvider>().themeMode(), ThemeMode::dark);
+            target = section->findChild<TapCard *>(card);
+            QVERIFY(target->isChecked());
+        }
+        QVERIFY(target->isChecked());
+        QVERIFY(QAccessible::queryAccessibleInterface(target)->state().checked);
     }
 
     void layout_byWidth_data()

@@ -44,12 +44,26 @@ QStringList visibleTexts(QWidget *root)
     return out;
 }
 
+/// A button's text as drawn: a single "&" marks the shortcut letter and is not drawn, "&&" draws one "&".
+QString shownText(const QPushButton *b)
+{
+    QString shown;
+    const QString t = b->text();
+    for (int i = 0; i < t.size(); ++i) {
+        if (t[i] != QLatin1Char('&'))
+            shown.append(t[i]);
+        else if (i + 1 < t.size() && t[i + 1] == QLatin1Char('&'))
+            shown.append(t[++i]);
+    }
+    return shown;
+}
+
 QStringList visibleButtons(QWidget *root)
 {
     QStringList out;
     for (QPushButton *b : root->findChildren<QPushButton *>()) {
         if (b->isVisibleTo(root))
-            out.append(b->text());
+            out.append(shownText(b));
     }
     return out;
 }
@@ -162,13 +176,14 @@ private slots:
     {
         addStateColumns();
         QTest::addColumn<bool>("checkEnabled");
-        const QStringList head { "Update", "Check for and install new versions", "Velora PC", "Desktop application" };
+        const QStringList head { "Update", "Check for and install new versions", "Velora PC", "Desktop application",
+            "Current version: v1.0.2" };
         QTest::newRow("idle") << UpdateStatus::idle << false << 0.0 << "" << (head + QStringList { "v1.0.2" })
                               << QStringList { "Check Update" } << true;
         QTest::newRow("checking") << UpdateStatus::checking << false << 0.0 << ""
                                   << (head + QStringList { "v1.0.2", "Checking for updates..." })
                                   << QStringList { "Check Update" } << false;
-        QTest::newRow("up to date") << UpdateStatus::upToDate << true << 0.0 << "" << (head + QStringList { "Latest" })
+        QTest::newRow("up to date") << UpdateStatus::upToDate << true << 0.0 << "" << (head + QStringList { "Latest", "You have the latest version (1.0.2)" })
                                     << QStringList { "Check Update" } << true;
         QTest::newRow("available") << UpdateStatus::available << true << 0.0 << ""
                                    << (head
@@ -302,6 +317,27 @@ private slots:
         QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("versionChip"))->text(), QStringLiteral("Latest"));
     }
 
+    // A build without the publisher's key says so at the check, and offers nothing to download.
+    void panel_buildWithoutPublisherKey_saysItCannotInstall_beforeAnyDownload()
+    {
+        FakeBackend feed;
+        feed.on("GET", "/check_update.php",
+            Reply::json(QJsonObject { { "success", true }, { "latest_version", "1.0.3" },
+                { "download_url", "https://dl.example.in/VeloraSetup.exe" }, { "size_bytes", 1000 },
+                { "signature", QString::fromLatin1(QByteArray(64, 's').toBase64()) } }));
+        UpdateService::instance().setFeedBaseForTesting(feed.baseUrl());
+        UpdateService::instance().setPublisherKeyForTesting(QByteArray());
+        UpdatePanel panel(*provider);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        auto *check = panel.findChild<QPushButton *>(QStringLiteral("panelCheckButton"));
+        QTest::keyClick(check, Qt::Key_Space);
+        QTRY_COMPARE(provider->status(), UpdateStatus::error);
+        QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("panelStatusText"))->text(),
+            QStringLiteral("Version 1.0.3 is available. This build cannot install updates"));
+        QCOMPARE(visibleButtons(&panel), (QStringList { "Check Update", "Try Again" }));
+    }
+
     // The window's update state is made with the dashboard, checks at once, and its button sits in the title bar.
     void dashboard_titleBarIndicator_followsTheFirstCheck()
     {
@@ -312,6 +348,7 @@ private slots:
                 { "download_url", "https://dl.example.in/VeloraSetup.exe" }, { "size_bytes", 1000 },
                 { "signature", QString::fromLatin1(signature) } }));
         UpdateService::instance().setFeedBaseForTesting(feed.baseUrl());
+        UpdateService::instance().setPublisherKeyForTesting(QByteArray(32, 'k')); // a build that can install
         AppContext context;
         AppContext::setInstance(&context);
         registerShell(context);

@@ -56,12 +56,11 @@ Money money(const BookingModel &b)
 
 Due due(const BookingModel &b)
 {
-    const double fee = b.consultationFee.value_or(0);
-    const double paid = b.paidAmount.value_or(0);
-    const double owed = fee - paid;
+    // The figure of the list row, so a booking owes one amount wherever it shows.
+    const Money m = money(b);
     Due d;
-    d.owing = owed > 0;
-    d.text = d.owing ? QStringLiteral("₹%1").arg(ClinicJson::wholeRupees(owed)) : QStringLiteral("₹0");
+    d.owing = !m.clear;
+    d.text = d.owing ? QStringLiteral("₹%1").arg(m.fee - m.paid) : QStringLiteral("₹0");
     return d;
 }
 

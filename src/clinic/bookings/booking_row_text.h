@@ -31,8 +31,9 @@ struct Money {
 };
 Money money(const BookingModel &b);
 
-/// The detail pane's due: "₹" and the due cut to whole rupees when above 0,
-/// else "₹0"; red (`owing`) whenever the real due is above 0, so 0.5 shows "₹0" in red.
+/// The detail pane's due: the list row's figure (fee and paid cut to whole
+/// rupees, then the one from the other), "₹0" when clear. Fee 12500 and paid
+/// 9999.5 owe "₹2501" in both places; fee 500 and paid 499.5 owe "₹1".
 struct Due {
     QString text;
     bool owing = false;

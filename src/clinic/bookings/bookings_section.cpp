@@ -8,6 +8,7 @@
 #include "date_pick_dialog.h"
 
 #include "app_context.h"
+#include "combo_fit.h"
 #include "auth_provider.h"
 #include "booking_provider.h"
 #include "booking_share.h"
@@ -15,6 +16,7 @@
 #include "busy_spinner.h"
 #include "doctor_provider.h"
 #include "material_icons.h"
+#include "retry_bar.h"
 #include "toast.h"
 
 #include <QComboBox>
@@ -179,11 +181,17 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     _dateButton->setFocusPolicy(Qt::StrongFocus);
     _dateClear = MaterialIcons::iconButton(MaterialIcons::Glyph::close, QColor(0x6B7280), QStringLiteral("Clear date"),
         QStringLiteral("clearDateFilter"), _listPane);
-    filters->addWidget(_statusBox, 5);
-    filters->addWidget(_doctorBox, 6);
+    // The status reads whole ("Pending & Confirmed") beside the date; the
+    // doctor has a row of its own, a long name shortened there and whole in its tip.
+    fitComboToLongestItem(_statusBox);
+    _doctorBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    _doctorBox->setMinimumContentsLength(8);
+    connect(_doctorBox, &QComboBox::currentTextChanged, _doctorBox, &QWidget::setToolTip);
+    filters->addWidget(_statusBox, 1);
     filters->addWidget(_dateButton);
     filters->addWidget(_dateClear);
     pane->addLayout(filters);
+    pane->addWidget(_doctorBox);
     connect(_statusBox, &QComboBox::activated, this,
         [this](int index) { _bookings.setStatus(_statusBox->itemData(index).toString()); });
     connect(_doctorBox, &QComboBox::activated, this, [this](int index) {
@@ -227,10 +235,11 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     _errorText->setStyleSheet(QStringLiteral("color: #EF4444;"));
     auto *retry = new QPushButton(QStringLiteral("Retry"));
     retry->setObjectName(QStringLiteral("retryBookings"));
-    connect(retry, &QPushButton::clicked, this, [this] {
+    auto retryLoad = [this] {
         if (const auto id = currentPharmacy())
             _bookings.load(*id);
-    });
+    };
+    connect(retry, &QPushButton::clicked, this, retryLoad);
     _body->addWidget(iconMessage(MaterialIcons::Glyph::errorOutline, QColor(0xEF4444), _errorText, retry, _body));
     _body->addWidget(iconMessage(0xe614, QColor(0x9CA3AF),
         plainLabel(QStringLiteral("No bookings found"), nullptr, QStringLiteral("noBookings")), nullptr, _body));
@@ -256,6 +265,9 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     footer->addStretch(1);
     lv->addLayout(footer);
     _body->addWidget(listHost);
+    _retryBar = new RetryBar(_listPane);
+    connect(_retryBar, &RetryBar::retryRequested, this, retryLoad);
+    pane->addWidget(_retryBar);
     pane->addWidget(_body, 1);
     connect(_loadMore, &QPushButton::clicked, this, [this] {
         if (const auto id = currentPharmacy())
@@ -285,9 +297,9 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     row->addWidget(_detailStack, 1);
 
     setTabOrder(_search, _statusBox);
-    setTabOrder(_statusBox, _doctorBox);
-    setTabOrder(_doctorBox, _dateButton);
-    setTabOrder(_dateButton, _list);
+    setTabOrder(_statusBox, _dateButton);
+    setTabOrder(_dateButton, _doctorBox);
+    setTabOrder(_doctorBox, _list);
 
     // The box shows the query that filters the list, also one kept from an earlier visit.
     {
@@ -440,6 +452,8 @@ void BookingsSection::_refresh()
     _filterBar->setVisible(filtered);
     _resultCount->setText(QStringLiteral("%1 result(s)").arg(rows.size()));
 
+    // A failed reload or next page keeps the bookings shown, with its message above them.
+    _retryBar->setMessage(!p.isLoading() && p.error() && !p.bookings().isEmpty() ? p.error() : std::nullopt);
     if (p.isLoading() && p.bookings().isEmpty()) {
         _body->setCurrentIndex(spinnerPage);
     } else if (p.error() && p.bookings().isEmpty()) {

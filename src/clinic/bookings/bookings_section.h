@@ -18,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
+class RetryBar;
 
 /// The "Bookings" section: the searchable, filtered and paged list beside
 /// the selected booking's detail, quick status changes, calls and WhatsApp
@@ -86,6 +87,7 @@ private:
     QLabel *_resultCount = nullptr;
     QStackedWidget *_body = nullptr;
     QLabel *_errorText = nullptr;
+    RetryBar *_retryBar = nullptr;
     BookingListModel *_model = nullptr;
     BookingListView *_list = nullptr;
     QWidget *_footerSpinner = nullptr;

@@ -13,6 +13,7 @@
 #include "slot_groups.h"
 #include "slot_service.h"
 #include "time_input_field.h"
+#include "time_text.h"
 #include "toast.h"
 
 #include <QComboBox>
@@ -188,7 +189,8 @@ void AddSlotsDialog::_submit()
     if (!startOk || !endOk)
         return;
     const QString start = _start->time24();
-    const QString end = _end->time24();
+    // A shift that runs to midnight ends at 24:00, after any start.
+    const QString end = TimeText::shiftEnd(_end->time24());
     // Both are "HH:mm" now, so the text order is the time order.
     if (end <= start) {
         _end->showProblem(tr("End time must be after the start time"));

@@ -14,6 +14,7 @@
 #include "material_icons.h"
 #include "patients/chip_flow_layout.h"
 #include "platform.h"
+#include "retry_bar.h"
 #include "slot_board.h"
 #include "slot_groups.h"
 #include "toast.h"
@@ -62,6 +63,14 @@ QPushButton *iconTextButton(
         b->setProperty("variant", QLatin1String(variant));
     b->setAutoDefault(false);
     return b;
+}
+
+// The service's words for an unreadable page, as the other clinic lists show theirs.
+QString loadFailure(const ApiException &e)
+{
+    if (e.message.isEmpty() || e.message == SlotService::unreadableAnswer())
+        return QCoreApplication::translate("DoctorDetailPanel", "Failed to load slots");
+    return e.message;
 }
 
 } // namespace
@@ -162,6 +171,8 @@ DoctorDetailPanel::DoctorDetailPanel(const DoctorModel &doctor, QWidget *parent)
     connect(_expiredTab.select, &QPushButton::clicked, this, [this] { _selectAll(false); });
     connect(_currentTab.refresh, &QToolButton::clicked, this, &DoctorDetailPanel::_loadCurrentSlots);
     connect(_expiredTab.refresh, &QToolButton::clicked, this, &DoctorDetailPanel::_loadExpiredSlots);
+    connect(_currentTab.retryBar, &RetryBar::retryRequested, this, &DoctorDetailPanel::_loadCurrentSlots);
+    connect(_expiredTab.retryBar, &RetryBar::retryRequested, this, &DoctorDetailPanel::_loadExpiredSlots);
     connect(_currentTab.board, &SlotBoard::toggled, this, &DoctorDetailPanel::_toggle);
     connect(_expiredTab.board, &SlotBoard::toggled, this, &DoctorDetailPanel::_toggle);
     connect(_expiredTab.board->verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -215,6 +226,9 @@ DoctorDetailPanel::Tab DoctorDetailPanel::_makeTab(const QString &emptyText, con
     header->addStretch();
     header->addWidget(tab.refresh);
     layout->addLayout(header);
+    tab.retryBar = new RetryBar(tab.page);
+    tab.retryBar->setObjectName(prefix + QStringLiteral("RetryBar"));
+    layout->addWidget(tab.retryBar);
 
     tab.stack = new QStackedWidget(tab.page);
     tab.spinner = new BusySpinner(tab.stack);
@@ -290,12 +304,14 @@ void DoctorDetailPanel::_showDoctor()
 void DoctorDetailPanel::_refreshTabs()
 {
     const QDate day = today();
-    auto show = [](Tab &tab, bool loading, const QList<SlotModel> &list) {
-        tab.stack->setCurrentIndex(loading ? 0 : list.isEmpty() ? 1 : 2);
+    // A failed load keeps the slots shown under its message; "No slots" only when none were found.
+    auto show = [](Tab &tab, bool loading, const QList<SlotModel> &list, const std::optional<QString> &error) {
+        tab.stack->setCurrentIndex(loading ? 0 : list.isEmpty() && !error ? 1 : 2);
         tab.select->setEnabled(!loading);
+        tab.retryBar->setMessage(loading ? std::nullopt : error);
     };
-    show(_currentTab, _loadingCurrent, _currentSlots);
-    show(_expiredTab, _loadingExpired, _expiredSlots);
+    show(_currentTab, _loadingCurrent, _currentSlots, _currentError);
+    show(_expiredTab, _loadingExpired, _expiredSlots, _expiredError);
     _currentTab.board->setSlots(_currentSlots, day);
     const int expiredScroll = _expiredTab.board->verticalScrollBar()->value();
     {
@@ -339,6 +355,7 @@ void DoctorDetailPanel::_loadCurrentSlots()
         return;
     const quint64 load = ++_currentLoad;
     _loadingCurrent = true;
+    _currentError.reset();
     _refreshTabs();
     const QDate day = today();
     SlotQuery query;
@@ -354,10 +371,10 @@ void DoctorDetailPanel::_loadCurrentSlots()
                 _loadingCurrent = false;
                 _afterLoad();
             },
-            [this, load](const ApiException &) {
+            [this, load](const ApiException &e) {
                 if (load != _currentLoad)
                     return;
-                _currentSlots.clear();
+                _currentError = loadFailure(e);
                 _loadingCurrent = false;
                 _afterLoad();
             });
@@ -373,6 +390,7 @@ void DoctorDetailPanel::_loadExpiredSlots()
     _loadingExpired = true;
     _loadingMore = false;
     _expiredOffset = 0;
+    _expiredError.reset();
     _refreshTabs();
     SlotQuery query;
     query.expired = true;
@@ -388,10 +406,10 @@ void DoctorDetailPanel::_loadExpiredSlots()
                 _loadingExpired = false;
                 _afterLoad();
             },
-            [this, load](const ApiException &) {
+            [this, load](const ApiException &e) {
                 if (load != _expiredLoad)
                     return;
-                _expiredSlots.clear();
+                _expiredError = loadFailure(e);
                 _loadingExpired = false;
                 _afterLoad();
             });
@@ -429,9 +447,10 @@ void DoctorDetailPanel::_loadMoreExpiredSlots()
                 _loadingMore = false;
                 _afterLoad();
             },
-            [this, load](const ApiException &) {
+            [this, load](const ApiException &e) {
                 if (load != _expiredLoad)
                     return;
+                _expiredError = loadFailure(e);
                 _loadingMore = false;
                 _refreshTabs();
             });

@@ -14,6 +14,7 @@ class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
+class RetryBar;
 class SlotBoard;
 
 /// One doctor's particulars and counts, and the doctor's slots in two tabs:
@@ -64,6 +65,7 @@ private:
         QLabel *empty = nullptr;
         SlotBoard *board = nullptr;
         BusySpinner *moreSpinner = nullptr;
+        RetryBar *retryBar = nullptr;
     };
 
     Tab _makeTab(const QString &emptyText, const char *name);
@@ -91,6 +93,9 @@ private:
     QList<SlotModel> _currentSlots;
     bool _loadingCurrent = false;
     quint64 _currentLoad = 0;
+    /// The message of the tab's last failed load, over the slots it kept.
+    std::optional<QString> _currentError;
+    std::optional<QString> _expiredError;
     QList<SlotModel> _expiredSlots;
     bool _loadingExpired = false;
     bool _loadingMore = false;

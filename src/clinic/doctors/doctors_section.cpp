@@ -12,6 +12,7 @@
 #include "doctors_glyphs.h"
 #include "elided_label.h"
 #include "material_icons.h"
+#include "retry_bar.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -57,7 +58,13 @@ QWidget *centred(QWidget *parent, std::initializer_list<QWidget *> pieces)
     layout->addStretch();
     for (QWidget *w : pieces) {
         w->setParent(page);
-        layout->addWidget(w, 0, Qt::AlignHCenter);
+        // A wrapping text takes the page's width and centres itself: held to
+        // its own hint it is given one line's height and its second line is cut.
+        auto *label = qobject_cast<QLabel *>(w);
+        if (label && label->wordWrap())
+            layout->addWidget(w);
+        else
+            layout->addWidget(w, 0, Qt::AlignHCenter);
     }
     layout->addStretch();
     return page;
@@ -158,6 +165,8 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     _body->addWidget(emptyPage);
     _body->addWidget(noMatchPage);
     _body->addWidget(_list);
+    _retryBar = new RetryBar(_listPane);
+    listLayout->addWidget(_retryBar);
     listLayout->addWidget(_body, 1);
     layout->addWidget(_listPane);
 
@@ -200,6 +209,7 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     connect(&_provider, &DoctorProvider::changed, this, &DoctorsSection::_onProviderChanged);
     connect(refresh, &QToolButton::clicked, this, &DoctorsSection::reload);
     connect(retry, &QPushButton::clicked, this, &DoctorsSection::reload);
+    connect(_retryBar, &RetryBar::retryRequested, this, &DoctorsSection::reload);
     connect(add, &QPushButton::clicked, this, &DoctorsSection::_onAdd);
     connect(back, &QToolButton::clicked, this, [this] { select(std::nullopt); });
     connect(_search, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -260,10 +270,13 @@ void DoctorsSection::_refreshList()
         _list->setFocus();
     _list->viewport()->update();
 
+    // A failed reload keeps the doctors shown, with its message above them.
+    const bool keptOnFailure = !_provider.isLoading() && _provider.error() && !all.isEmpty();
+    _retryBar->setMessage(keptOnFailure ? _provider.error() : std::nullopt);
     int page = 4;
     if (_provider.isLoading())
         page = 0;
-    else if (_provider.error())
+    else if (_provider.error() && all.isEmpty())
         page = 1;
     else if (all.isEmpty())
         page = 2;

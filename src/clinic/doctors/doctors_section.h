@@ -16,6 +16,7 @@ class QLineEdit;
 class QListView;
 class QPushButton;
 class QStackedWidget;
+class RetryBar;
 
 /// The doctors of the chamber: the searchable list beside the selected
 /// doctor's detail, or beside a prompt when none is selected. Below 720
@@ -67,6 +68,7 @@ private:
     QStackedWidget *_body = nullptr;
     BusySpinner *_spinner = nullptr;
     QLabel *_error = nullptr;
+    RetryBar *_retryBar = nullptr;
     QLabel *_empty = nullptr;
     QLabel *_noMatch = nullptr;
     QListView *_list = nullptr;

@@ -74,8 +74,15 @@ TimeInputField::TimeInputField(const QString &label, const QString &hint, QWidge
     setFocusProxy(_edit);
     connect(_edit, &QLineEdit::textEdited, this, &TimeInputField::_onEdited);
     connect(_edit, &QLineEdit::textChanged, this, &TimeInputField::_followHour);
-    connect(_am, &QToolButton::clicked, this, [this] { setPm(false); });
-    connect(_pm, &QToolButton::clicked, this, [this] { setPm(true); });
+    connect(_am, &QToolButton::clicked, this, [this] {
+        _chosenByHand = true;
+        setPm(false);
+    });
+    connect(_pm, &QToolButton::clicked, this, [this] {
+        _chosenByHand = true;
+        setPm(true);
+    });
+    _followHour();
 }
 
 TimeInputField::~TimeInputField() = default;
@@ -104,8 +111,25 @@ void TimeInputField::_onEdited(const QString &typed)
 
 void TimeInputField::_followHour()
 {
-    if (const std::optional<int> hour = TimeText::typedHour(_edit->text()))
-        setPm(*hour > 11);
+    const std::optional<int> hour = TimeText::typedHour(_edit->text());
+    if (!hour) {
+        _followedHour.reset();
+        // An empty field shows the half of the day its hint stands for.
+        if (_edit->text().isEmpty() && !_chosenByHand)
+            if (const std::optional<int> hinted = TimeText::typedHour(_edit->placeholderText()))
+                setPm(*hinted > 11);
+        return;
+    }
+    // A first digit alone is no hour yet: the "0" of "09" is not midnight.
+    const bool wholeHour = QString(_edit->text()).remove(QLatin1Char(':')).size() >= 2;
+    const int seen = *hour + (wholeHour ? 100 : 0);
+    if (_followedHour == seen)
+        return;
+    _followedHour = seen;
+    const bool readsOneWayOnly = wholeHour && (*hour == 0 || *hour > 12);
+    if (_chosenByHand && !readsOneWayOnly)
+        return;
+    setPm(*hour > 11);
 }
 
 bool TimeInputField::validate()

@@ -11,6 +11,11 @@ class QToolButton;
 /// A time typed as digits: the colon comes by itself, the hour picks AM or
 /// PM (the clerk may press the other one afterwards), and the time goes to
 /// the backend in 24-hour form. Its message shows under it after `validate`.
+///
+/// The half of the day follows the hour only when the hour changes: editing
+/// the minutes of "01:00 PM" keeps PM. Once the clerk has pressed AM or PM,
+/// only an hour that can be read one way alone (00, or 13 to 23) moves it.
+/// While empty, the toggle agrees with the hint ("17:00" shows PM).
 class TimeInputField final : public QWidget
 {
     Q_OBJECT
@@ -41,4 +46,8 @@ private:
     QToolButton *_pm = nullptr;
     QLabel *_problem = nullptr;
     bool _isPm = false;
+    /// The hour the toggle last followed (plus 100 once both its digits are
+    /// typed); none while no hour is typed.
+    std::optional<int> _followedHour;
+    bool _chosenByHand = false;
 };

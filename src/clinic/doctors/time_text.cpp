@@ -97,4 +97,9 @@ QString to24Hour(const QString &text, bool isPm)
     return QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minutes, 2, QLatin1Char('0'));
 }
 
+QString shiftEnd(const QString &end24)
+{
+    return end24 == QLatin1String("00:00") ? QStringLiteral("24:00") : end24;
+}
+
 } // namespace TimeText

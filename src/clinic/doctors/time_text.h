@@ -37,4 +37,8 @@ std::optional<QString> problem(const QString &text);
 ///   ("09:3", am) -> "09:03"
 QString to24Hour(const QString &text, bool isPm);
 
+/// The end of a working time as the backend cuts slots up to it: midnight
+/// (12:00 AM, "00:00") ends the day, "24:00"; any other time is itself.
+QString shiftEnd(const QString &end24);
+
 } // namespace TimeText

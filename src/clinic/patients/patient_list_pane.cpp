@@ -10,6 +10,7 @@
 #include "app_theme.h"
 #include "busy_spinner.h"
 #include "material_icons.h"
+#include "retry_bar.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -296,6 +297,8 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
     footer->addWidget(_loadMore, 0, Qt::AlignCenter);
     listLayout->addLayout(footer);
     _body->addWidget(listPage);
+    _retryBar = new RetryBar(this);
+    layout->addWidget(_retryBar);
     layout->addWidget(_body, 1);
 
     new SearchKeys(_search, _list);
@@ -308,6 +311,7 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
 
     connect(_refreshButton, &QToolButton::clicked, this, &PatientListPane::refreshRequested);
     connect(retry, &QPushButton::clicked, this, &PatientListPane::refreshRequested);
+    connect(_retryBar, &RetryBar::retryRequested, this, &PatientListPane::refreshRequested);
     connect(_add, &QPushButton::clicked, this, &PatientListPane::addRequested);
     connect(_loadMore, &QPushButton::clicked, this, &PatientListPane::loadMoreRequested);
     connect(_search, &QLineEdit::returnPressed, this, [this] { emit searchRequested(_search->text()); });
@@ -384,9 +388,11 @@ void PatientListPane::_refresh()
     _countLine->setText(showing);
     _countLine->setVisible(!p.isLoading() && (!p.search().isEmpty() || filtering || rows.size() != total));
 
+    // A failed reload or next page keeps the patients shown, with its message above them.
+    _retryBar->setMessage(!p.isLoading() && p.error() && anyLoaded ? p.error() : std::nullopt);
     if (p.isLoading())
         _body->setCurrentIndex(LoadingPage);
-    else if (p.error()) {
+    else if (p.error() && !anyLoaded) {
         _errorText->setText(*p.error());
         _body->setCurrentIndex(ErrorPage);
     } else if (!anyLoaded)

@@ -14,6 +14,7 @@ class QLineEdit;
 class QListView;
 class QPushButton;
 class QStackedWidget;
+class RetryBar;
 class QToolButton;
 
 /// The left pane of the patients section: title with refresh and add, the
@@ -67,6 +68,7 @@ private:
     QLabel *_countLine = nullptr;
     QStackedWidget *_body = nullptr;
     QLabel *_errorText = nullptr;
+    RetryBar *_retryBar = nullptr;
     QListView *_list = nullptr;
     QLabel *_footerCount = nullptr;
     BusySpinner *_moreSpinner = nullptr;

@@ -83,7 +83,8 @@ double lineHeight(PagedDocument &doc, const QFont &font)
 QFont monoFont(PagedDocument &doc, double size)
 {
     Paged::TextStyle s;
-    s.family = QStringLiteral("Courier");
+    // Courier's metrics, built in like the sticker's other face.
+    s.family = QStringLiteral("Liberation Mono");
     s.size = size;
     QFont f = doc.font(s);
     f.setStyleHint(QFont::TypeWriter);

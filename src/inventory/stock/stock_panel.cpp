@@ -22,6 +22,7 @@
 #include "json_read.h"
 #include "material_icons.h"
 #include "platform.h"
+#include "retry_bar.h"
 #include "toast.h"
 
 #include <QButtonGroup>
@@ -206,6 +207,9 @@ StockPanel::StockPanel(QWidget *parent)
             openRowMenu(index.row());
     });
     _body->addWidget(_table);
+    _retryBar = new RetryBar(this);
+    connect(_retryBar, &RetryBar::retryRequested, this, &StockPanel::load);
+    layout->addWidget(_retryBar);
     layout->addWidget(_body, 1);
 
     connect(_search, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -251,10 +255,13 @@ void StockPanel::_refresh()
     _refreshButton->setEnabled(!_loading);
     _barcodes->setEnabled(bool(stockStickerHooks().openReprintDialog));
     _barcodes->setToolTip(_barcodes->isEnabled() ? QString() : tr("Sticker printing is not available"));
+    // A failed reload keeps the stock shown, with its message above it.
+    const bool anyLoaded = _model->loadedCount() > 0;
+    _retryBar->setMessage(!_loading && _error && anyLoaded ? _error : std::nullopt);
     QWidget *page = _table;
     if (_loading)
         page = _spinner->parentWidget();
-    else if (_error) {
+    else if (_error && !anyLoaded) {
         _errorText->setText(*_error);
         page = _errorPage;
     } else if (_model->rowCount() == 0)

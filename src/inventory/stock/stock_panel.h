@@ -17,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
+class RetryBar;
 class StockTableModel;
 
 /// The Stock Control tab's body: every batch with its expiry and quantity,
@@ -78,5 +79,6 @@ private:
     BusySpinner *_spinner = nullptr;
     QLabel *_errorText = nullptr;
     QWidget *_errorPage = nullptr;
+    RetryBar *_retryBar = nullptr;
     QWidget *_emptyPage = nullptr;
 };

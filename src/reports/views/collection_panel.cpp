@@ -5,6 +5,7 @@
 #include "report_provider.h"
 #include "report_stats.h"
 
+#include "app_theme.h"
 #include "clock.h"
 #include "formats.h"
 #include "platform.h"
@@ -49,11 +50,11 @@ protected:
         const QRectF r = rect();
         QPainterPath track;
         track.addRoundedRect(r, 5, 5);
-        p.fillPath(track, QColor(0xE5, 0xE7, 0xEB));
+        p.fillPath(track, AppTheme::current().chartTrack);
         if (_fraction > 0) {
             QPainterPath bar;
             bar.addRoundedRect(QRectF(r.left(), r.top(), r.width() * _fraction, r.height()), 5, 5);
-            p.fillPath(bar, kGreen);
+            p.fillPath(bar, AppTheme::current().chartCollected);
         }
     }
 
@@ -92,9 +93,9 @@ CollectionPanel::CollectionPanel(const ReportPanelInputs &inputs, QWidget *paren
     auto *tiles = new FigureTileGrid(
         {
             { QStringLiteral("Total Bookings"), QString::number(f.summary.total), 0xe878, kTeal },
-            { QStringLiteral("Expected"), fmtMoney(f.expected), 0xe8b0, kBlue },
-            { QStringLiteral("Collected"), fmtMoney(f.collected), 0xe850, kGreen },
-            { QStringLiteral("Due"), fmtMoney(f.due), 0xf1bb, f.due > 0 ? kRed : kGreen },
+            { QStringLiteral("Expected"), fmtPaise(f.expected), 0xe8b0, kBlue },
+            { QStringLiteral("Collected"), fmtPaise(f.collected), 0xe850, kGreen },
+            { QStringLiteral("Due"), fmtPaise(f.due), 0xf1bb, f.due > 0 ? kRed : kGreen },
             { QStringLiteral("Collection Rate"), ReportStats::percentText(f.rate), 0xeb58, kAmber },
             { QStringLiteral("Cancelled"), QString::number(f.summary.cancelled), 0xe14b, kGrey },
         },

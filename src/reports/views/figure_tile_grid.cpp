@@ -7,11 +7,20 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace
 {
 
 constexpr int kGap = 12;
 constexpr double kWidthPerHeight = 2.6;
+/// Wide panes keep the tiles this high, so the cards under them stay in view.
+constexpr int kMaxTileHeight = 96;
+
+int tileHeightFor(double tileWidth)
+{
+    return std::min(int(tileWidth / kWidthPerHeight), kMaxTileHeight);
+}
 
 } // namespace
 
@@ -46,7 +55,7 @@ int FigureTileGrid::heightForWidth(int width) const
     const int cols = columnsFor(width, _breakpoints);
     const int rows = int((_tiles.size() + cols - 1) / cols);
     const double tileWidth = double(width - kGap * (cols - 1)) / cols;
-    const int tileHeight = int(tileWidth / kWidthPerHeight);
+    const int tileHeight = tileHeightFor(tileWidth);
     return rows * tileHeight + std::max(0, rows - 1) * kGap;
 }
 
@@ -66,7 +75,7 @@ void FigureTileGrid::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const int cols = columns();
     const double tileWidth = double(width() - kGap * (cols - 1)) / cols;
-    const double tileHeight = int(tileWidth / kWidthPerHeight);
+    const double tileHeight = tileHeightFor(tileWidth);
     const QColor base = palette().color(QPalette::Base);
     const QColor text = palette().color(QPalette::WindowText);
     for (qsizetype i = 0; i < _tiles.size(); ++i) {

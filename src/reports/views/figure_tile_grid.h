@@ -17,7 +17,7 @@ struct FigureTile {
 };
 
 /// Figure tiles in as many columns as the width allows, 12 px apart, each
-/// 2.6 times as wide as high.
+/// 2.6 times as wide as high up to 96 px of height.
 ///   breakpoints {{800, 3}, {500, 2}}: 3 columns from 800 px, 2 from 500, else 1
 class FigureTileGrid final : public QWidget
 {

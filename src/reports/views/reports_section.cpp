@@ -24,10 +24,10 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -137,37 +137,11 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
     line->setStyleSheet(QStringLiteral("color: #E5E7EB;"));
     layout->addWidget(line);
 
-    // Body: the spinner, the error view, or the list and detail panes.
-    _body = new QStackedWidget(this);
-    _body->setObjectName(QStringLiteral("reportsBody"));
-    auto *spinnerPage = new QWidget(_body);
-    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
-    _bodySpinner = new BusySpinner(spinnerPage);
-    _bodySpinner->setObjectName(QStringLiteral("bodySpinner"));
-    spinnerLayout->addWidget(_bodySpinner, 0, Qt::AlignCenter);
-    _body->addWidget(spinnerPage);
-
-    auto *errorPage = new QWidget(_body);
-    auto *errorLayout = new QVBoxLayout(errorPage);
-    errorLayout->addStretch(1);
-    errorLayout->addWidget(iconLabel(kErrorGlyph, kRed, 48, errorPage), 0, Qt::AlignHCenter);
-    _bodyError = reportLabel(QString(), QStringLiteral("color: #EF4444;"), errorPage);
-    _bodyError->setObjectName(QStringLiteral("bodyError"));
-    _bodyError->setWordWrap(true);
-    _bodyError->setAlignment(Qt::AlignCenter);
-    errorLayout->addWidget(_bodyError);
-    auto *retry = new QPushButton(QStringLiteral("Retry"), errorPage);
-    retry->setObjectName(QStringLiteral("bodyRetry"));
-    errorLayout->addWidget(retry, 0, Qt::AlignHCenter);
-    errorLayout->addStretch(1);
-    _body->addWidget(errorPage);
-    connect(retry, &QPushButton::clicked, this, [this] {
-        if (auto pid = _pharmacyId())
-            _reports.load(*pid);
-    });
-
-    _content = new QWidget(_body);
-    _content->setObjectName(QStringLiteral("reportsContent"));
+    // Body: the list and detail panes. A booking report still loading or
+    // failed covers only the booking reports' detail, never the others.
+    _content = new QWidget(this);
+    _content->setObjectName(QStringLiteral("reportsBody"));
+    _body = _content;
     _body->installEventFilter(this);
     auto *contentLayout = new QHBoxLayout(_content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
@@ -235,10 +209,22 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
     _detailLayout->setContentsMargins(0, 0, 0, 0);
     column->addWidget(_detail, 1);
     contentLayout->addWidget(_detailColumn, 1);
-    _body->addWidget(_content);
     layout->addWidget(_body, 1);
 
-    connect(_period, &QComboBox::activated, this, &ReportsSection::_onPeriodChosen);
+    connect(_period, &QComboBox::activated, this, [this](int index) {
+        if (_periodStepping) {
+            // Stepping through the closed list: load once the choice settles.
+            _periodSettle->start();
+            return;
+        }
+        _periodSettle->stop();
+        _onPeriodChosen(index);
+    });
+    _periodSettle = new QTimer(this);
+    _periodSettle->setSingleShot(true);
+    _periodSettle->setInterval(kPeriodSettleMs);
+    connect(_periodSettle, &QTimer::timeout, this, [this] { _onPeriodChosen(_period->currentIndex()); });
+    _period->installEventFilter(this);
     connect(_doctor, &QComboBox::activated, this, [this](int index) {
         const QVariant id = _doctor->itemData(index);
         _reports.setDoctor(id.isValid() ? std::optional<int>(id.toInt()) : std::nullopt, _pharmacyId());
@@ -247,6 +233,7 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
         const auto pid = _pharmacyId();
         if (!pid)
             return;
+        _reports.followClock();
         _reports.load(*pid);
         _business.loadAll(*pid, _reports.start(), _reports.end());
     });
@@ -284,6 +271,7 @@ void ReportsSection::_startLoads()
     const auto pid = _pharmacyId();
     if (!pid)
         return;
+    _reports.followClock();
     _reports.load(*pid);
     if (_doctors.doctors().isEmpty() && !_doctors.isLoading())
         _doctors.load(*pid);
@@ -294,6 +282,25 @@ bool ReportsSection::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == _body && event->type() == QEvent::Resize)
         _refreshLayout();
+    if (watched == _period && !_periodStepping
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel)) {
+        // The closed list steps on arrows, paging keys and the wheel, each
+        // step a choice of its own; the step runs here, marked as a step.
+        bool step = event->type() == QEvent::Wheel;
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool popup = key->modifiers().testFlag(Qt::AltModifier);
+            step = !popup
+                && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp
+                    || key->key() == Qt::Key_PageDown || key->key() == Qt::Key_Home || key->key() == Qt::Key_End);
+        }
+        if (step && !_period->view()->isVisible()) {
+            _periodStepping = true;
+            const bool handled = static_cast<QObject *>(_period)->event(event);
+            _periodStepping = false;
+            return handled;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -316,15 +323,6 @@ void ReportsSection::_refresh()
 {
     _refreshBar();
     _refreshList();
-    const bool held = !_reports.bookings().isEmpty();
-    if (_reports.isLoading() && !held) {
-        _body->setCurrentIndex(0);
-    } else if (_reports.error() && !held) {
-        _bodyError->setText(*_reports.error());
-        _body->setCurrentIndex(1);
-    } else {
-        _body->setCurrentIndex(2);
-    }
     _refreshLayout();
     _refreshDetail();
 }
@@ -344,6 +342,9 @@ void ReportsSection::_refreshBar()
 
 void ReportsSection::_rebuildPeriodCombo()
 {
+    // A choice still settling is the clerk's; a notification does not undo it.
+    if (_periodSettle && _periodSettle->isActive())
+        return;
     // Rebuilt only when the stored preset changed, so a list the clerk has
     // open is not torn down by a load notifying.
     const QStringList names = ReportPeriod::presetNames();
@@ -513,8 +514,18 @@ void ReportsSection::_refreshDetail(bool force)
     if (_selected < 0) {
         view = View::Placeholder;
     } else if (ReportCatalogue::readsBookings(_selected)) {
-        view = View::Panel;
-        key += QStringLiteral("/b%1/%2").arg(_reports.heldVersion()).arg(_bookingPanelLabel());
+        const bool held = !_reports.bookings().isEmpty();
+        if (!held && _reports.isLoading()) {
+            view = View::Spinner;
+            key += QStringLiteral("/w");
+        } else if (!held && _reports.error()) {
+            view = View::Error;
+            errorText = *_reports.error();
+            key += QStringLiteral("/e") + errorText;
+        } else {
+            view = View::Panel;
+            key += QStringLiteral("/b%1/%2").arg(_reports.heldVersion()).arg(_bookingPanelLabel());
+        }
     } else {
         const bool sales = ReportCatalogue::readsSales(_selected);
         const bool held = sales ? _business.sales().has_value() : _business.inventory().has_value();
@@ -564,11 +575,17 @@ void ReportsSection::_refreshDetail(bool force)
         shown->setObjectName(QStringLiteral("emptyReport"));
         break;
     case View::Spinner:
-        shown = _spinnerView(ReportCatalogue::readsSales(_selected) ? QStringLiteral("salesSpinner")
-                                                                    : QStringLiteral("inventorySpinner"));
+        shown = _spinnerView(ReportCatalogue::readsBookings(_selected) ? QStringLiteral("bookingSpinner")
+                : ReportCatalogue::readsSales(_selected)               ? QStringLiteral("salesSpinner")
+                                                                       : QStringLiteral("inventorySpinner"));
         break;
     case View::Error:
-        if (ReportCatalogue::readsSales(_selected)) {
+        if (ReportCatalogue::readsBookings(_selected)) {
+            shown = _errorView(errorText, QStringLiteral("bookingRetry"), [this] {
+                if (auto pid = _pharmacyId())
+                    _reports.load(*pid);
+            });
+        } else if (ReportCatalogue::readsSales(_selected)) {
             shown = _errorView(errorText, QStringLiteral("salesRetry"), [this] {
                 if (auto pid = _pharmacyId())
                     _business.loadSales(*pid, _reports.start(), _reports.end());

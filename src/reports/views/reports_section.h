@@ -16,7 +16,7 @@ class DoctorProvider;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
+class QTimer;
 class QToolButton;
 class QVBoxLayout;
 class ReportListCard;
@@ -37,6 +37,8 @@ class ReportsSection final : public QWidget
 
 public:
     static constexpr int kWideFrom = 720;
+    /// Stepping through the closed period list loads this long after the last step.
+    static constexpr int kPeriodSettleMs = 400;
 
     /// "report" from 0 to 9 in `args` preselects that report.
     explicit ReportsSection(const QVariantMap *args = nullptr, QWidget *parent = nullptr);
@@ -85,10 +87,10 @@ private:
     QLabel *_cappedChip = nullptr;
     QComboBox *_doctor = nullptr;
     QToolButton *_refreshButton = nullptr;
-    QStackedWidget *_body = nullptr;
-    BusySpinner *_bodySpinner = nullptr;
-    QLabel *_bodyError = nullptr;
+    QWidget *_body = nullptr;
     QWidget *_content = nullptr;
+    QTimer *_periodSettle = nullptr;
+    bool _periodStepping = false;
     QWidget *_listPane = nullptr;
     QLabel *_listHeading = nullptr;
     QList<ReportListCard *> _cards;

@@ -3,9 +3,12 @@
 #include "figure_tile_grid.h"
 
 #include "business_report_provider.h"
+#include "report_charts.h"
+#include "sales_register_report.h"
 #include "sales_summary_report.h"
 
 #include "clock.h"
+#include "flow_layout.h"
 #include "formats.h"
 #include "full_width_table.h"
 #include "platform.h"
@@ -14,6 +17,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace SalesSummaryReport;
 
@@ -60,9 +65,8 @@ QWidget *methodChip(const PaymentBreakdown &p, QWidget *parent)
 
 FullWidthTable *fixedTable(FullWidthTable *table)
 {
-    // The page scrolls, not the table: it takes the height of all its rows.
-    table->setMinimumHeight(table->sizeHint().height());
-    table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The page scrolls, not the table.
+    table->setFitsRows(true);
     return table;
 }
 
@@ -93,32 +97,43 @@ SalesSummaryPanel::SalesSummaryPanel(const ReportPanelInputs &inputs, QWidget *p
 
     if (!_data.byPayment.isEmpty()) {
         QFrame *card = addCard(QStringLiteral("Payment methods"));
-        auto *grid = new QGridLayout();
-        grid->setSpacing(10);
-        constexpr int perRow = 4;
-        for (int i = 0; i < _data.byPayment.size(); ++i)
-            grid->addWidget(methodChip(_data.byPayment[i], card), i / perRow, i % perRow);
-        grid->setColumnStretch(perRow, 1);
-        static_cast<QVBoxLayout *>(card->layout())->addLayout(grid);
+        auto *chips = new QWidget(card);
+        chips->setObjectName(QStringLiteral("methodChips"));
+        auto *flow = new FlowLayout(chips, 10);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (const PaymentBreakdown &p : _data.byPayment)
+            flow->addWidget(methodChip(p, chips));
+        card->layout()->addWidget(chips);
     }
 
     if (!_data.daily.isEmpty()) {
         addHeading(QStringLiteral("Daily trend"));
+        QList<TrendDay> trend;
+        for (const DailySales &d : _data.daily) {
+            const qint64 due = toPaise(SalesRegisterReport::dueOf(d, _data));
+            trend.append({ d.date, toPaise(d.revenue) - due, due });
+        }
+        std::stable_sort(
+            trend.begin(), trend.end(), [](const TrendDay &a, const TrendDay &b) { return a.date < b.date; });
+        QFrame *chartCard = addCard();
+        _chart = new DailyTrendChart(trend, chartCard);
+        chartCard->layout()->addWidget(_chart);
+
         QList<QList<FlexCell>> rows;
         int bills = 0;
-        double revenue = 0;
+        qint64 revenue = 0;
         for (const DailySales &d : _data.daily) {
             rows.append({ FlexCell(fmtDate(d.date), semiBold()), FlexCell(QString::number(d.bills)),
-                FlexCell(fmtMoney(d.revenue), semiBold(kGreen)) });
+                FlexCell(fmtMoneyPaise(d.revenue), semiBold(kGreen)) });
             bills += d.bills;
-            revenue += d.revenue;
+            revenue += toPaise(d.revenue);
         }
         FlexCell::Style green;
         green.color = kGreen;
         _daily = fixedTable(new FullWidthTable(
             { QStringLiteral("Date"), QStringLiteral("Bills"), QStringLiteral("Revenue") }, { 2, 1, 2 }, { 1, 2 }, rows,
             QList<FlexCell> { FlexCell(QStringLiteral("TOTAL")), FlexCell(QString::number(bills)),
-                FlexCell(fmtMoney(revenue), green) },
+                FlexCell(fmtPaise(revenue), green) },
             page()));
         _daily->setObjectName(QStringLiteral("dailyTable"));
         body()->insertWidget(body()->count() - 1, _daily);

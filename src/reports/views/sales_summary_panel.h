@@ -4,6 +4,7 @@
 #include "report_panels.h"
 #include "sales_report_data.h"
 
+class DailyTrendChart;
 class FullWidthTable;
 
 /// The "Sales Summary" report: the counter's figures of the period as the
@@ -22,10 +23,12 @@ public:
     ExportTable exportTable() const;
     FullWidthTable *dailyTable() const { return _daily; }
     FullWidthTable *invoiceTable() const { return _invoices; }
+    DailyTrendChart *trendChart() const { return _chart; }
 
 private:
     SalesReportData _data;
     QString _rangeLabel;
+    DailyTrendChart *_chart = nullptr;
     FullWidthTable *_daily = nullptr;
     FullWidthTable *_invoices = nullptr;
 };

@@ -228,11 +228,19 @@ void SaleEditor::showEvent(QShowEvent *event)
 
 void SaleEditor::_loadInvoiceNo()
 {
-    _salesService.nextInvoiceNo().then(this, [this](const QString &no) {
-        _invoiceNo = no;
-        _invoicePill->setText(no);
-        _invoicePill->setVisible(!no.isEmpty());
-    });
+    _salesService.nextInvoiceNo().then(
+        this,
+        [this](const QString &no) {
+            _invoiceNo = no;
+            _invoicePill->setText(no);
+            _invoicePill->setVisible(!no.isEmpty());
+        },
+        [this](const ApiException &) {
+            // No number is better than the last bill's or a garbled one.
+            _invoiceNo.clear();
+            _invoicePill->clear();
+            _invoicePill->hide();
+        });
 }
 
 void SaleEditor::_loadCustomers()

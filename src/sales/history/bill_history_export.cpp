@@ -77,6 +77,7 @@ ExportTable table(const QList<SaleInvoice> &bills, const QString &rangeLabel, co
                            QString(), QString(), QString(), QString(), QString(),
                            QString::number(items), plainAmount(subtotal), plainAmount(discount), plainAmount(gst),
                            plainAmount(total), plainAmount(paid), plainAmount(due)};
+    t.moneyColumns = {7, 8, 9, 10, 11, 12};
     return t;
 }
 

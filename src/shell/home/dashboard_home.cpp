@@ -5,12 +5,14 @@
 #include "auth_provider.h"
 #include "booking_form_opener.h"
 #include "busy_spinner.h"
+#include "choice_chip.h"
 #include "clock.h"
 #include "dashboard_screen.h"
 #include "formats.h"
 #include "home_text.h"
 #include "material_icons.h"
 #include "platform.h"
+#include "retry_bar.h"
 #include "tap_card.h"
 
 #include <QEvent>
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -140,8 +143,17 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
         Glyph::refresh, c.onSurface, QStringLiteral("Refresh dashboard"), QStringLiteral("refreshDashboard"), _body);
     refresh->setFocusPolicy(Qt::StrongFocus);
     connect(refresh, &QToolButton::clicked, this, &DashboardHome::reload);
+    // The home has no field that holds the focus, so the key works wherever
+    // the focus is in the window; one section is shown at a time.
+    auto *reloadKey = new QShortcut(QKeySequence::Refresh, this);
+    reloadKey->setContext(Qt::WindowShortcut);
+    connect(reloadKey, &QShortcut::activated, this, &DashboardHome::reload);
     header->addWidget(refresh, 0, Qt::AlignTop);
     column->addLayout(header);
+    _retryBar = new RetryBar(_body);
+    _retryBar->setObjectName(QStringLiteral("homeRetryBar"));
+    connect(_retryBar, &RetryBar::retryRequested, this, &DashboardHome::reload);
+    column->addWidget(_retryBar);
 
     // The four tiles.
     const TileLook tiles[] = {
@@ -242,10 +254,8 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
     const std::pair<const char *, BookingFilter> chipSpecs[] = { { "chipToday", BookingFilter::today },
         { "chipTomorrow", BookingFilter::tomorrow }, { "chipThisWeek", BookingFilter::thisWeek } };
     for (const auto &[name, filter] : chipSpecs) {
-        auto *chip = new QPushButton(bookingFilterLabel(filter), quick);
+        auto *chip = new ChoiceChip(bookingFilterLabel(filter), quick);
         chip->setObjectName(QLatin1String(name));
-        chip->setCheckable(true);
-        chip->setAutoDefault(false);
         chip->setProperty("variant", QStringLiteral("outlined"));
         const BookingFilter f = filter;
         connect(chip, &QPushButton::clicked, this, [this, f] { _setFilter(f); });
@@ -306,24 +316,32 @@ void DashboardHome::reload()
     const int id = *pharmacyId;
     auto overviewError = std::make_shared<std::optional<QString>>();
     auto overview = std::make_shared<std::optional<DashboardModel>>();
-    auto finish = [this, generation, overview, overviewError](const QList<DoctorBookingsSummary> &doctors) {
+    // Either answer's failure is shown; what an earlier load showed stays, never zeros in its place.
+    using Doctors = std::optional<QList<DoctorBookingsSummary>>;
+    auto finish = [this, generation, overview, overviewError](
+                      const Doctors &doctors, const std::optional<QString> &doctorsError) {
         if (generation != _generation)
             return;
         _loading = false;
-        if (!*overview) {
-            _error = overviewError->value_or(QStringLiteral("Failed to load dashboard"));
-            _data.reset();
-        } else {
+        if (*overview)
             _data = (*overview)->bookings;
-            _doctors = doctors;
-        }
+        if (doctors)
+            _doctors = *doctors;
+        if (!*overview)
+            _error = overviewError->value_or(QStringLiteral("Failed to load dashboard"));
+        else if (doctorsError)
+            _error = *doctorsError;
         _showState();
     };
     // One after the other: the doctors' counts are asked once the overview has answered.
     auto askDoctors = [this, id, generation, finish] {
         if (generation != _generation)
             return;
-        _service.getDoctorSummary(id).then(this, finish, [finish](const ApiException &) { finish({}); });
+        _service.getDoctorSummary(id).then(
+            this, [finish](const QList<DoctorBookingsSummary> &doctors) { finish(doctors, std::nullopt); },
+            [finish](const ApiException &e) {
+                finish(std::nullopt, e.message.isEmpty() ? QStringLiteral("Failed to load dashboard") : e.message);
+            });
     };
     _service.getOverview(id).then(
         this,
@@ -332,7 +350,8 @@ void DashboardHome::reload()
             askDoctors();
         },
         [overviewError, askDoctors](const ApiException &e) {
-            *overviewError = e.message;
+            if (!e.message.isEmpty())
+                *overviewError = e.message;
             askDoctors();
         });
 }
@@ -344,12 +363,13 @@ void DashboardHome::_showState()
         _addBooking->hide();
         return;
     }
-    if (_error) {
+    if (_error && !_data) {
         _errorText->setText(*_error);
         _pages->setCurrentIndex(1);
         _addBooking->hide();
         return;
     }
+    _retryBar->setMessage(_error);
     _fillFigures();
     _fillDoctors();
     _pages->setCurrentIndex(2);
@@ -387,7 +407,7 @@ void DashboardHome::_setFilter(BookingFilter filter)
                                                      "14px; }")
                                           .arg(c.onSurface.name()));
     }
-    if (!_loading && !_error)
+    if (!_loading && _data)
         _fillDoctors();
 }
 

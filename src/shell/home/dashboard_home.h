@@ -18,6 +18,7 @@ class QLabel;
 class QPushButton;
 class QStackedLayout;
 class QToolButton;
+class RetryBar;
 class TapCard;
 
 /// Section 0, the first view after login: a greeting, today's booking
@@ -59,6 +60,7 @@ private:
 
     Navigate _onNavigate;
     DashboardService _service;
+    /// The figures of the last overview that read; a failed reload keeps them.
     std::optional<BookingsData> _data;
     QList<DoctorBookingsSummary> _doctors;
     BookingFilter _filter = BookingFilter::today;
@@ -70,6 +72,7 @@ private:
     QStackedLayout *_pages = nullptr;
     BusySpinner *_spinner = nullptr;
     QLabel *_errorText = nullptr;
+    RetryBar *_retryBar = nullptr;
     QWidget *_content = nullptr;
     QWidget *_body = nullptr;
     QLabel *_greeting = nullptr;

@@ -1,12 +1,16 @@
 #include "dashboard_service.h"
 
 #include "api_service.h"
+#include "json_read.h"
+#include "read_answer.h"
 #include "strict_json.h"
 
 #include <QJsonArray>
 
 namespace
 {
+
+const QString kFailed = QStringLiteral("Failed to load dashboard");
 
 QueryParams pharmacy(int pharmacyId)
 {
@@ -20,10 +24,17 @@ Future<DashboardModel> DashboardService::getOverview(int pharmacyId) const
     return ApiService::instance()
         .get(QStringLiteral("/dashboard_overview.php"), pharmacy(pharmacyId))
         .map([](const QJsonObject &answer) {
+            if (auto refused = ReadAnswer::refusal(answer, kFailed))
+                return Future<DashboardModel>::failed(*refused);
+            // Without its figures an answer is no day of zero bookings, unless it says it succeeded.
+            const QJsonValue bookings = answer.value(QStringLiteral("bookings"));
+            const bool none = bookings.isUndefined() || bookings.isNull();
+            if (none && !Json::isSuccess(answer))
+                return Future<DashboardModel>::failed(ApiException(kFailed));
             try {
                 return Future<DashboardModel>::resolved(DashboardModel::fromJson(answer));
             } catch (const StrictJson::WrongKind &) {
-                return Future<DashboardModel>::failed(ApiException(QStringLiteral("Failed to load dashboard")));
+                return Future<DashboardModel>::failed(ApiException(kFailed));
             }
         });
 }
@@ -34,17 +45,19 @@ Future<QList<DoctorBookingsSummary>> DashboardService::getDoctorSummary(int phar
     return ApiService::instance()
         .get(QStringLiteral("/doctor_bookings_summary.php"), pharmacy(pharmacyId))
         .map([](const QJsonObject &answer) {
+            if (auto fault = ReadAnswer::listFault(answer, QStringLiteral("doctors"), kFailed))
+                return Result::failed(*fault);
             const QJsonValue doctors = answer.value(QStringLiteral("doctors"));
-            if (!doctors.isUndefined() && !doctors.isNull() && !doctors.isArray())
-                return Result::failed(ApiException(QStringLiteral("Failed to load dashboard")));
             QList<DoctorBookingsSummary> list;
             try {
                 for (const QJsonValue &entry : doctors.toArray())
                     if (entry.isObject())
                         list.append(DoctorBookingsSummary::fromJson(entry.toObject()));
             } catch (const StrictJson::WrongKind &) {
-                return Result::failed(ApiException(QStringLiteral("Failed to load dashboard")));
+                return Result::failed(ApiException(kFailed));
             }
+            if (ReadAnswer::repeatsId(list, [](const DoctorBookingsSummary &d) { return d.doctorId; }))
+                return Result::failed(ApiException(kFailed));
             return Result::resolved(list);
         });
 }

@@ -6,8 +6,11 @@
 
 #include <QList>
 
-/// The home's two backend summaries. A failure carries the client's text, or
-/// "Failed to load dashboard" for an answer the strict readers refuse.
+/// The home's two backend summaries. A failure carries the client's text or
+/// a refusal's message, else "Failed to load dashboard": for a refusal
+/// without one, an overview without its "bookings" figures or a summary
+/// without its "doctors" list (each unless it says "success": true), a
+/// doctor listed twice, and any answer the strict readers refuse.
 class DashboardService final
 {
 public:

@@ -8,6 +8,7 @@
 #include "elided_label.h"
 #include "file_dialogs.h"
 #include "flow_layout.h"
+#include "formats.h"
 #include "json_read.h"
 #include "logo_avatar.h"
 #include "material_icons.h"
@@ -343,7 +344,7 @@ void ProfilePanel::_fillDetails()
         _record ? QString::number(_record->pharmacyId) : QStringLiteral("-"));
     if (_record && _record->createdAt)
         addRow(_metaLayout, _metaRows, QStringLiteral("rowOnboarded"), Glyph::calendarToday,
-            QStringLiteral("Onboarded"), *_record->createdAt);
+            QStringLiteral("Onboarded"), fmtDate(*_record->createdAt));
 }
 
 void ProfilePanel::_pickAndUploadLogo()

@@ -1,12 +1,14 @@
 #include "toggle_switch.h"
 
 #include "app_theme.h"
+#include "choice_accessible.h"
 
 #include <QPainter>
 
 ToggleSwitch::ToggleSwitch(QWidget *parent)
     : QAbstractButton(parent)
 {
+    ChoiceAccessible::install();
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);

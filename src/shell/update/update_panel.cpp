@@ -84,6 +84,9 @@ UpdatePanel::UpdatePanel(UpdateProvider &provider, QWidget *parent)
     QLabel *appKind = label(QStringLiteral("appKind"), card, grey, 12);
     appKind->setText(QStringLiteral("Desktop application"));
     names->addWidget(appKind);
+    QLabel *current = label(QStringLiteral("appCurrentVersion"), card, grey, 12);
+    current->setText(QStringLiteral("Current version: v") + currentAppVersion());
+    names->addWidget(current);
     appRow->addLayout(names, 1);
     _chipFrame = new QFrame(card);
     _chipFrame->setObjectName(QStringLiteral("versionChipFrame"));
@@ -203,7 +206,8 @@ void UpdatePanel::_refresh()
     _checkSpinner->setVisible(checking);
     _check->setIcon(checking ? QIcon() : MaterialIcons::icon(Glyph::refresh, c.primary, 18));
 
-    const bool details = status != UpdateStatus::idle && status != UpdateStatus::upToDate;
+    // A check always answers, also when there is nothing newer.
+    const bool details = status != UpdateStatus::idle;
     _divider->setVisible(details);
     _statusRow->setVisible(details);
 
@@ -238,8 +242,11 @@ void UpdatePanel::_refresh()
         icon = std::pair { Glyph::errorOutline, c.error };
         textColor = c.error;
         break;
-    case UpdateStatus::idle:
     case UpdateStatus::upToDate:
+        text = QStringLiteral("You have the latest version (%1)").arg(currentAppVersion());
+        icon = std::pair { Glyph::checkCircle, green };
+        break;
+    case UpdateStatus::idle:
         break;
     }
     _statusText->setText(text);

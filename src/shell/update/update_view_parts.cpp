@@ -36,7 +36,8 @@ QLabel *label(const QString &objectName, QWidget *parent, const QColor &color, i
 
 QPushButton *button(const QString &text, char32_t glyph, bool outlined, const QString &objectName, QWidget *parent)
 {
-    auto *b = new QPushButton(text, parent);
+    // A button reads "&" as the mark of its shortcut letter; these texts mean the character.
+    auto *b = new QPushButton(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
     b->setObjectName(objectName);
     const AppTheme::Colors &c = AppTheme::current();
     b->setIcon(MaterialIcons::icon(glyph, outlined ? c.primary : c.onPrimary, 18));

@@ -1,0 +1,338 @@
+#include "app_setup.h"
+
+#include "api_service.h"
+#include "app_context.h"
+#include "bookings/bookings_section.h"
+#include "dashboard_home.h"
+#include "doctor_model.h"
+#include "doctors/doctor_detail_panel.h"
+#include "doctors/doctors_section.h"
+#include "fake_backend.h"
+#include "patients/patients_section.h"
+#include "platform.h"
+#include "retry_bar.h"
+#include "session_fixture.h"
+#include "stock/stock_panel.h"
+#include "test_platform.h"
+
+#include <QAbstractItemView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QListView>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+using Reply = FakeBackend::Reply;
+
+/// One list or figure view as a clerk meets it: the request that fills it, an
+/// answer with three rows, how to open and reload it, and what it shows.
+struct Scene {
+    QByteArray method;
+    QString path;
+    QByteArray rows;
+    std::function<QWidget *(QWidget *parent)> open;
+    const char *reloadButton;
+    /// What the view shows of the rows: their number, or a figure's text.
+    std::function<QString(QWidget *view)> shown;
+    /// The view's own words for a refusal that names no reason.
+    QString fallback;
+    /// The name of the bar over the rows under test.
+    const char *barName = "retryBar";
+    /// What it says of an answer it cannot read; the fallback when empty.
+    QString unreadable = QString();
+};
+
+QString rowsOf(QWidget *view, const char *listName)
+{
+    auto *list = view->findChild<QAbstractItemView *>(QLatin1String(listName));
+    return list && list->isVisible() ? QString::number(list->model()->rowCount()) : QStringLiteral("hidden");
+}
+
+QByteArray listAnswer(const char *key, const QList<QByteArray> &rows, bool withTotal = false)
+{
+    QByteArray out = "{\"success\":true,\"" + QByteArray(key) + "\":[" + rows.join(',') + "]";
+    if (withTotal)
+        out += ",\"total_count\":" + QByteArray::number(rows.size());
+    return out + "}";
+}
+
+Scene scene(const QString &name)
+{
+    if (name == QLatin1String("doctors"))
+        return { "GET", QStringLiteral("/doctors.php"),
+            listAnswer("doctors",
+                { R"({"doctor_id":1,"doctor_name":"Asha Rao"})", R"({"doctor_id":2,"doctor_name":"Imran Khan"})",
+                    R"({"doctor_id":3,"doctor_name":"Meera Iyer"})" }),
+            [](QWidget *p) { return new DoctorsSection(nullptr, p); }, "refreshButton",
+            [](QWidget *v) { return rowsOf(v, "doctorList"); }, QStringLiteral("Failed to load doctors") };
+    if (name == QLatin1String("patients"))
+        return { "POST", QStringLiteral("/patients_list.php"),
+            listAnswer("patients",
+                { R"({"patient_id":1,"patient_name":"Ravi","mobile_number":"9000000001"})",
+                    R"({"patient_id":2,"patient_name":"Sita","mobile_number":"9000000002"})",
+                    R"({"patient_id":3,"patient_name":"Arun","mobile_number":"9000000003"})" },
+                true),
+            [](QWidget *p) { return new PatientsSection(p); }, "refreshButton",
+            [](QWidget *v) { return rowsOf(v, "patientList"); }, QStringLiteral("Failed to load patients") };
+    if (name == QLatin1String("bookings"))
+        return { "GET", QStringLiteral("/bookings.php"),
+            listAnswer("bookings",
+                { R"({"booking_id":1,"status":"pending","doctor_id":4,"patient_name":"Ravi"})",
+                    R"({"booking_id":2,"status":"confirmed","doctor_id":4,"patient_name":"Sita"})",
+                    R"({"booking_id":3,"status":"pending","doctor_id":4,"patient_name":"Arun"})" },
+                true),
+            [](QWidget *p) { return new BookingsSection(nullptr, p); }, "refreshBookings",
+            [](QWidget *v) { return rowsOf(v, "bookingList"); }, QStringLiteral("Failed to load bookings") };
+    if (name == QLatin1String("slots")) {
+        const QString today = Platform::clock().now().date().toString(Qt::ISODate);
+        QList<QByteArray> slotList;
+        for (int id = 1; id <= 3; ++id)
+            slotList.append(QStringLiteral(R"({"slot_id":%1,"slot_date":"%2","start_time":"1%1:00:00",)"
+                                           R"("end_time":"1%1:15:00","is_booked":0})")
+                                .arg(id)
+                                .arg(today)
+                                .toUtf8());
+        return { "POST", QStringLiteral("/slots.php"), listAnswer("slots", slotList, true),
+            [](QWidget *p) {
+                DoctorModel doctor;
+                doctor.doctorId = 4;
+                doctor.doctorName = QStringLiteral("Asha Rao");
+                return new DoctorDetailPanel(doctor, p);
+            },
+            "currentRefreshButton",
+            [](QWidget *v) {
+                auto *board = v->findChild<QWidget *>(QStringLiteral("currentBoard"));
+                const auto *panel = static_cast<DoctorDetailPanel *>(v);
+                return board && board->isVisible() ? QString::number(panel->currentSlots().size())
+                                                   : QStringLiteral("hidden");
+            },
+            QStringLiteral("Failed to load slots"), "currentRetryBar" };
+    }
+    if (name == QLatin1String("stock"))
+        return { "GET", QStringLiteral("/bulk_inventory.php"),
+            listAnswer("items",
+                { R"({"stock_id":1,"item_name":"Dolo 650","current_quantity":30,"units_per_pack":10})",
+                    R"({"stock_id":2,"item_name":"Crocin","current_quantity":12,"units_per_pack":15})",
+                    R"({"stock_id":3,"item_name":"Azee 500","current_quantity":6,"units_per_pack":3})" }),
+            [](QWidget *p) { return new StockPanel(p); }, "stockRefresh",
+            [](QWidget *v) {
+                auto *table = v->findChild<QTableView *>();
+                return table && table->isVisible() ? QString::number(table->model()->rowCount())
+                                                   : QStringLiteral("hidden");
+            },
+            QStringLiteral("Failed to load stock"), "retryBar", QStringLiteral("Invalid response from server") };
+    // The home: its figure is the day's collection.
+    return { "GET", QStringLiteral("/dashboard_overview.php"),
+        R"({"success":true,"pharmacy_name":"Sunrise","bookings":{"today":5,"tomorrow":3,"pending":2,"confirmed":1,)"
+        R"("completed":2,"week_count":14,"revenue_today":1500,"revenue_week":12345,"revenue_month":154321,)"
+        R"("patients_count":40,"doctors_count":3}})",
+        [](QWidget *p) { return new DashboardHome(DashboardHome::Navigate {}, p); }, "refreshDashboard",
+        [](QWidget *v) {
+            auto *tile = v->findChild<QWidget *>(QStringLiteral("tileCollection"));
+            auto *value = tile ? tile->findChild<QLabel *>(QStringLiteral("tileValue")) : nullptr;
+            return value && value->isVisible() ? value->text() : QStringLiteral("hidden");
+        },
+        QStringLiteral("Failed to load dashboard"), "homeRetryBar" };
+}
+
+/// The visible texts that would tell the clerk there is nothing yet ("No doctors yet", "No stock found").
+QStringList emptinessShown(QWidget *view)
+{
+    QStringList out;
+    for (QLabel *label : view->findChildren<QLabel *>()) {
+        // The home's quick booking says which doctors have bookings, not whether the figures read.
+        const QString text = label->text();
+        if (label->isVisible() && (text.startsWith(QLatin1String("No ")) || text.startsWith(QLatin1String("Showing 0")))
+            && label->objectName() != QLatin1String("quickBookingEmpty"))
+            out.append(label->text());
+    }
+    return out;
+}
+
+/// The requests a view makes beside the one under test, answered as a quiet backend does.
+void answerTheRest(FakeBackend &backend)
+{
+    backend.on("GET", QStringLiteral("/doctors.php"), Reply::json(QByteArray(R"({"success":true,"doctors":[]})")));
+    backend.on("GET", QStringLiteral("/doctor_bookings_summary.php"),
+        Reply::json(QByteArray(R"({"success":true,"doctors":[]})")));
+    // The bookings' poll for new pending ones (20 at a time) and the expired slots are not under test.
+    backend.respond("GET", QStringLiteral("/bookings.php"), [](const FakeBackend::Request &r) -> std::optional<Reply> {
+        if (r.query(QStringLiteral("limit")) == QLatin1String("20"))
+            return Reply::json(QByteArray(R"({"success":true,"bookings":[],"total_count":0})"));
+        return std::nullopt;
+    });
+    backend.respond("POST", QStringLiteral("/slots.php"), [](const FakeBackend::Request &r) -> std::optional<Reply> {
+        if (r.json().contains(QStringLiteral("expired")))
+            return Reply::json(QByteArray(R"({"success":true,"slots":[],"total_count":0})"));
+        return std::nullopt;
+    });
+}
+
+} // namespace
+
+/// A refused or unreadable reload of a list or of the home's figures: the
+/// rows shown stay, its message and Retry show above them, Retry asks again.
+class TestRefusedReads : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<FakeBackend> backend;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<QWidget> window;
+
+    int asked(const Scene &s) const
+    {
+        int n = 0;
+        for (const FakeBackend::Request &r : backend->requestsTo(s.path))
+            if (r.method == s.method && !r.rawQuery.contains("limit=20") && !r.body.contains("\"expired\""))
+                ++n;
+        return n;
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        backend = std::make_unique<FakeBackend>();
+        ApiService::instance().setBaseUrlForTesting(backend->baseUrl());
+        context = std::make_unique<AppContext>();
+        registerSubsystems(*context);
+        AppContext::setInstance(context.get());
+        QVERIFY(restoreSession(*env, *context, StoredSession { 12 }));
+        answerTheRest(*backend);
+        window = std::make_unique<QWidget>();
+        window->resize(1280, 800);
+    }
+    void cleanup()
+    {
+        window.reset();
+        AppContext::setInstance(nullptr);
+        context.reset();
+        backend.reset();
+        env.reset();
+    }
+
+    void refusedReload_keepsTheRows_showsTheMessageAndRetry_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("message"); // empty: the view's own words; "unreadable": its words for that
+        const QList<std::pair<const char *, const char *>> answers {
+            { "refused", R"({"success":false,"message":"Session expired, log in again"})" },
+            { "refused, a message of control and direction marks", R"({"success":false,"message":"\u202e\u0007\n"})" },
+            { "refused without a message", R"({"success":false})" },
+        };
+        for (const char *view : { "doctors", "patients", "bookings", "slots", "stock", "home" }) {
+            for (const auto &[kind, body] : answers)
+                QTest::addRow("%s: %s", view, kind)
+                    << QString::fromLatin1(view) << 200 << QByteArray(body)
+                    << (QByteArray(body).contains("Session") ? QStringLiteral("Session expired, log in again")
+                                                             : QString());
+            QTest::addRow("%s: server error", view)
+                << QString::fromLatin1(view) << 503 << QByteArray(R"({"success":false,"message":"Down for upkeep"})")
+                << QStringLiteral("Down for upkeep");
+        }
+        for (const char *view : { "doctors", "patients", "bookings", "slots", "stock" })
+            QTest::addRow("%s: an answer without its list", view) << QString::fromLatin1(
+                view) << 200 << QByteArray(R"({"message":"ok"})") << QStringLiteral("unreadable");
+        QTest::addRow("home: an answer without its figures")
+            << QStringLiteral("home") << 200 << QByteArray(R"({"pharmacy_name":"Sunrise"})")
+            << QStringLiteral("unreadable");
+    }
+    void refusedReload_keepsTheRows_showsTheMessageAndRetry()
+    {
+        QFETCH(QString, view);
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, message);
+        const Scene s = scene(view);
+        if (message == QLatin1String("unreadable"))
+            message = s.unreadable;
+        if (message.isEmpty())
+            message = s.fallback;
+        backend->queue(s.method, s.path, Reply::json(s.rows));
+        backend->queue(s.method, s.path, Reply::json(answer, status));
+        backend->on(s.method, s.path, Reply::json(s.rows));
+
+        QWidget *shown = s.open(window.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        shown->resize(window->size());
+        shown->show();
+        const QString expected = view == QLatin1String("home") ? QStringLiteral("₹1,500") : QStringLiteral("3");
+        QTRY_COMPARE(s.shown(shown), expected);
+        auto *bar = shown->findChild<RetryBar *>(QLatin1String(s.barName));
+        QVERIFY(bar);
+        QVERIFY(!bar->isVisible());
+
+        // The reload, as the clerk asks it.
+        QTest::mouseClick(shown->findChild<QToolButton *>(QLatin1String(s.reloadButton)), Qt::LeftButton);
+        QTRY_COMPARE(asked(s), 2);
+        QTRY_VERIFY(bar->isVisible());
+        QCOMPARE(bar->message(), message);
+        QCOMPARE(s.shown(shown), expected);
+        QCOMPARE(emptinessShown(shown), QStringList());
+
+        // Retry asks once more; its answer clears the message.
+        QTest::mouseClick(bar->findChild<QPushButton *>(QStringLiteral("retryBarButton")), Qt::LeftButton);
+        QTRY_COMPARE(asked(s), 3);
+        QTRY_COMPARE(s.shown(shown), expected);
+        QVERIFY(!bar->isVisible());
+    }
+
+    // Nothing shown yet: the failure takes the list's place, never "nothing yet".
+    void refusedFirstLoad_showsTheFailure_notEmptiness_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("errorLabel");
+        QTest::addColumn<QByteArray>("answer");
+        const QByteArray blank(R"({"success":false,"message":"\u2066\u0000"})");
+        QTest::newRow("doctors") << "doctors"
+                                 << "doctorsError" << blank;
+        QTest::newRow("patients") << "patients"
+                                  << "errorText" << blank;
+        QTest::newRow("patients: a total of 30 and none carried")
+            << "patients"
+            << "errorText" << QByteArray(R"({"success":true,"patients":[],"total_count":30})");
+        QTest::newRow("bookings") << "bookings"
+                                  << "bookingsError" << blank;
+        QTest::newRow("bookings: a total of 30 and none carried")
+            << "bookings"
+            << "bookingsError" << QByteArray(R"({"success":true,"bookings":[],"total_count":30})");
+        QTest::newRow("stock") << "stock"
+                               << "stockError" << blank;
+        QTest::newRow("home") << "home"
+                              << "homeError" << blank;
+    }
+    void refusedFirstLoad_showsTheFailure_notEmptiness()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, errorLabel);
+        QFETCH(QByteArray, answer);
+        const Scene s = scene(view);
+        backend->on(s.method, s.path, Reply::json(answer));
+        QWidget *shown = s.open(window.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        shown->resize(window->size());
+        shown->show();
+        auto *label = shown->findChild<QLabel *>(errorLabel);
+        QVERIFY(label);
+        QTRY_VERIFY(label->isVisible());
+        QCOMPARE(label->text(), s.fallback);
+        QCOMPARE(emptinessShown(shown), QStringList());
+    }
+};
+
+QTEST_MAIN(TestRefusedReads)
+#include "test_refused_reads.moc"
