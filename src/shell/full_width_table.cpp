@@ -95,18 +95,20 @@ FullWidthTable::FullWidthTable(QWidget *parent)
     column->addWidget(_footerView);
 
     // Controls of rows that leave and come back through the filter are made again.
-    const auto rebuild = [this] {
-        _buildChildren(_body, _external ? nullptr : _rows, _proxy);
-        _measure();
-    };
+    const auto rebuild = [this] { _buildChildren(_body, _external ? nullptr : _rows, _proxy); };
     connect(_proxy, &QAbstractItemModel::modelReset, this, rebuild);
     connect(_proxy, &QAbstractItemModel::layoutChanged, this, rebuild);
     connect(_proxy, &QAbstractItemModel::rowsInserted, this, rebuild);
+    connect(_proxy, &QAbstractItemModel::modelReset, this, &FullWidthTable::_measure);
+    connect(_proxy, &QAbstractItemModel::layoutChanged, this, &FullWidthTable::_measure);
+    connect(_proxy, &QAbstractItemModel::rowsInserted, this,
+        [this](const QModelIndex &, int first, int last) { _grow(first, last); });
     connect(_proxy, &QAbstractItemModel::modelReset, this, &FullWidthTable::_updateGeometry);
     connect(_proxy, &QAbstractItemModel::layoutChanged, this, &FullWidthTable::_updateGeometry);
     connect(_proxy, &QAbstractItemModel::rowsInserted, this, &FullWidthTable::_updateGeometry);
     connect(_proxy, &QAbstractItemModel::rowsRemoved, this, &FullWidthTable::_updateGeometry);
-    connect(_proxy, &QAbstractItemModel::dataChanged, this, &FullWidthTable::_measure);
+    connect(_proxy, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) { _grow(topLeft.row(), bottomRight.row()); });
 
     _applyColors();
 }
@@ -207,6 +209,8 @@ int FullWidthTable::_textWidth(const QModelIndex &index, bool bold) const
     if (text.isEmpty())
         return 0;
     const QVariant fontData = index.data(Qt::FontRole);
+    if (!fontData.canConvert<QFont>() && !bold)
+        return _body->fontMetrics().horizontalAdvance(text);
     QFont font = fontData.canConvert<QFont>() ? fontData.value<QFont>() : _body->font();
     if (bold)
         font.setBold(true);
@@ -223,24 +227,37 @@ void FullWidthTable::_measure()
     const QFontMetrics heading(headingFont);
     for (int c = 0; c < count; ++c)
         _needed[c] = heading.horizontalAdvance(_headers[c]) + padding + 1;
-    const auto measureView = [&](QTableView *view, bool bold) {
-        const QAbstractItemModel *model = view->model();
-        if (!model)
-            return;
-        for (int r = 0; r < model->rowCount(); ++r) {
-            for (int c = 0; c < std::min(count, model->columnCount()); ++c) {
-                const QModelIndex index = model->index(r, c);
-                if (const QWidget *control = view->indexWidget(index))
-                    _needed[c] = std::max(_needed[c], control->sizeHint().width());
-                else if (!_elided.contains(c))
-                    _needed[c] = std::max(_needed[c], _textWidth(index, bold) + padding + 1);
-            }
-        }
-    };
-    measureView(_body, false);
+    _measureRows(_body, 0, _body->model() ? _body->model()->rowCount() - 1 : -1, false);
     if (_footer)
-        measureView(_footerView, true);
+        _measureRows(_footerView, 0, _footerModel->rowCount() - 1, true);
     _applyWidths();
+}
+
+void FullWidthTable::_measureRows(QTableView *view, int first, int last, bool bold)
+{
+    const QAbstractItemModel *model = view->model();
+    if (!model)
+        return;
+    const int count = std::min(static_cast<int>(_needed.size()), model->columnCount());
+    const int padding = 2 * FullWidthTableDelegate::cellPadding;
+    for (int r = std::max(0, first); r <= last && r < model->rowCount(); ++r) {
+        for (int c = 0; c < count; ++c) {
+            const QModelIndex index = model->index(r, c);
+            if (const QWidget *control = view->indexWidget(index))
+                _needed[c] = std::max(_needed[c], control->sizeHint().width());
+            else if (!_elided.contains(c))
+                _needed[c] = std::max(_needed[c], _textWidth(index, bold) + padding + 1);
+        }
+    }
+}
+
+void FullWidthTable::_grow(int first, int last)
+{
+    // New or changed rows can only widen a column; a reset measures afresh.
+    const QList<int> before = _needed;
+    _measureRows(_body, first, last, false);
+    if (_needed != before)
+        _applyWidths();
 }
 
 void FullWidthTable::_applyWidths()

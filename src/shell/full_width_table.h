@@ -87,6 +87,8 @@ private:
     void _applyWidths();
     /// What each column needs to show its heading and texts whole.
     void _measure();
+    void _measureRows(QTableView *view, int first, int last, bool bold);
+    void _grow(int first, int last);
     int _textWidth(const QModelIndex &index, bool bold) const;
     void _buildChildren(QTableView *view, FullWidthTableModel *model, QAbstractItemModel *shown);
     void _updateGeometry();

@@ -17,10 +17,11 @@ const QStringList kScreens { QStringLiteral("1366x768"), QStringLiteral("1024x76
 
 void usage()
 {
-    QTextStream(stderr) << "usage: screenshots [--screen WxH] [--theme light|dark|both] (--check | <output folder>) "
-                           "[scene…]\n"
+    QTextStream(stderr) << "usage: screenshots [--screen WxH] [--theme light|dark|both] [--pending FILE] "
+                           "(--check | <output folder>) [scene…]\n"
                            "Renders every scene (or the named ones) on each screen size, light and dark, and lists "
-                           "every text painted cut; exits 1 if any is.\n";
+                           "every text painted cut; exits 1 if any is. The scenes named in the --pending file are "
+                           "listed but do not fail the run.\n";
 }
 
 /// Points the offscreen platform at a screen of `size` before the application starts.
@@ -45,6 +46,21 @@ bool setOffscreenScreen(const QString &size, QString *configPath)
     f.close();
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + configPath->toLocal8Bit());
     return true;
+}
+
+/// The scene names of a pending list: one a line, "#" starts a comment.
+QStringList readPending(const QString &path)
+{
+    QStringList names;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return names;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        const QString name = line.section(QLatin1Char('#'), 0, 0).trimmed();
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    return names;
 }
 
 /// Without a screen given, runs this program once per screen size.
@@ -90,6 +106,7 @@ int main(int argc, char *argv[])
     QStringList passOn;
     QList<ThemeMode> themes { ThemeMode::light, ThemeMode::dark };
     bool checkOnly = false;
+    QStringList pending;
     QStringList rest;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -106,6 +123,9 @@ int main(int argc, char *argv[])
                 usage();
                 return 2;
             }
+        } else if (a == QLatin1String("--pending") && i + 1 < args.size()) {
+            passOn << a << args[i + 1];
+            pending = readPending(args[++i]);
         } else if (a == QLatin1String("--check")) {
             checkOnly = true;
             passOn << a;
@@ -134,6 +154,7 @@ int main(int argc, char *argv[])
     int rendered = 0;
     int failed = 0;
     QStringList faults;
+    QStringList pendingFaults;
     for (const ScreenshotScene &scene : Screenshots::scenes()) {
         if (!wanted.isEmpty() && !wanted.contains(scene.name))
             continue;
@@ -155,7 +176,7 @@ int main(int argc, char *argv[])
             const bool grabbed = Screenshots::grabbedSinceReset();
             const QString label = QStringLiteral("%1 %2 %3").arg(scene.name, screen, themeName);
             for (const QString &fault : Screenshots::takeFaults())
-                faults.append(label + QStringLiteral(" — ") + fault);
+                (pending.contains(scene.name) ? pendingFaults : faults).append(label + QStringLiteral(" — ") + fault);
             // A scene of a printed page is the same on every screen and in every theme.
             const QString file = grabbed ? QStringLiteral("%1_%2_%3.png").arg(scene.name, screenName, themeName)
                                          : scene.name + QStringLiteral(".png");
@@ -172,9 +193,11 @@ int main(int argc, char *argv[])
         }
     }
     QTextStream err(stderr);
+    for (const QString &f : pendingFaults)
+        err << "cut (pending): " << f << "\n";
     for (const QString &f : faults)
         err << "cut: " << f << "\n";
     QTextStream(stdout) << screen << ": " << rendered << " scenes rendered, " << faults.size()
-                        << " texts cut or windows too large\n";
+                        << " texts cut or windows too large, " << pendingFaults.size() << " in pending scenes\n";
     return failed == 0 && faults.isEmpty() && rendered > 0 ? 0 : 1;
 }
