@@ -21,6 +21,11 @@ void setListener(Listener l)
     listener() = std::move(l);
 }
 
+bool listening()
+{
+    return bool(listener());
+}
+
 void report(const QWidget *widget, const QString &text, int needed, int available, bool elideOk)
 {
     if (listener())

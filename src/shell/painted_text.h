@@ -31,6 +31,8 @@ using Listener = std::function<void(const Painted &)>;
 
 /// Installs the one listener (none clears it).
 void setListener(Listener listener);
+/// Whether a listener is installed (a painter measures nothing for none).
+bool listening();
 
 /// `text` cut to `width` pixels with "…" as `metrics` measures it, told to the
 /// listener (as needing no room when it fits).

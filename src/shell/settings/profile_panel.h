@@ -13,6 +13,7 @@ class QFrame;
 class QLabel;
 class QStackedLayout;
 class QVBoxLayout;
+class WriteSender;
 
 /// The "Profile" page: the pharmacy's identity as "/profile.php" holds it,
 /// and the logo, replaced by uploading an image file. Only the latest load
@@ -44,6 +45,7 @@ private:
     bool _loading = true;
     std::optional<QString> _error;
     bool _uploading = false;
+    WriteSender *_sender = nullptr;
     quint64 _generation = 0;
 
     QStackedLayout *_pages = nullptr;
