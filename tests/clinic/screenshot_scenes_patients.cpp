@@ -87,7 +87,7 @@ QJsonArray history()
 struct PatientsScene {
     PatientsScene()
     {
-        AppTheme::apply(ThemeMode::light);
+        Screenshots::applyTheme();
         auto &store = static_cast<MemoryStore &>(Platform::secureStore());
         store.values
             = { { "auth_token", "fixture-token" }, { "pharmacy_id", "12" }, { "pharmacy_name", "Shanti Medical Hall" },

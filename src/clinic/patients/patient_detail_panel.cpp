@@ -3,6 +3,7 @@
 #include "layout_clear.h"
 #include "booking_service.h"
 #include "chip_flow_layout.h"
+#include "flow_layout.h"
 #include "patient_delete_dialog.h"
 #include "patient_display.h"
 #include "patient_form_dialog.h"
@@ -107,8 +108,15 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
     auto *column = new QVBoxLayout(profile);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    auto *top = new QHBoxLayout();
-    top->setSpacing(12);
+    // The patient beside the buttons; in a narrow pane the buttons drop under
+    // the patient, so the name and the mobile number keep their room.
+    auto *topHost = new QWidget(profile);
+    auto *top = new FlowLayout(topHost, 12);
+    top->setLastAtEnd(true);
+    auto *who = new QWidget(topHost);
+    auto *whoRow = new QHBoxLayout(who);
+    whoRow->setContentsMargins(0, 0, 0, 0);
+    whoRow->setSpacing(12);
 
     _avatar = new QLabel(profile);
     _avatar->setObjectName(QStringLiteral("avatar"));
@@ -117,7 +125,7 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
     _avatar->setAlignment(Qt::AlignCenter);
     _avatar->setStyleSheet(QStringLiteral("QLabel { background-color: rgba(15, 157, 122, 38); color: #0F9D7A;"
                                           " border-radius: 28px; font-size: 22px; font-weight: 700; }"));
-    top->addWidget(_avatar, 0, Qt::AlignTop);
+    whoRow->addWidget(_avatar, 0, Qt::AlignTop);
 
     auto *identity = new QVBoxLayout();
     identity->setSpacing(4);
@@ -147,7 +155,8 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
     _mobile->setTextInteractionFlags(Qt::TextSelectableByMouse);
     phoneRow->addWidget(_mobile, 1);
     identity->addLayout(phoneRow);
-    top->addLayout(identity, 1);
+    whoRow->addLayout(identity, 1);
+    top->addWidget(who);
 
     _edit = new QPushButton(MaterialIcons::icon(PatientGlyph::edit, AppTheme::brandPrimary(), 18), tr("Edit"), profile);
     _edit->setObjectName(QStringLiteral("editButton"));
@@ -158,9 +167,15 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
     _delete->setProperty("variant", QStringLiteral("outlined"));
     _delete->setStyleSheet(QStringLiteral("QPushButton { color: #EF4444; border: 1px solid rgba(239, 68, 68, 128); }"
                                           " QPushButton:disabled { color: rgba(239, 68, 68, 110); }"));
-    top->addWidget(_edit, 0, Qt::AlignTop);
-    top->addWidget(_delete, 0, Qt::AlignTop);
-    column->addLayout(top);
+    auto *buttons = new QWidget(topHost);
+    auto *buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->addWidget(_edit);
+    buttonRow->addWidget(_delete);
+    _edit->setParent(buttons);
+    _delete->setParent(buttons);
+    top->addWidget(buttons);
+    column->addWidget(topHost);
 
     _chips = new QWidget(profile);
     _chips->setObjectName(QStringLiteral("chips"));

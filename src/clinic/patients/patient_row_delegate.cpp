@@ -1,5 +1,7 @@
 #include "patient_row_delegate.h"
 
+#include "painted_text.h"
+
 #include "patient_glyphs.h"
 #include "patient_list_model.h"
 
@@ -116,7 +118,7 @@ void PatientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     if (line)
         nameWidthAvail = std::min(nameWidthAvail, (textRight - textLeft) * 0.55);
     const QString name
-        = nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, int(nameWidthAvail));
+        = PaintedText::elided(option.widget, nameMetrics, index.data(Qt::DisplayRole).toString(), int(nameWidthAvail));
     painter->setFont(nameFont);
     painter->setPen(onSurface);
     const QRectF nameRect(textLeft, nameTop, nameWidthAvail, nameMetrics.height());
@@ -132,7 +134,7 @@ void PatientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->drawRoundedRect(badge, 6, 6);
         painter->setFont(codeFont);
         painter->setPen(primary);
-        painter->drawText(badge, Qt::AlignCenter, codeMetrics.elidedText(code, Qt::ElideRight, int(badge.width()) - 8));
+        painter->drawText(badge, Qt::AlignCenter, PaintedText::elided(option.widget, codeMetrics, code, int(badge.width()) - 8));
     }
 
     // Mobile and bookings: under the name, or after it on the same line.
@@ -149,7 +151,6 @@ void PatientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     }
     const QRectF subRect(subLeft, subTop, std::max<qreal>(0, textRight - subLeft), subMetrics.height());
     painter->drawText(subRect, Qt::AlignLeft | Qt::AlignVCenter,
-        subMetrics.elidedText(
-            index.data(PatientListModel::SubtitleRole).toString(), Qt::ElideRight, int(subRect.width())));
+        PaintedText::elided(option.widget, subMetrics, index.data(PatientListModel::SubtitleRole).toString(), int(subRect.width())));
     painter->restore();
 }

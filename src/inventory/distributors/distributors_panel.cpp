@@ -1,5 +1,7 @@
 #include "distributors_panel.h"
 
+#include "painted_text.h"
+
 #include "distributor_ledger_dialog.h"
 #include "distributor_purchases_dialog.h"
 #include "distributor_rules.h"
@@ -89,18 +91,18 @@ public:
         p->setFont(bold);
         p->setPen(option.palette.text().color());
         p->drawText(QRect(text.left(), text.top(), text.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
-            bfm.elidedText(name, Qt::ElideRight, text.width()));
+            PaintedText::elided(option.widget, bfm, name, text.width()));
         p->setFont(option.font);
         p->setPen(kGrey);
         int y = text.top() + line;
         const QString phone = index.data(kPhoneRole).toString();
         if (!phone.isEmpty()) {
             p->drawText(QRect(text.left(), y, text.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
-                fm.elidedText(phone, Qt::ElideRight, text.width()));
+                PaintedText::elided(option.widget, fm, phone, text.width()));
             y += line;
         }
         p->drawText(QRect(text.left(), y, text.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
-            fm.elidedText(index.data(kSubRole).toString(), Qt::ElideRight, text.width()));
+            PaintedText::elided(option.widget, fm, index.data(kSubRole).toString(), text.width()));
 
         p->drawText(QRect(right.left(), right.top(), right.width(), line), Qt::AlignRight | Qt::AlignVCenter,
             QStringLiteral("Due"));

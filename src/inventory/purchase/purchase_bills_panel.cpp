@@ -1,5 +1,7 @@
 #include "purchase_bills_panel.h"
 
+#include "painted_text.h"
+
 #include "purchase_bill_dialog.h"
 #include "purchase_bill_texts.h"
 
@@ -61,11 +63,11 @@ public:
         p->setPen(option.palette.text().color());
         const QString title = index.data(kTitleRole).toString();
         p->drawText(text.adjusted(0, 0, 0, -text.height() / 2), Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(bold).elidedText(title, Qt::ElideRight, text.width()));
+            PaintedText::elided(option.widget, QFontMetrics(bold), title, text.width()));
         p->setFont(option.font);
         p->setPen(QColor(0x6B, 0x72, 0x80));
         p->drawText(text.adjusted(0, text.height() / 2, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(option.font).elidedText(index.data(kSubRole).toString(), Qt::ElideRight, text.width()));
+            PaintedText::elided(option.widget, QFontMetrics(option.font), index.data(kSubRole).toString(), text.width()));
         p->restore();
     }
 };

@@ -1,5 +1,7 @@
 #include "returns_panel.h"
 
+#include "painted_text.h"
+
 #include "return_dialog.h"
 #include "return_rules.h"
 
@@ -81,11 +83,11 @@ public:
         p->setFont(bold);
         p->setPen(option.palette.text().color());
         p->drawText(QRect(text.left(), text.top(), text.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
-            bfm.elidedText(index.data(kItemRole).toString(), Qt::ElideRight, text.width()));
+            PaintedText::elided(option.widget, bfm, index.data(kItemRole).toString(), text.width()));
         p->setFont(option.font);
         p->setPen(kGrey);
         p->drawText(QRect(text.left(), text.top() + line, text.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
-            fm.elidedText(index.data(kDetailRole).toString(), Qt::ElideRight, text.width()));
+            PaintedText::elided(option.widget, fm, index.data(kDetailRole).toString(), text.width()));
 
         p->drawText(QRect(right.left(), right.top(), right.width(), line), Qt::AlignRight | Qt::AlignVCenter, qty);
         p->setFont(bold);

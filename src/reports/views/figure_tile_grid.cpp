@@ -1,5 +1,7 @@
 #include "figure_tile_grid.h"
 
+#include "painted_text.h"
+
 #include "material_icons.h"
 
 #include <QPainter>
@@ -110,10 +112,10 @@ void FigureTileGrid::paintEvent(QPaintEvent *)
         p.setFont(valueFont);
         p.setPen(t.color.isValid() ? t.color : text);
         p.drawText(QRectF(textRect.left(), top, textRect.width(), vm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-            vm.elidedText(t.value, Qt::ElideRight, textRect.width()));
+            PaintedText::elided(this, vm, t.value, textRect.width()));
         p.setFont(captionFont);
         p.setPen(QColor(0x6B, 0x72, 0x80));
         p.drawText(QRectF(textRect.left(), top + vm.height() + 2, textRect.width(), cm.height()),
-            Qt::AlignLeft | Qt::AlignVCenter, cm.elidedText(t.caption, Qt::ElideRight, textRect.width()));
+            Qt::AlignLeft | Qt::AlignVCenter, PaintedText::elided(this, cm, t.caption, textRect.width()));
     }
 }
