@@ -157,6 +157,9 @@ BookingFormDialog::BookingFormDialog(const BookingFormPresets &presets, QWidget 
     _doctorBox->setAccessibleName(QStringLiteral("Doctor"));
     _doctorBox->setPlaceholderText(QStringLiteral("Select doctor"));
     _doctorStack->addWidget(_doctorBox);
+    // The chosen doctor's line ends in an ellipsis when the column is narrow;
+    // the whole line is its tip.
+    _doctorBox->setProperty("elideOk", true);
     layout->addWidget(_doctorStack);
     connect(_doctorBox, &QComboBox::activated, this,
         [this](int index) { chooseDoctor(_doctorBox->itemData(index).toInt()); });
@@ -372,6 +375,7 @@ BookingFormDialog::BookingFormDialog(const BookingFormPresets &presets, QWidget 
     buttons->addStretch(1);
     _cancel = new QPushButton(QStringLiteral("Cancel"), this);
     _cancel->setObjectName(QStringLiteral("cancelBookingForm"));
+    _cancel->setProperty("variant", QStringLiteral("text"));
     _cancel->setAutoDefault(false);
     _create = new QPushButton(QStringLiteral("Create Booking"), this);
     _create->setObjectName(QStringLiteral("createBooking"));
@@ -681,6 +685,7 @@ void BookingFormDialog::_redraw()
         const QSignalBlocker block(_doctorBox);
         _doctorBox->setCurrentIndex(_doctor ? _doctorBox->findData(_doctor->doctorId) : -1);
     }
+    _doctorBox->setToolTip(_doctorBox->currentText());
     _feeLabel->setText(QStringLiteral("₹%1").arg(std::llround(_fee)));
     _redrawCalendar();
     _redrawSlots();
