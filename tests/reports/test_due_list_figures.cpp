@@ -1,4 +1,4 @@
-#include "due_list_report.h"
+#include "figures/due_list_report.h"
 #include "report_stats.h"
 
 #include "report_bookings_fixture.h"

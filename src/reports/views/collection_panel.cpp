@@ -2,7 +2,7 @@
 
 #include "figure_tile_grid.h"
 
-#include "report_provider.h"
+#include "data/report_provider.h"
 #include "report_stats.h"
 
 #include "app_theme.h"

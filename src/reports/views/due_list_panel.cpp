@@ -1,6 +1,6 @@
 #include "due_list_panel.h"
 
-#include "due_list_report.h"
+#include "figures/due_list_report.h"
 #include "more_report_page.h"
 #include "report_stats.h"
 
