@@ -1,6 +1,6 @@
 #include "supplier_fixture.h"
 
-#include "distributor_form_dialog.h"
+#include "distributors/distributor_form_dialog.h"
 #include "distributors/distributor_ledger_dialog.h"
 #include "distributors/distributor_purchases_dialog.h"
 #include "distributors/distributors_panel.h"

@@ -7,11 +7,10 @@
 
 #include <optional>
 
-class BusySpinner;
+class LoadStateView;
 class LogoAvatar;
 class QFrame;
 class QLabel;
-class QStackedLayout;
 class QVBoxLayout;
 
 /// The "Profile" page: the pharmacy's identity as "/profile.php" holds it,
@@ -46,8 +45,7 @@ private:
     bool _uploading = false;
     quint64 _generation = 0;
 
-    QStackedLayout *_pages = nullptr;
-    QLabel *_errorText = nullptr;
+    LoadStateView *_state = nullptr;
     LogoAvatar *_avatar = nullptr;
     QLabel *_name = nullptr;
     QLabel *_code = nullptr;
