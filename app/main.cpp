@@ -1,21 +1,31 @@
+#include "api_service.h"
 #include "app_context.h"
 #include "app_setup.h"
+#include "clock.h"
+#include "demo_mode.h"
+#include "demo_secure_store.h"
+#include "demo_transport.h"
 #include "desktop_platform.h"
+#include "platform.h"
 #include "update_provider.h"
+#include "update_service.h"
 #include "updater_script.h"
 #include "velora_desk_app.h"
 
 #include <QApplication>
 
+#include <memory>
+
 int main(int argc, char *argv[])
 {
-    // The application takes no arguments: only the program name reaches the
-    // toolkit. The one thing read is the installer's exit code that the
-    // updater passes when it starts the new version.
+    // Only the program name reaches the toolkit. The application reads the
+    // installer's exit code that the updater passes when it starts the new
+    // version, and "--demo" or "--demo=large" for the built-in demo pharmacy.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     UpdateProvider::rememberInstallerExitCode(UpdaterScript::installerExitCode(arguments));
+    const std::optional<DemoSize> demo = DemoMode::fromArguments(arguments);
     int toolkitArgc = argc > 0 ? 1 : 0;
     QApplication app(toolkitArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Velora PC"));
@@ -25,11 +35,33 @@ int main(int argc, char *argv[])
 
     installDesktopPlatform();
 
+    // The demo answers behind the backend client and keeps its session in
+    // memory: nothing goes to a server or into the user's keychain.
+    std::unique_ptr<DemoSecureStore> demoStore;
+    std::unique_ptr<DemoTransport> demoTransport;
+    if (demo) {
+        demoStore = std::make_unique<DemoSecureStore>();
+        Platform::setSecureStore(demoStore.get());
+        demoTransport = std::make_unique<DemoTransport>(
+            DemoPharmacy::build(Platform::clock().now().date(), *demo), Platform::clock());
+        ApiService::instance().setTransport(demoTransport.get());
+        UpdateService::instance().setFeedTransport(demoTransport.get());
+    }
+
     AppContext context;
     AppContext::setInstance(&context);
     registerSubsystems(context);
+    if (demoTransport) {
+        const DemoPharmacy &pharmacy = demoTransport->server().pharmacy();
+        context.setLoginPrefill({pharmacy.mobile, pharmacy.password});
+    }
 
     VeloraDeskApp window(&context);
+    if (demo)
+        window.setWindowTitle(DemoMode::windowTitle());
     window.show();
-    return app.exec();
+    const int code = app.exec();
+    ApiService::instance().setTransport(nullptr);
+    UpdateService::instance().setFeedTransport(nullptr);
+    return code;
 }

@@ -1,18 +1,31 @@
 # Shared helpers for the project's libraries and tests.
 
-# One precompiled header of Qt for every target: Qt's headers dominate compile time.
-function(velora_pch target)
-  target_precompile_headers(${target} PRIVATE
-    <QtCore/QtCore>
-    <QtNetwork/QtNetwork>)
-endfunction()
-
-function(velora_widgets_pch target)
-  target_precompile_headers(${target} PRIVATE
+# Qt's headers dominate compile time, so they are precompiled; each precompiled
+# header weighs a few hundred megabytes, so there are only two, built once and
+# reused by every target: one of QtCore and QtNetwork for the libraries without
+# widgets, one that adds QtGui and QtWidgets for the others and for the tests.
+# Their owners are created by velora_precompiled_headers() before any target.
+function(velora_precompiled_headers)
+  add_library(velora_pch_core OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_stub.cpp)
+  target_link_libraries(velora_pch_core PRIVATE Qt6::Core Qt6::Network)
+  target_compile_options(velora_pch_core PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_precompile_headers(velora_pch_core PRIVATE <QtCore/QtCore> <QtNetwork/QtNetwork>)
+  add_library(velora_pch_widgets OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_stub.cpp)
+  target_link_libraries(velora_pch_widgets PRIVATE Qt6::Core Qt6::Network Qt6::Gui Qt6::Widgets)
+  target_compile_options(velora_pch_widgets PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_precompile_headers(velora_pch_widgets PRIVATE
     <QtCore/QtCore>
     <QtNetwork/QtNetwork>
     <QtGui/QtGui>
     <QtWidgets/QtWidgets>)
+endfunction()
+
+function(velora_pch target)
+  target_precompile_headers(${target} REUSE_FROM velora_pch_core)
+endfunction()
+
+function(velora_widgets_pch target)
+  target_precompile_headers(${target} REUSE_FROM velora_pch_widgets)
 endfunction()
 
 function(velora_warnings target)
@@ -77,15 +90,9 @@ endfunction()
 function(velora_tests_in_dir)
   cmake_parse_arguments(D "" "" "LIBS;EXTRA_SOURCES" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
-  # One precompiled header per test folder: Qt's test module defines the
-  # folder's build path, so a header shared across folders would be refused.
-  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-  set(pch velora_tests_pch_${folder})
-  add_library(${pch} OBJECT ${PROJECT_SOURCE_DIR}/tests/testsupport/pch_stub.cpp)
-  target_link_libraries(${pch} PRIVATE ${D_LIBS} VeloraTestSupport Qt6::Test)
-  velora_warnings(${pch})
-  target_precompile_headers(${pch} PRIVATE
-    <QtCore/QtCore> <QtNetwork/QtNetwork> <QtGui/QtGui> <QtWidgets/QtWidgets> <QtTest/QtTest>)
+  # The tests reuse the widgets' precompiled header: QtTest stays out of it,
+  # since Qt's test module defines each folder's build path differently.
+  set(pch velora_pch_widgets)
   foreach(file ${tests})
     get_filename_component(name ${file} NAME_WE)
     if(name MATCHES "^test_keyring_")

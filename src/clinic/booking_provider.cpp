@@ -2,9 +2,9 @@
 
 #include "booking_poll_merge.h"
 #include "booking_status.h"
-#include "clinic_json.h"
 #include "json_read.h"
 #include "notification_sound_service.h"
+#include "write_outcome.h"
 
 #include <QTimer>
 
@@ -237,94 +237,94 @@ void BookingProvider::runPendingSearchReload()
     _reload();
 }
 
-Future<bool> BookingProvider::updateStatus(int bookingId, int pharmacyId, const QString &status)
+Future<QJsonObject> BookingProvider::updateStatus(int bookingId, int pharmacyId, const QString &status)
 {
-    const quint64 generation = _generation;
-    Future<bool> result;
-    _service.updateStatus(bookingId, pharmacyId, status)
-        .then(
-            this,
-            [this, generation, bookingId, status, result](const QJsonObject &answer) mutable {
-                if (generation != _generation) {
-                    result.resolve(false);
-                    return;
+    return _change(_service.updateStatus(bookingId, pharmacyId, status), pharmacyId,
+        QStringLiteral("Status change rejected"), QStringLiteral("Failed to update status"),
+        [this, bookingId, status](const QJsonObject &answer) {
+            for (BookingModel &b : _bookings) {
+                if (b.bookingId == bookingId) {
+                    b = b.withStatus(status);
+                    break;
                 }
-                _lastChangeUnanswered = false;
-                if (!Json::isSuccess(answer)) {
-                    _error = ClinicJson::message(answer).value_or(QStringLiteral("Status change rejected"));
-                    _notify();
-                    result.resolve(false);
-                    return;
-                }
-                for (BookingModel &b : _bookings) {
-                    if (b.bookingId == bookingId) {
-                        b = b.withStatus(status);
-                        break;
-                    }
-                }
-                _changedAt.insert(bookingId, ++_changeStamp);
-                _invalidate();
-                _notify();
-                result.resolve(true);
-            },
-            [this, generation, result](const ApiException &e) mutable {
-                _lastChangeUnanswered = !e.statusCode;
-                if (generation == _generation) {
-                    _error = QStringLiteral("Failed to update status");
-                    _notify();
-                }
-                result.resolve(false);
-            });
-    return result;
+            }
+            _changedAt.insert(bookingId, ++_changeStamp);
+            _invalidate();
+            _notify();
+            return Future<QJsonObject>::resolved(answer);
+        });
 }
 
-Future<bool> BookingProvider::_changeThenReload(
-    const Future<QJsonObject> &answer, int pharmacyId, const QString &failureText)
+Future<QJsonObject> BookingProvider::_change(const Future<QJsonObject> &answer, int pharmacyId,
+    const QString &refusedText, const QString &failureText,
+    std::function<Future<QJsonObject>(const QJsonObject &answer)> apply)
 {
     const quint64 generation = _generation;
-    Future<bool> result;
+    Future<QJsonObject> result;
+    // A change of unknown outcome may be on the backend: the list shows whether it is.
+    auto unknown = [this, pharmacyId, result](const ApiException &e) mutable {
+        load(pharmacyId).then(this, [result, e](const Done &) mutable { result.reject(e); });
+    };
     answer.then(
         this,
-        [this, generation, pharmacyId, failureText, result](const QJsonObject &o) mutable {
+        [this, generation, refusedText, apply, unknown, result](const QJsonObject &o) mutable {
             if (generation != _generation) {
-                result.resolve(false);
+                result.resolve(o);
                 return;
             }
-            _lastChangeUnanswered = false;
-            if (!Json::isSuccess(o)) {
-                _error = ClinicJson::message(o).value_or(failureText);
+            // Without a message of the backend's the refusal carries none: each view has its own words.
+            if (auto failure = WriteOutcomes::failureOf(o, QString())) {
+                if (failure->isUnknownOutcome()) {
+                    unknown(*failure);
+                    return;
+                }
+                _error = failure->message.isEmpty() ? refusedText : failure->message;
                 _notify();
-                result.resolve(false);
+                result.reject(*failure);
                 return;
             }
-            load(pharmacyId).then(this, [result](const Done &) mutable { result.resolve(true); });
+            apply(o).then(
+                this, [result](const QJsonObject &done) mutable { result.resolve(done); },
+                [result](const ApiException &e) mutable { result.reject(e); });
         },
-        [this, generation, failureText, result](const ApiException &e) mutable {
-            _lastChangeUnanswered = !e.statusCode;
-            if (generation == _generation) {
-                _error = failureText;
-                _notify();
+        [this, generation, failureText, unknown, result](const ApiException &e) mutable {
+            if (generation != _generation) {
+                result.reject(e);
+                return;
             }
-            result.resolve(false);
+            if (e.isUnknownOutcome()) {
+                unknown(e);
+                return;
+            }
+            _error = failureText;
+            _notify();
+            result.reject(e);
         });
     return result;
 }
 
-Future<bool> BookingProvider::updatePayment(
+Future<QJsonObject> BookingProvider::_changeThenReload(
+    const Future<QJsonObject> &answer, int pharmacyId, const QString &failureText)
+{
+    return _change(answer, pharmacyId, failureText, failureText,
+        [this, pharmacyId](const QJsonObject &o) { return load(pharmacyId).map([o](const Done &) { return o; }); });
+}
+
+Future<QJsonObject> BookingProvider::updatePayment(
     int bookingId, const QString &paymentStatus, int pharmacyId, double paidAmount)
 {
     return _changeThenReload(_service.updatePayment(bookingId, paymentStatus, pharmacyId, paidAmount), pharmacyId,
         QStringLiteral("Failed to update payment"));
 }
 
-Future<bool> BookingProvider::rescheduleBooking(
+Future<QJsonObject> BookingProvider::rescheduleBooking(
     const QString &bookingDate, int bookingId, const QString &bookingTime, int pharmacyId, std::optional<int> slotId)
 {
     return _changeThenReload(_service.rescheduleBooking(bookingDate, bookingId, bookingTime, pharmacyId, slotId),
         pharmacyId, QStringLiteral("Failed to reschedule booking"));
 }
 
-Future<bool> BookingProvider::deleteBooking(int bookingId, int pharmacyId)
+Future<QJsonObject> BookingProvider::deleteBooking(int bookingId, int pharmacyId)
 {
     return _changeThenReload(
         _service.deleteBooking(bookingId, pharmacyId), pharmacyId, QStringLiteral("Failed to delete booking"));

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QTimer;
@@ -77,18 +78,17 @@ public:
     /// Runs the pending search reload now, as its timer would.
     void runPendingSearchReload();
 
-    /// True when the backend accepted. A status change replaces the listed
-    /// copy; the other changes reload the list before they complete. A
-    /// refusal sets `error` to the answer's "message" or the change's own text.
-    Future<bool> updateStatus(int bookingId, int pharmacyId, const QString &status);
-    Future<bool> updatePayment(int bookingId, const QString &paymentStatus, int pharmacyId, double paidAmount);
-    Future<bool> rescheduleBooking(const QString &bookingDate, int bookingId, const QString &bookingTime,
+    /// The answer once the backend accepted. A status change replaces the
+    /// listed copy; the other changes reload the list before they complete.
+    /// A refusal fails with the answer's "message" (an empty one when it sent
+    /// none) and leaves it, or the change's own text, in `error`; a change of unknown outcome (no
+    /// answer, or one that says neither) reloads the list, which shows
+    /// whether it was made, then fails with that outcome.
+    Future<QJsonObject> updateStatus(int bookingId, int pharmacyId, const QString &status);
+    Future<QJsonObject> updatePayment(int bookingId, const QString &paymentStatus, int pharmacyId, double paidAmount);
+    Future<QJsonObject> rescheduleBooking(const QString &bookingDate, int bookingId, const QString &bookingTime,
         int pharmacyId, std::optional<int> slotId = std::nullopt);
-    Future<bool> deleteBooking(int bookingId, int pharmacyId);
-    /// True when the last change that completed false got no answer at all
-    /// (no connection, time-out): it may have been saved, so the caller
-    /// reloads rather than sending it again.
-    bool lastChangeUnanswered() const { return _lastChangeUnanswered; }
+    Future<QJsonObject> deleteBooking(int bookingId, int pharmacyId);
 
     /// Starts the 20-second poll and learns at once which pending bookings
     /// the poll's own query already returns, so the first tick alerts only
@@ -114,7 +114,10 @@ private:
     BookingQuery _listQuery(int offset) const;
     void _invalidate();
     void _notify();
-    Future<bool> _changeThenReload(const Future<QJsonObject> &answer, int pharmacyId, const QString &failureText);
+    Future<QJsonObject> _change(const Future<QJsonObject> &answer, int pharmacyId, const QString &refusedText,
+        const QString &failureText, std::function<Future<QJsonObject>(const QJsonObject &answer)> apply);
+    Future<QJsonObject> _changeThenReload(
+        const Future<QJsonObject> &answer, int pharmacyId, const QString &failureText);
     void _rememberLoadedPending(const QList<BookingModel> &page);
 
     BookingService _service;
@@ -131,7 +134,6 @@ private:
     QTimer *_pollTimer = nullptr;
     bool _polling = false;
     bool _pollInFlight = false;
-    bool _lastChangeUnanswered = false;
     /// Every id the poll's query returned in the session; none until it answered once.
     std::optional<QSet<int>> _pollKnownIds;
     /// Pending ids of every applied page, and the filters of the last one:

@@ -61,7 +61,14 @@ template <typename T> Future<T> DoctorProvider::_thenReload(const Future<T> &cha
             }
             load(pharmacyId).then(this, [result, value](const Done &) mutable { result.resolve(value); });
         },
-        [result](const ApiException &e) mutable { result.reject(e); });
+        [this, generation, pharmacyId, result](const ApiException &e) mutable {
+            // A change that may have been made shows in the list, if anywhere.
+            if (!e.isUnknownOutcome() || generation != _generation) {
+                result.reject(e);
+                return;
+            }
+            load(pharmacyId).then(this, [result, e](const Done &) mutable { result.reject(e); });
+        });
     return result;
 }
 

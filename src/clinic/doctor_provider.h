@@ -37,7 +37,8 @@ public:
 
     /// Each reloads the list before it completes, so the caller sees the new
     /// list at once; a reload that fails leaves its message in `error` and
-    /// the change still completes. The change's own failure is raised.
+    /// the change still completes. The change's own failure is raised; one of
+    /// unknown outcome reloads the list first, since it may hold the change.
     Future<int> addDoctor(const DoctorDraft &draft, int pharmacyId);
     Future<Done> updateDoctor(int doctorId, const DoctorDraft &draft, int pharmacyId);
     Future<Done> deleteDoctor(int doctorId, int pharmacyId);

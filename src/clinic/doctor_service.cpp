@@ -4,6 +4,7 @@
 #include "clinic_json.h"
 #include "json_read.h"
 #include "read_answer.h"
+#include "write_outcome.h"
 
 #include <cmath>
 
@@ -21,11 +22,11 @@ void addDraft(OrderedJson &body, const DoctorDraft &draft)
     body.insert(QStringLiteral("consultation_fee"), DoctorService::feeText(draft.consultationFee));
 }
 
+// A "success" that is not the JSON value true or false is no answer either
+// way: the change may have been made, so it must not read as a refusal.
 std::optional<ApiException> refusal(const QJsonObject &answer, const QString &fallback)
 {
-    if (Json::isSuccess(answer))
-        return std::nullopt;
-    return ApiException(ClinicJson::message(answer).value_or(fallback));
+    return WriteOutcomes::failureOf(answer, fallback);
 }
 
 Future<Done> doneUnlessRefused(const Future<QJsonObject> &answer, const QString &fallback)

@@ -19,7 +19,8 @@ struct DoctorDraft {
 
 /// The client of "/doctors.php": the list of a pharmacy's doctors and the
 /// three changes. The changes send no "pharmacy_id" (the bearer token names
-/// the pharmacy) and fail unless "success" is the JSON value true.
+/// the pharmacy) and fail unless "success" is the JSON value true: a refusal
+/// for false, a failure of unknown outcome for any other value.
 class DoctorService final
 {
 public:

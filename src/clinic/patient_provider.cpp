@@ -130,7 +130,8 @@ Future<int> PatientProvider::addPatient(
                 }
                 load(pharmacyId).then(this, [result, id](const Done &) mutable { result.resolve(id); });
             },
-            [result](const ApiException &e) mutable { result.reject(e); });
+            [this, generation, pharmacyId, result](
+                const ApiException &e) mutable { _reloadThenFail(e, generation, pharmacyId, result); });
     return result;
 }
 
@@ -148,8 +149,20 @@ Future<Done> PatientProvider::deletePatient(int patientId, int pharmacyId)
                 }
                 load(pharmacyId).then(this, [result](const Done &) mutable { result.resolve(Done {}); });
             },
-            [result](const ApiException &e) mutable { result.reject(e); });
+            [this, generation, pharmacyId, result](
+                const ApiException &e) mutable { _reloadThenFail(e, generation, pharmacyId, result); });
     return result;
+}
+
+template <typename T>
+void PatientProvider::_reloadThenFail(const ApiException &e, quint64 generation, int pharmacyId, Future<T> result)
+{
+    // A change that may have been made shows in the register, if anywhere.
+    if (!e.isUnknownOutcome() || generation != _generation) {
+        result.reject(e);
+        return;
+    }
+    load(pharmacyId).then(this, [result, e](const Done &) mutable { result.reject(e); });
 }
 
 void PatientProvider::setSearch(const QString &search)

@@ -54,10 +54,12 @@ public:
     Future<Done> loadMore(int pharmacyId);
 
     /// The patient's id, after the list has been reloaded. Fails with the
-    /// directory's message, else "Failed to add patient".
+    /// directory's message, else "Failed to add patient". A failure of
+    /// unknown outcome reloads the list first, as it may hold the patient.
     Future<int> addPatient(
         const QString &name, const QString &mobile, int pharmacyId, const PatientDetails &details = {});
-    /// Reloads after the delete; a failed delete is raised and nothing reloads.
+    /// Reloads after the delete; a refused delete is raised and nothing
+    /// reloads, one of unknown outcome is raised after a reload.
     Future<Done> deletePatient(int patientId, int pharmacyId);
 
     /// Sends nothing: the caller runs `load`.
@@ -77,6 +79,8 @@ signals:
 
 private:
     std::optional<QString> _searchToSend() const;
+    template <typename T>
+    void _reloadThenFail(const ApiException &e, quint64 generation, int pharmacyId, Future<T> result);
 
     PatientService _service;
     QList<PatientModel> _patients;

@@ -4,17 +4,19 @@
 #include "clinic_json.h"
 #include "json_read.h"
 #include "read_answer.h"
+#include "write_outcome.h"
 
 namespace
 {
 
 // A change the backend refused is a failure: callers that only looked for
-// an exception reported a refused slot change as done.
+// an exception reported a refused slot change as done. An answer that says
+// neither is a failure of unknown outcome: the slots may have changed.
 Future<QJsonObject> refusedAsFailure(const Future<QJsonObject> &answer, const QString &fallback)
 {
     return answer.map([fallback](const QJsonObject &o) {
-        if (o.contains(QStringLiteral("success")) && !Json::isSuccess(o))
-            return Future<QJsonObject>::failed(ApiException(ClinicJson::message(o).value_or(fallback)));
+        if (auto failure = WriteOutcomes::failureOf(o, fallback))
+            return Future<QJsonObject>::failed(*failure);
         return Future<QJsonObject>::resolved(o);
     });
 }

@@ -40,9 +40,9 @@ public:
     /// `unreadableAnswer()`.
     Future<PaginatedSlots> getSlots(int doctorId, int pharmacyId, const SlotQuery &query = {}) const;
 
-    /// POST "/add_slots.php". The answer comes back unchanged unless it says
-    /// "success" other than true: then it fails with its "message", else
-    /// "Failed to add slots".
+    /// POST "/add_slots.php". The answer comes back unchanged when "success"
+    /// is true; false fails with its "message", else "Failed to add slots";
+    /// anything else fails as of unknown outcome.
     Future<QJsonObject> addSlots(int doctorId, int pharmacyId, const QString &slotDate, int slotDurationMinutes,
         const QString &startTime, const QString &endTime) const;
 

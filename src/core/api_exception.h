@@ -4,8 +4,9 @@
 
 #include <optional>
 
-/// The one failure type of backend calls: a text ready to show, and the HTTP
-/// status when a server answered. Services raise it too, without a status.
+/// The one failure type of backend calls: a text ready to show, the HTTP
+/// status when a server answered, and whether the request may still have
+/// been carried out. Services raise it too, without a status.
 /// Most messages come from a server, so the text is made safe to show here,
 /// once for every caller (see `shownText`).
 class ApiException
@@ -14,11 +15,33 @@ public:
     /// The longest message shown, in characters; a longer one ends in "…".
     static constexpr qsizetype kMaxMessageLength = 300;
 
+    /// Refused: the server answered readably that it did not do it. Unknown:
+    /// no readable answer came, so a write may have been stored all the same.
+    enum class Outcome { Refused, Unknown };
+
     ApiException() = default;
-    explicit ApiException(const QString &message, std::optional<int> statusCode = std::nullopt)
+    /// Without an outcome, a 2xx or 5xx status reads as unknown (a 2xx that
+    /// ends in a failure could not be read; a 5xx page may follow a commit),
+    /// anything else as refused (a service's own refusal has no status).
+    explicit ApiException(const QString &message, std::optional<int> statusCode = std::nullopt,
+        std::optional<Outcome> outcome = std::nullopt)
         : message(shownText(message))
         , statusCode(statusCode)
+        , outcome(outcome.value_or(outcomeOfStatus(statusCode)))
     {
+    }
+
+    static Outcome outcomeOfStatus(std::optional<int> statusCode)
+    {
+        if (statusCode && ((*statusCode >= 200 && *statusCode <= 299) || *statusCode >= 500))
+            return Outcome::Unknown;
+        return Outcome::Refused;
+    }
+
+    /// A failure after which nobody knows whether the server did the work.
+    static ApiException unknown(const QString &message, std::optional<int> statusCode = std::nullopt)
+    {
+        return ApiException(message, statusCode, Outcome::Unknown);
     }
 
     /// A server's text as a user may see it: control characters dropped (line
@@ -34,11 +57,14 @@ public:
         const QString &message, const QString &fallback, std::optional<int> statusCode = std::nullopt);
 
     /// An answer that is not JSON or not of the agreed shape.
-    static ApiException invalidResponse() { return ApiException(QStringLiteral("Invalid response from server")); }
+    static ApiException invalidResponse() { return unknown(QStringLiteral("Invalid response from server")); }
 
     /// What a view shows when it puts the failure itself into a text.
     QString toString() const { return message; }
 
+    bool isUnknownOutcome() const { return outcome == Outcome::Unknown; }
+
     QString message;
     std::optional<int> statusCode;
+    Outcome outcome = Outcome::Refused;
 };

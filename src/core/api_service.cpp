@@ -1,18 +1,14 @@
 #include "api_service.h"
 
-#include "send_once_body.h"
+#include "network_transport.h"
 
-#include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTimer>
 #include <QUrl>
+#include <QDebug>
 
 #ifndef VELORA_API_BASE_URL
 #error "VELORA_API_BASE_URL must be defined by the build"
@@ -25,27 +21,6 @@ const QString kInvalidResponse = QStringLiteral("Invalid response from server");
 const QString kSomethingWrong = QStringLiteral("Something went wrong");
 const QString kConnectionError = QStringLiteral("Connection error \u2014 server may be offline");
 const QString kTimedOut = QStringLiteral("Request timed out \u2014 server not responding");
-
-/// Socket-level failures, the HTTP client's own "client error".
-bool isSocketLevel(QNetworkReply::NetworkError e)
-{
-    switch (e) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-        return true;
-    default:
-        return false;
-    }
-}
 
 /// The charset of a content type: UTF-8 for JSON without a charset, the
 /// named charset when known, Latin-1 otherwise.
@@ -103,11 +78,23 @@ ApiService &ApiService::instance()
     return *service;
 }
 
-ApiService::ApiService() : _network(new QNetworkAccessManager(this))
+ApiService::ApiService() : _network(new NetworkTransport(this))
 {
-    // Redirects are not part of the backend's protocol; a redirect would
-    // silently turn a POST into a GET.
-    _network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+QNetworkAccessManager *ApiService::network() const
+{
+    return _network->network();
+}
+
+void ApiService::setTransport(ApiTransport *transport)
+{
+    _transport = transport;
+}
+
+ApiTransport &ApiService::transport() const
+{
+    return _transport ? *_transport : *_network;
 }
 
 QString ApiService::defaultBaseUrl()
@@ -154,6 +141,7 @@ void ApiService::resetForTesting()
 {
     _token.reset();
     _baseUrl.reset();
+    _transport = nullptr;
     _onUnauthorized = nullptr;
     _requestTimeoutMs = 30000;
     _uploadTimeoutMs = 180000;
@@ -176,18 +164,13 @@ Future<QJsonObject> ApiService::_get(
     QUrl url(urlText);
     if (queryParams)
         url.setQuery(QString::fromLatin1(queryParams->encoded()), QUrl::StrictMode);
-    QNetworkRequest request(url);
-    for (const auto &[name, value] : headers())
-        request.setRawHeader(name, value);
-    return _send(Kind::Get, path, request, {}, std::move(reader));
+    return _send({ApiRequest::Kind::Get, path, url, headers(), {}, _requestTimeoutMs}, std::move(reader));
 }
 
 Future<QJsonObject> ApiService::post(const QString &path, const OrderedJson &body)
 {
-    QNetworkRequest request(QUrl(_effectiveBase() + path));
-    for (const auto &[name, value] : headers())
-        request.setRawHeader(name, value);
-    return _send(Kind::Post, path, request, body.toJson());
+    return _send(
+        {ApiRequest::Kind::Post, path, QUrl(_effectiveBase() + path), headers(), body.toJson(), _requestTimeoutMs});
 }
 
 Future<QJsonObject> ApiService::multipartPostBytes(const QByteArray &content, const QString &fileName)
@@ -204,95 +187,51 @@ Future<QJsonObject> ApiService::multipartPostBytes(const QByteArray &content, co
     body += content;
     body += "\r\n--" + boundary + "--\r\n";
 
-    QNetworkRequest request(QUrl(_effectiveBase() + QStringLiteral("/upload_logo.php")));
-    request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
+    const QString path = QStringLiteral("/upload_logo.php");
+    QList<std::pair<QByteArray, QByteArray>> uploadHeaders{{"Content-Type", "multipart/form-data; boundary=" + boundary}};
     if (_token)
-        request.setRawHeader("Authorization", "Bearer " + _token->toUtf8());
-    return _send(Kind::Upload, QStringLiteral("/upload_logo.php"), request, body);
+        uploadHeaders.append({"Authorization", "Bearer " + _token->toUtf8()});
+    return _send({ApiRequest::Kind::Upload, path, QUrl(_effectiveBase() + path), uploadHeaders, body, _uploadTimeoutMs});
 }
 
-Future<QJsonObject> ApiService::_send(
-    Kind kind, const QString &path, QNetworkRequest request, const QByteArray &body, TextReader reader)
+Future<QJsonObject> ApiService::_send(ApiRequest request, TextReader reader)
 {
     Future<QJsonObject> result;
-    QNetworkReply *reply = nullptr;
-    QPointer<SendOnceBody> once;
-    switch (kind) {
-    case Kind::Get:
-        reply = _network->get(request);
-        break;
-    case Kind::Post:
-    case Kind::Upload:
-        // Writes are never replayed behind the caller's back (see SendOnceBody).
-        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-        once = new SendOnceBody(body);
-        reply = _network->post(request, once.data());
-        once->setParent(reply);
-        break;
-    }
-
     const std::optional<QString> sentToken = _token;
-    auto timedOut = std::make_shared<bool>(false);
-    auto *timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
-        *timedOut = true;
-        reply->abort();
-    });
-    timer->start(kind == Kind::Upload ? _uploadTimeoutMs : _requestTimeoutMs);
-    if (kind == Kind::Upload) {
-        // The upload's limit runs until the answer's headers arrive; the body
-        // is then read without one.
-        connect(reply, &QNetworkReply::metaDataChanged, timer, &QTimer::stop);
-    }
-
-    const QString label = kind == Kind::Get    ? QStringLiteral("ApiService.get ")
-                          : kind == Kind::Post ? QStringLiteral("ApiService.post ")
-                                               : QStringLiteral("ApiService.multipartPostBytes ");
-
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, result, timedOut, sentToken, path, label, once, reader]() mutable {
-        reply->deleteLater();
-        const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const QNetworkReply::NetworkError err = reply->error();
-
-        if (*timedOut) {
-            result.reject(ApiException(kTimedOut));
+    const QString label = request.kind == ApiRequest::Kind::Get    ? QStringLiteral("ApiService.get ")
+                          : request.kind == ApiRequest::Kind::Post ? QStringLiteral("ApiService.post ")
+                                                                   : QStringLiteral("ApiService.multipartPostBytes ");
+    const QString path = request.path;
+    transport().send(request, this, [this, result, sentToken, path, label, reader](ApiTransportResult r) mutable {
+        switch (r.outcome) {
+        case ApiTransportResult::Outcome::TimedOut:
+            result.reject(ApiException::unknown(kTimedOut));
             return;
+        case ApiTransportResult::Outcome::ConnectionFailed:
+            result.reject(ApiException::unknown(kConnectionError));
+            return;
+        case ApiTransportResult::Outcome::Failed:
+            qDebug().noquote() << label + path + QStringLiteral(" failed: ") + r.errorText;
+            result.reject(ApiException::unknown(friendlyNetworkMessage(r.errorText)));
+            return;
+        case ApiTransportResult::Outcome::Answered:
+            break;
         }
-        // An answer whose status and body arrived in full goes through the
-        // convention, whatever its status.
-        const bool answered = statusAttr.isValid()
-                              && (err == QNetworkReply::NoError || err >= QNetworkReply::ContentAccessDenied);
-        if (answered) {
-            Answer a{statusAttr.toInt(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
-                     reply->readAll()};
-            if (a.contentType.isEmpty())
-                a.contentType = reply->rawHeader("Content-Type");
-            if (reader) {
-                // The reader keeps what it read; the caller's continuation takes it from there.
-                const std::optional<QByteArray> text = textForReading(a);
-                if (text && reader(*text)) {
-                    result.resolve(QJsonObject());
-                    return;
-                }
+        const Answer a{r.status, std::move(r.contentType), std::move(r.body)};
+        if (reader) {
+            // The reader keeps what it read; the caller's continuation takes it from there.
+            const std::optional<QByteArray> text = textForReading(a);
+            if (text && reader(*text)) {
+                result.resolve(QJsonObject());
+                return;
             }
-            const bool authorized = sentToken.has_value() && !sentToken->isEmpty() && _token == sentToken;
-            auto outcome = handleResponse(a, authorized);
-            if (auto *obj = std::get_if<QJsonObject>(&outcome))
-                result.resolve(*obj);
-            else
-                result.reject(std::get<ApiException>(outcome));
-            return;
         }
-        // A refused replay means the connection closed before any answer.
-        if (isSocketLevel(err) || (err == QNetworkReply::ContentReSendError && once && once->refusedReplay())) {
-            result.reject(ApiException(kConnectionError));
-            return;
-        }
-        const QString errorText = reply->errorString();
-        qDebug().noquote() << label + path + QStringLiteral(" failed: ") + errorText;
-        result.reject(ApiException(friendlyNetworkMessage(errorText)));
+        const bool authorized = sentToken.has_value() && !sentToken->isEmpty() && _token == sentToken;
+        auto outcome = handleResponse(a, authorized);
+        if (auto *obj = std::get_if<QJsonObject>(&outcome))
+            result.resolve(*obj);
+        else
+            result.reject(std::get<ApiException>(outcome));
     });
     return result;
 }
@@ -304,7 +243,7 @@ std::variant<QJsonObject, ApiException> ApiService::handleResponse(const Answer 
     const QByteArray body = withoutBom(answer.body);
     const std::optional<QString> text = decodeBody(answer.contentType, body);
     if (!text)
-        return ApiException(kInvalidResponse);
+        return ApiException(kInvalidResponse, std::nullopt, ApiException::outcomeOfStatus(status));
     if (text->isEmpty()) {
         if (ok)
             return QJsonObject{{QStringLiteral("success"), true}};
@@ -329,7 +268,11 @@ std::variant<QJsonObject, ApiException> ApiService::handleResponse(const Answer 
             QTimer::singleShot(0, this, [callback] { callback(); });
         }
         const QJsonValue message = obj.value(QStringLiteral("message"));
-        return ApiException::withFallback(message.isString() ? message.toString() : QString(), kSomethingWrong, status);
+        ApiException refused
+            = ApiException::withFallback(message.isString() ? message.toString() : QString(), kSomethingWrong, status);
+        // The backend's own JSON: it answered, whatever the status.
+        refused.outcome = ApiException::Outcome::Refused;
+        return refused;
     }
     return ApiException(kInvalidResponse, status);
 }

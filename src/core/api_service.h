@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api_transport.h"
 #include "future.h"
 #include "ordered_json.h"
 #include "query_params.h"
@@ -12,9 +13,8 @@
 #include <optional>
 #include <variant>
 
+class NetworkTransport;
 class QNetworkAccessManager;
-class QNetworkReply;
-class QNetworkRequest;
 
 /// The one client through which every backend request goes.
 ///
@@ -83,7 +83,13 @@ public:
     /// convention decodes any other charset first); none otherwise.
     static std::optional<QByteArray> textForReading(const Answer &answer);
 
-    QNetworkAccessManager *network() const { return _network; }
+    QNetworkAccessManager *network() const;
+
+    /// Where requests go: the network unless another transport is installed.
+    /// The transport is not owned and must outlive its use; none returns to the network.
+    void setTransport(ApiTransport *transport);
+    ApiTransport &transport() const;
+    bool usesNetwork() const { return _transport == nullptr; }
 
     // Seams for tests: a loopback server and short time-outs.
     void setBaseUrlForTesting(const QString &url) { _testBaseUrl = url; }
@@ -93,15 +99,14 @@ public:
 private:
     ApiService();
 
-    enum class Kind { Get, Post, Upload };
     /// Takes an answer's text ahead of the convention; false leaves it there.
     using TextReader = std::function<bool(const QByteArray &text)>;
     Future<QJsonObject> _get(const QString &path, const std::optional<QueryParams> &queryParams, TextReader reader);
-    Future<QJsonObject> _send(
-        Kind kind, const QString &path, QNetworkRequest request, const QByteArray &body, TextReader reader = {});
+    Future<QJsonObject> _send(ApiRequest request, TextReader reader = {});
     QString _effectiveBase() const;
 
-    QNetworkAccessManager *_network = nullptr;
+    NetworkTransport *_network = nullptr;
+    ApiTransport *_transport = nullptr;
     std::optional<QString> _token;
     std::optional<QString> _baseUrl;
     QString _testBaseUrl;

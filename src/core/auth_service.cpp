@@ -1,5 +1,7 @@
 #include "auth_service.h"
 
+#include "write_outcome.h"
+
 #include "api_service.h"
 #include "clock.h"
 #include "json_read.h"
@@ -213,11 +215,9 @@ Future<Done> AuthService::changePassword(const QString &currentPassword, const Q
     const OrderedJson body =
         OrderedJson::object({{"current_password", currentPassword}, {"new_password", newPassword}});
     return ApiService::instance().post(QStringLiteral("/change_password.php"), body).map([](const QJsonObject &answer) {
-        if (Json::isSuccess(answer))
-            return Future<Done>::resolved(Done{});
-        const QJsonValue m = answer.value(QStringLiteral("message"));
-        return Future<Done>::failed(
-            ApiException(m.isString() ? m.toString() : QStringLiteral("Failed to change password")));
+        if (auto failure = WriteOutcomes::failureOf(answer, QStringLiteral("Failed to change password")))
+            return Future<Done>::failed(*failure);
+        return Future<Done>::resolved(Done{});
     });
 }
 

@@ -283,6 +283,11 @@ bool JsonByteReader::_string(QString *out)
     ++_at;
     const qsizetype start = _at;
     const auto *bytes = reinterpret_cast<const unsigned char *>(_text);
+    // Qt's parser drops a U+FEFF written out at the start of a text (key or
+    // value), "\xEF\xBB\xBFitem_name" reading as "item_name": rare enough to
+    // leave to it rather than copy.
+    if (_size - _at >= 3 && bytes[_at] == 0xEF && bytes[_at + 1] == 0xBB && bytes[_at + 2] == 0xBF)
+        return _fail();
     bool ascii = true;
     while (_at < _size) {
         const unsigned char c = bytes[_at];
@@ -319,6 +324,9 @@ bool JsonByteReader::_escapedString(qsizetype start, QString *out)
         const unsigned char c = bytes[_at];
         if (c == '"') {
             ++_at;
+            // QString::fromUtf8 would drop an escaped U+FEFF at the start, which Qt's parser keeps.
+            if (utf8.startsWith("\xEF\xBB\xBF"))
+                return _fail();
             if (out)
                 *out = QString::fromUtf8(utf8);
             return true;

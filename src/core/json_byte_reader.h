@@ -11,7 +11,8 @@
 ///
 /// It reads a subset of what Qt's parser reads, each value exactly as Qt
 /// reads it, and gives up at anything outside that subset: invalid JSON, a
-/// key holding an escape, an escaped surrogate or noncharacter, an integer
+/// key holding an escape, a text beginning with U+FEFF (Qt's parser drops
+/// it written out, keeps it escaped), an escaped surrogate or noncharacter, an integer
 /// of more than 18 digits, a real that under- or overflows, nesting deeper
 /// than 64 levels. `failed()` then tells the caller to leave the text to
 /// QJsonDocument, whose verdict holds; nothing read so far may be used.

@@ -3,6 +3,7 @@
 #include "api_service.h"
 #include "json_read.h"
 #include "read_answer.h"
+#include "write_outcome.h"
 
 namespace
 {
@@ -10,14 +11,30 @@ namespace
 const QString kAddFailed = QStringLiteral("Failed to add patient");
 const QString kUnreadablePage = QStringLiteral("Invalid patient data from server");
 
-/// A refusal in an answer that otherwise passed the client: "success" given
-/// and not true. An answer without the key (an empty body) is taken as done.
+/// The failure in an answer that otherwise passed the client: a refusal for
+/// "success" false, one of unknown outcome when "success" is no boolean (the
+/// change may have been made). An empty body reads as {"success": true}.
 std::optional<ApiException> refusal(const QJsonObject &answer, const QString &fallback)
 {
-    if (!answer.contains(QStringLiteral("success")) || Json::isSuccess(answer))
-        return std::nullopt;
-    const QJsonValue message = answer.value(QStringLiteral("message"));
-    return ApiException::withFallback(message.isString() ? message.toString() : QString(), fallback);
+    std::optional<ApiException> failure = WriteOutcomes::failureOf(answer, fallback);
+    if (failure && failure->isUnknownOutcome())
+        return ApiException::unknown(fallback);
+    // A message of nothing left to show gives the fallback.
+    if (failure)
+        return ApiException::withFallback(failure->message, fallback);
+    return failure;
+}
+
+/// A failed look-up before anything was written: sending again is safe.
+Future<PaginatedPatients> nothingWrittenOnFailure(const Future<PaginatedPatients> &lookup)
+{
+    Future<PaginatedPatients> out;
+    lookup.then(
+        nullptr, [out](const PaginatedPatients &page) mutable { out.resolve(page); },
+        [out](const ApiException &e) mutable {
+            out.reject(ApiException(e.message, e.statusCode, ApiException::Outcome::Refused));
+        });
+    return out;
 }
 
 } // namespace
@@ -95,7 +112,7 @@ Future<QJsonObject> PatientService::addPatient(
     const QString wanted = name.trimmed().toLower();
     const PatientService self;
     // Only a hint before the backend's own search by mobile: an answer without a list finds no one.
-    return _getPage(pharmacyId, m, 10, 0, false)
+    return nothingWrittenOnFailure(_getPage(pharmacyId, m, 10, 0, false))
         .map([self, m, wanted, name, pharmacyId, details](const PaginatedPatients &page) {
             for (const PatientModel &p : page.patients) {
                 if (normalizeMobile(p.mobileNumber()) == m && p.patientName().trimmed().toLower() == wanted)
@@ -104,16 +121,16 @@ Future<QJsonObject> PatientService::addPatient(
             }
             return self.searchOrCreate(m, name, pharmacyId)
                 .map([self, m, name, pharmacyId, details](const QJsonObject &answer) {
+                    if (auto failure = refusal(answer, kAddFailed))
+                        return Future<QJsonObject>::failed(*failure);
+                    // A done answer without a usable patient may still have created one.
                     const QJsonValue patient = answer.value(QStringLiteral("patient"));
-                    if (!Json::isSuccess(answer) || !patient.isObject()) {
-                        const QJsonValue message = answer.value(QStringLiteral("message"));
-                        return Future<QJsonObject>::failed(ApiException::withFallback(
-                            message.isString() ? message.toString() : QString(), kAddFailed));
-                    }
+                    if (!patient.isObject())
+                        return Future<QJsonObject>::failed(ApiException::unknown(kAddFailed));
                     // A "created" patient without a usable id cannot be billed or booked.
                     const int id = Json::toInt(patient.toObject().value(QStringLiteral("patient_id")));
                     if (id <= 0)
-                        return Future<QJsonObject>::failed(ApiException(kAddFailed));
+                        return Future<QJsonObject>::failed(ApiException::unknown(kAddFailed));
                     const QJsonObject result { { QStringLiteral("success"), true },
                         { QStringLiteral("patient_id"), id } };
                     if (!details.any())

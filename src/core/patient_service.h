@@ -48,20 +48,20 @@ public:
 
     /// {"success": true, "patient_id": <id>} of the existing patient with the
     /// same mobile and name (trimmed, any case), else of the one the backend
-    /// found or created; the details are then saved on it. Fails with the
-    /// backend's "message" or "Failed to add patient", also when the backend
-    /// gives no usable id.
+    /// found or created; the details are then saved on it. A refusal fails
+    /// with the backend's "message" or "Failed to add patient"; an answer that
+    /// says neither, or a done one without a usable id, fails as of unknown
+    /// outcome (the patient may exist). A failed look-up wrote nothing.
     Future<QJsonObject> addPatient(
         const QString &name, const QString &mobile, int pharmacyId, const PatientDetails &details = {}) const;
 
     /// Sends the name and the mobile as given. Fails with the backend's
-    /// "message" (else "Failed to update patient") when "success" is present
-    /// and not true; otherwise gives the answer unchanged.
+    /// "message" (else "Failed to update patient") when "success" is false,
+    /// as of unknown outcome when it is no boolean; else gives the answer.
     Future<QJsonObject> updatePatient(int patientId, const QString &name, const QString &mobile, int pharmacyId,
         const PatientDetails &details = {}) const;
 
-    /// Fails with the backend's "message" (else "Failed to delete patient")
-    /// when "success" is present and not true.
+    /// Fails as `updatePatient` does, else "Failed to delete patient".
     Future<Done> deletePatient(int patientId, int pharmacyId) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "update_service.h"
 
 #include "api_service.h"
+#include "api_transport.h"
 #include "installer_verifier.h"
 #include "platform.h"
 #include "private_folder.h"
@@ -211,6 +212,7 @@ void UpdateService::resetForTesting()
 {
     _feedBase.clear();
     _folder.clear();
+    _feedTransport = nullptr;
     _publicKey.reset();
     _checkTimeoutMs = 30000;
     _stallTimeoutMs = 60000;
@@ -222,6 +224,22 @@ void UpdateService::resetForTesting()
 Future<std::optional<UpdateInfo>> UpdateService::checkForUpdate()
 {
     Future<std::optional<UpdateInfo>> result;
+    if (_feedTransport) {
+        ApiRequest request{ApiRequest::Kind::Get, QStringLiteral("/check_update.php"), QUrl(feedUrl()), {}, {},
+                           _checkTimeoutMs};
+        _feedTransport->send(request, this, [result](ApiTransportResult r) mutable {
+            if (r.outcome != ApiTransportResult::Outcome::Answered) {
+                result.reject(ApiException(ApiService::friendlyNetworkMessage(r.errorText)));
+                return;
+            }
+            auto read = readUpdateFeed(r.status, r.body);
+            if (auto *failure = std::get_if<ApiException>(&read))
+                result.reject(*failure);
+            else
+                result.resolve(std::get<std::optional<UpdateInfo>>(read));
+        });
+        return result;
+    }
     QNetworkReply *reply = _network->get(plainRequest(QUrl(feedUrl())));
     auto *timer = new QTimer(reply);
     timer->setSingleShot(true);

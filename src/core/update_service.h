@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class ApiTransport;
 class QNetworkAccessManager;
 
 /// The update feed, the installer's download and the hand-over to the
@@ -46,6 +47,9 @@ public:
     /// Where the installer and the script go: the user's own data folder.
     QString updateFolder() const;
 
+    /// Where the update check goes instead of the network (not owned); none returns to the network.
+    void setFeedTransport(ApiTransport *transport) { _feedTransport = transport; }
+
     // Seams for tests: a loopback feed, a temporary folder, short time-outs, a test key.
     void setFeedBaseForTesting(const QString &base) { _feedBase = base; }
     void setFolderForTesting(const QString &folder) { _folder = folder; }
@@ -57,6 +61,7 @@ private:
     UpdateService();
 
     QNetworkAccessManager *_network = nullptr;
+    ApiTransport *_feedTransport = nullptr;
     QString _feedBase;
     QString _folder;
     std::optional<QByteArray> _publicKey;

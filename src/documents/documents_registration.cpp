@@ -52,7 +52,7 @@ void registerDocuments(AppContext &context)
     auto holder
         = []() -> InvoiceTemplateProvider & { return AppContext::instance().provider<InvoiceTemplateProvider>(); };
     setInvoiceDesignHook({ [holder] { return holder().templateId(); },
-        [holder](int number) { holder().setTemplate(number); }, [holder] { holder().pullFromServer(); },
+        [holder](int number) { return holder().choose(number); }, [holder] { holder().pullFromServer(); },
         [holder](QObject *context, std::function<void()> listener) {
             QObject::connect(&holder(), &InvoiceTemplateProvider::changed, context, [listener] { listener(); });
         } });

@@ -89,24 +89,33 @@ Future<std::optional<int>> InvoiceTemplateProvider::pullFromServer()
 
 Future<Done> InvoiceTemplateProvider::setTemplate(int id)
 {
+    Future<Done> done;
+    choose(id).then(
+        nullptr, [done](const QJsonObject &) mutable { done.resolve(Done{}); },
+        [done](const ApiException &) mutable { done.resolve(Done{}); });
+    return done;
+}
+
+Future<QJsonObject> InvoiceTemplateProvider::choose(int id)
+{
     if (id < firstTemplate || id > lastTemplate)
-        return Future<Done>::resolved(Done{});
+        return Future<QJsonObject>::resolved(QJsonObject{{QStringLiteral("success"), true}});
     ++_generation;
     _apply(id, true);
-    Future<Done> done;
-    auto push = [id, done]() mutable {
+    Future<QJsonObject> sent;
+    auto push = [id, sent]() mutable {
         const auto body = OrderedJson::object(
             {{QStringLiteral("action"), QStringLiteral("set")}, {QStringLiteral("template_id"), id}});
         ApiService::instance().post(kPath, body).then(
-            nullptr, [done](const QJsonObject &) mutable { done.resolve(Done{}); },
-            [done](const ApiException &e) mutable {
+            nullptr, [sent](const QJsonObject &answer) mutable { sent.resolve(answer); },
+            [sent](const ApiException &e) mutable {
                 qDebug().noquote() << QStringLiteral("InvoiceTemplateProvider push failed (non-fatal): ") + e.message;
-                done.resolve(Done{});
+                sent.reject(e);
             });
     };
     Platform::secureStore().write(kStoreKey, QString::number(id))
         .then(nullptr, [push](const Done &) mutable { push(); }, [push](const ApiException &) mutable { push(); });
-    return done;
+    return sent;
 }
 
 void InvoiceTemplateProvider::reload()

@@ -37,6 +37,9 @@ public:
     /// Makes `id` current at once, stores it, then sends it; numbers outside
     /// 1 to 5 do nothing. A failed send is only logged. Never fails.
     Future<Done> setTemplate(int id);
+    /// `setTemplate` for a view that tells the user the outcome: the
+    /// backend's answer to the send, or its failure (also logged).
+    Future<QJsonObject> choose(int id);
 
     /// A session began: load the store and the backend again.
     void reload();

@@ -2,6 +2,7 @@
 
 #include "api_service.h"
 #include "json_read.h"
+#include "write_outcome.h"
 
 #include <QJsonArray>
 
@@ -17,12 +18,18 @@ std::optional<ApiException> failureOf(const QJsonObject &answer, const QString &
 {
     if (Json::isSuccess(answer))
         return std::nullopt;
+    // Only "success" false says it was not done; any other answer may follow a stored write.
+    const auto outcome = WriteOutcomes::of(answer) == WriteOutcome::Refused ? ApiException::Outcome::Refused
+                                                                            : ApiException::Outcome::Unknown;
     const QJsonValue message = answer.value(QStringLiteral("message"));
-    if (message.isString())
-        return ApiException::withFallback(message.toString(), fallback);
+    if (message.isString()) {
+        ApiException e = ApiException::withFallback(message.toString(), fallback);
+        e.outcome = outcome;
+        return e;
+    }
     if (message.isUndefined() || message.isNull())
-        return ApiException(fallback);
-    return malformed();
+        return ApiException(fallback, std::nullopt, outcome);
+    return ApiException(malformed().message, std::nullopt, outcome);
 }
 
 Future<QJsonObject> checked(const QJsonObject &answer)

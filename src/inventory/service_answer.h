@@ -24,7 +24,8 @@ ApiException malformed();
 /// None when "success" is exactly true. Otherwise the failure to raise: the
 /// answer's "message" when it is a text of which something shows, `fallback`
 /// when it shows nothing or is missing or null, and a malformed answer when
-/// it is of another kind.
+/// it is of another kind; a refusal when "success" is false, of unknown
+/// outcome when it is not a boolean.
 std::optional<ApiException> failureOf(const QJsonObject &answer, const QString &fallback);
 
 /// The answer itself when it reports success, else its failure ("Request

@@ -90,6 +90,27 @@ CancelStat cancelStats(const QList<BookingModel> &bookings);
 /// One row per lower-cased source, most bookings first; "online" and
 /// "self" stay two rows though both read "Online (Self)".
 QList<ChannelStat> channelStats(const QList<BookingModel> &bookings);
+/// Every figure above from one pass over the bookings, each date read once.
+struct BookingStats {
+    double expected = 0;
+    double collected = 0;
+    double rate = 0;
+    int dueCount = 0;
+    QList<WeekdayStat> weekdays;
+    QString busiestWeekday;
+    double avgPerDay = 0;
+    QList<HourStat> hours;
+    RetentionStat retention;
+    CancelStat cancel;
+    QList<ChannelStat> channels;
+};
+BookingStats bookingStats(const QList<BookingModel> &bookings);
+
+/// 1 (Monday) to 7 for a booking date that reads as "yyyy-MM-dd", alone or
+/// followed by an ISO time ("2025-06-02 10:00:00", "2025-06-02T09:30"); 0
+/// for anything else ("2025-13-01", "02/06/2025", "").
+int isoWeekday(const QString &text);
+
 /// "manual" -> "Counter (Manual)", "qr" -> "QR Scan", "app" -> "Patient App",
 /// "online"/"self" -> "Online (Self)" (any case); others trimmed, first
 /// letter upper-cased (" walk-in " -> "Walk-in"), empty -> "Unknown".

@@ -67,6 +67,18 @@ bool sameSale(const SaleSnapshot &a, const SaleSnapshot &b)
     return true;
 }
 
+QByteArray saleKey(const SaleSnapshot &sale)
+{
+    const auto number = [](double v) { return QByteArray::number(v, 'g', 17); };
+    QByteArray k = sale.customerName.toUtf8() + '\x1F' + sale.phone.toUtf8() + '\x1F'
+                   + (sale.patientId ? QByteArray::number(*sale.patientId) : QByteArray("-")) + '\x1F'
+                   + (sale.newPatient ? "new" : "known") + '\x1F' + sale.patientName.toUtf8() + '\x1F'
+                   + sale.paymentMethod.toUtf8() + '\x1F' + number(sale.discount) + '\x1F' + number(sale.paid);
+    for (const OrderedJson &item : sale.items)
+        k += '\x1F' + item.toJson();
+    return k;
+}
+
 QList<std::pair<QString, QString>> confirmationLines(const SaleSnapshot &sale)
 {
     QList<std::pair<QString, QString>> lines{

@@ -57,6 +57,8 @@ SaleCheck checkSale(const QList<const SaleRow *> &rows, const SaleFormInput &for
 /// The same sale as sent: customer, patient, payment, amounts and items
 /// alike (the announced invoice number aside).
 bool sameSale(const SaleSnapshot &a, const SaleSnapshot &b);
+/// The sale as sent, in one text: equal for two sales exactly when `sameSale`.
+QByteArray saleKey(const SaleSnapshot &sale);
 
 /// The confirmation's lines as label and value, in order; "Change" only when
 /// more was paid than the total.

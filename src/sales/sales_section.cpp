@@ -129,6 +129,8 @@ SalesSection::SalesSection(QWidget *parent) : QWidget(parent)
     connect(_save, &QPushButton::clicked, _editor, &SaleEditor::save);
     connect(_editor, &SaleEditor::changed, this, &SalesSection::_refreshBar);
     connect(_editor, &SaleEditor::saved, this, &SalesSection::_onSaved);
+    // The sale may be stored: the history that would show it is read again.
+    connect(_editor, &SaleEditor::mayHaveBeenSaved, this, &SalesSection::_makeHistory);
     // The bar first, then the form as the editor orders it.
     setTabOrder(_newSaleTab, _historyTab);
     setTabOrder(_historyTab, _add);

@@ -50,20 +50,6 @@ ApiException SalesService::unreadableRecord()
     return ApiException(QString());
 }
 
-SalesService::CreateOutcome SalesService::createOutcome(const QJsonObject &answer)
-{
-    const QJsonValue success = answer.value(QStringLiteral("success"));
-    if (success.isBool())
-        return success.toBool() ? CreateOutcome::Saved : CreateOutcome::Refused;
-    return CreateOutcome::Unknown;
-}
-
-SalesService::CreateOutcome SalesService::createOutcome(const ApiException &failure)
-{
-    const bool errorStatus = failure.statusCode && (*failure.statusCode < 200 || *failure.statusCode > 299);
-    return errorStatus ? CreateOutcome::Refused : CreateOutcome::Unknown;
-}
-
 std::optional<ApiException> SalesService::_check(const QJsonObject &answer)
 {
     if (Json::isSuccess(answer))

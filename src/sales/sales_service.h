@@ -55,14 +55,6 @@ public:
     /// The failure of an answer whose records could not be read.
     static ApiException unreadableRecord();
 
-    /// What a create's answer says about the sale. Only a "success" of true
-    /// says it was stored, and only a "success" of false or an HTTP error
-    /// status says it was not; no answer, an unreadable body or a "success"
-    /// of another kind leaves it unknown, and then it may well be stored.
-    enum class CreateOutcome { Saved, Refused, Unknown };
-    static CreateOutcome createOutcome(const QJsonObject &answer);
-    static CreateOutcome createOutcome(const ApiException &failure);
-
     static constexpr int kPageSize = 50;
 
 private:

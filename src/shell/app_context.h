@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+
+#include <optional>
 #include <QVariantMap>
 
 #include <functional>
@@ -81,6 +83,15 @@ public:
     /// The section's view, or nullptr when no subsystem registered it.
     QWidget *createSection(int index, const QVariantMap *args, QWidget *parent) const;
 
+    /// What the login screen starts filled with (the demo's own number and password); none leaves it empty.
+    struct LoginPrefill
+    {
+        QString mobile;
+        QString password;
+    };
+    void setLoginPrefill(const LoginPrefill &prefill) { _loginPrefill = prefill; }
+    const std::optional<LoginPrefill> &loginPrefill() const { return _loginPrefill; }
+
 signals:
     void sessionEnding();
     void sessionEnded();
@@ -93,4 +104,5 @@ private:
     std::unordered_map<std::type_index, QObject *> _providers;
     std::unordered_map<int, SectionFactory> _sections;
     AuthProvider *_auth = nullptr;
+    std::optional<LoginPrefill> _loginPrefill;
 };

@@ -2,8 +2,10 @@
 
 #include "app_theme.h"
 #include "full_width_table_delegate.h"
+#include "full_width_table_headings.h"
 #include "full_width_table_model.h"
 #include "full_width_table_proxy.h"
+#include "full_width_table_view.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -59,8 +61,9 @@ FullWidthTable::FullWidthTable(QWidget *parent)
     _footerModel = new FullWidthTableModel(this);
     _proxy = new FullWidthTableProxy(this);
     _proxy->setSourceModel(_rows);
+    _headings = new FullWidthTableHeadings(this);
 
-    _body = new QTableView(this);
+    _body = new FullWidthTableView(this);
     _body->setObjectName(QStringLiteral("fullWidthTableBody"));
     configureView(_body);
     _bodyDelegate = new FullWidthTableDelegate(_body);
@@ -68,7 +71,7 @@ FullWidthTable::FullWidthTable(QWidget *parent)
     _body->setModel(_proxy);
     _body->viewport()->installEventFilter(this);
 
-    _footerView = new QTableView(this);
+    _footerView = new FullWidthTableView(this);
     _footerView->setObjectName(QStringLiteral("fullWidthTableFooter"));
     _footerView->setAccessibleName(QStringLiteral("Totals"));
     configureView(_footerView);
@@ -92,10 +95,15 @@ FullWidthTable::FullWidthTable(QWidget *parent)
     connect(_proxy, &QAbstractItemModel::modelReset, this, rebuild);
     connect(_proxy, &QAbstractItemModel::layoutChanged, this, rebuild);
     connect(_proxy, &QAbstractItemModel::rowsInserted, this, rebuild);
-    connect(_proxy, &QAbstractItemModel::modelReset, this, &FullWidthTable::_updateGeometry);
-    connect(_proxy, &QAbstractItemModel::layoutChanged, this, &FullWidthTable::_updateGeometry);
-    connect(_proxy, &QAbstractItemModel::rowsInserted, this, &FullWidthTable::_updateGeometry);
-    connect(_proxy, &QAbstractItemModel::rowsRemoved, this, &FullWidthTable::_updateGeometry);
+    // The view repaints its rows itself; the card only follows a changed height.
+    connect(_proxy, &QAbstractItemModel::modelReset, this, &FullWidthTable::_followRowCount);
+    connect(_proxy, &QAbstractItemModel::layoutChanged, this, &FullWidthTable::_followRowCount);
+    connect(_proxy, &QAbstractItemModel::rowsInserted, this, &FullWidthTable::_followRowCount);
+    connect(_proxy, &QAbstractItemModel::rowsRemoved, this, &FullWidthTable::_followRowCount);
+    connect(_headings, &QAbstractItemModel::modelReset, this, &FullWidthTable::_followRowCount);
+    connect(_headings, &QAbstractItemModel::layoutChanged, this, &FullWidthTable::_followRowCount);
+    connect(_headings, &QAbstractItemModel::rowsInserted, this, &FullWidthTable::_followRowCount);
+    connect(_headings, &QAbstractItemModel::rowsRemoved, this, &FullWidthTable::_followRowCount);
 
     _applyColors();
 }
@@ -119,6 +127,7 @@ void FullWidthTable::setColumns(const QStringList &headers, const QList<int> &fl
     _rows->setHeaders(headers, rightAligned);
     _footerModel->setHeaders(headers, rightAligned);
     _proxy->setRightAligned(rightAligned);
+    _headings->setRightAligned(rightAligned);
     _bodyDelegate->setRightAligned(rightAligned);
     _footerDelegate->setRightAligned(rightAligned);
     _body->setAccessibleName(headers.join(QStringLiteral(", ")));
@@ -139,7 +148,7 @@ void FullWidthTable::setFooter(std::optional<QList<FlexCell>> footer)
     _footer = std::move(footer);
     _footerModel->setRows(_footer ? QList<QList<FlexCell>> { *_footer } : QList<QList<FlexCell>> {});
     _footerView->setVisible(_footer.has_value());
-    _bodyDelegate->setDividerAfterLast(_footer.has_value());
+    _body->setDividerAfterLast(_footer.has_value());
     _buildChildren(_footerView, _footerModel, _footerModel);
     _applyWidths();
     _updateGeometry();
@@ -150,6 +159,8 @@ void FullWidthTable::setSourceModel(QAbstractItemModel *model)
 {
     _external = model;
     _proxy->setSourceModel(model ? model : static_cast<QAbstractItemModel *>(_rows));
+    _headings->setSourceModel(model);
+    _chooseShown();
     _applyWidths();
     _updateGeometry();
 }
@@ -162,6 +173,21 @@ QAbstractItemModel *FullWidthTable::sourceModel() const
 void FullWidthTable::setFilterText(const QString &text)
 {
     _proxy->setSearchText(text);
+    _chooseShown();
+}
+
+void FullWidthTable::_chooseShown()
+{
+    // A caller's model is shown as it is while nothing is searched: its
+    // layout changes (its own search) then skip the filter's row mapping.
+    QAbstractItemModel *shown = _external && _proxy->searchText().isEmpty()
+        ? static_cast<QAbstractItemModel *>(_headings)
+        : static_cast<QAbstractItemModel *>(_proxy);
+    if (_body->model() == shown)
+        return;
+    _body->setModel(shown);
+    _applyWidths();
+    _followRowCount();
 }
 
 QString FullWidthTable::filterText() const
@@ -171,7 +197,7 @@ QString FullWidthTable::filterText() const
 
 int FullWidthTable::visibleRowCount() const
 {
-    return _proxy->rowCount();
+    return _body->model()->rowCount();
 }
 
 QList<int> FullWidthTable::columnWidths() const
@@ -251,8 +277,23 @@ void FullWidthTable::_buildChildren(QTableView *view, FullWidthTableModel *model
 
 void FullWidthTable::_updateGeometry()
 {
+    _hintedRows = _hintRows();
     updateGeometry();
     update();
+}
+
+int FullWidthTable::_hintRows() const
+{
+    const int rows = _body->model()->rowCount();
+    return _fitsRows ? rows : std::min(rows, kMaxHintRows);
+}
+
+void FullWidthTable::_followRowCount()
+{
+    if (_hintRows() == _hintedRows)
+        return;
+    _hintedRows = _hintRows();
+    updateGeometry();
 }
 
 void FullWidthTable::setFitsRows(bool fits)
@@ -267,7 +308,7 @@ QSize FullWidthTable::sizeHint() const
 {
     // Compact for short lists; long lists take what the layout gives and
     // scroll, unless the page around the table scrolls instead.
-    const int rows = _fitsRows ? _proxy->rowCount() : std::min(_proxy->rowCount(), 400);
+    const int rows = _hintRows();
     const int height = headerHeight + rows * rowHeight + (_footer ? rowHeight : 0) + 2;
     return QSize(480, height);
 }
@@ -276,7 +317,7 @@ QSize FullWidthTable::minimumSizeHint() const
 {
     if (_fitsRows)
         return QSize(120, sizeHint().height());
-    const int rows = std::min(_proxy->rowCount(), 3);
+    const int rows = std::min(_body->model()->rowCount(), 3);
     return QSize(120, headerHeight + rows * rowHeight + (_footer ? rowHeight : 0) + 2);
 }
 

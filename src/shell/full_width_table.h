@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flex_cell.h"
+#include "full_width_table_view.h"
 
 #include <QFrame>
 #include <QList>
@@ -10,6 +11,7 @@
 #include <optional>
 
 class FullWidthTableDelegate;
+class FullWidthTableHeadings;
 class FullWidthTableModel;
 class FullWidthTableProxy;
 class QAbstractItemModel;
@@ -82,7 +84,12 @@ private:
     void _applyWidths();
     void _buildChildren(QTableView *view, FullWidthTableModel *model, QAbstractItemModel *shown);
     void _updateGeometry();
+    void _followRowCount();
+    void _chooseShown();
+    int _hintRows() const;
     void _applyColors();
+
+    static constexpr int kMaxHintRows = 400;
 
     QStringList _headers;
     QList<int> _flexes;
@@ -92,10 +99,12 @@ private:
     FullWidthTableModel *_rows = nullptr;
     FullWidthTableModel *_footerModel = nullptr;
     FullWidthTableProxy *_proxy = nullptr;
+    FullWidthTableHeadings *_headings = nullptr;
     QAbstractItemModel *_external = nullptr;
     FullWidthTableDelegate *_bodyDelegate = nullptr;
     FullWidthTableDelegate *_footerDelegate = nullptr;
-    QTableView *_body = nullptr;
-    QTableView *_footerView = nullptr;
+    FullWidthTableView *_body = nullptr;
+    FullWidthTableView *_footerView = nullptr;
+    int _hintedRows = -1; // the rows the size hint last counted
     bool _fitsRows = false;
 };

@@ -1,12 +1,20 @@
 #pragma once
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
 #include <QSet>
 #include <QStyledItemDelegate>
 
+#include <vector>
+
 /// Paints one cell of a FullWidthTable: its text in one line cut with "…",
 /// aligned by the table's right-aligned columns, in the cell's own font and
-/// colour (bold in the footer band), and the thin divider under a row,
-/// indented at both ends of the row.
+/// colour (bold in the footer band). The dividers under the rows are the
+/// view's (FullWidthTableView).
+///
+/// A cut text is worked out once per text, font and width: a row painted
+/// again (scrolling back, a repaint after a search) reuses it.
 class FullWidthTableDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -14,23 +22,26 @@ class FullWidthTableDelegate final : public QStyledItemDelegate
 
 public:
     static constexpr int cellPadding = 12;
-    static constexpr int dividerIndent = 12;
 
     explicit FullWidthTableDelegate(QObject *parent = nullptr);
     ~FullWidthTableDelegate() override;
 
     void setRightAligned(const QSet<int> &columns) { _rightAligned = columns; }
     void setBold(bool bold) { _bold = bold; }
-    /// Draw the divider under the last row too (the footer follows it).
-    void setDividerAfterLast(bool on) { _dividerAfterLast = on; }
-    void setDividerColor(const QColor &color) { _dividerColor = color; }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
+    struct Cut {
+        QFont font;
+        QFontMetrics metrics;
+        int width = 0;
+        QHash<QString, QString> texts;
+    };
+    QString _elided(const QString &text, const QFont &font, int width) const;
+
     QSet<int> _rightAligned;
     bool _bold = false;
-    bool _dividerAfterLast = false;
-    QColor _dividerColor;
+    mutable std::vector<Cut> _cuts;
 };

@@ -12,11 +12,45 @@ void FullWidthTableProxy::setSearchText(const QString &text)
 {
     if (text == _search)
         return;
+    const QList<int> before = _acceptedRows;
+    const bool wasFiltering = !_search.isEmpty();
     _search = text;
-    _needle = text.toLower();
+    _matchSearch();
+    // Same rows kept: nothing to lay out or repaint.
+    if (wasFiltering == !_search.isEmpty() && (!wasFiltering || before == _acceptedRows))
+        return;
     // One layout change instead of a removal signal per run of rows that
     // left: a scattered match over thousands of rows sent thousands.
     invalidate();
+}
+
+void FullWidthTableProxy::_matchSearch()
+{
+    if (_search.isEmpty() || !sourceModel()) {
+        _accepted.clear();
+        _acceptedRows.clear();
+        return;
+    }
+    if (!_textsReady) {
+        const int rows = sourceModel()->rowCount();
+        QList<QString> texts;
+        texts.reserve(rows);
+        for (int r = 0; r < rows; ++r)
+            texts.append(_rowText(r));
+        _index.setTexts(texts);
+        _textsReady = true;
+    }
+    _acceptedRows = _index.search(_search.toLower());
+    _accepted.assign(size_t(_index.rowCount()), false);
+    for (const int r : std::as_const(_acceptedRows))
+        _accepted[size_t(r)] = true;
+}
+
+void FullWidthTableProxy::_forgetTexts()
+{
+    _textsReady = false;
+    _index.setTexts({});
+    _matchSearch();
 }
 
 void FullWidthTableProxy::setSourceModel(QAbstractItemModel *model)
@@ -25,39 +59,24 @@ void FullWidthTableProxy::setSourceModel(QAbstractItemModel *model)
         disconnect(link);
     _sourceLinks.clear();
     // Connected before the base class connects its own handlers, so the
-    // texts are ready when it filters the new rows.
+    // search has read the changed rows when it filters them.
     if (model) {
-        _sourceLinks << connect(model, &QAbstractItemModel::modelReset, this, &FullWidthTableProxy::_prepareAll)
-                     << connect(model, &QAbstractItemModel::layoutChanged, this, &FullWidthTableProxy::_prepareAll)
-                     << connect(model, &QAbstractItemModel::rowsMoved, this, &FullWidthTableProxy::_prepareAll)
-                     << connect(model, &QAbstractItemModel::columnsInserted, this, &FullWidthTableProxy::_prepareAll)
-                     << connect(model, &QAbstractItemModel::columnsRemoved, this, &FullWidthTableProxy::_prepareAll)
-                     << connect(model, &QAbstractItemModel::rowsInserted, this,
-                            [this](const QModelIndex &parent, int first, int last) {
-                                if (parent.isValid())
-                                    return;
-                                QStringList added;
-                                added.reserve(last - first + 1);
-                                for (int r = first; r <= last; ++r)
-                                    added << _rowText(r);
-                                _texts = _texts.mid(0, first) + added + _texts.mid(first);
-                            })
-                     << connect(model, &QAbstractItemModel::rowsRemoved, this,
-                            [this](const QModelIndex &parent, int first, int last) {
-                                if (!parent.isValid())
-                                    _texts.remove(first, std::min<qsizetype>(last - first + 1, _texts.size() - first));
-                            })
+        _sourceLinks << connect(model, &QAbstractItemModel::modelReset, this, &FullWidthTableProxy::_forgetTexts)
+                     << connect(model, &QAbstractItemModel::layoutChanged, this, &FullWidthTableProxy::_forgetTexts)
+                     << connect(model, &QAbstractItemModel::rowsMoved, this, &FullWidthTableProxy::_forgetTexts)
+                     << connect(model, &QAbstractItemModel::rowsInserted, this, &FullWidthTableProxy::_forgetTexts)
+                     << connect(model, &QAbstractItemModel::rowsRemoved, this, &FullWidthTableProxy::_forgetTexts)
+                     << connect(model, &QAbstractItemModel::columnsInserted, this, &FullWidthTableProxy::_forgetTexts)
+                     << connect(model, &QAbstractItemModel::columnsRemoved, this, &FullWidthTableProxy::_forgetTexts)
                      << connect(model, &QAbstractItemModel::dataChanged, this,
-                            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-                                if (topLeft.parent().isValid())
-                                    return;
-                                for (int r = topLeft.row(); r <= bottomRight.row() && r < _texts.size(); ++r)
-                                    _texts[r] = _rowText(r);
+                            [this](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
+                                if (roles.isEmpty() || roles.contains(Qt::DisplayRole)
+                                    || roles.contains(Qt::AccessibleTextRole))
+                                    _forgetTexts();
                             });
     }
-    _texts.clear();
     QSortFilterProxyModel::setSourceModel(model);
-    _prepareAll();
+    _forgetTexts();
     invalidate();
 }
 
@@ -76,18 +95,6 @@ QString FullWidthTableProxy::_rowText(int row) const
         text += v.toString().toLower();
     }
     return text;
-}
-
-void FullWidthTableProxy::_prepareAll()
-{
-    _texts.clear();
-    const QAbstractItemModel *source = sourceModel();
-    if (!source)
-        return;
-    const int rows = source->rowCount();
-    _texts.reserve(rows);
-    for (int r = 0; r < rows; ++r)
-        _texts << _rowText(r);
 }
 
 void FullWidthTableProxy::setRightAligned(const QSet<int> &columns)
@@ -109,7 +116,7 @@ bool FullWidthTableProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sou
 {
     if (_search.isEmpty())
         return true;
-    if (sourceParent.isValid() || sourceRow >= _texts.size())
+    if (sourceParent.isValid() || sourceRow < 0 || size_t(sourceRow) >= _accepted.size())
         return false;
-    return _texts.at(sourceRow).contains(_needle);
+    return _accepted[size_t(sourceRow)];
 }

@@ -68,6 +68,10 @@ LoginScreen::LoginScreen(AppContext &context, QWidget *parent) : QWidget(parent)
     _form = _buildForm();
     _form->setParent(page);
     _form->hide();
+    if (const auto &prefill = _context.loginPrefill()) {
+        _mobile->setText(prefill->mobile);
+        _password->setText(prefill->password);
+    }
     _mobile->setFocus();
 }
 

@@ -3,11 +3,14 @@
 #include "built_in_fonts.h"
 
 #include <QFile>
+#include <QHash>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRawFont>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -89,22 +92,47 @@ QPixmap pixmap(char32_t codepoint, const QColor &color, int pixelSize, qreal dev
     return pm;
 }
 
+namespace
+{
+
+// One icon per glyph, colours and size for the whole run: every new QIcon
+// is a new key of Qt's pixmap cache, so a view opened again and again with
+// fresh icons filled that cache with copies of the same pictures.
+QIcon remembered(char32_t codepoint, QRgb off, QRgb on, int pixelSize, const std::function<QIcon()> &make)
+{
+    static QHash<QString, QIcon> icons;
+    const QString key = QStringLiteral("%1/%2/%3/%4").arg(uint(codepoint)).arg(off).arg(on).arg(pixelSize);
+    auto it = icons.constFind(key);
+    if (it != icons.constEnd())
+        return *it;
+    if (icons.size() >= 1024)
+        icons.clear();
+    return *icons.insert(key, make());
+}
+
+} // namespace
+
 QIcon icon(char32_t codepoint, const QColor &color, int pixelSize)
 {
-    QIcon i;
-    i.addPixmap(pixmap(codepoint, color, pixelSize, 1.0));
-    i.addPixmap(pixmap(codepoint, color, pixelSize, 2.0));
-    return i;
+    return remembered(codepoint, color.rgba(), color.rgba(), pixelSize, [&] {
+        QIcon i;
+        i.addPixmap(pixmap(codepoint, color, pixelSize, 1.0));
+        i.addPixmap(pixmap(codepoint, color, pixelSize, 2.0));
+        return i;
+    });
 }
 
 QIcon toggleIcon(char32_t codepoint, const QColor &off, const QColor &on, int pixelSize)
 {
-    QIcon i;
-    for (const qreal dpr : {1.0, 2.0}) {
-        i.addPixmap(pixmap(codepoint, off, pixelSize, dpr), QIcon::Normal, QIcon::Off);
-        i.addPixmap(pixmap(codepoint, on, pixelSize, dpr), QIcon::Normal, QIcon::On);
-    }
-    return i;
+    // Keyed apart from plain icons: "toggle" sets the top bit of the size.
+    return remembered(codepoint, off.rgba(), on.rgba(), pixelSize | (1 << 30), [&] {
+        QIcon i;
+        for (const qreal dpr : {1.0, 2.0}) {
+            i.addPixmap(pixmap(codepoint, off, pixelSize, dpr), QIcon::Normal, QIcon::Off);
+            i.addPixmap(pixmap(codepoint, on, pixelSize, dpr), QIcon::Normal, QIcon::On);
+        }
+        return i;
+    });
 }
 
 QToolButton *iconButton(char32_t codepoint, const QColor &color, const QString &tip, const QString &objectName,

@@ -34,8 +34,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override
     {
         event->accept();
+        // Closing rather than rejecting outright lets a dialog that is saving refuse, as it refuses its close button.
         if (_dialog)
-            _dialog->reject();
+            _dialog->close();
     }
     void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
     void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }

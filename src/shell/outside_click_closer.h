@@ -3,7 +3,8 @@
 class QDialog;
 
 /// Shows `dialog` in front of its parent's window, which stays blocked, and
-/// rejects the dialog when that window is clicked anywhere outside it. A
+/// closes the dialog (which may refuse, as while it saves) when that window is
+/// clicked anywhere outside it. A
 /// dialog shown with QDialog::open() cannot see such a click: Qt drops input
 /// to a window that a modal dialog blocks. Without a parent it is opened as
 /// usual.

@@ -351,8 +351,8 @@ private slots:
         const int lists = s->count("/bookings.php");
         QTest::mouseClick(form->findChild<QPushButton *>("createBooking"), Qt::LeftButton);
         QVERIFY(clickIn("bookingQuestion", "confirmButton"));
-        QVERIFY(hasToast("The server did not answer; the booking may have been saved. The bookings list is reloaded: "
-                         "check it before booking again."));
+        QVERIFY(hasToast("No clear answer from the server: the booking may have been saved. Check the bookings list "
+                         "before booking again."));
         QTRY_VERIFY(s->count("/bookings.php") > lists);
         QCOMPARE(s->count("/add_booking.php"), 1);
         QVERIFY(!form->isSubmitting());

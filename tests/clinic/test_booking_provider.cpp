@@ -35,6 +35,9 @@ QList<BookingModel> bookings(std::initializer_list<int> ids, const QString &stat
 
 } // namespace
 
+/// How a booking change ended, for the table of changes.
+enum Outcome { done, refused, unknown };
+
 class TestBookingProvider : public QObject
 {
     Q_OBJECT
@@ -342,7 +345,7 @@ private slots:
         backend->on("POST", "/update_booking_status.php", Reply::json(QByteArray(R"({"success":true})")));
         auto f = provider->updateStatus(1, 7, QStringLiteral("confirmed"));
         QVERIFY(settle(f));
-        QVERIFY(f.value());
+        QVERIFY(!f.isFailed());
         QCOMPARE(backend->requests().size(), requests + 1); // no reload
         QCOMPARE(backend->lastRequest().body, QByteArray(R"({"pharmacy_id":7,"booking_id":1,"status":"confirmed"})"));
         const BookingModel after = provider->bookings().first();
@@ -355,53 +358,81 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<Reply>("reply");
-        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("error");
-        const Reply done = Reply::json(QByteArray(R"({"success":true})"));
+        QTest::addColumn<QString>("message");
+        const Reply ok = Reply::json(QByteArray(R"({"success":true})"));
         const Reply refusedWithMessage = Reply::json(QByteArray(R"({"success":false,"message":"Slot taken"})"));
-        const Reply refusedAsText = Reply::json(QByteArray(R"({"success":"true"})"));
+        const Reply refusedSilently = Reply::json(QByteArray(R"({"success":false})"));
+        const Reply successAsText = Reply::json(QByteArray(R"({"success":"true"})"));
         const Reply down = Reply::json(QByteArray(R"({"message":"Down"})"), 500);
-        QTest::newRow("status refused") << "status" << refusedWithMessage << false << "Slot taken";
-        QTest::newRow("status refused, no message") << "status" << refusedAsText << false << "Status change rejected";
-        QTest::newRow("status failed") << "status" << down << false << "Failed to update status";
+        Reply dropped;
+        dropped.drop = true;
+        QTest::newRow("status refused") << "status" << refusedWithMessage << int(refused) << "Slot taken"
+                                        << "Slot taken";
+        QTest::newRow("status refused, no message")
+            << "status" << refusedSilently << int(refused) << "Status change rejected" << QString();
+        QTest::newRow("status failed") << "status" << down << int(refused) << "Failed to update status"
+                                       << "Down";
+        QTest::newRow("status success as text") << "status" << successAsText << int(unknown) << QString() << QString();
+        QTest::newRow("status dropped") << "status" << dropped << int(unknown) << QString() << QString();
         for (const char *change : { "payment", "reschedule", "delete" }) {
             const QString fixed = QString::fromLatin1(change) == QLatin1String("payment") ? "Failed to update payment"
                 : QString::fromLatin1(change) == QLatin1String("reschedule") ? "Failed to reschedule booking"
                                                                              : "Failed to delete booking";
-            QTest::addRow("%s done reloads", change) << change << done << true << QString();
-            QTest::addRow("%s refused", change) << change << refusedWithMessage << false << "Slot taken";
-            QTest::addRow("%s refused, no message", change) << change << refusedAsText << false << fixed;
-            QTest::addRow("%s failed", change) << change << down << false << fixed;
+            QTest::addRow("%s done reloads", change) << change << ok << int(done) << QString() << QString();
+            QTest::addRow("%s refused", change) << change << refusedWithMessage << int(refused) << "Slot taken"
+                                                << "Slot taken";
+            QTest::addRow("%s refused, no message", change)
+                << change << refusedSilently << int(refused) << fixed << QString();
+            QTest::addRow("%s failed", change) << change << down << int(refused) << fixed << "Down";
+            QTest::addRow("%s success as text reloads", change)
+                << change << successAsText << int(unknown) << QString() << QString();
+            QTest::addRow("%s dropped reloads", change) << change << dropped << int(unknown) << QString() << QString();
         }
     }
     void changes_refusalsAndFailures()
     {
         QFETCH(QString, change);
         QFETCH(Reply, reply);
-        QFETCH(bool, accepted);
+        QFETCH(int, outcome);
         QFETCH(QString, error);
+        QFETCH(QString, message);
         loadPage({ bookingJson(1) });
         backend->on("POST", "/update_booking_status.php", reply);
         backend->on("POST", "/update_booking.php", reply);
         backend->on("POST", "/delete_booking.php", reply);
         backend->on("GET", "/bookings.php", bookingsReply({ bookingJson(1), bookingJson(2) }));
         const int before = int(backend->requests().size());
-        Future<bool> f = change == QLatin1String("status") ? provider->updateStatus(1, 7, QStringLiteral("confirmed"))
-            : change == QLatin1String("payment")           ? provider->updatePayment(1, QStringLiteral("paid"), 7, 300)
+        Future<QJsonObject> f = change == QLatin1String("status")
+            ? provider->updateStatus(1, 7, QStringLiteral("confirmed"))
+            : change == QLatin1String("payment") ? provider->updatePayment(1, QStringLiteral("paid"), 7, 300)
             : change == QLatin1String("reschedule")
             ? provider->rescheduleBooking(QStringLiteral("2025-03-06"), 1, QStringLiteral("10:00:00"), 7)
             : provider->deleteBooking(1, 7);
         QVERIFY(settle(f));
-        QCOMPARE(f.value(), accepted);
-        if (accepted) {
+        QCOMPARE(f.isFailed(), outcome != done);
+        switch (Outcome(outcome)) {
+        case done:
             // Reloaded before the change completed.
             QCOMPARE(backend->requests().size(), before + 2);
             QCOMPARE(idsOf(provider->bookings()), (QList<int> { 1, 2 }));
             QCOMPARE(provider->error(), std::optional<QString>());
-        } else {
+            break;
+        case refused:
+            QVERIFY(!f.error().isUnknownOutcome());
+            QCOMPARE(f.error().message, message);
             QCOMPARE(backend->requests().size(), before + 1);
             QCOMPARE(provider->error(), std::optional<QString>(error));
             QCOMPARE(provider->bookings().first().status, QStringLiteral("pending"));
+            break;
+        case unknown:
+            // It may have been made: the reloaded list shows whether, before the change completes.
+            QVERIFY(f.error().isUnknownOutcome());
+            QCOMPARE(backend->requests().size(), before + 2);
+            QCOMPARE(idsOf(provider->bookings()), (QList<int> { 1, 2 }));
+            QCOMPARE(provider->error(), std::optional<QString>());
+            break;
         }
     }
 
@@ -545,7 +576,8 @@ private slots:
         QCOMPARE(provider->statusFilter(), QStringLiteral("pending_confirmed"));
         QCOMPARE(provider->searchQuery(), QString());
         QCOMPARE(provider->pharmacyId(), std::optional<int>());
-        QVERIFY(!change.value());
+        // The backend made the change, yet nothing of it reaches the emptied list.
+        QVERIFY(!change.isFailed());
         QCOMPARE(played(), 0);
 
         // The next pharmacy's first load raises no alert either.

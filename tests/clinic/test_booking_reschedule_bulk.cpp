@@ -210,7 +210,7 @@ private slots:
         QVERIFY(d);
         QVERIFY(d->findChild<QLabel *>("noFreeSlots")->isVisible());
         QTest::mouseClick(d->findChild<QPushButton *>("saveReschedule"), Qt::LeftButton);
-        QVERIFY(hasToast("Failed to reschedule"));
+        QVERIFY(hasToast("Slot full"));
         QVERIFY(d->isVisible());
         QVERIFY(!d->isSaving());
         QCOMPARE(s->count("/update_booking.php"), 1);

@@ -282,7 +282,8 @@ private slots:
         const int lists = int(listRequests().size());
         clickRow(*section, 0, BookingRowDelegate::Hit::status);
         QVERIFY(pickMenu("rowStatusMenu", "Cancelled"));
-        QVERIFY(hasToast("The server did not answer; the status may have changed. The list is reloaded."));
+        QVERIFY(hasToast("No clear answer from the server: the status change may have been saved. Check the bookings "
+                         "list before changing it again."));
         QVERIFY(waitForListRequests(lists + 1));
         QCOMPARE(s->count("/update_booking_status.php"), 1);
     }

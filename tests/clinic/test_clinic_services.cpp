@@ -372,8 +372,9 @@ private slots:
         QTest::newRow("integer id") << QByteArray(R"({"success":true,"doctor_id":12})") << QString() << 12;
         QTest::newRow("id as text") << QByteArray(R"({"success":true,"doctor_id":"12"})") << QString() << 12;
         QTest::newRow("no id") << QByteArray(R"({"success":true})") << QString() << 0;
-        QTest::newRow("success as text") << QByteArray(R"({"success":"true","message":"Check the name"})")
-                                         << "Check the name" << 0;
+        // Neither done nor refused: the doctor may exist, so the failure says nothing of the server's.
+        QTest::newRow("success as text is of unknown outcome")
+            << QByteArray(R"({"success":"true","message":"Check the name"})") << "Invalid response from server" << 0;
         QTest::newRow("refused without message") << QByteArray(R"({"success":false})") << "Failed to add doctor" << 0;
     }
     void addDoctor()

@@ -3,6 +3,7 @@
 #include "distributors/distributor_form_dialog.h"
 #include "fake_backend.h"
 #include "test_platform.h"
+#include "write_answers.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -242,7 +243,7 @@ private slots:
         d->reject();
     }
 
-    void closingDuringTheSave_givesFalse()
+    void leavingDuringTheSave_isRefusedAndTheResultShows()
     {
         Reply slow = Reply::json(QByteArray(R"({"success":true,"distributor_id":4})"));
         slow.delayMs = 300;
@@ -252,11 +253,11 @@ private slots:
         QTest::keyClicks(child<QLineEdit>(d, "nameField"), QStringLiteral("Sun"));
         child<QPushButton>(d, "saveButton")->click();
         QTRY_COMPARE(backend->requests().size(), 1);
-        d->close();
+        QVERIFY(WriteAnswers::triesToLeaveFail(d));
         QTRY_VERIFY(result.isFinished());
-        QCOMPARE(result.value(), false);
-        QTest::qWait(500);
-        QVERIFY(!toastTexts().contains(QStringLiteral("Distributor saved")));
+        QCOMPARE(result.value(), true);
+        QTRY_VERIFY(toastTexts().contains(QStringLiteral("Distributor saved")));
+        QCOMPARE(backend->requests().size(), 1);
     }
 };
 

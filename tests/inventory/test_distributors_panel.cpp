@@ -1,4 +1,5 @@
 #include "supplier_fixture.h"
+#include "write_answers.h"
 
 #include "distributors/distributor_form_dialog.h"
 #include "distributors/distributor_ledger_dialog.h"
@@ -311,8 +312,7 @@ private slots:
         child<BusyButton>(pay, "recordPaymentButton")->click();
         QVERIFY(pay->isSaving());
         QTest::keyClick(child<QLineEdit>(pay, "payAmount"), Qt::Key_Return);
-        QTest::keyClick(pay, Qt::Key_Escape);
-        pay->reject(); // what a click outside does
+        QVERIFY(WriteAnswers::triesToLeaveFail(pay));
         QVERIFY(!child<QPushButton>(pay, "cancelButton")->isEnabled());
         QVERIFY(pay->isVisible());
         QTRY_VERIFY(toastTexts().contains(QStringLiteral("Ledger locked")));
@@ -324,7 +324,7 @@ private slots:
         QCOMPARE(p.listLoads(), 1);
     }
 
-    void payment_withoutAnAnswer_closesSaysSoAndReloads()
+    void payment_withoutAnAnswer_staysSaysSoAndReloads()
     {
         Desk desk;
         desk.backend.on("POST", kDistributors, distributors(kThree));
@@ -335,10 +335,11 @@ private slots:
         QTest::keyClicks(child<QLineEdit>(pay, "payAmount"), QStringLiteral("400"));
         desk.backend.queue("POST", kDistributors, dropped());
         QTest::keyClick(child<QLineEdit>(pay, "payAmount"), Qt::Key_Return);
-        QTRY_VERIFY(!openTop<PayDialog>());
-        QTRY_VERIFY(toastTexts().contains(QStringLiteral("The server did not answer; the payment may have been "
+        QTRY_VERIFY(toastTexts().contains(QStringLiteral("No clear answer from the server: the payment may have been "
                                                          "recorded. Check the ledger before paying again.")));
         QTRY_COMPARE(p.listLoads(), 2);
+        QVERIFY(pay->isVisible());
+        QCOMPARE(child<QLineEdit>(pay, "payAmount")->text(), QStringLiteral("400"));
         QTest::qWait(200);
         QCOMPARE(calls(desk.backend, kDistributors, "pay").size(), 1);
     }

@@ -213,12 +213,13 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("refused") << Reply::json(QByteArray(R"({"success":false,"message":"Bill is locked"})"))
                                  << "Bill is locked";
-        QTest::newRow("refused without message") << Reply::json(QByteArray(R"({"success":"true"})")) << "Save failed";
+        QTest::newRow("refused without message") << Reply::json(QByteArray(R"({"success":false})")) << "Save failed";
+        const QString unsure = QStringLiteral(
+            "No clear answer from the server: the bill may have been stored. Check Purchase Bills before saving again.");
+        QTest::newRow("success as a text") << Reply::json(QByteArray(R"({"success":"true"})")) << unsure;
         Reply dropped;
         dropped.drop = true;
-        QTest::newRow("connection dropped")
-            << dropped
-            << "The server did not answer; the bill may have been stored. Check the bills list before saving again.";
+        QTest::newRow("connection dropped") << dropped << unsure;
     }
     void failedSave_keepsTheFormAndTheEditMode()
     {

@@ -1,4 +1,5 @@
 #include "supplier_fixture.h"
+#include "write_answers.h"
 
 #include "returns/return_dialog.h"
 #include "returns/return_rules.h"
@@ -248,8 +249,7 @@ private slots:
         desk.backend.queue("POST", kReturns, delayed(R"({"success":true,"return_id":10,"amount":1199.5})", 400));
         QTest::keyClick(child<QLineEdit>(d, "returnQty"), Qt::Key_Return);
         QVERIFY(d->isSaving());
-        QTest::keyClick(d, Qt::Key_Escape);
-        d->reject(); // what a click outside does
+        QVERIFY(WriteAnswers::triesToLeaveFail(d));
         QTest::keyClick(child<QLineEdit>(d, "returnQty"), Qt::Key_Return);
         QVERIFY(!child<QPushButton>(d, "cancelButton")->isEnabled());
         QVERIFY(d->isVisible());
@@ -261,13 +261,13 @@ private slots:
         QTRY_COMPARE(desk.listLoads(), 2);
     }
 
-    void submit_refusedStaysOpen_unansweredClosesAndReloads_data()
+    void submit_refusedOrUnanswered_staysOpenAsTyped_data()
     {
         QTest::addColumn<bool>("answered");
         QTest::newRow("refused") << true;
         QTest::newRow("no answer") << false;
     }
-    void submit_refusedStaysOpen_unansweredClosesAndReloads()
+    void submit_refusedOrUnanswered_staysOpenAsTyped()
     {
         QFETCH(bool, answered);
         ReturnsDesk desk;
@@ -280,18 +280,18 @@ private slots:
         child<BusyButton>(d, "returnStockButton")->click();
         if (answered) {
             QTRY_VERIFY(toastTexts().contains(QStringLiteral("Batch already returned")));
-            QVERIFY(d->isVisible());
-            QVERIFY(!d->isSaving());
-            QCOMPARE(child<QLineEdit>(d, "returnQty")->text(), QStringLiteral("25"));
             QTest::qWait(150);
             QCOMPARE(desk.listLoads(), 1);
         } else {
-            QTRY_VERIFY(!openTop<ReturnDialog>());
-            QTRY_VERIFY(
-                toastTexts().contains(QStringLiteral("The server did not answer; the return may have been "
-                                                     "recorded. Check the returns list before returning again.")));
+            // It may be booked: the list behind is read again, and nothing goes twice by itself.
+            QTRY_VERIFY(toastTexts().contains(QStringLiteral("No clear answer from the server: the return may have "
+                                                             "been recorded. Check the returns list before returning "
+                                                             "again.")));
             QTRY_COMPARE(desk.listLoads(), 2);
         }
+        QVERIFY(d->isVisible());
+        QVERIFY(!d->isSaving());
+        QCOMPARE(child<QLineEdit>(d, "returnQty")->text(), QStringLiteral("25"));
         QTest::qWait(150);
         QCOMPARE(calls(desk.backend, kReturns, "create").size(), 1);
     }

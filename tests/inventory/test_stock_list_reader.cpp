@@ -100,6 +100,16 @@ private slots:
         QTest::newRow("cut short") << answerOf(kBatches).chopped(1) << invalid;
         QTest::newRow("a warning before the JSON") << "<br />Notice: x\n" + answerOf("{}") << invalid;
         QTest::newRow("empty") << QByteArray() << QString();
+        QTest::newRow("a key beginning with U+FEFF")
+            << QByteArray("{\"items\":[{\"stock_id\":1,\"\xEF\xBB\xBFitem_name\":\"Dolo\"}]}") << QString();
+        QTest::newRow("a key of U+FEFF alone") << QByteArray("{\"items\":[{\"\xEF\xBB\xBF\":1}]}") << QString();
+        QTest::newRow("a text beginning with U+FEFF") << QByteArray("{\"items\":[{\"item_name\":\"\xEF\xBB\xBF"
+                                                                    "Dolo\"}]}")
+                                                      << QString();
+        QTest::newRow("U+FEFF before the list's key")
+            << QByteArray("{\"success\":true,\"\xEF\xBB\xBFitems\":[{\"stock_id\":1}]}") << QString();
+        QTest::newRow("an escaped U+FEFF first in a text")
+            << QByteArray("{\"items\":[{\"item_name\":\"\\ufeffDolo\"}]}") << QString();
         QTest::newRow("a surrogate pair")
             << QByteArray("{\"items\":[{\"item_name\":\"\\ud83d\\udc8a\"}]}") << QString();
     }
@@ -148,6 +158,52 @@ private slots:
             }
         }
         QVERIFY(read > base.size());
+    }
+
+    // Characters written out, inserted at every place of an answer (a small
+    // fuzzing table of the two readers): whatever the text reader still
+    // reads, the parsed answer reads alike. U+FEFF first in a key was read
+    // as the plain key by the parsed answer only.
+    void insertedCharacters_readOnlyAsTheParsedAnswerReads_data()
+    {
+        QTest::addColumn<QByteArray>("inserted");
+        QTest::addColumn<bool>("readsSome"); // somewhere the text reader still reads the answer
+        QTest::newRow("U+FEFF") << QByteArray("\xEF\xBB\xBF") << true;
+        QTest::newRow("U+FEFF twice") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF") << true;
+        QTest::newRow("U+FFFE") << QByteArray("\xEF\xBF\xBE") << false;
+        QTest::newRow("U+FFFF") << QByteArray("\xEF\xBF\xBF") << false;
+        QTest::newRow("U+FFFD") << QByteArray("\xEF\xBF\xBD") << true;
+        QTest::newRow("U+200B") << QByteArray("\xE2\x80\x8B") << true;
+        QTest::newRow("U+2028") << QByteArray("\xE2\x80\xA8") << true;
+        QTest::newRow("no-break space") << QByteArray("\xC2\xA0") << true;
+        QTest::newRow("U+0000 escaped") << QByteArray("\\u0000") << true;
+        QTest::newRow("U+FEFF escaped") << QByteArray("\\ufeff") << true;
+        QTest::newRow("a lone surrogate") << QByteArray("\xED\xA0\x80") << false;
+        QTest::newRow("an overlong slash") << QByteArray("\xC0\xAF") << false;
+        QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false;
+        QTest::newRow("a pill") << QByteArray("\xF0\x9F\x92\x8A") << true;
+        QTest::newRow("DEL") << QByteArray("\x7F") << true;
+        QTest::newRow("a tab") << QByteArray("\t") << true;
+    }
+    void insertedCharacters_readOnlyAsTheParsedAnswerReads()
+    {
+        TestEnvironment env;
+        QFETCH(QByteArray, inserted);
+        QFETCH(bool, readsSome);
+        const QByteArray base = answerOf("{\"stock_id\":5,\"item_name\":\"Dolo 650\",\"batch_number\":\"B1\","
+                                         "\"expiry_date\":\"2027-05-28\",\"current_quantity\":21,\"x\":\"\"},{}");
+        int read = 0;
+        for (qsizetype i = 0; i <= base.size() && !QTest::currentTestFailed(); ++i) {
+            const QByteArray text = base.left(i) + inserted + base.mid(i);
+            const auto batches = StockListReader::read(text);
+            if (!batches)
+                continue;
+            ++read;
+            const auto parsed = parsedStockReading(text);
+            QVERIFY2(std::holds_alternative<QList<StockBatch>>(parsed), text.constData());
+            compareBatches(*batches, std::get<QList<StockBatch>>(parsed));
+        }
+        QCOMPARE(read > 0, readsSome);
     }
 
     // A batch read from the text keeps its own object for the views that

@@ -206,6 +206,85 @@ private slots:
         QCOMPARE(child<QLabel>(panel, "stockTitle")->text(), QStringLiteral("Stock (3)"));
     }
 
+    // The clerk is on a row, goes back to the search and types on: the row
+    // the keyboard was on stays current wherever it moved, until the search
+    // drops it; the model is never reset and the chip keeps limiting.
+    void typingOn_keepsTheKeyboardsRow_andNeverResets()
+    {
+        StockPanel *panel = openPanel({ batch(1, "Crocin", 300), batch(2, "Dolo 500", 5), batch(3, "Dolo 650", 300),
+            batch(4, "Dolonex", 4), batch(5, "Azee", 300) });
+        QAbstractItemModelTester tester(panel->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester shownTester(
+            panel->table()->view()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(panel->model(), &QAbstractItemModel::modelReset);
+        QTableView *view = panel->table()->view();
+        panel->searchField()->setFocus();
+        QTest::keyClick(panel->searchField(), Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(view->currentIndex().data().toString(), QStringLiteral("Dolo 650"));
+        QTest::keyClick(view, Qt::Key_Up, Qt::NoModifier); // stays in the table
+        QTest::keyClick(view, Qt::Key_Down);
+        panel->searchField()->setFocus();
+        QTest::keyClicks(panel->searchField(), QStringLiteral("dolo"));
+        QCOMPARE(shownIds(panel->model()), (QList<int> { 2, 3, 4 }));
+        QCOMPARE(view->currentIndex().row(), 1);
+        QCOMPARE(view->currentIndex().data().toString(), QStringLiteral("Dolo 650"));
+        QTest::keyClicks(panel->searchField(), QStringLiteral(" 5"));
+        QCOMPARE(shownIds(panel->model()), QList<int> { 2 });
+        QVERIFY(!view->currentIndex().isValid());
+        QTest::keyClick(panel->searchField(), Qt::Key_Backspace);
+        QTest::keyClick(panel->searchField(), Qt::Key_Backspace);
+        QCOMPARE(shownIds(panel->model()), (QList<int> { 2, 3, 4 }));
+        QTest::mouseClick(child<QPushButton>(panel, "chipLow"), Qt::LeftButton);
+        QCOMPARE(shownIds(panel->model()), (QList<int> { 2, 4 }));
+        QTest::keyClicks(panel->searchField(), QStringLiteral("n"));
+        QCOMPARE(shownIds(panel->model()), QList<int> { 4 });
+        QTest::keyClick(panel->searchField(), Qt::Key_Backspace);
+        QCOMPARE(shownIds(panel->model()), (QList<int> { 2, 4 }));
+        panel->searchField()->clear();
+        QCOMPARE(shownIds(panel->model()), (QList<int> { 2, 4 }));
+        QTest::mouseClick(child<QPushButton>(panel, "chipAll"), Qt::LeftButton);
+        QCOMPARE(shownIds(panel->model()), (QList<int> { 1, 2, 3, 4, 5 }));
+        QCOMPARE(resets.size(), 0);
+    }
+
+    // A key that leaves the same batches shown changes nothing on screen:
+    // no layout change and no repaint of the table.
+    void aKeyThatKeepsTheSameRows_repaintsNothing()
+    {
+        StockPanel *panel = openPanel({ batch(1, "Dolo 650", 30), batch(2, "Crocin", 30) });
+        QTest::keyClicks(panel->searchField(), QStringLiteral("dolo"));
+        QCOMPARE(shownIds(panel->model()), QList<int> { 1 });
+        QVERIFY(QTest::qWaitFor([panel] { return panel->table()->view()->viewport()->isVisible(); }));
+        QTest::qWait(50);
+        QSignalSpy layouts(panel->model(), &QAbstractItemModel::layoutChanged);
+        struct PaintCount : QObject {
+            int paints = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                paints += e->type() == QEvent::Paint ? 1 : 0;
+                return false;
+            }
+        } count;
+        panel->table()->view()->viewport()->installEventFilter(&count);
+        QTest::keyClicks(panel->searchField(), QStringLiteral(" 6"));
+        QTest::qWait(50);
+        QCOMPARE(shownIds(panel->model()), QList<int> { 1 });
+        QCOMPARE(layouts.size(), 0);
+        QCOMPARE(count.paints, 0);
+        QTest::keyClick(panel->searchField(), Qt::Key_Backspace); // "dolo " reads as "dolo": same rows again
+        QTest::keyClick(panel->searchField(), Qt::Key_Backspace);
+        QTest::keyClick(panel->searchField(), Qt::Key_Backspace);
+        QTest::qWait(50);
+        QCOMPARE(shownIds(panel->model()), (QList<int> { 1 }));
+        QCOMPARE(layouts.size(), 0);
+        panel->searchField()->clear();
+        QCOMPARE(shownIds(panel->model()), (QList<int> { 1, 2 }));
+        QCOMPARE(layouts.size(), 1);
+        QTRY_VERIFY(count.paints > 0);
+    }
+
     void aLoadOvertakenByANewerOne_isDropped()
     {
         // The first load answers last; the list must be the second load's.

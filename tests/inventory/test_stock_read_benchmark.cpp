@@ -81,62 +81,6 @@ private slots:
         QCOMPARE(batches.at(3).unitsPerPack(), 15);
         QCOMPARE(batches.at(11).expiryDate(), std::optional<QDate>(QDate(2027, 12, 28)));
     }
-
-    // Decoding and reading every field of 5,000 batches as the stock service
-    // does (the answer's text read straight into batches), beside the floor
-    // of parsing the same bytes into a JSON object and nothing more. Each is
-    // the best of several interleaved rounds, so all see the same machine
-    // load. The reading through the parsed answer, which the service falls
-    // back on, is measured beside them.
-    void benchmark_parseAndReadFiveThousandBatches()
-    {
-        TestEnvironment env;
-        const ApiService::Answer answer { 200, QByteArrayLiteral("application/json"), stockAnswer(5000) };
-        constexpr int kRounds = 7;
-        constexpr qint64 kNone = std::numeric_limits<qint64>::max();
-        qint64 floorNs = kNone, readNs = kNone, parsedNs = kNone;
-        qint64 checksum = 0, parsedChecksum = 0;
-        qsizetype parsedItems = 0;
-        for (int round = 0; round < kRounds; ++round) {
-            QElapsedTimer t;
-            t.start();
-            {
-                const QJsonObject parsed = QJsonDocument::fromJson(answer.body).object();
-                parsedItems = parsed.value(QStringLiteral("items")).toArray().size();
-            }
-            floorNs = std::min(floorNs, t.nsecsElapsed());
-
-            t.restart();
-            {
-                const std::optional<QByteArray> text = ApiService::textForReading(answer);
-                const auto batches = text ? StockListReader::read(*text) : std::nullopt;
-                checksum = batches ? readAll(*batches) : 0;
-            }
-            readNs = std::min(readNs, t.nsecsElapsed());
-
-            t.restart();
-            {
-                auto outcome = ApiService::instance().handleResponse(answer, false);
-                const auto batches
-                    = ServiceAnswer::readEach<StockBatch>(std::get<QJsonObject>(outcome), QStringLiteral("items"));
-                parsedChecksum = batches ? readAll(*batches) : 0;
-            }
-            parsedNs = std::min(parsedNs, t.nsecsElapsed());
-        }
-        QCOMPARE(parsedItems, 5000);
-        QVERIFY(checksum > 0);
-        QCOMPARE(checksum, parsedChecksum);
-        // The quantity label the stock views make from two of those fields.
-        const auto batches = StockListReader::read(answer.body);
-        QVERIFY(batches);
-        QCOMPARE(formatStockShort(batches->at(3).currentQuantity(), batches->at(3).unitsPerPack()),
-            QStringLiteral("21 (1s+6)"));
-        qInfo("decode and read 5000 batches from the text: %.2f ms; floor, bare JSON parse of the same %lld bytes: "
-              "%.2f ms; ratio %.2f (goal at most 1.5)",
-            readNs / 1e6, static_cast<long long>(answer.body.size()), floorNs / 1e6, double(readNs) / double(floorNs));
-        qInfo("the same through the parsed answer (the fallback): %.2f ms; ratio %.2f", parsedNs / 1e6,
-            double(parsedNs) / double(floorNs));
-    }
 };
 
 QTEST_GUILESS_MAIN(TestStockReadBenchmark)

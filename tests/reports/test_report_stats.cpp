@@ -262,6 +262,78 @@ private slots:
             expected.append({ labels[i], counts[i] });
         QCOMPARE(::channels(bookings), expected);
     }
+
+    void isoWeekday_readsTheFixedWidthDate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("weekday");
+        QTest::newRow("a Monday") << "2025-06-02" << 1;
+        QTest::newRow("a Sunday") << "2025-06-08" << 7;
+        QTest::newRow("leap day") << "2024-02-29" << 4;
+        QTest::newRow("no leap day") << "2025-02-29" << 0;
+        QTest::newRow("month 13") << "2025-13-01" << 0;
+        QTest::newRow("day 0") << "2025-06-00" << 0;
+        QTest::newRow("with a time") << "2025-06-06 10:00:00" << 5;
+        QTest::newRow("with an ISO time") << "2025-06-02T09:30" << 1;
+        QTest::newRow("with a lower-case t") << "2025-06-02t09:30" << 1;
+        QTest::newRow("an unreadable time") << "2025-06-02 25:00" << 0;
+        QTest::newRow("another separator") << "2025-06-02/09:30" << 0;
+        QTest::newRow("short month") << "2025-6-02" << 0;
+        QTest::newRow("slashes") << "2025/06/02" << 0;
+        QTest::newRow("day first") << "02-06-2025" << 0;
+        QTest::newRow("a sign") << "+025-06-02" << 0;
+        QTest::newRow("wide digits") << QString::fromUtf8("２０２５-06-02") << 0;
+        QTest::newRow("empty") << "" << 0;
+    }
+    void isoWeekday_readsTheFixedWidthDate()
+    {
+        QFETCH(QString, text);
+        QTEST(isoWeekday(text), "weekday");
+    }
+
+    // The one pass gives every figure exactly as its own function does.
+    void bookingStats_matchEveryFigureOnItsOwn()
+    {
+        static const char *sources[] = { "manual", "qr", "app", "online", "self", "QR", " walk-in " };
+        static const char *statuses[] = { "completed", "pending", "cancelled", "no_show", "confirmed" };
+        Bookings bookings;
+        for (int i = 0; i < 700; ++i) {
+            BookingModel b = reportBooking(i % 7 ? std::optional<double>(300 + i % 5 * 100) : std::nullopt,
+                i % 3 ? std::optional<double>(300) : std::nullopt, QString::fromLatin1(statuses[i % 5]),
+                i % 11 ? QStringLiteral("2025-06-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')) : QStringLiteral("x"));
+            b.bookingTime = i % 13
+                ? std::optional<QString>(QStringLiteral("%1:15").arg(i % 26, 2, 10, QLatin1Char('0')))
+                : std::nullopt;
+            b.patientName = QStringLiteral("Patient %1").arg(i % 90);
+            b.patientMobile = i % 4 ? QStringLiteral("98%1").arg(i % 60, 8, 10, QLatin1Char('0')) : QString();
+            b.bookingSource = QString::fromLatin1(sources[i % 7]);
+            bookings.append(b);
+        }
+        for (const Bookings &list : { bookings, Bookings {} }) {
+            const BookingStats s = bookingStats(list);
+            QCOMPARE(s.expected, ReportStats::totalExpected(list));
+            QCOMPARE(s.collected, ReportStats::totalCollected(list));
+            QCOMPARE(s.rate, ReportStats::collectionRate(list));
+            QCOMPARE(s.dueCount, ReportStats::dueCount(list));
+            QCOMPARE(s.weekdays, ReportStats::weekdayStats(list));
+            QCOMPARE(s.busiestWeekday, ReportStats::busiestWeekday(list));
+            QCOMPARE(s.avgPerDay, ReportStats::avgPerDay(list));
+            QCOMPARE(s.hours, ReportStats::peakHours(list));
+            const RetentionStat r = ReportStats::retentionStats(list);
+            QCOMPARE(s.retention.unique, r.unique);
+            QCOMPARE(s.retention.repeat, r.repeat);
+            QCOMPARE(s.retention.repeatBookings, r.repeatBookings);
+            QCOMPARE(s.retention.avgVisits, r.avgVisits);
+            QCOMPARE(s.retention.top, r.top);
+            const CancelStat c = ReportStats::cancelStats(list);
+            QCOMPARE(s.cancel.total, c.total);
+            QCOMPARE(s.cancel.cancelled, c.cancelled);
+            QCOMPARE(s.cancel.noShow, c.noShow);
+            QCOMPARE(s.cancel.lostRevenue, c.lostRevenue);
+            QCOMPARE(s.channels, ReportStats::channelStats(list));
+        }
+        QCOMPARE(bookingStats(bookings).channels.size(), 6); // "qr" and "QR" one row, " walk-in " its own
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReportStats)

@@ -540,15 +540,14 @@ private slots:
         QTest::newRow("server error") << FakeBackend::Reply::json(QByteArray(R"({"message":"Database busy"})"), 500)
                                       << "Database busy" << false;
         const QString noAnswer = QStringLiteral(
-            "The server did not answer; the sale may have been saved. Check History before saving again.");
+            "No clear answer from the server: the sale may have been saved. Check History before saving again.");
         FakeBackend::Reply dropped;
         dropped.drop = true;
         QTest::newRow("connection dropped") << dropped << noAnswer << true;
         FakeBackend::Reply slow = FakeBackend::Reply::json(QByteArray(R"({"success":true,"invoice_id":5})"));
         slow.delayMs = 4000;
         QTest::newRow("timed out") << slow << noAnswer << true;
-        const QString unclear = QStringLiteral(
-            "The server's answer could not be read; the sale may have been saved. Check History before saving again.");
+        const QString unclear = noAnswer;
         QTest::newRow("unreadable body") << FakeBackend::Reply::json(QByteArray("<html>Service Unavailable"))
                                          << unclear << true;
         QTest::newRow("warning before the JSON")
@@ -561,6 +560,11 @@ private slots:
         QTest::newRow("success as text")
             << FakeBackend::Reply::json(QByteArray(R"({"success":"true","message":"Sale saved","invoice_id":5})"))
             << unclear << true;
+        FakeBackend::Reply page;
+        page.status = 500;
+        page.contentType = QByteArray("text/html");
+        page.body = "<html><body><h1>500 Internal Server Error</h1></body></html>";
+        QTest::newRow("500 HTML page after storing") << page << unclear << true;
     }
     void failedCreate_keepsTheForm()
     {
@@ -615,21 +619,60 @@ private slots:
             pressF9(field);
             QTRY_VERIFY(QApplication::activeModalWidget());
             QWidget *ask = QApplication::activeModalWidget();
-            QCOMPARE(ask->objectName(), QStringLiteral("saveAgainDialog"));
+            QCOMPARE(ask->objectName(), QStringLiteral("confirmQuestion"));
             QTRY_COMPARE(QApplication::activeWindow(), ask);
             QTest::keyClick(QApplication::focusWidget(), key);
             QTRY_VERIFY(!QApplication::activeModalWidget());
             QTRY_VERIFY(!editor->isBusy());
             QCOMPARE(c.salesRequests("create").size(), 1);
         }
-        // Only a deliberate "Save again", then the usual confirmation, sends it.
+        // Only a deliberate "Send again", then the usual confirmation, sends it.
         pressF9(field);
         QTRY_VERIFY(QApplication::activeModalWidget());
         answerConfirm(true);
-        QApplication::activeModalWidget()->findChild<QPushButton *>(QStringLiteral("saveAgainButton"))->click();
+        QApplication::activeModalWidget()->findChild<QPushButton *>(QStringLiteral("confirmButton"))->click();
         QTRY_COMPARE(c.salesRequests("create").size(), 2);
         QCOMPARE(c.salesRequests("create").at(1).body, c.salesRequests("create").at(0).body);
         QTRY_VERIFY(!editor->isBusy());
+    }
+
+    void sectionClosedWhileSaving_stillTellsTheOutcome_data()
+    {
+        QTest::addColumn<FakeBackend::Reply>("reply");
+        QTest::addColumn<QString>("toast");
+        FakeBackend::Reply done
+            = FakeBackend::Reply::json(QByteArray(R"({"success":true,"invoice_no":"S-102","invoice_id":5})"));
+        done.delayMs = 300;
+        FakeBackend::Reply dropped;
+        dropped.drop = true;
+        dropped.delayMs = 300;
+        QTest::newRow("saved") << done << QStringLiteral("Sale S-102 saved!");
+        QTest::newRow("no answer") << dropped
+                                   << QStringLiteral("No clear answer from the server: the sale may have been "
+                                                     "saved. Check History before saving again.");
+    }
+    void sectionClosedWhileSaving_stillTellsTheOutcome()
+    {
+        QFETCH(FakeBackend::Reply, reply);
+        QFETCH(QString, toast);
+        Counter c;
+        QWidget window;
+        window.resize(1100, 800);
+        auto *section = new SalesSection(&window);
+        section->resize(1100, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        SaleEditor *editor = section->editor();
+        searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
+        QTRY_COMPARE(editor->rowAt(0).stockId, 7);
+        c.backend.queue("POST", QStringLiteral("/sales.php"), reply);
+        answerConfirm(true);
+        child<QPushButton>(section, "saveButton")->click();
+        QTRY_COMPARE(c.salesRequests("create").size(), 1);
+        QVERIFY(editor->isSaving());
+        delete section; // the clerk went to another section
+        QTRY_VERIFY2(toastTexts().contains(toast), qPrintable(toastTexts().join(QLatin1Char('|'))));
+        QCOMPARE(c.salesRequests("create").size(), 1);
     }
 
     void changedSaleAfterAnUnclearAnswer_savesWithoutTheQuestion()

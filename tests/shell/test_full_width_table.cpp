@@ -1,5 +1,6 @@
 #include "full_width_table.h"
 #include "full_width_table_model.h"
+#include "full_width_table_proxy.h"
 #include "test_platform.h"
 
 #include <QAbstractItemModelTester>
@@ -294,74 +295,71 @@ private slots:
         QCOMPARE(table.findChildren<QWidget *>().size(), widgetsBefore);
     }
 
-    void benchmark_filter20000Rows()
+    // A caller's model with a search of its own: the table's search stays
+    // empty, so the rows' texts are never read, however the rows change.
+    void callerModelsOwnSearch_neverReadsTheRowsTexts()
     {
-        FullWidthTable table({ "Item", "Batch", "Qty", "Amount" }, { 4, 2, 1, 2 }, { 2, 3 }, numberedRows(20000));
-        table.resize(900, 600);
-        table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&table));
-        const QStringList searches { "medicine 12", "b5", "₹19", "nothing matches", "9" };
-        int i = 0;
-        QBENCHMARK
-        {
-            table.setFilterText(searches[i++ % searches.size()]);
-        }
-        QVERIFY(table.visibleRowCount() >= 0);
+        QStandardItemModel model(0, 2);
+        for (int i = 0; i < 50; ++i)
+            model.appendRow(
+                { new QStandardItem(QStringLiteral("Batch %1").arg(i)), new QStandardItem(QString::number(i)) });
+        FullWidthTable table;
+        table.setColumns({ "Batch", "Qty" }, { 3, 1 }, { 1 });
+        table.setSourceModel(&model);
+        QAbstractItemModelTester tester(table.view()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto *proxy = table.findChild<FullWidthTableProxy *>();
+        QVERIFY(proxy);
+        model.sort(0, Qt::DescendingOrder);
+        model.removeRow(3);
+        QVERIFY(!proxy->holdsTexts());
+        QCOMPARE(table.visibleRowCount(), 49);
+        QCOMPARE(table.view()->model()->index(0, 0).data().toString(), QStringLiteral("Batch 9"));
+        QCOMPARE(table.view()->model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>()
+                & Qt::AlignRight,
+            Qt::AlignRight);
+        table.setFilterText("batch 4");
+        QVERIFY(proxy->holdsTexts());
+        QCOMPARE(table.visibleRowCount(), 11); // 4 and 40-49 ("Batch 6", row 3 after sorting, went)
+        table.setFilterText(QString());
+        QCOMPARE(table.visibleRowCount(), 49);
+        QCOMPARE(table.columnWidths().size(), 2);
     }
 
-    // A clerk typing into the search over 20,000 rows and erasing it again:
-    // each keystroke's filtering is timed, and beside it the floor of the
-    // same run, one scan of 20,000 lower-case texts for the same search.
-    void benchmark_keystrokesOver20000Rows()
+    // A clerk typing into the search over 20,000 rows and erasing it again,
+    // changing a row half-way: after each key the table keeps exactly the
+    // rows a plain search of every row's texts keeps.
+    void typingAndErasing_over20000Rows_keepsWhatAPlainSearchKeeps()
     {
-        const QList<QList<FlexCell>> rows = numberedRows(20000);
+        QList<QList<FlexCell>> rows = numberedRows(20000);
         FullWidthTable table({ "Item", "Batch", "Qty", "Amount" }, { 4, 2, 1, 2 }, { 2, 3 }, rows);
-        table.resize(900, 600);
-        table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&table));
-        QStringList texts;
-        for (const auto &r : rows) {
-            QStringList cells;
-            for (const FlexCell &c : r)
-                cells << c.text.toLower();
-            texts << cells.join(u'\n');
-        }
+        QAbstractItemModelTester tester(table.view()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QString typed = QStringLiteral("Medicine 19");
         QStringList searches;
         for (int n = 1; n <= typed.size(); ++n)
             searches << typed.left(n);
         for (int n = typed.size() - 1; n >= 0; --n)
             searches << typed.left(n);
-        searches << QStringLiteral("b13") << QString() << QStringLiteral("nothing matches") << QString();
-
-        QList<qint64> keystrokes, floors;
-        QElapsedTimer t;
-        for (int round = 0; round < 3; ++round) {
-            for (const QString &search : searches) {
-                t.start();
+        searches << QStringLiteral("b13") << QStringLiteral("b1") << QString() << QStringLiteral("nothing matches")
+                 << QStringLiteral("₹1") << QStringLiteral("₹19") << QString();
+        for (int round = 0; round < 2; ++round) {
+            QStringList texts;
+            for (const auto &r : std::as_const(rows)) {
+                QStringList cells;
+                for (const FlexCell &c : r)
+                    cells << c.text.toLower();
+                texts << cells.join(u'\n');
+            }
+            for (const QString &search : std::as_const(searches)) {
                 table.setFilterText(search);
-                keystrokes << t.nsecsElapsed();
                 const QString needle = search.toLower();
-                t.start();
                 int kept = 0;
                 for (const QString &text : std::as_const(texts))
                     kept += needle.isEmpty() || text.contains(needle) ? 1 : 0;
-                floors << t.nsecsElapsed();
                 QCOMPARE(table.visibleRowCount(), kept);
-                QCoreApplication::processEvents(); // the repaint between two keys
             }
+            rows[5][0] = FlexCell(QStringLiteral("Medicine 19 renamed"));
+            table.setRows(rows);
         }
-        auto ms = [](QList<qint64> v, bool worst) {
-            std::sort(v.begin(), v.end());
-            return (worst ? v.last() : v[v.size() / 2]) / 1e6;
-        };
-        qInfo().noquote() << QStringLiteral("%1 keystrokes over 20000 rows: median %2 ms, worst %3 ms; "
-                                            "floor (one scan of the row texts): median %4 ms, worst %5 ms")
-                                 .arg(keystrokes.size())
-                                 .arg(ms(keystrokes, false), 0, 'f', 3)
-                                 .arg(ms(keystrokes, true), 0, 'f', 3)
-                                 .arg(ms(floors, false), 0, 'f', 3)
-                                 .arg(ms(floors, true), 0, 'f', 3);
     }
 };
 

@@ -294,6 +294,7 @@ private slots:
                 *current = n;
                 for (auto &f : *notify)
                     f();
+                return Future<QJsonObject>::resolved(QJsonObject { { QStringLiteral("success"), true } });
             },
             [] {}, [notify](QObject *, std::function<void()> f) { notify->append(std::move(f)); } });
         AppearancePanel panel(context->provider<ThemeProvider>(), context->provider<BillPrintoutProvider>());
@@ -307,6 +308,10 @@ private slots:
             QCOMPARE(c->isChecked(), n == 3);
         }
         QTest::mouseClick(card(&panel, QStringLiteral("designCard5")), Qt::LeftButton);
+        // A tap while the choice is on its way sends nothing more; one after it sends again.
+        QTest::mouseClick(card(&panel, QStringLiteral("designCard5")), Qt::LeftButton);
+        QCOMPARE(*chosen, (QList<int> { 5 }));
+        QTest::qWait(50);
         QTest::mouseClick(card(&panel, QStringLiteral("designCard5")), Qt::LeftButton);
         QCOMPARE(*chosen, (QList<int> { 5, 5 }));
         QVERIFY(card(&panel, QStringLiteral("designCard5"))->isChecked());
@@ -362,7 +367,9 @@ private slots:
     void opening_pullsTheDesignOnceAfterItsFirstFrame()
     {
         auto pulls = std::make_shared<int>(0);
-        setInvoiceDesignHook({ [] { return 1; }, [](int) {}, [pulls] { ++*pulls; }, [](QObject *, auto) {} });
+        setInvoiceDesignHook({ [] { return 1; },
+            [](int) { return Future<QJsonObject>::resolved(QJsonObject { { QStringLiteral("success"), true } }); },
+            [pulls] { ++*pulls; }, [](QObject *, auto) {} });
         auto section = openSection(1000);
         QTRY_COMPARE(*pulls, 1);
         section->hide();

@@ -20,10 +20,12 @@
 #include "patient_service.h"
 #include "slot_service.h"
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -53,8 +55,6 @@ QFrame *card(QWidget *parent)
         QStringLiteral("#detailCard { background: white; border: 1px solid #E5E7EB; border-radius: 10px; }"));
     return f;
 }
-
-const QString kNoAnswerSuffix = QStringLiteral(" The list is reloaded; check it before trying again.");
 
 } // namespace
 
@@ -136,6 +136,21 @@ BookingDetailPanel::BookingDetailPanel(int bookingId, std::function<void()> onCl
     _rebook->setStyleSheet(
         QStringLiteral("QPushButton { background: #0F9D7A; color: white; border-radius: 6px; padding: 8px; }"));
     connect(_rebook, &QPushButton::clicked, this, &BookingDetailPanel::rebook);
+    const QString list = QStringLiteral("the bookings list");
+    _statusSender = new WriteSender(this,
+        WriteWording { QStringLiteral("the status change"), QStringLiteral("saved"), list,
+            QStringLiteral("changing it"), QStringLiteral("Failed to update status") });
+    _paymentSender = new WriteSender(this,
+        WriteWording { QStringLiteral("the payment"), QStringLiteral("saved"), list, QStringLiteral("updating it"),
+            QStringLiteral("Failed to update payment") });
+    _deleteSender = new WriteSender(this,
+        WriteWording { QStringLiteral("the booking"), QStringLiteral("deleted"), list, QStringLiteral("deleting it"),
+            QStringLiteral("Failed to delete booking") });
+    _rebookSender = new WriteSender(this,
+        WriteWording { QStringLiteral("the booking"), QStringLiteral("saved"), list, QStringLiteral("booking it"),
+            QStringLiteral("Slot just taken") });
+    for (WriteSender *sender : { _statusSender, _paymentSender, _deleteSender, _rebookSender })
+        connect(sender, &WriteSender::sendingChanged, this, &BookingDetailPanel::_setBusy);
     content->addWidget(_rebook);
     content->addStretch(1);
     root->addWidget(_content, 1);
@@ -306,36 +321,38 @@ void BookingDetailPanel::runAction(const QString &action)
     }
 }
 
-void BookingDetailPanel::_reportUnanswered(const QString &what, int pharmacyId)
-{
-    showError(
-        this, QStringLiteral("The server did not answer; the %1 may have been saved.").arg(what) + kNoAnswerSuffix);
-    _bookings.load(pharmacyId);
-}
-
 void BookingDetailPanel::_changeStatus(const BookingModel &b, const QString &status)
 {
+    const int bookingId = b.bookingId;
+    const QByteArray request = QByteArray::number(bookingId) + ' ' + status.toUtf8();
+    // After an attempt without a clear answer the sender's own question stands in for this one.
+    if (_statusSender->wouldAsk(request)) {
+        _sendStatus(bookingId, status);
+        return;
+    }
     BookingQuestion::Wording wording;
     wording.title = QStringLiteral("Update Status");
     wording.text = QStringLiteral("Mark this booking as %1?").arg(status);
     wording.confirmLabel = QStringLiteral("Yes");
-    const int bookingId = b.bookingId;
     BookingQuestion::confirm(this, wording).then(this, [this, bookingId, status](const bool &yes) {
-        const auto id = currentPharmacy();
-        if (!yes || !id || _busy)
-            return;
-        _setBusy(true);
-        const int pharmacyId = *id;
-        _bookings.updateStatus(bookingId, pharmacyId, status).then(this, [this, status, pharmacyId](const bool &ok) {
-            _setBusy(false);
-            if (ok)
-                showSuccess(this, QStringLiteral("Booking %1 successfully").arg(status));
-            else if (_bookings.lastChangeUnanswered())
-                _reportUnanswered(QStringLiteral("status change"), pharmacyId);
-            else
-                showError(this, QStringLiteral("Failed to update status"));
-        });
+        if (yes)
+            _sendStatus(bookingId, status);
     });
+}
+
+void BookingDetailPanel::_sendStatus(int bookingId, const QString &status)
+{
+    const auto id = currentPharmacy();
+    if (!id || _busy)
+        return;
+    WriteSender::Steps steps;
+    steps.doneText
+        = [status](const QJsonObject &) -> QString { return QStringLiteral("Booking %1 successfully").arg(status); };
+    // The state holder reloads the list itself after an unknown outcome.
+    _statusSender->send(
+        QByteArray::number(bookingId) + ' ' + status.toUtf8(),
+        [this, bookingId, status, pharmacyId = *id] { return _bookings.updateStatus(bookingId, pharmacyId, status); },
+        steps);
 }
 
 void BookingDetailPanel::_updatePayment(const BookingModel &b)
@@ -345,23 +362,26 @@ void BookingDetailPanel::_updatePayment(const BookingModel &b)
         const auto id = currentPharmacy();
         if (!payment || !id || _busy)
             return;
-        _setBusy(true);
-        const int pharmacyId = *id;
-        _bookings.updatePayment(bookingId, payment->paymentStatus, pharmacyId, payment->paidAmount)
-            .then(this, [this, pharmacyId](const bool &ok) {
-                _setBusy(false);
-                if (ok)
-                    showSuccess(this, QStringLiteral("Payment updated"));
-                else if (_bookings.lastChangeUnanswered())
-                    _reportUnanswered(QStringLiteral("payment"), pharmacyId);
-                else
-                    showError(this, QStringLiteral("Failed to update payment"));
-            });
+        const QString paymentStatus = payment->paymentStatus;
+        const double paid = payment->paidAmount;
+        WriteSender::Steps steps;
+        steps.doneText = [](const QJsonObject &) -> QString { return QStringLiteral("Payment updated"); };
+        _paymentSender->send(
+            QByteArray::number(bookingId) + ' ' + paymentStatus.toUtf8() + ' ' + QByteArray::number(paid),
+            [this, bookingId, paymentStatus, paid, pharmacyId = *id] {
+                return _bookings.updatePayment(bookingId, paymentStatus, pharmacyId, paid);
+            },
+            steps);
     });
 }
 
 void BookingDetailPanel::_delete(const BookingModel &b)
 {
+    const int bookingId = b.bookingId;
+    if (_deleteSender->wouldAsk(QByteArray::number(bookingId))) {
+        _sendDelete(bookingId);
+        return;
+    }
     BookingQuestion::Wording wording;
     wording.title = QStringLiteral("Delete Booking");
     wording.text = QStringLiteral("Delete booking for \"%1\" (Dr. %2, %3)? This cannot be undone.")
@@ -369,26 +389,26 @@ void BookingDetailPanel::_delete(const BookingModel &b)
     wording.confirmLabel = QStringLiteral("Delete");
     wording.destructive = true;
     wording.warningIcon = true;
-    const int bookingId = b.bookingId;
     BookingQuestion::confirm(this, wording).then(this, [this, bookingId](const bool &yes) {
-        const auto id = currentPharmacy();
-        if (!yes || !id || _busy)
-            return;
-        _setBusy(true);
-        const int pharmacyId = *id;
-        _bookings.deleteBooking(bookingId, pharmacyId).then(this, [this, pharmacyId](const bool &ok) {
-            _setBusy(false);
-            if (ok) {
-                showSuccess(this, QStringLiteral("Booking deleted"));
-                if (_onClose)
-                    _onClose();
-            } else if (_bookings.lastChangeUnanswered()) {
-                _reportUnanswered(QStringLiteral("deletion"), pharmacyId);
-            } else {
-                showError(this, QStringLiteral("Failed to delete booking"));
-            }
-        });
+        if (yes)
+            _sendDelete(bookingId);
     });
+}
+
+void BookingDetailPanel::_sendDelete(int bookingId)
+{
+    const auto id = currentPharmacy();
+    if (!id || _busy)
+        return;
+    WriteSender::Steps steps;
+    steps.doneText = [](const QJsonObject &) -> QString { return QStringLiteral("Booking deleted"); };
+    steps.done = [this](const QJsonObject &) {
+        if (_onClose)
+            _onClose();
+    };
+    _deleteSender->send(
+        QByteArray::number(bookingId),
+        [this, bookingId, pharmacyId = *id] { return _bookings.deleteBooking(bookingId, pharmacyId); }, steps);
 }
 
 void BookingDetailPanel::_openForm(const BookingModel &b, const QDate &day)
@@ -495,31 +515,24 @@ void BookingDetailPanel::_bookSameSlot(const BookingModel &b, const QDate &day)
                 body.insert(QStringLiteral("status"), BookingStatus::pending);
                 if (b.consultationFee && *b.consultationFee > 0)
                     body.insert(QStringLiteral("consultation_fee"), *b.consultationFee);
-                ApiService::instance()
-                    .post(QStringLiteral("/add_booking.php"), body)
-                    .then(
-                        this,
-                        [this, b, day, pharmacyId](const QJsonObject &created) {
-                            _setBusy(false);
-                            if (Json::isSuccess(created)) {
-                                showSuccess(this,
-                                    QStringLiteral("Rebooked! ")
-                                        + Json::textForm(created.value(QStringLiteral("booking_code"))));
-                                _bookings.load(pharmacyId);
-                                return;
-                            }
-                            showInfo(this,
-                                ClinicJson::message(created).value_or(QStringLiteral("Slot just taken"))
-                                    + QStringLiteral(" — pick another slot"));
-                            _openForm(b, day);
-                        },
-                        [this, pharmacyId](const ApiException &e) {
-                            _setBusy(false);
-                            if (!e.statusCode)
-                                _reportUnanswered(QStringLiteral("booking"), pharmacyId);
-                            else
-                                showError(this, e.message);
-                        });
+                QPointer<BookingProvider> bookings(&_bookings);
+                WriteSender::Steps steps;
+                steps.doneText = [](const QJsonObject &created) -> QString {
+                    return QStringLiteral("Rebooked! ") + Json::textForm(created.value(QStringLiteral("booking_code")));
+                };
+                steps.reload = [bookings, pharmacyId] {
+                    if (bookings)
+                        bookings->load(pharmacyId);
+                };
+                steps.refused = [this, b, day](const ApiException &e) {
+                    showInfo(this, e.message + QStringLiteral(" — pick another slot"));
+                    _openForm(b, day);
+                };
+                // The sender holds the panel from here on.
+                _setBusy(false);
+                _rebookSender->send(
+                    body.toJson(),
+                    [body] { return ApiService::instance().post(QStringLiteral("/add_booking.php"), body); }, steps);
             },
             fail);
 }

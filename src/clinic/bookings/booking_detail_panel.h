@@ -12,6 +12,7 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
+class WriteSender;
 
 /// One booking of the bookings section and its actions: reschedule,
 /// payment, status changes, delete and, for a cancelled booking, booking the
@@ -43,17 +44,21 @@ private:
     void _setBusy(bool busy);
     void _showActionsMenu();
     void _changeStatus(const BookingModel &b, const QString &status);
+    void _sendStatus(int bookingId, const QString &status);
     void _updatePayment(const BookingModel &b);
     void _delete(const BookingModel &b);
+    void _sendDelete(int bookingId);
     void _openForm(const BookingModel &b, const QDate &day);
     void _bookSameSlot(const BookingModel &b, const QDate &day);
-    /// A change that got no answer may have been saved: say so and reload.
-    void _reportUnanswered(const QString &what, int pharmacyId);
 
     int _bookingId;
     std::function<void()> _onClose;
     BookingProvider &_bookings;
     bool _busy = false;
+    WriteSender *_statusSender = nullptr;
+    WriteSender *_paymentSender = nullptr;
+    WriteSender *_deleteSender = nullptr;
+    WriteSender *_rebookSender = nullptr;
 
     QWidget *_content = nullptr;
     QLabel *_missing = nullptr;

@@ -21,6 +21,7 @@
 #include "patient_service.h"
 #include "slot_service.h"
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -95,9 +96,6 @@ QString doctorItemText(const DoctorModel &d)
         text += QStringLiteral("   %1 week").arg(*d.weekBookings);
     return text;
 }
-
-const QString kNoAnswer = QStringLiteral("The server did not answer; the booking may have been saved. The bookings "
-                                         "list is reloaded: check it before booking again.");
 
 } // namespace
 
@@ -352,6 +350,15 @@ BookingFormDialog::BookingFormDialog(const BookingFormPresets &presets, QWidget 
     buttons->addWidget(_cancel);
     buttons->addWidget(_create);
     outer->addLayout(buttons);
+    _sender = new WriteSender(this,
+        WriteWording { QStringLiteral("the booking"), QStringLiteral("saved"), QStringLiteral("the bookings list"),
+            QStringLiteral("booking"), QStringLiteral("Failed to create booking") });
+    _sender->holdOpen(this);
+    connect(_sender, &WriteSender::finished, this, [this](WriteOutcome outcome) {
+        // A done booking keeps the form held until the list holds it.
+        if (outcome != WriteOutcome::Done)
+            _endSubmit();
+    });
     connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(_create, &QPushButton::clicked, this, &BookingFormDialog::submit);
 
@@ -776,6 +783,13 @@ void BookingFormDialog::_redrawPatient()
     _name->setPlaceholderText(QStringLiteral("Name for ") + mobile);
 }
 
+void BookingFormDialog::reject()
+{
+    if (_submitting)
+        return;
+    QDialog::reject();
+}
+
 void BookingFormDialog::_endSubmit()
 {
     _submitting = false;
@@ -821,16 +835,50 @@ void BookingFormDialog::submit()
         return;
     _submitting = true;
     _redraw();
+    const QByteArray request = _formRequest();
+    if (!_sender->wouldAsk(request)) {
+        _resolvePatient(request);
+        return;
+    }
+    // The same booking got no clear answer before: sending it again is the clerk's choice, asked once.
+    _sender->askSendAgain().then(this, [this, request](const bool &again) {
+        if (again)
+            _resolvePatient(request);
+        else
+            _endSubmit();
+    });
+}
 
+QByteArray BookingFormDialog::_formRequest() const
+{
+    const QString patient = _patient
+        ? QString::number(_patient->patientId())
+        : PatientService::normalizeMobile(_mobile->text().trimmed()) + QLatin1Char(' ') + _name->text().trimmed();
+    return QStringList { QString::number(_doctor ? _doctor->doctorId : 0), QString::number(_slot ? _slot->slotId : 0),
+        BookingCalendar::dateKey(_selectedDate), patient, _status->currentData().toString(),
+        _notes->toPlainText().trimmed(), _paid->text().trimmed() }
+        .join(QChar(0x1F))
+        .toUtf8();
+}
+
+void BookingFormDialog::_resolvePatient(const QByteArray &request)
+{
+    const auto id = currentPharmacy();
+    if (!id) {
+        _endSubmit();
+        return;
+    }
+    const QString name = _name->text().trimmed();
+    const QString mobile = PatientService::normalizeMobile(_mobile->text().trimmed());
     if (_patient) {
-        _confirmAndBook(_patient->patientId(), _patient->patientName(), _patient->mobileNumber());
+        _confirmAndBook(request, _patient->patientId(), _patient->patientName(), _patient->mobileNumber());
         return;
     }
     PatientService()
         .searchOrCreate(mobile, name, *id)
         .then(
             this,
-            [this, name, mobile](const QJsonObject &answer) {
+            [this, request, name, mobile](const QJsonObject &answer) {
                 const QJsonValue patient = answer.value(QStringLiteral("patient"));
                 if (!Json::isSuccess(answer) || !patient.isObject()) {
                     showError(this, ClinicJson::message(answer).value_or(QStringLiteral("Patient not found")));
@@ -846,7 +894,7 @@ void BookingFormDialog::submit()
                 }
                 // The backend may have found an old record of that number: show whose it is.
                 const QString resolved = Json::textForm(p.value(QStringLiteral("patient_name"))).trimmed();
-                _confirmAndBook(patientId, resolved.isEmpty() ? name : resolved, mobile);
+                _confirmAndBook(request, patientId, resolved.isEmpty() ? name : resolved, mobile);
             },
             [this](const ApiException &e) {
                 showError(this, QStringLiteral("Error: ") + e.message);
@@ -854,7 +902,8 @@ void BookingFormDialog::submit()
             });
 }
 
-void BookingFormDialog::_confirmAndBook(int patientId, const QString &patientName, const QString &mobile)
+void BookingFormDialog::_confirmAndBook(
+    const QByteArray &request, int patientId, const QString &patientName, const QString &mobile)
 {
     const SlotModel slot = *_slot;
     QString slotText = slot.slotNumber ? QStringLiteral("Slot #%1 • ").arg(*slot.slotNumber) : QStringLiteral("Slot ");
@@ -867,16 +916,16 @@ void BookingFormDialog::_confirmAndBook(int patientId, const QString &patientNam
     wording.note = QStringLiteral(
         "Check that the patient name matches the new entry, not an old record sharing the same number.");
     wording.confirmLabel = QStringLiteral("Book");
-    BookingQuestion::confirm(this, wording).then(this, [this, patientId](const bool &yes) {
+    BookingQuestion::confirm(this, wording).then(this, [this, request, patientId](const bool &yes) {
         if (!yes) {
             _endSubmit();
             return;
         }
-        _retestThenBook(patientId);
+        _retestThenBook(request, patientId);
     });
 }
 
-void BookingFormDialog::_retestThenBook(int patientId)
+void BookingFormDialog::_retestThenBook(const QByteArray &request, int patientId)
 {
     const auto id = currentPharmacy();
     if (!id || !_doctor || !_slot) {
@@ -890,7 +939,7 @@ void BookingFormDialog::_retestThenBook(int patientId)
         .getSlots(_doctor->doctorId, *id, query)
         .then(
             this,
-            [this, patientId, slotId](const PaginatedSlots &page) {
+            [this, request, patientId, slotId](const PaginatedSlots &page) {
                 bool free = false;
                 for (const SlotModel &s : page.slotList) {
                     if (s.slotId == slotId && !s.isBooked)
@@ -905,12 +954,12 @@ void BookingFormDialog::_retestThenBook(int patientId)
                     _endSubmit();
                     return;
                 }
-                _post(patientId);
+                _post(request, patientId);
             },
-            [this, patientId](const ApiException &) { _post(patientId); });
+            [this, request, patientId](const ApiException &) { _post(request, patientId); });
 }
 
-void BookingFormDialog::_post(int patientId)
+void BookingFormDialog::_post(const QByteArray &request, int patientId)
 {
     const auto id = currentPharmacy();
     if (!id || !_doctor || !_slot) {
@@ -930,34 +979,26 @@ void BookingFormDialog::_post(int patientId)
     if (_fee > 0)
         body.insert(QStringLiteral("consultation_fee"), _fee);
     const int pharmacyId = *id;
-    ApiService::instance()
-        .post(QStringLiteral("/add_booking.php"), body)
-        .then(
-            this,
-            [this, pharmacyId](const QJsonObject &answer) {
-                if (!Json::isSuccess(answer)) {
-                    showError(this, ClinicJson::message(answer).value_or(QStringLiteral("Failed to create booking")));
-                    _endSubmit();
-                    return;
-                }
-                showSuccess(this,
-                    QStringLiteral("Booking created! ID: ")
-                        + Json::textForm(answer.value(QStringLiteral("booking_code"))));
-                AppContext::instance().provider<BookingProvider>().load(pharmacyId).then(this, [this](const Done &) {
-                    _submitting = false;
-                    accept();
-                });
-            },
-            [this, pharmacyId](const ApiException &e) {
-                if (!e.statusCode) {
-                    // Sent once: without an answer it may be saved, so look rather than resend.
-                    showError(this, kNoAnswer);
-                    AppContext::instance().provider<BookingProvider>().load(pharmacyId);
-                } else {
-                    showError(this, QStringLiteral("Error: ") + e.message);
-                }
-                _endSubmit();
-            });
+    WriteSender::Steps steps;
+    steps.doneText = [](const QJsonObject &answer) -> QString {
+        return QStringLiteral("Booking created! ID: ") + Json::textForm(answer.value(QStringLiteral("booking_code")));
+    };
+    steps.done = [this, pharmacyId](const QJsonObject &) {
+        AppContext::instance().provider<BookingProvider>().load(pharmacyId).then(this, [this](const Done &) {
+            _submitting = false;
+            accept();
+        });
+    };
+    // A refusal in the answer shows its own words; a refused request the client's, as an error.
+    steps.refused = [this](const ApiException &e) {
+        const QString text = e.message.isEmpty() ? QStringLiteral("Failed to create booking") : e.message;
+        showError(this, e.statusCode ? QStringLiteral("Error: ") + text : text);
+    };
+    steps.unknown = [pharmacyId] { AppContext::instance().provider<BookingProvider>().load(pharmacyId); };
+    // Asked already, when it was a second try of the same booking.
+    _sender->send(
+        request, [body] { return ApiService::instance().post(QStringLiteral("/add_booking.php"), body); }, steps,
+        WriteSender::Resend::AlreadyAsked);
 }
 
 Future<bool> showBookingFormDialog(QWidget *context, const BookingFormPresets &presets)

@@ -24,6 +24,7 @@ class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
+class WriteSender;
 
 /// "New Booking": one patient into one slot of one doctor on one date. The
 /// calendar marks the days with free slots; the patient is found by mobile
@@ -64,6 +65,10 @@ public:
     void startNewPatient();
     void submit();
 
+    /// No way out while a booking is on its way, from the patient's look-up
+    /// to the reloaded list: its answer decides.
+    void reject() override;
+
 private:
     void _loadDoctors();
     void _preselectDoctor();
@@ -76,9 +81,13 @@ private:
     void _redrawSlots();
     void _redrawPatient();
     void _endSubmit();
-    void _confirmAndBook(int patientId, const QString &patientName, const QString &mobile);
-    void _retestThenBook(int patientId);
-    void _post(int patientId);
+    /// What the clerk asked for, as the form holds it: a second press of the
+    /// same after an unknown outcome asks first.
+    QByteArray _formRequest() const;
+    void _resolvePatient(const QByteArray &request);
+    void _confirmAndBook(const QByteArray &request, int patientId, const QString &patientName, const QString &mobile);
+    void _retestThenBook(const QByteArray &request, int patientId);
+    void _post(const QByteArray &request, int patientId);
 
     BookingFormPresets _presets;
     QList<DoctorModel> _doctors;
@@ -134,6 +143,7 @@ private:
     QPushButton *_cancel = nullptr;
     QPushButton *_create = nullptr;
     BusySpinner *_createSpinner = nullptr;
+    WriteSender *_sender = nullptr;
 };
 
 /// Opens the form; true only when a booking was created.

@@ -19,6 +19,7 @@
 #include "material_icons.h"
 #include "retry_bar.h"
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -536,23 +537,28 @@ void BookingsSection::_changeStatusInline(int bookingId, const QString &status)
     const auto id = currentPharmacy();
     if (!id || _statusInFlight.contains(bookingId))
         return;
-    _statusInFlight.insert(bookingId);
-    _model->setBusyIds(_statusInFlight);
-    const int pharmacyId = *id;
-    _bookings.updateStatus(bookingId, pharmacyId, status)
-        .then(this, [this, bookingId, status, pharmacyId](const bool &ok) {
-            _statusInFlight.remove(bookingId);
+    // One sender a row: rows change at once, and each remembers its own unanswered change.
+    WriteSender *&sender = _statusSenders[bookingId];
+    if (!sender) {
+        sender = new WriteSender(this,
+            WriteWording { QStringLiteral("the status change"), QStringLiteral("saved"),
+                QStringLiteral("the bookings list"), QStringLiteral("changing it"),
+                QStringLiteral("Failed to update status") });
+        connect(sender, &WriteSender::sendingChanged, this, [this, bookingId](bool sending) {
+            if (sending)
+                _statusInFlight.insert(bookingId);
+            else
+                _statusInFlight.remove(bookingId);
             _model->setBusyIds(_statusInFlight);
-            if (ok) {
-                showSuccess(this, QStringLiteral("Booking ") + status);
-            } else if (_bookings.lastChangeUnanswered()) {
-                showError(this,
-                    QStringLiteral("The server did not answer; the status may have changed. The list is reloaded."));
-                _bookings.load(pharmacyId);
-            } else {
-                showError(this, QStringLiteral("Failed to update status"));
-            }
         });
+    }
+    WriteSender::Steps steps;
+    steps.doneText = [status](const QJsonObject &) -> QString { return QStringLiteral("Booking ") + status; };
+    // The state holder reloads the list itself after an unknown outcome.
+    sender->send(
+        QByteArray::number(bookingId) + ' ' + status.toUtf8(),
+        [this, bookingId, status, pharmacyId = *id] { return _bookings.updateStatus(bookingId, pharmacyId, status); },
+        steps);
 }
 
 void BookingsSection::_maybeLoadMore()

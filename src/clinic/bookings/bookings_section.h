@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QVariantMap>
@@ -19,6 +20,7 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
+class WriteSender;
 
 /// The "Bookings" section: the searchable, filtered and paged list beside
 /// the selected booking's detail, quick status changes, calls and WhatsApp
@@ -68,6 +70,7 @@ private:
     bool _opened = false;
     std::optional<int> _selectedId;
     QSet<int> _statusInFlight;
+    QHash<int, WriteSender *> _statusSenders;
 
     QWidget *_listPane = nullptr;
     QWidget *_divider = nullptr;

@@ -6,6 +6,8 @@
 
 #include "api_service.h"
 #include "app_context.h"
+#include "auth_provider.h"
+#include "booking_provider.h"
 #include "busy_spinner.h"
 #include "doctor_provider.h"
 #include "json_read.h"
@@ -14,6 +16,7 @@
 #include "outside_click_closer.h"
 #include "query_params.h"
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -162,6 +165,14 @@ BulkEditDialog::BulkEditDialog(QWidget *parent)
     actions->addWidget(_close);
     actions->addWidget(_update);
     layout->addLayout(actions);
+    _sender = new WriteSender(this,
+        WriteWording { QStringLiteral("the appointments"), QStringLiteral("moved"), QStringLiteral("the bookings list"),
+            QStringLiteral("moving them"), QStringLiteral("Update failed") });
+    _sender->holdOpen(this);
+    connect(_sender, &WriteSender::sendingChanged, this, [this](bool sending) {
+        _submitting = sending;
+        _redraw();
+    });
     connect(_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(_update, &QPushButton::clicked, this, &BulkEditDialog::submit);
 
@@ -384,71 +395,72 @@ void BulkEditDialog::submit()
         showError(this, QStringLiteral("Please select a new date"));
         return;
     }
-    BookingQuestion::Wording wording;
-    wording.title = QStringLiteral("Confirm Bulk Update");
-    wording.text = QStringLiteral("Move %1 appointment(s) to %2?").arg(_selected.size()).arg(displayDate(*_newDate));
-    wording.confirmLabel = QStringLiteral("Confirm");
     const QList<int> ids = _selected;
     const QDate target = *_newDate;
+    // After an attempt without a clear answer the sender's own question stands in for this one.
+    if (_sender->wouldAsk(_moveRequest(ids, target))) {
+        _sendMove(ids, target);
+        return;
+    }
+    BookingQuestion::Wording wording;
+    wording.title = QStringLiteral("Confirm Bulk Update");
+    wording.text = QStringLiteral("Move %1 appointment(s) to %2?").arg(ids.size()).arg(displayDate(target));
+    wording.confirmLabel = QStringLiteral("Confirm");
     _submitting = true;
     _redraw();
     BookingQuestion::confirm(this, wording).then(this, [this, ids, target](const bool &yes) {
-        if (!yes) {
-            _submitting = false;
+        _submitting = false;
+        _redraw();
+        if (yes)
+            _sendMove(ids, target);
+    });
+}
+
+QByteArray BulkEditDialog::_moveRequest(const QList<int> &ids, const QDate &target)
+{
+    QByteArray key = apiDate(target).toUtf8();
+    for (int id : ids)
+        key += ' ' + QByteArray::number(id);
+    return key;
+}
+
+void BulkEditDialog::_sendMove(const QList<int> &ids, const QDate &target)
+{
+    OrderedJson list = OrderedJson::array();
+    for (int id : ids)
+        list.append(id);
+    OrderedJson body = OrderedJson::object();
+    body.insert(QStringLiteral("booking_ids"), list);
+    body.insert(QStringLiteral("new_date"), apiDate(target));
+    WriteSender::Steps steps;
+    steps.done = [this](const QJsonObject &answer) {
+        const BulkMoveAnswer moved = BulkMoveAnswer::fromJson(answer);
+        switch (moved.outcome()) {
+        case BulkMoveAnswer::Outcome::partial:
+            _movedAny = true;
+            _selected = moved.failedIds();
             _redraw();
+            showInfo(this, moved.summary());
+            return;
+        case BulkMoveAnswer::Outcome::nothingMoved:
+            showError(this, moved.summary());
+            return;
+        case BulkMoveAnswer::Outcome::moved:
+            _movedAny = true;
+            showSuccess(this, moved.message.value_or(QStringLiteral("Updated successfully")));
+            accept();
             return;
         }
-        OrderedJson list = OrderedJson::array();
-        for (int id : ids)
-            list.append(id);
-        OrderedJson body = OrderedJson::object();
-        body.insert(QStringLiteral("booking_ids"), list);
-        body.insert(QStringLiteral("new_date"), apiDate(target));
-        ApiService::instance()
-            .post(QStringLiteral("/bulk_update_date.php"), body)
-            .then(
-                this,
-                [this](const QJsonObject &answer) {
-                    _submitting = false;
-                    const BulkMoveAnswer moved = BulkMoveAnswer::fromJson(answer);
-                    if (!moved.success) {
-                        _redraw();
-                        showError(this, moved.message.value_or(QStringLiteral("Update failed")));
-                        return;
-                    }
-                    switch (moved.outcome()) {
-                    case BulkMoveAnswer::Outcome::partial:
-                        _movedAny = true;
-                        _selected = moved.failedIds();
-                        _redraw();
-                        showInfo(this, moved.summary());
-                        return;
-                    case BulkMoveAnswer::Outcome::nothingMoved:
-                        _redraw();
-                        showError(this, moved.summary());
-                        return;
-                    case BulkMoveAnswer::Outcome::moved:
-                        _movedAny = true;
-                        showSuccess(this, moved.message.value_or(QStringLiteral("Updated successfully")));
-                        accept();
-                        return;
-                    }
-                },
-                [this](const ApiException &e) {
-                    _submitting = false;
-                    _redraw();
-                    if (!e.statusCode) {
-                        // The backend may have moved them: fetch the day again rather than resend.
-                        _movedAny = true;
-                        showError(this,
-                            QStringLiteral("The server did not answer; the appointments may have been moved. "
-                                           "The list is fetched again."));
-                        loadRows();
-                        return;
-                    }
-                    showError(this, e.message);
-                });
-    });
+    };
+    // The ticks and the new date stay for a deliberate second try; the bookings list shows what moved.
+    steps.unknown = [this] {
+        _movedAny = true;
+        if (const auto pharmacyId = AppContext::instance().auth().pharmacyId())
+            AppContext::instance().provider<BookingProvider>().load(*pharmacyId);
+    };
+    _sender->send(
+        _moveRequest(ids, target),
+        [body] { return ApiService::instance().post(QStringLiteral("/bulk_update_date.php"), body); }, steps);
 }
 
 Future<bool> showBulkEditDialog(QWidget *context)

@@ -16,6 +16,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
+class WriteSender;
 
 /// Moves many appointments of one doctor from one date to another in one
 /// request: pick the doctor and the date, Get the day's appointments, tick
@@ -56,6 +57,8 @@ private:
     void _redraw();
     void _pickDate(bool from);
     bool _allSelected() const;
+    static QByteArray _moveRequest(const QList<int> &ids, const QDate &target);
+    void _sendMove(const QList<int> &ids, const QDate &target);
 
     QList<DoctorModel> _doctors;
     std::optional<int> _doctorId;
@@ -70,6 +73,7 @@ private:
     bool _movedAny = false;
     /// Counts fetches: an answer for a doctor or date no longer chosen is dropped.
     quint64 _rowsRequest = 0;
+    WriteSender *_sender = nullptr;
 
     QStackedWidget *_doctorStack = nullptr;
     QComboBox *_doctorBox = nullptr;

@@ -12,6 +12,7 @@
 #include "outside_click_closer.h"
 #include "slot_service.h"
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -135,6 +136,14 @@ RescheduleDialog::RescheduleDialog(const BookingModel &booking, QWidget *parent)
     buttons->addWidget(_cancel);
     buttons->addWidget(_save);
     outer->addLayout(buttons);
+    _sender = new WriteSender(this,
+        WriteWording { QStringLiteral("the booking"), QStringLiteral("moved"), QStringLiteral("the bookings list"),
+            QStringLiteral("rescheduling"), QStringLiteral("Failed to reschedule") });
+    _sender->holdOpen(this);
+    connect(_sender, &WriteSender::sendingChanged, this, [this](bool sending) {
+        _saving = sending;
+        _redraw();
+    });
     connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(_save, &QPushButton::clicked, this, &RescheduleDialog::save);
     resize(width(), 420);
@@ -276,34 +285,26 @@ QString RescheduleDialog::_timeToSend() const
 
 void RescheduleDialog::save()
 {
-    if (_saving)
-        return;
-    _saving = true;
-    _redraw();
     const auto id = currentPharmacy();
-    if (!id) {
-        _saving = false;
-        _redraw();
+    if (_saving || !id)
         return;
-    }
-    BookingProvider &bookings = AppContext::instance().provider<BookingProvider>();
-    bookings
-        .rescheduleBooking(RescheduleInput::dateText(_date), _booking.bookingId, _timeToSend(), *id, selectedSlotId())
-        .then(this, [this, &bookings, pharmacyId = *id](const bool &ok) {
-            _saving = false;
-            _redraw();
-            if (ok) {
-                accept();
-            } else if (bookings.lastChangeUnanswered()) {
-                showError(this,
-                    QStringLiteral("The server did not answer; the booking may have been moved. "
-                                   "The list is reloaded; check it before trying again."));
-                bookings.load(pharmacyId);
-                reject();
-            } else {
-                showError(this, QStringLiteral("Failed to reschedule"));
-            }
-        });
+    const QString date = RescheduleInput::dateText(_date);
+    const QString time = _timeToSend();
+    const std::optional<int> slotId = selectedSlotId();
+    const int bookingId = _booking.bookingId;
+    const QByteArray request
+        = (date + QLatin1Char(' ') + time + QLatin1Char(' ') + (slotId ? QString::number(*slotId) : QString()))
+              .toUtf8();
+    WriteSender::Steps steps;
+    steps.done = [this](const QJsonObject &) { accept(); };
+    // The state holder reloads the list before it answers, and after an unknown outcome.
+    _sender->send(
+        request,
+        [date, time, slotId, bookingId, pharmacyId = *id] {
+            return AppContext::instance().provider<BookingProvider>().rescheduleBooking(
+                date, bookingId, time, pharmacyId, slotId);
+        },
+        steps);
 }
 
 Future<bool> showRescheduleDialog(QWidget *context, const BookingModel &booking)

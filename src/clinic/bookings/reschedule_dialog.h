@@ -16,10 +16,13 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 class QToolButton;
+class WriteSender;
 
 /// Moves one booking to another date and time of the same doctor, and into
 /// a free slot of that date when one is chosen. The time and the slot are
 /// independent: the request carries the time shown and the chosen slot's id.
+/// While the move is on its way the dialog cannot be left; a refusal or an
+/// outcome nobody knows keeps it open with the choices.
 class RescheduleDialog final : public QDialog
 {
     Q_OBJECT
@@ -71,6 +74,7 @@ private:
     QPushButton *_cancel = nullptr;
     QPushButton *_save = nullptr;
     BusySpinner *_saveSpinner = nullptr;
+    WriteSender *_sender = nullptr;
 };
 
 /// True only when the booking was moved.

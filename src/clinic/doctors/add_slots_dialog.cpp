@@ -15,6 +15,7 @@
 #include "time_input_field.h"
 #include "time_text.h"
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -58,9 +59,10 @@ const QList<int> &AddSlotsDialog::durations()
     return list;
 }
 
-AddSlotsDialog::AddSlotsDialog(const DoctorModel &doctor, QWidget *parent)
+AddSlotsDialog::AddSlotsDialog(const DoctorModel &doctor, QWidget *parent, std::function<void()> reloadSlots)
     : QDialog(parent)
     , _doctor(doctor)
+    , _reloadSlots(std::move(reloadSlots))
 {
     setObjectName(QStringLiteral("addSlotsDialog"));
     const QString title = tr("Add Slots \u2014 Dr. %1").arg(doctor.doctorName);
@@ -159,6 +161,12 @@ AddSlotsDialog::AddSlotsDialog(const DoctorModel &doctor, QWidget *parent)
     setTabOrder(_start->lineEdit(), _end->lineEdit());
     setTabOrder(_end->lineEdit(), _create);
 
+    _sender = new WriteSender(this,
+        WriteWording {
+            tr("the slots"), tr("created"), tr("the doctor's slots"), tr("creating them"), tr("Failed to add slots") });
+    _sender->holdOpen(this);
+    connect(_sender, &WriteSender::sendingChanged, this, &AddSlotsDialog::_setSubmitting);
+
     connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(_create, &QPushButton::clicked, this, &AddSlotsDialog::_submit);
     _start->setFocus();
@@ -201,32 +209,30 @@ void AddSlotsDialog::_submit()
         showError(this, tr("Session expired. Please login again."));
         return;
     }
-    _setSubmitting(true);
-    const SlotService service;
-    service
-        .addSlots(
-            _doctor.doctorId, *pharmacyId, slotDateText(_date->date()), _duration->currentData().toInt(), start, end)
-        .then(
-            this,
-            [this](const QJsonObject &) {
-                if (!isVisible())
-                    return;
-                showSuccess(parentWidget() ? parentWidget() : this, tr("Slots created successfully!"));
-                _setSubmitting(false);
-                accept();
-            },
-            [this](const ApiException &e) {
-                if (!isVisible())
-                    return;
-                showError(this, tr("Failed to create slots: %1").arg(e.message));
-                _setSubmitting(false);
-            });
+    const int doctorId = _doctor.doctorId;
+    const int pid = *pharmacyId;
+    const QString date = slotDateText(_date->date());
+    const int minutes = _duration->currentData().toInt();
+    const QByteArray request
+        = QStringList { date, QString::number(minutes), start, end }.join(QLatin1Char(' ')).toUtf8();
+    WriteSender::Steps steps;
+    steps.doneText = [](const QJsonObject &) -> QString { return tr("Slots created successfully!"); };
+    steps.done = [this](const QJsonObject &) { accept(); };
+    steps.refused = [this](const ApiException &e) { showError(this, tr("Failed to create slots: %1").arg(e.message)); };
+    // The slot lists behind the dialog show whether the slots were made.
+    steps.reload = _reloadSlots;
+    _sender->send(
+        request,
+        [doctorId, pid, date, minutes, start, end] {
+            return SlotService().addSlots(doctorId, pid, date, minutes, start, end);
+        },
+        steps);
 }
 
-Future<bool> showAddSlotsDialog(QWidget *parent, const DoctorModel &doctor)
+Future<bool> showAddSlotsDialog(QWidget *parent, const DoctorModel &doctor, std::function<void()> reloadSlots)
 {
     Future<bool> result;
-    auto *dialog = new AddSlotsDialog(doctor, parent);
+    auto *dialog = new AddSlotsDialog(doctor, parent, std::move(reloadSlots));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(
         dialog, &QDialog::finished, dialog, [result](int code) mutable { result.resolve(code == QDialog::Accepted); });

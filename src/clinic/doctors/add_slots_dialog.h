@@ -5,23 +5,28 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class BusySpinner;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QPushButton;
 class TimeInputField;
+class WriteSender;
 
 /// Asks the backend to cut one date of a doctor's working time into slots of
 /// the chosen length. Closes with Accepted once the backend made them; a
-/// refusal or a failure keeps the dialog open with what was entered.
+/// refusal or an outcome nobody knows keeps the dialog open with what was
+/// entered (the latter reloads the doctor's slots through `reloadSlots`).
 class AddSlotsDialog final : public QDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AddSlotsDialog)
 
 public:
-    explicit AddSlotsDialog(const DoctorModel &doctor, QWidget *parent = nullptr);
+    explicit AddSlotsDialog(
+        const DoctorModel &doctor, QWidget *parent = nullptr, std::function<void()> reloadSlots = {});
     ~AddSlotsDialog() override;
 
     bool isSubmitting() const { return _submitting; }
@@ -34,6 +39,7 @@ private:
     void _setSubmitting(bool submitting);
 
     DoctorModel _doctor;
+    std::function<void()> _reloadSlots;
     bool _submitting = false;
     QDateEdit *_date = nullptr;
     QComboBox *_duration = nullptr;
@@ -42,7 +48,10 @@ private:
     QPushButton *_cancel = nullptr;
     QPushButton *_create = nullptr;
     BusySpinner *_spinner = nullptr;
+    WriteSender *_sender = nullptr;
 };
 
 /// Opens the dialog and returns at once; true only when slots were made.
-Future<bool> showAddSlotsDialog(QWidget *parent, const DoctorModel &doctor);
+/// `reloadSlots` runs when an attempt ended without a clear answer; it must
+/// guard its own captures.
+Future<bool> showAddSlotsDialog(QWidget *parent, const DoctorModel &doctor, std::function<void()> reloadSlots = {});

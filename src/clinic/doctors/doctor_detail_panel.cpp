@@ -18,16 +18,20 @@
 #include "slot_board.h"
 #include "slot_groups.h"
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -161,6 +165,18 @@ DoctorDetailPanel::DoctorDetailPanel(const DoctorModel &doctor, QWidget *parent)
     _tabs->addTab(_currentTab.page, tr("Current Slots"));
     _tabs->addTab(_expiredTab.page, tr("Expired Slots"));
     layout->addWidget(_tabs, 1);
+
+    _slotDeleter = new WriteSender(this,
+        WriteWording { tr("the slots"), tr("deleted"), tr("the doctor's slots"), tr("deleting them"),
+            tr("Failed to delete slots") });
+    connect(_slotDeleter, &WriteSender::sendingChanged, this, [this](bool sending) {
+        _deleting = sending;
+        _refreshSelection();
+    });
+    _doctorDeleter = new WriteSender(this,
+        WriteWording { tr("the doctor"), tr("deactivated"), tr("the doctors list"), tr("deleting"),
+            tr("Failed to delete doctor") });
+    _doctorDeleter->holdWhileSending({ remove });
 
     connect(addSlots, &QPushButton::clicked, this, &DoctorDetailPanel::_onAddSlots);
     connect(edit, &QPushButton::clicked, this, &DoctorDetailPanel::_onEdit);
@@ -486,57 +502,95 @@ void DoctorDetailPanel::_exitSelectionMode()
     _refreshSelection();
 }
 
+namespace
+{
+
+QByteArray slotsRequest(int doctorId, QList<int> ids)
+{
+    std::sort(ids.begin(), ids.end());
+    QByteArray key = QByteArray::number(doctorId);
+    for (int id : std::as_const(ids))
+        key += ' ' + QByteArray::number(id);
+    return key;
+}
+
+} // namespace
+
 void DoctorDetailPanel::_deleteSelectedSlots()
 {
     const QList<int> ids = _selection.ids();
     if (ids.isEmpty() || _deleting)
         return;
+    // After an attempt without a clear answer the sender's own question stands in for this one.
+    if (_slotDeleter->wouldAsk(slotsRequest(_doctor.doctorId, ids))) {
+        _sendSlotDelete();
+        return;
+    }
     askConfirmation(
         this, tr("Delete Slots"), tr("Delete %1 slot(s)?").arg(ids.size()), tr("Delete"), ConfirmLook::destructive)
         .then(this, [this](const bool &yes) {
-            // A load may have dropped slots booked while the question was open.
-            const QList<int> ids = _selection.ids();
-            const std::optional<int> pid = pharmacyId();
-            if (!yes || !pid || _deleting || ids.isEmpty())
-                return;
-            _deleting = true;
-            _refreshSelection();
-            _slotService.deleteSlots(_doctor.doctorId, *pid, ids)
-                .then(
-                    this,
-                    [this](const QJsonObject &) {
-                        _deleting = false;
-                        reloadSlots();
-                        showSuccess(this, tr("Slots deleted"));
-                    },
-                    [this](const ApiException &e) {
-                        _deleting = false;
-                        _refreshSelection();
-                        showError(this, e.message);
-                    });
+            if (yes)
+                _sendSlotDelete();
         });
+}
+
+void DoctorDetailPanel::_sendSlotDelete()
+{
+    // A load may have dropped slots booked while the question was open.
+    const QList<int> ids = _selection.ids();
+    const std::optional<int> pid = pharmacyId();
+    if (!pid || _deleting || ids.isEmpty())
+        return;
+    const int doctorId = _doctor.doctorId;
+    WriteSender::Steps steps;
+    steps.doneText = [](const QJsonObject &) -> QString { return tr("Slots deleted"); };
+    steps.done = [this](const QJsonObject &) { reloadSlots(); };
+    // The picked slots stay picked; a load keeps only those still listed as free.
+    steps.unknown = [this] {
+        _loadCurrentSlots();
+        _loadExpiredSlots();
+    };
+    _slotDeleter->send(
+        slotsRequest(doctorId, ids),
+        [doctorId, pid = *pid, ids] { return SlotService().deleteSlots(doctorId, pid, ids); }, steps);
 }
 
 void DoctorDetailPanel::_confirmDeactivate()
 {
+    const QByteArray request = QByteArray::number(_doctor.doctorId);
+    if (_doctorDeleter->isSending())
+        return;
+    if (_doctorDeleter->wouldAsk(request)) {
+        _sendDeactivate();
+        return;
+    }
     // Nothing in the application brings a doctor back, so the question promises nothing of the kind.
     askConfirmation(this, tr("Delete Doctor"), tr("Deactivate Dr. %1?").arg(_doctor.doctorName), tr("Delete"),
         ConfirmLook::destructive)
         .then(this, [this](const bool &yes) {
-            const std::optional<int> pid = pharmacyId();
-            if (!yes || !pid)
-                return;
-            AppContext::instance()
-                .provider<DoctorProvider>()
-                .deleteDoctor(_doctor.doctorId, *pid)
-                .then(
-                    this,
-                    [this](const Done &) {
-                        showSuccess(this, tr("Doctor deactivated"));
-                        emit doctorDeactivated();
-                    },
-                    [this](const ApiException &e) { showError(this, e.message); });
+            if (yes)
+                _sendDeactivate();
         });
+}
+
+void DoctorDetailPanel::_sendDeactivate()
+{
+    const std::optional<int> pid = pharmacyId();
+    if (!pid)
+        return;
+    const int doctorId = _doctor.doctorId;
+    WriteSender::Steps steps;
+    steps.doneText = [](const QJsonObject &) -> QString { return tr("Doctor deactivated"); };
+    steps.done = [this](const QJsonObject &) { emit doctorDeactivated(); };
+    // The state holder reloads the doctor list itself, after a done or an unknown outcome.
+    _doctorDeleter->send(
+        QByteArray::number(doctorId),
+        [doctorId, pid = *pid] {
+            return AppContext::instance().provider<DoctorProvider>().deleteDoctor(doctorId, pid).map([](const Done &) {
+                return WriteSender::doneAnswer();
+            });
+        },
+        steps);
 }
 
 void DoctorDetailPanel::_onEdit()
@@ -547,8 +601,10 @@ void DoctorDetailPanel::_onEdit()
 
 void DoctorDetailPanel::_onAddSlots()
 {
-    showAddSlotsDialog(this, _doctor).then(this, [this](const bool &added) {
-        if (added)
-            reloadSlots();
+    // The dialog reloads the slots after a done save and after one of unknown outcome.
+    QPointer<DoctorDetailPanel> self(this);
+    showAddSlotsDialog(this, _doctor, [self] {
+        if (self)
+            self->reloadSlots();
     });
 }

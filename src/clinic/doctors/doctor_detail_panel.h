@@ -16,6 +16,7 @@ class QTabWidget;
 class QToolButton;
 class RetryBar;
 class SlotBoard;
+class WriteSender;
 
 /// One doctor's particulars and counts, and the doctor's slots in two tabs:
 /// the coming three days and the expired ones the backend pages. Free slots
@@ -83,7 +84,9 @@ private:
     void _selectAll(bool currentTab);
     void _exitSelectionMode();
     void _deleteSelectedSlots();
+    void _sendSlotDelete();
     void _confirmDeactivate();
+    void _sendDeactivate();
     void _onEdit();
     void _onAddSlots();
 
@@ -104,6 +107,8 @@ private:
     quint64 _expiredLoad = 0;
     SlotSelection _selection;
     bool _deleting = false;
+    WriteSender *_slotDeleter = nullptr;
+    WriteSender *_doctorDeleter = nullptr;
 
     QLabel *_avatar = nullptr;
     QLabel *_name = nullptr;

@@ -10,6 +10,7 @@
 #include "material_icons.h"
 #include "outside_click_closer.h"
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -200,6 +201,14 @@ DoctorFormDialog::DoctorFormDialog(const std::optional<DoctorModel> &doctor, QWi
     setTabOrder(_mobile, _fee);
     setTabOrder(_fee, _submit);
 
+    _sender = new WriteSender(this,
+        doctor ? WriteWording { tr("the changes"), tr("saved"), tr("the doctor's details"), tr("saving"),
+            tr("Failed to save doctor") }
+               : WriteWording {
+                   tr("the doctor"), tr("added"), tr("the doctors list"), tr("adding"), tr("Failed to save doctor") });
+    _sender->holdOpen(this);
+    connect(_sender, &WriteSender::sendingChanged, this, &DoctorFormDialog::_setSaving);
+
     connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(_submit, &QPushButton::clicked, this, &DoctorFormDialog::_save);
     // Enter moves on field by field; in the fee field it saves.
@@ -276,40 +285,39 @@ void DoctorFormDialog::_save()
         showError(this, tr("Session expired. Please login again."));
         return;
     }
-    _setSaving(true);
     DoctorDraft draft;
     draft.doctorName = _name->text().trimmed();
     draft.specialization = _specialty->text().trimmed();
     draft.qualification = _qual->text().trimmed();
     draft.mobileNumber = _mobile->text().trimmed();
     draft.consultationFee = fee.value;
-
-    DoctorProvider &doctors = AppContext::instance().provider<DoctorProvider>();
-    Future<int> saved;
-    if (_doctor) {
-        const int id = _doctor->doctorId;
-        saved = doctors.updateDoctor(id, draft, *pharmacyId).map([id](const Done &) { return id; });
-    } else {
-        saved = doctors.addDoctor(draft, *pharmacyId);
-    }
-    const bool editing = _doctor.has_value();
-    saved.then(
-        this,
-        [this, editing](const int &id) {
-            if (!isVisible())
-                return;
-            _savedId = id;
-            showSuccess(parentWidget() ? parentWidget() : this,
-                editing ? tr("Doctor updated successfully") : tr("Doctor added successfully"));
-            _setSaving(false);
-            accept();
+    const std::optional<int> editedId = _doctor ? std::optional<int>(_doctor->doctorId) : std::nullopt;
+    const QByteArray request = QStringList { QString::number(editedId.value_or(0)), draft.doctorName,
+        draft.specialization, draft.qualification, draft.mobileNumber, DoctorService::feeText(draft.consultationFee) }
+                                   .join(QChar(0x1F))
+                                   .toUtf8();
+    const int pid = *pharmacyId;
+    WriteSender::Steps steps;
+    steps.doneText = [editing = editedId.has_value()](const QJsonObject &) -> QString {
+        return editing ? tr("Doctor updated successfully") : tr("Doctor added successfully");
+    };
+    steps.done = [this](const QJsonObject &answer) {
+        _savedId = answer.value(QStringLiteral("doctor_id")).toInt();
+        accept();
+    };
+    // The state holder reloads the list itself, before it answers and after an unknown outcome.
+    _sender->send(
+        request,
+        [draft, editedId, pid] {
+            DoctorProvider &doctors = AppContext::instance().provider<DoctorProvider>();
+            const Future<int> saved = editedId
+                ? doctors.updateDoctor(*editedId, draft, pid).map([id = *editedId](const Done &) { return id; })
+                : doctors.addDoctor(draft, pid);
+            return saved.map([](const int &id) {
+                return QJsonObject { { QStringLiteral("success"), true }, { QStringLiteral("doctor_id"), id } };
+            });
         },
-        [this](const ApiException &e) {
-            if (!isVisible())
-                return;
-            showError(this, e.message.isEmpty() ? tr("Failed to save doctor") : e.message);
-            _setSaving(false);
-        });
+        steps);
 }
 
 Future<std::optional<int>> showDoctorFormDialog(QWidget *parent, const std::optional<DoctorModel> &doctor)

@@ -14,10 +14,12 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QStringListModel;
+class WriteSender;
 
 /// Adds a doctor, or edits the one given, through the window's doctor list,
 /// which has reloaded by the time the dialog closes with Accepted. A refused
-/// or failed save keeps the dialog open with what was typed.
+/// save or one of unknown outcome keeps the dialog open with what was typed;
+/// while a save is on its way the dialog cannot be left.
 class DoctorFormDialog final : public QDialog
 {
     Q_OBJECT
@@ -58,6 +60,7 @@ private:
     QPushButton *_cancel = nullptr;
     QPushButton *_submit = nullptr;
     BusySpinner *_spinner = nullptr;
+    WriteSender *_sender = nullptr;
 };
 
 /// Opens the form and returns at once: the saved doctor's id (see

@@ -17,6 +17,7 @@
 #include "elided_label.h"
 #include "material_icons.h"
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -167,6 +168,10 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
     layout->addWidget(profile);
 
     connect(_edit, &QPushButton::clicked, this, &PatientDetailPanel::_onEdit);
+    _deleter = new WriteSender(this,
+        WriteWording {
+            tr("the patient"), tr("deleted"), tr("the patient list"), tr("deleting"), tr("Failed to delete patient") });
+    connect(_deleter, &WriteSender::sendingChanged, this, &PatientDetailPanel::_setDeleting);
     connect(_delete, &QPushButton::clicked, this, &PatientDetailPanel::_confirmDelete);
 }
 
@@ -378,26 +383,41 @@ void PatientDetailPanel::_confirmDelete()
 {
     if (_deleting)
         return;
+    // After an attempt without a clear answer the sender's own question stands in for this one.
+    if (_deleter->wouldAsk(QByteArray::number(_patient.patientId()))) {
+        _sendDelete();
+        return;
+    }
     // Held from the question on: one confirmation sends one delete.
     _setDeleting(true);
     askPatientDelete(this, _patient.patientName()).then(this, [this](const bool &yes) {
-        const std::optional<int> pharmacyId = AppContext::instance().auth().pharmacyId();
-        if (!yes || !pharmacyId) {
-            _setDeleting(false);
-            return;
-        }
-        AppContext::instance()
-            .provider<PatientProvider>()
-            .deletePatient(_patient.patientId(), *pharmacyId)
-            .then(
-                this,
-                [this](const Done &) {
-                    showSuccess(this, tr("Patient deleted"));
-                    emit deleted();
-                },
-                [this](const ApiException &e) {
-                    showError(this, e.message.isEmpty() ? tr("Failed to delete patient") : e.message);
-                    _setDeleting(false);
-                });
+        _setDeleting(false);
+        if (yes)
+            _sendDelete();
     });
+}
+
+void PatientDetailPanel::_sendDelete()
+{
+    const std::optional<int> pharmacyId = AppContext::instance().auth().pharmacyId();
+    if (!pharmacyId)
+        return;
+    const int patientId = _patient.patientId();
+    WriteSender::Steps steps;
+    steps.doneText = [](const QJsonObject &) -> QString { return tr("Patient deleted"); };
+    steps.done = [this](const QJsonObject &) {
+        // The panel stays disabled: its patient is gone.
+        _setDeleting(true);
+        emit deleted();
+    };
+    // The register reloads itself, after a done delete and after an unknown outcome.
+    _deleter->send(
+        QByteArray::number(patientId),
+        [patientId, pid = *pharmacyId] {
+            return AppContext::instance()
+                .provider<PatientProvider>()
+                .deletePatient(patientId, pid)
+                .map([](const Done &) { return WriteSender::doneAnswer(); });
+        },
+        steps);
 }

@@ -13,6 +13,7 @@ class QListView;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
+class WriteSender;
 
 /// The selected patient of the patients section: the register's data with
 /// edit and delete, and the patient's booking history from the backend. The
@@ -52,12 +53,14 @@ private:
     void _loadBookingHistory();
     void _onEdit();
     void _confirmDelete();
+    void _sendDelete();
     void _setDeleting(bool deleting);
 
     PatientModel _patient;
     bool _historyLoading = false;
     bool _historyFailed = false;
     bool _deleting = false;
+    WriteSender *_deleter = nullptr;
     quint64 _historyRequest = 0;
 
     QLabel *_avatar = nullptr;

@@ -9,6 +9,7 @@
 #include "outside_click_closer.h"
 #include "patient_glyphs.h"
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -252,6 +253,13 @@ PatientFormDialog::PatientFormDialog(const std::optional<PatientModel> &patient,
         [this](int index) { _gender = _genderBox->itemData(index).toString(); });
     connect(_bloodBox, &QComboBox::activated, this,
         [this](int index) { _bloodGroup = _bloodBox->itemData(index).toString(); });
+    _sender = new WriteSender(this,
+        isEdit() ? WriteWording { tr("the changes"), tr("saved"), tr("the patient's details"), tr("saving"),
+            tr("Failed to save patient") }
+                 : WriteWording { tr("the patient"), tr("added"), tr("the patient list"), tr("adding"),
+                     tr("Failed to save patient") });
+    _sender->holdOpen(this);
+    connect(_sender, &WriteSender::sendingChanged, this, &PatientFormDialog::_setSaving);
     connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(_submit, &QPushButton::clicked, this, &PatientFormDialog::_save);
     _name->setFocus();
@@ -263,13 +271,6 @@ PatientFormInput PatientFormDialog::input() const
 {
     return PatientFormInput { _name->text(), _mobile->text(), _age->text(), _address->toPlainText(), _gender,
         _bloodGroup };
-}
-
-void PatientFormDialog::reject()
-{
-    if (_saving)
-        return;
-    QDialog::reject();
 }
 
 bool PatientFormDialog::eventFilter(QObject *watched, QEvent *event)
@@ -325,47 +326,59 @@ void PatientFormDialog::_save()
         showError(this, tr("Session expired. Please login again."));
         return;
     }
-    _setSaving(true);
     const QString name = values.name.trimmed();
     const QString mobile = values.mobile.trimmed();
     const PatientDetails details = patientFormDetails(values);
-    PatientProvider &register_ = AppContext::instance().provider<PatientProvider>();
-    QPointer<PatientProvider> provider(&register_);
-
-    if (!isEdit()) {
-        register_.addPatient(name, mobile, *pharmacyId, details)
-            .then(
-                this, [this](const int &id) { _finished(id, tr("Patient added successfully")); },
-                [this](const ApiException &e) { _failed(e); });
+    const int pid = *pharmacyId;
+    const bool editing = isEdit();
+    const int id = editing ? _patient->patientId() : 0;
+    QStringList key { QString::number(id), name, mobile, details.address.value_or(QString()),
+        details.age ? QString::number(*details.age) : QString(), details.gender.value_or(QString()),
+        details.bloodGroup.value_or(QString()) };
+    WriteSender::Steps steps;
+    steps.doneText = [editing](const QJsonObject &) -> QString {
+        return editing ? tr("Patient updated") : tr("Patient added successfully");
+    };
+    steps.done = [this](const QJsonObject &answer) {
+        _savedId = answer.value(QStringLiteral("patient_id")).toInt();
+        accept();
+    };
+    if (!editing) {
+        // The register reloads itself, before it answers and after an unknown outcome.
+        _sender->send(
+            key.join(QChar(0x1F)).toUtf8(),
+            [name, mobile, pid, details] {
+                return AppContext::instance()
+                    .provider<PatientProvider>()
+                    .addPatient(name, mobile, pid, details)
+                    .map([](const int &id) {
+                        return QJsonObject { { QStringLiteral("success"), true },
+                            { QStringLiteral("patient_id"), id } };
+                    });
+            },
+            steps);
         return;
     }
-    const int id = _patient->patientId();
-    const int pid = *pharmacyId;
-    PatientService()
-        .updatePatient(id, name, mobile, pid, details)
-        .map([provider, pid](
-                 const QJsonObject &) { return provider ? provider->load(pid) : Future<Done>::resolved(Done {}); })
-        .then(
-            this, [this, id](const Done &) { _finished(id, tr("Patient updated")); },
-            [this](const ApiException &e) { _failed(e); });
-}
-
-void PatientFormDialog::_finished(int patientId, const QString &message)
-{
-    _setSaving(false);
-    if (!isVisible())
-        return;
-    _savedId = patientId;
-    showSuccess(parentWidget() ? parentWidget() : this, message);
-    accept();
-}
-
-void PatientFormDialog::_failed(const ApiException &e)
-{
-    _setSaving(false);
-    if (!isVisible())
-        return;
-    showError(this, e.message.isEmpty() ? tr("Failed to save patient") : e.message);
+    QPointer<PatientProvider> provider(&AppContext::instance().provider<PatientProvider>());
+    // The changed record shows in the register, whatever the answer was.
+    steps.unknown = [provider, pid] {
+        if (provider)
+            provider->load(pid);
+    };
+    _sender->send(
+        key.join(QChar(0x1F)).toUtf8(),
+        [id, name, mobile, pid, details, provider] {
+            return PatientService()
+                .updatePatient(id, name, mobile, pid, details)
+                .map([provider, pid, id](const QJsonObject &) {
+                    const QJsonObject done { { QStringLiteral("success"), true },
+                        { QStringLiteral("patient_id"), id } };
+                    if (!provider)
+                        return Future<QJsonObject>::resolved(done);
+                    return provider->load(pid).map([done](const Done &) { return done; });
+                });
+        },
+        steps);
 }
 
 Future<std::optional<int>> showPatientFormDialog(QWidget *parent, const std::optional<PatientModel> &patient)

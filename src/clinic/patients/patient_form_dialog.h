@@ -14,11 +14,13 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class WriteSender;
 
 /// Registers a new patient, or edits the one given. Adding finds or creates
 /// the patient through the register; editing sends the record and reloads
-/// the register. Closes with the patient's id once saved; a refused or failed
-/// save keeps the dialog open with everything typed.
+/// the register. Closes with the patient's id once saved; a refused save or
+/// one of unknown outcome keeps the dialog open with everything typed, and
+/// while a save is on its way the dialog cannot be left.
 class PatientFormDialog final : public QDialog
 {
     Q_OBJECT
@@ -38,9 +40,6 @@ public:
     /// The values as the fields hold them now.
     PatientFormInput input() const;
 
-    /// No way out while a save is on its way: its answer decides.
-    void reject() override;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -49,8 +48,6 @@ private:
     void _save();
     void _setSaving(bool saving);
     void _showErrors(const PatientFormErrors &errors);
-    void _finished(int patientId, const QString &message);
-    void _failed(const ApiException &e);
 
     std::optional<PatientModel> _patient;
     std::optional<QString> _gender;
@@ -70,6 +67,7 @@ private:
     QPushButton *_cancel = nullptr;
     QPushButton *_submit = nullptr;
     BusySpinner *_spinner = nullptr;
+    WriteSender *_sender = nullptr;
 };
 
 /// Opens the form (add mode without a patient) and returns at once. The

@@ -13,6 +13,7 @@
 #include "json_read.h"
 #include "material_icons.h"
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -62,6 +63,10 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("barcodeReprintDialog"));
     setWindowTitle(QStringLiteral("Reprint Barcodes"));
+    _sender = new WriteSender(this,
+        { QStringLiteral("the new sticker codes"), QStringLiteral("saved"), QStringLiteral("the stock list"),
+            QStringLiteral("printing"), QStringLiteral("Could not save new codes \u2014 try again") });
+    _sender->holdOpen(this);
 
     auto *root = new QVBoxLayout(this);
     // The dialog grows and shrinks with the bill list and the rows.
@@ -720,34 +725,50 @@ void BarcodeReprintDialog::_export(bool download)
     }
     const QList<StickerLabel> labels = expandCopies(entries);
 
-    (download ? _downloading : _printing) = true;
-    _refresh();
     if (noted.isEmpty()) {
+        (download ? _downloading : _printing) = true;
+        _refresh();
         _finishExport(download, labels);
         return;
     }
-    InventoryService().saveBarcodes(noted).then(
-        this,
-        [this, download, labels, noted](const QJsonObject &answer) {
-            if (!Json::isSuccess(answer)) {
-                showError(this, QStringLiteral("Could not save new codes \u2014 try again"));
-                _endExport();
-                return;
-            }
-            // The stored codes go into their rows, so the next export prints them and stores nothing again.
-            for (const BarcodeAssignment &code : noted) {
-                for (QJsonObject &row : _shownRows)
-                    if (Json::toInt(row.value(QStringLiteral("purchase_id"))) == code.purchaseId
-                        && !ReprintRows::hasCode(row))
-                        row.insert(QStringLiteral("barcode"), code.barcode);
-            }
-            _fillRowModel();
-            _finishExport(download, labels);
-        },
-        [this](const ApiException &e) {
-            showError(this, e.message);
-            _endExport();
-        });
+    QByteArray request;
+    for (const BarcodeAssignment &c : noted)
+        request += QByteArray::number(c.purchaseId) + '=' + c.barcode.toUtf8() + ',';
+    const auto send = [this, download, labels, noted, request] {
+        (download ? _downloading : _printing) = true;
+        _refresh();
+        _sender->send(
+            request, [noted] { return InventoryService().saveBarcodes(noted); },
+            { .done =
+                    [this, download, labels, noted](const QJsonObject &) {
+                        // The stored codes go into their rows, so the next export prints them and stores nothing
+                        // again.
+                        for (const BarcodeAssignment &code : noted) {
+                            for (QJsonObject &row : _shownRows)
+                                if (Json::toInt(row.value(QStringLiteral("purchase_id"))) == code.purchaseId
+                                    && !ReprintRows::hasCode(row))
+                                    row.insert(QStringLiteral("barcode"), code.barcode);
+                        }
+                        _fillRowModel();
+                        _finishExport(download, labels);
+                    },
+                .refused =
+                    [this](const ApiException &e) {
+                        showError(this,
+                            e.message.isEmpty() ? QStringLiteral("Could not save new codes \u2014 try again") : e.message);
+                        _endExport();
+                    },
+                .unknown = [this] { _endExport(); } },
+            WriteSender::Resend::AlreadyAsked);
+    };
+    if (!_sender->wouldAsk(request)) {
+        send();
+        return;
+    }
+    _sender->askSendAgain().then(this, [send](bool again) {
+        if (again)
+            send();
+    });
 }
 
 void BarcodeReprintDialog::_finishExport(bool download, const QList<StickerLabel> &labels)

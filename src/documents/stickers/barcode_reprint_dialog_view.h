@@ -21,6 +21,7 @@ class QStackedWidget;
 class QStandardItemModel;
 class QTableView;
 class QWidget;
+class WriteSender;
 
 /// "Reprint Barcodes": stickers for stock already on the shelves, listed by
 /// a stock search or by one stored purchase bill. Rows without a code get one,
@@ -81,6 +82,7 @@ private:
     bool _loading = false;
     bool _searched = false;
     bool _printing = false;
+    WriteSender *_sender = nullptr;
     bool _downloading = false;
     QTimer _billDebounce;
     QString _pendingBillText;

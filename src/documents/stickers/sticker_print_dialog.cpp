@@ -13,6 +13,7 @@
 #include "material_icons.h"
 #include "sticker_code.h"
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -142,6 +143,14 @@ StickerPrintDialog::StickerPrintDialog(QList<StickerLabel> labels, QWidget *pare
     actions->addWidget(_printButton);
     root->addLayout(actions);
 
+    _sender = new WriteSender(this,
+        { QStringLiteral("the sticker codes"), QStringLiteral("saved"), QStringLiteral("the stock list"),
+            QStringLiteral("saving them"), QStringLiteral("Could not save codes") });
+    _sender->holdOpen(this);
+    connect(_sender, &WriteSender::sendingChanged, this, [this](bool sending) {
+        _saving = sending;
+        _refresh();
+    });
     connect(_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(_retry, &QPushButton::clicked, this, &StickerPrintDialog::_saveCodes);
     connect(_printButton, &QPushButton::clicked, this, &StickerPrintDialog::_print);
@@ -200,64 +209,73 @@ QList<StickerLabel> StickerPrintDialog::expandedDocs() const
 
 void StickerPrintDialog::_saveCodes()
 {
-    _saving = true;
-    _saved = false;
-    _error.reset();
-    const int generation = ++_saveGeneration;
-
+    if (_sender->isSending())
+        return;
     const auto pharmacyId = AppContext::instance().auth().pharmacyId();
     QList<BarcodeAssignment> codes;
+    std::optional<QString> problem;
     for (StickerLabel &label : _labels) {
         QString why;
         const auto code = stickerCode(pharmacyId, label.purchaseId(), &why);
         if (!code) {
             // Without the pharmacy id a code would match no pharmacy's scan: make none, store none.
             if (label.purchaseId() < 1)
-                _error = QStringLiteral("\u201c") + label.itemName().trimmed()
+                problem = QStringLiteral("\u201c") + label.itemName().trimmed()
                     + QStringLiteral("\u201d has no purchase line, so no sticker code was made and nothing was saved");
             else
-                _error = why + QStringLiteral(", so no sticker codes were made \u2014 log in again to print stickers");
+                problem = why + QStringLiteral(", so no sticker codes were made \u2014 log in again to print stickers");
             break;
         }
         label.setBarcode(*code);
         if (const auto refusal = stickerRefusal(label)) {
-            _error = *refusal;
+            problem = *refusal;
             break;
         }
         codes.append({ label.purchaseId(), *code });
     }
     _fillList();
-    if (_error) {
+    if (problem) {
+        _saved = false;
         _saving = false;
+        _error = problem;
         _refresh();
         return;
     }
-    _refresh();
 
-    InventoryService().saveBarcodes(codes).then(
-        this,
-        [this, generation](const QJsonObject &answer) {
-            if (generation != _saveGeneration)
-                return;
-            if (Json::isSuccess(answer)) {
-                _saved = true;
-                // Typing starts at the first medicine's count.
-                _list->setFocus();
-                _list->setCurrentIndex(_model->index(0, CountColumn));
-            } else {
-                const QJsonValue message = answer.value(QStringLiteral("message"));
-                _error = message.isString() ? message.toString() : QStringLiteral("Could not save codes");
+    QByteArray request;
+    for (const BarcodeAssignment &c : codes)
+        request += QByteArray::number(c.purchaseId) + '=' + c.barcode.toUtf8() + ',';
+    QPointer<StickerPrintDialog> self(this);
+    _sender->send(
+        request,
+        [self, codes] {
+            if (self) {
+                self->_saved = false;
+                self->_error.reset();
             }
-            _saving = false;
-            _refresh();
+            return InventoryService().saveBarcodes(codes);
         },
-        [this, generation](const ApiException &e) {
-            if (generation != _saveGeneration)
-                return;
-            _error = e.message;
-            _saving = false;
-            _refresh();
-        });
+        { .done =
+                [this](const QJsonObject &) {
+                    _saved = true;
+                    _saving = false;
+                    _refresh();
+                    // Typing starts at the first medicine's count.
+                    _list->setFocus();
+                    _list->setCurrentIndex(_model->index(0, CountColumn));
+                },
+            .refused =
+                [this](const ApiException &e) {
+                    _error = e.message.isEmpty() ? QStringLiteral("Could not save codes") : e.message;
+                    _saving = false;
+                    _refresh();
+                },
+            .unknown =
+                [this] {
+                    _error = _sender->wording().unknownText();
+                    _saving = false;
+                    _refresh();
+                } });
 }
 
 void StickerPrintDialog::_refresh()

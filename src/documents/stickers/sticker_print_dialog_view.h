@@ -13,6 +13,7 @@ class QPushButton;
 class QStackedWidget;
 class QStandardItemModel;
 class QTableView;
+class WriteSender;
 
 /// "Barcode Stickers": stores the codes of freshly received batches, then
 /// prints or saves their stickers. Nothing can be printed before the backend
@@ -50,7 +51,7 @@ private:
     std::optional<QString> _error;
     bool _printing = false;
     bool _downloading = false;
-    int _saveGeneration = 0;
+    WriteSender *_sender = nullptr;
 
     QStackedWidget *_stack = nullptr;
     BusySpinner *_spinner = nullptr;

@@ -5,6 +5,7 @@
 #include "material_icons.h"
 #include "outside_click_closer.h"
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -29,9 +31,11 @@ QLabel *fieldLabel(const QString &text, QWidget *parent)
 
 } // namespace
 
-DistributorFormDialog::DistributorFormDialog(const std::optional<DistributorModel> &existing, QWidget *parent)
+DistributorFormDialog::DistributorFormDialog(
+    const std::optional<DistributorModel> &existing, QWidget *parent, std::function<void()> reloadList)
     : QDialog(parent)
     , _existing(existing)
+    , _reloadList(std::move(reloadList))
 {
     setObjectName(QStringLiteral("distributorFormDialog"));
     setWindowTitle(existing ? tr("Edit Distributor") : tr("Add Distributor"));
@@ -111,6 +115,12 @@ DistributorFormDialog::DistributorFormDialog(const std::optional<DistributorMode
         _address->setPlainText(existing->address);
     }
 
+    _sender = new WriteSender(this,
+        {tr("the distributor"), tr("saved"), tr("the distributors list"), tr("saving"), tr("Save failed")});
+    _sender->holdWhileSending({_cancel, _submit});
+    _sender->holdOpen(this);
+    connect(_sender, &WriteSender::sendingChanged, this, &DistributorFormDialog::_setSaving);
+
     connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(_submit, &QPushButton::clicked, this, &DistributorFormDialog::_save);
     connect(_name, &QLineEdit::returnPressed, this, &DistributorFormDialog::_save);
@@ -118,6 +128,11 @@ DistributorFormDialog::DistributorFormDialog(const std::optional<DistributorMode
 }
 
 DistributorFormDialog::~DistributorFormDialog() = default;
+
+bool DistributorFormDialog::isSaving() const
+{
+    return _sender->isSending();
+}
 
 bool DistributorFormDialog::eventFilter(QObject *watched, QEvent *event)
 {
@@ -134,9 +149,6 @@ bool DistributorFormDialog::eventFilter(QObject *watched, QEvent *event)
 
 void DistributorFormDialog::_setSaving(bool saving)
 {
-    _saving = saving;
-    _cancel->setEnabled(!saving);
-    _submit->setEnabled(!saving);
     _submit->setText(saving ? QString() : (_existing ? tr("Save") : tr("Add")));
     if (saving) {
         const QSize s = _spinner->sizeHint();
@@ -148,7 +160,7 @@ void DistributorFormDialog::_setSaving(bool saving)
 
 void DistributorFormDialog::_save()
 {
-    if (_saving)
+    if (_sender->isSending())
         return;
     const QString name = _name->text().trimmed();
     if (name.isEmpty()) {
@@ -158,34 +170,35 @@ void DistributorFormDialog::_save()
         return;
     }
     _nameError->hide();
-    _setSaving(true);
     const QString phone = _phone->text().trimmed();
     const QString address = _address->toPlainText().trimmed();
+    const std::optional<int> id = _existing ? std::optional<int>(_existing->id) : std::nullopt;
+    const QByteArray request
+        = QStringList{id ? QString::number(*id) : QString(), name, phone, address}.join(QChar(0x1F)).toUtf8();
 
-    const DistributorService service;
-    Future<Done> saved = _existing ? service.update(_existing->id, name, phone, address)
-                                   : service.add(name, phone, address).map([](const int &) { return Done {}; });
-    saved.then(
-        this,
-        [this](const Done &) {
-            if (!isVisible())
-                return; // closed meanwhile: the backend saved it, nobody is told
-            showSuccess(parentWidget() ? parentWidget() : this, tr("Distributor saved"));
-            _setSaving(false);
-            accept();
+    _sender->send(
+        request,
+        [id, name, phone, address] {
+            const DistributorService service;
+            const Future<Done> saved = id ? service.update(*id, name, phone, address)
+                                          : service.add(name, phone, address).map([](const int &) { return Done{}; });
+            return saved.map([](const Done &) { return WriteSender::doneAnswer(); });
         },
-        [this](const ApiException &e) {
-            if (!isVisible())
-                return;
-            showError(this, e.message.isEmpty() ? tr("Save failed") : e.message);
-            _setSaving(false);
-        });
+        {.doneText = [](const QJsonObject &) { return tr("Distributor saved"); },
+            .done = [this](const QJsonObject &) { accept(); },
+            .reload = _reloadList});
 }
 
-Future<bool> showDistributorFormDialog(QWidget *parent, const std::optional<DistributorModel> &existing)
+Future<bool> showDistributorFormDialog(
+    QWidget *parent, const std::optional<DistributorModel> &existing, std::function<void()> reloadList)
 {
     Future<bool> result;
-    auto *dialog = new DistributorFormDialog(existing, parent);
+    QPointer<QWidget> guard(parent);
+    auto reload = [guard, reloadList] {
+        if (guard && reloadList)
+            reloadList();
+    };
+    auto *dialog = new DistributorFormDialog(existing, parent, reload);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(
         dialog, &QDialog::finished, dialog, [result](int code) mutable { result.resolve(code == QDialog::Accepted); });

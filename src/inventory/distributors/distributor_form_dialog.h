@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class BusySpinner;
@@ -12,19 +13,22 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class WriteSender;
 
 /// Adds a distributor, or edits the one given. Closes with Accepted once the
-/// backend has saved it; a failed save keeps the dialog open with what was typed.
+/// backend has saved it; a failed save keeps the dialog open with what was
+/// typed, and one of unknown outcome reloads the list behind it.
 class DistributorFormDialog final : public QDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DistributorFormDialog)
 
 public:
-    explicit DistributorFormDialog(const std::optional<DistributorModel> &existing, QWidget *parent = nullptr);
+    explicit DistributorFormDialog(const std::optional<DistributorModel> &existing, QWidget *parent = nullptr,
+        std::function<void()> reloadList = {});
     ~DistributorFormDialog() override;
 
-    bool isSaving() const { return _saving; }
+    bool isSaving() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -34,7 +38,8 @@ private:
     void _setSaving(bool saving);
 
     std::optional<DistributorModel> _existing;
-    bool _saving = false;
+    std::function<void()> _reloadList;
+    WriteSender *_sender = nullptr;
     QLineEdit *_name = nullptr;
     QLabel *_nameError = nullptr;
     QLineEdit *_phone = nullptr;
@@ -46,4 +51,6 @@ private:
 
 /// Opens the form as a modal dialog and returns at once; the result is true
 /// only when a distributor was saved (never for Cancel or a closed dialog).
-Future<bool> showDistributorFormDialog(QWidget *parent, const std::optional<DistributorModel> &existing = std::nullopt);
+/// `reloadList` runs, while `parent` lives, after a save of unknown outcome and after a saved one.
+Future<bool> showDistributorFormDialog(QWidget *parent, const std::optional<DistributorModel> &existing = std::nullopt,
+    std::function<void()> reloadList = {});

@@ -149,10 +149,7 @@ DistributorsPanel::DistributorsPanel(QWidget *parent)
         = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::add, Qt::white, 18), QStringLiteral("Add"), header);
     _add->setObjectName(QStringLiteral("addDistributorButton"));
     connect(_add, &QPushButton::clicked, this, [this] {
-        showDistributorFormDialog(this).then(this, [this](const bool &saved) {
-            if (saved)
-                reload();
-        });
+        showDistributorFormDialog(this, std::nullopt, [this] { reload(); });
     });
     h->addWidget(_add);
     col->addWidget(header);
@@ -352,16 +349,10 @@ void DistributorsPanel::_run(Action action, const DistributorModel &distributor)
         return;
     }
     case Action::recordPayment:
-        showPayDialog(this, distributor).then(this, [this](const bool &reloadList) {
-            if (reloadList)
-                reload();
-        });
+        showPayDialog(this, distributor, [this] { reload(); });
         return;
     case Action::edit:
-        showDistributorFormDialog(this, distributor).then(this, [this](const bool &saved) {
-            if (saved)
-                reload();
-        });
+        showDistributorFormDialog(this, distributor, [this] { reload(); });
         return;
     case Action::remove:
         _delete(distributor);

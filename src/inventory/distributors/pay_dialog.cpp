@@ -1,7 +1,6 @@
 #include "pay_dialog.h"
 
 #include "distributor_rules.h"
-#include "unanswered_send.h"
 
 #include "distributor_service.h"
 #include "inventory_glyphs.h"
@@ -14,20 +13,19 @@
 #include "outside_click_closer.h"
 #include "platform.h"
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace
 {
-
-const QString kNoAnswer = QStringLiteral("The server did not answer; the payment may have been recorded. "
-                                         "Check the ledger before paying again.");
 
 QLabel *caption(const QString &text, QWidget *parent)
 {
@@ -36,16 +34,12 @@ QLabel *caption(const QString &text, QWidget *parent)
     return l;
 }
 
-QWidget *toastTarget(QDialog *dialog)
-{
-    return dialog->parentWidget() ? dialog->parentWidget() : dialog;
-}
-
 } // namespace
 
-PayDialog::PayDialog(const DistributorModel &distributor, QWidget *parent)
+PayDialog::PayDialog(const DistributorModel &distributor, QWidget *parent, std::function<void()> reloadList)
     : QDialog(parent)
     , _distributor(distributor)
+    , _reloadList(std::move(reloadList))
 {
     setObjectName(QStringLiteral("payDialog"));
     setWindowTitle(QStringLiteral("Pay \u2014 ") + distributor.name);
@@ -127,6 +121,13 @@ PayDialog::PayDialog(const DistributorModel &distributor, QWidget *parent)
     buttons->addWidget(_submit);
     outer->addLayout(buttons);
 
+    _sender = new WriteSender(this,
+        {QStringLiteral("the payment"), QStringLiteral("recorded"), QStringLiteral("the ledger"),
+            QStringLiteral("paying"), QStringLiteral("Request failed")});
+    _sender->holdWhileSending({_cancel, _submit});
+    _sender->holdOpen(this);
+    connect(_sender, &WriteSender::sendingChanged, this, &PayDialog::_setSaving);
+
     connect(_cancel, &QPushButton::clicked, this, &PayDialog::reject);
     connect(_submit, &QPushButton::clicked, this, &PayDialog::_save);
     connect(_amount, &QLineEdit::returnPressed, this, &PayDialog::_save);
@@ -141,19 +142,13 @@ PayDialog::PayDialog(const DistributorModel &distributor, QWidget *parent)
 
 PayDialog::~PayDialog() = default;
 
-void PayDialog::reject()
+bool PayDialog::isSaving() const
 {
-    // Closing now would leave a payment in flight that nobody is told about.
-    if (_saving)
-        return;
-    QDialog::reject();
+    return _sender->isSending();
 }
 
 void PayDialog::_setSaving(bool saving)
 {
-    _saving = saving;
-    _cancel->setEnabled(!saving);
-    _submit->setEnabled(!saving);
     _submit->setBusy(saving);
     _amount->setReadOnly(saving);
     _note->setReadOnly(saving);
@@ -163,7 +158,7 @@ void PayDialog::_setSaving(bool saving)
 
 void PayDialog::_save()
 {
-    if (_saving)
+    if (_sender->isSending())
         return;
     const DistributorRules::Amount amount = DistributorRules::paymentAmount(_amount->text());
     if (!amount.value) {
@@ -173,36 +168,28 @@ void PayDialog::_save()
         return;
     }
     _amountError->hide();
-    _setSaving(true);
-    DistributorService()
-        .payAnswer(_distributor.id, *amount.value, _date->date().toString(QStringLiteral("yyyy-MM-dd")),
-            _method->currentData().toString(), _note->text().trimmed())
-        .then(
-            this,
-            [this](const QJsonObject &answer) {
-                _setSaving(false);
-                if (const auto refused = ServiceAnswer::failureOf(answer, QStringLiteral("Request failed"))) {
-                    showError(this, refused->message.isEmpty() ? QStringLiteral("Save failed") : refused->message);
-                    return;
-                }
-                showSuccess(toastTarget(this), QStringLiteral("Payment recorded"));
-                accept();
-            },
-            [this](const ApiException &e) {
-                _setSaving(false);
-                if (mayHaveBeenBooked(e)) {
-                    showError(toastTarget(this), kNoAnswer);
-                    accept();
-                    return;
-                }
-                showError(this, e.message.isEmpty() ? QStringLiteral("Save failed") : e.message);
-            });
+    const int id = _distributor.id;
+    const double value = *amount.value;
+    const QString date = _date->date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString method = _method->currentData().toString();
+    const QString note = _note->text().trimmed();
+    const QByteArray request
+        = QStringList{QString::number(value, 'f', 2), date, method, note}.join(QChar(0x1F)).toUtf8();
+    _sender->send(
+        request, [id, value, date, method, note] { return DistributorService().payAnswer(id, value, date, method, note); },
+        {.doneText = [](const QJsonObject &) { return QStringLiteral("Payment recorded"); },
+            .done = [this](const QJsonObject &) { accept(); },
+            .reload = _reloadList});
 }
 
-Future<bool> showPayDialog(QWidget *parent, const DistributorModel &distributor)
+Future<bool> showPayDialog(QWidget *parent, const DistributorModel &distributor, std::function<void()> reloadList)
 {
     Future<bool> result;
-    auto *dialog = new PayDialog(distributor, parent);
+    QPointer<QWidget> guard(parent);
+    auto *dialog = new PayDialog(distributor, parent, [guard, reloadList] {
+        if (guard && reloadList)
+            reloadList();
+    });
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(
         dialog, &QDialog::finished, dialog, [result](int code) mutable { result.resolve(code == QDialog::Accepted); });

@@ -5,37 +5,39 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class BusyButton;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class WriteSender;
 
 /// Records a payment to one distributor. It closes with Accepted once the
-/// payment was booked, and also when the request got no answer (the payment
-/// may be booked: the list must be read again rather than the payment sent
-/// twice). While the request runs it cannot be closed.
+/// payment was booked. When the request got no clear answer it stays open
+/// as typed and the list behind it is read again; pressing Record Payment
+/// again then asks first. While the request runs it cannot be closed.
 class PayDialog final : public QDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PayDialog)
 
 public:
-    explicit PayDialog(const DistributorModel &distributor, QWidget *parent = nullptr);
+    explicit PayDialog(
+        const DistributorModel &distributor, QWidget *parent = nullptr, std::function<void()> reloadList = {});
     ~PayDialog() override;
 
-    bool isSaving() const { return _saving; }
-
-public slots:
-    void reject() override;
+    bool isSaving() const;
 
 private:
     void _save();
     void _setSaving(bool saving);
 
     DistributorModel _distributor;
-    bool _saving = false;
+    std::function<void()> _reloadList;
+    WriteSender *_sender = nullptr;
     QLineEdit *_amount = nullptr;
     QLabel *_amountError = nullptr;
     QComboBox *_method = nullptr;
@@ -46,5 +48,7 @@ private:
 };
 
 /// Opens the dialog (a click outside closes it) and returns at once; true
-/// when the list should be read again.
-Future<bool> showPayDialog(QWidget *parent, const DistributorModel &distributor);
+/// when the payment was booked. `reloadList` runs, while `parent` lives,
+/// after a booked payment and after one of unknown outcome.
+Future<bool> showPayDialog(
+    QWidget *parent, const DistributorModel &distributor, std::function<void()> reloadList = {});

@@ -20,6 +20,7 @@
 #include "platform.h"
 #include "purchase_row.h"
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -39,9 +40,6 @@ namespace
 {
 
 const QString kDiscountTooLarge = QStringLiteral("Bill discount cannot be more than 100%");
-
-const QString kNoAnswer = QStringLiteral("The server did not answer; the bill may have been stored. "
-                                         "Check the bills list before saving again.");
 
 StickerDialogHook &stickerHook()
 {
@@ -81,6 +79,19 @@ struct PurchaseEditor::SaveRequest {
     QString origInvoiceNo;
     QString origMerchantName;
     QList<int> origPurchaseIds;
+
+    /// What identifies the bill as sent: the same key is the same bill.
+    QByteArray key() const
+    {
+        QByteArray k = (editing ? "update\x1F" : "add\x1F") + distributorName.toUtf8() + '\x1F' + invoiceNo.toUtf8()
+                       + '\x1F' + purchaseDate.toUtf8() + '\x1F' + origInvoiceNo.toUtf8() + '\x1F'
+                       + origMerchantName.toUtf8() + '\x1F';
+        for (int id : origPurchaseIds)
+            k += QByteArray::number(id) + ',';
+        for (const OrderedJson &item : items)
+            k += '\x1F' + item.toJson();
+        return k;
+    }
 };
 
 void PurchaseEditor::setStickerDialogHook(StickerDialogHook hook)
@@ -93,6 +104,13 @@ PurchaseEditor::PurchaseEditor(QWidget *parent)
     , _invoiceDate(today())
 {
     setObjectName(QStringLiteral("purchaseEditor"));
+    _sender = new WriteSender(this,
+        { QStringLiteral("the bill"), QStringLiteral("stored"), QStringLiteral("Purchase Bills"),
+            QStringLiteral("saving"), QStringLiteral("Save failed") });
+    connect(_sender, &WriteSender::sendingChanged, this, [this](bool sending) {
+        _saving = sending;
+        emit changed();
+    });
     _build();
     addRow();
 }
@@ -283,10 +301,7 @@ void PurchaseEditor::_loadDistributors()
 
 void PurchaseEditor::_newDistributor()
 {
-    showDistributorFormDialog(this).then(this, [this](bool saved) {
-        if (saved)
-            _loadDistributors();
-    });
+    showDistributorFormDialog(this, std::nullopt, [this] { _loadDistributors(); });
 }
 
 void PurchaseEditor::_chooseDistributor(const QString &name, Qt::CaseSensitivity cs)
@@ -847,6 +862,26 @@ void PurchaseEditor::save()
     _confirming = true;
     _setLocked(true);
     emit changed();
+    if (!_sender->wouldAsk(request.key())) {
+        _confirm(summary, request);
+        return;
+    }
+    // The same bill got no clear answer before and may be stored: it goes
+    // again only when the clerk says so.
+    _sender->askSendAgain().then(this, [this, summary, request](bool again) {
+        if (again) {
+            _confirm(summary, request);
+            return;
+        }
+        _confirming = false;
+        _setLocked(false);
+        emit changed();
+        _flushQueuedScans();
+    });
+}
+
+void PurchaseEditor::_confirm(const PurchaseSummary &summary, const SaveRequest &request)
+{
     auto *dialog = new PurchaseSummaryDialog(summary, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
@@ -865,67 +900,72 @@ void PurchaseEditor::save()
 
 void PurchaseEditor::_send(const SaveRequest &confirmed)
 {
-    _saving = true;
-    emit changed();
     QPointer<PurchaseEditor> self(this);
-    const auto post = [self](SaveRequest request) {
-        const QString merchant
-            = request.distributorName.isEmpty() ? QStringLiteral("Purchase") : request.distributorName;
-        InventoryService service;
-        const Future<QJsonObject> sent = request.editing
-            ? service.updatePurchaseBill(request.items, request.invoiceNo, merchant, request.origInvoiceNo,
-                request.origMerchantName, request.origPurchaseIds, request.purchaseDate)
-            : service.quickAdd(request.items, request.invoiceNo, merchant, request.purchaseDate);
-        // The request goes out even when the editor closed meanwhile; only
-        // what follows needs the editor.
-        sent.then(
-            nullptr,
-            [self, request](const QJsonObject &answer) {
-                if (self)
-                    self->_finishSave(request, answer);
-            },
-            [self](const ApiException &e) {
-                if (!self)
-                    return;
-                // Without an answer the bill may have been stored: never
-                // resend by itself, and say where to look.
-                showError(self, e.statusCode ? e.message : kNoAnswer);
-                self->_endSave();
-            });
+    // The request goes out, and its outcome is told, even when the editor
+    // closes meanwhile; only what follows needs the editor.
+    const auto start = [self, confirmed] {
+        const auto post = [](const SaveRequest &request) {
+            const QString merchant
+                = request.distributorName.isEmpty() ? QStringLiteral("Purchase") : request.distributorName;
+            InventoryService service;
+            return request.editing
+                ? service.updatePurchaseBill(request.items, request.invoiceNo, merchant, request.origInvoiceNo,
+                    request.origMerchantName, request.origPurchaseIds, request.purchaseDate)
+                : service.quickAdd(request.items, request.invoiceNo, merchant, request.purchaseDate);
+        };
+        if (confirmed.distributorName.isEmpty())
+            return post(confirmed);
+        Future<QJsonObject> sent;
+        DistributorService()
+            .ensure(confirmed.distributorName)
+            .then(
+                nullptr,
+                [self, post, confirmed, sent](const EnsuredDistributor &ensured) mutable {
+                    SaveRequest request = confirmed;
+                    if (!ensured.name.trimmed().isEmpty())
+                        request.distributorName = ensured.name;
+                    if (self) {
+                        self->_chooseDistributor(request.distributorName, Qt::CaseSensitive);
+                        self->_showDistributor();
+                    }
+                    post(request).then(
+                        nullptr, [sent](const QJsonObject &a) mutable { sent.resolve(a); },
+                        [sent](const ApiException &e) mutable { sent.reject(e); });
+                },
+                [post, confirmed, sent](const ApiException &) mutable {
+                    post(confirmed).then(
+                        nullptr, [sent](const QJsonObject &a) mutable { sent.resolve(a); },
+                        [sent](const ApiException &e) mutable { sent.reject(e); });
+                });
+        return sent;
     };
-    if (confirmed.distributorName.isEmpty()) {
-        post(confirmed);
-        return;
-    }
-    DistributorService()
-        .ensure(confirmed.distributorName)
-        .then(
-            nullptr,
-            [self, post, confirmed](const EnsuredDistributor &ensured) {
-                SaveRequest request = confirmed;
-                if (!ensured.name.trimmed().isEmpty())
-                    request.distributorName = ensured.name;
-                if (self) {
-                    self->_chooseDistributor(request.distributorName, Qt::CaseSensitive);
-                    self->_showDistributor();
-                }
-                post(request);
-            },
-            [post, confirmed](const ApiException &) { post(confirmed); });
+    const auto billsChanged = [self] {
+        if (self)
+            emit self->mayHaveBeenSaved();
+    };
+    _sender->send(confirmed.key(), start,
+        { .doneText =
+                [confirmed](const QJsonObject &answer) {
+                    const int n = PurchaseFill::importedCount(answer, static_cast<int>(confirmed.items.size()));
+                    return confirmed.editing ? QStringLiteral("Bill updated (%1 item(s))").arg(n)
+                                             : QStringLiteral("%1 medicine(s) added to stock!").arg(n);
+                },
+            .done = [this, confirmed](const QJsonObject &answer) { _finishSave(confirmed, answer); },
+            .refused =
+                [this](const ApiException &e) {
+                    showError(this, e.message.isEmpty() ? QStringLiteral("Save failed") : e.message);
+                    _endSave();
+                },
+            .unknown =
+                [this, billsChanged] {
+                    billsChanged();
+                    _endSave();
+                } },
+        WriteSender::Resend::AlreadyAsked);
 }
 
 void PurchaseEditor::_finishSave(const SaveRequest &request, const QJsonObject &answer)
 {
-    if (!Json::isSuccess(answer)) {
-        const QJsonValue m = answer.value(QStringLiteral("message"));
-        showError(this, m.isString() && !m.toString().isEmpty() ? m.toString() : QStringLiteral("Save failed"));
-        _endSave();
-        return;
-    }
-    const int n = PurchaseFill::importedCount(answer, static_cast<int>(request.items.size()));
-    showSuccess(this,
-        request.editing ? QStringLiteral("Bill updated (%1 item(s))").arg(n)
-                        : QStringLiteral("%1 medicine(s) added to stock!").arg(n));
     QList<const PurchaseRow *> stored;
     for (const auto &r : request.snapshot)
         stored.append(r.get());
@@ -940,7 +980,6 @@ void PurchaseEditor::_finishSave(const SaveRequest &request, const QJsonObject &
 
 void PurchaseEditor::_endSave()
 {
-    _saving = false;
     _setLocked(false);
     _recalc();
     emit changed();

@@ -25,6 +25,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
+class WriteSender;
 struct PurchaseSummary;
 
 /// One goods-received bill from a distributor's paper invoice: the header
@@ -93,6 +94,8 @@ signals:
     void changed();
     /// A bill was stored and the form reset.
     void saved();
+    /// A save got no clear answer: the bill may be stored, the form is kept.
+    void mayHaveBeenSaved();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -125,6 +128,7 @@ private:
     /// unlisted choice: a name is never swapped for another or dropped.
     void _chooseDistributor(const QString &name, Qt::CaseSensitivity cs);
     void _applyDraft(const PurchaseDraft &draft);
+    void _confirm(const PurchaseSummary &summary, const SaveRequest &request);
     void _send(const SaveRequest &request);
     void _finishSave(const SaveRequest &request, const QJsonObject &answer);
     void _endSave();
@@ -142,8 +146,10 @@ private:
     std::optional<QString> _origMerchantName;
     /// Rows loaded from the stored bill under edit, with their purchase ids.
     QHash<const PurchaseRow *, int> _storedIds;
+    /// While the bill is sent, as the sender says.
     bool _saving = false;
     bool _confirming = false;
+    WriteSender *_sender = nullptr;
     bool _started = false;
     bool _showingDistributor = false;
     QList<std::pair<QString, int>> _queuedScans;

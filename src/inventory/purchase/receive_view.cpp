@@ -147,6 +147,12 @@ ReceiveView::ReceiveView(QWidget *parent)
             _makeBills();
         emit saved();
     });
+    // The bill may be stored: the lists that would show it are read again.
+    connect(_editor, &PurchaseEditor::mayHaveBeenSaved, this, [this] {
+        _makeBills();
+        if (_section)
+            _section->reloadStock();
+    });
     AppContext &ctx = AppContext::instance();
     if (ctx.hasProvider<MobileLinkProvider>())
         connect(&ctx.provider<MobileLinkProvider>(), &MobileLinkProvider::changed, this, &ReceiveView::_refreshBar);

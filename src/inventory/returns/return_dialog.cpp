@@ -4,7 +4,6 @@
 
 #include "return_rules.h"
 
-#include "distributors/unanswered_send.h"
 #include "stock/busy_button.h"
 #include "stock/stock_batch_search.h"
 #include "stock/stock_search_field.h"
@@ -17,6 +16,7 @@
 #include "outside_click_closer.h"
 #include "platform.h"
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -25,15 +25,13 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace
 {
-
-const QString kNoAnswer = QStringLiteral("The server did not answer; the return may have been recorded. "
-                                         "Check the returns list before returning again.");
 
 QLabel *caption(const QString &text, QWidget *parent)
 {
@@ -42,15 +40,11 @@ QLabel *caption(const QString &text, QWidget *parent)
     return l;
 }
 
-QWidget *toastTarget(QDialog *dialog)
-{
-    return dialog->parentWidget() ? dialog->parentWidget() : dialog;
-}
-
 } // namespace
 
-ReturnDialog::ReturnDialog(QWidget *parent)
+ReturnDialog::ReturnDialog(QWidget *parent, std::function<void()> reloadList)
     : QDialog(parent)
+    , _reloadList(std::move(reloadList))
 {
     setObjectName(QStringLiteral("returnDialog"));
     setWindowTitle(QStringLiteral("New Purchase Return"));
@@ -144,6 +138,12 @@ ReturnDialog::ReturnDialog(QWidget *parent)
     buttons->addWidget(_cancel);
     buttons->addWidget(_submitButton);
     outer->addLayout(buttons);
+    _sender = new WriteSender(this,
+        {QStringLiteral("the return"), QStringLiteral("recorded"), QStringLiteral("the returns list"),
+            QStringLiteral("returning"), QStringLiteral("Request failed")});
+    _sender->holdWhileSending({_cancel, _submitButton});
+    _sender->holdOpen(this);
+    connect(_sender, &WriteSender::sendingChanged, this, &ReturnDialog::_setSaving);
     connect(_cancel, &QPushButton::clicked, this, &ReturnDialog::reject);
     connect(_submitButton, &QPushButton::clicked, this, &ReturnDialog::_submit);
     connect(_qty, &QLineEdit::returnPressed, this, &ReturnDialog::_submit);
@@ -160,12 +160,9 @@ ReturnDialog::ReturnDialog(QWidget *parent)
 
 ReturnDialog::~ReturnDialog() = default;
 
-void ReturnDialog::reject()
+bool ReturnDialog::isSaving() const
 {
-    // Closing now would leave a return in flight that nobody is told about.
-    if (_saving)
-        return;
-    QDialog::reject();
+    return _sender->isSending();
 }
 
 bool ReturnDialog::isSearching() const
@@ -183,7 +180,7 @@ void ReturnDialog::_setResults(const QList<StockBatch> &results)
 
 void ReturnDialog::_select(int row)
 {
-    if (_saving || row < 0 || row >= _results.size())
+    if (isSaving() || row < 0 || row >= _results.size())
         return;
     _selected = _results.at(row);
     _qty->setText(QString::number(_selected->currentQuantity()));
@@ -225,9 +222,6 @@ void ReturnDialog::_showResults()
 
 void ReturnDialog::_setSaving(bool saving)
 {
-    _saving = saving;
-    _cancel->setEnabled(!saving);
-    _submitButton->setEnabled(!saving);
     _submitButton->setBusy(saving);
     _searchField->setEnabled(!saving);
     _list->setEnabled(!saving);
@@ -238,43 +232,34 @@ void ReturnDialog::_setSaving(bool saving)
 
 void ReturnDialog::_submit()
 {
-    if (_saving)
+    if (isSaving())
         return;
     const QString refusal = ReturnRules::refusal(_selected, _qty->text());
     if (!refusal.isEmpty()) {
         showError(this, refusal);
         return;
     }
-    _setSaving(true);
-    ReturnService()
-        .createAnswer(ReturnRules::stockIdOf(*_selected), ReturnRules::quantityOf(_qty->text()),
-            _reason->currentData().toString(), _date->date().toString(QStringLiteral("yyyy-MM-dd")))
-        .then(
-            this,
-            [this](const QJsonObject &answer) {
-                _setSaving(false);
-                if (const auto refused = ServiceAnswer::failureOf(answer, QStringLiteral("Request failed"))) {
-                    showError(this, refused->message.isEmpty() ? QStringLiteral("Return failed") : refused->message);
-                    return;
-                }
-                showSuccess(toastTarget(this), ReturnRules::debitToast(answer));
-                accept();
-            },
-            [this](const ApiException &e) {
-                _setSaving(false);
-                if (mayHaveBeenBooked(e)) {
-                    showError(toastTarget(this), kNoAnswer);
-                    accept();
-                    return;
-                }
-                showError(this, e.message.isEmpty() ? QStringLiteral("Return failed") : e.message);
-            });
+    const int stockId = ReturnRules::stockIdOf(*_selected);
+    const int quantity = ReturnRules::quantityOf(_qty->text());
+    const QString reason = _reason->currentData().toString();
+    const QString date = _date->date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QByteArray request
+        = QStringList{QString::number(stockId), QString::number(quantity), reason, date}.join(QChar(0x1F)).toUtf8();
+    _sender->send(
+        request, [=] { return ReturnService().createAnswer(stockId, quantity, reason, date); },
+        {.doneText = [](const QJsonObject &answer) { return ReturnRules::debitToast(answer); },
+            .done = [this](const QJsonObject &) { accept(); },
+            .reload = _reloadList});
 }
 
-Future<bool> showReturnDialog(QWidget *parent)
+Future<bool> showReturnDialog(QWidget *parent, std::function<void()> reloadList)
 {
     Future<bool> result;
-    auto *dialog = new ReturnDialog(parent);
+    QPointer<QWidget> guard(parent);
+    auto *dialog = new ReturnDialog(parent, [guard, reloadList] {
+        if (guard && reloadList)
+            reloadList();
+    });
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(
         dialog, &QDialog::finished, dialog, [result](int code) mutable { result.resolve(code == QDialog::Accepted); });

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 class BusyButton;
@@ -16,12 +17,13 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class StockSearchField;
+class WriteSender;
 
 /// Records one return of goods to their supplier against a stock batch
-/// found by search. It closes with Accepted once the return was booked, and
-/// also when the request got no answer (it may be booked: the list must be
-/// read again rather than the return sent twice). While the request runs it
-/// cannot be closed. A batch is only ever returned while it is in the list
+/// found by search. It closes with Accepted once the return was booked. When
+/// the request got no clear answer it stays open as typed and the list
+/// behind it is read again; the same return then asks before it is sent
+/// again. While the request runs it cannot be closed. A batch is only ever returned while it is in the list
 /// the clerk sees: replacing or emptying the list drops the selection.
 class ReturnDialog final : public QDialog
 {
@@ -29,16 +31,13 @@ class ReturnDialog final : public QDialog
     Q_DISABLE_COPY_MOVE(ReturnDialog)
 
 public:
-    explicit ReturnDialog(QWidget *parent = nullptr);
+    explicit ReturnDialog(QWidget *parent = nullptr, std::function<void()> reloadList = {});
     ~ReturnDialog() override;
 
     const QList<StockBatch> &results() const { return _results; }
     const std::optional<StockBatch> &selected() const { return _selected; }
     bool isSearching() const;
-    bool isSaving() const { return _saving; }
-
-public slots:
-    void reject() override;
+    bool isSaving() const;
 
 private:
     void _setResults(const QList<StockBatch> &results);
@@ -51,7 +50,8 @@ private:
 
     QList<StockBatch> _results;
     std::optional<StockBatch> _selected;
-    bool _saving = false;
+    std::function<void()> _reloadList;
+    WriteSender *_sender = nullptr;
 
     StockSearchField *_searchField = nullptr;
     QListWidget *_list = nullptr;
@@ -64,5 +64,6 @@ private:
 };
 
 /// Opens the dialog (a click outside closes it) and returns at once; true
-/// when the returns list should be read again.
-Future<bool> showReturnDialog(QWidget *parent);
+/// when the return was booked. `reloadList` runs, while `parent` lives,
+/// after a booked return and after one of unknown outcome.
+Future<bool> showReturnDialog(QWidget *parent, std::function<void()> reloadList = {});

@@ -221,8 +221,5 @@ void ReturnsPanel::_show()
 
 void ReturnsPanel::_newReturn()
 {
-    showReturnDialog(this).then(this, [this](const bool &recorded) {
-        if (recorded)
-            reload();
-    });
+    showReturnDialog(this, [this] { reload(); });
 }

@@ -13,6 +13,7 @@
 #include "json_read.h"
 #include "material_icons.h"
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,6 +88,15 @@ RateRevisionDialog::RateRevisionDialog(QWidget *parent)
         = StockDialogParts::addActionRow(this, outer, tr("Apply"), QStringLiteral("applyButton"));
     _cancel = actions.cancel;
     _apply = actions.action;
+    // The buttons follow the ticks too, so the sender only tells when it sends.
+    _sender = new WriteSender(
+        this, { tr("the new MRP"), tr("saved"), tr("the stock list"), tr("updating"), tr("Update failed") });
+    _sender->holdOpen(this);
+    connect(_sender, &WriteSender::sendingChanged, this, [this](bool sending) {
+        _saving = sending;
+        _apply->setBusy(sending);
+        _refreshButtons();
+    });
     connect(_apply, &QPushButton::clicked, this, &RateRevisionDialog::_submit);
     _refreshButtons();
     resize(540, 440);
@@ -143,24 +153,23 @@ void RateRevisionDialog::_submit()
         showError(this, tr("Enter new MRP"));
         return;
     }
-    _saving = true;
-    _apply->setBusy(true);
-    _refreshButtons();
-    StockActionService()
-        .updatePrice(_ticked, mrp)
-        .then(
-            this,
-            [this](const int &updated) {
-                showSuccess(StockDialogParts::toastTarget(this), tr("MRP updated on %1 row(s)").arg(updated));
-                _saving = false;
-                accept();
-            },
-            [this](const ApiException &e) {
-                showError(this, e.message.isEmpty() ? tr("Update failed") : e.message);
-                _saving = false;
-                _apply->setBusy(false);
-                _refreshButtons();
+    const QList<int> ids = _ticked;
+    QStringList request;
+    for (int id : ids)
+        request << QString::number(id);
+    request << QString::number(mrp, 'f', 2);
+    _sender->send(
+        request.join(u',').toUtf8(),
+        [ids, mrp] {
+            return StockActionService().updatePrice(ids, mrp).map([](const int &updated) {
+                return QJsonObject { { QStringLiteral("success"), true }, { QStringLiteral("updated"), updated } };
             });
+        },
+        { .doneText =
+                [](const QJsonObject &answer) {
+                    return tr("MRP updated on %1 row(s)").arg(answer.value(QStringLiteral("updated")).toInt());
+                },
+            .done = [this](const QJsonObject &) { accept(); } });
 }
 
 Future<bool> showRateRevisionDialog(QWidget *parent)

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class WriteSender;
 class StockSearchField;
 
 /// The new MRP text as a price: a number of 0 or more, else -1 ("12,50",
@@ -38,6 +39,7 @@ private:
     QList<StockBatch> _found;
     QList<int> _ticked;
     bool _saving = false;
+    WriteSender *_sender = nullptr;
     bool _filling = false;
 
     StockSearchField *_searchField = nullptr;

@@ -12,6 +12,7 @@
 #include "pack_units.h"
 
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -163,6 +164,8 @@ StockAdjustDialog::StockAdjustDialog(const std::optional<StockBatch> &batch, QWi
 
     const StockDialogParts::ActionRow actions
         = StockDialogParts::addActionRow(this, outer, tr("Save Adjustment"), QStringLiteral("saveButton"));
+    _sender = StockDialogParts::addSender(this, actions,
+        { tr("the adjustment"), tr("saved"), tr("the stock list"), tr("saving"), tr("Request failed") });
     _cancel = actions.cancel;
     _saveButton = actions.action;
     connect(_saveButton, &QPushButton::clicked, this, &StockAdjustDialog::_save);
@@ -263,7 +266,7 @@ void StockAdjustDialog::_refreshSelected()
 
 void StockAdjustDialog::_save()
 {
-    if (_saving)
+    if (_saving || _sender->isSending())
         return;
     if (!_selected) {
         showError(this, tr("Select a batch first"));
@@ -312,20 +315,23 @@ void StockAdjustDialog::_send(const StockBatch &fresh, qint64 target, qint64 del
 {
     const QString reason = _reason->currentData().toString();
     const StockChange change { fresh.stockId(), int(target), reason, _note->text().trimmed() };
-    InventoryService()
-        .adjustStock({ change })
-        .then(
-            this,
-            [this, delta](const Done &) {
-                showSuccess(StockDialogParts::toastTarget(this),
-                    tr("Stock adjusted: %1%2 tabs").arg(delta >= 1 ? QStringLiteral("+") : QString()).arg(delta));
-                _setSaving(false);
-                accept();
-            },
-            [this](const ApiException &e) {
-                showError(this, e.message);
-                _setSaving(false);
-            });
+    const QByteArray request
+        = QStringList { QString::number(change.stockId), QString::number(change.countedQty), change.reason,
+            change.note.value_or(QString()) }
+              .join(QChar(0x1F))
+              .toUtf8();
+    // The re-read is over; from here the sender holds the buttons and the dialog.
+    _setSaving(false);
+    _sender->send(
+        request,
+        [change] {
+            return InventoryService().adjustStock({ change }).map([](const Done &) { return WriteSender::doneAnswer(); });
+        },
+        { .doneText =
+                [delta](const QJsonObject &) {
+                    return tr("Stock adjusted: %1%2 tabs").arg(delta >= 1 ? QStringLiteral("+") : QString()).arg(delta);
+                },
+            .done = [this](const QJsonObject &) { accept(); } });
 }
 
 void StockAdjustDialog::_setSaving(bool saving)

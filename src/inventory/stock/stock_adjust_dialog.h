@@ -15,6 +15,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class StockSearchField;
+class WriteSender;
 
 /// Records a change of one batch's quantity that is not a sale or a
 /// purchase (breakage, loss, theft, an expiry write-off), as the batch's new
@@ -45,7 +46,9 @@ private:
 
     std::optional<StockBatch> _selected;
     QList<StockBatch> _results;
+    /// True while the batch is read again before a save.
     bool _saving = false;
+    WriteSender *_sender = nullptr;
     bool _inStrips = false;
 
     StockSearchField *_searchField = nullptr;

@@ -11,6 +11,7 @@
 
 #include "json_read.h"
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -114,6 +115,8 @@ StockCountDialog::StockCountDialog(const std::optional<StockBatch> &batch, QWidg
         = StockDialogParts::addActionRow(this, outer, tr("Save Count"), QStringLiteral("saveButton"));
     _cancel = actions.cancel;
     _saveButton = actions.action;
+    _sender = StockDialogParts::addSender(
+        this, actions, { tr("the count"), tr("saved"), tr("the stock list"), tr("saving"), tr("Request failed") });
     connect(_saveButton, &QPushButton::clicked, this, &StockCountDialog::_save);
 
     if (batch) {
@@ -191,7 +194,7 @@ void StockCountDialog::_fillTable()
 
 void StockCountDialog::_save()
 {
-    if (_saving)
+    if (_sender->isSending())
         return;
     // Leaving the cell commits a count still being typed in it.
     _table->setCurrentItem(nullptr);
@@ -220,25 +223,17 @@ void StockCountDialog::_save()
         showInfo(this, tr("No changes to save"));
         return;
     }
-    _setSaving(true);
     const int n = int(changes.size());
-    InventoryService().adjustStock(changes).then(
-        this,
-        [this, n](const Done &) {
-            showSuccess(StockDialogParts::toastTarget(this), tr("%1 batch(es) adjusted").arg(n));
-            _setSaving(false);
-            accept();
+    QStringList request;
+    for (const StockChange &c : changes)
+        request << QString::number(c.stockId) + u'=' + QString::number(c.countedQty);
+    _sender->send(
+        request.join(u',').toUtf8(),
+        [changes] {
+            return InventoryService().adjustStock(changes).map([](const Done &) { return WriteSender::doneAnswer(); });
         },
-        [this](const ApiException &e) {
-            showError(this, e.message);
-            _setSaving(false);
-        });
-}
-
-void StockCountDialog::_setSaving(bool saving)
-{
-    _saving = saving;
-    StockDialogParts::setSending({ _cancel, _saveButton }, saving);
+        { .doneText = [n](const QJsonObject &) { return tr("%1 batch(es) adjusted").arg(n); },
+            .done = [this](const QJsonObject &) { accept(); } });
 }
 
 Future<bool> showStockCountDialog(QWidget *parent, const std::optional<StockBatch> &batch)

@@ -11,6 +11,7 @@
 class BusyButton;
 class QPushButton;
 class QTableWidget;
+class WriteSender;
 class StockSearchField;
 
 /// Records a physical count: the clerk finds batches, types the tabs on the
@@ -38,12 +39,11 @@ private:
     void _remember(const QList<StockBatch> &batches);
     void _fillTable();
     void _save();
-    void _setSaving(bool saving);
 
     QList<StockBatch> _rows;
     QMap<int, StockBatch> _known;
     QMap<int, QString> _counted;
-    bool _saving = false;
+    WriteSender *_sender = nullptr;
     bool _filling = false;
 
     StockSearchField *_searchField = nullptr;

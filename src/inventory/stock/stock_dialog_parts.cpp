@@ -2,10 +2,15 @@
 
 #include "busy_button.h"
 
+#include "write_sender.h"
+
 #include <QBoxLayout>
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+
+#include <memory>
 
 namespace StockDialogParts
 {
@@ -39,8 +44,15 @@ Future<bool> openModal(QDialog *dialog)
     Future<bool> result;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(true);
-    QObject::connect(
-        dialog, &QDialog::finished, dialog, [result](int code) mutable { result.resolve(code == QDialog::Accepted); });
+    auto unsure = std::make_shared<bool>(false);
+    if (auto *sender = dialog->findChild<WriteSender *>()) {
+        QObject::connect(sender, &WriteSender::finished, dialog, [unsure](WriteOutcome outcome) {
+            if (outcome == WriteOutcome::Unknown)
+                *unsure = true;
+        });
+    }
+    QObject::connect(dialog, &QDialog::finished, dialog,
+        [result, unsure](int code) mutable { result.resolve(code == QDialog::Accepted || *unsure); });
     dialog->open();
     return result;
 }
@@ -73,6 +85,19 @@ void setSending(const ActionRow &row, bool sending)
     row.cancel->setEnabled(!sending);
     row.action->setEnabled(!sending);
     row.action->setBusy(sending);
+}
+
+WriteSender *addSender(QDialog *dialog, const ActionRow &row, const WriteWording &wording)
+{
+    auto *sender = new WriteSender(dialog, wording);
+    sender->holdWhileSending({row.cancel, row.action});
+    sender->holdOpen(dialog);
+    QPointer<BusyButton> action = row.action;
+    QObject::connect(sender, &WriteSender::sendingChanged, dialog, [action](bool sending) {
+        if (action)
+            action->setBusy(sending);
+    });
+    return sender;
 }
 
 } // namespace StockDialogParts

@@ -10,6 +10,8 @@ class QDialog;
 class QLabel;
 class QPushButton;
 class QWidget;
+class WriteSender;
+struct WriteWording;
 
 /// Small pieces the stock dialogs share.
 namespace StockDialogParts
@@ -21,7 +23,9 @@ QLabel *label(const QString &text, const QString &objectName, QWidget *parent);
 QLabel *hint(const QString &text, QWidget *parent);
 /// A field's caption above it.
 QLabel *caption(const QString &text, QWidget *parent);
-/// Shows `dialog` modally (deleted on close); true when it was accepted.
+/// Shows `dialog` modally (deleted on close); true when the list behind it
+/// should be read again: it was accepted, or a change it sent got no clear
+/// answer and may be stored.
 Future<bool> openModal(QDialog *dialog);
 /// Where a dialog's toasts go once it has closed: the view that opened it.
 QWidget *toastTarget(QDialog *dialog);
@@ -36,5 +40,8 @@ struct ActionRow {
 ActionRow addActionRow(QDialog *dialog, QBoxLayout *outer, const QString &actionText, const QString &actionName);
 /// While a change is sent: neither button can be pressed, the action spins.
 void setSending(const ActionRow &row, bool sending);
+/// The dialog's one way of sending its change: the row held while it is
+/// sent, the dialog held open, the action spinning.
+WriteSender *addSender(QDialog *dialog, const ActionRow &row, const WriteWording &wording);
 
 } // namespace StockDialogParts

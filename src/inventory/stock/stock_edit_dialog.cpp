@@ -13,6 +13,7 @@
 #include "json_read.h"
 #include "platform.h"
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
@@ -119,6 +120,8 @@ StockEditDialog::StockEditDialog(const StockBatch &batch, QWidget *parent)
         = StockDialogParts::addActionRow(this, outer, tr("Save"), QStringLiteral("saveButton"));
     _cancel = actions.cancel;
     _saveButton = actions.action;
+    _sender = StockDialogParts::addSender(
+        this, actions, {tr("the change"), tr("saved"), tr("the stock list"), tr("saving"), tr("Update failed")});
 
     _name->setText(batch.itemName());
     _batchNo->setText(batch.batchNumber().value_or(QString()));
@@ -198,7 +201,7 @@ void StockEditDialog::_pickExpiry()
 
 void StockEditDialog::_submit()
 {
-    if (_saving)
+    if (_saving || _sender->isSending())
         return;
     StockEditInput in;
     in.stockId = _batch.stockId();
@@ -243,17 +246,15 @@ void StockEditDialog::_submit()
 
 void StockEditDialog::_send(const OrderedJson &fields)
 {
-    InventoryService().updateStock(fields).then(
-        this,
-        [this](const Done &) {
-            showSuccess(StockDialogParts::toastTarget(this), tr("Stock updated"));
-            _setSaving(false);
-            accept();
+    // The re-read is over; from here the sender holds the buttons and the dialog.
+    _setSaving(false);
+    _sender->send(
+        fields.toJson(),
+        [fields] {
+            return InventoryService().updateStock(fields).map([](const Done &) { return WriteSender::doneAnswer(); });
         },
-        [this](const ApiException &e) {
-            showError(this, e.message.isEmpty() ? tr("Update failed") : e.message);
-            _setSaving(false);
-        });
+        {.doneText = [](const QJsonObject &) { return tr("Stock updated"); },
+            .done = [this](const QJsonObject &) { accept(); }});
 }
 
 void StockEditDialog::_setSaving(bool saving)

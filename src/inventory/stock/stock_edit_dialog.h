@@ -13,6 +13,7 @@ class BusyButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class WriteSender;
 
 /// Corrects one batch's details (and its purchase line on the backend):
 /// name, batch, expiry, quantity in tabs, tabs per strip, rate, MRP, GST,
@@ -42,7 +43,9 @@ private:
     StockBatch _batch;
     int _loadedQty = 0;
     std::optional<QDate> _expiry;
+    /// True while the batch is read again before a save.
     bool _saving = false;
+    WriteSender *_sender = nullptr;
 
     QLineEdit *_name = nullptr;
     QLineEdit *_batchNo = nullptr;
@@ -61,5 +64,6 @@ private:
     BusyButton *_saveButton = nullptr;
 };
 
-/// Opens the dialog modally and returns at once; true once the batch was updated.
+/// Opens the dialog modally and returns at once; true once the batch was
+/// updated, or may have been (a save without a clear answer).
 Future<bool> showStockEditDialog(QWidget *parent, const StockBatch &batch);

@@ -13,6 +13,7 @@
 #include "json_read.h"
 #include "material_icons.h"
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -126,6 +127,15 @@ StockMergeDialog::StockMergeDialog(QWidget *parent)
         = StockDialogParts::addActionRow(this, outer, tr("Merge"), QStringLiteral("mergeButton"));
     _cancel = actions.cancel;
     _mergeButton = actions.action;
+    // The buttons follow the ticks too, so the sender only tells when it sends.
+    _sender = new WriteSender(
+        this, { tr("the merge"), tr("saved"), tr("the stock list"), tr("merging"), tr("Merge failed") });
+    _sender->holdOpen(this);
+    connect(_sender, &WriteSender::sendingChanged, this, [this](bool sending) {
+        _merging = sending;
+        _mergeButton->setBusy(sending);
+        _refreshButtons();
+    });
     connect(_mergeButton, &QPushButton::clicked, this, &StockMergeDialog::_submit);
     _refreshButtons();
     resize(540, 460);
@@ -236,24 +246,22 @@ void StockMergeDialog::_submit()
         showError(this, refusal);
         return;
     }
-    _merging = true;
-    _mergeButton->setBusy(true);
-    _refreshButtons();
-    StockActionService()
-        .mergeBatches(*_keep, toMerge)
-        .then(
-            this,
-            [this](const int &merged) {
-                showSuccess(StockDialogParts::toastTarget(this), tr("Merged — %1 unit(s) combined").arg(merged));
-                _merging = false;
-                accept();
-            },
-            [this](const ApiException &e) {
-                showError(this, e.message.isEmpty() ? tr("Merge failed") : e.message);
-                _merging = false;
-                _mergeButton->setBusy(false);
-                _refreshButtons();
+    const int keep = *_keep;
+    QStringList request { QString::number(keep) };
+    for (int id : toMerge)
+        request << QString::number(id);
+    _sender->send(
+        request.join(u',').toUtf8(),
+        [keep, toMerge] {
+            return StockActionService().mergeBatches(keep, toMerge).map([](const int &merged) {
+                return QJsonObject { { QStringLiteral("success"), true }, { QStringLiteral("merged"), merged } };
             });
+        },
+        { .doneText =
+                [](const QJsonObject &answer) {
+                    return tr("Merged — %1 unit(s) combined").arg(answer.value(QStringLiteral("merged")).toInt());
+                },
+            .done = [this](const QJsonObject &) { accept(); } });
 }
 
 bool StockMergeDialog::eventFilter(QObject *watched, QEvent *event)

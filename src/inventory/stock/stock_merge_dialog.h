@@ -9,6 +9,7 @@
 
 class BusyButton;
 class QPushButton;
+class WriteSender;
 class QTableWidget;
 class StockSearchField;
 
@@ -55,6 +56,7 @@ private:
     QList<int> _ticked;
     std::optional<int> _keep;
     bool _merging = false;
+    WriteSender *_sender = nullptr;
     bool _filling = false;
 
     StockSearchField *_searchField = nullptr;

@@ -24,6 +24,7 @@
 #include "platform.h"
 #include "retry_bar.h"
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -335,20 +336,19 @@ void StockPanel::quickReprint(const StockBatch &batch)
         showError(this, why.isEmpty() ? tr("Reprint failed") : why);
         return;
     }
-    InventoryService()
-        .saveBarcodes({ { purchaseId, *code } })
-        .then(
-            this,
-            [this, batch, code = *code](const QJsonObject &answer) {
-                if (!Json::isSuccess(answer)) {
-                    showError(this, tr("Could not save code"));
-                    return;
-                }
-                // The row shows its new code once the list is back.
-                load();
-                _printSticker(batch, code);
-            },
-            [this](const ApiException &e) { showError(this, e.message.isEmpty() ? tr("Reprint failed") : e.message); });
+    if (!_codeSender)
+        _codeSender = new WriteSender(this,
+            { tr("the sticker code"), tr("saved"), tr("the stock list"), tr("printing"), tr("Could not save code") });
+    const QList<BarcodeAssignment> codes { { purchaseId, *code } };
+    _codeSender->send(QByteArray::number(purchaseId) + '=' + code->toUtf8(),
+        [codes] { return InventoryService().saveBarcodes(codes); },
+        { .done =
+                [this, batch, code = *code](const QJsonObject &) {
+                    // The row shows its new code once the list is back.
+                    load();
+                    _printSticker(batch, code);
+                },
+            .unknown = [this] { load(); } });
 }
 
 void StockPanel::_printSticker(const StockBatch &batch, const QString &code)

@@ -19,6 +19,7 @@ class QStackedWidget;
 class QToolButton;
 class RetryBar;
 class StockTableModel;
+class WriteSender;
 
 /// The Stock Control tab's body: every batch with its expiry and quantity,
 /// loaded once and searched and filtered locally as the clerk types, with a
@@ -66,6 +67,7 @@ private:
 
     int _generation = 0;
     bool _loading = true;
+    WriteSender *_codeSender = nullptr;
     std::optional<QString> _error;
 
     StockTableModel *_model = nullptr;

@@ -2,6 +2,8 @@
 
 #include "pack_units.h"
 
+#include <algorithm>
+
 StockTableModel::StockTableModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
@@ -16,16 +18,18 @@ void StockTableModel::setBatches(QList<StockBatch> batches, const QDateTime &now
     const QDateTime cutOff = now.addSecs(StockRules::kExpiringWindowSecs);
     QList<Row> rows;
     rows.reserve(batches.size());
+    QList<QString> keys;
+    keys.reserve(batches.size());
     for (StockBatch &b : batches) {
         Row r;
         r.name = b.itemName();
-        r.nameKey = r.name.toLower();
         const std::optional<QString> number = b.batchNumber();
         r.batchText = number.value_or(QStringLiteral("—"));
-        r.batchKey = number.value_or(QString()).toLower();
+        keys.append(r.name.toLower() + QLatin1Char('\n') + number.value_or(QString()).toLower());
         const QString expiry = b.expiryText();
         r.expiryText = StockRules::listExpiryText(expiry);
         r.expiry = StockRules::expiryMoment(expiry);
+        r.expiryColor = StockRules::expiryColor(r.expiry, _now, _normal);
         r.expiring = r.expiry && *r.expiry <= cutOff;
         r.mrpText = StockRules::money(b.salesPrice());
         r.qty = b.currentQuantity();
@@ -37,7 +41,9 @@ void StockTableModel::setBatches(QList<StockBatch> batches, const QDateTime &now
     }
     beginResetModel();
     _rows = std::move(rows);
-    _refilter();
+    _index.setTexts(keys);
+    _offerByFilter();
+    _shown = _index.search(_search);
     endResetModel();
 }
 
@@ -46,47 +52,28 @@ void StockTableModel::setSearch(const QString &text)
     const QString key = text.trimmed().toLower();
     if (key == _search)
         return;
-    // Typing on narrows: a row without the old text cannot hold the new one.
-    const bool narrowing = !_search.isEmpty() && key.contains(_search);
-    beginResetModel();
     _search = key;
-    if (narrowing)
-        _narrow();
-    else
-        _refilter();
-    endResetModel();
-}
-
-void StockTableModel::_narrow()
-{
-    QList<int> kept;
-    kept.reserve(_shown.size());
-    for (int i : std::as_const(_shown)) {
-        const Row &r = _rows.at(i);
-        if (r.nameKey.contains(_search) || r.batchKey.contains(_search))
-            kept.append(i);
-    }
-    _shown = std::move(kept);
+    _show(_index.search(_search));
 }
 
 void StockTableModel::setFilter(StockRules::Filter filter)
 {
     if (filter == _filter)
         return;
-    beginResetModel();
     _filter = filter;
-    _refilter();
-    endResetModel();
+    _offerByFilter();
+    _show(_index.search(_search));
 }
 
-void StockTableModel::_refilter()
+void StockTableModel::_offerByFilter()
 {
-    _shown.clear();
-    const bool everyName = _search.isEmpty();
+    if (_filter == StockRules::Filter::all) {
+        _index.offerAll();
+        return;
+    }
+    QList<int> offered;
     for (int i = 0; i < _rows.size(); ++i) {
         const Row &r = _rows.at(i);
-        if (!everyName && !r.nameKey.contains(_search) && !r.batchKey.contains(_search))
-            continue;
         bool keep = true;
         switch (_filter) {
         case StockRules::Filter::all:
@@ -102,8 +89,30 @@ void StockTableModel::_refilter()
             break;
         }
         if (keep)
-            _shown.append(i);
+            offered.append(i);
     }
+    _index.setOffered(std::move(offered));
+}
+
+void StockTableModel::_show(const QList<int> &rows)
+{
+    // Same rows, same screen: nothing to lay out or repaint.
+    if (rows == _shown)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Both lists are in load order, so a row still shown is found by halving.
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &i : before) {
+        const int loaded = _shown.at(i.row());
+        const auto at = std::lower_bound(rows.cbegin(), rows.cend(), loaded);
+        after.append(
+            at != rows.cend() && *at == loaded ? createIndex(int(at - rows.cbegin()), i.column()) : QModelIndex());
+    }
+    _shown = rows;
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void StockTableModel::setBaseFont(const QFont &font)
@@ -120,6 +129,8 @@ void StockTableModel::setBaseFont(const QFont &font)
 void StockTableModel::setNormalColor(const QColor &color)
 {
     _normal = color;
+    for (Row &r : _rows)
+        r.expiryColor = StockRules::expiryColor(r.expiry, _now, _normal);
     if (!_shown.isEmpty())
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount_ - 1), { Qt::ForegroundRole });
 }
@@ -166,7 +177,7 @@ QVariant StockTableModel::data(const QModelIndex &index, int role) const
     case Qt::ForegroundRole:
         switch (column) {
         case expiry:
-            return StockRules::expiryColor(r.expiry, _now, _normal);
+            return r.expiryColor;
         case qty:
             return r.qtyColor;
         default:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "narrowing_search.h"
 #include "stock_batch.h"
 #include "stock_rules.h"
 
@@ -14,7 +15,10 @@
 /// The stock list's rows: every loaded batch, of which the search and the
 /// filter chip keep some, in load order. Each row's texts, colours and
 /// lower-cased search keys are made once when the list is loaded, so a
-/// keystroke only compares texts.
+/// keystroke only compares texts. A new search or filter moves the rows
+/// (a layout change that keeps the current row where it is still shown)
+/// instead of resetting the model, and signals nothing when the shown rows
+/// stay the same.
 class StockTableModel final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -49,23 +53,23 @@ private:
     struct Row {
         StockBatch batch;
         QString name;
-        QString nameKey;
         QString batchText;
-        QString batchKey;
         QString expiryText;
         QString mrpText;
         QString qtyText;
         std::optional<QDateTime> expiry;
+        QColor expiryColor;
         QColor qtyColor;
         int qty = 0;
         int unitsPerPack = 1;
         bool expiring = false;
     };
 
-    void _refilter();
-    void _narrow();
+    void _offerByFilter();
+    void _show(const QList<int> &rows);
 
     QList<Row> _rows;
+    NarrowingSearch _index; // over "name\nbatch" in lower case
     QList<int> _shown;
     QString _search;
     StockRules::Filter _filter = StockRules::Filter::all;

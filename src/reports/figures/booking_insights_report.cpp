@@ -18,13 +18,14 @@ InsightFigures InsightFigures::of(const QList<BookingModel> &bookings)
 {
     InsightFigures f;
     f.total = static_cast<int>(bookings.size());
-    f.channels = ReportStats::channelStats(bookings);
-    f.cancel = ReportStats::cancelStats(bookings);
-    f.retention = ReportStats::retentionStats(bookings);
-    f.hours = ReportStats::peakHours(bookings);
-    f.weekdays = ReportStats::weekdayStats(bookings);
-    f.avgPerDay = ReportStats::avgPerDay(bookings);
-    f.busiestWeekday = ReportStats::busiestWeekday(bookings);
+    ReportStats::BookingStats stats = ReportStats::bookingStats(bookings);
+    f.channels = std::move(stats.channels);
+    f.cancel = stats.cancel;
+    f.retention = std::move(stats.retention);
+    f.hours = std::move(stats.hours);
+    f.weekdays = std::move(stats.weekdays);
+    f.avgPerDay = stats.avgPerDay;
+    f.busiestWeekday = std::move(stats.busiestWeekday);
     for (const ReportStats::WeekdayStat &w : f.weekdays)
         f.maxWeekday = std::max(f.maxWeekday, w.count);
     for (const ReportStats::HourStat &h : f.hours)

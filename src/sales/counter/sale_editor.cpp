@@ -16,6 +16,7 @@
 #include "mobile_link_provider.h"
 #include "patient_service.h"
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -35,10 +36,6 @@
 
 namespace {
 
-const QString kNoAnswer = QStringLiteral(
-    "The server did not answer; the sale may have been saved. Check History before saving again.");
-const QString kUnclearAnswer = QStringLiteral(
-    "The server's answer could not be read; the sale may have been saved. Check History before saving again.");
 
 QLineEdit *amountField(const QString &name, const QString &label, QWidget *parent)
 {
@@ -64,6 +61,12 @@ QString money2(double v)
 SaleEditor::SaleEditor(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("saleEditor"));
+    _sender = new WriteSender(this, {QStringLiteral("the sale"), QStringLiteral("saved"), QStringLiteral("History"),
+                                        QStringLiteral("saving"), QStringLiteral("Request failed")});
+    connect(_sender, &WriteSender::sendingChanged, this, [this](bool sending) {
+        _saving = sending;
+        emit changed();
+    });
     _build();
     addRow();
 }
@@ -422,7 +425,7 @@ void SaleEditor::_clear()
 {
     if (isBusy())
         return;
-    _unsureSale.reset();
+    _sender->forgetUnknown();
     _resetForm();
     _customer->walkIn();
     _recalc();
@@ -577,7 +580,7 @@ void SaleEditor::save()
     const SaleSnapshot sale = *check.snapshot;
     _confirming = true;
     _setLocked(true);
-    if (_unsureSale && sameSale(*_unsureSale, sale)) {
+    if (_sender->wouldAsk(saleKey(sale))) {
         _askSaveAgain(sale);
         return;
     }
@@ -588,22 +591,8 @@ void SaleEditor::_askSaveAgain(const SaleSnapshot &sale)
 {
     // The same sale may already be stored: nothing is sent again unless the
     // clerk chooses so; Enter and Esc both keep it unsent.
-    auto *ask = new QMessageBox(QMessageBox::Warning, QStringLiteral("Save this sale again?"),
-                                QStringLiteral("The last try to save this sale got no clear answer, so it may "
-                                               "already be saved. Check History first.\n\nSave it again?"),
-                                QMessageBox::NoButton, this);
-    ask->setObjectName(QStringLiteral("saveAgainDialog"));
-    ask->setAttribute(Qt::WA_DeleteOnClose);
-    ask->setWindowModality(Qt::WindowModal);
-    QPushButton *again = ask->addButton(QStringLiteral("Save again"), QMessageBox::AcceptRole);
-    again->setObjectName(QStringLiteral("saveAgainButton"));
-    QPushButton *dont = ask->addButton(QStringLiteral("Don't save"), QMessageBox::RejectRole);
-    dont->setObjectName(QStringLiteral("dontSaveButton"));
-    ask->setDefaultButton(dont);
-    ask->setEscapeButton(dont);
-    dont->setFocus();
-    connect(ask, &QMessageBox::finished, this, [this, ask, again, sale] {
-        if (ask->clickedButton() == again) {
+    _sender->askSendAgain().then(this, [this, sale](bool again) {
+        if (again) {
             _confirm(sale);
             return;
         }
@@ -611,7 +600,6 @@ void SaleEditor::_askSaveAgain(const SaleSnapshot &sale)
         _setLocked(false);
         _flushQueuedScans();
     });
-    ask->open();
 }
 
 void SaleEditor::_confirm(const SaleSnapshot &sale)
@@ -633,89 +621,73 @@ void SaleEditor::_confirm(const SaleSnapshot &sale)
 
 void SaleEditor::_startSave(const SaleSnapshot &sale)
 {
-    _saving = true;
     _setLocked(true);
-    emit changed();
-
-    if (!sale.newPatient) {
-        _sendSale(sale, sale.patientId);
-        return;
-    }
-    const auto pharmacyId = AppContext::instance().auth().pharmacyId();
-    if (sale.phone.isEmpty() || !pharmacyId) {
-        _sendSale(sale, std::nullopt);
-        return;
-    }
-    PatientService().searchOrCreate(sale.phone, sale.patientName, *pharmacyId)
-        .then(
-            this,
-            [this, sale](const QJsonObject &answer) {
+    const SalesService sales = _salesService;
+    const auto post = [sales, sale](std::optional<int> patientId) {
+        return sales.createUnchecked(
+            sale.customerName, sale.phone, patientId, sale.paymentMethod, sale.paid, sale.discount, sale.items);
+    };
+    const auto start = [sale, post]() -> Future<QJsonObject> {
+        const auto pharmacyId = AppContext::instance().auth().pharmacyId();
+        if (!sale.newPatient)
+            return post(sale.patientId);
+        if (sale.phone.isEmpty() || !pharmacyId)
+            return post(std::nullopt);
+        // The patient is found or made by phone first; without one no sale is sent.
+        Future<QJsonObject> sent;
+        PatientService().searchOrCreate(sale.phone, sale.patientName, *pharmacyId).then(
+            nullptr,
+            [post, sent](const QJsonObject &answer) mutable {
                 const QJsonValue patient = answer.value(QStringLiteral("patient"));
                 if (!Json::isSuccess(answer) || !patient.isObject()) {
                     const QJsonValue m = answer.value(QStringLiteral("message"));
-                    showError(this, m.isString() ? m.toString() : QStringLiteral("Failed to create patient"));
-                    _endSave();
+                    sent.reject(
+                        ApiException(m.isString() ? m.toString() : QStringLiteral("Failed to create patient")));
                     return;
                 }
-                _sendSale(sale, Json::toOptInt(patient.toObject().value(QStringLiteral("patient_id"))));
+                post(Json::toOptInt(patient.toObject().value(QStringLiteral("patient_id"))))
+                    .then(
+                        nullptr, [sent](const QJsonObject &a) mutable { sent.resolve(a); },
+                        [sent](const ApiException &e) mutable { sent.reject(e); });
             },
-            [this](const ApiException &) {
-                showError(this, QStringLiteral("Failed to create patient"));
-                _endSave();
-            });
+            [sent](const ApiException &) mutable { sent.reject(ApiException(QStringLiteral("Failed to create patient"))); });
+        return sent;
+    };
+    _sender->send(saleKey(sale), start,
+                  {.doneText =
+                       [](const QJsonObject &answer) -> QString {
+                           return QStringLiteral("Sale ") + Json::textForm(answer.value(QStringLiteral("invoice_no")))
+                                  + QStringLiteral(" saved!");
+                       },
+                   .done = [this](const QJsonObject &answer) { _saved(answer); },
+                   .refused =
+                       [this](const ApiException &e) {
+                           showError(this, e.message);
+                           _endSave();
+                       },
+                   .unknown =
+                       [this] {
+                           emit mayHaveBeenSaved();
+                           _endSave();
+                       }},
+                  WriteSender::Resend::AlreadyAsked);
 }
 
-void SaleEditor::_sendSale(const SaleSnapshot &sale, std::optional<int> patientId)
+void SaleEditor::_saved(const QJsonObject &answer)
 {
-    _salesService
-        .createUnchecked(sale.customerName, sale.phone, patientId, sale.paymentMethod, sale.paid, sale.discount,
-                         sale.items)
-        .then(
-            this,
-            [this, sale](const QJsonObject &answer) {
-                switch (SalesService::createOutcome(answer)) {
-                case SalesService::CreateOutcome::Refused:
-                    showError(this, SalesService::_check(answer)->message);
-                    _endSave();
-                    return;
-                case SalesService::CreateOutcome::Unknown:
-                    _saveUnsure(sale, kUnclearAnswer);
-                    return;
-                case SalesService::CreateOutcome::Saved:
-                    break;
-                }
-                _unsureSale.reset();
-                const QString invoiceNo = Json::textForm(answer.value(QStringLiteral("invoice_no")));
-                const int invoiceId = Json::toInt(answer.value(QStringLiteral("invoice_id")));
-                showSuccess(this, QStringLiteral("Sale ") + invoiceNo + QStringLiteral(" saved!"));
-                _resetForm();
-                _customer->resetAfterSave();
-                _setPaymentMethod(QStringLiteral("cash"));
-                _loadInvoiceNo();
-                _loadCustomers();
-                emit saved();
-                if (invoiceId >= 1)
-                    _printSaved(invoiceId);
-                else
-                    _endSave();
-            },
-            [this, sale](const ApiException &e) {
-                if (SalesService::createOutcome(e) == SalesService::CreateOutcome::Refused) {
-                    showError(this, e.message);
-                    _endSave();
-                    return;
-                }
-                _saveUnsure(sale, e.statusCode ? kUnclearAnswer : kNoAnswer);
-            });
-}
-
-void SaleEditor::_saveUnsure(const SaleSnapshot &sale, const QString &message)
-{
-    // The bill may well be stored: say so, keep the form, and have the next
-    // save of this same sale ask first.
-    _unsureSale = sale;
-    showError(this, message);
-    _endSave();
+    // The sale is stored; busy again until its invoice went to print.
+    _saving = true;
+    const int invoiceId = Json::toInt(answer.value(QStringLiteral("invoice_id")));
+    _resetForm();
+    _customer->resetAfterSave();
+    _setPaymentMethod(QStringLiteral("cash"));
+    _loadInvoiceNo();
+    _loadCustomers();
+    emit saved();
+    if (invoiceId >= 1)
+        _printSaved(invoiceId);
+    else
+        _endSave();
 }
 
 void SaleEditor::_printSaved(int invoiceId)

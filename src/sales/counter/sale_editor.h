@@ -8,6 +8,7 @@
 #include "future.h"
 #include "inventory_service.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -24,6 +25,7 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class SaleRowEditor;
+class WriteSender;
 
 /// The "New Sale" form: the customer line, the payment method, the rows of
 /// medicines from stock, the discount and the amount paid, with the totals
@@ -72,6 +74,8 @@ signals:
     void changed();
     /// A sale was saved and the form reset (before its invoice prints).
     void saved();
+    /// A save got no clear answer: the sale may be stored, the form is kept.
+    void mayHaveBeenSaved();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -99,8 +103,7 @@ private:
     void _confirm(const SaleSnapshot &sale);
     void _askSaveAgain(const SaleSnapshot &sale);
     void _startSave(const SaleSnapshot &sale);
-    void _saveUnsure(const SaleSnapshot &sale, const QString &message);
-    void _sendSale(const SaleSnapshot &sale, std::optional<int> patientId);
+    void _saved(const QJsonObject &answer);
     void _printSaved(int invoiceId);
     void _endSave();
     void _setLocked(bool locked);
@@ -116,8 +119,7 @@ private:
     bool _confirming = false;
     bool _started = false;
     QList<std::pair<QString, int>> _queuedScans;
-    /// The last sale whose create got no clear answer.
-    std::optional<SaleSnapshot> _unsureSale;
+    WriteSender *_sender = nullptr;
     QPointer<QWidget> _focusBeforeLock;
 
     QLabel *_invoicePill = nullptr;

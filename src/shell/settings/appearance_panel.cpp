@@ -5,6 +5,7 @@
 #include "design_miniature.h"
 #include "elided_label.h"
 #include "invoice_design_hook.h"
+#include "write_sender.h"
 #include "invoice_design_names.h"
 #include "material_icons.h"
 #include "settings_page.h"
@@ -129,6 +130,9 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &pri
     , _printout(printout)
 {
     setObjectName(QStringLiteral("appearancePanel"));
+    _designSender = new WriteSender(this, {QStringLiteral("the invoice design"), QStringLiteral("saved"),
+                                              QStringLiteral("the chosen design"), QStringLiteral("choosing it"),
+                                              QStringLiteral("Could not save the invoice design")});
     QVBoxLayout *column = SettingsPage::frame(
         this, kPalette, QStringLiteral("Appearance"), QStringLiteral("Customize the look and feel of the app"));
 
@@ -218,8 +222,14 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &pri
         // A tap on the chosen card sends it again: the backend may have lost it.
         connect(card, &TapCard::clicked, this, [this, number] {
             const InvoiceDesignHook &hook = invoiceDesignHook();
-            if (hook.isSet())
-                hook.choose(number);
+            if (hook.isSet() && !_designSender->isSending()) {
+                _designSender->send(QByteArray::number(number), [number] { return invoiceDesignHook().choose(number); },
+                    {.unknown = [] {
+                        // What the backend holds wins; it is read again after a send of unknown outcome.
+                        if (invoiceDesignHook().isSet())
+                            invoiceDesignHook().pullFromServer();
+                    }});
+            }
             _refreshDesigns();
         });
         _designCards.append(card);

@@ -8,6 +8,7 @@ class QGridLayout;
 class TapCard;
 class ThemeProvider;
 class ToggleSwitch;
+class WriteSender;
 
 /// The "Appearance" page of the settings: the light and dark cards, the
 /// "Dark Mode" switch, the five invoice design cards and the bill print-out
@@ -35,6 +36,7 @@ private:
     void _refreshPrintout();
 
     ThemeProvider &_theme;
+    WriteSender *_designSender = nullptr;
     BillPrintoutProvider &_printout;
     QList<TapCard *> _printoutCards;
     TapCard *_light = nullptr;

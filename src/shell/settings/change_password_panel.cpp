@@ -7,8 +7,10 @@
 #include "password_validation.h"
 #include "settings_page.h"
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QAction>
+#include <QCryptographicHash>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,6 +72,11 @@ ChangePasswordPanel::ChangePasswordPanel(QWidget *parent)
     column->addWidget(card);
     column->addStretch(1);
 
+    _sender = new WriteSender(this, {QStringLiteral("the password"), QStringLiteral("changed"),
+                                        QStringLiteral("which password logs in"), QStringLiteral("changing it"),
+                                        QStringLiteral("Failed to change password")});
+    _sender->holdWhileSending({_button});
+    connect(_sender, &WriteSender::sendingChanged, this, &ChangePasswordPanel::_setSubmitting);
     connect(_button, &QPushButton::clicked, this, &ChangePasswordPanel::_submit);
     connect(_current.edit, &QLineEdit::returnPressed, _new.edit, [this] { _new.edit->setFocus(); });
     connect(_new.edit, &QLineEdit::returnPressed, _confirm.edit, [this] { _confirm.edit->setFocus(); });
@@ -138,31 +145,37 @@ bool ChangePasswordPanel::_validate()
 void ChangePasswordPanel::_submit()
 {
     // Enter in the last field while a change is on its way would send it twice.
-    if (_submitting || !_validate())
+    if (_sender->isSending() || !_validate())
         return;
-    _setSubmitting(true);
-    AuthService::instance()
-        .changePassword(_current.edit->text(), _new.edit->text())
-        .then(
-            this,
-            [this](const Done &) {
-                showSuccess(this, QStringLiteral("Password changed successfully"));
-                _current.edit->clear();
-                _new.edit->clear();
-                _confirm.edit->clear();
-                _setSubmitting(false);
-                _current.edit->setFocus();
-            },
-            [this](const ApiException &e) {
-                showError(this, e.message.isEmpty() ? QStringLiteral("Failed to change password") : e.message);
-                _setSubmitting(false);
+    const QString current = _current.edit->text();
+    const QString fresh = _new.edit->text();
+    // The passwords themselves are not kept past the fields.
+    const QByteArray request
+        = QCryptographicHash::hash((current + QChar(0x1F) + fresh).toUtf8(), QCryptographicHash::Sha256);
+    _sender->send(
+        request,
+        [current, fresh] {
+            return AuthService::instance().changePassword(current, fresh).map([](const Done &) {
+                return WriteSender::doneAnswer();
             });
+        },
+        {.doneText = [](const QJsonObject &) { return QStringLiteral("Password changed successfully"); },
+            .done =
+                [this](const QJsonObject &) {
+                    _current.edit->clear();
+                    _new.edit->clear();
+                    _confirm.edit->clear();
+                    _current.edit->setFocus();
+                }});
+}
+
+bool ChangePasswordPanel::isSubmitting() const
+{
+    return _sender->isSending();
 }
 
 void ChangePasswordPanel::_setSubmitting(bool submitting)
 {
-    _submitting = submitting;
-    _button->setEnabled(!submitting);
     _button->setText(submitting ? QStringLiteral("Updating…") : QStringLiteral("Update Password"));
     _button->setIcon(submitting ? QIcon() : MaterialIcons::icon(Glyph::done, Qt::white, 20));
     _spinner->setVisible(submitting);

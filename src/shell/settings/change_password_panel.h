@@ -6,6 +6,7 @@ class BusySpinner;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class WriteSender;
 
 /// The "Change Password" page: the current password and the new one twice,
 /// checked together on submit and sent through the session service. Enter
@@ -20,7 +21,7 @@ public:
     explicit ChangePasswordPanel(QWidget *parent = nullptr);
     ~ChangePasswordPanel() override;
 
-    bool isSubmitting() const { return _submitting; }
+    bool isSubmitting() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -41,6 +42,6 @@ private:
     Field _confirm;
     QPushButton *_button = nullptr;
     BusySpinner *_spinner = nullptr;
-    bool _submitting = false;
+    WriteSender *_sender = nullptr;
     bool _focused = false;
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "future.h"
+
+#include <QJsonObject>
 #include <QObject>
 
 #include <functional>
@@ -9,8 +12,8 @@
 struct InvoiceDesignHook {
     /// The current design, 1 to 5.
     std::function<int()> current;
-    /// Makes a design current (stored and sent by the documents).
-    std::function<void(int number)> choose;
+    /// Makes a design current (stored and sent by the documents); gives the backend's answer to the send.
+    std::function<Future<QJsonObject>(int number)> choose;
     /// Refreshes the choice from the backend.
     std::function<void()> pullFromServer;
     /// Runs `listener` on every change of the choice while `context` lives.

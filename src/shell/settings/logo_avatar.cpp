@@ -63,7 +63,24 @@ void LogoAvatar::setPath(const QString &path)
         emit imageSettled();
         return;
     }
-    QNetworkRequest request(QUrl(ApiService::instance().imageUrl(path)));
+    const QUrl url(ApiService::instance().imageUrl(path));
+    if (!ApiService::instance().usesNetwork()) {
+        // A stand-in backend serves its own images: the picture comes from where the answers come from.
+        ApiService::instance().transport().send({ ApiRequest::Kind::Get, path, url, {}, {}, kImageTimeoutMs }, this,
+            [this, path](ApiTransportResult r) {
+                if (path != _path)
+                    return;
+                QImage image;
+                if (r.outcome == ApiTransportResult::Outcome::Answered && r.status == 200
+                    && r.body.size() <= kMaxImageBytes)
+                    image.loadFromData(r.body);
+                _image = image;
+                update();
+                emit imageSettled();
+            });
+        return;
+    }
+    QNetworkRequest request(url);
     request.setTransferTimeout(kImageTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     QNetworkReply *reply = _network->get(request);

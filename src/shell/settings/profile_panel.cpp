@@ -17,7 +17,9 @@
 #include "settings_page.h"
 #include "strict_json.h"
 #include "toast.h"
+#include "write_sender.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -135,6 +137,9 @@ ProfilePanel::ProfilePanel(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("profilePanel"));
+    _sender = new WriteSender(this, {QStringLiteral("the logo"), QStringLiteral("uploaded"),
+                                        QStringLiteral("the profile"), QStringLiteral("uploading"),
+                                        QStringLiteral("Upload failed")});
     const AppTheme::Colors &c = AppTheme::current();
     auto *pages = new QVBoxLayout(this);
     pages->setContentsMargins(0, 0, 0, 0);
@@ -344,41 +349,49 @@ void ProfilePanel::_pickAndUploadLogo()
         return;
     }
     const QByteArray bytes = file.readAll();
+    const QString name = uploadName(*chosen);
     _uploading = true;
     _avatar->setUploading(true);
     auto finish = [this] {
         _uploading = false;
         _avatar->setUploading(false);
     };
-    ApiService::instance()
-        .multipartPostBytes(bytes, uploadName(*chosen))
-        .then(
-            this,
-            [this, finish](const QJsonObject &answer) {
-                if (!Json::isSuccess(answer)) {
-                    const QJsonValue m = answer.value(QStringLiteral("message"));
-                    if (!m.isUndefined() && !m.isNull() && !m.isString())
-                        showError(this, QStringLiteral("Failed to upload logo"));
-                    else
-                        showError(this, m.isString() ? m.toString() : QStringLiteral("Upload failed"));
-                    finish();
-                    return;
-                }
-                const QString logo = Json::textForm(answer.value(QStringLiteral("logo")));
-                if (logo.isEmpty()) {
-                    showSuccess(this, QStringLiteral("Logo uploaded successfully"));
-                    finish();
-                    return;
-                }
-                AppContext::instance().auth().updateLogo(logo).then(this, [this, finish](const Done &) {
-                    loadProfile().then(this, [this, finish](const Done &) {
+    _sender->send(
+        QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) + name.toUtf8(),
+        [bytes, name] {
+            return ApiService::instance().multipartPostBytes(bytes, name).map([](const QJsonObject &answer) {
+                // A refusal whose message is of another kind has its own words.
+                const QJsonValue m = answer.value(QStringLiteral("message"));
+                if (answer.value(QStringLiteral("success")) == QJsonValue(false) && !m.isUndefined() && !m.isNull()
+                    && !m.isString())
+                    return Future<QJsonObject>::failed(ApiException(QStringLiteral("Failed to upload logo")));
+                return Future<QJsonObject>::resolved(answer);
+            });
+        },
+        {.done =
+                [this, finish](const QJsonObject &answer) {
+                    const QString logo = Json::textForm(answer.value(QStringLiteral("logo")));
+                    if (logo.isEmpty()) {
                         showSuccess(this, QStringLiteral("Logo uploaded successfully"));
                         finish();
+                        return;
+                    }
+                    AppContext::instance().auth().updateLogo(logo).then(this, [this, finish](const Done &) {
+                        loadProfile().then(this, [this, finish](const Done &) {
+                            showSuccess(this, QStringLiteral("Logo uploaded successfully"));
+                            finish();
+                        });
                     });
-                });
-            },
-            [this, finish](const ApiException &e) {
-                showError(this, e.message);
-                finish();
-            });
+                },
+            .refused =
+                [this, finish](const ApiException &e) {
+                    showError(this, e.message);
+                    finish();
+                },
+            .unknown =
+                [this, finish] {
+                    finish();
+                    // A stored logo shows in the profile read again.
+                    loadProfile();
+                }});
 }

@@ -12,6 +12,7 @@ class LogoAvatar;
 class QFrame;
 class QLabel;
 class QVBoxLayout;
+class WriteSender;
 
 /// The "Profile" page: the pharmacy's identity as "/profile.php" holds it,
 /// and the logo, replaced by uploading an image file. Only the latest load
@@ -43,6 +44,7 @@ private:
     bool _loading = true;
     std::optional<QString> _error;
     bool _uploading = false;
+    WriteSender *_sender = nullptr;
     quint64 _generation = 0;
 
     LoadStateView *_state = nullptr;

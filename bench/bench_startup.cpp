@@ -1,11 +1,13 @@
-// Start-up benchmark. Run without arguments it starts itself in turn as the
-// application ("--app") and as a bare one-widget window ("--bare"), several
-// times each, and reports the medians side by side: the time from process
-// start to the first frame, to the login form painted and ready for typing,
-// and the peak resident memory at that moment. Both come from this one
-// binary, so they load the same libraries and the floor differs from the
-// application only in what the application does itself. The application
-// runs its real window over an empty in-memory session store.
+// Start-up benchmark. Run without arguments it starts, in turn, itself as
+// the application ("--app"), the bare one-widget window of its own small
+// binary (bench_startup_bare, linking Qt Widgets only: the floor), and
+// itself as that bare window ("--bare"), several times each, and reports
+// the medians and worst side by side: the time from process start to the
+// first frame, to the login form painted and ready for typing, and the peak
+// resident memory then. The bare window inside this binary loads every
+// library of the application, so the gap between the two bare windows is
+// what merely linking the application costs. The application runs its real
+// window over an empty in-memory session store.
 
 #include "app_context.h"
 #include "app_setup.h"
@@ -17,6 +19,8 @@
 #include "secure_store.h"
 #include "velora_desk_app.h"
 
+#include "startup_watch.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,9 +29,6 @@
 #include <QTimer>
 
 #include <algorithm>
-
-#include <sys/resource.h>
-#include <time.h>
 
 namespace
 {
@@ -42,51 +43,6 @@ public:
     Future<Done> write(const QString &, const QString &) override { return Future<Done>::resolved(Done {}); }
     Future<Done> remove(const QString &) override { return Future<Done>::resolved(Done {}); }
     Future<Done> removeAll() override { return Future<Done>::resolved(Done {}); }
-};
-
-/// The system-wide monotonic clock in milliseconds: the same in the parent and its children.
-double nowMs()
-{
-    timespec t {};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
-
-double peakMiB()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
-/// Reports the first paint of any widget of `window` and the first paint of
-/// `ready` (once it exists), then quits.
-class PaintWatch final : public QObject
-{
-public:
-    QWidget *window = nullptr;
-    std::function<QWidget *()> ready;
-    double firstFrame = -1;
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Paint || !watched->isWidgetType())
-            return false;
-        auto *w = static_cast<QWidget *>(watched);
-        if (w->window() != window)
-            return false;
-        if (firstFrame < 0)
-            firstFrame = nowMs();
-        if (QWidget *r = ready(); r && (w == r || r->isAncestorOf(w))) {
-            const double readyAt = nowMs();
-            QTextStream(stdout) << "first-frame " << QString::number(firstFrame, 'f', 3) << "\n"
-                                << "ready " << QString::number(readyAt, 'f', 3) << "\n"
-                                << "peak-mib " << QString::number(peakMiB(), 'f', 1) << "\n";
-            qApp->removeEventFilter(this);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        }
-        return false;
-    }
 };
 
 int runApp(int argc, char *argv[])
@@ -137,7 +93,7 @@ std::optional<Sample> runChild(const QString &program, const QString &mode)
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const double start = nowMs();
-    child.start(program, { mode });
+    child.start(program, mode.isEmpty() ? QStringList() : QStringList { mode });
     if (!child.waitForFinished(30000) || child.exitCode() != 0)
         return std::nullopt;
     Sample s;
@@ -167,33 +123,44 @@ int drive(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QString self = QCoreApplication::applicationFilePath();
     constexpr int kRuns = 7;
-    QList<double> appFirst, appReady, appPeak, bareFirst, barePeak;
+    const QString floorProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_startup_bare");
+    QList<double> appFirst, appReady, appPeak, bareFirst, barePeak, floorFirst, floorPeak;
     QTextStream out(stdout);
     for (int run = 0; run < kRuns; ++run) {
         // Interleaved, so a busy moment of the machine weighs on both alike.
+        const auto floor = runChild(floorProgram, QString());
         const auto bare = runChild(self, QStringLiteral("--bare"));
         const auto full = runChild(self, QStringLiteral("--app"));
-        if (!bare || !full) {
+        if (!floor || !bare || !full) {
             QTextStream(stderr) << "a run did not reach its frame\n";
             return 1;
         }
+        floorFirst << floor->firstFrame;
+        floorPeak << floor->peak;
         bareFirst << bare->firstFrame;
         barePeak << bare->peak;
         appFirst << full->firstFrame;
         appReady << full->ready;
         appPeak << full->peak;
-        out << "run " << run + 1 << ": bare window " << qRound(bare->firstFrame) << " ms; application first frame "
-            << qRound(full->firstFrame) << " ms, login ready " << qRound(full->ready) << " ms\n";
+        out << "run " << run + 1 << ": bare window " << qRound(floor->firstFrame) << " ms, inside this binary "
+            << qRound(bare->firstFrame) << " ms; application first frame " << qRound(full->firstFrame)
+            << " ms, login ready " << qRound(full->ready) << " ms\n";
     }
-    const double floor = median(bareFirst);
+    const auto figure = [](const QList<double> &v) -> QString {
+        return QString::number(median(v), 'f', 1) + QStringLiteral(" ms (worst ")
+            + QString::number(*std::max_element(v.begin(), v.end()), 'f', 1) + QStringLiteral(" ms)");
+    };
+    const double floor = median(floorFirst);
     out << "\nmedians of " << kRuns << " runs, from process start:\n"
-        << "  bare one-widget window, first frame: " << QString::number(floor, 'f', 1) << " ms (the floor)\n"
-        << "  application, first frame:            " << QString::number(median(appFirst), 'f', 1) << " ms ("
-        << QString::number(median(appFirst) / floor, 'f', 2) << "x the floor)\n"
-        << "  application, login form ready:       " << QString::number(median(appReady), 'f', 1) << " ms ("
-        << QString::number(median(appReady) / floor, 'f', 2) << "x the floor)\n"
+        << "  bare one-widget window of its own binary, first frame: " << figure(floorFirst) << " (the floor)\n"
+        << "  bare window inside this binary, first frame:           " << figure(bareFirst) << "\n"
+        << "  application, first frame:                              " << figure(appFirst) << ", "
+        << QString::number(median(appFirst) / floor, 'f', 2) << "x the floor\n"
+        << "  application, login form ready:                         " << figure(appReady) << ", "
+        << QString::number(median(appReady) / floor, 'f', 2) << "x the floor\n"
         << "  peak memory: application at the login form " << QString::number(median(appPeak), 'f', 1)
-        << " MiB, bare window " << QString::number(median(barePeak), 'f', 1) << " MiB\n";
+        << " MiB; bare window " << QString::number(median(floorPeak), 'f', 1) << " MiB (inside this binary "
+        << QString::number(median(barePeak), 'f', 1) << " MiB)\n";
     return 0;
 }
 

@@ -1,0 +1,247 @@
+#include "api_service.h"
+#include "backend_test_support.h"
+#include "fake_backend.h"
+#include "inventory_service.h"
+#include "pack_units.h"
+#include "service_answer.h"
+#include "stock_list_reader.h"
+#include "test_platform.h"
+
+#include <charconv>
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QtTest>
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+
+/// A stock answer of `count` batches in the backend's shape, about 400 bytes each.
+QByteArray stockAnswer(int count)
+{
+    QByteArray out = R"({"success":true,"items":[)";
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            out += ',';
+        out += QStringLiteral(
+            "{\"stock_id\":%1,\"purchase_id\":%2,\"item_name\":\"Paracetamol 650 mg Tablet %1\","
+            "\"batch_number\":\"BT%1X\",\"expiry_date\":\"2027-%3-28 00:00:00\",\"current_quantity\":\"%4\","
+            "\"units_per_pack\":%5,\"purchase_units_per_pack\":10,\"sales_price\":\"%6.50\","
+            "\"purchase_rate\":%7.25,\"gst_percent\":12,\"manufacturer\":\"Micro Labs Limited\","
+            "\"category\":\"Tablet\",\"pack_size\":\"1x15\",\"barcode\":\"P12-%2\","
+            "\"location\":\"Rack A-12, shelf 3, left side near the counter\",\"hsn_code\":\"30049099\"}")
+                   .arg(i + 1)
+                   .arg(100000 + i)
+                   .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+                   .arg(i * 7 % 900)
+                   .arg(i % 3 == 0 ? 15 : 10)
+                   .arg(30 + i % 200)
+                   .arg(20 + i % 150)
+                   .toUtf8();
+    }
+    out += "]}";
+    return out;
+}
+
+/// Reads every key a stock view reads, so nothing is skipped by laziness.
+qint64 readAll(const QList<StockBatch> &batches)
+{
+    qint64 sum = 0;
+    for (const StockBatch &b : batches) {
+        sum += b.stockId() + b.currentQuantity() + b.unitsPerPack() + b.purchaseId();
+        sum += b.expiryDate() ? b.expiryDate()->month() : 0;
+        sum += qint64(b.salesPrice() + b.purchaseRate() + b.gstPercent());
+        sum += b.itemName().size() + b.batchNumber().value_or(QString()).size() + b.barcode().size();
+        sum += b.manufacturer().size() + b.category().size() + b.packSize().size() + b.expiryText().size();
+    }
+    return sum;
+}
+
+/// The floor: the same fields of every batch read by hand from the same
+/// bytes, the plainest way (keys compared as bytes, numbers by
+/// std::from_chars, texts by QString::fromUtf8, the date by its digits),
+/// into a plain record. It trusts the text (no escapes, valid UTF-8), so
+/// it does less checking than any reader of a backend's answer may.
+struct FloorBatch {
+    int stockId = 0, purchaseId = 0, qty = 0, units = 1;
+    double price = 0, rate = 0, gst = 0;
+    QString name, batch, barcode, manufacturer, category, packSize, expiryText;
+    QDate expiry;
+};
+
+double number(const char *from, const char *to)
+{
+    double v = 0;
+    std::from_chars(from, to, v);
+    return v;
+}
+
+QList<FloorBatch> floorRead(const QByteArray &text)
+{
+    QList<FloorBatch> out;
+    out.reserve(text.size() / 400);
+    const char *p = text.constData();
+    const char *end = p + text.size();
+    p = std::strstr(p, "\"items\":[") + 9;
+    while (p < end && *p != ']') {
+        while (*p != '{')
+            ++p;
+        ++p;
+        FloorBatch b;
+        while (*p != '}') {
+            const char *key = ++p; // past the quote
+            while (*p != '"')
+                ++p;
+            const QByteArrayView k(key, p - key);
+            p += 2; // the quote and the colon
+            const char *from = p, *to = p;
+            bool quoted = *p == '"';
+            if (quoted) {
+                from = ++p;
+                while (*p != '"')
+                    ++p;
+                to = p++;
+            } else {
+                while (*p != ',' && *p != '}')
+                    ++p;
+                to = p;
+            }
+            const auto text = [from, to] { return QString::fromUtf8(from, to - from); };
+            if (k == "stock_id")
+                b.stockId = int(number(from, to));
+            else if (k == "purchase_id")
+                b.purchaseId = int(number(from, to));
+            else if (k == "current_quantity")
+                b.qty = int(number(from, to));
+            else if (k == "units_per_pack")
+                b.units = int(number(from, to));
+            else if (k == "sales_price")
+                b.price = number(from, to);
+            else if (k == "purchase_rate")
+                b.rate = number(from, to);
+            else if (k == "gst_percent")
+                b.gst = number(from, to);
+            else if (k == "item_name")
+                b.name = text();
+            else if (k == "batch_number")
+                b.batch = text();
+            else if (k == "barcode")
+                b.barcode = text();
+            else if (k == "manufacturer")
+                b.manufacturer = text();
+            else if (k == "category")
+                b.category = text();
+            else if (k == "pack_size")
+                b.packSize = text();
+            else if (k == "expiry_date") {
+                b.expiryText = text();
+                const auto d = [from](int i, int n) {
+                    int v = 0;
+                    for (int j = i; j < i + n; ++j)
+                        v = v * 10 + (from[j] - '0');
+                    return v;
+                };
+                b.expiry = QDate(d(0, 4), d(5, 2), d(8, 2));
+            }
+            if (*p == ',')
+                ++p;
+        }
+        ++p;
+        out.append(std::move(b));
+        if (*p == ',')
+            ++p;
+    }
+    return out;
+}
+
+qint64 readAll(const QList<FloorBatch> &batches)
+{
+    qint64 sum = 0;
+    for (const FloorBatch &b : batches) {
+        sum += b.stockId + b.qty + b.units + b.purchaseId;
+        sum += b.expiry.isValid() ? b.expiry.month() : 0;
+        sum += qint64(b.price + b.rate + b.gst);
+        sum += b.name.size() + b.batch.size() + b.barcode.size();
+        sum += b.manufacturer.size() + b.category.size() + b.packSize.size() + b.expiryText.size();
+    }
+    return sum;
+}
+
+} // namespace
+
+class BenchStockRead : public QObject
+{
+    Q_OBJECT
+
+    static std::pair<double, double> medianWorst(QList<qint64> ns)
+    {
+        std::sort(ns.begin(), ns.end());
+        return { ns.at(ns.size() / 2) / 1e6, ns.last() / 1e6 };
+    }
+
+private slots:
+    // Decoding and reading every field of 5,000 batches as the stock service
+    // does (the answer's text read straight into batches), beside the floor
+    // that reads the same fields by hand, and a bare JSON parse of the same
+    // bytes (the earlier floor, which reads no field). Interleaved rounds, so
+    // all see the same machine load; median and worst of each. The reading
+    // through the parsed answer, which the service falls back on, beside them.
+    void parseAndReadFiveThousandBatches()
+    {
+        TestEnvironment env;
+        const ApiService::Answer answer { 200, QByteArrayLiteral("application/json"), stockAnswer(5000) };
+        constexpr int kRounds = 15;
+        QList<qint64> parseNs, floorNs, readNs, parsedNs;
+        qint64 checksum = 0, parsedChecksum = 0, floorChecksum = 0;
+        qsizetype parsedItems = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            QElapsedTimer t;
+            t.start();
+            {
+                const QJsonObject parsed = QJsonDocument::fromJson(answer.body).object();
+                parsedItems = parsed.value(QStringLiteral("items")).toArray().size();
+            }
+            parseNs.append(t.nsecsElapsed());
+
+            t.restart();
+            floorChecksum = readAll(floorRead(answer.body));
+            floorNs.append(t.nsecsElapsed());
+
+            t.restart();
+            {
+                const std::optional<QByteArray> text = ApiService::textForReading(answer);
+                const auto batches = text ? StockListReader::read(*text) : std::nullopt;
+                checksum = batches ? readAll(*batches) : 0;
+            }
+            readNs.append(t.nsecsElapsed());
+
+            t.restart();
+            {
+                auto outcome = ApiService::instance().handleResponse(answer, false);
+                const auto batches
+                    = ServiceAnswer::readEach<StockBatch>(std::get<QJsonObject>(outcome), QStringLiteral("items"));
+                parsedChecksum = batches ? readAll(*batches) : 0;
+            }
+            parsedNs.append(t.nsecsElapsed());
+        }
+        QCOMPARE(parsedItems, 5000);
+        QVERIFY(checksum > 0);
+        QCOMPARE(checksum, parsedChecksum);
+        QCOMPARE(floorChecksum, checksum);
+        const auto [read, readWorst] = medianWorst(readNs);
+        const auto [floor, floorWorst] = medianWorst(floorNs);
+        const auto [parse, parseWorst] = medianWorst(parseNs);
+        const auto [parsed, parsedWorst] = medianWorst(parsedNs);
+        qInfo("decode and read 5000 batches (%lld bytes) from the text: median %.2f ms, worst %.2f ms",
+            static_cast<long long>(answer.body.size()), read, readWorst);
+        qInfo("floor, the same fields read by hand: median %.2f ms, worst %.2f ms", floor, floorWorst);
+        qInfo("a bare JSON parse of the same bytes, no field read: median %.2f ms, worst %.2f ms", parse, parseWorst);
+        qInfo("the same through the parsed answer (the fallback): median %.2f ms, worst %.2f ms", parsed, parsedWorst);
+    }
+};
+
+QTEST_GUILESS_MAIN(BenchStockRead)
+#include "bench_stock_read.moc"

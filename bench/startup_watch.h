@@ -1,0 +1,66 @@
+#pragma once
+
+// What the start-up benchmark and its bare window share: the clock both the
+// parent and its children read, the peak memory, and the watch that reports
+// the first frame and the first paint of the widget that makes the window
+// ready, then quits. Only Qt Widgets: the bare window links nothing else.
+
+#include <QApplication>
+#include <QTextStream>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+#include <sys/resource.h>
+#include <time.h>
+
+namespace
+{
+
+/// The system-wide monotonic clock in milliseconds: the same in the parent and its children.
+double nowMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+double peakMiB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+/// Reports the first paint of any widget of `window` and the first paint of
+/// `ready` (once it exists), then quits.
+class PaintWatch final : public QObject
+{
+public:
+    QWidget *window = nullptr;
+    std::function<QWidget *()> ready;
+    double firstFrame = -1;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        if (w->window() != window)
+            return false;
+        if (firstFrame < 0)
+            firstFrame = nowMs();
+        if (QWidget *r = ready(); r && (w == r || r->isAncestorOf(w))) {
+            const double readyAt = nowMs();
+            QTextStream(stdout) << "first-frame " << QString::number(firstFrame, 'f', 3) << "\n"
+                                << "ready " << QString::number(readyAt, 'f', 3) << "\n"
+                                << "peak-mib " << QString::number(peakMiB(), 'f', 1) << "\n";
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return false;
+    }
+};
+
+} // namespace

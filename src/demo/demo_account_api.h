@@ -1,0 +1,15 @@
+#pragma once
+
+#include "demo_reply.h"
+
+#include <optional>
+
+struct DemoPharmacy;
+struct DemoRequest;
+
+/// Login, profile, password, logo, booking-message texts, invoice design and the update feed of the demo's server.
+namespace DemoAccountApi {
+
+std::optional<DemoReply> answer(DemoPharmacy &p, const DemoRequest &r);
+
+} // namespace DemoAccountApi

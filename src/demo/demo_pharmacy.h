@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+/// How much data the demo pharmacy starts with.
+enum class DemoSize { Standard, Large };
+
+/// Everything the demo's stand-in server holds, as the server's own records:
+/// each a JSON object under the keys the answers carry. Changes made during a
+/// run live here until the application ends.
+struct DemoPharmacy
+{
+    QDate today;
+
+    int pharmacyId = 101;
+    QString mobile;
+    QString password;
+    QString token;
+    QJsonObject profile;
+    QString bio1;
+    QString bio2;
+    int templateId = 1;
+    /// Uploaded logos by the path the upload answered with.
+    QHash<QString, QByteArray> logos;
+
+    /// Batches: "stock_id", "purchase_id", "item_name", "batch_number", "expiry_date", "current_quantity",
+    /// "units_per_pack", "sales_price", "purchase_rate", "gst_percent", "manufacturer", "category", "pack_size",
+    /// "barcode", and "generic_name".
+    QList<QJsonObject> stock;
+    /// Purchase lines with the bill's "invoice_no", "merchant_name", "purchase_date" and "distributor_id".
+    QList<QJsonObject> purchaseLines;
+    QList<QJsonObject> distributors;
+    QList<QJsonObject> payments;
+    QList<QJsonObject> returns;
+
+    /// Sale bills, oldest first; their lines by "invoice_id".
+    QList<QJsonObject> invoices;
+    QHash<int, QList<QJsonObject>> invoiceItems;
+    int invoiceSequence = 0;
+
+    QList<QJsonObject> doctors;
+    QList<QJsonObject> timeSlots;
+    /// "booking_id", "booking_code", "booking_date", "booking_time", "status", "payment_status",
+    /// "consultation_fee", "paid_amount", "booking_notes", "patient_id", "doctor_id", "slot_id", "booking_source".
+    QList<QJsonObject> bookings;
+    QList<QJsonObject> patients;
+
+    int nextStockId = 1;
+    int nextPurchaseId = 1;
+    int nextDistributorId = 1;
+    int nextPaymentId = 1;
+    int nextReturnId = 1;
+    int nextInvoiceId = 1;
+    int nextDoctorId = 1;
+    int nextSlotId = 1;
+    int nextBookingId = 1;
+    int nextPatientId = 1;
+
+    /// The pharmacy as it stands at the start of every run: built from a fixed
+    /// seed, its dates counted from `today`.
+    static DemoPharmacy build(const QDate &today, DemoSize size);
+
+    /// The record of `list` whose `key` holds `id`, or null.
+    static QJsonObject *find(QList<QJsonObject> &list, const QString &key, int id);
+
+    /// A bill number as the counter prints it.
+    static QString invoiceNumber(int sequence);
+};

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "future.h"
+#include "write_outcome.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+/// How the messages of one kind of write name it.
+///   {"the bill", "stored", "Purchase Bills", "saving", "Save failed"}.unknownText()
+///   -> "No clear answer from the server: the bill may have been stored. Check Purchase Bills before saving again."
+struct WriteWording
+{
+    QString thing;
+    QString happened;
+    QString where;
+    QString retrying;
+    /// Shown on a refusal that carries no message of its own.
+    QString refusedFallback;
+
+    QString unknownText() const;
+    QString askAgainText() const;
+};
+
+/// The one way a view sends a write: once, with its send controls disabled
+/// and its dialog held open until the outcome is known, and never again by
+/// itself when the outcome is unknown.
+///
+/// Done runs the view's own steps. A refusal shows the server's message and
+/// keeps the form; the same request may go again at once. An unknown outcome
+/// says where to check, reloads the list that would show the write and keeps
+/// the form; the next send of the same request first asks, with not sending
+/// as the default answer. A changed request (another `request` key) sends
+/// without asking.
+///
+/// When the view goes away while a write is in flight (a section change),
+/// the success or unknown toast still shows on its window and `reload` runs.
+class WriteSender final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WriteSender)
+
+public:
+    WriteSender(QWidget *view, WriteWording wording);
+    ~WriteSender() override;
+
+    using Start = std::function<Future<QJsonObject>()>;
+
+    struct Steps
+    {
+        /// The success toast's text; shown by the sender, also when the view has gone.
+        std::function<QString(const QJsonObject &answer)> doneText;
+        /// The view's own work after a done write; runs only while the view lives.
+        std::function<void(const QJsonObject &answer)> done;
+        /// Reloads the list that holds the write, after done and after an
+        /// unknown outcome; guards its own captures (it may outlive the view).
+        std::function<void()> reload;
+        /// Shows a refusal the view's own way instead of an error toast.
+        std::function<void(const ApiException &refusal)> refused;
+        /// The dialog's own work after an unknown outcome (the toast is shown already).
+        std::function<void()> unknown;
+        /// The failure that a done answer still stands for (a missing record): treated as unknown.
+        std::function<std::optional<ApiException>(const QJsonObject &answer)> check;
+    };
+
+    enum class Resend { Ask, AlreadyAsked };
+
+    /// Disabled while a write is in flight, then as they were.
+    void holdWhileSending(const QList<QWidget *> &controls);
+    /// The dialog refuses Esc, its close button and a click outside while a write is in flight.
+    void holdOpen(QDialog *dialog);
+
+    bool isSending() const { return _sending; }
+    /// Whether sending `request` now would first ask (its last send had an unknown outcome).
+    bool wouldAsk(const QByteArray &request) const { return _unknownRequest && *_unknownRequest == request; }
+    /// The question before a resend; true only when the user chose to send again.
+    Future<bool> askSendAgain();
+    /// Forgets the unknown outcome, for a form that was cleared or saved.
+    void forgetUnknown() { _unknownRequest.reset(); }
+
+    /// `request` names what is sent: the request body, or the form's values.
+    void send(const QByteArray &request, Start start, Steps steps, Resend resend = Resend::Ask);
+
+    const WriteWording &wording() const { return _wording; }
+
+    /// The answer for a `start` whose service already checked its answer.
+    static QJsonObject doneAnswer() { return QJsonObject{{QStringLiteral("success"), true}}; }
+
+signals:
+    void sendingChanged(bool sending);
+    /// After the outcome was handled.
+    void finished(WriteOutcome outcome);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void _go(const QByteArray &request, Start start, Steps steps);
+    void _setSending(bool sending);
+    void _finish(const QByteArray &request, WriteOutcome outcome);
+
+    QPointer<QWidget> _view;
+    WriteWording _wording;
+    QList<QPointer<QWidget>> _controls;
+    QList<bool> _enabledBefore;
+    QList<QPointer<QDialog>> _dialogs;
+    bool _sending = false;
+    bool _asking = false;
+    std::optional<QByteArray> _unknownRequest;
+};

@@ -1,0 +1,207 @@
+#include "purchase_desk.h"
+#include "write_answers.h"
+
+#include "purchase/medicine_row_editor.h"
+#include "purchase_row.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMessageBox>
+#include <QSignalSpy>
+
+using Reply = FakeBackend::Reply;
+using WriteAnswers::Expect;
+
+namespace
+{
+
+const QString kUnsure = QStringLiteral(
+    "No clear answer from the server: the bill may have been stored. Check Purchase Bills before saving again.");
+
+QList<QJsonObject> storedLine()
+{
+    return {QJsonObject{{"purchase_id", 21}, {"item_name", "Dolo 650"}, {"batch_number", "DL1"},
+        {"units_per_pack", 15}, {"quantity", 10}, {"purchase_rate", 30}, {"sales_price", 45.5},
+        {"gst_percent", 12}, {"expiry_date", "2028-07-31"}}};
+}
+
+QMessageBox *question()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+/// A purchase bill saved or updated, the backend answering each way.
+class TestPurchaseWrites : public QObject
+{
+    Q_OBJECT
+
+    /// The editor holding a new bill of one line, or the stored bill under edit.
+    static void fill(PurchaseEditor &editor, bool editing)
+    {
+        if (editing) {
+            QVERIFY(editor.prefillFromBill(QStringLiteral("Acme Pharma"), QStringLiteral("INV-7"),
+                QStringLiteral("2024-06-01"), storedLine(), true));
+            return;
+        }
+        MedicineRowEditor *c = editor.rowEditorAt(0);
+        typeInto(c, "nameField", QStringLiteral("Dolo 650"));
+        typeInto(c, "qtyField", QStringLiteral("2"));
+        typeInto(c, "rateField", QStringLiteral("10"));
+    }
+
+    /// F9 in the editor, then Enter on the summary.
+    static bool saveAndConfirm(PurchaseEditor &editor)
+    {
+        pressKey(&editor, Qt::Key_F9);
+        QDialog *summary = waitForDialog("purchaseSummaryDialog");
+        if (!summary)
+            return false;
+        child<QPushButton>(summary, "confirmButton")->click();
+        return true;
+    }
+
+private slots:
+    void bill_isSentOnceAndItsOutcomeShown_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<int>("expect");
+        for (bool editing : {false, true}) {
+            for (const WriteAnswers::Way &way :
+                WriteAnswers::ways(R"({"success":true,"imported":1,"purchase_ids":[31]})"))
+                QTest::newRow(qPrintable((editing ? QStringLiteral("update: ") : QStringLiteral("save: "))
+                                         + QString::fromUtf8(way.name)))
+                    << editing << way.reply << int(way.expect);
+        }
+    }
+    void bill_isSentOnceAndItsOutcomeShown()
+    {
+        QFETCH(bool, editing);
+        QFETCH(Reply, reply);
+        QFETCH(int, expect);
+        const char *action = editing ? "update_purchase_bill" : "quick_add";
+        PurchaseDesk desk;
+        ApiService::instance().setTimeoutsForTesting(WriteAnswers::kTimeoutMs, WriteAnswers::kTimeoutMs);
+        desk.backend.queue("POST", QStringLiteral("/bulk_inventory.php"), reply);
+        PurchaseEditor editor;
+        editor.show();
+        QTRY_COMPARE(editor.distributors().size(), 2);
+        QSignalSpy saved(&editor, &PurchaseEditor::saved);
+        QSignalSpy unsure(&editor, &PurchaseEditor::mayHaveBeenSaved);
+        fill(editor, editing);
+        QVERIFY(saveAndConfirm(editor));
+        QTRY_VERIFY(editor.isSaving());
+        pressKey(&editor, Qt::Key_F9); // a press while it saves sends nothing
+        QTRY_VERIFY_WITH_TIMEOUT(!editor.isSaving(), 5000);
+        QCOMPARE(desk.inventory(action).size(), 1);
+
+        switch (Expect(expect)) {
+        case Expect::done:
+            QTRY_VERIFY(toastTexts().contains(editing ? QStringLiteral("Bill updated (1 item(s))")
+                                                      : QStringLiteral("1 medicine(s) added to stock!")));
+            QCOMPARE(saved.size(), 1);
+            QCOMPARE(editor.validCount(), 0);
+            return;
+        case Expect::refused:
+            QTRY_VERIFY(toastTexts().contains(WriteAnswers::kRefusal));
+            QCOMPARE(unsure.size(), 0);
+            break;
+        case Expect::unknown:
+            QTRY_VERIFY(toastTexts().contains(kUnsure));
+            QCOMPARE(unsure.size(), 1);
+            break;
+        }
+        QCOMPARE(saved.size(), 0);
+        QCOMPARE(editor.isEditing(), editing);
+        QCOMPARE(editor.validCount(), 1);
+        QCOMPARE(editor.rowAt(0)->nameText(), QStringLiteral("Dolo 650"));
+        QVERIFY(desk.stickerDialogs.isEmpty());
+
+        // F9 again on the unchanged bill.
+        pressKey(&editor, Qt::Key_F9);
+        if (Expect(expect) == Expect::refused) {
+            QVERIFY(waitForDialog("purchaseSummaryDialog"));
+            return;
+        }
+        QTRY_VERIFY(question());
+        QTest::keyClick(question(), Qt::Key_Escape);
+        QTRY_VERIFY(!question());
+        QTRY_VERIFY(!editor.isBusy());
+        QVERIFY(!QApplication::activeModalWidget());
+        pressKey(&editor, Qt::Key_F9);
+        QTRY_VERIFY(question());
+        QTest::keyClick(question(), Qt::Key_Return);
+        QTRY_VERIFY(!question());
+        QTRY_VERIFY(!editor.isBusy());
+        QTest::qWait(100);
+        QCOMPARE(desk.inventory(action).size(), 1);
+
+        // Confirmed: it goes once more.
+        pressKey(&editor, Qt::Key_F9);
+        QTRY_VERIFY(question());
+        child<QPushButton>(question(), "confirmButton")->click();
+        QVERIFY(saveAndConfirm(editor));
+        QTRY_COMPARE(saved.size(), 1);
+        QCOMPARE(desk.inventory(action).size(), 2);
+    }
+
+    void changedBill_afterUnknown_savesWithoutAsking()
+    {
+        PurchaseDesk desk;
+        Reply dropped;
+        dropped.drop = true;
+        desk.backend.queue("POST", QStringLiteral("/bulk_inventory.php"), dropped);
+        PurchaseEditor editor;
+        editor.show();
+        QTRY_COMPARE(editor.distributors().size(), 2);
+        fill(editor, false);
+        QVERIFY(saveAndConfirm(editor));
+        QTRY_VERIFY(toastTexts().contains(kUnsure));
+        QTRY_VERIFY(!editor.isBusy());
+        typeInto(editor.rowEditorAt(0), "qtyField", QStringLiteral("3"));
+        QVERIFY(saveAndConfirm(editor));
+        QVERIFY(!question());
+        QTRY_COMPARE(desk.inventory("quick_add").size(), 2);
+    }
+
+    void editorClosedWhileSaving_stillTellsTheOutcome_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<QString>("toast");
+        Reply done = Reply::json(QByteArray(R"({"success":true,"imported":1,"purchase_ids":[31]})"));
+        done.delayMs = 300;
+        Reply dropped;
+        dropped.drop = true;
+        dropped.delayMs = 300;
+        QTest::newRow("stored") << done << QStringLiteral("1 medicine(s) added to stock!");
+        QTest::newRow("no answer") << dropped << kUnsure;
+    }
+    void editorClosedWhileSaving_stillTellsTheOutcome()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(QString, toast);
+        PurchaseDesk desk;
+        QWidget window;
+        window.resize(900, 700);
+        window.show();
+        desk.backend.queue("POST", QStringLiteral("/bulk_inventory.php"), reply);
+        auto *editor = new PurchaseEditor(&window);
+        editor->show();
+        QTRY_COMPARE(editor->distributors().size(), 2);
+        fill(*editor, false);
+        QVERIFY(saveAndConfirm(*editor));
+        QTRY_VERIFY(editor->isSaving());
+        delete editor; // the clerk went to another section
+        QTRY_VERIFY(toastTexts().contains(toast));
+        QCOMPARE(desk.inventory("quick_add").size(), 1);
+    }
+};
+
+QTEST_MAIN(TestPurchaseWrites)
+#include "test_purchase_writes.moc"
