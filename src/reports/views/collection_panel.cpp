@@ -3,7 +3,7 @@
 #include "figure_tile_grid.h"
 
 #include "data/report_provider.h"
-#include "report_stats.h"
+#include "figures/report_stats.h"
 
 #include "app_theme.h"
 #include "clock.h"

@@ -2,7 +2,7 @@
 
 #include "figures/due_list_report.h"
 #include "more_report_page.h"
-#include "report_stats.h"
+#include "figures/report_stats.h"
 
 #include "clock.h"
 #include "formats.h"

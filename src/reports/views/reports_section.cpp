@@ -9,7 +9,7 @@
 #include "data/business_report_provider.h"
 #include "data/report_provider.h"
 #include "report_panels.h"
-#include "report_stats.h"
+#include "figures/report_stats.h"
 
 #include "app_context.h"
 #include "auth_provider.h"
