@@ -1,5 +1,6 @@
 #include "receive_view.h"
 
+#include "connect_mobile_dialog.h"
 #include "purchase_bills_panel.h"
 #include "purchase_editor.h"
 #include "purchase_editor_keeper.h"
@@ -7,7 +8,6 @@
 #include "app_context.h"
 #include "busy_spinner.h"
 #include "confirm_question.h"
-#include "connect_mobile_dialog.h"
 #include "flow_layout.h"
 #include "material_icons.h"
 #include "mobile_link_provider.h"

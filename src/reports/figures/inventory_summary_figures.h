@@ -1,9 +1,9 @@
 #pragma once
 
-#include "inventory_report_data.h"
+#include "data/inventory_report_data.h"
 
 #include "export_table.h"
-#include "views/figure_tile_grid.h"
+#include "figure_tile.h"
 
 #include <QColor>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sales_report_data.h"
+#include "data/sales_report_data.h"
 
 #include "export_table.h"
 

@@ -1,6 +1,6 @@
 #include "insight_donut_widget.h"
 
-#include "insight_donut.h"
+#include "figures/insight_donut.h"
 #include "more_report_page.h"
 
 #include "app_theme.h"

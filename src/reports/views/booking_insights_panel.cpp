@@ -1,8 +1,8 @@
 #include "booking_insights_panel.h"
 
-#include "insight_donut.h"
+#include "figures/insight_donut.h"
+#include "figures/more_report_glyphs.h"
 #include "insight_donut_widget.h"
-#include "more_report_glyphs.h"
 #include "more_report_page.h"
 
 #include "clock.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sales_register_report.h"
+#include "figures/sales_register_report.h"
 
 #include <QWidget>
 

@@ -1,5 +1,6 @@
 #include "inventory_summary_panel.h"
 
+#include "figure_tile_grid.h"
 #include "more_report_page.h"
 
 #include "clock.h"

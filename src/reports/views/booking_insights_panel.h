@@ -1,6 +1,6 @@
 #pragma once
 
-#include "booking_insights_report.h"
+#include "figures/booking_insights_report.h"
 
 #include <QList>
 #include <QWidget>

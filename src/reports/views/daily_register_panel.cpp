@@ -1,6 +1,6 @@
 #include "daily_register_panel.h"
 
-#include "more_report_glyphs.h"
+#include "figures/more_report_glyphs.h"
 #include "more_report_page.h"
 
 #include "clock.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stock_alerts_figures.h"
+#include "figures/stock_alerts_figures.h"
 
 #include <QWidget>
 

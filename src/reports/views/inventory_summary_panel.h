@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inventory_summary_figures.h"
+#include "figures/inventory_summary_figures.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inventory_report_data.h"
+#include "data/inventory_report_data.h"
 
 #include "export_table.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report_data.h"
+#include "data/report_data.h"
 
 #include "export_table.h"
 

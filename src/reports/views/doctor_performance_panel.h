@@ -1,6 +1,6 @@
 #pragma once
 
-#include "doctor_stat.h"
+#include "figures/doctor_stat.h"
 
 #include <QList>
 #include <QWidget>

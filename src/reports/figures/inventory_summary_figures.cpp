@@ -1,6 +1,6 @@
 #include "inventory_summary_figures.h"
 
-#include "report_period.h"
+#include "data/report_period.h"
 
 #include "formats.h"
 #include "more_report_glyphs.h"

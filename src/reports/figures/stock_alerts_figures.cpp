@@ -1,6 +1,6 @@
 #include "stock_alerts_figures.h"
 
-#include "report_period.h"
+#include "data/report_period.h"
 
 #include "formats.h"
 

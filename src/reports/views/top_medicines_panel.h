@@ -1,6 +1,6 @@
 #pragma once
 
-#include "top_medicines_report.h"
+#include "figures/top_medicines_report.h"
 
 #include <QWidget>
 

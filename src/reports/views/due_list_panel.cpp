@@ -1,8 +1,8 @@
 #include "due_list_panel.h"
 
-#include "due_list_report.h"
+#include "figures/due_list_report.h"
 #include "more_report_page.h"
-#include "report_stats.h"
+#include "figures/report_stats.h"
 
 #include "clock.h"
 #include "formats.h"

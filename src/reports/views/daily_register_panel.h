@@ -1,6 +1,6 @@
 #pragma once
 
-#include "day_stat.h"
+#include "figures/day_stat.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "collection_report.h"
 
-#include "report_period.h"
+#include "data/report_period.h"
 #include "report_stats.h"
 
 #include "formats.h"

@@ -1,6 +1,6 @@
 #include "more_report_page.h"
 
-#include "report_period.h"
+#include "data/report_period.h"
 
 #include "full_width_table.h"
 
