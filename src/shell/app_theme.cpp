@@ -48,6 +48,7 @@ AppTheme::Colors AppTheme::light()
     c.onSurface = Qt::black;
     c.onSurfaceVariant = c.onSurface;
     c.mutedText = QColor(0x6B7280);
+    c.faintText = QColor(0x9CA3AF);
     c.background = Qt::white;
     c.onBackground = Qt::black;
     c.outlineVariant = c.onBackground;
@@ -81,6 +82,7 @@ AppTheme::Colors AppTheme::dark()
     c.onSurface = Qt::white;
     c.onSurfaceVariant = c.onSurface;
     c.mutedText = QColor(0x9CA3AF);
+    c.faintText = QColor(0x6B7280);
     c.background = QColor(0x121212);
     c.onBackground = Qt::white;
     c.outlineVariant = c.onBackground;

@@ -33,6 +33,8 @@ public:
         QColor onSurfaceVariant;
         /// Secondary text beside a main one (a generic name under a medicine's name).
         QColor mutedText;
+        /// Quieter still: empty-state icons and row chevrons that only hint.
+        QColor faintText;
         QColor background;
         QColor onBackground;
         /// Not defined by either theme; lines fall back to `onBackground`.

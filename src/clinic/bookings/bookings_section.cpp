@@ -8,6 +8,7 @@
 #include "date_pick_dialog.h"
 
 #include "app_context.h"
+#include "app_theme.h"
 #include "auth_provider.h"
 #include "booking_provider.h"
 #include "booking_share.h"
@@ -232,7 +233,7 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
             _bookings.load(*id);
     };
     connect(_body, &LoadStateView::retryRequested, this, retryLoad);
-    _body->setEmptyPage(iconMessage(0xe614, QColor(0x9CA3AF),
+    _body->setEmptyPage(iconMessage(0xe614, AppTheme::current().faintText,
         plainLabel(QStringLiteral("No bookings found"), nullptr, QStringLiteral("noBookings")), nullptr, _body));
     auto *listHost = new QWidget(_body);
     auto *lv = new QVBoxLayout(listHost);

@@ -94,7 +94,7 @@ void PatientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->setPen(primary);
         painter->drawText(chevron, Qt::AlignCenter, action);
     } else {
-        MaterialIcons::paint(*painter, chevron, PatientGlyph::chevronRight, QColor(0x9C, 0xA3, 0xAF), 20);
+        MaterialIcons::paint(*painter, chevron, PatientGlyph::chevronRight, colors.faintText, 20);
     }
 
     const qreal textLeft = avatar.right() + (line ? 8 : 12);
