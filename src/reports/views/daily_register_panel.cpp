@@ -13,24 +13,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace
-{
-
-QWidget *dateCell(const QString &date, QWidget *parent)
-{
-    auto *cell = new QWidget(parent);
-    auto *row = new QHBoxLayout(cell);
-    row->setContentsMargins(8, 0, 4, 0);
-    row->setSpacing(6);
-    auto *icon = new QLabel(cell);
-    icon->setPixmap(MaterialIcons::pixmap(MoreReportGlyph::calendarMonth, MoreReportPage::grey(), 16));
-    row->addWidget(icon);
-    row->addWidget(MoreReportPage::label(fmtDate(date), cell, std::nullopt, true), 1);
-    return cell;
-}
-
-} // namespace
-
 DailyRegisterPanel::DailyRegisterPanel(
     const QList<BookingModel> &bookings, const QString &rangeLabel, const QString &cappedNote, QWidget *parent)
     : QWidget(parent)
@@ -56,7 +38,7 @@ DailyRegisterPanel::DailyRegisterPanel(
         qint64 bookingsTotal = 0;
         for (const DayStat &d : _days) {
             const QString date = d.date;
-            rows.append({ FlexCell::withChild([date](QWidget *p) { return dateCell(date, p); }, fmtDate(d.date)),
+            rows.append({ FlexCell::withChild([date](QWidget *p) { return MoreReportPage::dateCell(date, p); }, fmtDate(d.date)),
                 FlexCell(QString::number(d.bookings)), FlexCell(fmtMoneyPaise(d.collected), cellStyle(green, true)) });
             bookingsTotal += d.bookings;
         }

@@ -1,10 +1,14 @@
 #include "more_report_page.h"
 
 #include "data/report_period.h"
+#include "figures/more_report_glyphs.h"
 
+#include "formats.h"
 #include "full_width_table.h"
+#include "material_icons.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -67,6 +71,19 @@ QLabel *MoreReportPage::label(
 QColor MoreReportPage::grey()
 {
     return QColor(0x6B7280);
+}
+
+QWidget *MoreReportPage::dateCell(const QString &date, QWidget *parent)
+{
+    auto *cell = new QWidget(parent);
+    auto *row = new QHBoxLayout(cell);
+    row->setContentsMargins(8, 0, 4, 0);
+    row->setSpacing(6);
+    auto *icon = new QLabel(cell);
+    icon->setPixmap(MaterialIcons::pixmap(MoreReportGlyph::calendarMonth, grey(), 16));
+    row->addWidget(icon);
+    row->addWidget(label(fmtDate(date), cell, std::nullopt, true), 1);
+    return cell;
 }
 
 QString MoreReportPage::periodSubtitle(const QString &rangeLabel, const QDateTime &at, const QString &cappedNote)

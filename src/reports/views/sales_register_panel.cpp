@@ -13,24 +13,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace
-{
-
-QWidget *dateCell(const QString &date, QWidget *parent)
-{
-    auto *cell = new QWidget(parent);
-    auto *row = new QHBoxLayout(cell);
-    row->setContentsMargins(8, 0, 4, 0);
-    row->setSpacing(6);
-    auto *icon = new QLabel(cell);
-    icon->setPixmap(MaterialIcons::pixmap(MoreReportGlyph::calendarMonth, MoreReportPage::grey(), 16));
-    row->addWidget(icon);
-    row->addWidget(MoreReportPage::label(fmtDate(date), cell, std::nullopt, true), 1);
-    return cell;
-}
-
-} // namespace
-
 SalesRegisterPanel::SalesRegisterPanel(const SalesReportData &data, const QString &rangeLabel, QWidget *parent)
     : QWidget(parent)
     , _days(SalesRegisterReport::days(data))
@@ -53,7 +35,7 @@ SalesRegisterPanel::SalesRegisterPanel(const SalesReportData &data, const QStrin
             FlexCell due(fmtPaise(d.duePaise()));
             if (d.duePaise() > 0)
                 due.style = cellStyle(red, true);
-            rows.append({ FlexCell::withChild([date](QWidget *p) { return dateCell(date, p); }, fmtDate(d.date)),
+            rows.append({ FlexCell::withChild([date](QWidget *p) { return MoreReportPage::dateCell(date, p); }, fmtDate(d.date)),
                 FlexCell(QString::number(d.bills)), FlexCell(fmtPaise(d.revenuePaise()), cellStyle(green, true)),
                 FlexCell(fmtPaise(d.collectedPaise())), due });
         }
