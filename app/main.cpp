@@ -6,6 +6,7 @@
 #include "demo_secure_store.h"
 #include "demo_transport.h"
 #include "desktop_platform.h"
+#include "dialog_screen_fit.h"
 #include "platform.h"
 #include "update_provider.h"
 #include "update_service.h"
@@ -34,6 +35,7 @@ int main(int argc, char *argv[])
     prepareToolkit();
 
     installDesktopPlatform();
+    installDialogScreenFit();
 
     // The demo answers behind the backend client and keeps its session in
     // memory: nothing goes to a server or into the user's keychain.

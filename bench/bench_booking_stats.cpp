@@ -1,7 +1,7 @@
-#include "report_data.h"
-#include "report_stats.h"
-#include "sales_report_data.h"
-#include "sales_summary_report.h"
+#include "data/report_data.h"
+#include "figures/report_stats.h"
+#include "data/sales_report_data.h"
+#include "figures/sales_summary_report.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>

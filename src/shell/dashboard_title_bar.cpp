@@ -13,7 +13,7 @@
 DashboardTitleBar::DashboardTitleBar(AuthProvider &auth, QWidget *parent) : QWidget(parent), _auth(auth)
 {
     setObjectName(QStringLiteral("dashboardTitleBar"));
-    setFixedHeight(56);
+    setFixedHeight(barHeight);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 0, 4, 0);
     row->setSpacing(0);

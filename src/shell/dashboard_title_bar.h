@@ -15,6 +15,8 @@ class DashboardTitleBar final : public QWidget
     Q_DISABLE_COPY_MOVE(DashboardTitleBar)
 
 public:
+    static constexpr int barHeight = 56;
+
     explicit DashboardTitleBar(AuthProvider &auth, QWidget *parent = nullptr);
     ~DashboardTitleBar() override;
 

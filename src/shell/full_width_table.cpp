@@ -16,6 +16,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 
@@ -31,6 +34,7 @@ void configureView(QTableView *view)
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setFocusPolicy(Qt::NoFocus);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setCornerButtonEnabled(false);
     view->verticalHeader()->hide();
@@ -83,6 +87,9 @@ FullWidthTable::FullWidthTable(QWidget *parent)
     _footerView->setItemDelegate(_footerDelegate);
     _footerView->setModel(_footerModel);
     _footerView->hide();
+    // The totals band scrolls sideways with the rows above it.
+    connect(_body->horizontalScrollBar(), &QScrollBar::valueChanged, _footerView->horizontalScrollBar(),
+        &QScrollBar::setValue);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -95,6 +102,12 @@ FullWidthTable::FullWidthTable(QWidget *parent)
     connect(_proxy, &QAbstractItemModel::modelReset, this, rebuild);
     connect(_proxy, &QAbstractItemModel::layoutChanged, this, rebuild);
     connect(_proxy, &QAbstractItemModel::rowsInserted, this, rebuild);
+    connect(_proxy, &QAbstractItemModel::modelReset, this, &FullWidthTable::_measure);
+    connect(_proxy, &QAbstractItemModel::layoutChanged, this, &FullWidthTable::_measure);
+    connect(_proxy, &QAbstractItemModel::rowsInserted, this,
+        [this](const QModelIndex &, int first, int last) { _grow(first, last); });
+    connect(_proxy, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) { _grow(topLeft.row(), bottomRight.row()); });
     // The view repaints its rows itself; the card only follows a changed height.
     connect(_proxy, &QAbstractItemModel::modelReset, this, &FullWidthTable::_followRowCount);
     connect(_proxy, &QAbstractItemModel::layoutChanged, this, &FullWidthTable::_followRowCount);
@@ -134,8 +147,16 @@ void FullWidthTable::setColumns(const QStringList &headers, const QList<int> &fl
     setAccessibleName(QStringLiteral("Table: ") + headers.join(QStringLiteral(", ")));
     if (_footer)
         setFooter(_footer);
-    _applyWidths();
+    _measure();
     _updateGeometry();
+}
+
+void FullWidthTable::setElidedColumns(const QSet<int> &columns)
+{
+    _elided = columns;
+    _bodyDelegate->setElidedColumns(columns);
+    _footerDelegate->setElidedColumns(columns);
+    _measure();
 }
 
 void FullWidthTable::setRows(QList<QList<FlexCell>> rows)
@@ -150,7 +171,7 @@ void FullWidthTable::setFooter(std::optional<QList<FlexCell>> footer)
     _footerView->setVisible(_footer.has_value());
     _body->setDividerAfterLast(_footer.has_value());
     _buildChildren(_footerView, _footerModel, _footerModel);
-    _applyWidths();
+    _measure();
     _updateGeometry();
     _body->viewport()->update();
 }
@@ -161,7 +182,7 @@ void FullWidthTable::setSourceModel(QAbstractItemModel *model)
     _proxy->setSourceModel(model ? model : static_cast<QAbstractItemModel *>(_rows));
     _headings->setSourceModel(model);
     _chooseShown();
-    _applyWidths();
+    _measure();
     _updateGeometry();
 }
 
@@ -208,34 +229,126 @@ QList<int> FullWidthTable::columnWidths() const
     return widths;
 }
 
+int FullWidthTable::_textWidth(const QModelIndex &index, bool bold) const
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return 0;
+    const QVariant fontData = index.data(Qt::FontRole);
+    if (!fontData.canConvert<QFont>() && !bold)
+        return _body->fontMetrics().horizontalAdvance(text);
+    QFont font = fontData.canConvert<QFont>() ? fontData.value<QFont>() : _body->font();
+    if (bold)
+        font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(text);
+}
+
+void FullWidthTable::_measure()
+{
+    const int count = static_cast<int>(_headers.size());
+    const int padding = 2 * FullWidthTableDelegate::cellPadding;
+    _needed = QList<int>(count, 0);
+    QFont headingFont = _body->horizontalHeader()->font();
+    headingFont.setBold(true);
+    const QFontMetrics heading(headingFont);
+    for (int c = 0; c < count; ++c)
+        _needed[c] = heading.horizontalAdvance(_headers[c]) + padding + 1;
+    _measureRows(_body, 0, _body->model() ? _body->model()->rowCount() - 1 : -1, false);
+    if (_footer)
+        _measureRows(_footerView, 0, _footerModel->rowCount() - 1, true);
+    _applyWidths();
+}
+
+void FullWidthTable::_measureRows(QTableView *view, int first, int last, bool bold)
+{
+    const QAbstractItemModel *model = view->model();
+    if (!model)
+        return;
+    const int count = std::min(static_cast<int>(_needed.size()), model->columnCount());
+    const int padding = 2 * FullWidthTableDelegate::cellPadding;
+    for (int r = std::max(0, first); r <= last && r < model->rowCount(); ++r) {
+        for (int c = 0; c < count; ++c) {
+            const QModelIndex index = model->index(r, c);
+            if (const QWidget *control = view->indexWidget(index))
+                _needed[c] = std::max(_needed[c], control->sizeHint().width());
+            else if (!_elided.contains(c))
+                _needed[c] = std::max(_needed[c], _textWidth(index, bold) + padding + 1);
+        }
+    }
+}
+
+void FullWidthTable::_grow(int first, int last)
+{
+    // New or changed rows can only widen a column; a reset measures afresh.
+    const QList<int> before = _needed;
+    _measureRows(_body, first, last, false);
+    if (_needed != before)
+        _applyWidths();
+}
+
 void FullWidthTable::_applyWidths()
 {
     const int count = static_cast<int>(_headers.size());
     if (count == 0)
         return;
     QList<double> weights;
-    double total = 0;
-    for (int c = 0; c < count; ++c) {
-        const double w = c < _flexes.size() ? std::max(0, _flexes[c]) : 1;
-        weights.append(w);
-        total += w;
-    }
-    if (total <= 0) {
+    for (int c = 0; c < count; ++c)
+        weights.append(c < _flexes.size() ? std::max(0, _flexes[c]) : 1);
+    if (std::all_of(weights.begin(), weights.end(), [](double w) { return w <= 0; }))
         weights.fill(1);
-        total = count;
-    }
+    QList<int> needed = _needed;
+    needed.resize(count, 0);
     const int available = _body->viewport()->width();
+    // The weights share what is left once every column has what it needs: a
+    // column whose share would be less than that keeps its need, and the
+    // others share the rest, until every share covers its column.
+    QList<int> widths(count, -1);
+    int left = available;
+    for (bool settled = false; !settled;) {
+        settled = true;
+        double total = 0;
+        for (int c = 0; c < count; ++c)
+            if (widths[c] < 0)
+                total += weights[c];
+        for (int c = 0; c < count; ++c) {
+            if (widths[c] >= 0)
+                continue;
+            const double share = total > 0 ? left * weights[c] / total : 0;
+            if (share < needed[c]) {
+                widths[c] = needed[c];
+                left -= needed[c];
+                settled = false;
+            }
+        }
+    }
     // Edges are rounded from the running share so the widths add up to the width exactly.
+    double total = 0;
+    for (int c = 0; c < count; ++c)
+        if (widths[c] < 0)
+            total += weights[c];
     double running = 0;
     int previousEdge = 0;
+    const int shared = std::max(0, left);
     for (int c = 0; c < count; ++c) {
+        if (widths[c] >= 0)
+            continue;
         running += weights[c];
-        const int edge = c == count - 1 ? available : static_cast<int>(std::lround(available * running / total));
-        const int width = std::max(0, edge - previousEdge);
-        _body->horizontalHeader()->resizeSection(c, width);
-        if (c < _footerModel->columnCount())
-            _footerView->horizontalHeader()->resizeSection(c, width);
+        const int edge = total > 0 ? static_cast<int>(std::lround(shared * running / total)) : 0;
+        widths[c] = std::max(0, edge - previousEdge);
         previousEdge = edge;
+    }
+    int sum = 0;
+    for (int c = 0; c < count; ++c) {
+        _body->horizontalHeader()->resizeSection(c, widths[c]);
+        if (c < _footerModel->columnCount())
+            _footerView->horizontalHeader()->resizeSection(c, widths[c]);
+        sum += widths[c];
+    }
+    // Wider than the card: the rows scroll sideways rather than cut a text.
+    const Qt::ScrollBarPolicy policy = sum > available ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    if (_body->horizontalScrollBarPolicy() != policy) {
+        _body->setHorizontalScrollBarPolicy(policy);
+        updateGeometry();
     }
 }
 
@@ -309,7 +422,10 @@ QSize FullWidthTable::sizeHint() const
     // Compact for short lists; long lists take what the layout gives and
     // scroll, unless the page around the table scrolls instead.
     const int rows = _hintRows();
-    const int height = headerHeight + rows * rowHeight + (_footer ? rowHeight : 0) + 2;
+    const int sideways = !isVisible() || _body->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+        ? 0
+        : _body->horizontalScrollBar()->sizeHint().height();
+    const int height = headerHeight + rows * rowHeight + (_footer ? rowHeight : 0) + 2 + sideways;
     return QSize(480, height);
 }
 

@@ -18,9 +18,12 @@ class QAbstractItemModel;
 class QTableView;
 
 /// The wide table of the application's lists: a card whose columns share
-/// the full width by fixed weights, whatever the data, with a tinted
-/// heading band, body rows separated by thin dividers and an optional bold
-/// totals band. Long texts are cut with "…" instead of widening a column.
+/// the full width by weights, with a tinted heading band, body rows
+/// separated by thin dividers and an optional bold totals band. Every column
+/// is at least as wide as its heading and its widest text (an amount, a
+/// date), except the columns declared `setElidedColumns`, where a long text
+/// (a medicine's name) is cut with "…" and its tooltip shows it whole. When
+/// those widths add up to more than the card, the table scrolls sideways.
 ///
 /// It is model/view throughout, so thousands of rows scroll and filter
 /// without a widget per cell; only cells that carry a control (FlexCell
@@ -47,6 +50,8 @@ public:
     void setColumns(const QStringList &headers, const QList<int> &flexes, const QSet<int> &rightAligned);
     void setRows(QList<QList<FlexCell>> rows);
     void setFooter(std::optional<QList<FlexCell>> footer);
+    /// The columns whose long texts may be cut with "…" rather than widen them.
+    void setElidedColumns(const QSet<int> &columns);
     /// Shows a caller's own model instead of the rows (not owned; its
     /// columns follow the headings). Pass nullptr to go back to the rows.
     void setSourceModel(QAbstractItemModel *model);
@@ -82,6 +87,11 @@ protected:
 
 private:
     void _applyWidths();
+    /// What each column needs to show its heading and texts whole.
+    void _measure();
+    void _measureRows(QTableView *view, int first, int last, bool bold);
+    void _grow(int first, int last);
+    int _textWidth(const QModelIndex &index, bool bold) const;
     void _buildChildren(QTableView *view, FullWidthTableModel *model, QAbstractItemModel *shown);
     void _updateGeometry();
     void _followRowCount();
@@ -94,6 +104,8 @@ private:
     QStringList _headers;
     QList<int> _flexes;
     QSet<int> _rightAligned;
+    QSet<int> _elided;
+    QList<int> _needed;
     std::optional<QList<FlexCell>> _footer;
 
     FullWidthTableModel *_rows = nullptr;

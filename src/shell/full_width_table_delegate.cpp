@@ -1,5 +1,7 @@
 #include "full_width_table_delegate.h"
 
+#include "painted_text.h"
+
 #include <QAbstractItemModel>
 #include <QPainter>
 
@@ -68,6 +70,12 @@ void FullWidthTableDelegate::paint(
     if (painter->pen().color() != color || painter->pen().style() != Qt::SolidLine)
         painter->setPen(color);
     painter->drawText(textRect, int(align | Qt::TextSingleLine), shown);
+    if (PaintedText::listening()) {
+        const QString whole = text.toString();
+        const bool declared = _elidedColumns.contains(index.column()) && !index.data(Qt::ToolTipRole).toString().isEmpty();
+        PaintedText::report(option.widget, whole, shown == whole ? 0 : QFontMetrics(font).horizontalAdvance(whole),
+            textRect.width(), declared);
+    }
 }
 
 QSize FullWidthTableDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const

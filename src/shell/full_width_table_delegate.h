@@ -27,6 +27,8 @@ public:
     ~FullWidthTableDelegate() override;
 
     void setRightAligned(const QSet<int> &columns) { _rightAligned = columns; }
+    /// Columns whose texts are cut on purpose (their tooltips show them whole).
+    void setElidedColumns(const QSet<int> &columns) { _elidedColumns = columns; }
     void setBold(bool bold) { _bold = bold; }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -42,6 +44,7 @@ private:
     QString _elided(const QString &text, const QFont &font, int width) const;
 
     QSet<int> _rightAligned;
+    QSet<int> _elidedColumns;
     bool _bold = false;
     mutable std::vector<Cut> _cuts;
 };

@@ -1,5 +1,7 @@
 #include "sidebar_row.h"
 
+#include "painted_text.h"
+
 #include "app_theme.h"
 #include "material_icons.h"
 
@@ -98,7 +100,7 @@ void SidebarRow::paintEvent(QPaintEvent *)
     p.setPen(fg);
     const QRect textRect(textLeft, 0, qMax(0, textRight - textLeft), height());
     p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-               p.fontMetrics().elidedText(_item.label, Qt::ElideRight, textRect.width()));
+               PaintedText::elided(this, p.fontMetrics(), _item.label, textRect.width()));
 
     if (_selected) {
         p.setPen(Qt::NoPen);

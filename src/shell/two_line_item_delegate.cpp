@@ -1,5 +1,7 @@
 #include "two_line_item_delegate.h"
 
+#include "painted_text.h"
+
 #include "app_theme.h"
 
 #include <QApplication>
@@ -40,13 +42,13 @@ void TwoLineItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     const QRect titleRect(text.left(), text.top(), text.width(), titleMetrics.height());
     painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-        titleMetrics.elidedText(title, Qt::ElideRight, titleRect.width()));
+        PaintedText::elided(option.widget, titleMetrics, title, titleRect.width()));
     if (!subtitle.isEmpty()) {
         painter->setFont(subFont);
         painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : AppTheme::current().mutedText);
         const QRect subRect(text.left(), titleRect.bottom() + 1, text.width(), subMetrics.height());
         painter->drawText(subRect, Qt::AlignLeft | Qt::AlignVCenter,
-            subMetrics.elidedText(subtitle, Qt::ElideRight, subRect.width()));
+            PaintedText::elided(option.widget, subMetrics, subtitle, subRect.width()));
     }
     painter->restore();
 }

@@ -84,7 +84,7 @@ QJsonArray slotList(const QString &date)
 struct BookingScene {
     BookingScene()
     {
-        Screenshots::applySceneLook();
+        Screenshots::applyTheme();
         auto &store = static_cast<MemoryStore &>(Platform::secureStore());
         store.values = { { "auth_token", "fixture-token" }, { "pharmacy_id", "12" },
             { "pharmacy_name", "Shanti Medical Hall" },
@@ -140,17 +140,6 @@ QImage sectionWithDetail()
     return Screenshots::grabWindow(&section, 500);
 }
 
-/// The section as a 1366 x 768 and a 1024 x 768 screen show it beside the sidebar and the title bar.
-QImage sectionAt(int width, int height)
-{
-    BookingScene scene;
-    BookingsSection section;
-    section.resize(width, height);
-    section.show();
-    Screenshots::waitFor([&] { return section.listModel()->rowCount() == 6 && !scene.context.provider<BookingProvider>().isLoading(); });
-    return Screenshots::grabWindow(&section, 500);
-}
-
 QImage sectionNarrow()
 {
     BookingScene scene;
@@ -182,7 +171,6 @@ QImage bookingForm()
     if (!form)
         return {};
     form->selectSlot(700);
-    form->resize(660, 1150);
     return Screenshots::grabWindow(form, 400);
 }
 
@@ -233,8 +221,6 @@ QImage bulkMoveDialog()
 
 VELORA_SCREENSHOT_SCENE("clinic_bookings_section_detail", sectionWithDetail);
 VELORA_SCREENSHOT_SCENE("clinic_bookings_section_narrow", sectionNarrow);
-VELORA_SCREENSHOT_SCENE("clinic_bookings_section_1366", [] { return sectionAt(1366 - 208, 712); });
-VELORA_SCREENSHOT_SCENE("clinic_bookings_section_1024", [] { return sectionAt(1024 - 208, 712); });
 VELORA_SCREENSHOT_SCENE("clinic_booking_form", bookingForm);
 VELORA_SCREENSHOT_SCENE("clinic_reschedule_dialog", rescheduleDialog);
 VELORA_SCREENSHOT_SCENE("clinic_bulk_move_dialog", bulkMoveDialog);

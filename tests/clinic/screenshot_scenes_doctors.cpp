@@ -85,7 +85,7 @@ QJsonObject expiredSlots()
 struct DoctorsScene {
     DoctorsScene()
     {
-        Screenshots::applySceneLook();
+        Screenshots::applyTheme();
         auto &store = static_cast<MemoryStore &>(Platform::secureStore());
         store.values
             = { { "auth_token", "fixture-token" }, { "pharmacy_id", "12" }, { "pharmacy_name", "Shanti Medical Hall" },
@@ -224,7 +224,6 @@ QImage addSlots()
 VELORA_SCREENSHOT_SCENE("clinic_doctors_section", sectionWide);
 VELORA_SCREENSHOT_SCENE("clinic_doctors_selecting_slots", sectionSelecting);
 VELORA_SCREENSHOT_SCENE("clinic_doctors_narrow", sectionNarrow);
-VELORA_SCREENSHOT_SCENE("clinic_doctors_section_1024", [] { return sectionScene(1024 - 208, false); });
 VELORA_SCREENSHOT_SCENE("clinic_doctors_reload_refused", sectionReloadRefused);
 VELORA_SCREENSHOT_SCENE("clinic_doctor_form", doctorForm);
 VELORA_SCREENSHOT_SCENE("clinic_doctor_form_invalid", doctorFormInvalid);

@@ -87,7 +87,7 @@ QJsonArray history()
 struct PatientsScene {
     PatientsScene()
     {
-        Screenshots::applySceneLook();
+        Screenshots::applyTheme();
         auto &store = static_cast<MemoryStore &>(Platform::secureStore());
         store.values
             = { { "auth_token", "fixture-token" }, { "pharmacy_id", "12" }, { "pharmacy_name", "Shanti Medical Hall" },

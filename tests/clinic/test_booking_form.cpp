@@ -3,11 +3,16 @@
 #include "bookings/booking_form_dialog.h"
 
 #include "booking_form_opener.h"
+#include "day_change.h"
+#include "retry_bar.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -83,6 +88,8 @@ private slots:
     void init()
     {
         s = std::make_unique<Session>();
+        // The form reads the application's clock; these tests book around the real today.
+        s->env.clock.current = QDateTime::currentDateTime();
         host = std::make_unique<QWidget>();
         host->resize(900, 800);
         host->show();
@@ -247,8 +254,10 @@ private slots:
         QTest::mouseClick(form->findChild<QPushButton *>("createBooking"), Qt::LeftButton);
         QVERIFY(form->isSubmitting());
 
+        // Everything the booking will carry, so nothing is sent unseen.
         QCOMPARE(questionText(),
-            "Patient: Asha Rao (2019)\nMobile: 9876543210\nDr. Mehta • " + key(today) + " • Slot #6 • 09:00 - 09:15");
+            "Patient: Asha Rao (2019)\nMobile: 9876543210\nDr. Mehta • " + key(today)
+                + " • Slot #6 • 09:00 - 09:15\nStatus: Pending\nFee: ₹350.5 • Paid: ₹200 • Due: ₹150.5");
         QVERIFY(waitForWindow<QWidget>("bookingQuestion")->findChild<QLabel *>("questionNote")->isVisible());
         QCOMPARE(s->rawBodiesTo("/patients.php"),
             QList<QByteArray> { "{\"action\":\"search_or_create\",\"pharmacy_id\":12,\"mobile\":\"9876543210\","
@@ -299,10 +308,239 @@ private slots:
         QTest::mouseClick(form->findChild<QPushButton *>("createNewPatientEmpty"), Qt::LeftButton);
         QTest::keyClicks(form->findChild<QLineEdit *>("formPaidAmount"), "-100");
         QTest::mouseClick(create, Qt::LeftButton);
-        QVERIFY(hasToast("Enter a paid amount of 0 or more"));
+        QCOMPARE(form->findChild<QLabel *>("paidProblem")->text(), QStringLiteral("Enter a paid amount of 0 or more"));
+        QVERIFY(form->findChild<QLabel *>("paidProblem")->isVisible());
         QCOMPARE(s->count("/patients.php"), 0);
         QCOMPARE(s->count("/add_booking.php"), 0);
         QVERIFY(!form->isSubmitting());
+    }
+
+    /// Drop-downs take the wheel only with the focus: a form that shrinks
+    /// under the pointer never changes a status by a stray turn.
+    void wheelOverTheDropDowns_changesNothing()
+    {
+        const QDate today = QDate::currentDate();
+        s->backend.on("POST", "/slots.php", slotsReply({ slotJson(71, key(today), "09:00") }));
+        BookingFormPresets presets;
+        presets.initialDoctorId = 4;
+        auto *form = openForm(presets);
+        QVERIFY(form);
+        QTRY_VERIFY(!form->isLoadingSlots());
+        form->findChild<QLineEdit *>("patientMobile")->setFocus();
+        for (QComboBox *box : form->findChildren<QComboBox *>()) {
+            if (!box->isVisible())
+                continue;
+            const int before = box->currentIndex();
+            for (const int delta : { -120, 120 }) {
+                const QPointF at = QRectF(box->rect()).center();
+                QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+                QApplication::sendEvent(box, &wheel);
+            }
+            QVERIFY2(box->currentIndex() == before, qPrintable(box->objectName()));
+        }
+        QCOMPARE(form->findChild<QComboBox *>("formStatus")->currentData().toString(), QStringLiteral("pending"));
+        QCOMPARE(form->selectedDoctor()->doctorId, 4);
+    }
+
+    void paidAmount_readsAsTheNumberItShowsOrIsRefusedUnderTheField_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("sent"); // empty: nothing sent
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("digit groups") << "1,000" << QByteArray("1000.0") << "";
+        QTest::newRow("rupee sign") << "₹200" << QByteArray("200.0") << "";
+        QTest::newRow("indian groups") << "₹ 1,50,000.50" << QByteArray("150000.5") << "";
+        QTest::newRow("letters") << "12a" << QByteArray()
+                                 << "Enter the paid amount as a number, such as 500 or 1,000";
+        QTest::newRow("stray comma") << "1,00" << QByteArray()
+                                     << "Enter the paid amount as a number, such as 500 or 1,000";
+    }
+    void paidAmount_readsAsTheNumberItShowsOrIsRefusedUnderTheField()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, sent);
+        QFETCH(QString, problem);
+        const QDate today = QDate::currentDate();
+        s->backend.on("POST", "/slots.php", slotsReply({ slotJson(71, key(today), "09:00") }));
+        s->backend.on("POST", "/patients_list.php", patientsReply({ patientJson(9, "Ravi", "9876543210") }));
+        s->backend.on("POST", "/add_booking.php", ok({ { "booking_code", "BK-9" } }));
+        // A doctor whose fee is above every amount here, so no second question.
+        s->backend.on("GET", "/doctors.php",
+            ok({ { "doctors", array({ doctorJson(4, "Mehta", 200000), doctorJson(5, "Rao", 0) }) } }));
+        auto *form = openForm();
+        QVERIFY(form);
+        chooseDoctorDayAndSlot(form);
+        QTest::keyClicks(form->findChild<QLineEdit *>("patientMobile"), "9876543210");
+        QTRY_VERIFY(form->patientResults().size() == 1);
+        form->selectPatient(0);
+        auto *paid = form->findChild<QLineEdit *>("formPaidAmount");
+        paid->setFocus();
+        paid->insert(typed); // as typed or pasted: the key helpers know no "₹"
+        QTest::keyClick(paid, Qt::Key_Return); // Enter books, through the confirmation
+        auto *note = form->findChild<QLabel *>("paidProblem");
+        if (sent.isEmpty()) {
+            QTRY_VERIFY(note->isVisible());
+            QCOMPARE(note->text(), problem);
+            QCOMPARE(QApplication::focusWidget(), paid);
+            QTest::qWait(100);
+            QVERIFY(!waitForWindow<QWidget>("bookingQuestion", 50));
+            QCOMPARE(s->count("/add_booking.php"), 0);
+            QVERIFY(!form->isSubmitting());
+            return;
+        }
+        QVERIFY(!note->isVisible());
+        QVERIFY(clickIn("bookingQuestion", "confirmButton"));
+        QVERIFY(s->backend.waitForRequestsTo("/add_booking.php", 1));
+        QVERIFY2(s->rawBodiesTo("/add_booking.php").first().contains(QByteArray("\"paid_amount\":" + sent + ",")),
+            s->rawBodiesTo("/add_booking.php").first().constData());
+    }
+
+    void paidAboveTheFee_asksFirst_noSendsNothing()
+    {
+        const QDate today = QDate::currentDate();
+        s->backend.on("POST", "/slots.php", slotsReply({ slotJson(71, key(today), "09:00") }));
+        s->backend.on("POST", "/patients_list.php", patientsReply({ patientJson(9, "Ravi", "9876543210") }));
+        auto *form = openForm();
+        QVERIFY(form);
+        chooseDoctorDayAndSlot(form);
+        QTest::keyClicks(form->findChild<QLineEdit *>("patientMobile"), "9876543210");
+        QTRY_VERIFY(form->patientResults().size() == 1);
+        form->selectPatient(0);
+        QTest::keyClicks(form->findChild<QLineEdit *>("formPaidAmount"), "3505");
+        QTest::mouseClick(form->findChild<QPushButton *>("createBooking"), Qt::LeftButton);
+        // The fee is 350.5: a slip of a key, asked with No as the default.
+        QDialog *question = nullptr;
+        QTRY_VERIFY((question = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
+        QVERIFY(question->findChildren<QLabel *>().size() > 0);
+        bool said = false;
+        for (QLabel *l : question->findChildren<QLabel *>())
+            said = said || l->text().contains(QStringLiteral("₹3505 is more than the consultation fee ₹350.5"));
+        QVERIFY(said);
+        QTest::keyClick(question, Qt::Key_Return);
+        QTRY_VERIFY(!form->isSubmitting());
+        QCOMPARE(s->count("/add_booking.php"), 0);
+        QCOMPARE(s->count("/patients.php"), 0);
+        QVERIFY(!waitForWindow<QWidget>("bookingQuestion", 50));
+    }
+
+    void patientResults_showFiveWholeRowsAndCreateNewOutsideTheList()
+    {
+        s->backend.on("POST", "/slots.php", slotsReply({}));
+        QList<QJsonObject> seven;
+        for (int i = 1; i <= 7; ++i)
+            seven.append(patientJson(i, QStringLiteral("Kumar Family Member %1").arg(i), "9876543210"));
+        s->backend.on("POST", "/patients_list.php", patientsReply(seven));
+        auto *form = openForm();
+        QVERIFY(form);
+        auto *mobile = form->findChild<QLineEdit *>("patientMobile");
+        mobile->setFocus();
+        QTest::keyClicks(mobile, "9876543210");
+        QTRY_VERIFY(form->patientResults().size() == 7);
+        auto *results = form->findChild<QListView *>("patientResults");
+        QTRY_VERIFY(results->isVisible());
+        const QRect view = results->viewport()->rect();
+        for (int row = 0; row < 5; ++row) {
+            const QRect r = results->visualRect(results->model()->index(row, 0));
+            QVERIFY2(view.contains(r), qPrintable(QStringLiteral("row %1 at %2..%3 of %4").arg(row).arg(r.top()).arg(r.bottom()).arg(view.height())));
+        }
+        QVERIFY(!view.contains(results->visualRect(results->model()->index(5, 0))));
+        auto *create = form->findChild<QPushButton *>("createNewPatient");
+        QVERIFY(create->isVisible());
+        QVERIFY(!results->isAncestorOf(create));
+        // Down into the list, Down again, Enter: the second patient.
+        QTest::keyClick(mobile, Qt::Key_Down);
+        QTest::keyClick(results, Qt::Key_Down);
+        QTest::keyClick(results, Qt::Key_Return);
+        QCOMPARE(form->selectedPatient()->patientId(), 2);
+    }
+
+    void byKeys_tabFollowsTheScreen_slotsBeforeCreate_arrowsInTheGrid()
+    {
+        const QDate today = QDate::currentDate();
+        s->backend.on("POST", "/slots.php",
+            slotsReply({ slotJson(71, key(today), "09:00"), slotJson(72, key(today), "09:15", true),
+                slotJson(73, key(today), "09:30") }));
+        BookingFormPresets presets;
+        presets.initialDoctorId = 4;
+        auto *form = openForm(presets);
+        QVERIFY(form);
+        QTRY_VERIFY(!form->isLoadingSlots() && form->findChild<QToolButton *>("slot_71"));
+        auto *doctor = form->findChild<QComboBox *>("formDoctor");
+        doctor->setFocus();
+        QStringList order;
+        QWidget *w = doctor;
+        for (int i = 0; i < 6 && w; ++i) {
+            QTest::keyClick(w, Qt::Key_Tab);
+            w = QApplication::focusWidget();
+            order << (w ? w->objectName() : QString());
+        }
+        QCOMPARE(order.mid(0, 3), (QStringList { "day_" + key(today), "slot_71", "patientMobile" }));
+        // In the grid the arrows move among the free chips; Space chooses and the focus stays.
+        auto *first = form->findChild<QToolButton *>("slot_71");
+        first->setFocus();
+        QTest::keyClick(first, Qt::Key_Right);
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == "slot_73");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(form->selectedSlot()->slotId, 73);
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == "slot_73");
+        // The chosen day moves by the arrows too.
+        auto *day = form->findChild<QToolButton *>("day_" + key(today));
+        day->setFocus();
+        QTest::keyClick(day, Qt::Key_Right);
+        QCOMPARE(form->selectedDate(), today.addDays(1));
+        QTRY_VERIFY(QApplication::focusWidget()
+            && QApplication::focusWidget()->objectName() == "day_" + key(today.addDays(1)));
+    }
+
+    void aFailedSlotRead_saysSoWithRetry_notAnEmptyDay()
+    {
+        const QDate today = QDate::currentDate();
+        s->backend.on("POST", "/slots.php", Reply::json(QByteArray(R"({"success":false,"message":"Slots are down"})")));
+        BookingFormPresets presets;
+        presets.initialDoctorId = 4;
+        auto *form = openForm(presets);
+        QVERIFY(form);
+        auto *bar = form->findChild<RetryBar *>("slotsRetry");
+        QVERIFY(bar);
+        QTRY_VERIFY(bar->isVisible());
+        QCOMPARE(bar->message(), QStringLiteral("Slots are down"));
+        QVERIFY(!form->findChild<QLabel *>("noSlots")->isVisible());
+        s->backend.on("POST", "/slots.php", slotsReply({ slotJson(71, key(today), "09:00") }));
+        QTest::mouseClick(bar->findChild<QPushButton *>(), Qt::LeftButton);
+        QTRY_VERIFY(form->findChild<QToolButton *>("slot_71"));
+        QVERIFY(!bar->isVisible());
+    }
+
+    void theFormFits768_thePatientInViewWithoutScrolling()
+    {
+        s->backend.on("POST", "/slots.php", slotsReply({}));
+        auto *form = openForm();
+        QVERIFY(form);
+        QVERIFY2(form->height() <= 768 - 48, qPrintable(QString::number(form->height())));
+        auto *scroll = form->findChild<QScrollArea *>();
+        auto *mobile = form->findChild<QLineEdit *>("patientMobile");
+        const QRect inView(scroll->viewport()->mapTo(form, QPoint(0, 0)), scroll->viewport()->size());
+        QVERIFY(inView.contains(QRect(mobile->mapTo(form, QPoint(0, 0)), mobile->size())));
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+    }
+
+    void leftOpenPastMidnight_offersTheNewDay()
+    {
+        const QDate today = QDate::currentDate();
+        s->backend.on("POST", "/slots.php", slotsReply({ slotJson(71, key(today), "09:00") }));
+        BookingFormPresets presets;
+        presets.initialDoctorId = 4;
+        auto *form = openForm(presets);
+        QVERIFY(form);
+        QTRY_VERIFY(!form->isLoadingSlots());
+        DayChange::instance().checkNow();
+        QCOMPARE(form->selectedDate(), today);
+        s->env.clock.current = s->env.clock.current.addDays(1);
+        DayChange::instance().checkNow();
+        QCOMPARE(form->selectedDate(), today.addDays(1));
+        QVERIFY(!dayButton(form, today)->isEnabled());
+        QTRY_COMPARE(slotRequests(false).last().value("date").toString(), key(today.addDays(1)));
     }
 
     void aSlotTakenMeanwhileIsNotBooked()
@@ -316,9 +554,10 @@ private slots:
         chooseDoctorDayAndSlot(form);
         QTest::keyClicks(form->findChild<QLineEdit *>("patientMobile"), "9876543210");
         QTRY_VERIFY(form->patientResults().size() == 1);
-        auto *results = form->findChild<QListWidget *>("patientResults");
-        results->setFocus();
-        results->setCurrentRow(0);
+        // Down from the mobile field goes into the results; Enter picks.
+        QTest::keyClick(form->findChild<QLineEdit *>("patientMobile"), Qt::Key_Down);
+        auto *results = form->findChild<QListView *>("patientResults");
+        QCOMPARE(QApplication::focusWidget(), results);
         QTest::keyClick(results, Qt::Key_Return);
         QCOMPARE(form->selectedPatient()->patientId(), 9);
         QTest::mouseClick(form->findChild<QPushButton *>("createBooking"), Qt::LeftButton);

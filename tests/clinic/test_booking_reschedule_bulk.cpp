@@ -5,6 +5,8 @@
 #include "bookings/date_pick_dialog.h"
 #include "bookings/reschedule_dialog.h"
 #include "bookings/time_pick_dialog.h"
+#include "retry_bar.h"
+#include "toast_card.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -185,8 +187,10 @@ private slots:
         QVERIFY(!d->findChild<QToolButton *>("freeSlot_81"));
         QTRY_VERIFY(!d->isLoadingSlots());
         QTest::mouseClick(d->findChild<QToolButton *>("freeSlot_91"), Qt::LeftButton);
+        // The slot's start becomes the time.
+        QCOMPARE(d->selectedTime(), QTime(12, 0));
 
-        // Another time keeps the slot; both go.
+        // Another time than the slot's start leaves the slot: the two never disagree.
         QTest::mouseClick(d->findChild<QPushButton *>("rescheduleTime"), Qt::LeftButton);
         auto *picker = waitForWindow<TimePickDialog>("timePickDialog");
         QVERIFY(picker);
@@ -194,12 +198,32 @@ private slots:
         QTest::keyClick(picker->edit(), Qt::Key_Return);
         QVERIFY(noWindow("timePickDialog"));
         QTest::qWait(20);
-        QCOMPARE(d->selectedSlotId(), std::optional<int>(91));
+        QCOMPARE(d->selectedSlotId(), std::nullopt);
+        QVERIFY(!d->findChild<QToolButton *>("freeSlot_91")->isChecked());
         QTest::mouseClick(d->findChild<QPushButton *>("saveReschedule"), Qt::LeftButton);
         QVERIFY(settle(result));
         QCOMPARE(s->rawBodiesTo("/update_booking.php"),
             QList<QByteArray> { "{\"action\":\"reschedule\",\"pharmacy_id\":12,\"booking_id\":1,\"booking_date\":\""
-                + key(day2).toUtf8() + "\",\"booking_time\":\"16:45:00\",\"slot_id\":91}" });
+                + key(day2).toUtf8() + "\",\"booking_time\":\"16:45:00\"}" });
+    }
+
+    void aChosenSlot_sendsItsOwnStartAsTheTime()
+    {
+        const QDate day = QDate::currentDate().addDays(2);
+        s->backend.on("POST", "/slots.php", slotsReply({ slotJson(81, key(day), "11:00") }));
+        s->backend.on("POST", "/update_booking.php", ok());
+        Future<bool> result;
+        auto *d = openReschedule(booking(key(day), "10:00:00"), &result);
+        QVERIFY(d);
+        QTRY_VERIFY(d->findChild<QToolButton *>("freeSlot_81"));
+        QTest::mouseClick(d->findChild<QToolButton *>("freeSlot_81"), Qt::LeftButton);
+        QCOMPARE(d->selectedTime(), QTime(11, 0));
+        QCOMPARE(d->findChild<QPushButton *>("rescheduleTime")->text(), QLocale().toString(QTime(11, 0), shortTimeFormat()));
+        QTest::mouseClick(d->findChild<QPushButton *>("saveReschedule"), Qt::LeftButton);
+        QVERIFY(settle(result));
+        QCOMPARE(s->rawBodiesTo("/update_booking.php"),
+            QList<QByteArray> { "{\"action\":\"reschedule\",\"pharmacy_id\":12,\"booking_id\":1,\"booking_date\":\""
+                + key(day).toUtf8() + "\",\"booking_time\":\"11:00:00\",\"slot_id\":81}" });
     }
 
     void aRefusedRescheduleKeepsTheDialog()
@@ -208,7 +232,9 @@ private slots:
         s->backend.on("POST", "/update_booking.php", ok({ { "success", false }, { "message", "Slot full" } }));
         auto *d = openReschedule(booking("2025-03-04", "09:30:00"));
         QVERIFY(d);
-        QVERIFY(d->findChild<QLabel *>("noFreeSlots")->isVisible());
+        // The slots could not be read: said so with Retry, not as a day without free slots.
+        QTRY_VERIFY(d->findChild<RetryBar *>("slotsRetry")->isVisible());
+        QVERIFY(!d->findChild<QLabel *>("noFreeSlots")->isVisible());
         QTest::mouseClick(d->findChild<QPushButton *>("saveReschedule"), Qt::LeftButton);
         QVERIFY(hasToast("Slot full"));
         QVERIFY(d->isVisible());
@@ -294,9 +320,11 @@ private slots:
         QTest::mouseClick(d->findChild<QPushButton *>("bulkClose"), Qt::LeftButton);
         QVERIFY(settle(result));
         QVERIFY(result.value());
+        // Leaving after a partial move says what moved.
+        QVERIFY(hasToast("2 appointment(s) moved to 02/03/2025"));
     }
 
-    void nothingMovedIsAFailure()
+    void nothingMovedIsItsOwnAnswer_notAFailure()
     {
         s->backend.on("GET", "/bulk_update_date.php", ok({ { "appointments", array({ appointment(13, "Meena") }) } }));
         s->backend.on("POST", "/bulk_update_date.php",
@@ -309,7 +337,10 @@ private slots:
         d->setNewDate(QDate(2025, 3, 1));
         QTest::mouseClick(d->findChild<QPushButton *>("bulkUpdate"), Qt::LeftButton);
         QVERIFY(clickIn("bookingQuestion", "confirmButton"));
-        QVERIFY(hasToast("0 moved, 1 skipped (#13: skipped)"));
+        QVERIFY(hasToast("Nothing moved: 1 skipped (#13: skipped)"));
+        for (ToastCard *t : ToastCard::visibleToasts())
+            if (t->message().startsWith("Nothing moved"))
+                QVERIFY2(t->color() != QColor(0xC62828), "told as news, not in the failure's red");
         QVERIFY(d->isVisible());
         QTest::mouseClick(d->findChild<QPushButton *>("bulkClose"), Qt::LeftButton);
         QVERIFY(settle(result));

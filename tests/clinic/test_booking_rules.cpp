@@ -101,7 +101,13 @@ private slots:
 
         QTest::newRow("empty sends none") << "  " << false << "none";
         QTest::newRow("number") << " 200 " << false << "200";
-        QTest::newRow("letters send 0") << "abc" << false << "0";
+        QTest::newRow("letters are refused, never sent as 0") << "abc" << true << "none";
+        QTest::newRow("a letter after digits") << "12a" << true << "none";
+        QTest::newRow("digit groups") << "1,000" << false << "1000";
+        QTest::newRow("indian digit groups") << "10,00,000.5" << false << "1000000.5";
+        QTest::newRow("rupee sign") << "₹ 200" << false << "200";
+        QTest::newRow("a comma that groups nothing") << "1,00" << true << "none";
+        QTest::newRow("two commas") << "1,,000" << true << "none";
         QTest::newRow("negative") << "-100" << true << "none";
         QTest::newRow("nan") << "nan" << true << "none";
         QTest::newRow("inf") << "inf" << true << "none";
@@ -114,7 +120,7 @@ private slots:
         bool wasRefused = false;
         const auto amount = PaymentRules::formPaidAmount(typed, &wasRefused);
         QCOMPARE(wasRefused, refused);
-        QCOMPARE(amount ? QString::number(*amount) : QStringLiteral("none"), sent);
+        QCOMPARE(amount ? QString::number(*amount, 'f', 10).remove(QRegularExpression("\\.?0+$")) : QStringLiteral("none"), sent);
     }
 
     void amountFieldKeepsTheExactAmount()

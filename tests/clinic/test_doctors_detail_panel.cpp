@@ -1,3 +1,4 @@
+#include "day_change.h"
 #include "doctor_provider.h"
 #include "doctors/doctor_detail_panel.h"
 #include "doctors/slot_board.h"
@@ -140,6 +141,26 @@ private slots:
         child<QTabWidget>(panel, "slotTabs")->setCurrentIndex(1);
         QTRY_VERIFY(child<QLabel>(panel, "expiredEmpty")->isVisible());
         QCOMPARE(child<QLabel>(panel, "expiredEmpty")->text(), QStringLiteral("No expired slots found (last 7 days)."));
+    }
+
+    void pastMidnight_todayIsTheNewDay()
+    {
+        desk->current = { slotsReply({ slotJson(1, "2025-03-05", "09:00:00", "09:15:00"),
+            slotJson(2, "2025-03-06", "10:00:00", "10:15:00") }) };
+        DoctorDetailPanel *panel = desk->open();
+        QVERIFY(desk->settled());
+        QCOMPARE(panel->currentBoard()->groupLabels(), (QStringList { "Today", "Tomorrow" }));
+        DayChange::instance().checkNow();
+        const qsizetype asked = desk->currentBodies().size();
+
+        // The counter PC stays on over night.
+        desk->current = { slotsReply({ slotJson(2, "2025-03-06", "10:00:00", "10:15:00") }) };
+        desk->env.clock.current = desk->env.clock.current.addDays(1);
+        DayChange::instance().checkNow();
+        QTRY_COMPARE(desk->currentBodies().size(), asked + 1);
+        QCOMPARE(desk->currentBodies().last().value("date").toString(), QStringLiteral("2025-03-06"));
+        QCOMPARE(desk->currentBodies().last().value("date_to").toString(), QStringLiteral("2025-03-08"));
+        QTRY_COMPARE(panel->currentBoard()->groupLabels(), (QStringList { "Today" }));
     }
 
     void dateLabel_data()

@@ -5,6 +5,7 @@
 #include "doctors/doctors_section.h"
 #include "doctors_test_support.h"
 #include "elided_label.h"
+#include "load_state_view.h"
 #include "retry_bar.h"
 
 #include <QLineEdit>
@@ -92,12 +93,11 @@ private slots:
         QTest::keyClicks(search, query);
         QTEST(shownNames(*section), "names");
         QCOMPARE(child<QLabel>(section.get(), "doctorsTitle")->text(), QStringLiteral("Doctors (5)"));
-        QStackedWidget *body = child<QStackedWidget>(section.get(), "doctorListBody");
+        auto *body = child<LoadStateView>(section.get(), "doctorListBody");
         QFETCH(QStringList, names);
-        if (names.isEmpty())
-            QCOMPARE(body->currentWidget(), child<QLabel>(section.get(), "doctorsNoMatch")->parentWidget());
-        else
-            QCOMPARE(body->currentWidget(), child<QListView>(section.get(), "doctorList"));
+        QCOMPARE(body->state(), names.isEmpty() ? LoadStateView::State::empty : LoadStateView::State::content);
+        QCOMPARE(child<QLabel>(section.get(), "doctorsNoMatch")->isVisible(), names.isEmpty());
+        QVERIFY(!child<QLabel>(section.get(), "doctorsEmpty")->isVisible());
     }
 
     void rowDetail_data()
@@ -219,18 +219,18 @@ private slots:
         desk->backend.on("GET", kDoctors, doctorsReply({}));
         auto section = open(nullptr, width);
         QVERIFY(loaded());
-        for (const char *name : {"selectPrompt", "doctorsEmpty", "doctorsEmptyHint"}) {
+        for (const char *name : { "selectPrompt", "doctorsEmpty", "doctorsEmptyHint" }) {
             auto *label = child<QLabel>(section.get(), name);
             if (!label->isVisible())
                 continue;
             // A wrapping text is as tall as its lines, a single line as wide as its text.
             QVERIFY2(label->height() >= label->heightForWidth(label->width()), name);
             QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width()
-                         || label->wordWrap(),
-                     name);
+                    || label->wordWrap(),
+                name);
             QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width()
-                         || label->heightForWidth(label->width()) > label->fontMetrics().height(),
-                     name);
+                    || label->heightForWidth(label->width()) > label->fontMetrics().height(),
+                name);
         }
         QVERIFY(child<QLabel>(section.get(), "doctorsEmpty")->isVisible());
     }
@@ -258,23 +258,25 @@ private slots:
         auto section = open(&args);
         QVERIFY(loaded());
         QTRY_VERIFY(section->detailPanel());
-        QStackedWidget *body = child<QStackedWidget>(section.get(), "doctorListBody");
+        auto *body = child<LoadStateView>(section.get(), "doctorListBody");
 
         QTest::mouseClick(child<QToolButton>(section.get(), "refreshButton"), Qt::LeftButton);
-        QCOMPARE(body->currentWidget(), child<QWidget>(section.get(), "doctorsSpinner")->parentWidget());
+        QCOMPARE(body->state(), LoadStateView::State::loading);
+        QVERIFY(child<QWidget>(section.get(), "doctorsSpinner")->isVisible());
         QVERIFY(section->detailPanel()->isVisible());
         // The failed reload keeps the five doctors, with its message and Retry above them.
         auto *bar = child<RetryBar>(section.get(), "retryBar");
         QTRY_VERIFY(bar->isVisible());
         QCOMPARE(bar->message(), QStringLiteral("Server down"));
-        QCOMPARE(body->currentWidget(), child<QListView>(section.get(), "doctorList"));
+        QCOMPARE(body->state(), LoadStateView::State::content);
         QCOMPARE(child<QListView>(section.get(), "doctorList")->model()->rowCount(), 5);
         QCOMPARE(child<QLabel>(section.get(), "doctorsTitle")->text(), QStringLiteral("Doctors (5)"));
         QVERIFY(section->detailPanel());
 
         QTest::mouseClick(child<QPushButton>(bar, "retryBarButton"), Qt::LeftButton);
         QVERIFY(desk->backend.waitForRequestsTo(kDoctors, 3));
-        QTRY_COMPARE(body->currentWidget(), child<QLabel>(section.get(), "doctorsEmpty")->parentWidget());
+        QTRY_COMPARE(body->state(), LoadStateView::State::empty);
+        QVERIFY(child<QLabel>(section.get(), "doctorsEmpty")->isVisible());
         QVERIFY(!bar->isVisible());
         QCOMPARE(child<QLabel>(section.get(), "doctorsTitle")->text(), QStringLiteral("Doctors (0)"));
         // A reload that no longer lists the doctor shows the prompt; the id stays.

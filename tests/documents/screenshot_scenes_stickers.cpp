@@ -91,7 +91,7 @@ QImage stickerPrintDialog()
 QImage barcodeReprintDialog(bool bills, bool dark = false)
 {
     // In the application's own look, so the chips and the one filled button show as the clerk sees them.
-    AppTheme::apply(dark ? ThemeMode::dark : ThemeMode::light);
+    Screenshots::applyTheme();
     SceneSession session;
     FakeBackend &backend = Screenshots::sceneBackend();
     backend.on("GET", QStringLiteral("/bulk_inventory.php"),
@@ -125,7 +125,7 @@ QImage barcodeReprintDialog(bool bills, bool dark = false)
         Screenshots::waitFor([d] { return !d->shownRows().isEmpty(); });
     }
     const QImage image = Screenshots::grabWindow(d);
-    Screenshots::applySceneLook();
+    Screenshots::applyTheme();
     return image;
 }
 
@@ -137,15 +137,9 @@ QImage reprintBills()
 {
     return barcodeReprintDialog(true);
 }
-QImage reprintStockDark()
-{
-    return barcodeReprintDialog(false, true);
-}
-
 } // namespace
 
 VELORA_SCREENSHOT_SCENE("documents_sticker_sheet", stickerSheet);
 VELORA_SCREENSHOT_SCENE("documents_sticker_print_dialog", stickerPrintDialog);
 VELORA_SCREENSHOT_SCENE("documents_barcode_reprint_stock", reprintStock);
 VELORA_SCREENSHOT_SCENE("documents_barcode_reprint_bills", reprintBills);
-VELORA_SCREENSHOT_SCENE("documents_barcode_reprint_stock_dark", reprintStockDark);

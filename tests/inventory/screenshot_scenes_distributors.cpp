@@ -79,7 +79,7 @@ template <typename D> D *topDialog()
 
 QImage distributorsWithLedger()
 {
-    Screenshots::applySceneLook();
+    Screenshots::applyTheme();
     auto &backend = Screenshots::sceneBackend();
     backend.on("POST", kDistributors, Reply::json(kDistributorList));
     DistributorsPanel panel;
@@ -100,7 +100,7 @@ QImage distributorsWithLedger()
 
 QImage distributorsPanel()
 {
-    Screenshots::applySceneLook();
+    Screenshots::applyTheme();
     Screenshots::sceneBackend().on("POST", kDistributors, Reply::json(kDistributorList));
     DistributorsPanel panel;
     panel.resize(1100, 720);
@@ -111,7 +111,7 @@ QImage distributorsPanel()
 
 QImage payDialog()
 {
-    Screenshots::applySceneLook();
+    Screenshots::applyTheme();
     Screenshots::sceneBackend().on("POST", kDistributors, Reply::json(kDistributorList));
     DistributorsPanel panel;
     panel.resize(1100, 720);
@@ -141,7 +141,7 @@ const QByteArray kReturnList = R"({"success":true,"returns":[
 
 QImage returnsPanel()
 {
-    Screenshots::applySceneLook();
+    Screenshots::applyTheme();
     Screenshots::sceneBackend().on("POST", QStringLiteral("/purchase_returns.php"), Reply::json(kReturnList));
     ReturnsPanel panel;
     panel.resize(1100, 640);
@@ -152,7 +152,7 @@ QImage returnsPanel()
 
 QImage returnDialog()
 {
-    Screenshots::applySceneLook();
+    Screenshots::applyTheme();
     auto &backend = Screenshots::sceneBackend();
     backend.on("POST", QStringLiteral("/purchase_returns.php"), Reply::json(kReturnList));
     backend.on("GET", QStringLiteral("/bulk_inventory.php"), Reply::json(QByteArray(R"({"success":true,"items":[

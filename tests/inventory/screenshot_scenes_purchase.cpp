@@ -1,3 +1,4 @@
+#include "section/inventory_section.h"
 #include "purchase/purchase_bills_panel.h"
 #include "purchase/purchase_editor.h"
 #include "purchase/receive_view.h"
@@ -62,17 +63,22 @@ void answerPurchaseCalls(FakeBackend &backend)
 /// The Receive view with a distributor's bill of 30 lines typed in, at its top or scrolled to its last lines.
 QImage thirtyLineBill(bool atEnd)
 {
-    Screenshots::applySceneLook();
+    Screenshots::applyTheme();
     AppContext context;
     AppContext::setInstance(&context);
     auto &backend = Screenshots::sceneBackend();
     answerPurchaseCalls(backend);
     QImage image;
     {
-        ReceiveView view;
-        view.resize(1180, 900);
+        // In the section, as the clerk sees it: the toolbar under the tab pills.
+        InventorySection section;
+        auto *receive = new ReceiveView;
+        ReceiveView &view = *receive;
+        section.setTabPage(InventorySection::Tab::receive, receive);
+        receive->attachTo(section);
+        section.setTab(InventorySection::Tab::receive);
         PurchaseEditor *editor = view.editor();
-        view.show();
+        section.show();
         Screenshots::waitFor([&] { return editor->distributors().size() == 2; });
         QList<QJsonObject> lines;
         for (const QJsonValue &v : stockLines())
@@ -88,7 +94,7 @@ QImage thirtyLineBill(bool atEnd)
             Screenshots::waitFor([&] { return scroll->verticalScrollBar()->maximum() > 5000; });
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         }
-        image = Screenshots::grabWindow(&view, 600);
+        image = Screenshots::grabWindow(&section, 600);
     }
     AppContext::setInstance(nullptr);
     return image;
@@ -96,7 +102,7 @@ QImage thirtyLineBill(bool atEnd)
 
 QImage billsPanel()
 {
-    Screenshots::applySceneLook();
+    Screenshots::applyTheme();
     AppContext context;
     AppContext::setInstance(&context);
     answerPurchaseCalls(Screenshots::sceneBackend());

@@ -60,7 +60,7 @@ QByteArray stockAnswer(int count, const QString &nameFilter = QString())
 
 QImage stockPanel()
 {
-    Screenshots::applySceneLook();
+    Screenshots::applyTheme();
     Screenshots::sceneBackend().on("GET", kInventory, Reply::json(stockAnswer(200)));
     InventorySection section;
     section.resize(1180, 820);
@@ -74,7 +74,7 @@ QImage stockPanel()
 template <typename D>
 QImage dialogScene(const std::function<void(QWidget *)> &open, const std::function<void(D *)> &prepare = {})
 {
-    Screenshots::applySceneLook();
+    Screenshots::applyTheme();
     Screenshots::sceneBackend().on("GET", kInventory, Reply::json(stockAnswer(40, QStringLiteral("dolo"))));
     QWidget host;
     host.resize(1000, 760);
@@ -158,7 +158,7 @@ QImage mrpDialog()
 
 QImage expiryDashboard()
 {
-    Screenshots::applySceneLook();
+    Screenshots::applyTheme();
     Screenshots::sceneBackend().on("GET", kInventory, Reply::json(stockAnswer(200)));
     return dialogScene<ExpiryDashboardDialog>([](QWidget *host) {
         Screenshots::sceneBackend().on("GET", kInventory, Reply::json(stockAnswer(200)));

@@ -1,9 +1,9 @@
 #include "api_service.h"
-#include "connect_mobile_dialog.h"
 #include "fake_backend.h"
 #include "mobile_link_provider.h"
+#include "purchase/connect_mobile_dialog.h"
+#include "purchase/qr_code_widget.h"
 #include "qr_code.h"
-#include "qr_code_widget.h"
 #include "test_platform.h"
 
 #include <QAbstractItemModelTester>

@@ -1,6 +1,6 @@
 #include "api_service.h"
 #include "busy_spinner.h"
-#include "distributor_form_dialog.h"
+#include "distributors/distributor_form_dialog.h"
 #include "fake_backend.h"
 #include "test_platform.h"
 #include "write_answers.h"

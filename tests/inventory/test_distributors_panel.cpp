@@ -1,7 +1,7 @@
 #include "supplier_fixture.h"
 #include "write_answers.h"
 
-#include "distributor_form_dialog.h"
+#include "distributors/distributor_form_dialog.h"
 #include "distributors/distributor_ledger_dialog.h"
 #include "distributors/distributor_purchases_dialog.h"
 #include "distributors/distributors_panel.h"

@@ -5,8 +5,8 @@
 
 #include "report_bookings_fixture.h"
 
-#include "inventory_report_data.h"
-#include "sales_report_data.h"
+#include "data/inventory_report_data.h"
+#include "data/sales_report_data.h"
 
 namespace ReportFixture
 {

@@ -5,8 +5,8 @@
 
 #include "views/reports_section.h"
 
-#include "business_report_provider.h"
-#include "report_provider.h"
+#include "data/business_report_provider.h"
+#include "data/report_provider.h"
 
 #include "api_service.h"
 #include "app_context.h"

@@ -3,11 +3,11 @@
 #include "app_context.h"
 #include "app_theme.h"
 #include "auth_provider.h"
-#include "business_report_provider.h"
 #include "clinic_registration.h"
+#include "data/business_report_provider.h"
+#include "data/report_provider.h"
 #include "fake_backend.h"
 #include "platform.h"
-#include "report_provider.h"
 #include "reports_registration.h"
 #include "screenshot_registry.h"
 #include "test_platform.h"
@@ -119,7 +119,7 @@ QJsonObject salesAnswer()
 struct ReportsScene {
     ReportsScene()
     {
-        Screenshots::applySceneLook();
+        Screenshots::applyTheme();
         auto &store = static_cast<MemoryStore &>(Platform::secureStore());
         store.values
             = { { "auth_token", "fixture-token" }, { "pharmacy_id", "12" }, { "pharmacy_name", "Shanti Medical Hall" },
@@ -140,12 +140,11 @@ struct ReportsScene {
     }
     ~ReportsScene() { AppContext::setInstance(nullptr); }
 
-    QImage shoot(int report, QSize size, bool dark = false)
+    QImage shoot(int report)
     {
-        AppTheme::apply(dark ? ThemeMode::dark : ThemeMode::light);
         QVariantMap args { { QStringLiteral("report"), report } };
         ReportsSection section(&args);
-        section.resize(size);
+        section.resize(Screenshots::sectionSize());
         section.show();
         Screenshots::waitFor([&] {
             return !context.provider<ReportProvider>().isLoading() && context.provider<BusinessReportProvider>().sales()
@@ -157,54 +156,23 @@ struct ReportsScene {
     AppContext context;
 };
 
-QImage collectionWide()
-{
-    ReportsScene scene;
-    return scene.shoot(0, QSize(1180, 780));
-}
-
-QImage salesSummaryWide()
-{
-    ReportsScene scene;
-    return scene.shoot(5, QSize(1180, 900));
-}
-
-QImage collectionNarrow()
-{
-    ReportsScene scene;
-    return scene.shoot(0, QSize(640, 820));
-}
-
-/// The section as it stands beside the sidebar and under the title bar of a
-/// 1366 x 768 or 1024 x 768 counter screen, in both themes.
-const bool kScreenScenes = [] {
+/// The section with each report open, as it stands beside the sidebar and
+/// under the title bar of each counter screen.
+const bool kReportScenes = [] {
     const struct {
         int report;
         const char *name;
     } reports[] = { { 0, "collection" }, { 1, "due_list" }, { 3, "daily_register" }, { 4, "booking_insights" },
         { 5, "sales_summary" }, { 6, "sales_register" }, { 7, "top_medicines" }, { 9, "stock_alerts" } };
     for (const auto &r : reports) {
-        for (const int screen : { 1366, 1024 }) {
-            for (const bool dark : { false, true }) {
-                const int report = r.report;
-                Screenshots::add(QStringLiteral("reports_%1_%2x768_%3")
-                                     .arg(QLatin1String(r.name))
-                                     .arg(screen)
-                                     .arg(dark ? QStringLiteral("dark") : QStringLiteral("light")),
-                    [report, screen, dark] {
-                        ReportsScene scene;
-                        const QImage shot = scene.shoot(report, QSize(screen - 208, 768 - 56), dark);
-                        Screenshots::applySceneLook();
-                        return shot;
-                    });
-            }
-        }
+        const int report = r.report;
+        Screenshots::add(QStringLiteral("reports_%1").arg(QLatin1String(r.name)), [report] {
+            ReportsScene scene;
+            return scene.shoot(report);
+        });
     }
     return true;
 }();
 
 } // namespace
 
-VELORA_SCREENSHOT_SCENE("reports_collection", collectionWide);
-VELORA_SCREENSHOT_SCENE("reports_sales_summary", salesSummaryWide);
-VELORA_SCREENSHOT_SCENE("reports_collection_narrow", collectionNarrow);

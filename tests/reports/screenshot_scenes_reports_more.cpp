@@ -1,11 +1,11 @@
-#include "booking_insights_panel.h"
-#include "daily_register_panel.h"
-#include "doctor_performance_panel.h"
-#include "due_list_panel.h"
-#include "inventory_summary_panel.h"
-#include "sales_register_panel.h"
-#include "stock_alerts_panel.h"
-#include "top_medicines_panel.h"
+#include "views/booking_insights_panel.h"
+#include "views/daily_register_panel.h"
+#include "views/doctor_performance_panel.h"
+#include "views/due_list_panel.h"
+#include "views/inventory_summary_panel.h"
+#include "views/sales_register_panel.h"
+#include "views/stock_alerts_panel.h"
+#include "views/top_medicines_panel.h"
 
 #include "more_reports_fixture.h"
 
@@ -22,17 +22,17 @@ namespace
 
 using namespace ReportFixture;
 
-/// A report panel alone at the width of the section's detail pane, in the given look.
-QImage panelShot(const std::function<QWidget *()> &make, bool dark, int width = 900, int height = 760)
+/// A report panel alone at the size of the section's detail pane: the
+/// section less its 300 px list of reports and divider, and less its bar.
+QImage panelShot(const std::function<QWidget *()> &make)
 {
-    AppTheme::apply(dark ? ThemeMode::dark : ThemeMode::light);
+    Screenshots::applyTheme();
     QImage image;
     {
         std::unique_ptr<QWidget> panel(make());
-        panel->resize(width, height);
-        image = Screenshots::grabWindow(panel.get(), 300);
+        image = Screenshots::grabPart(panel.get(), Screenshots::sectionSize() - QSize(301, 64), 300);
     }
-    Screenshots::applySceneLook();
+    Screenshots::applyTheme();
     return image;
 }
 
@@ -56,11 +56,7 @@ QList<BookingModel> insightBookings()
 #define MORE_REPORT_SCENES(name, make)                                                                                 \
     QImage name##Light()                                                                                               \
     {                                                                                                                  \
-        return panelShot(make, false);                                                                                 \
-    }                                                                                                                  \
-    QImage name##Dark()                                                                                                \
-    {                                                                                                                  \
-        return panelShot(make, true);                                                                                  \
+        return panelShot(make);                                                                                        \
     }
 
 MORE_REPORT_SCENES(dueList, [] { return new DueListPanel(periodBookings(), periodLabel(), QString()); })
@@ -76,43 +72,29 @@ MORE_REPORT_SCENES(stockAlerts, [] { return new StockAlertsPanel(stock(), std::m
 
 QImage insightsWithoutSource()
 {
-    return panelShot([] { return new BookingInsightsPanel(periodBookings(), periodLabel(), false, QString()); }, false);
+    return panelShot([] { return new BookingInsightsPanel(periodBookings(), periodLabel(), false, QString()); });
 }
 
 QImage dueListEmpty()
 {
-    return panelShot([] { return new DueListPanel({}, periodLabel(), QString()); }, false, 900, 400);
+    return panelShot([] { return new DueListPanel({}, periodLabel(), QString()); });
 }
 
 QImage stockAlertsOutNarrow()
 {
-    return panelShot([] { return new StockAlertsPanel(stock(), std::make_shared<int>(1)); }, false, 600, 560);
-}
-
-QImage inventorySummaryNarrow()
-{
-    return panelShot([] { return new InventorySummaryPanel(stock()); }, true, 650, 900);
+    return panelShot([] { return new StockAlertsPanel(stock(), std::make_shared<int>(1)); });
 }
 
 } // namespace
 
 VELORA_SCREENSHOT_SCENE("reports_due_list_light", dueListLight);
-VELORA_SCREENSHOT_SCENE("reports_due_list_dark", dueListDark);
 VELORA_SCREENSHOT_SCENE("reports_due_list_empty", dueListEmpty);
 VELORA_SCREENSHOT_SCENE("reports_doctor_performance_light", doctorPerformanceLight);
-VELORA_SCREENSHOT_SCENE("reports_doctor_performance_dark", doctorPerformanceDark);
 VELORA_SCREENSHOT_SCENE("reports_daily_register_light", dailyRegisterLight);
-VELORA_SCREENSHOT_SCENE("reports_daily_register_dark", dailyRegisterDark);
 VELORA_SCREENSHOT_SCENE("reports_booking_insights_light", bookingInsightsLight);
-VELORA_SCREENSHOT_SCENE("reports_booking_insights_dark", bookingInsightsDark);
 VELORA_SCREENSHOT_SCENE("reports_booking_insights_no_source", insightsWithoutSource);
 VELORA_SCREENSHOT_SCENE("reports_sales_register_light", salesRegisterLight);
-VELORA_SCREENSHOT_SCENE("reports_sales_register_dark", salesRegisterDark);
 VELORA_SCREENSHOT_SCENE("reports_top_medicines_light", topMedicinesLight);
-VELORA_SCREENSHOT_SCENE("reports_top_medicines_dark", topMedicinesDark);
 VELORA_SCREENSHOT_SCENE("reports_inventory_summary_light", inventorySummaryLight);
-VELORA_SCREENSHOT_SCENE("reports_inventory_summary_dark", inventorySummaryDark);
-VELORA_SCREENSHOT_SCENE("reports_inventory_summary_650_dark", inventorySummaryNarrow);
 VELORA_SCREENSHOT_SCENE("reports_stock_alerts_light", stockAlertsLight);
-VELORA_SCREENSHOT_SCENE("reports_stock_alerts_dark", stockAlertsDark);
 VELORA_SCREENSHOT_SCENE("reports_stock_alerts_out_narrow", stockAlertsOutNarrow);

@@ -1,4 +1,4 @@
-#include "booking_insights_report.h"
+#include "figures/booking_insights_report.h"
 
 #include "report_bookings_fixture.h"
 

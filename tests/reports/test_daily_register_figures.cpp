@@ -1,4 +1,4 @@
-#include "day_stat.h"
+#include "figures/day_stat.h"
 
 #include "report_bookings_fixture.h"
 

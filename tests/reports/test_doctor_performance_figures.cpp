@@ -1,4 +1,4 @@
-#include "doctor_stat.h"
+#include "figures/doctor_stat.h"
 
 #include "report_bookings_fixture.h"
 

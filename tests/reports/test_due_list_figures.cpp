@@ -1,5 +1,5 @@
-#include "due_list_report.h"
-#include "report_stats.h"
+#include "figures/due_list_report.h"
+#include "figures/report_stats.h"
 
 #include "report_bookings_fixture.h"
 

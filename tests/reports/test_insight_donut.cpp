@@ -1,4 +1,4 @@
-#include "insight_donut.h"
+#include "figures/insight_donut.h"
 
 #include "app_theme.h"
 

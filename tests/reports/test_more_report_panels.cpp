@@ -1,20 +1,20 @@
-#include "booking_insights_panel.h"
-#include "daily_register_panel.h"
-#include "doctor_performance_panel.h"
-#include "due_list_panel.h"
-#include "insight_donut.h"
-#include "insight_donut_widget.h"
-#include "inventory_summary_panel.h"
-#include "sales_register_panel.h"
-#include "stock_alerts_panel.h"
-#include "top_medicines_panel.h"
+#include "figures/insight_donut.h"
+#include "views/booking_insights_panel.h"
+#include "views/daily_register_panel.h"
+#include "views/doctor_performance_panel.h"
+#include "views/due_list_panel.h"
+#include "views/insight_donut_widget.h"
+#include "views/inventory_summary_panel.h"
+#include "views/sales_register_panel.h"
+#include "views/stock_alerts_panel.h"
+#include "views/top_medicines_panel.h"
 
 #include "../shell/test_paged_pdf_tools.h"
-#include "business_report_provider.h"
-#include "more_report_panels_registration.h"
+#include "data/business_report_provider.h"
+#include "data/report_provider.h"
 #include "more_reports_fixture.h"
-#include "report_panels.h"
-#include "report_provider.h"
+#include "reports_registration.h"
+#include "views/report_panels.h"
 
 #include "export_buttons.h"
 #include "full_width_table.h"
@@ -529,7 +529,7 @@ private slots:
     {
         QFETCH(int, index);
         QFETCH(QString, panelName);
-        registerMoreReportPanels();
+        registerReportPanels();
         ReportProvider reports;
         BusinessReportProvider business;
         const ReportPanelInputs inputs { reports, business, QStringLiteral("01/06/2025 → 10/06/2025 • Dr. Asha Rao") };

@@ -1,5 +1,5 @@
-#include "business_report_provider.h"
-#include "report_provider.h"
+#include "data/business_report_provider.h"
+#include "data/report_provider.h"
 #include "reports_registration.h"
 
 #include "api_service.h"

@@ -4,8 +4,8 @@
 #include "views/figure_tile_grid.h"
 #include "views/sales_summary_panel.h"
 
-#include "report_charts.h"
-#include "sales_summary_report.h"
+#include "figures/sales_summary_report.h"
+#include "views/report_charts.h"
 
 #include "full_width_table.h"
 

@@ -1,4 +1,4 @@
-#include "report_period.h"
+#include "data/report_period.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "report_stats.h"
+#include "figures/report_stats.h"
 #include "reports_test_support.h"
 
 #include "formats.h"

@@ -1,6 +1,6 @@
 #include "reports_section_fixture.h"
 
-#include "report_panels.h"
+#include "views/report_panels.h"
 
 #include "views/collection_panel.h"
 #include "views/figure_tile_grid.h"
@@ -8,11 +8,11 @@
 #include "views/report_range_picker.h"
 #include "views/sales_summary_panel.h"
 
-#include "inventory_summary_panel.h"
-#include "sales_register_panel.h"
+#include "views/inventory_summary_panel.h"
+#include "views/sales_register_panel.h"
 
-#include "business_report_provider.h"
-#include "report_provider.h"
+#include "data/business_report_provider.h"
+#include "data/report_provider.h"
 
 #include "busy_spinner.h"
 #include "export_buttons.h"

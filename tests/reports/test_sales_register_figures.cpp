@@ -1,4 +1,4 @@
-#include "sales_register_report.h"
+#include "figures/sales_register_report.h"
 
 #include <QtTest>
 

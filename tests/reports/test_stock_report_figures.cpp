@@ -1,5 +1,6 @@
-#include "inventory_summary_figures.h"
-#include "stock_alerts_figures.h"
+#include "figures/inventory_summary_figures.h"
+#include "figures/stock_alerts_figures.h"
+#include "views/figure_tile_grid.h"
 
 #include <QtTest>
 

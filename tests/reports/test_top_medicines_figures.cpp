@@ -1,4 +1,4 @@
-#include "top_medicines_report.h"
+#include "figures/top_medicines_report.h"
 
 #include <QtTest>
 

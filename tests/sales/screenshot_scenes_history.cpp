@@ -96,7 +96,7 @@ struct HistoryScene
 {
     HistoryScene()
     {
-        Screenshots::applySceneLook();
+        Screenshots::applyTheme();
         auto &store = static_cast<MemoryStore &>(Platform::secureStore());
         store.values = {{"auth_token", "fixture-token"},
                         {"pharmacy_id", "12"},
@@ -127,7 +127,7 @@ QImage historyPage()
 QImage currentBill(bool dark)
 {
     HistoryScene scene;
-    AppTheme::apply(dark ? ThemeMode::dark : ThemeMode::light);
+    Screenshots::applyTheme();
     QImage image;
     {
         SaleHistoryPanel panel;
@@ -140,18 +140,13 @@ QImage currentBill(bool dark)
         QTest::keyClick(panel.table(), Qt::Key_Down);
         image = Screenshots::grabWindow(&panel, 400);
     }
-    Screenshots::applySceneLook();
+    Screenshots::applyTheme();
     return image;
 }
 
 QImage currentBillLight()
 {
     return currentBill(false);
-}
-
-QImage currentBillDark()
-{
-    return currentBill(true);
 }
 
 QImage billDetail()
@@ -171,7 +166,6 @@ QImage billDetail()
     });
     if (!dialog)
         return {};
-    dialog->resize(520, 400);
     QImage image = Screenshots::grabWindow(dialog, 300);
     dialog->done(QDialog::Rejected);
     return image;
@@ -182,4 +176,3 @@ QImage billDetail()
 VELORA_SCREENSHOT_SCENE("sales_history_page", historyPage);
 VELORA_SCREENSHOT_SCENE("sales_bill_detail", billDetail);
 VELORA_SCREENSHOT_SCENE("sales_history_current_bill_light", currentBillLight);
-VELORA_SCREENSHOT_SCENE("sales_history_current_bill_dark", currentBillDark);

@@ -27,7 +27,7 @@ void answerSalesCalls(FakeBackend &backend)
 /// The sales counter mid-sale: three rows from stock, a discount and UPI.
 QImage filledSale(bool dark)
 {
-    AppTheme::apply(dark ? ThemeMode::dark : ThemeMode::light);
+    Screenshots::applyTheme();
     AppContext context;
     AppContext::setInstance(&context);
     auto &backend = Screenshots::sceneBackend();
@@ -57,7 +57,7 @@ QImage filledSale(bool dark)
         image = Screenshots::grabWindow(&section, 600);
     }
     AppContext::setInstance(nullptr);
-    Screenshots::applySceneLook();
+    Screenshots::applyTheme();
     return image;
 }
 
@@ -65,7 +65,7 @@ QImage filledSale(bool dark)
 /// close to its expiry.
 QImage stockSuggestions()
 {
-    Screenshots::applySceneLook();
+    Screenshots::applyTheme();
     AppContext context;
     AppContext::setInstance(&context);
     auto &backend = Screenshots::sceneBackend();
@@ -94,7 +94,7 @@ QImage stockSuggestions()
 /// focus ring in its medicine field.
 QImage keyboardFocus(bool dark)
 {
-    AppTheme::apply(dark ? ThemeMode::dark : ThemeMode::light);
+    Screenshots::applyTheme();
     AppContext context;
     AppContext::setInstance(&context);
     auto &backend = Screenshots::sceneBackend();
@@ -115,7 +115,7 @@ QImage keyboardFocus(bool dark)
         image = Screenshots::grabWindow(&section, 600);
     }
     AppContext::setInstance(nullptr);
-    Screenshots::applySceneLook();
+    Screenshots::applyTheme();
     return image;
 }
 
@@ -124,25 +124,13 @@ QImage keyboardFocusLight()
     return keyboardFocus(false);
 }
 
-QImage keyboardFocusDark()
-{
-    return keyboardFocus(true);
-}
-
 QImage lightSale()
 {
     return filledSale(false);
 }
 
-QImage darkSale()
-{
-    return filledSale(true);
-}
-
 } // namespace
 
 VELORA_SCREENSHOT_SCENE("sales_new_sale_light", lightSale);
-VELORA_SCREENSHOT_SCENE("sales_new_sale_dark", darkSale);
 VELORA_SCREENSHOT_SCENE("sales_stock_suggestions", stockSuggestions);
 VELORA_SCREENSHOT_SCENE("sales_keyboard_focus_light", keyboardFocusLight);
-VELORA_SCREENSHOT_SCENE("sales_keyboard_focus_dark", keyboardFocusDark);

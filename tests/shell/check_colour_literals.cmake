@@ -17,7 +17,9 @@ foreach(_file IN LISTS _sources)
   if(_relative MATCHES "^shell/app_theme" OR _relative IN_LIST _not_yet_converted)
     continue()
   endif()
-  file(STRINGS "${_file}" _lines REGEX "#[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]|QColor\\((0x|[0-9])")
+  # A hex colour in a sheet, a QColor built from numbers (also as a named
+  # constant: QColor kGrey(0x6B7280)) and an rgb()/rgba() of numbers.
+  file(STRINGS "${_file}" _lines REGEX "#[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]|QColor( +[A-Za-z_][A-Za-z_0-9]*)? *[({] *(0x|[0-9])|rgba?\\( *[0-9]")
   if(_lines)
     list(APPEND _found "src/${_relative}")
   endif()

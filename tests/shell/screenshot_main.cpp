@@ -1,71 +1,203 @@
 #include "api_service.h"
-#include "app_theme.h"
+#include "dialog_screen_fit.h"
 #include "fake_backend.h"
 #include "screenshot_registry.h"
 #include "test_platform.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTextStream>
 
-/// Renders every registered scene to <output>/<scene>.png.
-/// Usage: screenshots [--dark] <output folder> [scene names…]
-/// With --dark every scene that has no dark variant of its own is rendered in
-/// the dark look as well, to <output>/<scene>_dark.png.
+namespace {
+
+const QStringList kScreens { QStringLiteral("1366x768"), QStringLiteral("1024x768") };
+
+void usage()
+{
+    QTextStream(stderr) << "usage: screenshots [--screen WxH] [--theme light|dark|both] [--pending FILE] "
+                           "(--check | <output folder>) [scene…]\n"
+                           "Renders every scene (or the named ones) on each screen size, light and dark, and lists "
+                           "every text painted cut; exits 1 if any is. The scenes named in the --pending file are "
+                           "listed but do not fail the run.\n";
+}
+
+/// Points the offscreen platform at a screen of `size` before the application starts.
+bool setOffscreenScreen(const QString &size, QString *configPath)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(size);
+    if (!m.hasMatch())
+        return false;
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("offscreen"))
+        return true;
+    *configPath = QDir::temp().filePath(QStringLiteral("velora_screens_%1_%2.json")
+                                            .arg(size)
+                                            .arg(QCoreApplication::applicationPid()));
+    QFile f(*configPath);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(QStringLiteral(R"({"screens":[{"name":"counter","x":0,"y":0,"width":%1,"height":%2,)"
+                           R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})")
+                .arg(m.captured(1), m.captured(2))
+                .toUtf8());
+    f.close();
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + configPath->toLocal8Bit());
+    return true;
+}
+
+/// The scene names of a pending list: one a line, "#" starts a comment.
+QStringList readPending(const QString &path)
+{
+    QStringList names;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return names;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        const QString name = line.section(QLatin1Char('#'), 0, 0).trimmed();
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    return names;
+}
+
+/// Without a screen given, runs this program once per screen size.
+int runEveryScreen(const QStringList &args)
+{
+    int worst = 0;
+    for (const QString &screen : kScreens) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(QCoreApplication::applicationFilePath(), QStringList { QStringLiteral("--screen"), screen } + args);
+        if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit) {
+            QTextStream(stderr) << "screen " << screen << ": the run crashed\n";
+            worst = std::max(worst, 1);
+            continue;
+        }
+        worst = std::max(worst, p.exitCode());
+    }
+    return worst;
+}
+
+} // namespace
+
+/// Renders the registered scenes to <output>/<scene>_<width>_<theme>.png and
+/// checks each for texts painted cut.
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments().mid(1);
-    const bool alsoDark = args.removeAll(QStringLiteral("--dark")) > 0;
-    if (args.isEmpty()) {
-        QTextStream(stderr) << "usage: screenshots [--dark] <output folder> [scene…]\n";
+    QString screen;
+    QString configPath;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--screen")
+            screen = QString::fromLocal8Bit(argv[i + 1]);
+    if (!screen.isEmpty() && !setOffscreenScreen(screen, &configPath)) {
+        usage();
         return 2;
     }
-    QDir out(args.first());
-    if (!out.mkpath(QStringLiteral("."))) {
-        QTextStream(stderr) << "cannot create " << args.first() << "\n";
-        return 1;
+    QApplication app(argc, argv);
+    if (!configPath.isEmpty())
+        QFile::remove(configPath);
+    // Dialogs open as the application opens them.
+    installDialogScreenFit();
+
+    QStringList args = QCoreApplication::arguments().mid(1);
+    QStringList passOn;
+    QList<ThemeMode> themes { ThemeMode::light, ThemeMode::dark };
+    bool checkOnly = false;
+    QStringList pending;
+    QStringList rest;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--screen") && i + 1 < args.size()) {
+            ++i;
+        } else if (a == QLatin1String("--theme") && i + 1 < args.size()) {
+            const QString t = args[++i];
+            passOn << a << t;
+            if (t == QLatin1String("light"))
+                themes = { ThemeMode::light };
+            else if (t == QLatin1String("dark"))
+                themes = { ThemeMode::dark };
+            else if (t != QLatin1String("both")) {
+                usage();
+                return 2;
+            }
+        } else if (a == QLatin1String("--pending") && i + 1 < args.size()) {
+            passOn << a << args[i + 1];
+            pending = readPending(args[++i]);
+        } else if (a == QLatin1String("--check")) {
+            checkOnly = true;
+            passOn << a;
+        } else {
+            rest << a;
+            passOn << a;
+        }
     }
-    const QStringList wanted = args.mid(1);
-    int written = 0;
+    if (!checkOnly && rest.isEmpty()) {
+        usage();
+        return 2;
+    }
+    if (screen.isEmpty())
+        return runEveryScreen(passOn);
+
+    QDir out;
+    if (!checkOnly) {
+        out = QDir(rest.takeFirst());
+        if (!out.mkpath(QStringLiteral("."))) {
+            QTextStream(stderr) << "cannot create " << out.path() << "\n";
+            return 1;
+        }
+    }
+    const QStringList wanted = rest;
+    const QString screenName = QString::number(Screenshots::screenSize().width());
+    int rendered = 0;
     int failed = 0;
-    QStringList names;
-    for (const ScreenshotScene &scene : Screenshots::scenes())
-        names.append(scene.name);
+    QStringList faults;
+    QStringList pendingFaults;
     for (const ScreenshotScene &scene : Screenshots::scenes()) {
         if (!wanted.isEmpty() && !wanted.contains(scene.name))
             continue;
-        QList<ThemeMode> looks { ThemeMode::light };
-        // A scene with a dark variant of its own ("x_dark" beside "x" or "x_light") is not rendered twice.
-        if (alsoDark && !scene.name.endsWith(QLatin1String("_dark")) && !scene.name.endsWith(QLatin1String("_light"))
-            && !names.contains(scene.name + QStringLiteral("_dark")))
-            looks.append(ThemeMode::dark);
-        for (const ThemeMode look : looks) {
+        for (ThemeMode theme : themes) {
+            const QString themeName = theme == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+            Screenshots::setTheme(theme);
+            Screenshots::resetGrabbed();
             QImage image;
             {
                 TestEnvironment env;
                 FakeBackend backend;
                 ApiService::instance().setBaseUrlForTesting(backend.baseUrl());
                 Screenshots::setSceneBackend(&backend);
-                Screenshots::setSceneLook(look == ThemeMode::dark);
-                Screenshots::applySceneLook();
                 image = scene.render();
-                Screenshots::setSceneLook(false);
-                AppTheme::apply(ThemeMode::light);
                 Screenshots::setSceneBackend(nullptr);
             }
+            AppTheme::apply(ThemeMode::light);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            const QString name = scene.name + (look == ThemeMode::dark ? QStringLiteral("_dark") : QString());
-            const QString path = out.filePath(name + QStringLiteral(".png"));
-            if (image.isNull() || !image.save(path)) {
-                QTextStream(stderr) << "failed: " << name << "\n";
+            const bool grabbed = Screenshots::grabbedSinceReset();
+            const QString label = QStringLiteral("%1 %2 %3").arg(scene.name, screen, themeName);
+            for (const QString &fault : Screenshots::takeFaults())
+                (pending.contains(scene.name) ? pendingFaults : faults).append(label + QStringLiteral(" — ") + fault);
+            // A scene of a printed page is the same on every screen and in every theme.
+            const QString file = grabbed ? QStringLiteral("%1_%2_%3.png").arg(scene.name, screenName, themeName)
+                                         : scene.name + QStringLiteral(".png");
+            if (image.isNull() || (!checkOnly && !image.save(out.filePath(file)))) {
+                QTextStream(stderr) << "failed: " << label << "\n";
                 ++failed;
-                continue;
+            } else {
+                ++rendered;
+                if (!checkOnly)
+                    QTextStream(stdout) << out.filePath(file) << "\n";
             }
-            QTextStream(stdout) << path << "\n";
-            ++written;
+            if (!grabbed)
+                break;
         }
     }
-    QTextStream(stdout) << written << " screenshots written\n";
-    return failed == 0 && written > 0 ? 0 : 1;
+    QTextStream err(stderr);
+    for (const QString &f : pendingFaults)
+        err << "cut (pending): " << f << "\n";
+    for (const QString &f : faults)
+        err << "cut: " << f << "\n";
+    QTextStream(stdout) << screen << ": " << rendered << " scenes rendered, " << faults.size()
+                        << " texts cut or windows too large, " << pendingFaults.size() << " in pending scenes\n";
+    return failed == 0 && faults.isEmpty() && rendered > 0 ? 0 : 1;
 }

@@ -1,13 +1,22 @@
 #include "screenshot_registry.h"
 
-#include "app_theme.h"
+#include "app_sidebar.h"
+#include "cut_text_check.h"
+#include "dialog_screen_fit.h"
+#include "dashboard_title_bar.h"
 #include "toast_card.h"
+#include "velora_desk_app.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPainter>
 #include <QTest>
 #include <QWidget>
+
+#include <utility>
 
 namespace {
 
@@ -18,7 +27,18 @@ QList<ScreenshotScene> &registry()
 }
 
 FakeBackend *g_backend = nullptr;
-bool g_darkLook = false;
+ThemeMode g_theme = ThemeMode::light;
+QStringList g_faults;
+bool g_grabbed = false;
+
+void checkCuts(QWidget *window, const QString &what)
+{
+    const QList<CutTextCheck::Cut> cuts = CutTextCheck::findCuts(window);
+    const QString text = CutTextCheck::describe(cuts);
+    if (!cuts.isEmpty())
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            g_faults.append(what + QStringLiteral(": ") + line);
+}
 
 } // namespace
 
@@ -33,16 +53,6 @@ bool add(const QString &name, std::function<QImage()> render)
 const QList<ScreenshotScene> &scenes()
 {
     return registry();
-}
-
-void applySceneLook()
-{
-    AppTheme::apply(g_darkLook ? ThemeMode::dark : ThemeMode::light);
-}
-
-void setSceneLook(bool dark)
-{
-    g_darkLook = dark;
 }
 
 FakeBackend &sceneBackend()
@@ -61,11 +71,108 @@ bool waitFor(const std::function<bool()> &ready, int timeoutMs)
     return QTest::qWaitFor(ready, timeoutMs);
 }
 
+QSize screenSize()
+{
+    return QGuiApplication::primaryScreen()->size();
+}
+
+ThemeMode theme()
+{
+    return g_theme;
+}
+
+void setTheme(ThemeMode mode)
+{
+    g_theme = mode;
+}
+
+QSize sectionSize()
+{
+    return screenSize() - QSize(AppSidebar::sidebarWidth, DashboardTitleBar::barHeight);
+}
+
+QStringList takeFaults()
+{
+    return std::exchange(g_faults, {});
+}
+
+bool grabbedSinceReset()
+{
+    return g_grabbed;
+}
+
+void resetGrabbed()
+{
+    g_grabbed = false;
+}
+
+void applyTheme()
+{
+    if (AppTheme::current().mode != g_theme)
+        AppTheme::apply(g_theme);
+}
+
+namespace {
+
+QImage settleCheckAndGrab(QWidget *window, int settleMs, QSize wanted);
+
+} // namespace
+
 QImage grabWindow(QWidget *window, int settleMs)
 {
+    if (qobject_cast<QDialog *>(window))
+        return settleCheckAndGrab(window, settleMs, QSize());
+    return settleCheckAndGrab(
+        window, settleMs, qobject_cast<VeloraDeskApp *>(window) ? screenSize() : sectionSize());
+}
+
+QImage grabPart(QWidget *part, QSize size, int settleMs)
+{
+    if (size.width() > sectionSize().width() || size.height() > sectionSize().height())
+        g_faults.append(QStringLiteral("a part shown larger than its section"));
+    return settleCheckAndGrab(part, settleMs, size.boundedTo(sectionSize()));
+}
+
+namespace {
+
+QString nameOf(const QWidget *window)
+{
+    return window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+                                          : window->objectName();
+}
+
+/// A dialog (no `wanted` size) keeps the size it opened at.
+QImage settleCheckAndGrab(QWidget *window, int settleMs, QSize wanted)
+{
+    g_grabbed = true;
+    applyTheme();
+    if (wanted.isValid())
+        window->resize(wanted);
     window->show();
     QTest::qWaitForWindowExposed(window);
     QTest::qWait(settleMs);
+    if (wanted.isValid() && window->size() != wanted) {
+        // Its minimum size is larger than the room it has: the rest is off the screen.
+        g_faults.append(QStringLiteral("%1: needs at least %2 x %3, has %4 x %5")
+                            .arg(nameOf(window))
+                            .arg(window->width())
+                            .arg(window->height())
+                            .arg(wanted.width())
+                            .arg(wanted.height()));
+    }
+    if (!wanted.isValid()) {
+        const QSize room = dialogRoomOnScreen(window);
+        if (window->width() > room.width() || window->height() > room.height())
+            g_faults.append(QStringLiteral("%1: opens at %2 x %3, larger than the %4 x %5 it has on the screen")
+                                .arg(nameOf(window))
+                                .arg(window->width())
+                                .arg(window->height())
+                                .arg(room.width())
+                                .arg(room.height()));
+    }
+    checkCuts(window, QStringLiteral("window"));
+    for (ToastCard *toast : ToastCard::visibleToasts())
+        checkCuts(toast, QStringLiteral("toast"));
     QImage image = window->grab().toImage();
     QPainter painter(&image);
     const QPoint origin = window->mapToGlobal(QPoint(0, 0));
@@ -75,5 +182,7 @@ QImage grabWindow(QWidget *window, int settleMs)
     }
     return image;
 }
+
+} // namespace
 
 } // namespace Screenshots

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "app_theme.h"
+
 #include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -33,14 +37,31 @@ const QList<ScreenshotScene> &scenes();
 FakeBackend &sceneBackend();
 void setSceneBackend(FakeBackend *backend);
 
-/// Shows `window` at `size`, lets it settle for `settleMs` (layouts, fades,
-/// replies of the fake backend) and grabs it with the toasts over it.
-QImage grabWindow(QWidget *window, int settleMs = 400);
-/// Applies the look the scene renders in: light, or dark in the dark pass of
-/// `screenshots --dark`. Scenes call it instead of choosing the light look.
-void applySceneLook();
-void setSceneLook(bool dark);
+/// The screen the scenes render for (the offscreen screen is set to it) and
+/// the theme of this pass.
+QSize screenSize();
+ThemeMode theme();
+void setTheme(ThemeMode mode);
+/// What a section gets on that screen: the window less the sidebar and the title bar.
+QSize sectionSize();
 
+/// Sizes `window` for the screen, lets it settle for `settleMs` (layouts,
+/// fades, replies of the fake backend), lists the texts it paints cut and
+/// grabs it with the toasts over it. A dialog keeps the size it opened at (it
+/// is a fault if that is larger than the screen), the application's window
+/// fills the screen and any other view gets a section's size.
+QImage grabWindow(QWidget *window, int settleMs = 400);
+/// Like `grabWindow` for a piece of a section shown alone at the size it gets
+/// inside the section (derived from `sectionSize`; a fault if larger).
+QImage grabPart(QWidget *part, QSize size, int settleMs = 400);
+/// Applies this pass's theme (scenes call it before they build their views).
+void applyTheme();
+
+/// What the check found in the scenes grabbed since the last call: one line
+/// per fault, and whether the running scene grabbed a window at all.
+QStringList takeFaults();
+bool grabbedSinceReset();
+void resetGrabbed();
 /// Spins the event loop until `ready` holds or `timeoutMs` passed.
 bool waitFor(const std::function<bool()> &ready, int timeoutMs = 3000);
 

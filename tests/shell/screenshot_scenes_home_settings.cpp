@@ -55,7 +55,7 @@ void scriptBackend()
 
 QImage home(bool dark)
 {
-    AppTheme::apply(dark ? ThemeMode::dark : ThemeMode::light);
+    Screenshots::applyTheme();
     scriptBackend();
     std::unique_ptr<AppContext> context = loggedIn();
     QImage image;
@@ -67,13 +67,13 @@ QImage home(bool dark)
         image = Screenshots::grabWindow(&view);
     }
     AppContext::setInstance(nullptr);
-    Screenshots::applySceneLook();
+    Screenshots::applyTheme();
     return image;
 }
 
 QImage settings(SettingsCategory category, bool dark, int width = 1100)
 {
-    AppTheme::apply(dark ? ThemeMode::dark : ThemeMode::light);
+    Screenshots::applyTheme();
     scriptBackend();
     std::unique_ptr<AppContext> context = loggedIn();
     QImage image;
@@ -90,26 +90,18 @@ QImage settings(SettingsCategory category, bool dark, int width = 1100)
         }
     }
     AppContext::setInstance(nullptr);
-    Screenshots::applySceneLook();
+    Screenshots::applyTheme();
     return image;
 }
 
 } // namespace
 
 VELORA_SCREENSHOT_SCENE("home_dashboard", [] { return home(false); });
-VELORA_SCREENSHOT_SCENE("home_dashboard_dark", [] { return home(true); });
 VELORA_SCREENSHOT_SCENE("settings_about", [] { return settings(SettingsCategory::about, false); });
-VELORA_SCREENSHOT_SCENE("settings_about_dark", [] { return settings(SettingsCategory::about, true); });
 VELORA_SCREENSHOT_SCENE("settings_about_narrow", [] { return settings(SettingsCategory::about, false, 640); });
 VELORA_SCREENSHOT_SCENE("settings_appearance", [] { return settings(SettingsCategory::appearance, false); });
-VELORA_SCREENSHOT_SCENE("settings_appearance_dark", [] { return settings(SettingsCategory::appearance, true); });
 VELORA_SCREENSHOT_SCENE("settings_password", [] { return settings(SettingsCategory::changePassword, false); });
-VELORA_SCREENSHOT_SCENE("settings_password_dark", [] { return settings(SettingsCategory::changePassword, true); });
 VELORA_SCREENSHOT_SCENE("settings_notifications", [] { return settings(SettingsCategory::notifications, false); });
-VELORA_SCREENSHOT_SCENE("settings_notifications_dark", [] { return settings(SettingsCategory::notifications, true); });
 VELORA_SCREENSHOT_SCENE("settings_profile", [] { return settings(SettingsCategory::profile, false); });
-VELORA_SCREENSHOT_SCENE("settings_profile_dark", [] { return settings(SettingsCategory::profile, true); });
 VELORA_SCREENSHOT_SCENE("settings_update", [] { return settings(SettingsCategory::update, false); });
-VELORA_SCREENSHOT_SCENE("settings_update_dark", [] { return settings(SettingsCategory::update, true); });
 VELORA_SCREENSHOT_SCENE("settings_logout", [] { return settings(SettingsCategory::logout, false); });
-VELORA_SCREENSHOT_SCENE("settings_logout_dark", [] { return settings(SettingsCategory::logout, true); });

@@ -59,7 +59,7 @@ QImage reportLastPage()
 
 QImage stockTable(bool dark)
 {
-    AppTheme::apply(dark ? ThemeMode::dark : ThemeMode::light);
+    Screenshots::applyTheme();
     QWidget window;
     window.setObjectName("sceneWindow");
     auto *column = new QVBoxLayout(&window);
@@ -92,10 +92,11 @@ QImage stockTable(bool dark)
     auto *table = new FullWidthTable({ "Medicine", "Batch", "Expiry", "Stock", "MRP", "Status" }, { 5, 2, 2, 2, 2, 2 },
         { 3, 4, 5 }, rows, QList<FlexCell> { "14 batches", "", "", "372 strips", QString::fromUtf8("₹1,281.00"), "" },
         &window);
+    table->setElidedColumns({ 0 });
     column->addWidget(table, 1);
     window.resize(1100, 720);
     QImage image = Screenshots::grabWindow(&window);
-    Screenshots::applySceneLook();
+    Screenshots::applyTheme();
     return image;
 }
 
@@ -103,14 +104,8 @@ QImage stockTableLight()
 {
     return stockTable(false);
 }
-QImage stockTableDark()
-{
-    return stockTable(true);
-}
-
 } // namespace
 
 VELORA_SCREENSHOT_SCENE("shared_report_page_1", reportFirstPage);
 VELORA_SCREENSHOT_SCENE("shared_report_page_last", reportLastPage);
 VELORA_SCREENSHOT_SCENE("shared_full_width_table", stockTableLight);
-VELORA_SCREENSHOT_SCENE("shared_full_width_table_dark", stockTableDark);

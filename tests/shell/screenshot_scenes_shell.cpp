@@ -53,11 +53,10 @@ QImage dashboard(bool dark, const std::function<void(QWidget *)> &toast = {})
         toast(app.gate()->currentPage());
     }
     QImage image = Screenshots::grabWindow(&app, 500);
-    Screenshots::applySceneLook();
+    Screenshots::applyTheme();
     return image;
 }
 
-QImage loginNarrow() { return login(800); }
 
 /// A refused login: the validation line under the password and the server's error line.
 QImage loginRefused()
@@ -79,7 +78,6 @@ QImage loginRefused()
 }
 QImage loginWide() { return login(1200); }
 QImage dashboardLight() { return dashboard(false); }
-QImage dashboardDark() { return dashboard(true); }
 QImage toastSuccess()
 {
     return dashboard(false, [](QWidget *view) { showSuccess(view, QStringLiteral("Sale INV-1042 saved!")); });
@@ -92,16 +90,14 @@ QImage toastError()
 }
 QImage toastInfo()
 {
-    return dashboard(true, [](QWidget *view) { showInfo(view, QStringLiteral("Draft restored")); });
+    return dashboard(false, [](QWidget *view) { showInfo(view, QStringLiteral("Draft restored")); });
 }
 
 } // namespace
 
-VELORA_SCREENSHOT_SCENE("login_narrow", loginNarrow);
 VELORA_SCREENSHOT_SCENE("login_wide", loginWide);
 VELORA_SCREENSHOT_SCENE("login_refused", loginRefused);
 VELORA_SCREENSHOT_SCENE("dashboard_light", dashboardLight);
-VELORA_SCREENSHOT_SCENE("dashboard_dark", dashboardDark);
 VELORA_SCREENSHOT_SCENE("toast_success", toastSuccess);
 VELORA_SCREENSHOT_SCENE("toast_error", toastError);
-VELORA_SCREENSHOT_SCENE("toast_info_dark", toastInfo);
+VELORA_SCREENSHOT_SCENE("toast_info", toastInfo);

@@ -101,10 +101,11 @@ QImage indicatorStates()
     QWidget host;
     host.setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::current().titleBar.name()));
     auto *row = new QHBoxLayout(&host);
+    // The title bar's height, as the indicators sit in it.
+    row->setContentsMargins(8, 0, 8, 0);
     for (UpdateProvider *p : { &idle, &available, &downloading })
         row->addWidget(new UpdateIndicator(*p, &host));
-    host.resize(180, 56);
-    return Screenshots::grabWindow(&host);
+    return Screenshots::grabPart(&host, QSize(180, 56));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "full_width_table.h"
+#include "full_width_table_delegate.h"
 #include "full_width_table_model.h"
 #include "full_width_table_proxy.h"
 #include "test_platform.h"
@@ -6,6 +7,7 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QtTest>
@@ -96,7 +98,6 @@ private slots:
         QTest::addColumn<QList<int>>("expected");
         QTest::newRow("4:1:2 of 700") << QList<int> { 4, 1, 2 } << QList<int> { 400, 100, 200 };
         QTest::newRow("equal thirds add up") << QList<int> { 1, 1, 1 } << QList<int> { 233, 234, 233 };
-        QTest::newRow("zero weight") << QList<int> { 1, 0, 1 } << QList<int> { 350, 0, 350 };
         QTest::newRow("missing weight counts 1") << QList<int> { 2, 1 } << QList<int> { 350, 175, 175 };
         QTest::newRow("extra weights ignored") << QList<int> { 1, 1, 5, 9 } << QList<int> { 100, 100, 500 };
     }
@@ -113,6 +114,48 @@ private slots:
         table.resize(1400, 300);
         QTRY_COMPARE(
             table.columnWidths().value(0) + table.columnWidths().value(1) + table.columnWidths().value(2), 1400);
+    }
+
+    void zeroWeight_keepsWhatItsHeadingNeeds()
+    {
+        FullWidthTable table({ "A", "Batch", "C" }, { 1, 0, 1 }, {}, { { FlexCell("1"), FlexCell(""), FlexCell("2") } });
+        table.resize(700, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QFont bold = table.view()->horizontalHeader()->font();
+        bold.setBold(true);
+        const int heading = QFontMetrics(bold).horizontalAdvance(QStringLiteral("Batch"));
+        const QList<int> widths = table.columnWidths();
+        QVERIFY2(widths[1] >= heading + 2 * FullWidthTableDelegate::cellPadding && widths[1] < heading + 40,
+            qPrintable(QString::number(widths[1])));
+        QCOMPARE(widths[0] + widths[1] + widths[2], 700);
+        QVERIFY(qAbs(widths[0] - widths[2]) <= 1);
+    }
+
+    /// An amount or a date is never cut: its column takes the widest of its
+    /// texts from the others, and past the card's width the rows scroll sideways.
+    void widestText_widensItsColumn_thenScrollsSideways()
+    {
+        const QString amount = QString::fromUtf8("₹12,34,567.00");
+        FullWidthTable table({ "Medicine", "Amount" }, { 9, 1 }, { 1 },
+            { { FlexCell("Dolo 650"), FlexCell("₹5") }, { FlexCell("Pan 40"), FlexCell(amount) } },
+            QList<FlexCell> { "Total", amount });
+        table.resize(600, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        const int amountWidth = QFontMetrics(table.view()->font()).horizontalAdvance(amount);
+        QFont bold = table.view()->font();
+        bold.setBold(true);
+        const int footerWidth = QFontMetrics(bold).horizontalAdvance(amount);
+        QVERIFY(table.columnWidths()[1] >= std::max(amountWidth, footerWidth) + 2 * FullWidthTableDelegate::cellPadding);
+        QCOMPARE(table.columnWidths()[0] + table.columnWidths()[1], 600);
+        QVERIFY(table.view()->horizontalScrollBar()->maximum() == 0);
+
+        table.resize(120, 300);
+        QTRY_VERIFY(table.view()->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(table.columnWidths()[1] >= std::max(amountWidth, footerWidth) + 2 * FullWidthTableDelegate::cellPadding);
+        table.view()->horizontalScrollBar()->setValue(table.view()->horizontalScrollBar()->maximum());
+        QCOMPARE(table.footerView()->horizontalScrollBar()->value(), table.view()->horizontalScrollBar()->value());
     }
 
     void widths_leaveRoomForScrollBar()
@@ -238,10 +281,11 @@ private slots:
         QVERIFY(clicked);
     }
 
-    void longText_isCutInsideItsColumn()
+    void longText_inAnElidedColumn_isCutInsideIt()
     {
         FullWidthTable table(
             { "Item", "Next" }, { 1, 1 }, {}, { { FlexCell(QString(200, QLatin1Char('W'))), FlexCell("") } });
+        table.setElidedColumns({ 0 });
         table.resize(400, 200);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));

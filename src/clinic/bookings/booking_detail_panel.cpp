@@ -1,6 +1,7 @@
 #include "booking_detail_panel.h"
 #include "app_theme.h"
 
+#include "layout_clear.h"
 #include "booking_form_dialog.h"
 #include "booking_question.h"
 #include "booking_row_text.h"
@@ -191,13 +192,11 @@ void BookingDetailPanel::_refresh()
     _mobile->setText(b.patientMobile);
     _code->setVisible(b.bookingCode.has_value());
     _code->setText(b.bookingCode ? QStringLiteral("Code: ") + *b.bookingCode : QString());
-    qDeleteAll(_badgeHost->findChildren<BookingStatusBadge *>(Qt::FindDirectChildrenOnly));
+    // The badge may be what changed the status, still inside its own handling.
+    clearLayoutLater(_badgeHost->layout());
     _badgeHost->layout()->addWidget(new BookingStatusBadge(b.status, 12, _badgeHost));
 
-    while (QLayoutItem *item = _details->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayoutLater(_details);
     auto addRow = [this](char32_t glyph, const QString &label, const QString &value, const QString &name,
                       const QString &valueStyle = QString()) {
         auto *row = new QWidget();

@@ -1,9 +1,12 @@
 #include "booking_form_dialog.h"
 
+#include "layout_clear.h"
 #include "booking_calendar.h"
 #include "booking_question.h"
+#include "confirm_question.h"
 #include "patient_auto_pick.h"
 #include "payment_rules.h"
+#include "slot_grid.h"
 
 #include "api_service.h"
 #include "app_context.h"
@@ -11,6 +14,7 @@
 #include "booking_provider.h"
 #include "booking_status.h"
 #include "busy_spinner.h"
+#include "clock.h"
 #include "clinic_json.h"
 #include "doctor_provider.h"
 #include "doctor_service.h"
@@ -18,8 +22,14 @@
 #include "material_icons.h"
 #include "ordered_json.h"
 #include "outside_click_closer.h"
+#include "patients/patient_list_model.h"
+#include "patients/patient_row_delegate.h"
+#include "platform.h"
+#include "retry_bar.h"
 #include "patient_service.h"
 #include "slot_service.h"
+#include "app_theme.h"
+#include "day_change.h"
 #include "toast.h"
 #include "write_sender.h"
 
@@ -29,7 +39,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QKeyEvent>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -42,6 +53,9 @@
 
 namespace
 {
+
+/// Patients in view in the search results before the list scrolls.
+constexpr int kVisiblePatients = 5;
 
 const QColor kPrimary(0x0F9D7A);
 
@@ -68,10 +82,7 @@ QLabel *greyLabel(const QString &text, QWidget *parent, const QString &name)
 
 void clearGrid(QGridLayout *grid)
 {
-    while (QLayoutItem *item = grid->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayoutLater(grid);
 }
 
 QString doctorItemText(const DoctorModel &d)
@@ -106,10 +117,11 @@ BookingFormDialog::BookingFormDialog(const BookingFormPresets &presets, QWidget 
     setObjectName(QStringLiteral("bookingFormDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("New Booking"));
-    setFixedWidth(620 + 40);
-    resize(660, 760);
+    // Two columns, so the patient is in view on a 768-pixel screen: the
+    // doctor, day and slot at the left, the patient and payment at the right.
+    resize(1000, 700);
 
-    _selectedDate = (presets.initialDate ? *presets.initialDate : QDateTime::currentDateTime()).date();
+    _selectedDate = (presets.initialDate ? *presets.initialDate : Platform::clock().now()).date();
     _calendarMonth = QDate(_selectedDate.year(), _selectedDate.month(), 1);
 
     auto *outer = new QVBoxLayout(this);
@@ -126,7 +138,12 @@ BookingFormDialog::BookingFormDialog(const BookingFormPresets &presets, QWidget 
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *body = new QWidget(scroll);
-    auto *layout = new QVBoxLayout(body);
+    auto *columns = new QHBoxLayout(body);
+    columns->setSpacing(24);
+    auto *layout = new QVBoxLayout();
+    auto *right = new QVBoxLayout();
+    columns->addLayout(layout, 1);
+    columns->addLayout(right, 1);
 
     // Doctor.
     layout->addWidget(sectionLabel(QStringLiteral("Doctor *"), body));
@@ -140,6 +157,9 @@ BookingFormDialog::BookingFormDialog(const BookingFormPresets &presets, QWidget 
     _doctorBox->setAccessibleName(QStringLiteral("Doctor"));
     _doctorBox->setPlaceholderText(QStringLiteral("Select doctor"));
     _doctorStack->addWidget(_doctorBox);
+    // The chosen doctor's line ends in an ellipsis when the column is narrow;
+    // the whole line is its tip.
+    _doctorBox->setProperty("elideOk", true);
     layout->addWidget(_doctorStack);
     connect(_doctorBox, &QComboBox::activated, this,
         [this](int index) { chooseDoctor(_doctorBox->itemData(index).toInt()); });
@@ -191,15 +211,18 @@ BookingFormDialog::BookingFormDialog(const BookingFormPresets &presets, QWidget 
     _slotSpinner = new BusySpinner(body);
     _slotSpinner->setDiameter(20, 3);
     layout->addWidget(_slotSpinner, 0, Qt::AlignHCenter);
-    _slotChips = new QWidget(body);
-    _slotGrid = new QGridLayout(_slotChips);
-    _slotGrid->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_slotChips);
+    _slotGrid = new SlotGrid(SlotGrid::Look{4, QStringLiteral("slot_"), true, true}, body);
+    layout->addWidget(_slotGrid);
+    connect(_slotGrid, &SlotGrid::slotChosen, this, &BookingFormDialog::selectSlot);
+    _slotRetry = new RetryBar(body);
+    _slotRetry->setObjectName(QStringLiteral("slotsRetry"));
+    layout->addWidget(_slotRetry);
+    connect(_slotRetry, &RetryBar::retryRequested, this, &BookingFormDialog::_loadSlots);
     _noSlots = greyLabel(QStringLiteral("No slots available for this date"), body, QStringLiteral("noSlots"));
     layout->addWidget(_noSlots);
 
     // Patient.
-    layout->addWidget(sectionLabel(QStringLiteral("Patient *"), body));
+    right->addWidget(sectionLabel(QStringLiteral("Patient *"), body));
     _patientCard = new QFrame(body);
     _patientCard->setObjectName(QStringLiteral("selectedPatientCard"));
     _patientCard->setStyleSheet(QStringLiteral("#selectedPatientCard { background: #E6F6F1; border-radius: 8px; }"));
@@ -218,7 +241,7 @@ BookingFormDialog::BookingFormDialog(const BookingFormPresets &presets, QWidget 
     clearPatientButton->setFocusPolicy(Qt::StrongFocus);
     cardRow->addWidget(clearPatientButton);
     connect(clearPatientButton, &QToolButton::clicked, this, &BookingFormDialog::clearPatient);
-    layout->addWidget(_patientCard);
+    right->addWidget(_patientCard);
 
     _lookup = new QWidget(body);
     auto *look = new QVBoxLayout(_lookup);
@@ -246,24 +269,33 @@ BookingFormDialog::BookingFormDialog(const BookingFormPresets &presets, QWidget 
     look->addWidget(_multipleWarning);
     _resultsBox = new QFrame(_lookup);
     _resultsBox->setObjectName(QStringLiteral("patientResultsBox"));
-    _resultsBox->setMaximumHeight(150);
     _resultsBox->setStyleSheet(QStringLiteral("#patientResultsBox { border: 1px solid #E5E7EB; border-radius: 8px; }"));
     auto *rb = new QVBoxLayout(_resultsBox);
     _resultsHeader = greyLabel(QString(), _resultsBox, QStringLiteral("patientsFound"));
     rb->addWidget(_resultsHeader);
-    _results = new QListWidget(_resultsBox);
+    // Drawn like the patient register, one line a patient, five in view.
+    _resultsModel = new PatientListModel(this);
+    auto *rowLook = new PatientRowDelegate(this, PatientRowDelegate::Density::line);
+    _results = new QListView(_resultsBox);
     _results->setObjectName(QStringLiteral("patientResults"));
     _results->setAccessibleName(QStringLiteral("Patients found"));
-    rb->addWidget(_results, 1);
-    auto *createNew = new QPushButton(QStringLiteral("Create New Patient"), _resultsBox);
-    createNew->setObjectName(QStringLiteral("createNewPatient"));
-    rb->addWidget(createNew);
-    connect(_results, &QListWidget::itemActivated, this,
-        [this](QListWidgetItem *item) { selectPatient(_results->row(item)); });
-    connect(_results, &QListWidget::itemClicked, this,
-        [this](QListWidgetItem *item) { selectPatient(_results->row(item)); });
-    connect(createNew, &QPushButton::clicked, this, &BookingFormDialog::startNewPatient);
+    _results->setModel(_resultsModel);
+    _results->setItemDelegate(rowLook);
+    _results->setFrameShape(QFrame::NoFrame);
+    _results->setUniformItemSizes(true);
+    _results->setFixedHeight(kVisiblePatients * rowLook->rowHeight() + 2 * _results->frameWidth() + 2);
+    rb->addWidget(_results);
+    connect(_results, &QListView::activated, this, [this](const QModelIndex &index) { selectPatient(index.row()); });
+    connect(_results, &QListView::clicked, this, [this](const QModelIndex &index) { selectPatient(index.row()); });
     look->addWidget(_resultsBox);
+    // Beside the list, never inside it: a long list never hides it.
+    _createNew = new QPushButton(QStringLiteral("Create New Patient"), _lookup);
+    _createNew->setObjectName(QStringLiteral("createNewPatient"));
+    _createNew->setProperty("variant", QStringLiteral("outlined"));
+    _createNew->setAutoDefault(false);
+    connect(_createNew, &QPushButton::clicked, this, &BookingFormDialog::startNewPatient);
+    look->addWidget(_createNew);
+    _mobile->installEventFilter(this);
     _noPatient = new QWidget(_lookup);
     _noPatient->setObjectName(QStringLiteral("noPatientPanel"));
     auto *np = new QVBoxLayout(_noPatient);
@@ -287,7 +319,7 @@ BookingFormDialog::BookingFormDialog(const BookingFormPresets &presets, QWidget 
     _name->setAccessibleName(QStringLiteral("Patient Name"));
     nb->addWidget(_name);
     look->addWidget(_nameBox);
-    layout->addWidget(_lookup);
+    right->addWidget(_lookup);
 
     // Fee and details.
     auto *feeBox = new QFrame(body);
@@ -318,6 +350,14 @@ BookingFormDialog::BookingFormDialog(const BookingFormPresets &presets, QWidget 
     payRow->addWidget(_paid, 1);
     payRow->addWidget(_status, 1);
     fb->addLayout(payRow);
+    _paidProblem = new QLabel(feeBox);
+    _paidProblem->setObjectName(QStringLiteral("paidProblem"));
+    _paidProblem->setTextFormat(Qt::PlainText);
+    _paidProblem->setWordWrap(true);
+    _paidProblem->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().error.name()));
+    _paidProblem->hide();
+    fb->addWidget(_paidProblem);
+    connect(_paid, &QLineEdit::textEdited, _paidProblem, &QWidget::hide);
     _notes = new QPlainTextEdit(feeBox);
     _notes->setObjectName(QStringLiteral("formNotes"));
     _notes->setAccessibleName(QStringLiteral("Notes (optional)"));
@@ -325,8 +365,9 @@ BookingFormDialog::BookingFormDialog(const BookingFormPresets &presets, QWidget 
     _notes->setTabChangesFocus(true);
     _notes->setFixedHeight(QFontMetrics(_notes->font()).lineSpacing() * 2 + 16);
     fb->addWidget(_notes);
-    layout->addWidget(feeBox);
+    right->addWidget(feeBox);
     layout->addStretch(1);
+    right->addStretch(1);
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
 
@@ -334,6 +375,7 @@ BookingFormDialog::BookingFormDialog(const BookingFormPresets &presets, QWidget 
     buttons->addStretch(1);
     _cancel = new QPushButton(QStringLiteral("Cancel"), this);
     _cancel->setObjectName(QStringLiteral("cancelBookingForm"));
+    _cancel->setProperty("variant", QStringLiteral("text"));
     _cancel->setAutoDefault(false);
     _create = new QPushButton(QStringLiteral("Create Booking"), this);
     _create->setObjectName(QStringLiteral("createBooking"));
@@ -362,13 +404,10 @@ BookingFormDialog::BookingFormDialog(const BookingFormPresets &presets, QWidget 
     connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(_create, &QPushButton::clicked, this, &BookingFormDialog::submit);
 
-    setTabOrder(_doctorBox, _mobile);
-    setTabOrder(_mobile, _name);
-    setTabOrder(_name, _paid);
-    setTabOrder(_paid, _status);
-    setTabOrder(_status, _notes);
-    setTabOrder(_notes, _cancel);
-    setTabOrder(_cancel, _create);
+    // Enter in the form books, through the confirmation; the slot grid and
+    // the results list take Enter for their own choice first.
+    _create->setDefault(true);
+    connect(&DayChange::instance(), &DayChange::dayChanged, this, &BookingFormDialog::_followToday);
 
     const QString presetMobile = presets.initialPatientMobile.value_or(QString()).trimmed();
     if (!presetMobile.isEmpty()) {
@@ -450,7 +489,7 @@ void BookingFormDialog::chooseDoctor(int doctorId)
 
 bool BookingFormDialog::tapDay(const QDate &day)
 {
-    if (!_doctor || !BookingCalendar::window(QDateTime::currentDateTime()).contains(day))
+    if (!_doctor || !BookingCalendar::window(Platform::clock().now()).contains(day))
         return false;
     _selectedDate = day;
     _slot.reset();
@@ -495,13 +534,16 @@ void BookingFormDialog::_loadSlots()
                 if (request != _slotRequest)
                     return;
                 _slots = page.slotList;
+                _slotsError.reset();
                 _loadingSlots = false;
                 _redrawSlots();
             },
-            [this, request](const ApiException &) {
+            [this, request](const ApiException &e) {
                 if (request != _slotRequest)
                     return;
+                // A failed read is no empty day: say so, and offer it again.
                 _slots.clear();
+                _slotsError = ApiException::withFallback(e.message, QStringLiteral("Failed to load slots")).message;
                 _loadingSlots = false;
                 _redrawSlots();
             });
@@ -643,6 +685,7 @@ void BookingFormDialog::_redraw()
         const QSignalBlocker block(_doctorBox);
         _doctorBox->setCurrentIndex(_doctor ? _doctorBox->findData(_doctor->doctorId) : -1);
     }
+    _doctorBox->setToolTip(_doctorBox->currentText());
     _feeLabel->setText(QStringLiteral("₹%1").arg(std::llround(_fee)));
     _redrawCalendar();
     _redrawSlots();
@@ -651,6 +694,74 @@ void BookingFormDialog::_redraw()
     _create->setEnabled(!_submitting);
     _create->setText(_submitting ? QString() : QStringLiteral("Create Booking"));
     _createSpinner->setVisible(_submitting);
+    _applyTabOrder();
+}
+
+bool BookingFormDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (watched == _mobile && key == Qt::Key_Down && _results->isVisible() && _resultsModel->rowCount() > 0) {
+        _results->setFocus(Qt::TabFocusReason);
+        _results->setCurrentIndex(_resultsModel->index(0, 0));
+        return true;
+    }
+    if (watched == _selectedDayButton()) {
+        // The arrows move the chosen day as the calendar shows it: a day
+        // aside, a week up or down.
+        int step = 0;
+        if (key == Qt::Key_Left)
+            step = -1;
+        else if (key == Qt::Key_Right)
+            step = 1;
+        else if (key == Qt::Key_Up)
+            step = -7;
+        else if (key == Qt::Key_Down)
+            step = 7;
+        if (step != 0) {
+            const QDate day = _selectedDate.addDays(step);
+            if (tapDay(day)) {
+                _calendarMonth = QDate(day.year(), day.month(), 1);
+                _redrawCalendar();
+                _applyTabOrder();
+                if (QToolButton *b = _selectedDayButton())
+                    b->setFocus(Qt::TabFocusReason);
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void BookingFormDialog::_applyTabOrder()
+{
+    // Day and slot buttons are made anew at each redraw, which puts them at
+    // the end of the window's chain: the chain follows the screen again.
+    QList<QWidget *> chain{_doctorBox, _selectedDayButton(), _slotGrid->focusProxy(), _slotRetry, _mobile,
+                           findChild<QToolButton *>(QStringLiteral("clearPatient")), _results, _createNew,
+                           findChild<QPushButton *>(QStringLiteral("createNewPatientEmpty")), _name, _paid, _status,
+                           _notes, _cancel, _create};
+    chain.removeAll(nullptr);
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
+QToolButton *BookingFormDialog::_selectedDayButton() const
+{
+    return _calendar->findChild<QToolButton *>(QStringLiteral("day_") + BookingCalendar::dateKey(_selectedDate));
+}
+
+void BookingFormDialog::_followToday(const QDate &today)
+{
+    // Left open over midnight: yesterday can no longer be booked.
+    if (_selectedDate < today && !_submitting) {
+        _selectedDate = today;
+        _calendarMonth = QDate(today.year(), today.month(), 1);
+        _slot.reset();
+        _loadSlots();
+    }
+    _redraw();
 }
 
 void BookingFormDialog::_redrawCalendar()
@@ -670,7 +781,7 @@ void BookingFormDialog::_redrawCalendar()
         l->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
         _dayGrid->addWidget(l, 0, c);
     }
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Platform::clock().now();
     const BookingCalendar::Window window = BookingCalendar::window(now);
     const QDate today = now.date();
     const int blanks = BookingCalendar::leadingBlanks(_calendarMonth);
@@ -686,6 +797,9 @@ void BookingFormDialog::_redrawCalendar()
         const bool selected = date == _selectedDate;
         const bool available = _availableDays.contains(BookingCalendar::dateKey(date));
         b->setEnabled(enabled);
+        b->setFocusPolicy(selected ? Qt::StrongFocus : Qt::ClickFocus);
+        if (selected)
+            b->installEventFilter(this);
         b->setAccessibleName(QLocale::c().toString(date, QStringLiteral("d MMMM yyyy"))
             + (available ? QStringLiteral(", available") : QString()));
         QString style;
@@ -706,47 +820,21 @@ void BookingFormDialog::_redrawCalendar()
         connect(b, &QToolButton::clicked, this, [this, date] { tapDay(date); });
         _dayGrid->addWidget(b, 1 + cell / 7, cell % 7);
     }
+    _applyTabOrder();
 }
 
 void BookingFormDialog::_redrawSlots()
 {
     _slotNoDoctor->setVisible(!_doctor);
     _slotSpinner->setVisible(_doctor && _loadingSlots);
-    clearGrid(_slotGrid);
     const bool show = _doctor && !_loadingSlots;
-    _slotChips->setVisible(show && !_slots.isEmpty());
-    _noSlots->setVisible(show && _slots.isEmpty());
-    if (!show)
-        return;
-    for (int i = 0; i < _slots.size(); ++i) {
-        const SlotModel &s = _slots[i];
-        auto *chip = new QToolButton(_slotChips);
-        chip->setObjectName(QStringLiteral("slot_%1").arg(s.slotId));
-        const QString number = QStringLiteral("#%1").arg(s.slotNumber ? *s.slotNumber : i + 1);
-        QString text = number + QLatin1Char('\n') + s.displayTime();
-        QString style;
-        const bool chosen = _slot && _slot->slotId == s.slotId;
-        if (s.isBooked) {
-            style = QStringLiteral("background: rgba(239,68,68,30); color: #EF4444; text-decoration: line-through;");
-            chip->setEnabled(false);
-        } else if (chosen) {
-            style = QStringLiteral("background: #0F9D7A; color: white; border: 2px solid #065F46;");
-        } else if (s.hasCancelledBooking) {
-            text = QStringLiteral("↻ ") + text + QStringLiteral("\nRebook");
-            style = QStringLiteral("background: rgba(107,114,128,30); color: #374151;");
-        } else {
-            style = QStringLiteral("background: #E6F6F1; color: #0F9D7A;");
-        }
-        chip->setText(text);
-        chip->setCheckable(!s.isBooked);
-        chip->setChecked(chosen);
-        chip->setFocusPolicy(Qt::StrongFocus);
-        chip->setMinimumWidth(100);
-        chip->setStyleSheet(QStringLiteral("QToolButton { %1 border-radius: 8px; padding: 4px 8px; }").arg(style));
-        const int slotId = s.slotId;
-        connect(chip, &QToolButton::clicked, this, [this, slotId] { selectSlot(slotId); });
-        _slotGrid->addWidget(chip, i / 5, i % 5);
-    }
+    _slotRetry->setMessage(show ? _slotsError : std::nullopt);
+    const bool loaded = show && !_slotsError;
+    _slotGrid->setSlots(loaded ? _slots : QList<SlotModel>());
+    _slotGrid->setChosen(_slot ? std::optional<int>(_slot->slotId) : std::nullopt);
+    _slotGrid->setVisible(loaded && !_slots.isEmpty());
+    _noSlots->setVisible(loaded && _slots.isEmpty());
+    _applyTabOrder();
 }
 
 void BookingFormDialog::_redrawPatient()
@@ -769,14 +857,9 @@ void BookingFormDialog::_redrawPatient()
             + (name.isEmpty() ? QStringLiteral("new name") : name) + QStringLiteral("\" as a separate entry."));
     }
     _resultsBox->setVisible(!_patients.isEmpty() && !_newPatientMode);
+    _createNew->setVisible(!_patients.isEmpty() && !_newPatientMode);
     _resultsHeader->setText(QStringLiteral("%1 patient(s) found").arg(_patients.size()));
-    _results->clear();
-    for (const PatientModel &p : std::as_const(_patients)) {
-        auto *item = new QListWidgetItem(
-            p.patientName() + QStringLiteral("\n") + p.mobileNumber() + QStringLiteral("                    Select"),
-            _results);
-        item->setToolTip(QStringLiteral("Select"));
-    }
+    _resultsModel->setPatients(_patients);
     _noPatient->setVisible(mobile.size() >= 2 && !_searching && _patients.isEmpty() && !_newPatientMode);
     const bool nameShown = _newPatientMode && !_searching && mobile.size() >= 2;
     _nameBox->setVisible(nameShown);
@@ -824,18 +907,37 @@ void BookingFormDialog::submit()
             return;
         }
     }
-    bool refused = false;
-    PaymentRules::formPaidAmount(_paid->text(), &refused);
-    if (refused) {
-        showError(this, QStringLiteral("Enter a paid amount of 0 or more"));
+    std::optional<double> paid;
+    if (!_checkPaid(&paid))
         return;
-    }
     const auto id = currentPharmacy();
     if (!id)
         return;
     _submitting = true;
     _redraw();
     const QByteArray request = _formRequest();
+    if (paid && _fee > 0 && *paid > _fee + 0.005) {
+        // More than the fee is allowed (an advance, a fee changed at the
+        // desk) but never by a slip of the keys: asked first, No by default.
+        askConfirmation(this, QStringLiteral("Paid More Than the Fee"),
+            QStringLiteral("The paid amount ₹%1 is more than the consultation fee ₹%2. Book with this amount?")
+                .arg(PaymentRules::amountFieldText(*paid), PaymentRules::amountFieldText(_fee)),
+            QStringLiteral("Book Anyway"))
+            .then(this, [this, request](const bool &yes) {
+                if (!yes) {
+                    _endSubmit();
+                    _paid->setFocus();
+                    return;
+                }
+                _sendOrAsk(request);
+            });
+        return;
+    }
+    _sendOrAsk(request);
+}
+
+void BookingFormDialog::_sendOrAsk(const QByteArray &request)
+{
     if (!_sender->wouldAsk(request)) {
         _resolvePatient(request);
         return;
@@ -847,6 +949,21 @@ void BookingFormDialog::submit()
         else
             _endSubmit();
     });
+}
+
+bool BookingFormDialog::_checkPaid(std::optional<double> *paid)
+{
+    bool refused = false;
+    *paid = PaymentRules::formPaidAmount(_paid->text(), &refused);
+    if (!refused) {
+        _paidProblem->hide();
+        return true;
+    }
+    _paidProblem->setText(PaymentRules::formPaidProblem(_paid->text()));
+    _paidProblem->show();
+    _paid->setFocus();
+    _paid->selectAll();
+    return false;
 }
 
 QByteArray BookingFormDialog::_formRequest() const
@@ -910,9 +1027,18 @@ void BookingFormDialog::_confirmAndBook(
     slotText += slot.displayTime();
     BookingQuestion::Wording wording;
     wording.title = QStringLiteral("Confirm Booking");
+    // Everything that will be sent, so nothing goes unseen: a status or an
+    // amount changed by a slip shows here before it is booked.
+    bool refused = false;
+    const double paid = PaymentRules::formPaidAmount(_paid->text(), &refused).value_or(0);
+    const double due = std::max(0.0, _fee - paid);
     wording.text = QStringLiteral("Patient: ") + patientName + QLatin1Char('\n') + QStringLiteral("Mobile: ") + mobile
         + QLatin1Char('\n') + QStringLiteral("Dr. ") + _doctor->doctorName + QStringLiteral(" • ")
-        + BookingCalendar::dateKey(_selectedDate) + QStringLiteral(" • ") + slotText;
+        + BookingCalendar::dateKey(_selectedDate) + QStringLiteral(" • ") + slotText + QLatin1Char('\n')
+        + QStringLiteral("Status: ") + BookingStatus::label(_status->currentData().toString()) + QLatin1Char('\n')
+        + QStringLiteral("Fee: ₹%1 • Paid: ₹%2 • Due: ₹%3")
+              .arg(PaymentRules::amountFieldText(_fee), PaymentRules::amountFieldText(paid),
+                  PaymentRules::amountFieldText(due));
     wording.note = QStringLiteral(
         "Check that the patient name matches the new entry, not an old record sharing the same number.");
     wording.confirmLabel = QStringLiteral("Book");

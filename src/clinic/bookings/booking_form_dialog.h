@@ -18,7 +18,10 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class PatientListModel;
+class QListView;
+class RetryBar;
+class SlotGrid;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -69,6 +72,10 @@ public:
     /// to the reloaded list: its answer decides.
     void reject() override;
 
+protected:
+    /// Down from the mobile field goes into the results.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void _loadDoctors();
     void _preselectDoctor();
@@ -81,9 +88,15 @@ private:
     void _redrawSlots();
     void _redrawPatient();
     void _endSubmit();
+    void _applyTabOrder();
+    QToolButton *_selectedDayButton() const;
+    void _followToday(const QDate &today);
+    /// The paid amount as it will be sent, or none with its problem shown under the field.
+    bool _checkPaid(std::optional<double> *paid);
     /// What the clerk asked for, as the form holds it: a second press of the
     /// same after an unknown outcome asks first.
     QByteArray _formRequest() const;
+    void _sendOrAsk(const QByteArray &request);
     void _resolvePatient(const QByteArray &request);
     void _confirmAndBook(const QByteArray &request, int patientId, const QString &patientName, const QString &mobile);
     void _retestThenBook(const QByteArray &request, int patientId);
@@ -103,6 +116,8 @@ private:
     double _fee = 0;
     bool _loadingDoctors = false;
     bool _loadingSlots = false;
+    /// Why the day's slots could not be read; none once they were.
+    std::optional<QString> _slotsError;
     bool _searching = false;
     bool _submitting = false;
     bool _loadingAvailability = false;
@@ -120,8 +135,8 @@ private:
     QGridLayout *_dayGrid = nullptr;
     QLabel *_slotNoDoctor = nullptr;
     BusySpinner *_slotSpinner = nullptr;
-    QWidget *_slotChips = nullptr;
-    QGridLayout *_slotGrid = nullptr;
+    SlotGrid *_slotGrid = nullptr;
+    RetryBar *_slotRetry = nullptr;
     QLabel *_noSlots = nullptr;
     QWidget *_patientCard = nullptr;
     QLabel *_patientCardName = nullptr;
@@ -132,7 +147,10 @@ private:
     QLabel *_multipleWarning = nullptr;
     QWidget *_resultsBox = nullptr;
     QLabel *_resultsHeader = nullptr;
-    QListWidget *_results = nullptr;
+    QListView *_results = nullptr;
+    PatientListModel *_resultsModel = nullptr;
+    QPushButton *_createNew = nullptr;
+    QLabel *_paidProblem = nullptr;
     QWidget *_noPatient = nullptr;
     QWidget *_nameBox = nullptr;
     QLineEdit *_name = nullptr;

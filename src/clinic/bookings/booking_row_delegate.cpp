@@ -1,6 +1,8 @@
 #include "booking_row_delegate.h"
 #include "app_theme.h"
 
+#include "painted_text.h"
+
 #include "booking_list_model.h"
 #include "booking_row_text.h"
 #include "booking_share.h"
@@ -71,7 +73,7 @@ void BookingRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, 
     p->setRenderHint(QPainter::Antialiasing);
     QPainterPath card;
     card.addRoundedRect(QRectF(a.card).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    p->fillPath(card, Qt::white);
+    p->fillPath(card, AppTheme::current().card);
     if (selected) {
         p->setPen(QPen(AppTheme::current().primary, 2));
         p->drawPath(card);
@@ -109,7 +111,7 @@ void BookingRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, 
     QRect nameRect(left, a.card.top() + 10, textRight - left, 20);
     int nameWidth = boldMetrics.horizontalAdvance(b.patientName);
     const int tagWidth = b.isQrBooking() ? 44 : 0;
-    const QString name = boldMetrics.elidedText(b.patientName, Qt::ElideRight, nameRect.width() - tagWidth);
+    const QString name = PaintedText::elided(option.widget, boldMetrics, b.patientName, nameRect.width() - tagWidth);
     p->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter, name);
     if (b.isQrBooking()) {
         nameWidth = std::min(nameWidth, nameRect.width() - tagWidth);
@@ -132,12 +134,12 @@ void BookingRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, 
     const QFontMetrics baseMetrics(base);
     const QRect contactRect(left, a.card.top() + 36, a.card.right() - 12 - left, 18);
     p->drawText(contactRect, Qt::AlignLeft | Qt::AlignVCenter,
-        baseMetrics.elidedText(BookingRowText::contactLine(b), Qt::ElideRight, contactRect.width()));
+        PaintedText::elided(option.widget, baseMetrics, BookingRowText::contactLine(b), contactRect.width()));
 
     const QRect scheduleRect(left, a.card.top() + 55, a.card.right() - 12 - left, 18);
     p->setFont(small);
     p->drawText(scheduleRect, Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(small).elidedText(BookingRowText::scheduleLine(b), Qt::ElideRight, scheduleRect.width()));
+        PaintedText::elided(option.widget, QFontMetrics(small), BookingRowText::scheduleLine(b), scheduleRect.width()));
 
     // Money line; the state in green when clear, red and bold when owed.
     const BookingRowText::Money money = BookingRowText::money(b);

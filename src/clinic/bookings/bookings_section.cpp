@@ -1,5 +1,4 @@
 #include "bookings_section.h"
-#include "app_theme.h"
 
 #include "booking_detail_panel.h"
 #include "booking_form_dialog.h"
@@ -9,13 +8,15 @@
 #include "date_pick_dialog.h"
 
 #include "app_context.h"
-#include "combo_fit.h"
+#include "app_theme.h"
 #include "auth_provider.h"
 #include "booking_provider.h"
 #include "booking_share.h"
 #include "booking_status.h"
 #include "busy_spinner.h"
+#include "combo_fit.h"
 #include "doctor_provider.h"
+#include "load_state_view.h"
 #include "material_icons.h"
 #include "retry_bar.h"
 #include "toast.h"
@@ -38,7 +39,6 @@
 namespace
 {
 
-enum BodyPage { spinnerPage, errorPage, emptyPage, listPage };
 
 /// The section whose poll runs. A section that goes is deleted after the
 /// next one opened, so only the current owner may stop the poll.
@@ -221,26 +221,16 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
         _bookings.clearFilters();
     });
 
-    _body = new QStackedWidget(_listPane);
+    _body = new LoadStateView(_listPane);
     _body->setObjectName(QStringLiteral("bookingBody"));
-    auto *spinnerHost = new QWidget(_body);
-    auto *sv = new QVBoxLayout(spinnerHost);
-    sv->addStretch(1);
-    sv->addWidget(new BusySpinner(spinnerHost), 0, Qt::AlignCenter);
-    sv->addStretch(1);
-    _body->addWidget(spinnerHost);
-    _errorText = plainLabel(QString(), nullptr, QStringLiteral("bookingsError"));
-    _errorText->setProperty("tone", "danger");
-    auto *retry = new QPushButton(QStringLiteral("Retry"));
-    retry->setObjectName(QStringLiteral("retryBookings"));
+    _body->setErrorObjectName(QStringLiteral("bookingsError"));
+    _body->retryButton()->setObjectName(QStringLiteral("retryBookings"));
     auto retryLoad = [this] {
         if (const auto id = currentPharmacy())
             _bookings.load(*id);
     };
-    connect(retry, &QPushButton::clicked, this, retryLoad);
-    _body->addWidget(
-        iconMessage(MaterialIcons::Glyph::errorOutline, AppTheme::current().error, _errorText, retry, _body));
-    _body->addWidget(iconMessage(0xe614, AppTheme::current().faintText,
+    connect(_body, &LoadStateView::retryRequested, this, retryLoad);
+    _body->setEmptyPage(iconMessage(0xe614, AppTheme::current().faintText,
         plainLabel(QStringLiteral("No bookings found"), nullptr, QStringLiteral("noBookings")), nullptr, _body));
     auto *listHost = new QWidget(_body);
     auto *lv = new QVBoxLayout(listHost);
@@ -263,10 +253,9 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     footer->addWidget(_showing);
     footer->addStretch(1);
     lv->addLayout(footer);
-    _body->addWidget(listHost);
-    _retryBar = new RetryBar(_listPane);
-    connect(_retryBar, &RetryBar::retryRequested, this, retryLoad);
-    pane->addWidget(_retryBar);
+    _body->setContent(listHost);
+    // Above the body, so a failed reload says so over the filters' "no bookings" too.
+    pane->addWidget(_body->retryBar());
     pane->addWidget(_body, 1);
     connect(_loadMore, &QPushButton::clicked, this, [this] {
         if (const auto id = currentPharmacy())
@@ -453,17 +442,15 @@ void BookingsSection::_refresh()
     _resultCount->setText(QStringLiteral("%1 result(s)").arg(rows.size()));
 
     // A failed reload or next page keeps the bookings shown, with its message above them.
-    _retryBar->setMessage(!p.isLoading() && p.error() && !p.bookings().isEmpty() ? p.error() : std::nullopt);
-    if (p.isLoading() && p.bookings().isEmpty()) {
-        _body->setCurrentIndex(spinnerPage);
-    } else if (p.error() && p.bookings().isEmpty()) {
-        _errorText->setText(*p.error());
-        _body->setCurrentIndex(errorPage);
-    } else if (rows.isEmpty()) {
-        _body->setCurrentIndex(emptyPage);
-    } else {
-        _body->setCurrentIndex(listPage);
-    }
+    if (p.isLoading() && p.bookings().isEmpty())
+        _body->showLoading();
+    else if (p.error() && p.bookings().isEmpty())
+        _body->showError(*p.error());
+    else if (rows.isEmpty())
+        _body->showEmpty();
+    else
+        _body->showContent();
+    _body->retryBar()->setMessage(!p.isLoading() && p.error() && !p.bookings().isEmpty() ? p.error() : std::nullopt);
     const int current = _list->currentIndex().isValid() ? _model->booking(_list->currentIndex().row()).bookingId : -1;
     _model->setBookings(rows);
     if (current >= 0) {

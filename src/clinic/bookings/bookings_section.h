@@ -13,13 +13,13 @@ class BookingListModel;
 class BookingListView;
 class BookingProvider;
 class DoctorProvider;
+class LoadStateView;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
-class RetryBar;
 class WriteSender;
 
 /// The "Bookings" section: the searchable, filtered and paged list beside
@@ -88,9 +88,7 @@ private:
     QToolButton *_dateClear = nullptr;
     QWidget *_filterBar = nullptr;
     QLabel *_resultCount = nullptr;
-    QStackedWidget *_body = nullptr;
-    QLabel *_errorText = nullptr;
-    RetryBar *_retryBar = nullptr;
+    LoadStateView *_body = nullptr;
     BookingListModel *_model = nullptr;
     BookingListView *_list = nullptr;
     QWidget *_footerSpinner = nullptr;

@@ -433,17 +433,21 @@ void BulkEditDialog::_sendMove(const QList<int> &ids, const QDate &target)
     body.insert(QStringLiteral("booking_ids"), list);
     body.insert(QStringLiteral("new_date"), apiDate(target));
     WriteSender::Steps steps;
-    steps.done = [this](const QJsonObject &answer) {
+    steps.done = [this, target](const QJsonObject &answer) {
         const BulkMoveAnswer moved = BulkMoveAnswer::fromJson(answer);
         switch (moved.outcome()) {
         case BulkMoveAnswer::Outcome::partial:
             _movedAny = true;
+            _movedCount += int(moved.movedIds.size());
+            _movedTo = target;
             _selected = moved.failedIds();
             _redraw();
             showInfo(this, moved.summary());
             return;
         case BulkMoveAnswer::Outcome::nothingMoved:
-            showError(this, moved.summary());
+            // The backend answered and kept every appointment where it was:
+            // news to act on (another date), not a failure.
+            showInfo(this, moved.nothingMovedText());
             return;
         case BulkMoveAnswer::Outcome::moved:
             _movedAny = true;
@@ -461,6 +465,17 @@ void BulkEditDialog::_sendMove(const QList<int> &ids, const QDate &target)
     _sender->send(
         _moveRequest(ids, target),
         [body] { return ApiService::instance().post(QStringLiteral("/bulk_update_date.php"), body); }, steps);
+}
+
+void BulkEditDialog::reject()
+{
+    if (_sender->isSending())
+        return;
+    if (_movedCount > 0 && isVisible() && parentWidget())
+        showInfo(parentWidget(), QStringLiteral("%1 appointment(s) moved to %2")
+                                     .arg(_movedCount)
+                                     .arg(_movedTo.toString(QStringLiteral("dd/MM/yyyy"))));
+    QDialog::reject();
 }
 
 Future<bool> showBulkEditDialog(QWidget *context)

@@ -41,6 +41,9 @@ public:
     /// bookings list must be reloaded however the dialog closes.
     bool movedAny() const { return _movedAny; }
 
+    /// After a partial move, leaving says what moved and where, beside the list it reloads.
+    void reject() override;
+
     void chooseDoctor(int doctorId);
     void setFromDate(const QDate &date);
     void setNewDate(const QDate &date);
@@ -71,6 +74,9 @@ private:
     bool _submitting = false;
     std::optional<QString> _error;
     bool _movedAny = false;
+    /// What partial moves took, for the word on leaving.
+    int _movedCount = 0;
+    QDate _movedTo;
     /// Counts fetches: an answer for a doctor or date no longer chosen is dropped.
     quint64 _rowsRequest = 0;
     WriteSender *_sender = nullptr;

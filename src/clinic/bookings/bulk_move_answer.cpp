@@ -63,3 +63,8 @@ QString BulkMoveAnswer::summary() const
 {
     return QStringLiteral("%1 moved, %2 skipped (%3)").arg(movedIds.size()).arg(failed.size()).arg(failedDetails());
 }
+
+QString BulkMoveAnswer::nothingMovedText() const
+{
+    return QStringLiteral("Nothing moved: %1 skipped (%2)").arg(failed.size()).arg(failedDetails());
+}

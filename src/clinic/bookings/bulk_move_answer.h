@@ -38,4 +38,7 @@ struct BulkMoveAnswer {
     QString failedDetails() const;
     /// "2 moved, 1 skipped (#13: Slot full)".
     QString summary() const;
+    /// Nothing moved is an answer of its own, not a failure:
+    /// "Nothing moved: 1 skipped (#13: Slot full)".
+    QString nothingMovedText() const;
 };

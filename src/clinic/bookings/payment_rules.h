@@ -14,11 +14,15 @@ namespace PaymentRules
 ///   "350.50" -> 350.5, " 0 " -> 0, "-100", "nan", "inf", "", "12a" -> none
 std::optional<double> parseAmount(const QString &text);
 
-/// The booking form's paid amount, which may stay empty. Empty sends none;
-/// a text that is no number at all sends 0; a number that is negative or
-/// not finite is refused (`refused` true), so "-100", "nan" and "inf" never go out.
-///   "" -> none, "200" -> 200, "abc" -> 0, "-100" -> refused, "inf" -> refused
+/// The booking form's paid amount, which may stay empty. Empty sends none.
+/// A leading "₹" and digit groups are read as the number they show; any
+/// other text is refused (`refused` true) rather than sent as 0, and so are
+/// a negative and a non-finite number, so "-100", "nan" and "inf" never go out.
+///   "" -> none, "200" -> 200, "1,000" -> 1000, "₹ 1,50,000.50" -> 150000.5,
+///   "12a" -> refused, "1,00" -> refused, "-100" -> refused, "inf" -> refused
 std::optional<double> formPaidAmount(const QString &text, bool *refused);
+/// The words under the field for a refused `text`.
+QString formPaidProblem(const QString &text);
 
 /// The text a field starts with: the amount as it is, without a needless
 /// fraction. 250 -> "250", 350.5 -> "350.5", 249.6 -> "249.6"; none -> "".

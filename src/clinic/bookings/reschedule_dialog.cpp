@@ -2,14 +2,19 @@
 
 #include "date_pick_dialog.h"
 #include "reschedule_input.h"
+#include "slot_grid.h"
 #include "time_pick_dialog.h"
 
 #include "app_context.h"
 #include "auth_provider.h"
 #include "booking_provider.h"
 #include "busy_spinner.h"
+#include "clock.h"
+#include "day_change.h"
 #include "material_icons.h"
 #include "outside_click_closer.h"
+#include "platform.h"
+#include "retry_bar.h"
 #include "slot_service.h"
 #include "toast.h"
 #include "write_sender.h"
@@ -49,9 +54,10 @@ RescheduleDialog::RescheduleDialog(const BookingModel &booking, QWidget *parent)
     setWindowTitle(QStringLiteral("Reschedule — ") + booking.patientName);
     setFixedWidth(460 + 40);
 
-    _date = RescheduleInput::parseDate(booking.bookingDate, QDate::currentDate());
+    const QDateTime clock = Platform::clock().now();
+    _date = RescheduleInput::parseDate(booking.bookingDate, clock.date());
     _bookedTime = RescheduleInput::parseTime(booking.bookingTime);
-    const QTime now = QTime::currentTime();
+    const QTime now = clock.time();
     _time = _bookedTime.value_or(QTime(now.hour(), now.minute()));
 
     auto *outer = new QVBoxLayout(this);
@@ -105,10 +111,13 @@ RescheduleDialog::RescheduleDialog(const BookingModel &booking, QWidget *parent)
     _spinner = new BusySpinner(body);
     _spinner->setDiameter(22, 3);
     layout->addWidget(_spinner, 0, Qt::AlignHCenter);
-    _chips = new QWidget(body);
-    _chipGrid = new QGridLayout(_chips);
-    _chipGrid->setContentsMargins(0, 0, 0, 0);
+    _chips = new SlotGrid(SlotGrid::Look{3, QStringLiteral("freeSlot_"), false, false}, body);
     layout->addWidget(_chips);
+    connect(_chips, &SlotGrid::slotChosen, this, &RescheduleDialog::selectSlot);
+    _slotRetry = new RetryBar(body);
+    _slotRetry->setObjectName(QStringLiteral("slotsRetry"));
+    layout->addWidget(_slotRetry);
+    connect(_slotRetry, &RetryBar::retryRequested, this, &RescheduleDialog::_loadSlots);
     _empty = new QLabel(QStringLiteral("No free slots on this date (time-only reschedule still works)."), body);
     _empty->setObjectName(QStringLiteral("noFreeSlots"));
     _empty->setWordWrap(true);
@@ -147,6 +156,11 @@ RescheduleDialog::RescheduleDialog(const BookingModel &booking, QWidget *parent)
     connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(_save, &QPushButton::clicked, this, &RescheduleDialog::save);
     resize(width(), 420);
+    connect(&DayChange::instance(), &DayChange::dayChanged, this, [this](const QDate &today) {
+        // Left open over midnight: a day that has gone is no longer offered.
+        if (_date < today && !_saving)
+            setDate(today);
+    });
 
     _redraw();
     _loadSlots();
@@ -173,14 +187,24 @@ void RescheduleDialog::setTime(const QTime &time)
 {
     _time = QTime(time.hour(), time.minute());
     _timePicked = true;
+    // A slot and a time that disagree would tell the backend two things:
+    // another time than the slot's start leaves the slot.
+    if (_slot && RescheduleInput::parseTime(_slot->startTime) != _time)
+        _slot.reset();
     _redraw();
 }
 
 void RescheduleDialog::selectSlot(int slotId)
 {
     for (const SlotModel &s : std::as_const(_freeSlots)) {
-        if (s.slotId == slotId)
-            _slot = s;
+        if (s.slotId != slotId)
+            continue;
+        _slot = s;
+        // The slot's start is the booking's time.
+        if (const std::optional<QTime> start = RescheduleInput::parseTime(s.startTime)) {
+            _time = *start;
+            _timePicked = true;
+        }
     }
     _redraw();
 }
@@ -207,13 +231,16 @@ void RescheduleDialog::_loadSlots()
                     if (!s.isBooked)
                         _freeSlots.append(s);
                 }
+                _slotsError.reset();
                 _loading = false;
                 _redraw();
             },
-            [this, request](const ApiException &) {
+            [this, request](const ApiException &e) {
                 if (request != _slotRequest)
                     return;
+                // A failed read is no day without slots: said so, with Retry.
                 _freeSlots.clear();
+                _slotsError = ApiException::withFallback(e.message, QStringLiteral("Failed to load slots")).message;
                 _loading = false;
                 _redraw();
             });
@@ -224,33 +251,12 @@ void RescheduleDialog::_redraw()
     _dateButton->setText(RescheduleInput::dateText(_date));
     _timeButton->setText(QLocale().toString(_time, shortTimeFormat()));
     _spinner->setVisible(_loading);
-    while (QLayoutItem *item = _chipGrid->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    if (!_loading) {
-        int i = 0;
-        for (const SlotModel &s : std::as_const(_freeSlots)) {
-            auto *chip = new QToolButton(_chips);
-            chip->setObjectName(QStringLiteral("freeSlot_%1").arg(s.slotId));
-            chip->setText(s.displayTime());
-            chip->setCheckable(true);
-            chip->setFocusPolicy(Qt::StrongFocus);
-            const bool chosen = _slot && _slot->slotId == s.slotId;
-            chip->setChecked(chosen);
-            chip->setStyleSheet(chosen
-                    ? QStringLiteral(
-                        "QToolButton { background: #0F9D7A; color: white; border-radius: 12px; padding: 4px 10px; }")
-                    : QStringLiteral("QToolButton { background: #E6F6F1; color: #0F9D7A; border-radius: 12px; padding: "
-                                     "4px 10px; }"));
-            const int slotId = s.slotId;
-            connect(chip, &QToolButton::clicked, this, [this, slotId] { selectSlot(slotId); });
-            _chipGrid->addWidget(chip, i / 3, i % 3);
-            ++i;
-        }
-    }
-    _chips->setVisible(!_loading && !_freeSlots.isEmpty());
-    _empty->setVisible(!_loading && _freeSlots.isEmpty());
+    _slotRetry->setMessage(_loading ? std::nullopt : _slotsError);
+    const bool loaded = !_loading && !_slotsError;
+    _chips->setSlots(loaded ? _freeSlots : QList<SlotModel>());
+    _chips->setChosen(_slot ? std::optional<int>(_slot->slotId) : std::nullopt);
+    _chips->setVisible(loaded && !_freeSlots.isEmpty());
+    _empty->setVisible(loaded && _freeSlots.isEmpty());
     _cancel->setEnabled(!_saving);
     _save->setEnabled(!_saving);
     _save->setText(_saving ? QString() : QStringLiteral("Reschedule"));
@@ -259,9 +265,8 @@ void RescheduleDialog::_redraw()
 
 void RescheduleDialog::_pickDate()
 {
-    const QDate today = QDate::currentDate();
-    DatePickDialog::pick(
-        this, _date, today, QDateTime::currentDateTime().addDays(kDaysAhead).date(), QStringLiteral("Date"))
+    const QDate today = Platform::clock().now().date();
+    DatePickDialog::pick(this, _date, today, today.addDays(kDaysAhead), QStringLiteral("Date"))
         .then(this, [this](const std::optional<QDate> &picked) {
             if (picked)
                 setDate(*picked);

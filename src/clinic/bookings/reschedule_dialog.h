@@ -12,10 +12,11 @@
 #include <optional>
 
 class BusySpinner;
-class QGridLayout;
 class QLabel;
 class QPushButton;
 class QToolButton;
+class RetryBar;
+class SlotGrid;
 class WriteSender;
 
 /// Moves one booking to another date and time of the same doctor, and into
@@ -68,8 +69,10 @@ private:
     QPushButton *_dateButton = nullptr;
     QPushButton *_timeButton = nullptr;
     BusySpinner *_spinner = nullptr;
-    QWidget *_chips = nullptr;
-    QGridLayout *_chipGrid = nullptr;
+    SlotGrid *_chips = nullptr;
+    RetryBar *_slotRetry = nullptr;
+    /// Why the day's slots could not be read; none once they were.
+    std::optional<QString> _slotsError;
     QLabel *_empty = nullptr;
     QPushButton *_cancel = nullptr;
     QPushButton *_save = nullptr;

@@ -7,6 +7,7 @@
 #include "busy_spinner.h"
 #include "clock.h"
 #include "confirm_question.h"
+#include "day_change.h"
 #include "doctor_form_dialog.h"
 #include "doctor_form_rules.h"
 #include "doctor_provider.h"
@@ -179,6 +180,8 @@ DoctorDetailPanel::DoctorDetailPanel(const DoctorModel &doctor, QWidget *parent)
     connect(_currentTab.select, &QPushButton::clicked, this, [this] { _selectAll(true); });
     connect(_expiredTab.select, &QPushButton::clicked, this, [this] { _selectAll(false); });
     connect(_currentTab.refresh, &QToolButton::clicked, this, &DoctorDetailPanel::_loadCurrentSlots);
+    // Past midnight "Today" is another day, and yesterday's slots are expired.
+    connect(&DayChange::instance(), &DayChange::dayChanged, this, &DoctorDetailPanel::reloadSlots);
     connect(_expiredTab.refresh, &QToolButton::clicked, this, &DoctorDetailPanel::_loadExpiredSlots);
     connect(_currentTab.retryBar, &RetryBar::retryRequested, this, &DoctorDetailPanel::_loadCurrentSlots);
     connect(_expiredTab.retryBar, &RetryBar::retryRequested, this, &DoctorDetailPanel::_loadExpiredSlots);

@@ -1,5 +1,7 @@
 #include "doctor_row_delegate.h"
 
+#include "painted_text.h"
+
 #include "app_theme.h"
 #include "doctor_list_model.h"
 #include "doctors_glyphs.h"
@@ -83,7 +85,7 @@ void DoctorRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     const QFontMetricsF boldMetrics(bold);
     const qreal dotRoom = 14;
     const QString elidedTitle
-        = boldMetrics.elidedText(title, Qt::ElideRight, std::max<qreal>(0, textRight - textLeft - dotRoom));
+        = PaintedText::elided(option.widget, boldMetrics, title, std::max<qreal>(0, textRight - textLeft - dotRoom));
     const QRectF titleRect(textLeft, card.top() + 12, textRight - textLeft, boldMetrics.height());
     p->setFont(bold);
     p->setPen(colors.onSurface);
@@ -101,7 +103,7 @@ void DoctorRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
         const QFontMetricsF smallMetrics(small);
         p->drawText(QRectF(textLeft, titleRect.bottom() + 4, textRight - textLeft, smallMetrics.height()),
             Qt::AlignLeft | Qt::AlignVCenter,
-            smallMetrics.elidedText(detail, Qt::ElideRight, std::max<qreal>(0, textRight - textLeft)));
+            PaintedText::elided(option.widget, smallMetrics, detail, std::max<qreal>(0, textRight - textLeft)));
     }
     p->restore();
 }

@@ -3,7 +3,6 @@
 
 #include "app_context.h"
 #include "auth_provider.h"
-#include "busy_spinner.h"
 #include "doctor_detail_panel.h"
 #include "doctor_filter.h"
 #include "doctor_form_dialog.h"
@@ -12,6 +11,7 @@
 #include "doctor_row_delegate.h"
 #include "doctors_glyphs.h"
 #include "elided_label.h"
+#include "load_state_view.h"
 #include "material_icons.h"
 #include "retry_bar.h"
 
@@ -115,22 +115,11 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     _search->installEventFilter(this);
     listLayout->addWidget(_search);
 
-    _body = new QStackedWidget(_listPane);
+    _body = new LoadStateView(_listPane);
     _body->setObjectName(QStringLiteral("doctorListBody"));
-    _spinner = new BusySpinner(_body);
-    _spinner->setObjectName(QStringLiteral("doctorsSpinner"));
-    _spinner->setAccessibleName(tr("Loading doctors"));
-    auto *spinnerPage = centred(_body, { _spinner });
-
-    _error = plainLabel(_body, "doctorsError");
-    QPalette errorPalette = _error->palette();
-    errorPalette.setColor(QPalette::WindowText, AppTheme::current().dangerStrong);
-    _error->setPalette(errorPalette);
-    auto *retry = new QPushButton(tr("Retry"), _body);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    retry->setAutoDefault(false);
-    auto *errorPage = centred(_body,
-        { iconLabel(MaterialIcons::Glyph::errorOutline, AppTheme::current().dangerStrong, 40, _body), _error, retry });
+    _body->spinner()->setObjectName(QStringLiteral("doctorsSpinner"));
+    _body->spinner()->setAccessibleName(tr("Loading doctors"));
+    _body->setErrorObjectName(QStringLiteral("doctorsError"));
 
     _empty = plainLabel(_body, "doctorsEmpty");
     _empty->setText(tr("No doctors yet"));
@@ -157,13 +146,14 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     _list->setSelectionMode(QAbstractItemView::SingleSelection);
     _list->viewport()->setAutoFillBackground(false);
 
-    _body->addWidget(spinnerPage);
-    _body->addWidget(errorPage);
-    _body->addWidget(emptyPage);
-    _body->addWidget(noMatchPage);
-    _body->addWidget(_list);
-    _retryBar = new RetryBar(_listPane);
-    listLayout->addWidget(_retryBar);
+    // No doctors at all, or none that the search finds.
+    _emptyPages = new QStackedWidget(_body);
+    _emptyPages->addWidget(emptyPage);
+    _emptyPages->addWidget(noMatchPage);
+    _body->setEmptyPage(_emptyPages);
+    _body->setContent(_list);
+    // Above the body, so a failed reload says so over the search's "no match" too.
+    listLayout->addWidget(_body->retryBar());
     listLayout->addWidget(_body, 1);
     layout->addWidget(_listPane);
 
@@ -209,8 +199,7 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
 
     connect(&_provider, &DoctorProvider::changed, this, &DoctorsSection::_onProviderChanged);
     connect(refresh, &QToolButton::clicked, this, &DoctorsSection::reload);
-    connect(retry, &QPushButton::clicked, this, &DoctorsSection::reload);
-    connect(_retryBar, &RetryBar::retryRequested, this, &DoctorsSection::reload);
+    connect(_body, &LoadStateView::retryRequested, this, &DoctorsSection::reload);
     connect(add, &QPushButton::clicked, this, &DoctorsSection::_onAdd);
     connect(back, &QToolButton::clicked, this, [this] { select(std::nullopt); });
     connect(_search, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -273,18 +262,17 @@ void DoctorsSection::_refreshList()
 
     // A failed reload keeps the doctors shown, with its message above them.
     const bool keptOnFailure = !_provider.isLoading() && _provider.error() && !all.isEmpty();
-    _retryBar->setMessage(keptOnFailure ? _provider.error() : std::nullopt);
-    int page = 4;
-    if (_provider.isLoading())
-        page = 0;
-    else if (_provider.error() && all.isEmpty())
-        page = 1;
-    else if (all.isEmpty())
-        page = 2;
-    else if (shown.isEmpty())
-        page = 3;
-    _error->setText(_provider.error().value_or(QString()));
-    _body->setCurrentIndex(page);
+    if (_provider.isLoading()) {
+        _body->showLoading();
+    } else if (_provider.error() && all.isEmpty()) {
+        _body->showError(*_provider.error());
+    } else if (shown.isEmpty()) {
+        _emptyPages->setCurrentIndex(all.isEmpty() ? 0 : 1);
+        _body->showEmpty();
+    } else {
+        _body->showContent();
+    }
+    _body->retryBar()->setMessage(keptOnFailure ? _provider.error() : std::nullopt);
 }
 
 void DoctorsSection::_refreshDetail()
@@ -332,7 +320,7 @@ bool DoctorsSection::eventFilter(QObject *watched, QEvent *event)
 {
     // Down from the search field walks into the list, as a clerk expects.
     if (watched == _search && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && _body->currentWidget() == _list) {
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && _body->state() == LoadStateView::State::content) {
         _list->setFocus();
         if (!_list->currentIndex().isValid() && _model->rowCount() > 0)
             _list->setCurrentIndex(_model->index(0, 0));

@@ -5,18 +5,17 @@
 
 #include <optional>
 
-class BusySpinner;
 class DoctorDetailPanel;
 class DoctorListModel;
 class DoctorProvider;
 class DoctorRowDelegate;
 class ElidedLabel;
+class LoadStateView;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
 class QStackedWidget;
-class RetryBar;
 
 /// The doctors of the chamber: the searchable list beside the selected
 /// doctor's detail, or beside a prompt when none is selected. Below 720
@@ -65,10 +64,8 @@ private:
     QWidget *_divider = nullptr;
     QLabel *_title = nullptr;
     QLineEdit *_search = nullptr;
-    QStackedWidget *_body = nullptr;
-    BusySpinner *_spinner = nullptr;
-    QLabel *_error = nullptr;
-    RetryBar *_retryBar = nullptr;
+    LoadStateView *_body = nullptr;
+    QStackedWidget *_emptyPages = nullptr;
     QLabel *_empty = nullptr;
     QLabel *_noMatch = nullptr;
     QListView *_list = nullptr;

@@ -1,7 +1,9 @@
 #include "patient_detail_panel.h"
 
+#include "layout_clear.h"
 #include "booking_service.h"
 #include "chip_flow_layout.h"
+#include "flow_layout.h"
 #include "patient_delete_dialog.h"
 #include "patient_display.h"
 #include "patient_form_dialog.h"
@@ -103,8 +105,15 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
     auto *column = new QVBoxLayout(profile);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    auto *top = new QHBoxLayout();
-    top->setSpacing(12);
+    // The patient beside the buttons; in a narrow pane the buttons drop under
+    // the patient, so the name and the mobile number keep their room.
+    auto *topHost = new QWidget(profile);
+    auto *top = new FlowLayout(topHost, 12);
+    top->setLastAtEnd(true);
+    auto *who = new QWidget(topHost);
+    auto *whoRow = new QHBoxLayout(who);
+    whoRow->setContentsMargins(0, 0, 0, 0);
+    whoRow->setSpacing(12);
 
     _avatar = new QLabel(profile);
     _avatar->setObjectName(QStringLiteral("avatar"));
@@ -114,7 +123,7 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
     AppTheme::setSheet(_avatar,
         QStringLiteral("QLabel { background-color: @primary:0.15; color: @primary;"
                        " border-radius: 28px; font-size: 22px; font-weight: 700; }"));
-    top->addWidget(_avatar, 0, Qt::AlignTop);
+    whoRow->addWidget(_avatar, 0, Qt::AlignTop);
 
     auto *identity = new QVBoxLayout();
     identity->setSpacing(4);
@@ -145,7 +154,8 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
     _mobile->setTextInteractionFlags(Qt::TextSelectableByMouse);
     phoneRow->addWidget(_mobile, 1);
     identity->addLayout(phoneRow);
-    top->addLayout(identity, 1);
+    whoRow->addLayout(identity, 1);
+    top->addWidget(who);
 
     _edit = new QPushButton(MaterialIcons::icon(PatientGlyph::edit, AppTheme::brandPrimary(), 18), tr("Edit"), profile);
     _edit->setObjectName(QStringLiteral("editButton"));
@@ -154,9 +164,15 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
         MaterialIcons::icon(MaterialIcons::Glyph::deleteOutline, AppTheme::current().error, 18), tr("Delete"), profile);
     _delete->setObjectName(QStringLiteral("deleteButton"));
     _delete->setProperty("variant", QStringLiteral("dangerOutlined"));
-    top->addWidget(_edit, 0, Qt::AlignTop);
-    top->addWidget(_delete, 0, Qt::AlignTop);
-    column->addLayout(top);
+    auto *buttons = new QWidget(topHost);
+    auto *buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->addWidget(_edit);
+    buttonRow->addWidget(_delete);
+    _edit->setParent(buttons);
+    _delete->setParent(buttons);
+    top->addWidget(buttons);
+    column->addWidget(topHost);
 
     _chips = new QWidget(profile);
     _chips->setObjectName(QStringLiteral("chips"));
@@ -278,10 +294,7 @@ void PatientDetailPanel::_showProfile()
     _mobile->setText(_patient.mobileNumber());
     _avatar->setAccessibleName(_patient.patientName());
 
-    while (QLayoutItem *item = _chipLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayoutLater(_chipLayout);
     auto add = [this](const char *name, char32_t glyph, const QString &text) {
         _chipLayout->addWidget(chip(name, glyph, text, _chips));
     };

@@ -1,5 +1,7 @@
 #include "patient_history_delegate.h"
 
+#include "painted_text.h"
+
 #include "patient_glyphs.h"
 #include "patient_history_model.h"
 
@@ -26,14 +28,14 @@ int lineCount(const QModelIndex &index)
 }
 
 /// An icon and a text from `left`; answers where the text ends.
-qreal iconText(QPainter *painter, qreal left, qreal top, char32_t glyph, const QColor &iconColor, const QString &text,
+qreal iconText(const QWidget *widget, QPainter *painter, qreal left, qreal top, char32_t glyph, const QColor &iconColor, const QString &text,
     const QColor &textColor, qreal maxRight)
 {
     MaterialIcons::paint(*painter, QRectF(left, top + 3, 16, 16), glyph, iconColor, 16);
     const QFontMetrics fm(painter->font());
     const qreal textLeft = left + 21;
     const int width = int(std::max<qreal>(0, maxRight - textLeft));
-    const QString shown = fm.elidedText(text, Qt::ElideRight, width);
+    const QString shown = PaintedText::elided(widget, fm, text, width);
     painter->setPen(textColor);
     painter->drawText(QRectF(textLeft, top, width, kLine), Qt::AlignLeft | Qt::AlignVCenter, shown);
     return textLeft + fm.horizontalAdvance(shown);
@@ -98,34 +100,34 @@ void PatientHistoryDelegate::paint(
     QFont bold = body;
     bold.setBold(true);
     painter->setFont(bold);
-    qreal end = iconText(painter, left, top, MaterialIcons::Glyph::calendarToday, grey,
+    qreal end = iconText(option.widget, painter, left, top, MaterialIcons::Glyph::calendarToday, grey,
         index.data(PatientHistoryModel::DateRole).toString(), text, badge.left() - 8);
     painter->setFont(body);
     const QString time = index.data(PatientHistoryModel::TimeRole).toString();
     if (!time.isEmpty())
-        iconText(painter, end + 14, top, MaterialIcons::Glyph::schedule, grey, time, text, badge.left() - 8);
+        iconText(option.widget, painter, end + 14, top, MaterialIcons::Glyph::schedule, grey, time, text, badge.left() - 8);
     top += kLine;
 
-    iconText(painter, left, top, MaterialIcons::Glyph::localHospital, grey,
+    iconText(option.widget, painter, left, top, MaterialIcons::Glyph::localHospital, grey,
         index.data(PatientHistoryModel::DoctorRole).toString(), text, right);
     top += kLine;
 
     const QString fee = index.data(PatientHistoryModel::FeeRole).toString();
     if (!fee.isEmpty()) {
-        end = iconText(painter, left, top, MaterialIcons::Glyph::currencyRupee, grey, fee, text, right);
+        end = iconText(option.widget, painter, left, top, MaterialIcons::Glyph::currencyRupee, grey, fee, text, right);
         const QString paid = index.data(PatientHistoryModel::PaidRole).toString();
         if (!paid.isEmpty()) {
             const QFontMetrics fm(body);
             painter->setPen(AppTheme::current().success);
             painter->drawText(QRectF(end + 14, top, std::max<qreal>(0, right - end - 14), kLine),
-                Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(paid, Qt::ElideRight, int(right - end - 14)));
+                Qt::AlignLeft | Qt::AlignVCenter, PaintedText::elided(option.widget, fm, paid, int(right - end - 14)));
         }
         top += kLine;
     }
     const QString slot = index.data(PatientHistoryModel::SlotRole).toString();
     if (!slot.isEmpty()) {
         const QColor blue = AppTheme::current().info;
-        iconText(painter, left, top, PatientGlyph::confirmationNumber, blue, slot, blue, right);
+        iconText(option.widget, painter, left, top, PatientGlyph::confirmationNumber, blue, slot, blue, right);
     }
     painter->restore();
 }

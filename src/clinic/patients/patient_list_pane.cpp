@@ -9,6 +9,7 @@
 
 #include "app_theme.h"
 #include "busy_spinner.h"
+#include "load_state_view.h"
 #include "material_icons.h"
 #include "retry_bar.h"
 
@@ -223,40 +224,18 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
     _countLine->setPalette(countPalette);
     layout->addWidget(_countLine);
 
-    _body = new QStackedWidget(this);
+    _body = new LoadStateView(this);
     _body->setObjectName(QStringLiteral("listBody"));
-    auto *loading = new QWidget(_body);
-    auto *loadingLayout = new QVBoxLayout(loading);
-    auto *spinner = new BusySpinner(loading);
-    spinner->setObjectName(QStringLiteral("listSpinner"));
-    spinner->setAccessibleName(tr("Loading patients"));
-    loadingLayout->addStretch();
-    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    loadingLayout->addStretch();
-    _body->addWidget(loading);
-
-    auto *error = new QWidget(_body);
-    auto *errorLayout = new QVBoxLayout(error);
-    errorLayout->addStretch();
-    errorLayout->addWidget(iconLabel(MaterialIcons::Glyph::errorOutline, AppTheme::current().error, 48, error));
-    _errorText = plainLabel(QString(), error, "errorText");
-    _errorText->setAlignment(Qt::AlignCenter);
-    _errorText->setWordWrap(true);
-    QPalette errorPalette = _errorText->palette();
-    errorPalette.setColor(QPalette::WindowText, AppTheme::current().error);
-    _errorText->setPalette(errorPalette);
-    errorLayout->addWidget(_errorText);
-    auto *retry = new QPushButton(tr("Retry"), error);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    retry->setAutoDefault(false);
-    errorLayout->addWidget(retry, 0, Qt::AlignCenter);
-    errorLayout->addStretch();
-    _body->addWidget(error);
-
-    _body->addWidget(messagePage(MaterialIcons::Glyph::peopleOutline, tr("No patients yet"),
-        tr("Click \"Add\" to add your first patient"), _body));
-    _body->addWidget(
-        messagePage(MaterialIcons::Glyph::personSearch, tr("No patients match your search/filters"), QString(), _body));
+    _body->spinner()->setObjectName(QStringLiteral("listSpinner"));
+    _body->spinner()->setAccessibleName(tr("Loading patients"));
+    _body->setErrorObjectName(QStringLiteral("errorText"));
+    // No patients at all, or none that the search and filters find.
+    _emptyPages = new QStackedWidget(_body);
+    _emptyPages->addWidget(messagePage(MaterialIcons::Glyph::peopleOutline, tr("No patients yet"),
+        tr("Click \"Add\" to add your first patient"), _emptyPages));
+    _emptyPages->addWidget(messagePage(
+        MaterialIcons::Glyph::personSearch, tr("No patients match your search/filters"), QString(), _emptyPages));
+    _body->setEmptyPage(_emptyPages);
 
     auto *listPage = new QWidget(_body);
     auto *listLayout = new QVBoxLayout(listPage);
@@ -292,9 +271,9 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
     footer->addWidget(_moreSpinner, 0, Qt::AlignCenter);
     footer->addWidget(_loadMore, 0, Qt::AlignCenter);
     listLayout->addLayout(footer);
-    _body->addWidget(listPage);
-    _retryBar = new RetryBar(this);
-    layout->addWidget(_retryBar);
+    _body->setContent(listPage);
+    // Above the body, so a failed reload says so over the filters' "no match" too.
+    layout->addWidget(_body->retryBar());
     layout->addWidget(_body, 1);
 
     new SearchKeys(_search, _list);
@@ -306,8 +285,7 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
     setTabOrder(_list, _loadMore);
 
     connect(_refreshButton, &QToolButton::clicked, this, &PatientListPane::refreshRequested);
-    connect(retry, &QPushButton::clicked, this, &PatientListPane::refreshRequested);
-    connect(_retryBar, &RetryBar::retryRequested, this, &PatientListPane::refreshRequested);
+    connect(_body, &LoadStateView::retryRequested, this, &PatientListPane::refreshRequested);
     connect(_add, &QPushButton::clicked, this, &PatientListPane::addRequested);
     connect(_loadMore, &QPushButton::clicked, this, &PatientListPane::loadMoreRequested);
     connect(_search, &QLineEdit::returnPressed, this, [this] { emit searchRequested(_search->text()); });
@@ -340,7 +318,17 @@ PatientListPane::~PatientListPane() = default;
 
 PatientListPane::BodyPage PatientListPane::bodyPage() const
 {
-    return BodyPage(_body->currentIndex());
+    switch (_body->state()) {
+    case LoadStateView::State::loading:
+        return LoadingPage;
+    case LoadStateView::State::error:
+        return ErrorPage;
+    case LoadStateView::State::empty:
+        return _emptyPages->currentIndex() == 0 ? EmptyPage : NoMatchPage;
+    case LoadStateView::State::content:
+        break;
+    }
+    return ListPage;
 }
 
 void PatientListPane::setSelectedId(std::optional<int> id)
@@ -385,18 +373,17 @@ void PatientListPane::_refresh()
     _countLine->setVisible(!p.isLoading() && (!p.search().isEmpty() || filtering || rows.size() != total));
 
     // A failed reload or next page keeps the patients shown, with its message above them.
-    _retryBar->setMessage(!p.isLoading() && p.error() && anyLoaded ? p.error() : std::nullopt);
-    if (p.isLoading())
-        _body->setCurrentIndex(LoadingPage);
-    else if (p.error() && !anyLoaded) {
-        _errorText->setText(*p.error());
-        _body->setCurrentIndex(ErrorPage);
-    } else if (!anyLoaded)
-        _body->setCurrentIndex(EmptyPage);
-    else if (rows.isEmpty())
-        _body->setCurrentIndex(NoMatchPage);
-    else
-        _body->setCurrentIndex(ListPage);
+    if (p.isLoading()) {
+        _body->showLoading();
+    } else if (p.error() && !anyLoaded) {
+        _body->showError(*p.error());
+    } else if (rows.isEmpty()) {
+        _emptyPages->setCurrentIndex(anyLoaded ? 1 : 0);
+        _body->showEmpty();
+    } else {
+        _body->showContent();
+    }
+    _body->retryBar()->setMessage(!p.isLoading() && p.error() && anyLoaded ? p.error() : std::nullopt);
 
     const int currentId
         = _list->currentIndex().isValid() ? _list->currentIndex().data(PatientListModel::IdRole).toInt() : -1;

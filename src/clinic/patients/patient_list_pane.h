@@ -5,6 +5,7 @@
 #include <optional>
 
 class BusySpinner;
+class LoadStateView;
 class PatientListModel;
 class PatientProvider;
 class QAction;
@@ -14,7 +15,6 @@ class QLineEdit;
 class QListView;
 class QPushButton;
 class QStackedWidget;
-class RetryBar;
 class QToolButton;
 
 /// The left pane of the patients section: title with refresh and add, the
@@ -66,9 +66,8 @@ private:
     QToolButton *_sort = nullptr;
     QPushButton *_clearFilters = nullptr;
     QLabel *_countLine = nullptr;
-    QStackedWidget *_body = nullptr;
-    QLabel *_errorText = nullptr;
-    RetryBar *_retryBar = nullptr;
+    LoadStateView *_body = nullptr;
+    QStackedWidget *_emptyPages = nullptr;
     QListView *_list = nullptr;
     QLabel *_footerCount = nullptr;
     BusySpinner *_moreSpinner = nullptr;

@@ -1,5 +1,7 @@
 #include "patient_row_delegate.h"
 
+#include "painted_text.h"
+
 #include "patient_glyphs.h"
 #include "patient_list_model.h"
 
@@ -12,14 +14,21 @@
 namespace
 {
 
-constexpr int kRowHeight = 68;
+constexpr int kCardHeight = 68;
+constexpr int kLineHeight = 38;
 constexpr int kGap = 3;
 
 } // namespace
 
-PatientRowDelegate::PatientRowDelegate(QObject *parent)
+PatientRowDelegate::PatientRowDelegate(QObject *parent, Density density)
     : QStyledItemDelegate(parent)
+    , _density(density)
 {
+}
+
+int PatientRowDelegate::rowHeight() const
+{
+    return _density == Density::line ? kLineHeight : kCardHeight;
 }
 
 PatientRowDelegate::~PatientRowDelegate() = default;
@@ -27,7 +36,7 @@ PatientRowDelegate::~PatientRowDelegate() = default;
 QSize PatientRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
     // The list gives each card its full width.
-    return QSize(1, kRowHeight);
+    return QSize(1, rowHeight());
 }
 
 void PatientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -39,7 +48,8 @@ void PatientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(option.rect).adjusted(2, kGap, -2, -kGap);
+    const bool line = _density == Density::line;
+    const QRectF card = QRectF(option.rect).adjusted(2, line ? 1 : kGap, -2, line ? -1 : -kGap);
     QColor fill = colors.card;
     if (selected) {
         QColor tint = primary;
@@ -57,7 +67,8 @@ void PatientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 
     // Avatar
-    const QRectF avatar(card.left() + 12, card.center().y() - 20, 40, 40);
+    const qreal avatarSize = line ? 26 : 40;
+    const QRectF avatar(card.left() + (line ? 8 : 12), card.center().y() - avatarSize / 2, avatarSize, avatarSize);
     QColor avatarFill = primary;
     avatarFill.setAlphaF(0.15);
     painter->setPen(Qt::NoPen);
@@ -65,16 +76,28 @@ void PatientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->drawEllipse(avatar);
     QFont letterFont = option.font;
     letterFont.setBold(true);
-    letterFont.setPixelSize(17);
+    letterFont.setPixelSize(line ? 12 : 17);
     painter->setFont(letterFont);
     painter->setPen(primary);
     painter->drawText(avatar, Qt::AlignCenter, index.data(PatientListModel::InitialRole).toString());
 
-    // Chevron
-    const QRectF chevron(card.right() - 32, card.center().y() - 10, 20, 20);
-    MaterialIcons::paint(*painter, chevron, PatientGlyph::chevronRight, AppTheme::current().faintText, 20);
+    // Chevron, or on one line the row's own "Select" (a click or Enter anywhere on the row chooses it).
+    QRectF chevron(card.right() - 32, card.center().y() - 10, 20, 20);
+    if (line) {
+        QFont actionFont = option.font;
+        actionFont.setBold(true);
+        actionFont.setPixelSize(12);
+        const QString action = QStringLiteral("Select");
+        const qreal actionWidth = QFontMetrics(actionFont).horizontalAdvance(action);
+        chevron = QRectF(card.right() - 10 - actionWidth, card.top(), actionWidth, card.height());
+        painter->setFont(actionFont);
+        painter->setPen(primary);
+        painter->drawText(chevron, Qt::AlignCenter, action);
+    } else {
+        MaterialIcons::paint(*painter, chevron, PatientGlyph::chevronRight, colors.faintText, 20);
+    }
 
-    const qreal textLeft = avatar.right() + 12;
+    const qreal textLeft = avatar.right() + (line ? 8 : 12);
     const qreal textRight = chevron.left() - 8;
     const QColor onSurface = colors.onSurface.isValid() ? colors.onSurface : option.palette.color(QPalette::Text);
 
@@ -89,10 +112,13 @@ void PatientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     codeFont.setBold(true);
     const QFontMetrics codeMetrics(codeFont);
     const qreal codeWidth = code.isEmpty() ? 0 : codeMetrics.horizontalAdvance(code) + 12;
-    const qreal nameTop = card.top() + 13;
-    const qreal nameWidthAvail = std::max<qreal>(0, textRight - textLeft - (codeWidth > 0 ? codeWidth + 6 : 0));
+    const qreal nameTop = line ? card.center().y() - nameMetrics.height() / 2.0 : card.top() + 13;
+    qreal nameWidthAvail = std::max<qreal>(0, textRight - textLeft - (codeWidth > 0 ? codeWidth + 6 : 0));
+    // On one line the mobile number must keep its room beside the name.
+    if (line)
+        nameWidthAvail = std::min(nameWidthAvail, (textRight - textLeft) * 0.55);
     const QString name
-        = nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, int(nameWidthAvail));
+        = PaintedText::elided(option.widget, nameMetrics, index.data(Qt::DisplayRole).toString(), int(nameWidthAvail));
     painter->setFont(nameFont);
     painter->setPen(onSurface);
     const QRectF nameRect(textLeft, nameTop, nameWidthAvail, nameMetrics.height());
@@ -108,19 +134,23 @@ void PatientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->drawRoundedRect(badge, 6, 6);
         painter->setFont(codeFont);
         painter->setPen(primary);
-        painter->drawText(badge, Qt::AlignCenter, codeMetrics.elidedText(code, Qt::ElideRight, int(badge.width()) - 8));
+        painter->drawText(badge, Qt::AlignCenter, PaintedText::elided(option.widget, codeMetrics, code, int(badge.width()) - 8));
     }
 
-    // Mobile and bookings
+    // Mobile and bookings: under the name, or after it on the same line.
     QFont subFont = option.font;
     subFont.setPixelSize(12);
     const QFontMetrics subMetrics(subFont);
     painter->setFont(subFont);
-    painter->setPen(AppTheme::current().mutedText);
-    const QRectF subRect(
-        textLeft, nameRect.bottom() + 4, std::max<qreal>(0, textRight - textLeft), subMetrics.height());
+    painter->setPen(colors.mutedText.isValid() ? colors.mutedText : option.palette.color(QPalette::PlaceholderText));
+    qreal subLeft = textLeft;
+    qreal subTop = nameRect.bottom() + 4;
+    if (line) {
+        subLeft = textLeft + nameMetrics.horizontalAdvance(name) + (codeWidth > 0 ? codeWidth + 6 : 0) + 12;
+        subTop = card.center().y() - subMetrics.height() / 2.0;
+    }
+    const QRectF subRect(subLeft, subTop, std::max<qreal>(0, textRight - subLeft), subMetrics.height());
     painter->drawText(subRect, Qt::AlignLeft | Qt::AlignVCenter,
-        subMetrics.elidedText(
-            index.data(PatientListModel::SubtitleRole).toString(), Qt::ElideRight, int(subRect.width())));
+        PaintedText::elided(option.widget, subMetrics, index.data(PatientListModel::SubtitleRole).toString(), int(subRect.width())));
     painter->restore();
 }

@@ -1,6 +1,8 @@
 #include "sticker_row_delegate.h"
 #include "app_theme.h"
 
+#include "painted_text.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -64,7 +66,7 @@ void StickerRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->setPen(option.palette.color(QPalette::Text));
     const QRect nameRect(text.left(), text.top(), text.width(), nameMetrics.height());
     painter->drawText(
-        nameRect, Qt::AlignLeft | Qt::AlignVCenter, nameMetrics.elidedText(name, Qt::ElideRight, nameRect.width()));
+        nameRect, Qt::AlignLeft | Qt::AlignVCenter, PaintedText::elided(option.widget, nameMetrics, name, nameRect.width()));
 
     const QString sub = index.data(SubtitleRole).toString();
     const QVariant subColor = index.data(SubtitleColorRole);
@@ -77,7 +79,7 @@ void StickerRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->setFont(subFont);
     painter->setPen(subColor.isValid() ? subColor.value<QColor>() : AppTheme::current().mutedText);
     const QRect subRect(text.left(), nameRect.bottom() + 2, text.width() - badgeWidth - 6, subMetrics.height());
-    const QString shown = subMetrics.elidedText(sub, Qt::ElideRight, subRect.width());
+    const QString shown = PaintedText::elided(option.widget, subMetrics, sub, subRect.width());
     painter->drawText(subRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
     if (badge) {
         const QRect pill(

@@ -1,17 +1,19 @@
 #include "distributors_panel.h"
 #include "app_theme.h"
 
+#include "distributor_form_dialog.h"
+#include "painted_text.h"
+
 #include "distributor_ledger_dialog.h"
 #include "distributor_purchases_dialog.h"
 #include "distributor_rules.h"
 #include "pay_dialog.h"
 
 #include "confirm_question.h"
-#include "distributor_form_dialog.h"
 #include "inventory_glyphs.h"
 
-#include "busy_spinner.h"
 #include "formats.h"
+#include "load_state_view.h"
 #include "material_icons.h"
 #include "outside_click_closer.h"
 #include "toast.h"
@@ -26,7 +28,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -86,18 +87,18 @@ public:
         p->setFont(bold);
         p->setPen(option.palette.text().color());
         p->drawText(QRect(text.left(), text.top(), text.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
-            bfm.elidedText(name, Qt::ElideRight, text.width()));
+            PaintedText::elided(option.widget, bfm, name, text.width()));
         p->setFont(option.font);
         p->setPen(AppTheme::current().mutedText);
         int y = text.top() + line;
         const QString phone = index.data(kPhoneRole).toString();
         if (!phone.isEmpty()) {
             p->drawText(QRect(text.left(), y, text.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
-                fm.elidedText(phone, Qt::ElideRight, text.width()));
+                PaintedText::elided(option.widget, fm, phone, text.width()));
             y += line;
         }
         p->drawText(QRect(text.left(), y, text.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
-            fm.elidedText(index.data(kSubRole).toString(), Qt::ElideRight, text.width()));
+            PaintedText::elided(option.widget, fm, index.data(kSubRole).toString(), text.width()));
 
         p->drawText(QRect(right.left(), right.top(), right.width(), line), Qt::AlignRight | Qt::AlignVCenter,
             QStringLiteral("Due"));
@@ -162,45 +163,11 @@ DistributorsPanel::DistributorsPanel(QWidget *parent)
     connect(_search, &QLineEdit::textChanged, this, &DistributorsPanel::_show);
     col->addWidget(_search);
 
-    _body = new QStackedWidget(this);
+    _body = new LoadStateView(this);
     _body->setObjectName(QStringLiteral("distributorsBody"));
-    auto *loadingPage = new QWidget(_body);
-    auto *lp = new QVBoxLayout(loadingPage);
-    auto *spinner = new BusySpinner(loadingPage);
-    spinner->setAccessibleName(QStringLiteral("Loading"));
-    lp->addStretch(1);
-    lp->addWidget(spinner, 0, Qt::AlignHCenter);
-    lp->addStretch(2);
-    _body->addWidget(loadingPage);
-
-    auto *errorPage = new QWidget(_body);
-    auto *ep = new QVBoxLayout(errorPage);
-    auto *errIcon = new QLabel(errorPage);
-    errIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, AppTheme::current().error, 36));
-    _errorText = plain(QStringLiteral("distributorsError"), errorPage);
-    _errorText->setWordWrap(true);
-    _errorText->setAlignment(Qt::AlignCenter);
-    _errorText->setProperty("tone", "danger");
-    _retry = new QPushButton(QStringLiteral("Retry"), errorPage);
-    _retry->setObjectName(QStringLiteral("retryButton"));
-    connect(_retry, &QPushButton::clicked, this, &DistributorsPanel::reload);
-    ep->addStretch(1);
-    ep->addWidget(errIcon, 0, Qt::AlignHCenter);
-    ep->addWidget(_errorText);
-    ep->addWidget(_retry, 0, Qt::AlignHCenter);
-    ep->addStretch(2);
-    _body->addWidget(errorPage);
-
-    auto *emptyPage = new QWidget(_body);
-    auto *emp = new QVBoxLayout(emptyPage);
-    auto *none = new QLabel(QStringLiteral("No distributors yet"), emptyPage);
-    none->setObjectName(QStringLiteral("noDistributors"));
-    none->setAlignment(Qt::AlignCenter);
-    none->setProperty("card", true);
-    none->setMinimumHeight(60);
-    emp->addWidget(none);
-    emp->addStretch(1);
-    _body->addWidget(emptyPage);
+    _body->setErrorObjectName(QStringLiteral("distributorsError"));
+    _body->setEmptyText(QStringLiteral("No distributors yet"), QStringLiteral("noDistributors"));
+    connect(_body, &LoadStateView::retryRequested, this, &DistributorsPanel::reload);
 
     _list = new QListWidget(_body);
     _list->setObjectName(QStringLiteral("distributorList"));
@@ -221,7 +188,7 @@ DistributorsPanel::DistributorsPanel(QWidget *parent)
         if (index.isValid())
             _openMenu(index.row(), _list->viewport()->mapToGlobal(pos));
     });
-    _body->addWidget(_list);
+    _body->setContent(_list);
     col->addWidget(_body, 1);
 
     // Down from the search moves into the list, as a clerk expects.
@@ -266,12 +233,11 @@ void DistributorsPanel::_show()
     _total->setText(QStringLiteral("Total payable ") + fmtMoney(DistributorRules::totalPayable(_distributors)));
     _refresh->setEnabled(!_loading);
     if (_loading) {
-        _body->setCurrentIndex(0);
+        _body->showLoading();
         return;
     }
     if (!_error.isEmpty()) {
-        _errorText->setText(_error);
-        _body->setCurrentIndex(1);
+        _body->showError(_error);
         return;
     }
     const int keepRow = _list->currentRow();
@@ -290,7 +256,10 @@ void DistributorsPanel::_show()
     }
     if (!_shown.isEmpty())
         _list->setCurrentRow(std::clamp(keepRow, 0, int(_shown.size()) - 1));
-    _body->setCurrentIndex(_shown.isEmpty() ? 2 : 3);
+    if (_shown.isEmpty())
+        _body->showEmpty();
+    else
+        _body->showContent();
 }
 
 bool DistributorsPanel::eventFilter(QObject *watched, QEvent *event)
@@ -298,7 +267,7 @@ bool DistributorsPanel::eventFilter(QObject *watched, QEvent *event)
     if (watched == _search && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && _body->currentIndex() == 3) {
+            && _body->state() == LoadStateView::State::content) {
             _list->setFocus();
             if (_list->currentRow() < 0)
                 _list->setCurrentRow(0);

@@ -6,12 +6,12 @@
 #include <QList>
 #include <QWidget>
 
+class LoadStateView;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
 
 /// The Masters tab: the distributors with what each is owed and the total
@@ -60,8 +60,6 @@ private:
     QToolButton *_refresh = nullptr;
     QPushButton *_add = nullptr;
     QLineEdit *_search = nullptr;
-    QStackedWidget *_body = nullptr;
-    QLabel *_errorText = nullptr;
-    QPushButton *_retry = nullptr;
+    LoadStateView *_body = nullptr;
     QListWidget *_list = nullptr;
 };

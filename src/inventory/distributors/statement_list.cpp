@@ -1,6 +1,8 @@
 #include "statement_list.h"
 #include "app_theme.h"
 
+#include "painted_text.h"
+
 #include "material_icons.h"
 
 #include <QPainter>
@@ -55,7 +57,7 @@ public:
         p->setPen(leftColor);
         const QRect leftRect = r.adjusted(0, 0, -rightWidth, 0);
         p->drawText(leftRect, Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, leftRect.width()));
+            PaintedText::elided(option.widget, QFontMetrics(font), index.data(Qt::DisplayRole).toString(), leftRect.width()));
         if (!right.isEmpty()) {
             p->setFont(bold);
             p->setPen(option.palette.text().color());

@@ -1,11 +1,14 @@
 #include "purchase_bills_panel.h"
 #include "app_theme.h"
 
+#include "painted_text.h"
+
 #include "purchase_bill_dialog.h"
 #include "purchase_bill_texts.h"
 
 #include "busy_spinner.h"
 #include "json_read.h"
+#include "load_state_view.h"
 #include "material_icons.h"
 #include "toast.h"
 
@@ -15,10 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QStyle>
 #include <QPainter>
 #include <QPushButton>
-#include <QStackedWidget>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
@@ -62,11 +64,11 @@ public:
         p->setPen(option.palette.text().color());
         const QString title = index.data(kTitleRole).toString();
         p->drawText(text.adjusted(0, 0, 0, -text.height() / 2), Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(bold).elidedText(title, Qt::ElideRight, text.width()));
+            PaintedText::elided(option.widget, QFontMetrics(bold), title, text.width()));
         p->setFont(option.font);
         p->setPen(AppTheme::current().mutedText);
         p->drawText(text.adjusted(0, text.height() / 2, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(option.font).elidedText(index.data(kSubRole).toString(), Qt::ElideRight, text.width()));
+            PaintedText::elided(option.widget, QFontMetrics(option.font), index.data(kSubRole).toString(), text.width()));
         p->restore();
     }
 };
@@ -128,45 +130,11 @@ PurchaseBillsPanel::PurchaseBillsPanel(QWidget *parent)
     connect(_search, &QLineEdit::returnPressed, this, [this] { _load(_search->text()); });
     col->addWidget(_search);
 
-    _body = new QStackedWidget(column);
+    _body = new LoadStateView(column);
     _body->setObjectName(QStringLiteral("billsBody"));
-    auto *loadingPage = new QWidget(_body);
-    auto *lp = new QVBoxLayout(loadingPage);
-    _spinner = new BusySpinner(loadingPage);
-    lp->addStretch(1);
-    lp->addWidget(_spinner, 0, Qt::AlignHCenter);
-    lp->addStretch(2);
-    _body->addWidget(loadingPage);
-
-    auto *errorPage = new QWidget(_body);
-    auto *ep = new QVBoxLayout(errorPage);
-    auto *errIcon = new QLabel(errorPage);
-    errIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, AppTheme::current().error, 36));
-    _errorText = new QLabel(errorPage);
-    _errorText->setObjectName(QStringLiteral("billsError"));
-    _errorText->setTextFormat(Qt::PlainText);
-    _errorText->setWordWrap(true);
-    _errorText->setAlignment(Qt::AlignCenter);
-    _errorText->setProperty("tone", "danger");
-    auto *retry = new QPushButton(QStringLiteral("Retry"), errorPage);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, this, &PurchaseBillsPanel::reload);
-    ep->addStretch(1);
-    ep->addWidget(errIcon, 0, Qt::AlignHCenter);
-    ep->addWidget(_errorText);
-    ep->addWidget(retry, 0, Qt::AlignHCenter);
-    ep->addStretch(2);
-    _body->addWidget(errorPage);
-
-    auto *emptyPage = new QFrame(_body);
-    auto *emp = new QVBoxLayout(emptyPage);
-    auto *none = new QLabel(QStringLiteral("No bills found"), emptyPage);
-    none->setObjectName(QStringLiteral("noBills"));
-    none->setAlignment(Qt::AlignCenter);
-    none->setProperty("card", true);
-    emp->addWidget(none);
-    emp->addStretch(1);
-    _body->addWidget(emptyPage);
+    _body->setErrorObjectName(QStringLiteral("billsError"));
+    _body->setEmptyText(QStringLiteral("No bills found"), QStringLiteral("noBills"));
+    connect(_body, &LoadStateView::retryRequested, this, &PurchaseBillsPanel::reload);
 
     _list = new QListWidget(_body);
     _list->setObjectName(QStringLiteral("billList"));
@@ -180,7 +148,7 @@ PurchaseBillsPanel::PurchaseBillsPanel(QWidget *parent)
         if (!_list->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, _list))
             _openBill(_list->row(item));
     });
-    _body->addWidget(_list);
+    _body->setContent(_list);
     col->addWidget(_body, 1);
 
     _load(QString());
@@ -224,12 +192,11 @@ void PurchaseBillsPanel::_show()
 {
     _refresh->setEnabled(!_loading);
     if (_loading) {
-        _body->setCurrentIndex(0);
+        _body->showLoading();
         return;
     }
     if (!_error.isEmpty()) {
-        _errorText->setText(_error);
-        _body->setCurrentIndex(1);
+        _body->showError(_error);
         return;
     }
     _count->setText(QStringLiteral("(%1)").arg(_bills.size()));
@@ -242,7 +209,10 @@ void PurchaseBillsPanel::_show()
     }
     if (!_bills.isEmpty())
         _list->setCurrentRow(0);
-    _body->setCurrentIndex(_bills.isEmpty() ? 2 : 3);
+    if (_bills.isEmpty())
+        _body->showEmpty();
+    else
+        _body->showContent();
 }
 
 void PurchaseBillsPanel::_openBill(int index)

@@ -6,11 +6,10 @@
 #include <QList>
 #include <QWidget>
 
-class BusySpinner;
+class LoadStateView;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QStackedWidget;
 class QTimer;
 class QToolButton;
 
@@ -53,8 +52,6 @@ private:
     QLabel *_count = nullptr;
     QToolButton *_refresh = nullptr;
     QLineEdit *_search = nullptr;
-    QStackedWidget *_body = nullptr;
-    BusySpinner *_spinner = nullptr;
-    QLabel *_errorText = nullptr;
+    LoadStateView *_body = nullptr;
     QListWidget *_list = nullptr;
 };

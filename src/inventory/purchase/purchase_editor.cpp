@@ -1,6 +1,7 @@
 #include "purchase_editor.h"
 #include "app_theme.h"
 
+#include "distributors/distributor_form_dialog.h"
 #include "manage_drafts_dialog.h"
 #include "medicine_row_editor.h"
 #include "purchase_fill.h"
@@ -10,7 +11,6 @@
 #include "app_context.h"
 #include "clock.h"
 #include "confirm_question.h"
-#include "distributor_form_dialog.h"
 #include "distributor_service.h"
 #include "draft_service.h"
 #include "json_read.h"
@@ -215,7 +215,8 @@ void PurchaseEditor::_build()
     cardLayout->addLayout(fields);
     col->addWidget(card);
 
-    for (QWidget *w : std::initializer_list<QWidget *> { _distributorChoice, _invoiceNoField, _dateField, _billDiscField })
+    for (QWidget *w :
+        std::initializer_list<QWidget *> { _distributorChoice, _invoiceNoField, _dateField, _billDiscField })
         w->installEventFilter(this);
     setTabOrder(_distributorChoice, _invoiceNoField);
     setTabOrder(_invoiceNoField, _dateField);

@@ -1,6 +1,7 @@
 #include "receive_view.h"
 #include "app_theme.h"
 
+#include "connect_mobile_dialog.h"
 #include "purchase_bills_panel.h"
 #include "purchase_editor.h"
 #include "purchase_editor_keeper.h"
@@ -8,7 +9,7 @@
 #include "app_context.h"
 #include "busy_spinner.h"
 #include "confirm_question.h"
-#include "connect_mobile_dialog.h"
+#include "flow_layout.h"
 #include "material_icons.h"
 #include "mobile_link_provider.h"
 #include "section/inventory_section.h"
@@ -64,37 +65,33 @@ ReceiveView::ReceiveView(QWidget *parent)
     top->setContentsMargins(12, 6, 12, 6);
     _bar = new QWidget(this);
     _bar->setObjectName(QStringLiteral("receiveToolbar"));
-    auto *bar = new QHBoxLayout(_bar);
-    bar->setContentsMargins(0, 0, 0, 0);
+    // On a narrow screen the buttons wrap onto a second line rather than be cut.
+    auto *bar = new FlowLayout(_bar, 6);
     _newView = segment(QStringLiteral("New"), QStringLiteral("newViewButton"), _bar);
     _billsView = segment(QStringLiteral("Bills"), QStringLiteral("billsViewButton"), _bar);
     connect(_newView, &QToolButton::clicked, this, [this] { setView(0); });
     connect(_billsView, &QToolButton::clicked, this, [this] { setView(1); });
     bar->addWidget(_newView);
     bar->addWidget(_billsView);
-    bar->addSpacing(8);
     _newGrn = toolButton(QStringLiteral("New GRN"), QStringLiteral("newGrnButton"), _bar);
     _newGrn->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::add, AppTheme::current().primary, 18));
     connect(_newGrn, &QPushButton::clicked, this, &ReceiveView::_newBlankBill);
     bar->addWidget(_newGrn);
 
-    _editorTools = new QWidget(_bar);
-    auto *tools = new QHBoxLayout(_editorTools);
-    tools->setContentsMargins(0, 0, 0, 0);
-    _connect = toolButton(QStringLiteral("Connect"), QStringLiteral("connectButton"), _editorTools);
+    _connect = toolButton(QStringLiteral("Connect"), QStringLiteral("connectButton"), _bar);
     _connect->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::phonelink, AppTheme::current().primary, 18));
     connect(_connect, &QPushButton::clicked, this, [this] {
         AppContext &ctx = AppContext::instance();
         if (ctx.hasProvider<MobileLinkProvider>())
             showConnectMobileDialog(this, ctx.provider<MobileLinkProvider>());
     });
-    _addRow = toolButton(QStringLiteral("Add Row"), QStringLiteral("addRowButton"), _editorTools);
-    _saveDraft = toolButton(QStringLiteral("Save Draft"), QStringLiteral("saveDraftButton"), _editorTools);
-    _loadDraft = toolButton(QStringLiteral("Load Draft"), QStringLiteral("loadDraftButton"), _editorTools);
+    _addRow = toolButton(QStringLiteral("Add Row"), QStringLiteral("addRowButton"), _bar);
+    _saveDraft = toolButton(QStringLiteral("Save Draft"), QStringLiteral("saveDraftButton"), _bar);
+    _loadDraft = toolButton(QStringLiteral("Load Draft"), QStringLiteral("loadDraftButton"), _bar);
     _clear = MaterialIcons::iconButton(MaterialIcons::Glyph::deleteOutline, AppTheme::current().mutedText,
-        QStringLiteral("Clear form (blank new bill)"), QStringLiteral("clearFormButton"), _editorTools);
+        QStringLiteral("Clear form (blank new bill)"), QStringLiteral("clearFormButton"), _bar);
     connect(_clear, &QToolButton::clicked, this, &ReceiveView::_newBlankBill);
-    _save = new QPushButton(_editorTools);
+    _save = new QPushButton(_bar);
     _save->setObjectName(QStringLiteral("saveButton"));
     _save->setFocusPolicy(Qt::NoFocus);
     auto *saveLayout = new QHBoxLayout(_save);
@@ -105,10 +102,9 @@ ReceiveView::ReceiveView(QWidget *parent)
     _spinner->hide();
     saveLayout->addWidget(_spinner);
     saveLayout->addStretch(1);
-    for (QWidget *w : std::initializer_list<QWidget *> { _connect, _addRow, _saveDraft, _loadDraft, _clear, _save })
-        tools->addWidget(w);
-    bar->addWidget(_editorTools);
-    bar->addStretch(1);
+    _editorTools = { _connect, _addRow, _saveDraft, _loadDraft, _clear, _save };
+    for (QWidget *w : _editorTools)
+        bar->addWidget(w);
     _totalsBox = new QWidget(this);
     auto *totalsLayout = new QHBoxLayout(_totalsBox);
     totalsLayout->setContentsMargins(0, 0, 0, 0);
@@ -196,7 +192,8 @@ void ReceiveView::setView(int view)
 void ReceiveView::_refreshBar()
 {
     _newGrn->setVisible(_view == 1);
-    _editorTools->setVisible(_view == 0);
+    for (QWidget *w : _editorTools)
+        w->setVisible(_view == 0);
     const int n = _editor->validCount();
     _totals->setVisible(_view == 0 && n > 0);
     _totals->setText(QStringLiteral("%1 item(s) • ₹%2").arg(n).arg(std::llround(_editor->totalAmount())));

@@ -56,7 +56,7 @@ private:
     QToolButton *_newView = nullptr;
     QToolButton *_billsView = nullptr;
     QPushButton *_newGrn = nullptr;
-    QWidget *_editorTools = nullptr;
+    QList<QWidget *> _editorTools;
     QPushButton *_connect = nullptr;
     QPushButton *_addRow = nullptr;
     QPushButton *_saveDraft = nullptr;

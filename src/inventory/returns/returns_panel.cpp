@@ -1,11 +1,13 @@
 #include "returns_panel.h"
 #include "app_theme.h"
 
+#include "painted_text.h"
+
 #include "return_dialog.h"
 #include "return_rules.h"
 
-#include "busy_spinner.h"
 #include "formats.h"
+#include "load_state_view.h"
 #include "material_icons.h"
 
 #include <QHBoxLayout>
@@ -14,7 +16,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -80,11 +81,11 @@ public:
         p->setFont(bold);
         p->setPen(option.palette.text().color());
         p->drawText(QRect(text.left(), text.top(), text.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
-            bfm.elidedText(index.data(kItemRole).toString(), Qt::ElideRight, text.width()));
+            PaintedText::elided(option.widget, bfm, index.data(kItemRole).toString(), text.width()));
         p->setFont(option.font);
         p->setPen(AppTheme::current().mutedText);
         p->drawText(QRect(text.left(), text.top() + line, text.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
-            fm.elidedText(index.data(kDetailRole).toString(), Qt::ElideRight, text.width()));
+            PaintedText::elided(option.widget, fm, index.data(kDetailRole).toString(), text.width()));
 
         p->drawText(QRect(right.left(), right.top(), right.width(), line), Qt::AlignRight | Qt::AlignVCenter, qty);
         p->setFont(bold);
@@ -140,46 +141,10 @@ ReturnsPanel::ReturnsPanel(QWidget *parent)
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
     connect(shortcut, &QShortcut::activated, this, &ReturnsPanel::_newReturn);
 
-    _body = new QStackedWidget(this);
-    auto *loadingPage = new QWidget(_body);
-    auto *lp = new QVBoxLayout(loadingPage);
-    auto *spinner = new BusySpinner(loadingPage);
-    spinner->setAccessibleName(QStringLiteral("Loading"));
-    lp->addStretch(1);
-    lp->addWidget(spinner, 0, Qt::AlignHCenter);
-    lp->addStretch(2);
-    _body->addWidget(loadingPage);
-
-    auto *errorPage = new QWidget(_body);
-    auto *ep = new QVBoxLayout(errorPage);
-    auto *errIcon = new QLabel(errorPage);
-    errIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, AppTheme::current().error, 36));
-    _errorText = new QLabel(errorPage);
-    _errorText->setObjectName(QStringLiteral("returnsError"));
-    _errorText->setTextFormat(Qt::PlainText);
-    _errorText->setWordWrap(true);
-    _errorText->setAlignment(Qt::AlignCenter);
-    _errorText->setProperty("tone", "danger");
-    auto *retry = new QPushButton(QStringLiteral("Retry"), errorPage);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, this, &ReturnsPanel::reload);
-    ep->addStretch(1);
-    ep->addWidget(errIcon, 0, Qt::AlignHCenter);
-    ep->addWidget(_errorText);
-    ep->addWidget(retry, 0, Qt::AlignHCenter);
-    ep->addStretch(2);
-    _body->addWidget(errorPage);
-
-    auto *emptyPage = new QWidget(_body);
-    auto *emp = new QVBoxLayout(emptyPage);
-    auto *none = new QLabel(QStringLiteral("No returns yet"), emptyPage);
-    none->setObjectName(QStringLiteral("noReturns"));
-    none->setAlignment(Qt::AlignCenter);
-    none->setProperty("card", true);
-    none->setMinimumHeight(60);
-    emp->addWidget(none);
-    emp->addStretch(1);
-    _body->addWidget(emptyPage);
+    _body = new LoadStateView(this);
+    _body->setErrorObjectName(QStringLiteral("returnsError"));
+    _body->setEmptyText(QStringLiteral("No returns yet"), QStringLiteral("noReturns"));
+    connect(_body, &LoadStateView::retryRequested, this, &ReturnsPanel::reload);
 
     _list = new QListWidget(_body);
     _list->setObjectName(QStringLiteral("returnList"));
@@ -188,7 +153,7 @@ ReturnsPanel::ReturnsPanel(QWidget *parent)
     _list->setFrameShape(QFrame::NoFrame);
     _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _list->setUniformItemSizes(true);
-    _body->addWidget(_list);
+    _body->setContent(_list);
     col->addWidget(_body, 1);
     _load();
 }
@@ -229,12 +194,11 @@ void ReturnsPanel::_show()
     _summary->setText(ReturnRules::summary(_returns));
     _refresh->setEnabled(!_loading);
     if (_loading) {
-        _body->setCurrentIndex(0);
+        _body->showLoading();
         return;
     }
     if (!_error.isEmpty()) {
-        _errorText->setText(_error);
-        _body->setCurrentIndex(1);
+        _body->showError(_error);
         return;
     }
     _list->clear();
@@ -250,7 +214,10 @@ void ReturnsPanel::_show()
             QString(r.itemName + QStringLiteral(", ") + ReturnRules::quantityLine(r) + QStringLiteral(", ")
                 + fmtMoney(r.amount)));
     }
-    _body->setCurrentIndex(_returns.isEmpty() ? 2 : 3);
+    if (_returns.isEmpty())
+        _body->showEmpty();
+    else
+        _body->showContent();
 }
 
 void ReturnsPanel::_newReturn()

@@ -6,10 +6,10 @@
 #include <QList>
 #include <QWidget>
 
+class LoadStateView;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
 
 /// The Returns tab: the debit notes of goods returned to suppliers, in the
@@ -42,7 +42,6 @@ private:
     QLabel *_summary = nullptr;
     QToolButton *_refresh = nullptr;
     QPushButton *_newButton = nullptr;
-    QStackedWidget *_body = nullptr;
-    QLabel *_errorText = nullptr;
+    LoadStateView *_body = nullptr;
     QListWidget *_list = nullptr;
 };

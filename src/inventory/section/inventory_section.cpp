@@ -1,6 +1,8 @@
 #include "inventory_section.h"
 #include "app_theme.h"
 
+#include "flow_layout.h"
+
 #include "confirm_question.h"
 #include "inventory_glyphs.h"
 #include "stock/expiry_dashboard_dialog.h"
@@ -13,7 +15,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -74,8 +75,13 @@ InventorySection::InventorySection(QWidget *parent)
     headerLayout->setContentsMargins(12, 6, 12, 6);
     headerLayout->setSpacing(6);
 
-    auto *firstRow = new QHBoxLayout();
-    auto *pillsHost = new QWidget(header);
+    // The pills and the tab's own buttons share a line; on a narrow screen
+    // the buttons drop under the pills rather than squeeze them.
+    auto *firstRowHost = new QWidget(header);
+    auto *firstRow = new FlowLayout(firstRowHost, 8);
+    firstRow->setLastAtEnd(true);
+    auto *pillsHost = new QWidget(firstRowHost);
+    pillsHost->setObjectName(QStringLiteral("tabPills"));
     auto *pills = new QHBoxLayout(pillsHost);
     pills->setContentsMargins(0, 0, 0, 0);
     const std::array<std::pair<QString, char32_t>, tabCount> tabs { {
@@ -96,24 +102,12 @@ InventorySection::InventorySection(QWidget *parent)
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, i] { setTab(Tab(i)); });
     }
-    auto *pillsScroll = new QScrollArea(header);
-    pillsScroll->setObjectName(QStringLiteral("tabPills"));
-    pillsScroll->setWidget(pillsHost);
-    pillsScroll->setWidgetResizable(true);
-    pillsScroll->setFrameShape(QFrame::NoFrame);
-    pillsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    pillsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    pillsScroll->setFocusPolicy(Qt::NoFocus);
-    pillsScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    pillsScroll->setFixedHeight(pillsHost->sizeHint().height() + 4);
-    pillsScroll->setMinimumWidth(120);
-    pillsScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    pillsHost->setAutoFillBackground(false);
-    firstRow->addWidget(pillsScroll, 1);
-    _rightArea = new QHBoxLayout();
+    firstRow->addWidget(pillsHost);
+    auto *rightHost = new QWidget(firstRowHost);
+    _rightArea = new QHBoxLayout(rightHost);
     _rightArea->setContentsMargins(0, 0, 0, 0);
-    firstRow->addLayout(_rightArea);
-    headerLayout->addLayout(firstRow);
+    firstRow->addWidget(rightHost);
+    headerLayout->addWidget(firstRowHost);
     _secondRowArea = new QVBoxLayout();
     _secondRowArea->setContentsMargins(0, 0, 0, 0);
     headerLayout->addLayout(_secondRowArea);

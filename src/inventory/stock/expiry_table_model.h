@@ -34,5 +34,5 @@ private:
     QList<StockBatch> _batches;
     QList<qint64> _days;
     QFont _font;
-    QColor _normal { 0x1F, 0x29, 0x37 };
+    QColor _normal; // given by the view, from its theme
 };

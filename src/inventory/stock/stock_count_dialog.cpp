@@ -87,6 +87,8 @@ StockCountDialog::StockCountDialog(const std::optional<StockBatch> &batch, QWidg
     _table->horizontalHeader()->setSectionResizeMode(kCountColumn, QHeaderView::Fixed);
     _table->setColumnWidth(kCountColumn, 110);
     _table->verticalHeader()->setDefaultSectionSize(48);
+    // A batch's long line wraps onto a third line rather than being cut.
+    _table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     _table->setWordWrap(true);
     _table->setMaximumHeight(360);
     _table->setSelectionMode(QAbstractItemView::SingleSelection);

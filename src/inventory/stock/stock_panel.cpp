@@ -179,6 +179,7 @@ StockPanel::StockPanel(QWidget *parent)
     _table->setColumns(
         { tr("Medicine"), tr("Batch"), tr("Exp"), tr("MRP"), tr("Qty"), QString() }, { 4, 2, 2, 2, 2, 1 }, { 3, 4 });
     _table->setSourceModel(_model);
+    _table->setElidedColumns({ StockTableModel::medicine });
     _table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     _model->setBaseFont(_table->font());
     _model->setNormalColor(

@@ -174,6 +174,9 @@ QVariant StockTableModel::data(const QModelIndex &index, int role) const
         }
     case Qt::AccessibleTextRole:
         return column == actions ? QStringLiteral("Actions") : data(index, Qt::DisplayRole);
+    case Qt::ToolTipRole:
+        // A long name is cut in its column; the tooltip reads it whole.
+        return column == medicine ? QVariant(r.name) : QVariant();
     case Qt::ForegroundRole:
         switch (column) {
         case expiry:

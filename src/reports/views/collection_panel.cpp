@@ -2,8 +2,8 @@
 
 #include "figure_tile_grid.h"
 
-#include "report_provider.h"
-#include "report_stats.h"
+#include "data/report_provider.h"
+#include "figures/report_stats.h"
 
 #include "app_theme.h"
 #include "clock.h"

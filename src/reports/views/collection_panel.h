@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collection_report.h"
+#include "figures/collection_report.h"
 #include "report_panel_frame.h"
 #include "report_panels.h"
 

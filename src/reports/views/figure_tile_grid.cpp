@@ -1,6 +1,8 @@
 #include "figure_tile_grid.h"
 #include "app_theme.h"
 
+#include "painted_text.h"
+
 #include "material_icons.h"
 
 #include <QPainter>
@@ -111,10 +113,10 @@ void FigureTileGrid::paintEvent(QPaintEvent *)
         p.setFont(valueFont);
         p.setPen(t.color.isValid() ? t.color : text);
         p.drawText(QRectF(textRect.left(), top, textRect.width(), vm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-            vm.elidedText(t.value, Qt::ElideRight, textRect.width()));
+            PaintedText::elided(this, vm, t.value, textRect.width()));
         p.setFont(captionFont);
         p.setPen(AppTheme::current().mutedText);
         p.drawText(QRectF(textRect.left(), top + vm.height() + 2, textRect.width(), cm.height()),
-            Qt::AlignLeft | Qt::AlignVCenter, cm.elidedText(t.caption, Qt::ElideRight, textRect.width()));
+            Qt::AlignLeft | Qt::AlignVCenter, PaintedText::elided(this, cm, t.caption, textRect.width()));
     }
 }

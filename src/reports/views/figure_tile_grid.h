@@ -1,20 +1,13 @@
 #pragma once
 
+#include "figures/figure_tile.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <utility>
-
-/// One figure of a report's head: an icon in a tinted square, the value
-/// large, the caption small and grey under it.
-struct FigureTile {
-    QString caption;
-    QString value;
-    char32_t glyph = 0;
-    QColor color;
-};
 
 /// Figure tiles in as many columns as the width allows, 12 px apart, each
 /// 2.6 times as wide as high up to 96 px of height.

@@ -1,11 +1,15 @@
 #include "report_list_card.h"
 #include "app_theme.h"
 
+#include "painted_text.h"
+
 #include "material_icons.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cmath>
 
 namespace
 {
@@ -43,6 +47,7 @@ void ReportListCard::setBadge(int count)
         return;
     _badge = count;
     _updateAccessibleName();
+    updateGeometry();
     update();
 }
 
@@ -54,7 +59,47 @@ void ReportListCard::_updateAccessibleName()
 
 QSize ReportListCard::sizeHint() const
 {
-    return QSize(280, 64);
+    return QSize(280, heightForWidth(280));
+}
+
+QFont ReportListCard::_titleFont() const
+{
+    QFont f = font();
+    f.setPixelSize(14);
+    f.setBold(true);
+    return f;
+}
+
+QFont ReportListCard::_subtitleFont() const
+{
+    QFont f = font();
+    f.setPixelSize(12);
+    return f;
+}
+
+double ReportListCard::_textWidth(double width) const
+{
+    // The frame, the icon square and its gaps on the left; the chevron on the right.
+    double room = width - 2 - (12 + 36 + 12) - (10 + 26);
+    if (_badge >= 1) {
+        QFont badgeFont = font();
+        badgeFont.setPixelSize(11);
+        badgeFont.setBold(true);
+        room -= std::max(22.0, QFontMetricsF(badgeFont).horizontalAdvance(QString::number(_badge)) + 12) + 8;
+    }
+    return std::max(0.0, room);
+}
+
+double ReportListCard::_subtitleHeight(double textWidth) const
+{
+    const QFontMetricsF sm(_subtitleFont());
+    return sm.boundingRect(QRectF(0, 0, textWidth, 1000), Qt::TextWordWrap, _subtitle).height();
+}
+
+int ReportListCard::heightForWidth(int width) const
+{
+    const double extra = std::max(0.0, _subtitleHeight(_textWidth(width)) - QFontMetricsF(_subtitleFont()).height());
+    return 64 + int(std::ceil(extra));
 }
 
 void ReportListCard::keyPressEvent(QKeyEvent *event)
@@ -124,20 +169,20 @@ void ReportListCard::paintEvent(QPaintEvent *)
     }
 
     const double left = iconRect.right() + 12;
-    QFont titleFont = font();
-    titleFont.setPixelSize(14);
-    titleFont.setBold(true);
-    QFont subFont = font();
-    subFont.setPixelSize(12);
+    const QFont titleFont = _titleFont();
+    const QFont subFont = _subtitleFont();
     const QFontMetricsF tm(titleFont);
-    const QFontMetricsF sm(subFont);
     const double width = right - left;
+    // The subtitle wraps rather than being cut; the block stays centred.
+    const double subHeight = _subtitleHeight(width);
+    const double top = r.center().y() - (tm.height() + 2 + subHeight) / 2;
     p.setFont(titleFont);
     p.setPen(_selected ? AppTheme::current().primary : palette().color(QPalette::WindowText));
-    p.drawText(QRectF(left, r.center().y() - tm.height(), width, tm.height()), Qt::AlignLeft | Qt::AlignBottom,
-        tm.elidedText(_title, Qt::ElideRight, width));
+    p.drawText(QRectF(left, top, width, tm.height()), Qt::AlignLeft | Qt::AlignBottom,
+        PaintedText::elided(this, tm, _title, width));
     p.setFont(subFont);
     p.setPen(AppTheme::current().mutedText);
-    p.drawText(QRectF(left, r.center().y() + 2, width, sm.height()), Qt::AlignLeft | Qt::AlignTop,
-        sm.elidedText(_subtitle, Qt::ElideRight, width));
+    const QRectF subRect(left, top + tm.height() + 2, width, std::min(subHeight, r.bottom() - top - tm.height() - 2));
+    PaintedText::report(this, _subtitle, int(std::ceil(subHeight)), int(std::ceil(subRect.height())) + 1);
+    p.drawText(subRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, _subtitle);
 }

@@ -22,12 +22,22 @@ public:
     QString title() const { return _title; }
 
     QSize sizeHint() const override;
+    /// Taller by a line when the subtitle wraps in a narrow list.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QFont _titleFont() const;
+    QFont _subtitleFont() const;
+    /// What the texts have across, at `width`, beside the icon, the badge and the chevron.
+    double _textWidth(double width) const;
+    /// The subtitle's height wrapped to `textWidth`.
+    double _subtitleHeight(double textWidth) const;
+
     void _updateAccessibleName();
 
     QString _title;

@@ -24,7 +24,8 @@ ReportPanelFrame::ReportPanelFrame(
     setObjectName(QStringLiteral("reportPanel"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A page whose cards need more than a narrow pane scrolls sideways rather than cut them.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     _page = new QWidget(this);
     _page->setObjectName(QStringLiteral("reportPanelPage"));
     _body = new QVBoxLayout(_page);

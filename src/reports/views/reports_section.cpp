@@ -7,10 +7,10 @@
 #include "report_range_picker.h"
 #include "wrap_row_layout.h"
 
-#include "business_report_provider.h"
+#include "data/business_report_provider.h"
+#include "data/report_provider.h"
 #include "report_panels.h"
-#include "report_provider.h"
-#include "report_stats.h"
+#include "figures/report_stats.h"
 
 #include "app_context.h"
 #include "auth_provider.h"

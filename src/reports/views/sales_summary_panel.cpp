@@ -3,10 +3,10 @@
 
 #include "figure_tile_grid.h"
 
-#include "business_report_provider.h"
+#include "data/business_report_provider.h"
+#include "figures/sales_register_report.h"
+#include "figures/sales_summary_report.h"
 #include "report_charts.h"
-#include "sales_register_report.h"
-#include "sales_summary_report.h"
 
 #include "clock.h"
 #include "flow_layout.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "data/sales_report_data.h"
 #include "report_panel_frame.h"
 #include "report_panels.h"
-#include "sales_report_data.h"
 
 class DailyTrendChart;
 class FullWidthTable;

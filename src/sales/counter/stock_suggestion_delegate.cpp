@@ -1,5 +1,7 @@
 #include "stock_suggestion_delegate.h"
 
+#include "painted_text.h"
+
 #include "app_theme.h"
 
 #include <QPainter>
@@ -49,7 +51,7 @@ void StockSuggestionDelegate::paint(
         const int w = std::min(fm.horizontalAdvance(text) + 1, right - x);
         painter->setPen(color);
         painter->drawText(
-            QRect(x, r.top(), w, r.height()), Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(text, Qt::ElideRight, w));
+            QRect(x, r.top(), w, r.height()), Qt::AlignLeft | Qt::AlignVCenter, PaintedText::elided(option.widget, fm, text, w));
         x += w + kGap;
     };
 
@@ -75,7 +77,7 @@ void StockSuggestionDelegate::paint(
         painter->fillPath(path, AppTheme::current().success);
         painter->setFont(small);
         painter->setPen(Qt::white);
-        painter->drawText(pill, Qt::AlignCenter, sm.elidedText(badge, Qt::ElideRight, bw - 8));
+        painter->drawText(pill, Qt::AlignCenter, PaintedText::elided(option.widget, sm, badge, bw - 8));
         x += bw + kGap;
     }
     draw(index.data(PriceRole).toString(), semi, theme.onSurface);

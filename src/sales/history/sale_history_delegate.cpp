@@ -1,6 +1,8 @@
 #include "sale_history_delegate.h"
 #include "app_theme.h"
 
+#include "painted_text.h"
+
 #include "sale_history_model.h"
 
 #include "material_icons.h"
@@ -89,7 +91,7 @@ void SaleHistoryDelegate::_paintInvoice(QPainter *painter, const QStyleOptionVie
     painter->setPen(cancelled ? AppTheme::current().inactiveText : option.palette.color(QPalette::Text));
     const QRect top(area.left(), area.top(), area.width(), half);
     painter->drawText(top, Qt::AlignLeft | Qt::AlignBottom,
-                      QFontMetrics(number).elidedText(index.data().toString(), Qt::ElideRight, top.width()));
+                      PaintedText::elided(option.widget, QFontMetrics(number), index.data().toString(), top.width()));
 
     QFont small = option.font;
     small.setPointSizeF(option.font.pointSizeF() * 0.85);
@@ -97,8 +99,7 @@ void SaleHistoryDelegate::_paintInvoice(QPainter *painter, const QStyleOptionVie
     painter->setPen(AppTheme::current().mutedText);
     const QRect bottom(area.left(), area.top() + half, area.width(), area.height() - half);
     painter->drawText(bottom, Qt::AlignLeft | Qt::AlignTop,
-                      QFontMetrics(small).elidedText(index.data(SaleHistoryModel::DetailLineRole).toString(),
-                                                     Qt::ElideRight, bottom.width()));
+                      PaintedText::elided(option.widget, QFontMetrics(small), index.data(SaleHistoryModel::DetailLineRole).toString(), bottom.width()));
 }
 
 void SaleHistoryDelegate::_paintActions(QPainter *painter, const QStyleOptionViewItem &option,

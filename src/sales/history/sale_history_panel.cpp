@@ -16,6 +16,7 @@
 #include "clock.h"
 #include "export_csv.h"
 #include "json_read.h"
+#include "load_state_view.h"
 #include "material_icons.h"
 #include "platform.h"
 #include "print_report.h"
@@ -27,13 +28,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
-enum BodyPage { LoadingPage, ErrorPage, EmptyPage, ListPage };
 
 QString comboValue(const QComboBox *combo)
 {
@@ -63,7 +63,9 @@ QString failureText(const ApiException &e, const QString &fallback)
 
 } // namespace
 
-SaleHistoryPanel::SaleHistoryPanel(QWidget *parent) : QWidget(parent), _model(new SaleHistoryModel(this))
+SaleHistoryPanel::SaleHistoryPanel(QWidget *parent)
+    : QWidget(parent)
+    , _model(new SaleHistoryModel(this))
 {
     setObjectName(QStringLiteral("saleHistoryPanel"));
     auto *layout = new QVBoxLayout(this);
@@ -117,8 +119,8 @@ void SaleHistoryPanel::_buildHeader(QVBoxLayout *layout)
     });
     header->addWidget(_refresh);
 
-    _csv = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::fileDownload, AppTheme::current().primary, 18),
-        QStringLiteral("CSV"), this);
+    _csv = new QPushButton(
+        MaterialIcons::icon(MaterialIcons::Glyph::fileDownload, AppTheme::current().primary, 18), QStringLiteral("CSV"), this);
     _csv->setObjectName(QStringLiteral("csvButton"));
     _csv->setProperty("variant", QStringLiteral("outlined"));
     auto *csvRow = new QHBoxLayout(_csv);
@@ -132,8 +134,8 @@ void SaleHistoryPanel::_buildHeader(QVBoxLayout *layout)
     connect(_csv, &QPushButton::clicked, this, [this] { _export(false); });
     header->addWidget(_csv);
 
-    _print = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::print, AppTheme::current().primary, 18),
-        QStringLiteral("Print"), this);
+    _print
+        = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::print, AppTheme::current().primary, 18), QStringLiteral("Print"), this);
     _print->setObjectName(QStringLiteral("printButton"));
     _print->setProperty("variant", QStringLiteral("outlined"));
     connect(_print, &QPushButton::clicked, this, [this] { _export(true); });
@@ -148,11 +150,9 @@ void SaleHistoryPanel::_buildFilters(QVBoxLayout *layout)
     _search = new QLineEdit(this);
     _search->setObjectName(QStringLiteral("searchField"));
     _search->setPlaceholderText(QStringLiteral("Search invoice / customer / phone\u2026"));
-    _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().mutedText, 18),
-        QLineEdit::LeadingPosition);
-    QAction *go
-        = _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::arrowForward, AppTheme::current().primary, 18),
-            QLineEdit::TrailingPosition);
+    _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
+    QAction *go = _search->addAction(
+        MaterialIcons::icon(MaterialIcons::Glyph::arrowForward, AppTheme::current().primary, 18), QLineEdit::TrailingPosition);
     go->setObjectName(QStringLiteral("searchGo"));
     go->setToolTip(QStringLiteral("Search"));
     connect(go, &QAction::triggered, this, [this] { _load(true); });
@@ -161,17 +161,14 @@ void SaleHistoryPanel::_buildFilters(QVBoxLayout *layout)
     first->addWidget(_search, 1);
 
     _status = makeCombo(QStringLiteral("statusFilter"),
-                        {{QStringLiteral("All status"), QString()},
-                         {QStringLiteral("Completed"), QStringLiteral("completed")},
-                         {QStringLiteral("Cancelled"), QStringLiteral("cancelled")}},
-                        this);
+        { { QStringLiteral("All status"), QString() }, { QStringLiteral("Completed"), QStringLiteral("completed") },
+            { QStringLiteral("Cancelled"), QStringLiteral("cancelled") } },
+        this);
     _payment = makeCombo(QStringLiteral("paymentFilter"),
-                         {{QStringLiteral("All pay"), QString()},
-                          {QStringLiteral("Cash"), QStringLiteral("cash")},
-                          {QStringLiteral("UPI"), QStringLiteral("upi")},
-                          {QStringLiteral("Card"), QStringLiteral("card")},
-                          {QStringLiteral("Credit"), QStringLiteral("credit")}},
-                         this);
+        { { QStringLiteral("All pay"), QString() }, { QStringLiteral("Cash"), QStringLiteral("cash") },
+            { QStringLiteral("UPI"), QStringLiteral("upi") }, { QStringLiteral("Card"), QStringLiteral("card") },
+            { QStringLiteral("Credit"), QStringLiteral("credit") } },
+        this);
     first->addWidget(_status);
     first->addWidget(_payment);
 
@@ -212,17 +209,17 @@ void SaleHistoryPanel::_buildFilters(QVBoxLayout *layout)
     second->addWidget(_to);
     second->addWidget(_clearDatesButton);
 
-    _customer = makeCombo(QStringLiteral("customerFilter"), {{QStringLiteral("All customers"), QString()}}, this);
+    _customer = makeCombo(QStringLiteral("customerFilter"), { { QStringLiteral("All customers"), QString() } }, this);
     _customer->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     _customer->setMinimumContentsLength(16);
     _customer->view()->setTextElideMode(Qt::ElideRight);
-    _counter = makeCombo(QStringLiteral("counterFilter"), {{QStringLiteral("All counters"), QString()}}, this);
+    _counter = makeCombo(QStringLiteral("counterFilter"), { { QStringLiteral("All counters"), QString() } }, this);
     _counter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     _counter->setMinimumContentsLength(12);
     second->addWidget(_customer);
     second->addWidget(_counter);
 
-    for (QComboBox *combo : {_status, _payment, _customer, _counter})
+    for (QComboBox *combo : { _status, _payment, _customer, _counter })
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { _load(true); });
 
     _min = new QLineEdit(this);
@@ -231,7 +228,7 @@ void SaleHistoryPanel::_buildFilters(QVBoxLayout *layout)
     _max = new QLineEdit(this);
     _max->setObjectName(QStringLiteral("maxAmountField"));
     _max->setPlaceholderText(QStringLiteral("Max \u20B9"));
-    for (QLineEdit *field : {_min, _max}) {
+    for (QLineEdit *field : { _min, _max }) {
         field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         field->setMaximumWidth(110);
         connect(field, &QLineEdit::textEdited, this, [this] {
@@ -246,46 +243,13 @@ void SaleHistoryPanel::_buildFilters(QVBoxLayout *layout)
 
 void SaleHistoryPanel::_buildBody(QVBoxLayout *layout)
 {
-    _body = new QStackedWidget(this);
+    _body = new LoadStateView(this);
     _body->setObjectName(QStringLiteral("historyBody"));
-
-    auto *loading = new QWidget(_body);
-    auto *loadingLayout = new QVBoxLayout(loading);
-    auto *spinner = new BusySpinner(loading);
-    spinner->setObjectName(QStringLiteral("historySpinner"));
-    spinner->setColor(AppTheme::current().primary);
-    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    _body->addWidget(loading);
-
-    auto *error = new QWidget(_body);
-    auto *errorLayout = new QVBoxLayout(error);
-    errorLayout->addStretch(1);
-    auto *errorIcon = new QLabel(error);
-    errorIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, AppTheme::current().error, 40));
-    errorLayout->addWidget(errorIcon, 0, Qt::AlignHCenter);
-    _errorText = new QLabel(error);
-    _errorText->setObjectName(QStringLiteral("historyError"));
-    _errorText->setTextFormat(Qt::PlainText);
-    _errorText->setWordWrap(true);
-    _errorText->setAlignment(Qt::AlignCenter);
-    _errorText->setProperty("tone", "danger");
-    errorLayout->addWidget(_errorText);
-    auto *retry = new QPushButton(QStringLiteral("Retry"), error);
-    retry->setObjectName(QStringLiteral("retryButton"));
-    connect(retry, &QPushButton::clicked, this, [this] { _load(true); });
-    errorLayout->addWidget(retry, 0, Qt::AlignHCenter);
-    errorLayout->addStretch(1);
-    _body->addWidget(error);
-
-    auto *empty = new QFrame(_body);
-    empty->setProperty("card", true);
-    auto *emptyLayout = new QVBoxLayout(empty);
-    auto *emptyText = new QLabel(QStringLiteral("No sales found"), empty);
-    emptyText->setObjectName(QStringLiteral("historyEmpty"));
-    emptyText->setAlignment(Qt::AlignCenter);
-    emptyText->setProperty("tone", "muted");
-    emptyLayout->addWidget(emptyText);
-    _body->addWidget(empty);
+    _body->spinner()->setObjectName(QStringLiteral("historySpinner"));
+    _body->spinner()->setColor(AppTheme::current().primary);
+    _body->setErrorObjectName(QStringLiteral("historyError"));
+    _body->setEmptyText(QStringLiteral("No sales found"), QStringLiteral("historyEmpty"));
+    connect(_body, &LoadStateView::retryRequested, this, [this] { _load(true); });
 
     auto *list = new QWidget(_body);
     auto *listLayout = new QVBoxLayout(list);
@@ -304,7 +268,7 @@ void SaleHistoryPanel::_buildBody(QVBoxLayout *layout)
     _loadMore->setProperty("variant", QStringLiteral("outlined"));
     connect(_loadMore, &QPushButton::clicked, this, [this] { _load(false); });
     listLayout->addWidget(_loadMore, 0, Qt::AlignHCenter);
-    _body->addWidget(list);
+    _body->setContent(list);
 
     connect(_table, &SaleHistoryTable::openRequested, this, &SaleHistoryPanel::_openDetail);
     connect(_table, &SaleHistoryTable::actionRequested, this, &SaleHistoryPanel::_invoiceAction);
@@ -330,9 +294,9 @@ SaleFilters SaleHistoryPanel::currentFilters() const
 bool SaleHistoryPanel::hasActiveFilters() const
 {
     return !comboValue(_status).isEmpty() || !comboValue(_payment).isEmpty() || !comboValue(_customer).isEmpty()
-           || !comboValue(_counter).isEmpty() || _dueOnly->isChecked() || _fromDate || _toDate
-           || !_min->text().trimmed().isEmpty() || !_max->text().trimmed().isEmpty()
-           || !_search->text().trimmed().isEmpty();
+        || !comboValue(_counter).isEmpty() || _dueOnly->isChecked() || _fromDate || _toDate
+        || !_min->text().trimmed().isEmpty() || !_max->text().trimmed().isEmpty()
+        || !_search->text().trimmed().isEmpty();
 }
 
 void SaleHistoryPanel::_load(bool reset)
@@ -391,27 +355,28 @@ void SaleHistoryPanel::_load(bool reset)
         return;
     }
 
-    _service.list(filters, 0).then(
-        this,
-        [this, generation, filters](const QList<SaleInvoice> &bills) {
-            if (generation != _generation)
-                return;
-            _service.summary(filters).then(
-                this,
-                [this, generation, bills](const SalesHistorySummary &summary) {
-                    if (generation == _generation)
-                        _applyFirstPage(bills, summary);
-                },
-                [this, generation, bills](const ApiException &) {
-                    if (generation == _generation)
-                        _applyFirstPage(bills, std::nullopt);
-                });
-        },
-        failed);
+    _service.list(filters, 0)
+        .then(
+            this,
+            [this, generation, filters](const QList<SaleInvoice> &bills) {
+                if (generation != _generation)
+                    return;
+                _service.summary(filters).then(
+                    this,
+                    [this, generation, bills](const SalesHistorySummary &summary) {
+                        if (generation == _generation)
+                            _applyFirstPage(bills, summary);
+                    },
+                    [this, generation, bills](const ApiException &) {
+                        if (generation == _generation)
+                            _applyFirstPage(bills, std::nullopt);
+                    });
+            },
+            failed);
 }
 
-void SaleHistoryPanel::_applyFirstPage(const QList<SaleInvoice> &bills,
-                                       const std::optional<SalesHistorySummary> &summary)
+void SaleHistoryPanel::_applyFirstPage(
+    const QList<SaleInvoice> &bills, const std::optional<SalesHistorySummary> &summary)
 {
     _model->setBills(bills);
     _summary = summary;
@@ -631,9 +596,8 @@ void SaleHistoryPanel::_export(bool print)
         this,
         [this, filters, print](const QList<SaleInvoice> &bills) {
             const BillHistoryExport::Capped kept = BillHistoryExport::cap(bills);
-            const ExportTable table = BillHistoryExport::table(
-                kept.bills, BillHistoryExport::rangeLabel(filters.dateFrom, filters.dateTo), kept.note,
-                Platform::clock().now());
+            const ExportTable table = BillHistoryExport::table(kept.bills,
+                BillHistoryExport::rangeLabel(filters.dateFrom, filters.dateTo), kept.note, Platform::clock().now());
             if (print)
                 printReport(this, table);
             else
@@ -670,7 +634,7 @@ void SaleHistoryPanel::_clearDates()
 
 void SaleHistoryPanel::_clearFilters()
 {
-    for (QComboBox *combo : {_status, _payment, _customer, _counter}) {
+    for (QComboBox *combo : { _status, _payment, _customer, _counter }) {
         const QSignalBlocker block(combo);
         combo->setCurrentIndex(0);
     }
@@ -704,16 +668,14 @@ void SaleHistoryPanel::_refreshView()
 
     _summaryBar->setVisible(_summary.has_value());
 
-    if (_loading) {
-        _body->setCurrentIndex(LoadingPage);
-    } else if (_error) {
-        _errorText->setText(*_error);
-        _body->setCurrentIndex(ErrorPage);
-    } else if (_model->rowCount() == 0) {
-        _body->setCurrentIndex(EmptyPage);
-    } else {
-        _body->setCurrentIndex(ListPage);
-    }
+    if (_loading)
+        _body->showLoading();
+    else if (_error)
+        _body->showError(*_error);
+    else if (_model->rowCount() == 0)
+        _body->showEmpty();
+    else
+        _body->showContent();
     _loadMore->setVisible(_hasMore);
     _loadMore->setEnabled(!_loadingMore);
     _loadMore->setText(_loadingMore ? QStringLiteral("Loading\u2026") : QStringLiteral("Load more"));

@@ -15,11 +15,11 @@
 
 class BillDetailDialog;
 class BusySpinner;
+class LoadStateView;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
 class SaleHistoryModel;
 class SaleHistorySummaryBar;
@@ -104,8 +104,7 @@ private:
     QLineEdit *_min = nullptr;
     QLineEdit *_max = nullptr;
     SaleHistorySummaryBar *_summaryBar = nullptr;
-    QStackedWidget *_body = nullptr;
-    QLabel *_errorText = nullptr;
+    LoadStateView *_body = nullptr;
     SaleHistoryModel *_model = nullptr;
     SaleHistoryTable *_table = nullptr;
     QPushButton *_loadMore = nullptr;

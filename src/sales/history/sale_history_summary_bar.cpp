@@ -1,6 +1,7 @@
 #include "sale_history_summary_bar.h"
 #include "app_theme.h"
 
+#include "layout_clear.h"
 #include "sale_history_format.h"
 
 #include "formats.h"
@@ -85,11 +86,7 @@ void SaleHistorySummaryBar::setSummary(const SalesHistorySummary &s)
     _values.value(QStringLiteral("Cancelled"))->setText(QString::number(s.cancelled));
     _values.value(QStringLiteral("Items"))->setText(QString::number(s.summary.itemsSold));
 
-    while (_chipRow->count() > 1) {
-        QLayoutItem *item = _chipRow->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
+    clearLayoutLater(_chipRow, 1); // the row's closing stretch stays
     for (const PaymentBreakdown &p : s.byPayment) {
         const QColor colour = SaleHistoryFormat::paymentColor(p.method);
         auto *chip = new QLabel(SaleHistoryFormat::paymentLabel(p.method) + QStringLiteral(" \u2022 ")

@@ -10,6 +10,7 @@
 #include "dashboard_screen.h"
 #include "formats.h"
 #include "home_text.h"
+#include "load_state_view.h"
 #include "material_icons.h"
 #include "platform.h"
 #include "retry_bar.h"
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -83,30 +83,15 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
 {
     setObjectName(QStringLiteral("dashboardHome"));
     const AppTheme::Colors &c = AppTheme::current();
-    _pages = new QStackedLayout(this);
-
-    auto *loadingPage = new QWidget(this);
-    auto *loadingColumn = new QVBoxLayout(loadingPage);
-    _spinner = new BusySpinner(loadingPage);
-    _spinner->setObjectName(QStringLiteral("homeSpinner"));
-    _spinner->setColor(c.primary);
-    loadingColumn->addWidget(_spinner, 0, Qt::AlignCenter);
-    _pages->addWidget(loadingPage);
-
-    auto *errorPage = new QWidget(this);
-    auto *errorColumn = new QVBoxLayout(errorPage);
-    errorColumn->addStretch(1);
-    errorColumn->addWidget(glyphLabel(Glyph::errorOutline, c.error, 44, errorPage), 0, Qt::AlignHCenter);
-    _errorText = plainLabel(QStringLiteral("homeError"), errorPage, 0, 0, AppTheme::current().error);
-    _errorText->setAlignment(Qt::AlignCenter);
-    _errorText->setWordWrap(true);
-    errorColumn->addWidget(_errorText);
-    auto *retry = new QPushButton(QStringLiteral("Retry"), errorPage);
-    retry->setObjectName(QStringLiteral("homeRetry"));
-    connect(retry, &QPushButton::clicked, this, &DashboardHome::reload);
-    errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
-    errorColumn->addStretch(1);
-    _pages->addWidget(errorPage);
+    auto *pages = new QVBoxLayout(this);
+    pages->setContentsMargins(0, 0, 0, 0);
+    _state = new LoadStateView(this);
+    _state->spinner()->setObjectName(QStringLiteral("homeSpinner"));
+    _state->spinner()->setColor(c.primary);
+    _state->setErrorObjectName(QStringLiteral("homeError"));
+    _state->retryButton()->setObjectName(QStringLiteral("homeRetry"));
+    connect(_state, &LoadStateView::retryRequested, this, &DashboardHome::reload);
+    pages->addWidget(_state);
 
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("homeScroll"));
@@ -120,7 +105,7 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
     _body->installEventFilter(this);
     centre->addWidget(_body, 1, Qt::AlignTop);
     scroll->setWidget(_content);
-    _pages->addWidget(scroll);
+    _state->setContent(scroll);
 
     auto *column = new QVBoxLayout(_body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -147,10 +132,9 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
     connect(reloadKey, &QShortcut::activated, this, &DashboardHome::reload);
     header->addWidget(refresh, 0, Qt::AlignTop);
     column->addLayout(header);
-    _retryBar = new RetryBar(_body);
-    _retryBar->setObjectName(QStringLiteral("homeRetryBar"));
-    connect(_retryBar, &RetryBar::retryRequested, this, &DashboardHome::reload);
-    column->addWidget(_retryBar);
+    // The failure of a reload reads under the greeting, the figures it left below it.
+    _state->retryBar()->setObjectName(QStringLiteral("homeRetryBar"));
+    column->addWidget(_state->retryBar());
 
     // The four tiles.
     const TileLook tiles[] = {
@@ -356,20 +340,18 @@ void DashboardHome::reload()
 void DashboardHome::_showState()
 {
     if (_loading) {
-        _pages->setCurrentIndex(0);
+        _state->showLoading();
         _addBooking->hide();
         return;
     }
     if (_error && !_data) {
-        _errorText->setText(*_error);
-        _pages->setCurrentIndex(1);
+        _state->showError(*_error);
         _addBooking->hide();
         return;
     }
-    _retryBar->setMessage(_error);
     _fillFigures();
     _fillDoctors();
-    _pages->setCurrentIndex(2);
+    _state->showContent(_error);
     _addBooking->show();
     _addBooking->raise();
 }

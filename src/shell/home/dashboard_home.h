@@ -11,14 +11,12 @@
 #include <functional>
 #include <optional>
 
-class BusySpinner;
+class LoadStateView;
 class QButtonGroup;
 class QGridLayout;
 class QLabel;
 class QPushButton;
-class QStackedLayout;
 class QToolButton;
-class RetryBar;
 class TapCard;
 
 /// Section 0, the first view after login: a greeting, today's booking
@@ -69,10 +67,7 @@ private:
     bool _loadedOnce = false;
     quint64 _generation = 0;
 
-    QStackedLayout *_pages = nullptr;
-    BusySpinner *_spinner = nullptr;
-    QLabel *_errorText = nullptr;
-    RetryBar *_retryBar = nullptr;
+    LoadStateView *_state = nullptr;
     QWidget *_content = nullptr;
     QWidget *_body = nullptr;
     QLabel *_greeting = nullptr;

@@ -59,24 +59,51 @@ void FlowLayout::setGeometry(const QRect &rect)
     _arrange(rect, true);
 }
 
+QSize FlowLayout::_fitted(QLayoutItem *item, const QRect &rect)
+{
+    // An item wider than the line gets the line (a label there cuts or wraps its text).
+    QSize hint = item->sizeHint();
+    if (hint.width() > rect.width() && rect.width() > 0) {
+        hint.setWidth(std::max(item->minimumSize().width(), rect.width()));
+        if (item->hasHeightForWidth())
+            hint.setHeight(item->heightForWidth(hint.width()));
+    }
+    return hint;
+}
+
 int FlowLayout::_arrange(const QRect &rect, bool apply) const
 {
-    int x = rect.x();
+    QList<QLayoutItem *> shown;
+    for (QLayoutItem *item : _items)
+        if (!(item->widget() && item->widget()->isHidden()))
+            shown.append(item);
     int y = rect.y();
-    int lineHeight = 0;
-    for (QLayoutItem *item : _items) {
-        if (item->widget() && item->widget()->isHidden())
-            continue;
-        const QSize hint = item->sizeHint();
-        if (x > rect.x() && x + hint.width() > rect.right() + 1) {
-            x = rect.x();
-            y += lineHeight + _gap;
-            lineHeight = 0;
+    int start = 0;
+    while (start < shown.size()) {
+        // One line: as many items as fit, at least one.
+        int end = start;
+        int x = rect.x();
+        int lineHeight = 0;
+        while (end < shown.size()) {
+            const QSize hint = _fitted(shown[end], rect);
+            if (end > start && x + hint.width() > rect.right() + 1)
+                break;
+            x += hint.width() + _gap;
+            lineHeight = std::max(lineHeight, hint.height());
+            ++end;
         }
-        if (apply)
-            item->setGeometry(QRect(QPoint(x, y), hint));
-        x += hint.width() + _gap;
-        lineHeight = std::max(lineHeight, hint.height());
+        if (apply) {
+            x = rect.x();
+            for (int i = start; i < end; ++i) {
+                const QSize hint = _fitted(shown[i], rect);
+                const bool trailing = _lastAtEnd && i == shown.size() - 1;
+                const int left = trailing ? std::max(x, rect.right() + 1 - hint.width()) : x;
+                shown[i]->setGeometry(QRect(QPoint(left, y + (lineHeight - hint.height()) / 2), hint));
+                x += hint.width() + _gap;
+            }
+        }
+        y += lineHeight + _gap;
+        start = end;
     }
-    return y + lineHeight - rect.y();
+    return shown.isEmpty() ? 0 : y - _gap - rect.y();
 }

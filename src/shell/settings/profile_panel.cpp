@@ -10,6 +10,7 @@
 #include "flow_layout.h"
 #include "formats.h"
 #include "json_read.h"
+#include "load_state_view.h"
 #include "logo_avatar.h"
 #include "material_icons.h"
 #include "platform.h"
@@ -26,7 +27,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -141,31 +141,14 @@ ProfilePanel::ProfilePanel(QWidget *parent)
                                         QStringLiteral("the profile"), QStringLiteral("uploading"),
                                         QStringLiteral("Upload failed")});
     const AppTheme::Colors &c = AppTheme::current();
-    _pages = new QStackedLayout(this);
-
-    auto *loading = new QWidget(this);
-    auto *loadingColumn = new QVBoxLayout(loading);
-    auto *spinner = new BusySpinner(loading);
-    spinner->setColor(c.primary);
-    loadingColumn->addWidget(spinner, 0, Qt::AlignCenter);
-    _pages->addWidget(loading);
-
-    auto *errorPage = new QWidget(this);
-    auto *errorColumn = new QVBoxLayout(errorPage);
-    errorColumn->addStretch(1);
-    auto *errorIcon = new QLabel(errorPage);
-    errorIcon->setPixmap(MaterialIcons::pixmap(Glyph::errorOutline, c.error, 44, devicePixelRatioF()));
-    errorColumn->addWidget(errorIcon, 0, Qt::AlignHCenter);
-    _errorText = SettingsPage::label(QStringLiteral("profileError"), errorPage, 0, 0, AppTheme::current().error);
-    _errorText->setWordWrap(true);
-    _errorText->setAlignment(Qt::AlignCenter);
-    errorColumn->addWidget(_errorText);
-    auto *retry = new QPushButton(QStringLiteral("Retry"), errorPage);
-    retry->setObjectName(QStringLiteral("profileRetry"));
-    connect(retry, &QPushButton::clicked, this, [this] { loadProfile(); });
-    errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
-    errorColumn->addStretch(1);
-    _pages->addWidget(errorPage);
+    auto *pages = new QVBoxLayout(this);
+    pages->setContentsMargins(0, 0, 0, 0);
+    _state = new LoadStateView(this);
+    _state->spinner()->setColor(c.primary);
+    _state->setErrorObjectName(QStringLiteral("profileError"));
+    _state->retryButton()->setObjectName(QStringLiteral("profileRetry"));
+    connect(_state, &LoadStateView::retryRequested, this, [this] { loadProfile(); });
+    pages->addWidget(_state);
 
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -175,7 +158,7 @@ ProfilePanel::ProfilePanel(QWidget *parent)
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
     scroll->setWidget(content);
-    _pages->addWidget(scroll);
+    _state->setContent(scroll);
 
     auto *identity = new QFrame(content);
     identity->setObjectName(QStringLiteral("identityCard"));
@@ -292,17 +275,16 @@ Future<Done> ProfilePanel::loadProfile()
 void ProfilePanel::_showState()
 {
     if (_loading) {
-        _pages->setCurrentIndex(0);
+        _state->showLoading();
         return;
     }
     if (_error) {
-        _errorText->setText(*_error);
-        _pages->setCurrentIndex(1);
+        _state->showError(*_error);
         return;
     }
     _fillIdentity();
     _fillDetails();
-    _pages->setCurrentIndex(2);
+    _state->showContent();
 }
 
 void ProfilePanel::_fillIdentity()

@@ -7,11 +7,10 @@
 
 #include <optional>
 
-class BusySpinner;
+class LoadStateView;
 class LogoAvatar;
 class QFrame;
 class QLabel;
-class QStackedLayout;
 class QVBoxLayout;
 class WriteSender;
 
@@ -48,8 +47,7 @@ private:
     WriteSender *_sender = nullptr;
     quint64 _generation = 0;
 
-    QStackedLayout *_pages = nullptr;
-    QLabel *_errorText = nullptr;
+    LoadStateView *_state = nullptr;
     LogoAvatar *_avatar = nullptr;
     QLabel *_name = nullptr;
     QLabel *_code = nullptr;

@@ -1,0 +1,63 @@
+#include "inventory_summary_figures.h"
+
+#include "app_theme.h"
+#include "data/report_period.h"
+
+#include "formats.h"
+#include "more_report_glyphs.h"
+
+namespace InventorySummaryFigures
+{
+
+QString marginText(double stockValue, double retailValue)
+{
+    const double margin = stockValue > 0 ? (retailValue - stockValue) / stockValue * 100 : 0;
+    return QString::number(margin, 'f', 1) + u'%';
+}
+
+QList<FigureTile> tiles(const InventorySummary &s)
+{
+    const AppTheme::Colors &c = AppTheme::current();
+    return {
+        { QStringLiteral("SKUs (batches)"), QString::number(s.skus), MoreReportGlyph::inventory2, c.primary },
+        { QStringLiteral("Total qty (tabs)"), QString::number(s.totalQty), MoreReportGlyph::numbers, c.info },
+        { QStringLiteral("Stock value"), fmtMoney(s.stockValue), MoreReportGlyph::savings, c.primaryDeep },
+        { QStringLiteral("Retail value"), fmtMoney(s.retailValue), MoreReportGlyph::storefront, c.success },
+        { QStringLiteral("Low stock"), QString::number(s.lowCount), MoreReportGlyph::warningAmber, c.stockLow },
+        { QStringLiteral("Out of stock"), QString::number(s.outCount), MoreReportGlyph::removeCircle, c.error },
+        { QStringLiteral("Expiring \u2264 90d"), QString::number(s.expiringCount), MoreReportGlyph::eventBusy,
+            c.stockExpired },
+        { QStringLiteral("Potential margin"), marginText(s.stockValue, s.retailValue), MoreReportGlyph::trendingUp,
+            c.success },
+    };
+}
+
+QList<std::pair<int, int>> tileBreakpoints()
+{
+    // The panel's width sets the columns; the grid inside it is narrower by
+    // the page's padding of 24 px on each side.
+    constexpr int padding = 48;
+    return { { 900 - padding, 4 }, { 600 - padding, 3 }, { 400 - padding, 2 } };
+}
+
+ExportTable table(const InventorySummary &s, const QDateTime &asOf)
+{
+    ExportTable t;
+    t.title = QStringLiteral("Inventory Summary");
+    t.subtitle = QStringLiteral("As of ") + ReportPeriod::generatedStamp(asOf);
+    t.headers = { QStringLiteral("Metric"), QStringLiteral("Value") };
+    t.rows = {
+        { QStringLiteral("SKUs (batches)"), QString::number(s.skus) },
+        { QStringLiteral("Total qty (tabs)"), QString::number(s.totalQty) },
+        { QStringLiteral("Stock value (cost)"), plainPaise(toPaise(s.stockValue)) },
+        { QStringLiteral("Retail value"), plainPaise(toPaise(s.retailValue)) },
+        { QStringLiteral("Potential margin"), marginText(s.stockValue, s.retailValue) },
+        { QStringLiteral("Low stock"), QString::number(s.lowCount) },
+        { QStringLiteral("Out of stock"), QString::number(s.outCount) },
+        { QStringLiteral("Expiring \u2264 90 days"), QString::number(s.expiringCount) },
+    };
+    t.moneyRows = { 2, 3 };
+    return t;
+}
+
+} // namespace InventorySummaryFigures

@@ -1,6 +1,0 @@
-#pragma once
-
-/// Plugs the due list, doctor performance, daily register, booking insights,
-/// sales register, top medicines, inventory summary and stock alerts panels
-/// into the reports section's catalogue.
-void registerMoreReportPanels();

@@ -1,0 +1,85 @@
+#include "doctor_performance_panel.h"
+
+#include "more_report_page.h"
+
+#include "app_theme.h"
+#include "clock.h"
+#include "formats.h"
+#include "full_width_table.h"
+#include "platform.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace
+{
+
+/// A small round badge with the doctor's initial beside "Dr. <name>".
+QWidget *doctorCell(const QString &name, QWidget *parent)
+{
+    auto *cell = new QWidget(parent);
+    auto *row = new QHBoxLayout(cell);
+    row->setContentsMargins(8, 0, 4, 0);
+    row->setSpacing(8);
+    const QString initial = name.isEmpty() ? QStringLiteral("D") : name.left(1).toUpper();
+    QLabel *badge = MoreReportPage::label(initial, cell, AppTheme::brandPrimary(), true);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setFixedSize(24, 24);
+    AppTheme::setSheet(badge, QStringLiteral("background: @primary:0.15; border-radius: 12px;"));
+    row->addWidget(badge);
+    QLabel *text = MoreReportPage::label(QStringLiteral("Dr. ") + name, cell, std::nullopt, true);
+    text->setMinimumWidth(10);
+    row->addWidget(text, 1);
+    return cell;
+}
+
+} // namespace
+
+DoctorPerformancePanel::DoctorPerformancePanel(
+    const QList<BookingModel> &bookings, const QString &rangeLabel, const QString &cappedNote, QWidget *parent)
+    : QWidget(parent)
+    , _stats(doctorStats(bookings))
+    , _rangeLabel(rangeLabel)
+    , _cappedNote(cappedNote)
+{
+    setObjectName(QStringLiteral("doctorPerformancePanel"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *page = new MoreReportPage(
+        QStringLiteral("Doctor Performance"), QStringLiteral("Who brings the bookings and the money"),
+        [this] { return table(); }, this);
+    layout->addWidget(page);
+    if (!_cappedNote.isEmpty())
+        page->addNote(_cappedNote, QStringLiteral("cappedNote"));
+
+    if (_stats.isEmpty()) {
+        page->addMessageCard(
+            QStringLiteral("No bookings in this period"), MoreReportPage::grey(), QStringLiteral("doctorEmpty"));
+    } else {
+        const QColor green = AppTheme::current().success, red = AppTheme::current().error, grey = MoreReportPage::grey();
+        QList<QList<FlexCell>> rows;
+        for (const DoctorStat &s : _stats) {
+            const QString name = s.name;
+            rows.append({ FlexCell::withChild(
+                              [name](QWidget *p) { return doctorCell(name, p); }, QStringLiteral("Dr. ") + name),
+                FlexCell(QString::number(s.total)), FlexCell(QString::number(s.completed), cellStyle(green)),
+                FlexCell(QString::number(s.cancelled), cellStyle(s.cancelled > 0 ? red : grey)),
+                FlexCell(QString::number(s.cancelRate(), 'f', 1) + u'%'), FlexCell(fmtMoney(s.expected)),
+                FlexCell(fmtMoney(s.collected), cellStyle(green, true)),
+                FlexCell(fmtMoney(s.due()), cellStyle(s.due() > 0 ? red : grey, true)) });
+        }
+        auto *t = new FullWidthTable(DoctorPerformanceReport::headers(), { 3, 1, 1, 1, 1, 2, 2, 2 },
+            { 1, 2, 3, 4, 5, 6, 7 }, rows, std::nullopt, page->page());
+        t->setObjectName(QStringLiteral("doctorTable"));
+        page->add(t);
+    }
+}
+
+DoctorPerformancePanel::~DoctorPerformancePanel() = default;
+
+ExportTable DoctorPerformancePanel::table() const
+{
+    return DoctorPerformanceReport::table(
+        _stats, MoreReportPage::periodSubtitle(_rangeLabel, Platform::clock().now(), _cappedNote));
+}

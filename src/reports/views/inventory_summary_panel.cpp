@@ -1,0 +1,74 @@
+#include "inventory_summary_panel.h"
+#include "app_theme.h"
+
+#include "figure_tile_grid.h"
+#include "more_report_page.h"
+
+#include "clock.h"
+#include "formats.h"
+#include "full_width_table.h"
+#include "platform.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+InventorySummaryPanel::InventorySummaryPanel(const InventoryReportData &data, QWidget *parent)
+    : QWidget(parent)
+    , _data(data)
+{
+    setObjectName(QStringLiteral("inventorySummaryPanel"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *page = new MoreReportPage(
+        QStringLiteral("Inventory Summary"), QStringLiteral("Current stock position"), [this] { return table(); },
+        this);
+    layout->addWidget(page);
+    _grid = new FigureTileGrid(
+        InventorySummaryFigures::tiles(_data.summary), InventorySummaryFigures::tileBreakpoints(), page->page());
+    _grid->setObjectName(QStringLiteral("inventoryTiles"));
+    page->add(_grid);
+
+    const QColor green = AppTheme::current().primaryDeep;
+    if (!_data.byCategory.isEmpty()) {
+        page->addHeading(QStringLiteral("Stock value by category"));
+        QList<QList<FlexCell>> rows;
+        qint64 skus = 0, qty = 0;
+        double value = 0;
+        for (const CategoryValue &c : _data.byCategory) {
+            rows.append({ FlexCell(c.category, cellStyle(std::nullopt, true)), FlexCell(QString::number(c.skus)),
+                FlexCell(QString::number(c.qty)), FlexCell(fmtMoney(c.value), cellStyle(green, true)) });
+            skus += c.skus;
+            qty += c.qty;
+            value += c.value;
+        }
+        QList<FlexCell> footer { FlexCell(QStringLiteral("TOTAL")), FlexCell(QString::number(skus)),
+            FlexCell(QString::number(qty)), FlexCell(fmtMoney(value), cellStyle(green)) };
+        auto *t = new FullWidthTable(
+            { QStringLiteral("Category"), QStringLiteral("SKUs"), QStringLiteral("Qty"), QStringLiteral("Value") },
+            { 4, 1, 2, 2 }, { 1, 2, 3 }, rows, footer, page->page());
+        t->setObjectName(QStringLiteral("categoryTable"));
+        page->add(t);
+    }
+    if (!_data.topValue.isEmpty()) {
+        page->addHeading(QStringLiteral("Highest value stock"));
+        QList<QList<FlexCell>> rows;
+        for (const TopValueItem &i : _data.topValue)
+            rows.append({ FlexCell(i.itemName, cellStyle(std::nullopt, true)), FlexCell(i.batchNumber),
+                FlexCell(QString::number(i.qty)), FlexCell(fmtMoney(i.purchaseRate)),
+                FlexCell(fmtMoney(i.value), cellStyle(green, true)) });
+        auto *t = new FullWidthTable({ QStringLiteral("Medicine"), QStringLiteral("Batch"), QStringLiteral("Qty"),
+                                         QStringLiteral("Rate"), QStringLiteral("Value") },
+            { 4, 2, 1, 2, 2 }, { 2, 3, 4 }, rows, std::nullopt, page->page());
+        t->setObjectName(QStringLiteral("topValueTable"));
+        page->add(t);
+    }
+}
+
+InventorySummaryPanel::~InventorySummaryPanel() = default;
+
+ExportTable InventorySummaryPanel::table() const
+{
+    return InventorySummaryFigures::table(_data.summary, Platform::clock().now());
+}

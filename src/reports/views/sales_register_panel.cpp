@@ -1,0 +1,60 @@
+#include "sales_register_panel.h"
+
+#include "figures/more_report_glyphs.h"
+#include "more_report_page.h"
+
+#include "app_theme.h"
+#include "clock.h"
+#include "formats.h"
+#include "full_width_table.h"
+#include "material_icons.h"
+#include "platform.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+SalesRegisterPanel::SalesRegisterPanel(const SalesReportData &data, const QString &rangeLabel, QWidget *parent)
+    : QWidget(parent)
+    , _days(SalesRegisterReport::days(data))
+    , _rangeLabel(rangeLabel)
+{
+    setObjectName(QStringLiteral("salesRegisterPanel"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *page = new MoreReportPage(
+        QStringLiteral("Sales Register"), SalesRegisterReport::headline(_days), [this] { return table(); }, this);
+    layout->addWidget(page);
+    if (_days.isEmpty()) {
+        page->addMessageCard(
+            QStringLiteral("No sales in this period"), MoreReportPage::grey(), QStringLiteral("registerEmpty"));
+    } else {
+        const QColor green = AppTheme::current().success, red = AppTheme::current().error;
+        QList<QList<FlexCell>> rows;
+        for (const RegisterDay &d : _days) {
+            const QString date = d.date;
+            FlexCell due(fmtPaise(d.duePaise()));
+            if (d.duePaise() > 0)
+                due.style = cellStyle(red, true);
+            rows.append({ FlexCell::withChild([date](QWidget *p) { return MoreReportPage::dateCell(date, p); }, fmtDate(d.date)),
+                FlexCell(QString::number(d.bills)), FlexCell(fmtPaise(d.revenuePaise()), cellStyle(green, true)),
+                FlexCell(fmtPaise(d.collectedPaise())), due });
+        }
+        const SalesRegisterReport::Totals sum = SalesRegisterReport::totals(_days);
+        QList<FlexCell> footer { FlexCell(QStringLiteral("TOTAL")), FlexCell(QString::number(sum.bills)),
+            FlexCell(fmtPaise(sum.revenue), cellStyle(green)), FlexCell(fmtPaise(sum.collected())),
+            FlexCell(fmtPaise(sum.due), cellStyle(red)) };
+        auto *t = new FullWidthTable(
+            SalesRegisterReport::headers(), { 5, 2, 4, 4, 4 }, { 1, 2, 3, 4 }, rows, footer, page->page());
+        t->setObjectName(QStringLiteral("registerTable"));
+        page->add(t);
+    }
+    page->addGreyNote(SalesRegisterReport::note(data), QStringLiteral("registerNote"));
+}
+
+SalesRegisterPanel::~SalesRegisterPanel() = default;
+
+ExportTable SalesRegisterPanel::table() const
+{
+    return SalesRegisterReport::table(_days, MoreReportPage::periodSubtitle(_rangeLabel, Platform::clock().now()));
+}

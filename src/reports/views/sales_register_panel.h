@@ -1,0 +1,22 @@
+#pragma once
+
+#include "figures/sales_register_report.h"
+
+#include <QWidget>
+
+/// The counter's sales day by day, last day first, with what is still due.
+class SalesRegisterPanel final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SalesRegisterPanel)
+
+public:
+    SalesRegisterPanel(const SalesReportData &data, const QString &rangeLabel, QWidget *parent = nullptr);
+    ~SalesRegisterPanel() override;
+
+    ExportTable table() const;
+
+private:
+    QList<RegisterDay> _days;
+    QString _rangeLabel;
+};

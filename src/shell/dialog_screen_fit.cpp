@@ -1,0 +1,70 @@
+#include "dialog_screen_fit.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+// The window frame and title bar that the platform adds around the client
+// area, with a little of the desktop left showing.
+constexpr int kFrameWidth = 32;
+constexpr int kFrameHeight = 48;
+
+QScreen *screenOf(const QWidget *widget)
+{
+    if (const QWidget *parent = widget->parentWidget())
+        if (QScreen *s = parent->window()->screen())
+            return s;
+    if (QScreen *s = widget->screen())
+        return s;
+    return QGuiApplication::primaryScreen();
+}
+
+class DialogFitter final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto *dialog = qobject_cast<QDialog *>(watched);
+            if (dialog && dialog->isWindow())
+                fitDialogToScreen(dialog);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+QSize dialogRoomOnScreen(const QWidget *widget)
+{
+    const QScreen *screen = screenOf(widget);
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QSize free = screen->availableGeometry().size();
+    return QSize(std::max(320, free.width() - kFrameWidth), std::max(240, free.height() - kFrameHeight));
+}
+
+void fitDialogToScreen(QWidget *dialog)
+{
+    dialog->ensurePolished();
+    const QSize room = dialogRoomOnScreen(dialog);
+    const QSize size = dialog->size().expandedTo(dialog->sizeHint()).boundedTo(room);
+    if (size != dialog->size())
+        dialog->resize(size);
+}
+
+void installDialogScreenFit()
+{
+    static DialogFitter *fitter = nullptr;
+    if (fitter || !qApp)
+        return;
+    fitter = new DialogFitter(qApp);
+    qApp->installEventFilter(fitter);
+}

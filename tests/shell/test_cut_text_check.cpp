@@ -1,0 +1,207 @@
+#include "app_theme.h"
+#include "cut_text_check.h"
+#include "painted_text.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString kLong = QStringLiteral("Pending & Confirmed bookings of the whole week");
+const QString kShort = QStringLiteral("Paid");
+
+/// Paints its text through the layout hook, cut to its width.
+class PaintedLine final : public QWidget
+{
+public:
+    PaintedLine(const QString &text, bool elideOk) : _text(text), _elideOk(elideOk) { }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.drawText(rect(), Qt::AlignVCenter,
+            PaintedText::elided(this, fontMetrics(), _text, width(), _elideOk));
+    }
+
+private:
+    QString _text;
+    bool _elideOk;
+};
+
+} // namespace
+
+class TestCutTextCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { AppTheme::apply(ThemeMode::light); }
+    void findsCutText_data();
+    void findsCutText();
+    void cutColumnWithTooltipDeclared_isAllowed_data();
+    void cutColumnWithTooltipDeclared_isAllowed();
+    void describe_namesWidgetAndFullText();
+};
+
+void TestCutTextCheck::findsCutText_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cut");
+    for (const char *kind : { "label", "button", "drop-down", "placeholder", "header", "cell", "painted", "clipped", "scroll area" }) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 whole").arg(QLatin1String(kind)))) << QString::fromLatin1(kind) << kShort << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1 cut").arg(QLatin1String(kind)))) << QString::fromLatin1(kind) << kLong << true;
+    }
+}
+
+/// Each kind of text in a 140 px wide box: the short one fits, the long one does not.
+void TestCutTextCheck::findsCutText()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(bool, cut);
+    QWidget window;
+    auto *row = new QHBoxLayout(&window);
+    QWidget *subject = nullptr;
+    QStandardItemModel model(3, 2);
+    if (kind == QLatin1String("label")) {
+        subject = new QLabel(text);
+    } else if (kind == QLatin1String("button")) {
+        subject = new QPushButton(text);
+    } else if (kind == QLatin1String("drop-down")) {
+        auto *combo = new QComboBox;
+        combo->addItems({ text, QStringLiteral("All") });
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        subject = combo;
+    } else if (kind == QLatin1String("placeholder")) {
+        auto *edit = new QLineEdit;
+        edit->setPlaceholderText(text);
+        subject = edit;
+    } else if (kind == QLatin1String("header") || kind == QLatin1String("cell")) {
+        auto *table = new QTableView;
+        table->setModel(&model);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 2; ++c)
+                model.setItem(r, c, new QStandardItem(QStringLiteral("12")));
+        model.setHorizontalHeaderLabels({ kind == QLatin1String("header") ? text : QStringLiteral("A"), QStringLiteral("B") });
+        if (kind == QLatin1String("cell"))
+            model.item(1, 0)->setText(text);
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        table->setColumnWidth(0, 120);
+        table->setWordWrap(false);
+        subject = table;
+    } else if (kind == QLatin1String("painted")) {
+        subject = new PaintedLine(text, false);
+    } else if (kind == QLatin1String("clipped")) {
+        // A label sized to its text but placed past the end of a narrow box.
+        auto *box = new QWidget;
+        box->setFixedSize(140, 40);
+        auto *label = new QLabel(text, box);
+        label->setObjectName(QStringLiteral("subject"));
+        label->adjustSize();
+        label->move(20, 4);
+        row->addWidget(box);
+        subject = nullptr;
+    } else if (kind == QLatin1String("scroll area")) {
+        // One line of text in an area as tall as the line: a scroll bar that
+        // appears for a long text is laid over it.
+        auto *area = new QScrollArea;
+        auto *label = new QLabel(text);
+        area->setWidget(label);
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setFixedHeight(label->sizeHint().height() + 2);
+        area->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        area->setFixedWidth(140);
+        area->setObjectName(QStringLiteral("subject"));
+        row->addWidget(area);
+    }
+    if (subject) {
+        subject->setObjectName(QStringLiteral("subject"));
+        subject->setFixedWidth(kind == QLatin1String("header") || kind == QLatin1String("cell") ? 300 : 140);
+        subject->setMinimumHeight(kind == QLatin1String("header") || kind == QLatin1String("cell") ? 200 : 36);
+        row->addWidget(subject);
+    }
+    row->addStretch();
+    window.resize(500, 260);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QList<CutTextCheck::Cut> cuts = CutTextCheck::findCuts(&window);
+    QStringList found;
+    for (const CutTextCheck::Cut &c : cuts)
+        if (c.widget.startsWith(QLatin1String("subject")) && c.text == text)
+            found.append(c.part);
+    QVERIFY2(cut == !found.isEmpty(), qPrintable(CutTextCheck::describe(cuts)));
+    // Nothing else in the window is reported: the check does not cry wolf.
+    for (const CutTextCheck::Cut &c : cuts)
+        QVERIFY2(c.text == text, qPrintable(CutTextCheck::describe(cuts)));
+}
+
+void TestCutTextCheck::cutColumnWithTooltipDeclared_isAllowed_data()
+{
+    QTest::addColumn<bool>("declared");
+    QTest::addColumn<bool>("tooltip");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("declared with tooltip") << true << true << false;
+    QTest::newRow("declared without tooltip") << true << false << true;
+    QTest::newRow("tooltip, not declared") << false << true << true;
+}
+
+void TestCutTextCheck::cutColumnWithTooltipDeclared_isAllowed()
+{
+    QFETCH(bool, declared);
+    QFETCH(bool, tooltip);
+    QFETCH(bool, reported);
+    QStandardItemModel model(1, 1);
+    auto *item = new QStandardItem(kLong);
+    if (tooltip)
+        item->setToolTip(kLong);
+    model.setItem(0, 0, item);
+    QTableView table;
+    table.setObjectName(QStringLiteral("subject"));
+    table.setModel(&model);
+    table.setWordWrap(false);
+    table.setColumnWidth(0, 80);
+    if (declared)
+        table.setProperty("elideOkColumns", QVariantList { 0 });
+    table.resize(300, 120);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    const QList<CutTextCheck::Cut> cuts = CutTextCheck::findCuts(&table);
+    QCOMPARE(!cuts.isEmpty(), reported);
+}
+
+void TestCutTextCheck::describe_namesWidgetAndFullText()
+{
+    QWidget window;
+    auto *label = new QLabel(kLong, &window);
+    label->setObjectName(QStringLiteral("statusFilterLabel"));
+    label->setGeometry(0, 0, 60, 30);
+    auto *painted = new PaintedLine(kLong, true);
+    painted->setParent(&window);
+    painted->setGeometry(0, 40, 60, 30);
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QList<CutTextCheck::Cut> cuts = CutTextCheck::findCuts(&window);
+    QCOMPARE(cuts.size(), 1); // the painted line declares its cut
+    const QString text = CutTextCheck::describe(cuts);
+    QVERIFY2(text.contains(QStringLiteral("statusFilterLabel")) && text.contains(kLong), qPrintable(text));
+}
+
+QTEST_MAIN(TestCutTextCheck)
+#include "test_cut_text_check.moc"
