@@ -105,7 +105,7 @@ DemoReply purchaseBills(DemoPharmacy &p, const DemoRequest &r)
         bill.insert(QStringLiteral("strips"), bill.value(QStringLiteral("strips")).toInt()
                                                   + line.value(QStringLiteral("quantity")).toInt());
         bill.insert(QStringLiteral("total"),
-                    DemoMoney::r2(bill.value(QStringLiteral("total")).toDouble() + DemoMoney::lineTotal(line)));
+                    _r2(bill.value(QStringLiteral("total")).toDouble() + DemoMoney::lineTotal(line)));
         if (search.isEmpty() || contains(key.invoiceNo, search) || contains(key.merchant, search)
             || contains(line.value(QStringLiteral("item_name")).toString(), search))
             matching.insert(key);
@@ -403,9 +403,9 @@ Account accountOf(const DemoPharmacy &p, const QJsonObject &d)
             a.returned += ret.value(QStringLiteral("amount")).toDouble();
     }
     a.bills = int(bills.size());
-    a.purchased = DemoMoney::r2(a.purchased);
-    a.paid = DemoMoney::r2(a.paid);
-    a.returned = DemoMoney::r2(a.returned);
+    a.purchased = _r2(a.purchased);
+    a.paid = _r2(a.paid);
+    a.returned = _r2(a.returned);
     return a;
 }
 
@@ -425,7 +425,7 @@ DemoReply distributors(DemoPharmacy &p, const DemoRequest &r)
             row.insert(QStringLiteral("purchased"), a.purchased);
             row.insert(QStringLiteral("paid"), a.paid);
             row.insert(QStringLiteral("returned"), a.returned);
-            row.insert(QStringLiteral("due"), DemoMoney::r2(a.purchased - a.paid - a.returned));
+            row.insert(QStringLiteral("due"), _r2(a.purchased - a.paid - a.returned));
             row.insert(QStringLiteral("bills"), a.bills);
             list.append(row);
         }
@@ -491,7 +491,7 @@ DemoReply distributors(DemoPharmacy &p, const DemoRequest &r)
                                                                             : r.today().toString(Qt::ISODate)},
             {QStringLiteral("method"), r.text(QStringLiteral("method"))},
             {QStringLiteral("note"), r.text(QStringLiteral("note"))},
-            {QStringLiteral("amount"), DemoMoney::r2(amount)},
+            {QStringLiteral("amount"), _r2(amount)},
         });
         return DemoReply::success();
     }
@@ -509,7 +509,7 @@ DemoReply distributors(DemoPharmacy &p, const DemoRequest &r)
                         {QStringLiteral("total"), 0.0},
                         {QStringLiteral("items"), QJsonArray()}};
             bill.insert(QStringLiteral("total"),
-                        DemoMoney::r2(bill.value(QStringLiteral("total")).toDouble() + DemoMoney::lineTotal(line)));
+                        _r2(bill.value(QStringLiteral("total")).toDouble() + DemoMoney::lineTotal(line)));
             QJsonArray items = bill.value(QStringLiteral("items")).toArray();
             items.append(QJsonObject{{QStringLiteral("item_name"), line.value(QStringLiteral("item_name"))},
                                      {QStringLiteral("quantity"), line.value(QStringLiteral("quantity"))},
@@ -549,7 +549,7 @@ DemoReply distributors(DemoPharmacy &p, const DemoRequest &r)
               QJsonObject{{QStringLiteral("purchased"), a.purchased},
                           {QStringLiteral("paid"), a.paid},
                           {QStringLiteral("returned"), a.returned},
-                          {QStringLiteral("due"), DemoMoney::r2(a.purchased - a.paid - a.returned)}}},
+                          {QStringLiteral("due"), _r2(a.purchased - a.paid - a.returned)}}},
              {QStringLiteral("purchases"), purchases},
              {QStringLiteral("payments"), payments},
              {QStringLiteral("returns"), returns}});
@@ -574,8 +574,8 @@ DemoReply returns(DemoPharmacy &p, const DemoRequest &r)
     if (qty <= 0 || qty > have)
         return DemoReply::refused(QStringLiteral("Only %1 in stock").arg(have));
     const QJsonObject *line = DemoPharmacy::find(p.purchaseLines, kStockId, batch->value(kStockId).toInt());
-    const double rate = DemoMoney::r2(batch->value(QStringLiteral("purchase_rate")).toDouble() / uppOf(*batch));
-    const double amount = DemoMoney::r2(qty * rate);
+    const double rate = _r2(batch->value(QStringLiteral("purchase_rate")).toDouble() / uppOf(*batch));
+    const double amount = _r2(qty * rate);
     batch->insert(kQty, have - qty);
     const int id = p.nextReturnId++;
     p.returns.append(QJsonObject{

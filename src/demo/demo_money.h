@@ -1,29 +1,12 @@
 #pragma once
 
+#include "sale_totals.h"
+
 #include <QJsonObject>
-#include <QList>
 
-/// The money rules the demo's server applies, the same as the counter's.
+/// The money rules the demo's server applies: a sale's totals are the
+/// counter's own (`saleTotals`, `_r2`); a purchase line's value is the demo's.
 namespace DemoMoney {
-
-/// Rounded to two places, halves away from zero.
-double r2(double x);
-
-struct SaleLine
-{
-    double gst = 0;
-    double mrpPerTab = 0;
-    int tabs = 0;
-};
-struct SaleTotals
-{
-    double subtotal = 0;
-    double gst = 0;
-    double total = 0;
-    double due = 0;
-};
-/// GST on each line's amount, added on top; the discount comes off after GST.
-SaleTotals saleTotals(const QList<SaleLine> &lines, double discount, double paid);
 
 /// A purchase line's value with its discount and GST: strips bought at the rate.
 double lineTotal(const QJsonObject &purchaseLine);

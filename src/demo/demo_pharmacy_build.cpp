@@ -162,8 +162,8 @@ void buildStock(DemoPharmacy &p, QRandomGenerator &rng, int batchCount)
         const QString name = QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(m.name), strength,
                                                              QString::fromLatin1(m.form));
         const int upp = m.unitsPerPack;
-        const double mrp = DemoMoney::r2(m.mrp * (1.0 + 0.35 * variant) * (1.0 + 0.02 * ((i / kKinds) % 3)));
-        const double rate = DemoMoney::r2(mrp * 0.72);
+        const double mrp = _r2(m.mrp * (1.0 + 0.35 * variant) * (1.0 + 0.02 * ((i / kKinds) % 3)));
+        const double rate = _r2(mrp * 0.72);
         const int strips = upp > 1 ? 10 + rng.bounded(41) : 6 + rng.bounded(30);
         int qty = strips * upp;
         QDate expiry = billDate.addMonths(14 + rng.bounded(22));
@@ -272,7 +272,7 @@ void buildReturns(DemoPharmacy &p, QRandomGenerator &rng)
         const QJsonObject *line = DemoPharmacy::find(p.purchaseLines, QStringLiteral("stock_id"),
                                                      batch.value(QStringLiteral("stock_id")).toInt());
         const int upp = std::max(1, batch.value(QStringLiteral("units_per_pack")).toInt());
-        const double rate = DemoMoney::r2(batch.value(QStringLiteral("purchase_rate")).toDouble() / upp);
+        const double rate = _r2(batch.value(QStringLiteral("purchase_rate")).toDouble() / upp);
         batch.insert(QStringLiteral("current_quantity"), have - qty);
         p.returns.append(QJsonObject{
             {QStringLiteral("return_id"), p.nextReturnId++},
@@ -283,7 +283,7 @@ void buildReturns(DemoPharmacy &p, QRandomGenerator &rng)
             {QStringLiteral("batch_number"), batch.value(QStringLiteral("batch_number"))},
             {QStringLiteral("qty"), qty},
             {QStringLiteral("rate"), rate},
-            {QStringLiteral("amount"), DemoMoney::r2(qty * rate)},
+            {QStringLiteral("amount"), _r2(qty * rate)},
             {QStringLiteral("reason"), QString::fromLatin1(reasons[k % 3])},
             {QStringLiteral("return_date"), isoDate(p.today.addDays(-(3 + 7 * k)))},
         });
@@ -336,7 +336,7 @@ void buildSales(DemoPharmacy &p, QRandomGenerator &rng, int billCount)
                                : roll < 90 ? QStringLiteral("card") : QStringLiteral("credit");
         const bool cancelled = n % 31 == 17;
         QList<QJsonObject> items;
-        QList<DemoMoney::SaleLine> lines;
+        QList<SaleLine> lines;
         const int lineCount = 1 + rng.bounded(4);
         for (int l = 0; l < lineCount; ++l) {
             QJsonObject &batch = p.stock[rng.bounded(int(p.stock.size()))];
@@ -364,13 +364,13 @@ void buildSales(DemoPharmacy &p, QRandomGenerator &rng, int billCount)
                 {QStringLiteral("display_qty"), display},
                 {QStringLiteral("mrp"), perTab},
                 {QStringLiteral("gst_percent"), gst},
-                {QStringLiteral("line_total"), DemoMoney::r2(tabs * perTab)},
+                {QStringLiteral("line_total"), _r2(tabs * perTab)},
             });
         }
         if (items.isEmpty())
             continue;
         const double discount = n % 9 == 4 ? 10.0 : 0.0;
-        const DemoMoney::SaleTotals totals = DemoMoney::saleTotals(lines, discount, 0);
+        const SaleTotals totals = saleTotals(lines, discount, 0);
         double paid = totals.total;
         if (method == QLatin1String("credit"))
             paid = n % 2 == 0 ? 0.0 : std::floor(totals.total / 2);
@@ -396,7 +396,7 @@ void buildSales(DemoPharmacy &p, QRandomGenerator &rng, int billCount)
             {QStringLiteral("gst_amount"), totals.gst},
             {QStringLiteral("grand_total"), totals.total},
             {QStringLiteral("paid_amount"), paid},
-            {QStringLiteral("due_amount"), DemoMoney::r2(std::max(0.0, totals.total - paid))},
+            {QStringLiteral("due_amount"), _r2(std::max(0.0, totals.total - paid))},
             {QStringLiteral("payment_method"), method},
             {QStringLiteral("status"), cancelled ? QStringLiteral("cancelled") : QStringLiteral("completed")},
             {QStringLiteral("items"), int(items.size())},

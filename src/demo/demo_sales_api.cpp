@@ -96,11 +96,11 @@ QJsonObject summaryOf(const DemoPharmacy &p, const QList<QJsonObject> &bills)
         items += itemsSold(p, inv);
     }
     return {{QStringLiteral("bills"), count},
-            {QStringLiteral("revenue"), DemoMoney::r2(revenue)},
-            {QStringLiteral("gst"), DemoMoney::r2(gst)},
-            {QStringLiteral("discount"), DemoMoney::r2(discount)},
-            {QStringLiteral("collected"), DemoMoney::r2(std::min(collected, revenue))},
-            {QStringLiteral("due"), DemoMoney::r2(due)},
+            {QStringLiteral("revenue"), _r2(revenue)},
+            {QStringLiteral("gst"), _r2(gst)},
+            {QStringLiteral("discount"), _r2(discount)},
+            {QStringLiteral("collected"), _r2(std::min(collected, revenue))},
+            {QStringLiteral("due"), _r2(due)},
             {QStringLiteral("items_sold"), items}};
 }
 
@@ -120,7 +120,7 @@ QJsonArray byPayment(const QList<QJsonObject> &bills)
         }
         if (count > 0)
             out.append(QJsonObject{{QStringLiteral("method"), m}, {QStringLiteral("bills"), count},
-                                   {QStringLiteral("revenue"), DemoMoney::r2(revenue)}});
+                                   {QStringLiteral("revenue"), _r2(revenue)}});
     }
     return out;
 }
@@ -147,7 +147,7 @@ DemoReply create(DemoPharmacy &p, const DemoRequest &r)
                                           .arg(batch->value(kQty).toInt())
                                           .arg(batch->value(QStringLiteral("item_name")).toString()));
     }
-    QList<DemoMoney::SaleLine> lines;
+    QList<SaleLine> lines;
     QList<QJsonObject> stored;
     for (const QJsonValue &v : items) {
         const QJsonObject item = v.toObject();
@@ -168,13 +168,13 @@ DemoReply create(DemoPharmacy &p, const DemoRequest &r)
             {QStringLiteral("display_qty"), intOf(item.value(QStringLiteral("display_qty")))},
             {QStringLiteral("mrp"), perTab},
             {QStringLiteral("gst_percent"), gst},
-            {QStringLiteral("line_total"), DemoMoney::r2(tabs * perTab)},
+            {QStringLiteral("line_total"), _r2(tabs * perTab)},
         });
     }
     const double discount = std::max(0.0, r.number(QStringLiteral("discount")));
     const double paidAsked = std::max(0.0, r.number(QStringLiteral("paid_amount")));
-    const DemoMoney::SaleTotals t = DemoMoney::saleTotals(lines, discount, paidAsked);
-    const double paid = DemoMoney::r2(std::min(paidAsked, t.total));
+    const SaleTotals t = saleTotals(lines, discount, paidAsked);
+    const double paid = _r2(std::min(paidAsked, t.total));
     const int id = p.nextInvoiceId++;
     const QString number = DemoPharmacy::invoiceNumber(++p.invoiceSequence);
     const QString name = r.text(QStringLiteral("customer_name")).trimmed();
@@ -310,9 +310,9 @@ DemoReply salesReport(DemoPharmacy &p, const DemoRequest &r)
         d.insert(QStringLiteral("date"), dayOf(inv.value(QStringLiteral("sale_date"))));
         d.insert(QStringLiteral("bills"), d.value(QStringLiteral("bills")).toInt() + 1);
         d.insert(QStringLiteral("revenue"),
-                 DemoMoney::r2(d.value(QStringLiteral("revenue")).toDouble() + inv.value(QStringLiteral("grand_total")).toDouble()));
+                 _r2(d.value(QStringLiteral("revenue")).toDouble() + inv.value(QStringLiteral("grand_total")).toDouble()));
         d.insert(QStringLiteral("due"),
-                 DemoMoney::r2(d.value(QStringLiteral("due")).toDouble() + inv.value(QStringLiteral("due_amount")).toDouble()));
+                 _r2(d.value(QStringLiteral("due")).toDouble() + inv.value(QStringLiteral("due_amount")).toDouble()));
         for (const QJsonObject &item : p.invoiceItems.value(inv.value(QStringLiteral("invoice_id")).toInt())) {
             Top &t = top[item.value(QStringLiteral("item_name")).toString()];
             t.qty += item.value(QStringLiteral("qty_tabs")).toInt();
@@ -329,7 +329,7 @@ DemoReply salesReport(DemoPharmacy &p, const DemoRequest &r)
     for (qsizetype i = 0; i < std::min<qsizetype>(10, ranked.size()); ++i)
         topMedicines.append(QJsonObject{{QStringLiteral("item_name"), ranked[i].first},
                                         {QStringLiteral("qty_sold"), ranked[i].second.qty},
-                                        {QStringLiteral("revenue"), DemoMoney::r2(ranked[i].second.revenue)}});
+                                        {QStringLiteral("revenue"), _r2(ranked[i].second.revenue)}});
     QJsonArray invoices;
     for (auto it = bills.crbegin(); it != bills.crend() && invoices.size() < 500; ++it) {
         QJsonObject row;
@@ -371,7 +371,7 @@ DemoReply inventoryReport(DemoPharmacy &p, const DemoRequest &r)
     for (const QJsonObject &b : std::as_const(p.stock)) {
         const int qty = b.value(kQty).toInt();
         const int upp = std::max(1, b.value(QStringLiteral("units_per_pack")).toInt());
-        const double value = DemoMoney::r2(qty * b.value(QStringLiteral("purchase_rate")).toDouble() / upp);
+        const double value = _r2(qty * b.value(QStringLiteral("purchase_rate")).toDouble() / upp);
         if (qty <= 0) {
             ++out;
             outRows.append(alertRow(b));
@@ -395,7 +395,7 @@ DemoReply inventoryReport(DemoPharmacy &p, const DemoRequest &r)
         c.insert(QStringLiteral("category"), category);
         c.insert(QStringLiteral("skus"), c.value(QStringLiteral("skus")).toInt() + 1);
         c.insert(QStringLiteral("qty"), c.value(QStringLiteral("qty")).toInt() + qty);
-        c.insert(QStringLiteral("value"), DemoMoney::r2(c.value(QStringLiteral("value")).toDouble() + value));
+        c.insert(QStringLiteral("value"), _r2(c.value(QStringLiteral("value")).toDouble() + value));
         values.append({value, QJsonObject{{QStringLiteral("item_name"), b.value(QStringLiteral("item_name"))},
                                           {QStringLiteral("batch_number"), b.value(QStringLiteral("batch_number"))},
                                           {QStringLiteral("qty"), qty},
@@ -417,8 +417,8 @@ DemoReply inventoryReport(DemoPharmacy &p, const DemoRequest &r)
         {{QStringLiteral("summary"),
           QJsonObject{{QStringLiteral("skus"), skus},
                       {QStringLiteral("total_qty"), totalQty},
-                      {QStringLiteral("stock_value"), DemoMoney::r2(stockValue)},
-                      {QStringLiteral("retail_value"), DemoMoney::r2(retailValue)},
+                      {QStringLiteral("stock_value"), _r2(stockValue)},
+                      {QStringLiteral("retail_value"), _r2(retailValue)},
                       {QStringLiteral("low_count"), low},
                       {QStringLiteral("out_count"), out},
                       {QStringLiteral("expiring_count"), expiring}}},

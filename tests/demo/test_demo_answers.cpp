@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(totals.value(QStringLiteral("due")).toDouble(), list.first().due);
         QVERIFY(!READ(d.purchases(id)).isEmpty());
         READ(d.pay(id, 1000, iso(f->env.clock.now().date()), QStringLiteral("upi"), QStringLiteral("test")));
-        QCOMPARE(READ(d.list()).first().due, DemoMoney::r2(list.first().due - 1000));
+        QCOMPARE(READ(d.list()).first().due, _r2(list.first().due - 1000));
         QCOMPARE(READ(d.ensure(list.first().name)).id, id);
         const int added = READ(d.add(QStringLiteral("New Agency"), QStringLiteral("9000000000"), QStringLiteral("Pune")));
         READ(d.update(added, QStringLiteral("New Agency Two"), QString(), QString()));
