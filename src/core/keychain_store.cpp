@@ -92,47 +92,39 @@ Future<std::optional<QString>> KeychainStore::read(const QString &key)
 
 Future<Done> KeychainStore::write(const QString &key, const QString &value)
 {
-    Future<Done> result;
-    _enqueue([this, key, value, result](std::function<void()> next) mutable {
-        _load([this, key, value, result, next](const QString &error) mutable {
-            if (!error.isEmpty()) {
-                result.reject(ApiException(error));
-                next();
-                return;
-            }
-            const QJsonObject before = _values;
-            _values.insert(key, value);
-            _save([this, before, result, next](const QString &saveError) mutable {
-                if (!saveError.isEmpty()) {
-                    _values = before;
-                    result.reject(ApiException(saveError));
-                } else {
-                    result.resolve(Done{});
-                }
-                next();
-            });
-        });
+    return _change([key, value](QJsonObject &values) {
+        values.insert(key, value);
+        return true;
     });
-    return result;
 }
 
 Future<Done> KeychainStore::remove(const QString &key)
 {
+    return _change([key](QJsonObject &values) {
+        if (!values.contains(key))
+            return false;
+        values.remove(key);
+        return true;
+    });
+}
+
+Future<Done> KeychainStore::_change(std::function<bool(QJsonObject &values)> edit)
+{
     Future<Done> result;
-    _enqueue([this, key, result](std::function<void()> next) mutable {
-        _load([this, key, result, next](const QString &error) mutable {
+    _enqueue([this, edit, result](std::function<void()> next) mutable {
+        _load([this, edit, result, next](const QString &error) mutable {
             if (!error.isEmpty()) {
                 result.reject(ApiException(error));
                 next();
                 return;
             }
-            if (!_values.contains(key)) {
+            const QJsonObject before = _values;
+            if (!edit(_values)) {
                 result.resolve(Done{});
                 next();
                 return;
             }
-            const QJsonObject before = _values;
-            _values.remove(key);
+            // A failed save leaves the values as the keychain still holds them.
             _save([this, before, result, next](const QString &saveError) mutable {
                 if (!saveError.isEmpty()) {
                     _values = before;

@@ -32,6 +32,9 @@ private:
     void _runNext();
     void _load(std::function<void(const QString &error)> done);
     void _save(std::function<void(const QString &error)> done);
+    /// Loads, lets `edit` change the values and saves them; `edit` answers
+    /// false when it changed nothing, and then nothing is saved.
+    Future<Done> _change(std::function<bool(QJsonObject &values)> edit);
 
     QString _service;
     QString _entry;
