@@ -6,6 +6,7 @@
 
 #include "busy_spinner.h"
 #include "material_icons.h"
+#include "section_tab.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -20,24 +21,6 @@
 
 #include <cmath>
 
-namespace {
-
-QToolButton *tabPill(const QString &text, char32_t glyph, const QString &name, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setText(text);
-    b->setObjectName(name);
-    b->setCheckable(true);
-    b->setIcon(MaterialIcons::toggleIcon(glyph, AppTheme::current().mutedText, AppTheme::current().primary, 18));
-    b->setIconSize(QSize(18, 18));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setFocusPolicy(Qt::StrongFocus);
-    b->setProperty("tab", true);
-    return b;
-}
-
-} // namespace
-
 SalesSection::SalesSection(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("salesSection"));
@@ -48,8 +31,8 @@ SalesSection::SalesSection(QWidget *parent) : QWidget(parent)
 
     auto *bar = new QHBoxLayout();
     bar->setContentsMargins(12, 6, 12, 6);
-    _newSaleTab = tabPill(QStringLiteral("New Sale"), MaterialIcons::Glyph::pointOfSale, QStringLiteral("tabNewSale"), this);
-    _historyTab = tabPill(QStringLiteral("History"), MaterialIcons::Glyph::receiptLong, QStringLiteral("tabHistory"), this);
+    _newSaleTab = SectionTab::create(QStringLiteral("New Sale"), MaterialIcons::Glyph::pointOfSale, QStringLiteral("tabNewSale"), Qt::StrongFocus, this);
+    _historyTab = SectionTab::create(QStringLiteral("History"), MaterialIcons::Glyph::receiptLong, QStringLiteral("tabHistory"), Qt::StrongFocus, this);
     _newSaleTab->setAccessibleName(QStringLiteral("New Sale"));
     _historyTab->setAccessibleName(QStringLiteral("History"));
     _newSaleTab->setToolTip(QStringLiteral("New Sale (Ctrl+1)"));

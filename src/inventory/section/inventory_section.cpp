@@ -11,6 +11,7 @@
 #include "stock/stock_panel.h"
 
 #include "material_icons.h"
+#include "section_tab.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -27,21 +28,6 @@ std::array<InventorySection::PageFactory, InventorySection::tabCount> &factories
 {
     static std::array<InventorySection::PageFactory, InventorySection::tabCount> f;
     return f;
-}
-
-QToolButton *tabPill(const QString &text, char32_t glyph, const QString &name, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setText(text);
-    b->setObjectName(name);
-    b->setAccessibleName(text);
-    b->setCheckable(true);
-    b->setIcon(MaterialIcons::toggleIcon(glyph, AppTheme::current().mutedText, AppTheme::current().primary, 18));
-    b->setIconSize(QSize(18, 18));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setProperty("tab", true);
-    return b;
 }
 
 QWidget *emptyPage(QWidget *parent)
@@ -93,7 +79,7 @@ InventorySection::InventorySection(QWidget *parent)
     const std::array<QString, tabCount> names { QStringLiteral("tabReceive"), QStringLiteral("tabStockControl"),
         QStringLiteral("tabReturns"), QStringLiteral("tabMasters") };
     for (int i = 0; i < tabCount; ++i) {
-        _pills[i] = tabPill(tabs[i].first, tabs[i].second, names[i], pillsHost);
+        _pills[i] = SectionTab::create(tabs[i].first, tabs[i].second, names[i], Qt::NoFocus, pillsHost);
         _pills[i]->setToolTip(tr("%1 (Ctrl+%2)").arg(tabs[i].first).arg(i + 1));
         pills->addWidget(_pills[i]);
         connect(_pills[i], &QToolButton::clicked, this, [this, i] { setTab(Tab(i)); });
