@@ -110,6 +110,28 @@ const QHash<QString, Role> &roles()
 
 const char *const kSheetTemplate = "themeSheetTemplate";
 
+// The statuses of bookings, stock and payments speak in the general roles,
+// so in either look they follow what those roles are.
+void setStatusRoles(AppTheme::Colors &c)
+{
+    c.bookingPending = c.warning;
+    c.bookingConfirmed = c.info;
+    c.bookingCompleted = c.success;
+    c.bookingCancelled = c.error;
+    c.bookingOther = c.mutedText;
+    c.stockInHand = c.success;
+    c.stockLow = c.warning;
+    c.stockNearExpiry = c.warning;
+    c.stockOut = c.error;
+    c.stockExpired = c.error;
+    c.stockExpiredRow = c.dangerTint;
+    c.paymentCash = c.success;
+    c.paymentUpi = c.info;
+    c.paymentCard = c.primary;
+    c.paymentCredit = c.warning;
+    c.paymentOther = c.mutedText;
+}
+
 } // namespace
 
 AppTheme::Colors AppTheme::light()
@@ -166,22 +188,7 @@ AppTheme::Colors AppTheme::light()
     c.shadow = Qt::black;
     c.neutral = QColor(128, 128, 128);
     c.chatShare = QColor(0x1DA851);
-    c.bookingPending = c.warning;
-    c.bookingConfirmed = c.info;
-    c.bookingCompleted = c.success;
-    c.bookingCancelled = c.error;
-    c.bookingOther = c.mutedText;
-    c.stockInHand = c.success;
-    c.stockLow = c.warning;
-    c.stockNearExpiry = c.warning;
-    c.stockOut = c.error;
-    c.stockExpired = c.error;
-    c.stockExpiredRow = c.dangerTint;
-    c.paymentCash = c.success;
-    c.paymentUpi = c.info;
-    c.paymentCard = c.primary;
-    c.paymentCredit = c.warning;
-    c.paymentOther = c.mutedText;
+    setStatusRoles(c);
     return c;
 }
 
@@ -239,22 +246,7 @@ AppTheme::Colors AppTheme::dark()
     c.shadow = Qt::black;
     c.neutral = QColor(128, 128, 128);
     c.chatShare = QColor(0x1DA851);
-    c.bookingPending = c.warning;
-    c.bookingConfirmed = c.info;
-    c.bookingCompleted = c.success;
-    c.bookingCancelled = c.error;
-    c.bookingOther = c.mutedText;
-    c.stockInHand = c.success;
-    c.stockLow = c.warning;
-    c.stockNearExpiry = c.warning;
-    c.stockOut = c.error;
-    c.stockExpired = c.error;
-    c.stockExpiredRow = c.dangerTint;
-    c.paymentCash = c.success;
-    c.paymentUpi = c.info;
-    c.paymentCard = c.primary;
-    c.paymentCredit = c.warning;
-    c.paymentOther = c.mutedText;
+    setStatusRoles(c);
     return c;
 }
 
