@@ -9,6 +9,7 @@
 #include "clock.h"
 #include "dashboard_screen.h"
 #include "formats.h"
+#include "plain_label.h"
 #include "home_text.h"
 #include "load_state_view.h"
 #include "material_icons.h"
@@ -32,32 +33,6 @@ namespace
 {
 
 constexpr int kBookingsSection = 1;
-
-QLabel *plainLabel(
-    const QString &objectName, QWidget *parent, int pointSize = 0, int weight = 0, const QColor &color = QColor())
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    if (pointSize > 0 || weight > 0) {
-        QFont f = label->font();
-        if (pointSize > 0)
-            f.setPointSize(pointSize);
-        if (weight > 0)
-            f.setWeight(static_cast<QFont::Weight>(weight));
-        label->setFont(f);
-    }
-    if (color.isValid())
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-    return label;
-}
-
-QLabel *glyphLabel(char32_t glyph, const QColor &color, int size, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(MaterialIcons::pixmap(glyph, color, size, parent->devicePixelRatioF()));
-    return label;
-}
 
 struct TileLook {
     const char *objectName;
@@ -115,10 +90,10 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
     auto *header = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
-    _greeting = plainLabel(QStringLiteral("homeGreeting"), _body, 24, QFont::Bold);
+    _greeting = PlainLabel::create(QStringLiteral("homeGreeting"), _body, 24, QFont::Bold);
     _greeting->setWordWrap(true);
     titles->addWidget(_greeting);
-    _date = plainLabel(QStringLiteral("homeDate"), _body, 0, 0, AppTheme::current().mutedText);
+    _date = PlainLabel::create(QStringLiteral("homeDate"), _body, 0, 0, AppTheme::current().mutedText);
     titles->addWidget(_date);
     header->addLayout(titles, 1);
     QToolButton *refresh = MaterialIcons::iconButton(
@@ -168,9 +143,9 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
         row->addWidget(iconBox);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
-        QLabel *value = plainLabel(QStringLiteral("tileValue"), tile, 19, QFont::Bold);
+        QLabel *value = PlainLabel::create(QStringLiteral("tileValue"), tile, 19, QFont::Bold);
         texts->addWidget(value);
-        QLabel *label = plainLabel(QStringLiteral("tileLabel"), tile, 11, 0, AppTheme::current().mutedText);
+        QLabel *label = PlainLabel::create(QStringLiteral("tileLabel"), tile, 11, 0, AppTheme::current().mutedText);
         label->setText(QLatin1String(look.label));
         texts->addWidget(label);
         row->addLayout(texts, 1);
@@ -205,11 +180,11 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
         }
         auto *cell = new QVBoxLayout;
         cell->setSpacing(2);
-        QLabel *label = plainLabel(QStringLiteral("revenueLabel"), strip, 10, 0, AppTheme::current().mutedText);
+        QLabel *label = PlainLabel::create(QStringLiteral("revenueLabel"), strip, 10, 0, AppTheme::current().mutedText);
         label->setText(QLatin1String(periods[i][1]));
         label->setAlignment(Qt::AlignCenter);
         cell->addWidget(label);
-        QLabel *value = plainLabel(QLatin1String(periods[i][0]), strip, 19, QFont::Bold, AppTheme::current().success);
+        QLabel *value = PlainLabel::create(QLatin1String(periods[i][0]), strip, 19, QFont::Bold, AppTheme::current().success);
         value->setAlignment(Qt::AlignCenter);
         cell->addWidget(value);
         stripRow->addLayout(cell, 1);
@@ -224,10 +199,10 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
     auto *quickColumn = new QVBoxLayout(quick);
     quickColumn->setContentsMargins(18, 16, 18, 18);
     quickColumn->setSpacing(10);
-    QLabel *quickTitle = plainLabel(QStringLiteral("quickBookingTitle"), quick, 15, QFont::Bold);
+    QLabel *quickTitle = PlainLabel::create(QStringLiteral("quickBookingTitle"), quick, 15, QFont::Bold);
     quickTitle->setText(QStringLiteral("Quick Booking"));
     quickColumn->addWidget(quickTitle);
-    QLabel *quickHint = plainLabel(QStringLiteral("quickBookingHint"), quick, 0, 0, AppTheme::current().mutedText);
+    QLabel *quickHint = PlainLabel::create(QStringLiteral("quickBookingHint"), quick, 0, 0, AppTheme::current().mutedText);
     quickHint->setText(QStringLiteral("Tap a doctor to add a booking"));
     quickColumn->addWidget(quickHint);
     auto *chips = new QHBoxLayout;
@@ -245,7 +220,7 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
     }
     chips->addStretch(1);
     quickColumn->addLayout(chips);
-    _doctorsEmpty = plainLabel(QStringLiteral("quickBookingEmpty"), quick, 0, 0, AppTheme::current().mutedText);
+    _doctorsEmpty = PlainLabel::create(QStringLiteral("quickBookingEmpty"), quick, 0, 0, AppTheme::current().mutedText);
     quickColumn->addWidget(_doctorsEmpty);
     _doctorArea = new QWidget(quick);
     _doctorArea->setObjectName(QStringLiteral("doctorGrid"));
@@ -418,19 +393,19 @@ void DashboardHome::_fillDoctors()
         inside->setContentsMargins(8, 10, 8, 10);
         inside->setSpacing(6);
         inside->addStretch(1);
-        QLabel *badge = plainLabel(QStringLiteral("doctorInitial"), card, 14, QFont::Bold);
+        QLabel *badge = PlainLabel::create(QStringLiteral("doctorInitial"), card, 14, QFont::Bold);
         badge->setText(HomeText::initial(d.doctorName));
         badge->setAlignment(Qt::AlignCenter);
         badge->setFixedSize(40, 40);
         AppTheme::setSheet(badge, QStringLiteral("background: @primary:0.15; color: @primary; border-radius: 20px;"));
         inside->addWidget(badge, 0, Qt::AlignHCenter);
-        QLabel *name = plainLabel(QStringLiteral("doctorName"), card, 0, QFont::DemiBold);
+        QLabel *name = PlainLabel::create(QStringLiteral("doctorName"), card, 0, QFont::DemiBold);
         name->setText(doctor);
         name->setWordWrap(true);
         name->setAlignment(Qt::AlignCenter);
         name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
         inside->addWidget(name);
-        QLabel *count = plainLabel(QStringLiteral("doctorCount"), card, 9, QFont::DemiBold);
+        QLabel *count = PlainLabel::create(QStringLiteral("doctorCount"), card, 9, QFont::DemiBold);
         count->setText(pill);
         AppTheme::setSheet(count,
             QStringLiteral("background: @success:0.16; color: @successText; border-radius: 9px; padding: 2px 8px;"));

@@ -6,6 +6,7 @@
 #include "link_opener.h"
 #include "material_icons.h"
 #include "platform.h"
+#include "plain_label.h"
 #include "settings_page.h"
 #include "tap_card.h"
 
@@ -52,17 +53,17 @@ QWidget *linkRow(const QString &objectName, char32_t glyph, const QString &title
     layout->addWidget(icon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    QLabel *t = SettingsPage::label(QStringLiteral("linkTitle"), row, 0, QFont::DemiBold);
+    QLabel *t = PlainLabel::create(QStringLiteral("linkTitle"), row, 0, QFont::DemiBold);
     t->setText(title);
     texts->addWidget(t);
-    QLabel *s = SettingsPage::label(QStringLiteral("linkSubtitle"), row, 0, 0, SettingsPage::grey());
+    QLabel *s = PlainLabel::create(QStringLiteral("linkSubtitle"), row, 0, 0, AppTheme::current().mutedText);
     s->setText(subtitle);
     texts->addWidget(s);
     layout->addLayout(texts, 1);
     if (url.isValid()) {
         auto *mark = new QLabel(row);
         mark->setPixmap(
-            MaterialIcons::pixmap(0xe89e /* open in new */, SettingsPage::grey(), 18, parent->devicePixelRatioF()));
+            MaterialIcons::pixmap(0xe89e /* open in new */, AppTheme::current().mutedText, 18, parent->devicePixelRatioF()));
         layout->addWidget(mark);
     }
     return row;
@@ -97,14 +98,14 @@ AboutPanel::AboutPanel(QWidget *parent)
     idRow->addWidget(logo);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
-    QLabel *title = SettingsPage::label(QStringLiteral("aboutTitle"), identity, 16, QFont::Bold);
+    QLabel *title = PlainLabel::create(QStringLiteral("aboutTitle"), identity, 16, QFont::Bold);
     title->setText(QStringLiteral("Velora PC"));
     names->addWidget(title);
-    QLabel *kind = SettingsPage::label(QStringLiteral("aboutKind"), identity, 0, 0, SettingsPage::grey());
+    QLabel *kind = PlainLabel::create(QStringLiteral("aboutKind"), identity, 0, 0, AppTheme::current().mutedText);
     kind->setText(QStringLiteral("Pharmacy Management System for Desktop"));
     names->addWidget(kind);
     idRow->addLayout(names, 1);
-    QLabel *version = SettingsPage::label(QStringLiteral("aboutVersion"), identity, 0, QFont::DemiBold);
+    QLabel *version = PlainLabel::create(QStringLiteral("aboutVersion"), identity, 0, QFont::DemiBold);
     version->setText(QLatin1String(versionText));
     AppTheme::setSheet(version,
         QStringLiteral("background: @primary:0.14; color: %1; border-radius: 10px; "

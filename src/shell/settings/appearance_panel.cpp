@@ -8,6 +8,7 @@
 #include "write_sender.h"
 #include "invoice_design_names.h"
 #include "material_icons.h"
+#include "plain_label.h"
 #include "settings_page.h"
 #include "tap_card.h"
 #include "theme_provider.h"
@@ -99,8 +100,8 @@ TapCard *themeCard(bool dark, QWidget *parent)
     column->addWidget(new ThemeMiniature(dark, card));
     auto *row = new QHBoxLayout;
     row->setSpacing(6);
-    row->addWidget(glyph(dark ? kMoon : kSun, SettingsPage::grey(), 18, card));
-    QLabel *label = SettingsPage::label(QStringLiteral("themeLabel"), card);
+    row->addWidget(glyph(dark ? kMoon : kSun, AppTheme::current().mutedText, 18, card));
+    QLabel *label = PlainLabel::create(QStringLiteral("themeLabel"), card);
     label->setText(dark ? QStringLiteral("Dark") : QStringLiteral("Light"));
     row->addWidget(label, 1);
     row->addWidget(glyph(kCheck, AppTheme::current().primary, 18, card, QStringLiteral("themeCheck")));
@@ -163,10 +164,10 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &pri
     switchRow->setContentsMargins(16, 12, 16, 12);
     auto *switchTexts = new QVBoxLayout;
     switchTexts->setSpacing(0);
-    QLabel *switchTitle = SettingsPage::label(QStringLiteral("darkModeTitle"), switchCard, 0, QFont::DemiBold);
+    QLabel *switchTitle = PlainLabel::create(QStringLiteral("darkModeTitle"), switchCard, 0, QFont::DemiBold);
     switchTitle->setText(QStringLiteral("Dark Mode"));
     switchTexts->addWidget(switchTitle);
-    QLabel *switchSub = SettingsPage::label(QStringLiteral("darkModeSubtitle"), switchCard, 0, 0, SettingsPage::grey());
+    QLabel *switchSub = PlainLabel::create(QStringLiteral("darkModeSubtitle"), switchCard, 0, 0, AppTheme::current().mutedText);
     switchSub->setText(QStringLiteral("Toggle dark theme (remembered)"));
     switchTexts->addWidget(switchSub);
     switchRow->addLayout(switchTexts, 1);
@@ -182,10 +183,10 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &pri
 
     auto *designHead = new QVBoxLayout;
     designHead->setSpacing(2);
-    QLabel *designTitle = SettingsPage::label(QStringLiteral("designTitle"), this, 15, QFont::Bold);
+    QLabel *designTitle = PlainLabel::create(QStringLiteral("designTitle"), this, 15, QFont::Bold);
     designTitle->setText(QStringLiteral("Invoice Templates"));
     designHead->addWidget(designTitle);
-    QLabel *designSub = SettingsPage::label(QStringLiteral("designSubtitle"), this, 0, 0, SettingsPage::grey());
+    QLabel *designSub = PlainLabel::create(QStringLiteral("designSubtitle"), this, 0, 0, AppTheme::current().mutedText);
     designSub->setText(QStringLiteral("Choose the design used when printing bills"));
     designHead->addWidget(designSub);
     column->addLayout(designHead);
@@ -205,7 +206,7 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &pri
         inside->setSpacing(6);
         inside->addWidget(new DesignMiniature(design.number, card));
         auto *nameRow = new QHBoxLayout;
-        QLabel *name = SettingsPage::label(QStringLiteral("designName"), card);
+        QLabel *name = PlainLabel::create(QStringLiteral("designName"), card);
         name->setText(design.name);
         nameRow->addWidget(name, 1);
         nameRow->addWidget(glyph(kCheck, AppTheme::current().primary, 16, card, QStringLiteral("designCheck")));
@@ -216,7 +217,7 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &pri
         QFont small = description->font();
         small.setPointSize(9);
         description->setFont(small);
-        description->setStyleSheet(QStringLiteral("color: %1;").arg(SettingsPage::grey().name()));
+        description->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().mutedText.name()));
         description->setFullText(design.description);
         description->setToolTip(design.description);
         inside->addWidget(description);
@@ -241,10 +242,10 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &pri
 
     auto *printoutHead = new QVBoxLayout;
     printoutHead->setSpacing(2);
-    QLabel *printoutTitle = SettingsPage::label(QStringLiteral("printoutTitle"), this, 15, QFont::Bold);
+    QLabel *printoutTitle = PlainLabel::create(QStringLiteral("printoutTitle"), this, 15, QFont::Bold);
     printoutTitle->setText(QStringLiteral("Bill print-out"));
     printoutHead->addWidget(printoutTitle);
-    QLabel *printoutSub = SettingsPage::label(QStringLiteral("printoutSubtitle"), this, 0, 0, SettingsPage::grey());
+    QLabel *printoutSub = PlainLabel::create(QStringLiteral("printoutSubtitle"), this, 0, 0, AppTheme::current().mutedText);
     printoutSub->setText(QStringLiteral("What the counter prints after a sale, on this computer"));
     printoutSub->setWordWrap(true);
     printoutHead->addWidget(printoutSub);
@@ -259,7 +260,7 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &pri
         auto *inside = new QHBoxLayout(card);
         inside->setContentsMargins(12, 10, 12, 10);
         inside->setSpacing(6);
-        QLabel *name = SettingsPage::label(QStringLiteral("printoutName"), card);
+        QLabel *name = PlainLabel::create(QStringLiteral("printoutName"), card);
         name->setText(BillPrintoutProvider::label(choice));
         inside->addWidget(name, 1);
         inside->addWidget(glyph(kCheck, AppTheme::current().primary, 16, card, QStringLiteral("printoutCheck")));

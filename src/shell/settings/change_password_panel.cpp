@@ -5,6 +5,7 @@
 #include "busy_spinner.h"
 #include "material_icons.h"
 #include "password_validation.h"
+#include "plain_label.h"
 #include "settings_page.h"
 #include "toast.h"
 #include "write_sender.h"
@@ -101,7 +102,7 @@ ChangePasswordPanel::Field ChangePasswordPanel::_addField(QWidget *card, QVBoxLa
     const QString &label, char32_t glyph, const QString &hint)
 {
     const AppTheme::Colors &c = AppTheme::current();
-    QLabel *title = SettingsPage::label(objectName + QStringLiteral("Label"), card, 0, QFont::DemiBold);
+    QLabel *title = PlainLabel::create(objectName + QStringLiteral("Label"), card, 0, QFont::DemiBold);
     title->setText(label);
     column->addWidget(title);
     Field field;
@@ -111,20 +112,20 @@ ChangePasswordPanel::Field ChangePasswordPanel::_addField(QWidget *card, QVBoxLa
     field.edit->setAccessibleName(label);
     field.edit->setPlaceholderText(hint);
     field.edit->setMinimumHeight(40);
-    field.edit->addAction(MaterialIcons::icon(glyph, SettingsPage::grey(), 20), QLineEdit::LeadingPosition);
+    field.edit->addAction(MaterialIcons::icon(glyph, AppTheme::current().mutedText, 20), QLineEdit::LeadingPosition);
     QAction *eye = field.edit->addAction(
-        MaterialIcons::icon(Glyph::visibilityOff, SettingsPage::grey(), 20), QLineEdit::TrailingPosition);
+        MaterialIcons::icon(Glyph::visibilityOff, AppTheme::current().mutedText, 20), QLineEdit::TrailingPosition);
     eye->setObjectName(objectName + QStringLiteral("Eye"));
     eye->setToolTip(QStringLiteral("Show password"));
     QLineEdit *edit = field.edit;
     connect(eye, &QAction::triggered, edit, [edit, eye] {
         const bool show = edit->echoMode() == QLineEdit::Password;
         edit->setEchoMode(show ? QLineEdit::Normal : QLineEdit::Password);
-        eye->setIcon(MaterialIcons::icon(show ? Glyph::visibility : Glyph::visibilityOff, SettingsPage::grey(), 20));
+        eye->setIcon(MaterialIcons::icon(show ? Glyph::visibility : Glyph::visibilityOff, AppTheme::current().mutedText, 20));
         eye->setToolTip(show ? QStringLiteral("Hide password") : QStringLiteral("Show password"));
     });
     column->addWidget(field.edit);
-    field.error = SettingsPage::label(objectName + QStringLiteral("Error"), card, 0, 0, c.error);
+    field.error = PlainLabel::create(objectName + QStringLiteral("Error"), card, 0, 0, c.error);
     field.error->hide();
     column->addWidget(field.error);
     column->addSpacing(8);

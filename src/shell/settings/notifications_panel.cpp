@@ -2,6 +2,7 @@
 
 #include "app_theme.h"
 #include "material_icons.h"
+#include "plain_label.h"
 #include "settings_page.h"
 #include "toast.h"
 #include "toggle_switch.h"
@@ -30,10 +31,10 @@ NotificationsPanel::NotificationsPanel(QWidget *parent)
     bell->setPixmap(MaterialIcons::pixmap(0xe7f4, c.secondary, 44, devicePixelRatioF()));
     AppTheme::setSheet(bell, QStringLiteral("background: @info:0.14; border-radius: 42px;"));
     inside->addWidget(bell, 0, Qt::AlignHCenter);
-    QLabel *title = SettingsPage::label(QStringLiteral("alertsTitle"), card, 15, QFont::Bold);
+    QLabel *title = PlainLabel::create(QStringLiteral("alertsTitle"), card, 15, QFont::Bold);
     title->setText(QStringLiteral("Booking alerts"));
     inside->addWidget(title, 0, Qt::AlignHCenter);
-    QLabel *text = SettingsPage::label(QStringLiteral("alertsText"), card, 0, 0, SettingsPage::grey());
+    QLabel *text = PlainLabel::create(QStringLiteral("alertsText"), card, 0, 0, AppTheme::current().mutedText);
     text->setText(QStringLiteral("Get a heads-up the moment a new booking arrives, right here on your desktop."));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
@@ -46,10 +47,10 @@ NotificationsPanel::NotificationsPanel(QWidget *parent)
     row->setContentsMargins(16, 12, 16, 12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    QLabel *pushTitle = SettingsPage::label(QStringLiteral("pushTitle"), switchCard, 0, QFont::DemiBold);
+    QLabel *pushTitle = PlainLabel::create(QStringLiteral("pushTitle"), switchCard, 0, QFont::DemiBold);
     pushTitle->setText(QStringLiteral("Push Notifications"));
     texts->addWidget(pushTitle);
-    QLabel *pushSub = SettingsPage::label(QStringLiteral("pushSubtitle"), switchCard, 0, 0, SettingsPage::grey());
+    QLabel *pushSub = PlainLabel::create(QStringLiteral("pushSubtitle"), switchCard, 0, 0, AppTheme::current().mutedText);
     pushSub->setText(QStringLiteral("Get notified about new bookings"));
     texts->addWidget(pushSub);
     row->addLayout(texts, 1);

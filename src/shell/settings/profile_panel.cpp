@@ -14,6 +14,7 @@
 #include "logo_avatar.h"
 #include "material_icons.h"
 #include "platform.h"
+#include "plain_label.h"
 #include "settings_page.h"
 #include "strict_json.h"
 #include "toast.h"
@@ -49,9 +50,9 @@ QFrame *chip(const QString &objectName, char32_t glyph, QWidget *parent)
     row->setContentsMargins(8, 3, 10, 3);
     row->setSpacing(4);
     auto *icon = new QLabel(frame);
-    icon->setPixmap(MaterialIcons::pixmap(glyph, SettingsPage::grey(), 14, parent->devicePixelRatioF()));
+    icon->setPixmap(MaterialIcons::pixmap(glyph, AppTheme::current().mutedText, 14, parent->devicePixelRatioF()));
     row->addWidget(icon);
-    row->addWidget(SettingsPage::label(QStringLiteral("chipText"), frame, 0, 0, SettingsPage::grey()));
+    row->addWidget(PlainLabel::create(QStringLiteral("chipText"), frame, 0, 0, AppTheme::current().mutedText));
     return frame;
 }
 
@@ -91,7 +92,7 @@ void addRow(QVBoxLayout *layout, QWidget *parent, const QString &objectName, cha
     h->addWidget(tile);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    QLabel *l = SettingsPage::label(QStringLiteral("rowLabel"), row, 9, 0, SettingsPage::grey());
+    QLabel *l = PlainLabel::create(QStringLiteral("rowLabel"), row, 9, 0, AppTheme::current().mutedText);
     l->setText(label);
     texts->addWidget(l);
     auto *v = new ElidedLabel(row);
@@ -116,7 +117,7 @@ QFrame *detailCard(
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(8);
-    QLabel *t = SettingsPage::label(QStringLiteral("cardTitle"), card, 15, QFont::Bold);
+    QLabel *t = PlainLabel::create(QStringLiteral("cardTitle"), card, 15, QFont::Bold);
     t->setText(title);
     column->addWidget(t);
     auto *line = new QFrame(card);
@@ -182,7 +183,7 @@ ProfilePanel::ProfilePanel(QWidget *parent)
     name->setFont(nameFont);
     _name = name;
     nameRow->addWidget(_name, 1);
-    _code = SettingsPage::label(QStringLiteral("profileCode"), identity, 0, QFont::DemiBold);
+    _code = PlainLabel::create(QStringLiteral("profileCode"), identity, 0, QFont::DemiBold);
     AppTheme::setSheet(_code,
         QStringLiteral("background: @info:0.16; color: %1; border-radius: 10px; "
                        "padding: 2px 10px;")

@@ -2,6 +2,7 @@
 
 #include "app_theme.h"
 #include "material_icons.h"
+#include "plain_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -45,32 +46,9 @@ private:
 
 } // namespace
 
-QColor SettingsPage::grey()
-{
-    return { 0x6B, 0x72, 0x80 };
-}
-
 QWidget *SettingsPage::gradientTile(char32_t glyph, int side, QWidget *parent)
 {
     return new GradientTile(glyph, side, parent);
-}
-
-QLabel *SettingsPage::label(const QString &objectName, QWidget *parent, int pointSize, int weight, const QColor &color)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(objectName);
-    l->setTextFormat(Qt::PlainText);
-    if (pointSize > 0 || weight > 0) {
-        QFont f = l->font();
-        if (pointSize > 0)
-            f.setPointSize(pointSize);
-        if (weight > 0)
-            f.setWeight(static_cast<QFont::Weight>(weight));
-        l->setFont(f);
-    }
-    if (color.isValid())
-        l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-    return l;
 }
 
 QVBoxLayout *SettingsPage::frame(
@@ -100,10 +78,10 @@ QVBoxLayout *SettingsPage::frame(
     header->addWidget(gradientTile(glyph, 48, body));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    QLabel *t = label(QStringLiteral("panelTitle"), body, 22, QFont::Bold);
+    QLabel *t = PlainLabel::create(QStringLiteral("panelTitle"), body, 22, QFont::Bold);
     t->setText(title);
     titles->addWidget(t);
-    QLabel *s = label(QStringLiteral("panelSubtitle"), body, 0, 0, grey());
+    QLabel *s = PlainLabel::create(QStringLiteral("panelSubtitle"), body, 0, 0, AppTheme::current().mutedText);
     s->setText(subtitle);
     titles->addWidget(s);
     header->addLayout(titles, 1);

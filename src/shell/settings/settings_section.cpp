@@ -12,6 +12,7 @@
 #include "material_icons.h"
 #include "notifications_panel.h"
 #include "profile_panel.h"
+#include "plain_label.h"
 #include "settings_page.h"
 #include "tap_card.h"
 #include "theme_provider.h"
@@ -61,7 +62,7 @@ SettingsSection::SettingsSection(QWidget *parent)
     auto *listColumn = new QVBoxLayout(listPage);
     listColumn->setContentsMargins(16, 20, 16, 20);
     listColumn->setSpacing(8);
-    QLabel *heading = SettingsPage::label(QStringLiteral("settingsHeading"), listPage, 20, QFont::Bold);
+    QLabel *heading = PlainLabel::create(QStringLiteral("settingsHeading"), listPage, 20, QFont::Bold);
     heading->setText(QStringLiteral("Settings"));
     listColumn->addWidget(heading);
     listColumn->addSpacing(6);
@@ -78,16 +79,16 @@ SettingsSection::SettingsSection(QWidget *parent)
         h->addWidget(icon);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
-        QLabel *title = SettingsPage::label(QStringLiteral("categoryTitle"), card);
+        QLabel *title = PlainLabel::create(QStringLiteral("categoryTitle"), card);
         title->setText(info.title);
         texts->addWidget(title);
-        QLabel *subtitle = SettingsPage::label(QStringLiteral("categorySubtitle"), card, 9, 0, SettingsPage::grey());
+        QLabel *subtitle = PlainLabel::create(QStringLiteral("categorySubtitle"), card, 9, 0, AppTheme::current().mutedText);
         subtitle->setText(info.subtitle);
         texts->addWidget(subtitle);
         h->addLayout(texts, 1);
         auto *chevron = new QLabel(card);
         chevron->setPixmap(
-            MaterialIcons::pixmap(0xe5cc /* chevron right */, SettingsPage::grey(), 18, devicePixelRatioF()));
+            MaterialIcons::pixmap(0xe5cc /* chevron right */, AppTheme::current().mutedText, 18, devicePixelRatioF()));
         h->addWidget(chevron);
         const SettingsCategory category = info.category;
         connect(card, &TapCard::clicked, this, [this, category] { tap(category); });
@@ -185,9 +186,9 @@ void SettingsSection::_select(std::optional<SettingsCategory> category)
         auto *column = new QVBoxLayout(empty);
         column->addStretch(1);
         auto *icon = new QLabel(empty);
-        icon->setPixmap(MaterialIcons::pixmap(Glyph::settings, SettingsPage::grey(), 64, devicePixelRatioF()));
+        icon->setPixmap(MaterialIcons::pixmap(Glyph::settings, AppTheme::current().mutedText, 64, devicePixelRatioF()));
         column->addWidget(icon, 0, Qt::AlignHCenter);
-        QLabel *text = SettingsPage::label(QStringLiteral("selectCategoryText"), empty, 0, 0, SettingsPage::grey());
+        QLabel *text = PlainLabel::create(QStringLiteral("selectCategoryText"), empty, 0, 0, AppTheme::current().mutedText);
         text->setText(QStringLiteral("Select a category"));
         column->addWidget(text, 0, Qt::AlignHCenter);
         column->addStretch(1);
@@ -255,7 +256,7 @@ void SettingsSection::_markCards()
         const SettingsCategoryInfo &info = settingsCategoryInfo(category);
         if (auto *icon = card->findChild<QLabel *>(QStringLiteral("categoryIcon")))
             icon->setPixmap(MaterialIcons::pixmap(on ? info.filledGlyph : info.outlinedGlyph,
-                on ? c.primary : SettingsPage::grey(), 22, devicePixelRatioF()));
+                on ? c.primary : AppTheme::current().mutedText, 22, devicePixelRatioF()));
         if (auto *title = card->findChild<QLabel *>(QStringLiteral("categoryTitle"))) {
             QFont f = title->font();
             f.setWeight(on ? QFont::DemiBold : QFont::Normal);
@@ -276,10 +277,10 @@ void SettingsSection::_askLogout()
     auto *column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(16);
-    QLabel *title = SettingsPage::label(QStringLiteral("logoutTitle"), dialog, 16, QFont::Bold);
+    QLabel *title = PlainLabel::create(QStringLiteral("logoutTitle"), dialog, 16, QFont::Bold);
     title->setText(QStringLiteral("Logout"));
     column->addWidget(title);
-    QLabel *text = SettingsPage::label(QStringLiteral("logoutText"), dialog);
+    QLabel *text = PlainLabel::create(QStringLiteral("logoutText"), dialog);
     text->setText(QStringLiteral("Are you sure you want to logout?"));
     column->addWidget(text);
     auto *buttons = new QHBoxLayout;

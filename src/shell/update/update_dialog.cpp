@@ -43,7 +43,7 @@ UpdateDialog::UpdateDialog(UpdateProvider &provider, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     QLabel *current = label(QStringLiteral("currentVersionLabel"), content, AppTheme::current().mutedText);
-    current->setText(QStringLiteral("Current version: v") + currentAppVersion());
+    current->setText(currentVersionText());
     column->addWidget(current);
     _latest = label(QStringLiteral("latestVersionLabel"), content, AppTheme::current().mutedText);
     column->addWidget(_latest);
@@ -57,9 +57,7 @@ UpdateDialog::UpdateDialog(UpdateProvider &provider, QWidget *parent)
     auto *statusLine = new QHBoxLayout(_statusRow);
     statusLine->setContentsMargins(0, 0, 0, 0);
     statusLine->setSpacing(10);
-    _spinner = new BusySpinner(_statusRow);
-    _spinner->setDiameter(18, 2.5);
-    _spinner->setColor(c.primary);
+    _spinner = statusSpinner(_statusRow);
     statusLine->addWidget(_spinner);
     _statusIcon = glyph(Glyph::checkCircle, AppTheme::current().successText, 20, _statusRow);
     statusLine->addWidget(_statusIcon);
@@ -67,28 +65,16 @@ UpdateDialog::UpdateDialog(UpdateProvider &provider, QWidget *parent)
     statusLine->addWidget(_statusText, 1);
     column->addWidget(_statusRow);
 
-    _progress = new QProgressBar(content);
-    _progress->setObjectName(QStringLiteral("updateProgress"));
-    _progress->setRange(0, 1000);
-    _progress->setTextVisible(false);
-    _progress->setFixedHeight(8);
-    _progress->setAccessibleName(QStringLiteral("Download progress"));
+    _progress = progressBar(QStringLiteral("updateProgress"), 8, content);
     column->addWidget(_progress);
     _percent = label(QStringLiteral("updatePercent"), content, AppTheme::current().mutedText);
     column->addWidget(_percent);
 
     _check = button(QStringLiteral("Check for Updates"), Glyph::search, true, QStringLiteral("checkButton"), content);
-    _download = button(
-        QStringLiteral("Download Update"), Glyph::fileDownload, false, QStringLiteral("downloadButton"), content);
-    _install = button(
-        QStringLiteral("Install & Restart"), Glyph::restartAlt, false, QStringLiteral("installButton"), content);
-    _retry = button(QStringLiteral("Try Again"), Glyph::refresh, true, QStringLiteral("retryButton"), content);
-    for (QPushButton *b : { _check, _download, _install, _retry })
+    _actions = UpdateViewParts::actions(_provider, QString(), content);
+    for (QPushButton *b : { _check, _actions.download, _actions.install, _actions.retry })
         column->addWidget(b);
     connect(_check, &QPushButton::clicked, &_provider, &UpdateProvider::checkForUpdate);
-    connect(_retry, &QPushButton::clicked, &_provider, &UpdateProvider::checkForUpdate);
-    connect(_download, &QPushButton::clicked, &_provider, &UpdateProvider::download);
-    connect(_install, &QPushButton::clicked, &_provider, &UpdateProvider::installAndRestart);
     outer->addWidget(content);
 
     auto *footer = new QHBoxLayout;
@@ -130,7 +116,6 @@ void UpdateDialog::_refresh()
     QString text;
     bool busy = false;
     std::optional<char32_t> icon;
-    QColor textColor;
     switch (status) {
     case UpdateStatus::checking:
         text = QStringLiteral("Checking for updates...");
@@ -147,8 +132,7 @@ void UpdateDialog::_refresh()
         busy = true;
         break;
     case UpdateStatus::error:
-        text = _provider.error().value_or(QStringLiteral("Something went wrong."));
-        textColor = AppTheme::current().error;
+        text = errorText(_provider);
         break;
     case UpdateStatus::idle:
     case UpdateStatus::available:
@@ -157,24 +141,22 @@ void UpdateDialog::_refresh()
     }
     _statusRow->setVisible(!text.isEmpty());
     _statusText->setText(text);
-    _statusText->setStyleSheet(textColor.isValid() ? QStringLiteral("color: %1;").arg(textColor.name()) : QString());
+    setStatusLook(_statusText, status == UpdateStatus::error);
     _spinner->setVisible(busy);
     _statusIcon->setVisible(icon.has_value());
 
     const bool downloading = status == UpdateStatus::downloading;
     _progress->setVisible(downloading);
     _percent->setVisible(downloading);
-    _progress->setValue(qRound(qBound(0.0, _provider.progress(), 1.0) * 1000));
+    setProgress(_progress, _provider.progress());
     _percent->setText(QStringLiteral("Downloading... %1%").arg(percent(_provider.progress())));
 
     _check->setVisible(status == UpdateStatus::idle);
-    _download->setVisible(status == UpdateStatus::available);
-    _install->setVisible(status == UpdateStatus::downloaded);
-    _retry->setVisible(status == UpdateStatus::error);
+    _actions.show(status);
 
     // Focus goes to the action a clerk would take next; without one, to "Close".
     QPushButton *next = _close;
-    for (QPushButton *b : { _check, _download, _install, _retry }) {
+    for (QPushButton *b : { _check, _actions.download, _actions.install, _actions.retry }) {
         if (b->isVisibleTo(this))
             next = b;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "update_view_parts.h"
+
 #include <QDialog>
 
 class BusySpinner;
@@ -37,8 +39,6 @@ private:
     QProgressBar *_progress = nullptr;
     QLabel *_percent = nullptr;
     QPushButton *_check = nullptr;
-    QPushButton *_download = nullptr;
-    QPushButton *_install = nullptr;
-    QPushButton *_retry = nullptr;
+    UpdateViewParts::Actions _actions;
     QPushButton *_close = nullptr;
 };

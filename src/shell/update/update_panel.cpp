@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace UpdateViewParts;
@@ -31,41 +30,9 @@ UpdatePanel::UpdatePanel(UpdateProvider &provider, QWidget *parent)
 {
     setObjectName(QStringLiteral("updatePanel"));
     const AppTheme::Colors &c = AppTheme::current();
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    outer->addWidget(scroll);
-
-    auto *page = new QWidget(scroll);
-    page->setObjectName(QStringLiteral("updatePanelPage"));
-    auto *pageRow = new QHBoxLayout(page);
-    pageRow->setContentsMargins(24, 24, 24, 24);
-    auto *body = new QWidget(page);
-    body->setMaximumWidth(720);
-    pageRow->addWidget(body, 1, Qt::AlignTop);
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(20);
-    scroll->setWidget(page);
-
-    auto *header = new QHBoxLayout;
-    header->setSpacing(14);
-    header->addWidget(SettingsPage::gradientTile(Glyph::update, 48, body));
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    QLabel *title = label(QStringLiteral("updatePanelTitle"), body, QColor(), 0, 700);
-    title->setText(QStringLiteral("Update"));
-    QFont titleFont = title->font();
-    titleFont.setPointSize(22);
-    title->setFont(titleFont);
-    titles->addWidget(title);
-    QLabel *subtitle = label(QStringLiteral("updatePanelSubtitle"), body, AppTheme::current().mutedText);
-    subtitle->setText(QStringLiteral("Check for and install new versions"));
-    titles->addWidget(subtitle);
-    header->addLayout(titles, 1);
-    column->addLayout(header);
+    QVBoxLayout *column = SettingsPage::frame(
+        this, Glyph::update, QStringLiteral("Update"), QStringLiteral("Check for and install new versions"));
+    QWidget *body = column->parentWidget();
 
     auto *card = new QFrame(body);
     card->setProperty("card", true);
@@ -85,7 +52,7 @@ UpdatePanel::UpdatePanel(UpdateProvider &provider, QWidget *parent)
     appKind->setText(QStringLiteral("Desktop application"));
     names->addWidget(appKind);
     QLabel *current = label(QStringLiteral("appCurrentVersion"), card, AppTheme::current().mutedText, 12);
-    current->setText(QStringLiteral("Current version: v") + currentAppVersion());
+    current->setText(currentVersionText());
     names->addWidget(current);
     appRow->addLayout(names, 1);
     _chipFrame = new QFrame(card);
@@ -125,9 +92,7 @@ UpdatePanel::UpdatePanel(UpdateProvider &provider, QWidget *parent)
     auto *statusLine = new QHBoxLayout(_statusRow);
     statusLine->setContentsMargins(0, 0, 0, 0);
     statusLine->setSpacing(10);
-    _spinner = new BusySpinner(_statusRow);
-    _spinner->setDiameter(18, 2.5);
-    _spinner->setColor(c.primary);
+    _spinner = statusSpinner(_statusRow);
     statusLine->addWidget(_spinner, 0, Qt::AlignTop);
     _statusIcon = new QLabel(_statusRow);
     _statusIcon->setFixedSize(22, 22);
@@ -147,12 +112,7 @@ UpdatePanel::UpdatePanel(UpdateProvider &provider, QWidget *parent)
     auto *progressLine = new QHBoxLayout(_progressRow);
     progressLine->setContentsMargins(0, 0, 0, 0);
     progressLine->setSpacing(10);
-    _progress = new QProgressBar(_progressRow);
-    _progress->setObjectName(QStringLiteral("panelProgress"));
-    _progress->setRange(0, 1000);
-    _progress->setTextVisible(false);
-    _progress->setFixedHeight(10);
-    _progress->setAccessibleName(QStringLiteral("Download progress"));
+    _progress = progressBar(QStringLiteral("panelProgress"), 10, _progressRow);
     progressLine->addWidget(_progress, 1);
     _percent = label(QStringLiteral("panelPercent"), _progressRow, AppTheme::current().mutedText);
     _percent->setWordWrap(false);
@@ -160,17 +120,10 @@ UpdatePanel::UpdatePanel(UpdateProvider &provider, QWidget *parent)
     cardColumn->addWidget(_progressRow);
 
     auto *actions = new QHBoxLayout;
-    _download = button(
-        QStringLiteral("Download Update"), Glyph::fileDownload, false, QStringLiteral("panelDownloadButton"), card);
-    _install = button(
-        QStringLiteral("Install & Restart"), Glyph::restartAlt, false, QStringLiteral("panelInstallButton"), card);
-    _retry = button(QStringLiteral("Try Again"), Glyph::refresh, true, QStringLiteral("panelRetryButton"), card);
-    for (QPushButton *b : { _download, _install, _retry })
+    _actions = UpdateViewParts::actions(_provider, QStringLiteral("panel"), card);
+    for (QPushButton *b : { _actions.download, _actions.install, _actions.retry })
         actions->addWidget(b);
     actions->addStretch(1);
-    connect(_download, &QPushButton::clicked, &_provider, &UpdateProvider::download);
-    connect(_install, &QPushButton::clicked, &_provider, &UpdateProvider::installAndRestart);
-    connect(_retry, &QPushButton::clicked, &_provider, &UpdateProvider::checkForUpdate);
     cardColumn->addLayout(actions);
 
     column->addWidget(card);
@@ -189,16 +142,12 @@ void UpdatePanel::_refresh()
     const std::optional<UpdateInfo> &info = _provider.info();
 
     const bool latest = status == UpdateStatus::upToDate;
-    const QColor chipColor = latest ? AppTheme::current().successText : c.primary;
     _chip->setText(latest ? QStringLiteral("Latest") : QStringLiteral("v") + currentAppVersion());
     _chipIcon->setVisible(latest);
-    _chipFrame->setStyleSheet(
-        QStringLiteral("QFrame#versionChipFrame { border-radius: 11px; background: rgba(%1, %2, %3, 0.12); }"
-                       " QLabel { color: %4; font-weight: 600; background: transparent; }")
-            .arg(chipColor.red())
-            .arg(chipColor.green())
-            .arg(chipColor.blue())
-            .arg(chipColor.name()));
+    AppTheme::setSheet(_chipFrame,
+        QStringLiteral("QFrame#versionChipFrame { border-radius: 11px; background: @%1:0.12; }"
+                       " QLabel { color: @%1; font-weight: 600; background: transparent; }")
+            .arg(latest ? QStringLiteral("successText") : QStringLiteral("primary")));
 
     const bool checking = status == UpdateStatus::checking;
     _check->setEnabled(
@@ -215,7 +164,6 @@ void UpdatePanel::_refresh()
     std::optional<std::pair<char32_t, QColor>> icon;
     bool busy = false;
     int weight = 400;
-    QColor textColor;
     switch (status) {
     case UpdateStatus::checking:
         text = QStringLiteral("Checking for updates...");
@@ -238,9 +186,8 @@ void UpdatePanel::_refresh()
         busy = true;
         break;
     case UpdateStatus::error:
-        text = _provider.error().value_or(QStringLiteral("Something went wrong."));
+        text = errorText(_provider);
         icon = std::pair { Glyph::errorOutline, c.error };
-        textColor = c.error;
         break;
     case UpdateStatus::upToDate:
         text = QStringLiteral("You have the latest version (%1)").arg(currentAppVersion());
@@ -250,10 +197,7 @@ void UpdatePanel::_refresh()
         break;
     }
     _statusText->setText(text);
-    _statusText->setStyleSheet(
-        QStringLiteral("font-weight: %1;%2")
-            .arg(weight)
-            .arg(textColor.isValid() ? QStringLiteral(" color: %1;").arg(textColor.name()) : QString()));
+    setStatusLook(_statusText, status == UpdateStatus::error, weight);
     _spinner->setVisible(busy);
     _statusIcon->setVisible(icon.has_value());
     if (icon)
@@ -270,10 +214,8 @@ void UpdatePanel::_refresh()
 
     const bool downloading = status == UpdateStatus::downloading;
     _progressRow->setVisible(downloading);
-    _progress->setValue(qRound(qBound(0.0, _provider.progress(), 1.0) * 1000));
+    setProgress(_progress, _provider.progress());
     _percent->setText(QStringLiteral("%1%").arg(percent(_provider.progress())));
 
-    _download->setVisible(status == UpdateStatus::available);
-    _install->setVisible(status == UpdateStatus::downloaded);
-    _retry->setVisible(status == UpdateStatus::error);
+    _actions.show(status);
 }

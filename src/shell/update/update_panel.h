@@ -1,5 +1,7 @@
 #pragma once
 
+#include "update_view_parts.h"
+
 #include <QWidget>
 
 class BusySpinner;
@@ -41,7 +43,5 @@ private:
     QWidget *_progressRow = nullptr;
     QProgressBar *_progress = nullptr;
     QLabel *_percent = nullptr;
-    QPushButton *_download = nullptr;
-    QPushButton *_install = nullptr;
-    QPushButton *_retry = nullptr;
+    UpdateViewParts::Actions _actions;
 };

@@ -1,15 +1,20 @@
 #include "update_view_parts.h"
 
 #include "app_theme.h"
+#include "busy_spinner.h"
 #include "material_icons.h"
+#include "update_feed.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <cmath>
 
 namespace UpdateViewParts
 {
+
+namespace Glyph = MaterialIcons::Glyph;
 
 int percent(double progress)
 {
@@ -53,6 +58,74 @@ QLabel *glyph(char32_t codepoint, const QColor &color, int pixelSize, QWidget *p
     l->setPixmap(MaterialIcons::pixmap(codepoint, color, pixelSize));
     l->setFixedSize(pixelSize, pixelSize);
     return l;
+}
+
+QString currentVersionText()
+{
+    return QStringLiteral("Current version: v") + currentAppVersion();
+}
+
+QString errorText(const UpdateProvider &provider)
+{
+    return provider.error().value_or(QStringLiteral("Something went wrong."));
+}
+
+BusySpinner *statusSpinner(QWidget *parent)
+{
+    auto *spinner = new BusySpinner(parent);
+    spinner->setDiameter(18, 2.5);
+    spinner->setColor(AppTheme::current().primary);
+    return spinner;
+}
+
+void setStatusLook(QLabel *statusText, bool error, int weight)
+{
+    AppTheme::setTone(statusText, error ? "danger" : "");
+    QFont f = statusText->font();
+    f.setWeight(static_cast<QFont::Weight>(weight));
+    statusText->setFont(f);
+}
+
+QProgressBar *progressBar(const QString &objectName, int height, QWidget *parent)
+{
+    auto *bar = new QProgressBar(parent);
+    bar->setObjectName(objectName);
+    bar->setRange(0, 1000);
+    bar->setTextVisible(false);
+    bar->setFixedHeight(height);
+    bar->setAccessibleName(QStringLiteral("Download progress"));
+    return bar;
+}
+
+void setProgress(QProgressBar *bar, double progress)
+{
+    bar->setValue(qRound(qBound(0.0, progress, 1.0) * bar->maximum()));
+}
+
+void Actions::show(UpdateStatus status) const
+{
+    download->setVisible(status == UpdateStatus::available);
+    install->setVisible(status == UpdateStatus::downloaded);
+    retry->setVisible(status == UpdateStatus::error);
+}
+
+Actions actions(UpdateProvider &provider, const QString &namePrefix, QWidget *parent)
+{
+    const auto name = [&namePrefix](const QString &what) -> QString {
+        if (namePrefix.isEmpty())
+            return what.at(0).toLower() + what.mid(1) + QStringLiteral("Button");
+        return namePrefix + what + QStringLiteral("Button");
+    };
+    Actions a;
+    a.download = button(
+        QStringLiteral("Download Update"), Glyph::fileDownload, false, name(QStringLiteral("Download")), parent);
+    a.install = button(
+        QStringLiteral("Install & Restart"), Glyph::restartAlt, false, name(QStringLiteral("Install")), parent);
+    a.retry = button(QStringLiteral("Try Again"), Glyph::refresh, true, name(QStringLiteral("Retry")), parent);
+    QObject::connect(a.download, &QPushButton::clicked, &provider, &UpdateProvider::download);
+    QObject::connect(a.install, &QPushButton::clicked, &provider, &UpdateProvider::installAndRestart);
+    QObject::connect(a.retry, &QPushButton::clicked, &provider, &UpdateProvider::checkForUpdate);
+    return a;
 }
 
 } // namespace UpdateViewParts

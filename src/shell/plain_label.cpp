@@ -1,0 +1,26 @@
+#include "plain_label.h"
+
+#include <QLabel>
+
+namespace PlainLabel
+{
+
+QLabel *create(const QString &objectName, QWidget *parent, int pointSize, int weight, const QColor &color)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    if (pointSize > 0 || weight > 0) {
+        QFont f = label->font();
+        if (pointSize > 0)
+            f.setPointSize(pointSize);
+        if (weight > 0)
+            f.setWeight(static_cast<QFont::Weight>(weight));
+        label->setFont(f);
+    }
+    if (color.isValid())
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    return label;
+}
+
+} // namespace PlainLabel
