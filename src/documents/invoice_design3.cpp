@@ -67,15 +67,13 @@ BlockPtr totals(const InvoiceData &d)
     grand.fill = kMint;
     grand.radius = 6;
     grand.padding = Paged::Padding::all(mm(3));
-    SummaryRowsStyle rows;
-    rows.labelColor = kLabel;
-    rows.paidLabel = QStringLiteral("Paid");
-    rows.grandTotal = box(labelValue(QStringLiteral("GRAND TOTAL"), style(11, kDarkGreen, true),
-                                     InvoiceText::money(d.invoice.grandTotal), style(19, kDarkGreen, true)),
-                          grand);
-    rows.balanceFill = kGreen;
-    rows.balancePadding = mm(3);
-    rows.balanceTextSize = 12;
+    const SummaryRowsStyle rows{
+        .labelColor = kLabel,
+        .paidLabel = QStringLiteral("Paid"),
+        .grandTotal = box(grandTotalRow(d, style(11, kDarkGreen, true), style(19, kDarkGreen, true)), grand),
+        .balanceFill = kGreen,
+        .balancePadding = mm(3),
+        .balanceTextSize = 12};
 
     return box(summaryRows(d, rows), framed(kLine, 8, mm(4)));
 }

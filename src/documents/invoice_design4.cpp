@@ -112,38 +112,32 @@ BlockPtr lowerBand(const InvoiceData &d)
     grand.fill = kMint;
     grand.radius = 6;
     grand.padding = Paged::Padding::all(mm(3));
-    SummaryPanelStyle summary;
-    summary.frameColor = kRule;
-    summary.frameRadius = 9;
-    summary.bandFill = kDark;
-    summary.bandPadding = mm(3);
-    summary.title = QStringLiteral("PAYMENT SUMMARY");
-    summary.titleLetterSpacing = 1;
-    summary.labelColor = kGrey;
-    summary.paidLabel = QStringLiteral("Amount Paid");
-    summary.grandTotal = box(labelValue(QStringLiteral("GRAND TOTAL"), style(10, kAccent, true),
-                                        InvoiceText::money(d.invoice.grandTotal), style(20, kDark, true)),
-                             grand);
-    summary.balanceFill = kAccent;
-    summary.balancePadding = mm(3);
+    const SummaryPanelStyle summary{
+        .rows = {.labelColor = kGrey,
+                 .paidLabel = QStringLiteral("Amount Paid"),
+                 .grandTotal = box(grandTotalRow(d, style(10, kAccent, true), style(20, kDark, true)), grand),
+                 .balanceFill = kAccent,
+                 .balancePadding = mm(3)},
+        .frameColor = kRule,
+        .frameRadius = 9,
+        .bandFill = kDark,
+        .bandPadding = mm(3),
+        .title = QStringLiteral("PAYMENT SUMMARY"),
+        .titleLetterSpacing = 1};
 
     return besideTotals(column({words, gap(mm(4)), pay, gap(mm(4)), note}), mm(7), mm(82), summaryPanel(d, summary));
 }
 
 BlockPtr footer(const InvoiceData &d)
 {
-    FooterBandStyle s;
-    s.ruleColor = kRule;
-    s.caption = style(8.5, kDark, true);
-    s.captionLetterSpacing = 1;
-    s.note = style(9, kGrey);
-    s.shares = {1, 1, 1};
-    s.termsCaption = QStringLiteral("TERMS");
-    s.contactCaption = QStringLiteral("CUSTOMER CARE");
-    s.signGap = mm(7);
-    s.signStyle = style(9, kDark);
-    s.signLineColor = kDark;
-    return footerBand(d, s);
+    return footerBand(d, {.ruleColor = kRule,
+                          .caption = style(8.5, kDark, true),
+                          .note = style(9, kGrey),
+                          .termsCaption = QStringLiteral("TERMS"),
+                          .contactCaption = QStringLiteral("CUSTOMER CARE"),
+                          .signGap = mm(7),
+                          .signStyle = style(9, kDark),
+                          .signLineColor = kDark});
 }
 
 } // namespace

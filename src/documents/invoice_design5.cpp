@@ -113,38 +113,34 @@ BlockPtr lowerBand(const InvoiceData &d)
     BoxStyle grand;
     grand.fill = kGrandFill;
     grand.padding = Paged::Padding::all(mm(3.5));
-    SummaryPanelStyle summary;
-    summary.frameColor = kRule;
-    summary.frameRadius = 10;
-    summary.bandFill = kDeepBlue;
-    summary.bandPadding = mm(3.5);
-    summary.title = QStringLiteral("INVOICE SUMMARY");
-    summary.titleLetterSpacing = 1.2;
-    summary.labelColor = kSlate;
-    summary.paidLabel = QStringLiteral("Paid");
-    summary.grandTotal = leftBarBox(labelValue(QStringLiteral("GRAND TOTAL"), style(9, kDeepBlue, true),
-                                               InvoiceText::money(d.invoice.grandTotal), style(21, kDeepBlue, true), 1),
-                                    kBlue, 4, grand);
-    summary.balanceFill = gradient(QPointF(0, 0), QPointF(1, 0), kBlue, kCyan);
-    summary.balancePadding = mm(3.5);
+    const SummaryPanelStyle summary{
+        .rows = {.labelColor = kSlate,
+                 .paidLabel = QStringLiteral("Paid"),
+                 .grandTotal = leftBarBox(grandTotalRow(d, style(9, kDeepBlue, true), style(21, kDeepBlue, true), 1),
+                                          kBlue, 4, grand),
+                 .balanceFill = gradient(QPointF(0, 0), QPointF(1, 0), kBlue, kCyan),
+                 .balancePadding = mm(3.5)},
+        .frameColor = kRule,
+        .frameRadius = 10,
+        .bandFill = kDeepBlue,
+        .bandPadding = mm(3.5),
+        .title = QStringLiteral("INVOICE SUMMARY"),
+        .titleLetterSpacing = 1.2};
 
     return besideTotals(column({words, gap(mm(4)), pay, gap(mm(4)), note}), mm(7), mm(80), summaryPanel(d, summary));
 }
 
 BlockPtr footer(const InvoiceData &d)
 {
-    FooterBandStyle s;
-    s.ruleColor = kRule;
-    s.caption = style(8, kDeepBlue, true);
-    s.captionLetterSpacing = 1;
-    s.note = style(9, kSlate);
-    s.shares = {3, 2, 2};
-    s.termsCaption = QStringLiteral("TERMS & CONDITIONS");
-    s.contactCaption = QStringLiteral("CONTACT");
-    s.signGap = mm(8);
-    s.signStyle = style(9, kInk, true);
-    s.signLineColor = kInk;
-    return footerBand(d, s);
+    return footerBand(d, {.ruleColor = kRule,
+                          .caption = style(8, kDeepBlue, true),
+                          .note = style(9, kSlate),
+                          .termsCaption = QStringLiteral("TERMS & CONDITIONS"),
+                          .contactCaption = QStringLiteral("CONTACT"),
+                          .signGap = mm(8),
+                          .signStyle = style(9, kInk, true),
+                          .signLineColor = kInk,
+                          .shares = {3, 2, 2}});
 }
 
 } // namespace

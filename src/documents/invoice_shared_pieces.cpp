@@ -356,7 +356,14 @@ BlockPtr summaryPanel(const InvoiceData &data, const SummaryPanelStyle &s)
     frame.padding = Paged::Padding::all(1);
     const BlockPtr band = topRoundedBand(text(s.title, style(10, Qt::white, true), s.titleLetterSpacing), s.bandFill,
                                          s.frameRadius - 1, Paged::Padding::all(s.bandPadding));
-    return box(column({band, box(summaryRows(data, s), padded(Paged::Padding::all(mm(4) - 1)))}), frame);
+    return box(column({band, box(summaryRows(data, s.rows), padded(Paged::Padding::all(mm(4) - 1)))}), frame);
+}
+
+BlockPtr grandTotalRow(const InvoiceData &data, const Paged::TextStyle &labelStyle, const Paged::TextStyle &valueStyle,
+                       double letterSpacing)
+{
+    return labelValue(QStringLiteral("GRAND TOTAL"), labelStyle, InvoiceText::money(data.invoice.grandTotal),
+                      valueStyle, letterSpacing);
 }
 
 BlockPtr footerBand(const InvoiceData &data, const FooterBandStyle &s)

@@ -157,8 +157,9 @@ BlockPtr summaryRows(const InvoiceData &data, const SummaryRowsStyle &style);
 
 /// The payment summary of designs 4 and 5: a bordered rounded panel
 /// with a title band across its top and the rows under it.
-struct SummaryPanelStyle : SummaryRowsStyle
+struct SummaryPanelStyle
 {
+    SummaryRowsStyle rows;
     QColor frameColor;
     double frameRadius = 0;
     QColor bandFill;
@@ -168,20 +169,24 @@ struct SummaryPanelStyle : SummaryRowsStyle
 };
 BlockPtr summaryPanel(const InvoiceData &data, const SummaryPanelStyle &style);
 
+/// "GRAND TOTAL" and the bill's grand total, the one at the left, the other at the right.
+BlockPtr grandTotalRow(const InvoiceData &data, const Paged::TextStyle &labelStyle, const Paged::TextStyle &valueStyle,
+                       double letterSpacing = 0);
+
 /// The footer band of designs 4 and 5: a rule along its top, 3.5 mm under it,
 /// then terms, contact and a centred authorisation column side by side.
 struct FooterBandStyle
 {
     QColor ruleColor;
     Paged::TextStyle caption;
-    double captionLetterSpacing = 0;
     Paged::TextStyle note;
-    QList<double> shares;      // three column shares
     QString termsCaption;
     QString contactCaption;
     double signGap = 0;        // space between "AUTHORISATION" and the signing line
     Paged::TextStyle signStyle;
     QColor signLineColor;
+    QList<double> shares = {1, 1, 1};
+    double captionLetterSpacing = 1;
 };
 BlockPtr footerBand(const InvoiceData &data, const FooterBandStyle &style);
 
