@@ -4,6 +4,7 @@
 #include "amount_in_words.h"
 #include "invoice_blocks.h"
 #include "invoice_data.h"
+#include "invoice_items_table.h"
 #include "invoice_layout.h"
 #include "invoice_shared_pieces.h"
 #include "invoice_text.h"

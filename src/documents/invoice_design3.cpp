@@ -3,6 +3,7 @@
 
 #include "invoice_blocks.h"
 #include "invoice_data.h"
+#include "invoice_items_table.h"
 #include "invoice_layout.h"
 #include "invoice_shared_pieces.h"
 #include "invoice_text.h"

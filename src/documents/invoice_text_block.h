@@ -1,0 +1,53 @@
+#pragma once
+
+#include "invoice_layout.h"
+
+#include <QFont>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QPaintDevice;
+class QTextLayout;
+
+namespace Invoice
+{
+
+/// The block behind `text()`: the text laid out once per device and width,
+/// the measuring pass and the painting pass sharing one font and one layout.
+class TextBlock final : public Block
+{
+public:
+    TextBlock(QString text, Paged::TextStyle style, double letterSpacing, double opacity);
+    ~TextBlock() override;
+
+    double naturalWidth(const PagedDocument &doc) const override;
+    double height(const PagedDocument &doc, double width) const override;
+    void paint(PagedDocument &doc, const QRectF &rect) const override;
+
+private:
+    struct Laid {
+        std::unique_ptr<QTextLayout> layout;
+        double height = 0;
+        double width = 0;
+    };
+
+    /// Without a width the lines run as long as the text.
+    Laid _layOut(const PagedDocument &doc, std::optional<double> width) const;
+    void _prepare(const PagedDocument &doc) const;
+    const Laid &_laidFor(const PagedDocument &doc, double width) const;
+
+    QString _text;
+    Paged::TextStyle _style;
+    double _spacing;
+    double _opacity;
+    mutable const QPaintDevice *_device = nullptr;
+    mutable QFont _font;
+    mutable std::optional<double> _natural;
+    mutable double _laidWidth = -1;
+    mutable Laid _laid;
+    mutable double _emptyHeight = 0;
+};
+
+} // namespace Invoice
