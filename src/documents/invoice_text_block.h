@@ -1,6 +1,7 @@
 #pragma once
 
 #include "invoice_layout.h"
+#include "paged_text_layout.h"
 
 #include <QFont>
 #include <QString>
@@ -9,7 +10,6 @@
 #include <optional>
 
 class QPaintDevice;
-class QTextLayout;
 
 namespace Invoice
 {
@@ -27,16 +27,9 @@ public:
     void paint(PagedDocument &doc, const QRectF &rect) const override;
 
 private:
-    struct Laid {
-        std::unique_ptr<QTextLayout> layout;
-        double height = 0;
-        double width = 0;
-    };
-
-    /// Without a width the lines run as long as the text.
-    Laid _layOut(const PagedDocument &doc, std::optional<double> width) const;
+    Paged::LaidText _layOut(const PagedDocument &doc, std::optional<double> width) const;
     void _prepare(const PagedDocument &doc) const;
-    const Laid &_laidFor(const PagedDocument &doc, double width) const;
+    const Paged::LaidText &_laidFor(const PagedDocument &doc, double width) const;
 
     QString _text;
     Paged::TextStyle _style;
@@ -46,7 +39,7 @@ private:
     mutable QFont _font;
     mutable std::optional<double> _natural;
     mutable double _laidWidth = -1;
-    mutable Laid _laid;
+    mutable Paged::LaidText _laid;
     mutable double _emptyHeight = 0;
 };
 
