@@ -3,7 +3,6 @@
 #include "invoice_data.h"
 #include "invoice_qr.h"
 #include "invoice_shared_pieces.h"
-#include "invoice_text.h"
 #include "qr_code.h"
 
 namespace Invoice {
@@ -41,14 +40,6 @@ BlockPtr qrBox(const InvoiceData &data, double size)
         // The box around the code is its quiet zone.
         paintQr(doc.painter(), rect, symbol, 0);
     });
-}
-
-BlockPtr metaLineBlock(const InvoiceData &data, const Paged::TextStyle &textStyle)
-{
-    const QString line = InvoiceText::metaLine(data.mobileNumber, data.gstin, data.licenseNumber);
-    if (line.isEmpty())
-        return nullptr;
-    return text(line, textStyle);
 }
 
 } // namespace Invoice

@@ -26,7 +26,4 @@ BlockPtr logoBox(const QColor &fill, double radius = 12, double size = 46);
 /// invoice number when the payload is too long), black on no background.
 BlockPtr qrBox(const InvoiceData &data, double size);
 
-/// Its meta line as a block, or none when the shop gave no phone, GSTIN or licence.
-BlockPtr metaLineBlock(const InvoiceData &data, const Paged::TextStyle &textStyle);
-
 } // namespace Invoice

@@ -5,8 +5,8 @@
 #include "invoice_design3.h"
 #include "invoice_design4.h"
 #include "invoice_design5.h"
+#include "pdf_bytes.h"
 
-#include <QBuffer>
 #include <QPdfWriter>
 
 namespace Invoice {
@@ -34,21 +34,14 @@ std::optional<QString> render(QPagedPaintDevice &device, const InvoiceDesign &de
 
 std::optional<QByteArray> toPdf(const InvoiceDesign &design, QString *error)
 {
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(1200);
-        writer.setCreator(QStringLiteral("Velora PC"));
-        writer.setTitle(QStringLiteral("Tax Invoice"));
-        if (const auto failed = render(writer, design)) {
-            if (error)
-                *error = *failed;
-            return std::nullopt;
-        }
-    }
-    if (bytes.isEmpty()) {
+    const auto bytes = pdfBytes(
+        [&design](QPdfWriter &writer) {
+            writer.setCreator(QStringLiteral("Velora PC"));
+            writer.setTitle(QStringLiteral("Tax Invoice"));
+            return render(writer, design);
+        },
+        error);
+    if (bytes && bytes->isEmpty()) {
         if (error)
             *error = QStringLiteral("The PDF came out empty");
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include "amount_in_words.h"
 #include "invoice_blocks.h"
 #include "invoice_data.h"
+#include "invoice_items_table.h"
 #include "invoice_layout.h"
 #include "invoice_shared_pieces.h"
 #include "invoice_text.h"
@@ -26,13 +27,10 @@ const double kAboveFooter = mm(4);
 BlockPtr header(const InvoiceData &d)
 {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
-    BlockPtr shop = column({text(d.pharmacyName, style(22, kDeepGreen, true)),
-                            d.address.isEmpty() ? nullptr : text(d.address, style(11.5, kLabel)),
-                            metaLineBlock(d, style(11.5, kLabel))});
+    BlockPtr shop = column({text(d.pharmacyName, style(22, kDeepGreen, true)), shopLines(d, style(11.5, kLabel))});
     BlockPtr title = column({text(QStringLiteral("Tax Invoice"), style(24, kBody, false, right)),
                              text(d.invoice.invoiceNo, style(14, kBody, true, right))});
-    BlockPtr left = row({fixed(46, logoBox(kGreen)), space(mm(4)), flex(1, shop)}, Cross::Center);
-    return row({flex(1, left), space(mm(6)), natural(title)});
+    return headerRow(markBeside(logoBox(kGreen), 46, shop), title);
 }
 
 BlockPtr panels(const InvoiceData &d)
@@ -42,12 +40,8 @@ BlockPtr panels(const InvoiceData &d)
     panel.radius = 8;
     panel.padding = Paged::Padding::all(mm(4));
 
-    const SaleInvoice &inv = d.invoice;
-    BlockPtr billed = column({text(QStringLiteral("Billed to"), style(11, kLabel, true)), gap(mm(1.5)),
-                              text(inv.customerName, style(15, kBody, true)),
-                              inv.customerPhone.isEmpty()
-                                  ? nullptr
-                                  : text(QStringLiteral("Phone: ") + inv.customerPhone, style(11.5, kLabel))});
+    BlockPtr billed = customerColumn(d, text(QStringLiteral("Billed to"), style(11, kLabel, true)), mm(1.5),
+                                     style(15, kBody, true), QStringLiteral("Phone: "), style(11.5, kLabel));
 
     BoxStyle pill;
     pill.fill = kPillFill;
@@ -55,17 +49,7 @@ BlockPtr panels(const InvoiceData &d)
     pill.borderWidth = 1;
     pill.radius = -1;
     pill.padding = Paged::Padding{10, 1, 10, 1};
-    BoxStyle rowPad;
-    rowPad.padding = Paged::Padding{0, 2, 0, 2};
-    BlockPtr payment = box(row({flex(1, text(QStringLiteral("Payment"), style(11.5, kLabel))),
-                                natural(box(text(InvoiceText::paymentLabel(inv.paymentMethod),
-                                                 style(11, kTerracotta, true)),
-                                            pill))},
-                               Cross::Center),
-                           rowPad);
-    BlockPtr when = column({kvRow(QStringLiteral("Date"), InvoiceText::date(inv.saleDate), kLabel, false, 11.5),
-                            kvRow(QStringLiteral("Time"), InvoiceText::time(inv.saleDate), kLabel, false, 11.5),
-                            payment});
+    BlockPtr when = whenAndHow(d, kLabel, style(11, kTerracotta, true), 0, pill);
     return row({flex(3, box(billed, panel)), space(mm(6)), flex(2, box(when, panel))}, Cross::Stretch);
 }
 
@@ -108,13 +92,12 @@ BlockPtr bottom(const InvoiceData &d)
     frame.borderWidth = 1.2;
     frame.dash = {3, 3};
     frame.radius = 8;
-    BlockPtr qr = row({fixed(92, qrFrame(d, 92, 84, frame)), space(mm(4)),
-                       flex(1, text(QStringLiteral("Scan to view or pay\nKeep this invoice for returns and refills."),
-                                    style(11.5, kLabel)))},
-                      Cross::Center);
+    BlockPtr qr = qrWithCaption(
+        d, 92, 84, frame,
+        text(QStringLiteral("Scan to view or pay\nKeep this invoice for returns and refills."), style(11.5, kLabel)));
     BlockPtr words = column({text(QStringLiteral("Amount in words"), style(12, kLabel)), gap(mm(1)),
                              text(amountInWords(d.invoice.grandTotal), style(12.5, kBody, true)), gap(mm(5)), qr});
-    return row({flex(1, words), space(mm(8)), fixed(mm(78), totals(d))});
+    return besideTotals(words, mm(8), mm(78), totals(d));
 }
 
 BlockPtr closing(const InvoiceData &d)
@@ -143,11 +126,8 @@ BlockPtr footerBand()
 
 InvoiceDesign design1(const InvoiceData &source)
 {
-    InvoiceDesign design;
-    design.setup.margins = QMarginsF(0, 0, 0, 0);
-    design.setup.fontFamily = fontFamilies().first();
     const InvoiceData d = source;
-    design.body = [d](PagedDocument &doc) {
+    return designOf(QMarginsF(0, 0, 0, 0), [d](PagedDocument &doc) {
         const BlockPtr footer = footerBand();
         const double pageWidth = doc.pageRect().width();
         const double bandHeight = footer->height(doc, pageWidth);
@@ -156,10 +136,7 @@ InvoiceDesign design1(const InvoiceData &source)
             footer->paint(doc, QRectF(doc.pageRect().left(), reserved.bottom() - bandHeight, doc.pageRect().width(),
                                       bandHeight));
         });
-        doc.setPageHeader([](PagedDocument &doc, const PagedDocument::PageInfo &info) {
-            if (info.index > 0)
-                doc.advance(kContinuedTop);
-        });
+        continuePagesBelow(doc, kContinuedTop);
 
         const double x = doc.pageRect().left() + mm(14);
         const double width = pageWidth - 2 * mm(14);
@@ -183,8 +160,7 @@ InvoiceDesign design1(const InvoiceData &source)
         flowGap(doc, mm(8));
         flowBlock(doc, closing(d), x, width);
         flowGap(doc, mm(10));
-    };
-    return design;
+    });
 }
 
 } // namespace Invoice

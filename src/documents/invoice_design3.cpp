@@ -3,6 +3,7 @@
 
 #include "invoice_blocks.h"
 #include "invoice_data.h"
+#include "invoice_items_table.h"
 #include "invoice_layout.h"
 #include "invoice_shared_pieces.h"
 #include "invoice_text.h"
@@ -21,17 +22,12 @@ BlockPtr header(const InvoiceData &d)
 {
     BlockPtr shop = column({text(d.pharmacyName, style(24, kText, true)),
                             text(QStringLiteral("Complete Healthcare & Medicine Store"), style(11, kLabel)),
-                            d.address.isEmpty() ? nullptr : text(d.address, style(11, kLabel)),
-                            metaLineBlock(d, style(11, kLabel))});
-    BoxStyle chip;
-    chip.fill = kMint;
-    chip.radius = 5;
-    chip.padding = Paged::Padding{10, 4, 10, 4};
-    BlockPtr title = column({text(QStringLiteral("TAX INVOICE"), style(10, kLabel, true, kRight), 2),
+                            shopLines(d, style(11, kLabel))});
+    BlockPtr title = column({titleKicker(QStringLiteral("TAX INVOICE"), style(10, kLabel, true)),
                              text(QStringLiteral("INVOICE"), style(25, kGreen, true, kRight)), gap(mm(1.5)),
-                             aligned(box(text(d.invoice.invoiceNo, style(12, kDarkGreen, true)), chip), Qt::AlignRight)});
-    BlockPtr left = row({fixed(52, logoBox(kGreen, 14, 52)), space(mm(4)), flex(1, shop)}, Cross::Center);
-    return row({flex(1, left), space(mm(6)), natural(title)});
+                             rightChip(d.invoice.invoiceNo, style(12, kDarkGreen, true), kMint, 5,
+                                       Paged::Padding{10, 4, 10, 4})});
+    return headerRow(markBeside(logoBox(kGreen, 14, 52), 52, shop), title);
 }
 
 BlockPtr strip()
@@ -52,11 +48,8 @@ BlockPtr informationBox(const InvoiceData &d)
         return kvRow(label, value, kLabel, true, 11.5, kText);
     };
 
-    BlockPtr billed = column({text(QStringLiteral("BILL TO"), style(9.5, kLabel, true), 1.2), gap(mm(1)),
-                              text(inv.customerName, style(15, kText, true)),
-                              inv.customerPhone.isEmpty()
-                                  ? nullptr
-                                  : text(QStringLiteral("Phone: ") + inv.customerPhone, style(11.5, kLabel))});
+    BlockPtr billed = customerColumn(d, text(QStringLiteral("BILL TO"), style(9.5, kLabel, true), 1.2), mm(1),
+                                     style(15, kText, true), QStringLiteral("Phone: "), style(11.5, kLabel));
     BlockPtr invoice = column({kv(QStringLiteral("Invoice Date"), InvoiceText::date(inv.saleDate)),
                                kv(QStringLiteral("Invoice Time"), InvoiceText::time(inv.saleDate)),
                                kv(QStringLiteral("Payment"), InvoiceText::paymentLabel(inv.paymentMethod))});
@@ -65,14 +58,8 @@ BlockPtr informationBox(const InvoiceData &d)
                               kv(QStringLiteral("Prescription"), QStringLiteral("—")),
                               kvRowWrapping(QStringLiteral("Salesman"), d.pharmacyName, kLabel, true, 11.5, kText)});
 
-    BoxStyle frame;
-    frame.borderColor = kLine;
-    frame.borderWidth = 1;
-    frame.radius = 9;
-    return box(row({flex(3, box(billed, cell)), fixed(1, divider(kLine)), flex(2, box(invoice, cell)),
-                    fixed(1, divider(kLine)), flex(2, box(clinic, cell))},
-                   Cross::Stretch),
-               frame);
+    return box(dividedRow({flex(3, box(billed, cell)), flex(2, box(invoice, cell)), flex(2, box(clinic, cell))}, kLine),
+               framed(kLine, 9));
 }
 
 BlockPtr totals(const InvoiceData &d)
@@ -81,49 +68,33 @@ BlockPtr totals(const InvoiceData &d)
     grand.fill = kMint;
     grand.radius = 6;
     grand.padding = Paged::Padding::all(mm(3));
-    SummaryRowsStyle rows;
-    rows.labelColor = kLabel;
-    rows.paidLabel = QStringLiteral("Paid");
-    rows.grandTotal = box(labelValue(QStringLiteral("GRAND TOTAL"), style(11, kDarkGreen, true),
-                                     InvoiceText::money(d.invoice.grandTotal), style(19, kDarkGreen, true)),
-                          grand);
-    rows.balanceFill = kGreen;
-    rows.balancePadding = mm(3);
-    rows.balanceTextSize = 12;
+    const SummaryRowsStyle rows{
+        .labelColor = kLabel,
+        .paidLabel = QStringLiteral("Paid"),
+        .grandTotal = box(grandTotalRow(d, style(11, kDarkGreen, true), style(19, kDarkGreen, true)), grand),
+        .balanceFill = kGreen,
+        .balancePadding = mm(3),
+        .balanceTextSize = 12};
 
-    BoxStyle frame;
-    frame.borderColor = kLine;
-    frame.borderWidth = 1;
-    frame.radius = 8;
-    frame.padding = Paged::Padding::all(mm(4));
-    return box(summaryRows(d, rows), frame);
+    return box(summaryRows(d, rows), framed(kLine, 8, mm(4)));
 }
 
 BlockPtr bottom(const InvoiceData &d)
 {
     const Paged::TextStyle note = style(10.5, kLabel);
-    BoxStyle panel;
+    BoxStyle panel = framed(kLine, 8, mm(4));
     panel.fill = kPale;
-    panel.borderColor = kLine;
-    panel.borderWidth = 1;
-    panel.radius = 8;
-    panel.padding = Paged::Padding::all(mm(4));
-    BlockPtr info = box(
-        column({text(QStringLiteral("IMPORTANT INFORMATION"), style(11, kDarkGreen, true), 1), gap(mm(2)),
-                text(QStringLiteral("• Medicines once sold are not returnable unless damaged or expired."), note),
-                text(QStringLiteral("• Please check medicine name, batch and expiry before leaving."), note),
-                text(QStringLiteral("• Keep this invoice safely for future reference."), note)}),
+    BlockPtr info = captionedBox(
+        text(QStringLiteral("IMPORTANT INFORMATION"), style(11, kDarkGreen, true), 1), mm(2),
+        {text(QStringLiteral("• Medicines once sold are not returnable unless damaged or expired."), note),
+         text(QStringLiteral("• Please check medicine name, batch and expiry before leaving."), note),
+         text(QStringLiteral("• Keep this invoice safely for future reference."), note)},
         panel);
-
-    BoxStyle frame;
-    frame.borderColor = kLine;
-    frame.borderWidth = 1;
-    frame.radius = 7;
-    BlockPtr caption =
-        column({text(QStringLiteral("Scan & Pay"), style(11.5, kText, true)),
-                text(QStringLiteral("Scan this QR code to make payment or access your digital invoice."), note)});
-    BlockPtr qr = row({fixed(78, qrFrame(d, 78, 70, frame)), space(mm(4)), flex(1, caption)}, Cross::Center);
-    return row({flex(1, column({info, gap(mm(5)), qr})), space(mm(8)), fixed(mm(78), totals(d))});
+    BlockPtr qr = qrWithCaption(
+        d, 78, 70, framed(kLine, 7),
+        headedNote(QStringLiteral("Scan & Pay"), style(11.5, kText, true),
+                   QStringLiteral("Scan this QR code to make payment or access your digital invoice."), note));
+    return besideTotals(column({info, gap(mm(5)), qr}), mm(8), mm(78), totals(d));
 }
 
 BlockPtr closing(const InvoiceData &d)
@@ -142,32 +113,21 @@ BlockPtr closing(const InvoiceData &d)
 
 InvoiceDesign design3(const InvoiceData &source)
 {
-    InvoiceDesign design;
-    design.setup.margins = QMarginsF(mm(13), mm(13), mm(13), mm(13));
-    design.setup.fontFamily = fontFamilies().first();
     const InvoiceData d = source;
-    design.body = [d](PagedDocument &doc) {
-        const double x = doc.contentRect().left();
-        const double width = doc.contentRect().width();
-        flowBlock(doc, header(d), x, width);
-        flowGap(doc, mm(5));
-        flowBlock(doc, strip(), x, width);
-        flowGap(doc, mm(6));
-        flowBlock(doc, informationBox(d), x, width);
-        flowGap(doc, mm(7));
-        flowItemsTable(doc, d.items, {kLine, kGreen, Qt::white, kPale, true}, x, width,
-                       {text(QStringLiteral("MEDICINE DETAILS"), style(11, kDarkGreen, true), 1.2), mm(2.5)});
-        flowGap(doc, mm(6));
-        flowBlock(doc, bottom(d), x, width);
-        flowGap(doc, mm(8));
-        flowBlock(doc, closing(d), x, width);
-        flowGap(doc, mm(5));
-        flowBlock(doc,
-                  text(QStringLiteral("THANK YOU FOR CHOOSING ") + d.pharmacyName.toUpper(),
-                       style(11, kGreen, true, Qt::AlignHCenter | Qt::AlignTop), 1.5),
-                  x, width);
-    };
-    return design;
+    return designOf(
+        QMarginsF(mm(13), mm(13), mm(13), mm(13)), acrossContent([d](PagedDocument &doc, double x, double width) {
+            flowBlock(doc, header(d), x, width);
+            flowGap(doc, mm(5));
+            flowBlock(doc, strip(), x, width);
+            flowGap(doc, mm(6));
+            flowBlock(doc, informationBox(d), x, width);
+            flowGap(doc, mm(7));
+            flowItemsTable(doc, d.items, {kLine, kGreen, Qt::white, kPale, true}, x, width,
+                           {text(QStringLiteral("MEDICINE DETAILS"), style(11, kDarkGreen, true), 1.2), mm(2.5)});
+            flowFoot(doc, x, width, bottom(d), closing(d),
+                     farewellLine(QStringLiteral("THANK YOU FOR CHOOSING ") + d.pharmacyName.toUpper(), 11, kGreen,
+                                  1.5));
+        }));
 }
 
 } // namespace Invoice

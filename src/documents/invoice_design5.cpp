@@ -4,6 +4,7 @@
 #include "amount_in_words.h"
 #include "invoice_blocks.h"
 #include "invoice_data.h"
+#include "invoice_items_table.h"
 #include "invoice_layout.h"
 #include "invoice_shared_pieces.h"
 #include "invoice_text.h"
@@ -38,26 +39,17 @@ BlockPtr headerBand(const InvoiceData &d)
 {
     BlockPtr name = column({text(d.pharmacyName, style(25, Qt::white, true)),
                             text(QStringLiteral("Modern Healthcare • Trusted Medicines"), style(10, Qt::white), 0, 0.8)});
-    const QString meta = InvoiceText::metaLine(d.mobileNumber, d.gstin, d.licenseNumber);
-    BlockPtr shop = column(
-        {row({fixed(56, badge(Qt::white, 56, 16, QStringLiteral("+"), 30, kBlue)), space(mm(4)), flex(1, name)},
-             Cross::Center),
-         d.address.isEmpty() ? nullptr : text(d.address, style(10, Qt::white), 0, 0.82),
-         meta.isEmpty() ? nullptr : text(meta, style(10, Qt::white), 0, 0.82)});
-
-    BoxStyle chip;
-    chip.fill = QColor(Qt::white);
-    chip.radius = 5;
-    chip.padding = Paged::Padding{12, 6, 12, 6};
-    BlockPtr title = column(
-        {text(QStringLiteral("TAX INVOICE"), style(9, Qt::white, true, kRight), 2, 0.7),
-         text(QStringLiteral("INVOICE"), style(30, Qt::white, true, kRight)),
-         aligned(box(text(QStringLiteral("# ") + d.invoice.invoiceNo, style(11, kDeepBlue, true)), chip), Qt::AlignRight)});
+    BlockPtr shop = column({markBeside(badge(Qt::white, 56, 16, QStringLiteral("+"), 30, kBlue), 56, name),
+                            shopLines(d, style(10, Qt::white), 0.82)});
+    BlockPtr title = column({titleKicker(QStringLiteral("TAX INVOICE"), style(9, Qt::white, true), 0.7),
+                             text(QStringLiteral("INVOICE"), style(30, Qt::white, true, kRight)),
+                             rightChip(QStringLiteral("# ") + d.invoice.invoiceNo, style(11, kDeepBlue, true),
+                                       Qt::white, 5, Paged::Padding{12, 6, 12, 6})});
 
     BoxStyle band;
     band.fill = gradient(QPointF(0, 0), QPointF(1, 1), kDeepBlue, kBlue);
     band.padding = Paged::Padding{kSide, mm(12), kSide, mm(14)};
-    return box(row({flex(1, shop), space(mm(6)), natural(title)}), band);
+    return box(headerRow(shop, title), band);
 }
 
 BlockPtr informationCard(const InvoiceData &d)
@@ -69,10 +61,8 @@ BlockPtr informationCard(const InvoiceData &d)
     auto kv = [](const QString &label, const QString &value) {
         return kvRow(label, value, kSlate, true, 10.5, kInk);
     };
-    BlockPtr billed = column({caption(QStringLiteral("BILLED TO")), text(inv.customerName, style(16, kInk, true)),
-                              inv.customerPhone.isEmpty()
-                                  ? nullptr
-                                  : text(QStringLiteral("Phone: ") + inv.customerPhone, style(10, kSlate))});
+    BlockPtr billed = customerColumn(d, caption(QStringLiteral("BILLED TO")), 0, style(16, kInk, true),
+                                     QStringLiteral("Phone: "), style(10, kSlate));
     BlockPtr invoice = column({caption(QStringLiteral("INVOICE"), Qt::AlignHCenter),
                                kv(QStringLiteral("Date"), InvoiceText::date(inv.saleDate)),
                                kv(QStringLiteral("Time"), InvoiceText::time(inv.saleDate))});
@@ -80,16 +70,9 @@ BlockPtr informationCard(const InvoiceData &d)
     BlockPtr transaction = column({caption(QStringLiteral("TRANSACTION"), Qt::AlignHCenter),
                                    kv(QStringLiteral("Payment"), InvoiceText::paymentLabel(inv.paymentMethod)),
                                    kvRowWrapping(QStringLiteral("Counter"), d.pharmacyName, kSlate, true, 10.5, kInk)});
-    BoxStyle card;
+    BoxStyle card = framed(kRule, 10, mm(4.5));
     card.fill = QColor(Qt::white);
-    card.borderColor = kRule;
-    card.borderWidth = 1;
-    card.radius = 10;
-    card.padding = Paged::Padding::all(mm(4.5));
-    return box(row({flex(3, billed), fixed(1, divider(kRule)), space(mm(5)), flex(2, invoice),
-                    fixed(1, divider(kRule)), space(mm(5)), flex(2, transaction)},
-                   Cross::Stretch),
-               card);
+    return box(dividedRow({flex(3, billed), flex(2, invoice), flex(2, transaction)}, kRule, 0, mm(5)), card);
 }
 
 BlockPtr titleRow(const InvoiceData &d)
@@ -108,89 +91,69 @@ BlockPtr titleRow(const InvoiceData &d)
 
 BlockPtr lowerBand(const InvoiceData &d)
 {
-    BoxStyle framed;
-    framed.borderColor = kRule;
-    framed.borderWidth = 1;
-    framed.radius = 8;
-    framed.padding = Paged::Padding::all(mm(4));
+    const BoxStyle panel = framed(kRule, 8, mm(4));
     auto caption = [](const QString &t) { return text(t, style(9, kBlue, true), 1); };
 
-    BlockPtr words = box(column({caption(QStringLiteral("AMOUNT IN WORDS")), gap(mm(1.5)),
-                                 text(amountInWords(d.invoice.grandTotal), style(11, kInk, true))}),
-                         framed);
-    BoxStyle tinted = framed;
+    BlockPtr words = captionedBox(caption(QStringLiteral("AMOUNT IN WORDS")), mm(1.5),
+                                  {text(amountInWords(d.invoice.grandTotal), style(11, kInk, true))}, panel);
+    BoxStyle tinted = framed(kPayBorder, 8, mm(4));
     tinted.fill = kPayTint;
-    tinted.borderColor = kPayBorder;
-    BoxStyle square;
+    BoxStyle square = framed(kRule);
     square.fill = QColor(Qt::white);
-    square.borderColor = kRule;
-    square.borderWidth = 1;
-    BlockPtr pay = box(row({fixed(72, qrFrame(d, 72, 64, square)), space(mm(4)),
-                            flex(1, column({text(QStringLiteral("Scan & Pay"), style(11, kDeepBlue, true)),
-                                            text(QStringLiteral("Scan this QR code using any supported UPI application."),
-                                                 style(9.5, kSlate))}))},
-                           Cross::Center),
+    BlockPtr pay = box(qrWithCaption(d, 72, 64, square,
+                                     headedNote(QStringLiteral("Scan & Pay"), style(11, kDeepBlue, true),
+                                                QStringLiteral("Scan this QR code using any supported UPI application."),
+                                                style(9.5, kSlate))),
                        tinted);
-    BlockPtr note = box(column({caption(QStringLiteral("CUSTOMER NOTE")), gap(mm(1.5)),
-                                text(QStringLiteral("Please check medicine name, quantity, batch number and expiry "
-                                                    "before leaving the pharmacy."),
-                                     style(10, kSlate))}),
-                        framed);
+    BlockPtr note = captionedBox(caption(QStringLiteral("CUSTOMER NOTE")), mm(1.5),
+                                 {text(QStringLiteral("Please check medicine name, quantity, batch number and expiry "
+                                                      "before leaving the pharmacy."),
+                                       style(10, kSlate))},
+                                 panel);
 
     BoxStyle grand;
     grand.fill = kGrandFill;
     grand.padding = Paged::Padding::all(mm(3.5));
-    SummaryPanelStyle summary;
-    summary.frameColor = kRule;
-    summary.frameRadius = 10;
-    summary.bandFill = kDeepBlue;
-    summary.bandPadding = mm(3.5);
-    summary.title = QStringLiteral("INVOICE SUMMARY");
-    summary.titleLetterSpacing = 1.2;
-    summary.labelColor = kSlate;
-    summary.paidLabel = QStringLiteral("Paid");
-    summary.grandTotal = leftBarBox(labelValue(QStringLiteral("GRAND TOTAL"), style(9, kDeepBlue, true),
-                                               InvoiceText::money(d.invoice.grandTotal), style(21, kDeepBlue, true), 1),
-                                    kBlue, 4, grand);
-    summary.balanceFill = gradient(QPointF(0, 0), QPointF(1, 0), kBlue, kCyan);
-    summary.balancePadding = mm(3.5);
+    const SummaryPanelStyle summary{
+        .rows = {.labelColor = kSlate,
+                 .paidLabel = QStringLiteral("Paid"),
+                 .grandTotal = leftBarBox(grandTotalRow(d, style(9, kDeepBlue, true), style(21, kDeepBlue, true), 1),
+                                          kBlue, 4, grand),
+                 .balanceFill = gradient(QPointF(0, 0), QPointF(1, 0), kBlue, kCyan),
+                 .balancePadding = mm(3.5)},
+        .frameColor = kRule,
+        .frameRadius = 10,
+        .bandFill = kDeepBlue,
+        .bandPadding = mm(3.5),
+        .title = QStringLiteral("INVOICE SUMMARY"),
+        .titleLetterSpacing = 1.2};
 
-    return row({flex(1, column({words, gap(mm(4)), pay, gap(mm(4)), note})), space(mm(7)),
-                fixed(mm(80), summaryPanel(d, summary))});
+    return besideTotals(column({words, gap(mm(4)), pay, gap(mm(4)), note}), mm(7), mm(80), summaryPanel(d, summary));
 }
 
 BlockPtr footer(const InvoiceData &d)
 {
-    FooterBandStyle s;
-    s.ruleColor = kRule;
-    s.caption = style(8, kDeepBlue, true);
-    s.captionLetterSpacing = 1;
-    s.note = style(9, kSlate);
-    s.shares = {3, 2, 2};
-    s.termsCaption = QStringLiteral("TERMS & CONDITIONS");
-    s.contactCaption = QStringLiteral("CONTACT");
-    s.signGap = mm(8);
-    s.signStyle = style(9, kInk, true);
-    s.signLineColor = kInk;
-    return footerBand(d, s);
+    return footerBand(d, {.ruleColor = kRule,
+                          .caption = style(8, kDeepBlue, true),
+                          .note = style(9, kSlate),
+                          .termsCaption = QStringLiteral("TERMS & CONDITIONS"),
+                          .contactCaption = QStringLiteral("CONTACT"),
+                          .signGap = mm(8),
+                          .signStyle = style(9, kInk, true),
+                          .signLineColor = kInk,
+                          .shares = {3, 2, 2}});
 }
 
 } // namespace
 
 InvoiceDesign design5(const InvoiceData &source)
 {
-    InvoiceDesign design;
-    design.setup.margins = QMarginsF(0, 0, 0, 0);
-    design.setup.fontFamily = fontFamilies().first();
     const InvoiceData d = source;
-    design.body = [d](PagedDocument &doc) {
+    return designOf(QMarginsF(0, 0, 0, 0), [d](PagedDocument &doc) {
         // Nothing is drawn in the reserved band: it keeps rows off the paper's
         // lower edge on every page and leaves the space below the last block.
         doc.setPageFooter(kBelow, [](PagedDocument &, const PagedDocument::PageInfo &, const QRectF &) {});
-        doc.setPageHeader([](PagedDocument &doc, const PagedDocument::PageInfo &info) {
-            if (info.index > 0)
-                doc.advance(kContinuedTop);
-        });
+        continuePagesBelow(doc, kContinuedTop);
         const double pageWidth = doc.pageRect().width();
         const double x = doc.pageRect().left() + kSide;
         const double width = pageWidth - 2 * kSide;
@@ -201,17 +164,8 @@ InvoiceDesign design5(const InvoiceData &source)
         flowBlock(doc, informationCard(d), x, width);
         flowGap(doc, mm(6));
         flowItemsTable(doc, d.items, {kRule, kBlue, Qt::white, kZebra, true}, x, width, {titleRow(d), mm(3)});
-        flowGap(doc, mm(6));
-        flowBlock(doc, lowerBand(d), x, width);
-        flowGap(doc, mm(8));
-        flowBlock(doc, footer(d), x, width);
-        flowGap(doc, mm(5));
-        flowBlock(doc,
-                  text(QStringLiteral("THANK YOU • STAY HEALTHY"),
-                       style(10, kBlue, true, Qt::AlignHCenter | Qt::AlignTop), 2),
-                  x, width);
-    };
-    return design;
+        flowFoot(doc, x, width, lowerBand(d), footer(d), farewellLine(QStringLiteral("THANK YOU • STAY HEALTHY"), 10, kBlue, 2));
+    });
 }
 
 } // namespace Invoice

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "invoice_fonts.h"
 #include "paged_document.h"
 
 #include <QBrush>
@@ -11,8 +12,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-struct SaleInvoiceItem;
 
 /// The boxes the invoice designs are built from, on top of the paged
 /// document: text, rows with fixed, natural and flex widths, columns, padded
@@ -28,16 +27,6 @@ struct SaleInvoiceItem;
 ///                               Invoice::natural(titleColumn)});
 ///   Invoice::flowBlock(doc, header, x, width);
 namespace Invoice {
-
-/// The sans-serif families every invoice text uses, the first one carrying
-/// "₹", "—" and "•", the others Devanagari and Bengali item names. Loaded
-/// into the application on first use so the PDF embeds them.
-QStringList fontFamilies();
-/// The document's font for `style` with those fallbacks and `letterSpacing`
-/// points between letters; for a `text` in Devanagari or Bengali the family
-/// of that script comes first so its letters are shaped together.
-QFont font(const PagedDocument &doc, const Paged::TextStyle &style, double letterSpacing = 0,
-           const QString &text = QString());
 
 class Block
 {
@@ -104,31 +93,5 @@ BlockPtr box(BlockPtr child, const BoxStyle &style);
 void flowBlock(PagedDocument &doc, const BlockPtr &block, double x, double width);
 /// Vertical space; at the top of a continued page it is left out.
 void flowGap(PagedDocument &doc, double height);
-
-struct ItemsTableStyle
-{
-    QColor border;
-    QColor headerFill;
-    QColor headerText;
-    std::optional<QColor> zebra;
-    bool rounded = true;
-};
-
-/// A title over the medicine table and the space between the two.
-struct ItemsTableTitle
-{
-    BlockPtr block;
-    double gapBelow = 0;
-};
-
-/// The medicine table: "#", "Item", "Batch", "Expiry", "Qty", "MRP",
-/// "Amount", 0.6-point lines in the border colour, the header row once
-/// above the first line. It continues on the next page between rows; each
-/// page's part has its own frame (rounded when asked). A `title` is drawn
-/// above it and kept on one page with the header row and the first line.
-void flowItemsTable(PagedDocument &doc, const QList<SaleInvoiceItem> &items, const ItemsTableStyle &style, double x,
-                    double width, const ItemsTableTitle &title = {});
-/// Column widths of the medicine table for a table `width` points wide.
-QList<double> itemsTableColumns(double width);
 
 } // namespace Invoice

@@ -67,6 +67,152 @@ BoxStyle padded(const Paged::Padding &padding)
 
 } // namespace
 
+InvoiceDesign designOf(const QMarginsF &margins, PagedDocument::Body body)
+{
+    InvoiceDesign design;
+    design.setup.margins = margins;
+    design.setup.fontFamily = fontFamilies().first();
+    design.body = std::move(body);
+    return design;
+}
+
+PagedDocument::Body acrossContent(std::function<void(PagedDocument &doc, double x, double width)> draw)
+{
+    return [draw = std::move(draw)](PagedDocument &doc) {
+        draw(doc, doc.contentRect().left(), doc.contentRect().width());
+    };
+}
+
+BoxStyle framed(const QColor &color, double radius, double padding)
+{
+    BoxStyle s;
+    s.borderColor = color;
+    s.borderWidth = 1;
+    s.radius = radius;
+    s.padding = Paged::Padding::all(padding);
+    return s;
+}
+
+BlockPtr headerRow(BlockPtr shop, BlockPtr title)
+{
+    return row({flex(1, std::move(shop)), space(mm(6)), natural(std::move(title))});
+}
+
+BlockPtr markBeside(BlockPtr mark, double markWidth, BlockPtr content, double between)
+{
+    return row({fixed(markWidth, std::move(mark)), space(between), flex(1, std::move(content))}, Cross::Center);
+}
+
+BlockPtr shopLines(const InvoiceData &data, const Paged::TextStyle &textStyle, double opacity)
+{
+    const QString meta = InvoiceText::metaLine(data.mobileNumber, data.gstin, data.licenseNumber);
+    return column({data.address.isEmpty() ? nullptr : text(data.address, textStyle, 0, opacity),
+                   meta.isEmpty() ? nullptr : text(meta, textStyle, 0, opacity)});
+}
+
+BlockPtr titleKicker(const QString &label, const Paged::TextStyle &textStyle, double opacity)
+{
+    Paged::TextStyle right = textStyle;
+    right.alignment = Qt::AlignRight | Qt::AlignTop;
+    return text(label, right, 2, opacity);
+}
+
+BlockPtr rightChip(const QString &label, const Paged::TextStyle &textStyle, const QColor &fill, double radius,
+                   const Paged::Padding &padding)
+{
+    BoxStyle chip;
+    chip.fill = fill;
+    chip.radius = radius;
+    chip.padding = padding;
+    return aligned(box(text(label, textStyle), chip), Qt::AlignRight);
+}
+
+BlockPtr customerColumn(const InvoiceData &data, BlockPtr caption, double gapBelow, const Paged::TextStyle &nameStyle,
+                        const QString &phoneLabel, const Paged::TextStyle &phoneStyle)
+{
+    const SaleInvoice &inv = data.invoice;
+    return column({std::move(caption), gapBelow > 0 ? gap(gapBelow) : nullptr, text(inv.customerName, nameStyle),
+                   inv.customerPhone.isEmpty() ? nullptr : text(phoneLabel + inv.customerPhone, phoneStyle)});
+}
+
+BlockPtr dividedRow(const QList<Slot> &cells, const QColor &ruleColor, double before, double after)
+{
+    QList<Slot> parts;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0) {
+            if (before > 0)
+                parts.append(space(before));
+            parts.append(fixed(1, divider(ruleColor)));
+            if (after > 0)
+                parts.append(space(after));
+        }
+        parts.append(cells.at(i));
+    }
+    return row(parts, Cross::Stretch);
+}
+
+BlockPtr captionedBox(BlockPtr caption, double gapBelow, QList<BlockPtr> body, const BoxStyle &frame)
+{
+    body.prepend(gap(gapBelow));
+    body.prepend(std::move(caption));
+    return box(column(std::move(body)), frame);
+}
+
+BlockPtr headedNote(const QString &heading, const Paged::TextStyle &headingStyle, const QString &note,
+                    const Paged::TextStyle &noteStyle)
+{
+    return column({text(heading, headingStyle), text(note, noteStyle)});
+}
+
+BlockPtr qrWithCaption(const InvoiceData &data, double frameSize, double qrSize, const BoxStyle &frame,
+                       BlockPtr caption)
+{
+    return markBeside(qrFrame(data, frameSize, qrSize, frame), frameSize, std::move(caption));
+}
+
+BlockPtr besideTotals(BlockPtr left, double between, double totalsWidth, BlockPtr totals)
+{
+    return row({flex(1, std::move(left)), space(between), fixed(totalsWidth, std::move(totals))});
+}
+
+BlockPtr farewellLine(const QString &label, double size, const QColor &color, double letterSpacing)
+{
+    return text(label, style(size, color, true, Qt::AlignHCenter | Qt::AlignTop), letterSpacing);
+}
+
+void flowFoot(PagedDocument &doc, double x, double width, const BlockPtr &lower, const BlockPtr &closing,
+              const BlockPtr &farewell)
+{
+    flowGap(doc, mm(6));
+    flowBlock(doc, lower, x, width);
+    flowGap(doc, mm(8));
+    flowBlock(doc, closing, x, width);
+    flowGap(doc, mm(5));
+    flowBlock(doc, farewell, x, width);
+}
+
+void continuePagesBelow(PagedDocument &doc, double top)
+{
+    doc.setPageHeader([top](PagedDocument &doc, const PagedDocument::PageInfo &info) {
+        if (info.index > 0)
+            doc.advance(top);
+    });
+}
+
+BlockPtr whenAndHow(const InvoiceData &data, const QColor &labelColor, const Paged::TextStyle &methodStyle,
+                    double methodLetterSpacing, const BoxStyle &stamp)
+{
+    const SaleInvoice &inv = data.invoice;
+    BlockPtr payment = box(row({flex(1, text(QStringLiteral("Payment"), style(11.5, labelColor))),
+                                natural(box(text(InvoiceText::paymentLabel(inv.paymentMethod), methodStyle,
+                                                 methodLetterSpacing),
+                                            stamp))},
+                               Cross::Center),
+                           padded(Paged::Padding{0, 2, 0, 2}));
+    return column({kvRow(QStringLiteral("Date"), InvoiceText::date(inv.saleDate), labelColor, false, 11.5),
+                   kvRow(QStringLiteral("Time"), InvoiceText::time(inv.saleDate), labelColor, false, 11.5), payment});
+}
+
 BlockPtr divider(const QColor &color)
 {
     BoxStyle line;
@@ -210,7 +356,14 @@ BlockPtr summaryPanel(const InvoiceData &data, const SummaryPanelStyle &s)
     frame.padding = Paged::Padding::all(1);
     const BlockPtr band = topRoundedBand(text(s.title, style(10, Qt::white, true), s.titleLetterSpacing), s.bandFill,
                                          s.frameRadius - 1, Paged::Padding::all(s.bandPadding));
-    return box(column({band, box(summaryRows(data, s), padded(Paged::Padding::all(mm(4) - 1)))}), frame);
+    return box(column({band, box(summaryRows(data, s.rows), padded(Paged::Padding::all(mm(4) - 1)))}), frame);
+}
+
+BlockPtr grandTotalRow(const InvoiceData &data, const Paged::TextStyle &labelStyle, const Paged::TextStyle &valueStyle,
+                       double letterSpacing)
+{
+    return labelValue(QStringLiteral("GRAND TOTAL"), labelStyle, InvoiceText::money(data.invoice.grandTotal),
+                      valueStyle, letterSpacing);
 }
 
 BlockPtr footerBand(const InvoiceData &data, const FooterBandStyle &s)

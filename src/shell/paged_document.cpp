@@ -1,6 +1,7 @@
 #include "paged_document.h"
 
 #include "built_in_fonts.h"
+#include "paged_text_layout.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -15,13 +16,6 @@ namespace
 {
 
 constexpr double kEpsilon = 0.01;
-
-QString layoutText(QString text)
-{
-    text.remove(QLatin1Char('\r'));
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    return text;
-}
 
 QPen borderPen(const QColor &color, double width, Paged::BorderStyle style)
 {
@@ -223,45 +217,11 @@ QFont PagedDocument::font(const Paged::TextStyle &style) const
     return f;
 }
 
-namespace
-{
-
-struct Laid {
-    std::unique_ptr<QTextLayout> layout;
-    double height = 0;
-    double lineFactor = 1;
-};
-
-Laid layOut(const QString &text, const QFont &font, QPaintDevice *device, const Paged::TextStyle &style, double width)
-{
-    Laid out;
-    out.layout = std::make_unique<QTextLayout>(layoutText(text), font, device);
-    QTextOption option(style.alignment & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(style.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    out.layout->setTextOption(option);
-    out.lineFactor = style.lineSpacing > 0 ? style.lineSpacing : 1.0;
-    out.layout->beginLayout();
-    double y = 0;
-    while (true) {
-        QTextLine line = out.layout->createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(std::max(1.0, width));
-        line.setPosition(QPointF(0, y));
-        y += line.height() * out.lineFactor;
-    }
-    out.layout->endLayout();
-    out.height = y;
-    return out;
-}
-
-} // namespace
-
 double PagedDocument::textHeight(const QString &text, const Paged::TextStyle &style, double width) const
 {
     if (!style.wrap || text.isEmpty())
         return QFontMetricsF(font(style), &_d->device).height() * (style.lineSpacing > 0 ? style.lineSpacing : 1.0);
-    return layOut(text, font(style), &_d->device, style, width).height;
+    return Paged::layOutText(text, font(style), &_d->device, style, width).height;
 }
 
 double PagedDocument::textWidth(const QString &text, const Paged::TextStyle &style) const
@@ -283,7 +243,7 @@ double PagedDocument::drawText(const QRectF &rect, const QString &text, const Pa
     double used = 0;
     if (!style.wrap) {
         const QFontMetricsF fm(f, &_d->device);
-        QString line = layoutText(text).split(QChar::LineSeparator).value(0);
+        QString line = Paged::plainLines(text).split(QChar::LineSeparator).value(0);
         line = fm.elidedText(line, Qt::ElideRight, rect.width());
         used = fm.height() * (style.lineSpacing > 0 ? style.lineSpacing : 1.0);
         double top = rect.top();
@@ -294,7 +254,7 @@ double PagedDocument::drawText(const QRectF &rect, const QString &text, const Pa
         p.drawText(QRectF(rect.left(), top, rect.width(), fm.height()),
             int((style.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine), line);
     } else {
-        Laid laid = layOut(text, f, &_d->device, style, rect.width());
+        Paged::LaidText laid = Paged::layOutText(text, f, &_d->device, style, rect.width());
         // Keep only the lines that fit the height.
         const int lines = laid.layout->lineCount();
         int shown = 0;
@@ -389,7 +349,7 @@ void PagedDocument::flowText(
         return;
     }
     const QFont f = font(style);
-    Laid laid = layOut(text, f, &_d->device, style, w);
+    Paged::LaidText laid = Paged::layOutText(text, f, &_d->device, style, w);
     QPainter &p = _d->painter;
     for (int i = 0; i < laid.layout->lineCount(); ++i) {
         const QTextLine line = laid.layout->lineAt(i);

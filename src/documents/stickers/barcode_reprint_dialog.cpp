@@ -2,8 +2,11 @@
 #include "app_theme.h"
 
 #include "barcode_reprint_dialog_view.h"
+#include "reprint_bill_picker.h"
+#include "reprint_plan.h"
 #include "reprint_rows.h"
 #include "sticker_count.h"
+#include "sticker_dialog_parts.h"
 #include "sticker_row_delegate.h"
 #include "sticker_sheet.h"
 
@@ -20,10 +23,8 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -33,8 +34,6 @@
 
 namespace
 {
-
-constexpr char32_t kClearGlyph = 0xe14c;
 
 enum Column { TickColumn, NameColumn, CopiesColumn, ColumnCount };
 enum BodyPage { SpinnerPage, MessagePage, RowsPage };
@@ -46,12 +45,6 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
     auto *l = new QLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
     return l;
-}
-
-QString noPurchaseLink(const QString &name)
-{
-    return QStringLiteral("\u201c") + name
-        + QStringLiteral("\u201d has no purchase link \u2014 open Stock \u2192 Edit first");
 }
 
 } // namespace
@@ -69,17 +62,9 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
     auto *root = new QVBoxLayout(this);
     // The dialog grows and shrinks with the bill list and the rows.
     root->setSizeConstraint(QLayout::SetMinAndMaxSize);
-    auto *titleRow = new QHBoxLayout;
     auto *icon = new QLabel(this);
     icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::qrCode, AppTheme::current().primary, 24));
-    auto *title = plainLabel(QStringLiteral("Reprint Barcodes"), this);
-    QFont tf = title->font();
-    tf.setPointSizeF(tf.pointSizeF() * 1.3);
-    tf.setBold(true);
-    title->setFont(tf);
-    titleRow->addWidget(icon);
-    titleRow->addWidget(title, 1);
-    root->addLayout(titleRow);
+    StickerDialogParts::addTitleRow(root, icon, QStringLiteral("Reprint Barcodes"), this);
     auto *help
         = plainLabel(QStringLiteral("Stock: search batches below. Purchase history: pick a whole purchase bill "
                                     "from the dropdown. Tick rows, set copies, then print or download an A4 PDF."),
@@ -128,64 +113,8 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
     stockLayout->addWidget(_searchButton, 0, Qt::AlignBottom);
     root->addWidget(_stockBar);
 
-    _billBar = new QWidget(this);
-    auto *billLayout = new QVBoxLayout(_billBar);
-    billLayout->setContentsMargins(0, 0, 0, 0);
-    auto *billLabel = plainLabel(QStringLiteral("Purchase bill *"), _billBar);
-    auto *billRow = new QHBoxLayout;
-    _billCtrl = new QLineEdit(_billBar);
-    _billCtrl->setObjectName(QStringLiteral("billField"));
-    _billCtrl->setPlaceholderText(QStringLiteral("Type invoice no or distributor\u2026"));
-    _billCtrl->setAccessibleName(QStringLiteral("Purchase bill"));
-    _billCtrl->addAction(MaterialIcons::icon(MaterialIcons::Glyph::receiptLong, AppTheme::current().mutedText, 18),
-        QLineEdit::LeadingPosition);
-    billLabel->setBuddy(_billCtrl);
-    _billSpinner = new BusySpinner(_billBar);
-    _billSpinner->setDiameter(16, 2);
-    _billClear
-        = new QPushButton(MaterialIcons::icon(kClearGlyph, AppTheme::current().mutedText, 16), QString(), _billBar);
-    _billClear->setObjectName(QStringLiteral("clearBillButton"));
-    _billClear->setToolTip(QStringLiteral("Clear bill"));
-    _billClear->setAccessibleName(QStringLiteral("Clear bill"));
-    _billClear->setFlat(true);
-    billRow->addWidget(_billCtrl, 1);
-    billRow->addWidget(_billSpinner);
-    billRow->addWidget(_billClear);
-    _billModel = new QStandardItemModel(this);
-    _billList = new QListView(_billBar);
-    _billList->setObjectName(QStringLiteral("billList"));
-    _billList->setModel(_billModel);
-    _billList->setItemDelegate(new StickerRowDelegate(0, -1, _billList));
-    _billList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    _billList->setAccessibleName(QStringLiteral("Bills found"));
-    _noBills = plainLabel(QStringLiteral("No bills found"), _billBar);
-    _noBills->setObjectName(QStringLiteral("noBills"));
-    _billCard = new QWidget(_billBar);
-    _billCard->setObjectName(QStringLiteral("billCard"));
-    _billCard->setAttribute(Qt::WA_StyledBackground);
-    AppTheme::setSheet(_billCard, QStringLiteral("#billCard{background:@primaryTint;border-radius:8px;}"));
-    auto *cardLayout = new QHBoxLayout(_billCard);
-    auto *cardText = new QVBoxLayout;
-    _billCardTitle = plainLabel(QString(), _billCard);
-    _billCardTitle->setObjectName(QStringLiteral("billCardTitle"));
-    QFont bold = _billCardTitle->font();
-    bold.setBold(true);
-    _billCardTitle->setFont(bold);
-    _billCardSub = plainLabel(QString(), _billCard);
-    _billCardSub->setObjectName(QStringLiteral("billCardSub"));
-    cardText->addWidget(_billCardTitle);
-    cardText->addWidget(_billCardSub);
-    _change = new QPushButton(QStringLiteral("Change"), _billCard);
-    _change->setObjectName(QStringLiteral("changeBillButton"));
-    _change->setProperty("variant", QStringLiteral("text"));
-    cardLayout->addLayout(cardText, 1);
-    cardLayout->addWidget(_change);
-    billLayout->addWidget(billLabel);
-    billLayout->addLayout(billRow);
-    billLayout->addWidget(_billList);
-    billLayout->addWidget(_noBills);
-    billLayout->addWidget(_billCard);
-    root->addWidget(_billBar);
+    _billPicker = new ReprintBillPicker(this);
+    root->addWidget(_billPicker);
 
     _body = new QStackedWidget(this);
     auto *spinnerPage = new QWidget(_body);
@@ -239,55 +168,23 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
     _body->setFixedWidth(620 - root->contentsMargins().left() - root->contentsMargins().right());
     root->addWidget(_body, 1);
 
-    auto *actions = new QHBoxLayout;
-    _close = new QPushButton(QStringLiteral("Close"), this);
-    _close->setObjectName(QStringLiteral("closeButton"));
-    _close->setProperty("variant", QStringLiteral("text"));
-    _downloadButton
-        = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::pictureAsPdf, AppTheme::current().primary, 18),
-            QStringLiteral("Download PDF"), this);
-    _downloadButton->setObjectName(QStringLiteral("downloadButton"));
-    _downloadButton->setProperty("variant", QStringLiteral("outlined"));
-    _printButton = new QPushButton(
-        MaterialIcons::icon(MaterialIcons::Glyph::print, Qt::white, 18), QStringLiteral("Print"), this);
-    _printButton->setObjectName(QStringLiteral("printButton"));
-    actions->addWidget(_close);
-    actions->addStretch();
-    actions->addWidget(_downloadButton);
-    actions->addWidget(_printButton);
-    root->addLayout(actions);
+    const auto actions
+        = StickerDialogParts::addActions(root, MaterialIcons::Glyph::pictureAsPdf, QStringLiteral("Print"), this);
+    _close = actions.close;
+    _downloadButton = actions.download;
+    _printButton = actions.print;
 
     // Enter in the fields searches or picks; it must never press a button of the dialog.
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setAutoDefault(false);
 
-    _billDebounce.setSingleShot(true);
-    _billDebounce.setInterval(billSearchDelayMs);
-    connect(&_billDebounce, &QTimer::timeout, this, &BarcodeReprintDialog::_runBillSearch);
     connect(_stockChip, &QPushButton::clicked, this, [this] { _setMode(false); });
     connect(_purchaseChip, &QPushButton::clicked, this, [this] { _setMode(true); });
     connect(_searchCtrl, &QLineEdit::returnPressed, this, &BarcodeReprintDialog::_search);
     connect(_searchButton, &QPushButton::clicked, this, &BarcodeReprintDialog::_search);
-    connect(_billCtrl, &QLineEdit::textChanged, this, [this] {
-        // Showing a picked bill's title is not a change by the user.
-        if (!_settingBillText)
-            _onBillChanged();
-    });
-    connect(_billCtrl, &QLineEdit::returnPressed, this, [this] {
-        // Only a list that answers what the field holds now may be picked from.
-        if (!_bill && !_billsLoading && !_bills.isEmpty() && _billsText == _billCtrl->text().trimmed())
-            _pickBill(_bills.first());
-    });
-    connect(_billClear, &QPushButton::clicked, this, &BarcodeReprintDialog::_clearBill);
-    connect(_change, &QPushButton::clicked, this, &BarcodeReprintDialog::_clearBill);
-    connect(_billList, &QListView::clicked, this, [this](const QModelIndex &index) {
-        if (index.row() >= 0 && index.row() < _bills.size())
-            _pickBill(_bills.at(index.row()));
-    });
-    connect(_billList, &QListView::activated, this, [this](const QModelIndex &index) {
-        if (index.row() >= 0 && index.row() < _bills.size())
-            _pickBill(_bills.at(index.row()));
-    });
+    connect(_billPicker, &ReprintBillPicker::searchRestarted, this, &BarcodeReprintDialog::_dropBillRows);
+    connect(_billPicker, &ReprintBillPicker::cleared, this, &BarcodeReprintDialog::_dropBillRows);
+    connect(_billPicker, &ReprintBillPicker::billPicked, this, &BarcodeReprintDialog::_loadBillItems);
     connect(selectAll, &QPushButton::clicked, this, [this] {
         _ticked.clear();
         for (const QJsonObject &row : std::as_const(_shownRows))
@@ -306,35 +203,21 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
     connect(_close, &QPushButton::clicked, this, [this] { done(closedResult); });
     connect(_downloadButton, &QPushButton::clicked, this, [this] { _export(true); });
     connect(_printButton, &QPushButton::clicked, this, [this] { _export(false); });
-    connect(this, &QDialog::finished, this, [this] { _billDebounce.stop(); });
-    _billCtrl->installEventFilter(this);
+    connect(this, &QDialog::finished, _billPicker, &ReprintBillPicker::cancelPendingSearch);
 
     setTabOrder(_stockChip, _purchaseChip);
     setTabOrder(_purchaseChip, _searchCtrl);
     setTabOrder(_searchCtrl, _searchButton);
-    setTabOrder(_searchButton, _billCtrl);
-    setTabOrder(_billCtrl, _billList);
-    setTabOrder(_billList, _change);
-    setTabOrder(_change, _rows);
+    setTabOrder(_searchButton, _billPicker->field());
+    setTabOrder(_billPicker->field(), _billPicker->list());
+    setTabOrder(_billPicker->list(), _billPicker->changeButton());
+    setTabOrder(_billPicker->changeButton(), _rows);
 
     _refresh();
     _searchCtrl->setFocus();
 }
 
 BarcodeReprintDialog::~BarcodeReprintDialog() = default;
-
-bool BarcodeReprintDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    // Down from the bill field walks into the bills found.
-    if (watched == _billCtrl && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && _billList->isVisible()
-        && _billModel->rowCount() > 0) {
-        _billList->setFocus();
-        _billList->setCurrentIndex(_billModel->index(0, 0));
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 void BarcodeReprintDialog::_setMode(bool purchases)
 {
@@ -343,23 +226,15 @@ void BarcodeReprintDialog::_setMode(bool purchases)
     _loading = false;
     _billItemsLoading = false;
     _purchases = purchases;
-    if (!purchases) {
-        _billDebounce.stop();
-        ++_billSearchGeneration;
-        _billsLoading = false;
-        _bill.reset();
-        _bills.clear();
-        _billsText.reset();
-        _billsSearched = false;
-    }
+    if (!purchases)
+        _billPicker->reset();
     _clearRows();
     _searched = false;
     if (purchases)
-        _startBillSearch(QString());
-    _fillBillModel();
+        _billPicker->startSearch(QString());
     _fillRowModel();
     _refresh();
-    (purchases ? static_cast<QWidget *>(_billCtrl) : _searchCtrl)->setFocus();
+    (purchases ? static_cast<QWidget *>(_billPicker->field()) : _searchCtrl)->setFocus();
 }
 
 void BarcodeReprintDialog::_search()
@@ -423,77 +298,22 @@ QString BarcodeReprintDialog::_copiesText(const QJsonObject &row)
     return *it;
 }
 
-void BarcodeReprintDialog::_onBillChanged()
+void BarcodeReprintDialog::_dropBillRows()
 {
-    if (_bill) {
-        _bill.reset();
-        ++_pickGeneration;
-        _billItemsLoading = false;
-    }
+    ++_pickGeneration;
+    _billItemsLoading = false;
     _clearRows();
     _searched = false;
-    _startBillSearch(_billCtrl->text().trimmed());
     _fillRowModel();
     _refresh();
 }
 
-void BarcodeReprintDialog::_startBillSearch(const QString &text)
-{
-    _billDebounce.stop();
-    ++_billSearchGeneration;
-    _billsLoading = true;
-    _pendingBillText = text;
-    _billDebounce.start();
-    _refresh();
-}
-
-void BarcodeReprintDialog::_runBillSearch()
-{
-    const int generation = ++_billSearchGeneration;
-    const QString text = _pendingBillText;
-    InventoryService().purchaseBills(text).then(
-        this,
-        [this, generation, text](const QList<PurchaseBill> &bills) {
-            if (generation != _billSearchGeneration)
-                return;
-            _bills.clear();
-            for (const PurchaseBill &b : bills)
-                _bills.append(b.json());
-            _billsText = text;
-            _billsLoading = false;
-            _billsSearched = true;
-            _fillBillModel();
-            _refresh();
-        },
-        [this, generation, text](const ApiException &) {
-            if (generation != _billSearchGeneration)
-                return;
-            _bills.clear();
-            _billsText = text;
-            _billsLoading = false;
-            _billsSearched = true;
-            _fillBillModel();
-            _refresh();
-        });
-}
-
-void BarcodeReprintDialog::_pickBill(const QJsonObject &bill)
+void BarcodeReprintDialog::_loadBillItems(const QJsonObject &bill)
 {
     const QString invoiceNo = Json::textForm(bill.value(QStringLiteral("invoice_no")));
     const QString merchant = Json::textForm(bill.value(QStringLiteral("merchant_name")));
-    _billDebounce.stop();
-    ++_billSearchGeneration;
-    _billsLoading = false;
-    _bill = bill;
-    _bills.clear();
-    _billsText.reset();
-    _billsSearched = false;
-    _settingBillText = true;
-    _billCtrl->setText(billTitle(bill));
-    _settingBillText = false;
     _billItemsLoading = true;
     const int generation = ++_pickGeneration;
-    _fillBillModel();
     _refresh();
     InventoryService()
         .purchaseBillItems(invoiceNo, merchant)
@@ -501,7 +321,7 @@ void BarcodeReprintDialog::_pickBill(const QJsonObject &bill)
             this,
             [this, generation](const QList<PurchaseBillItem> &items) {
                 // A late answer after "Change", another pick or a switch to stock belongs to no picked bill.
-                if (generation != _pickGeneration || !_purchases || !_bill)
+                if (generation != _pickGeneration || !_purchases || !_billPicker->pickedBill())
                     return;
                 _clearRows();
                 _billItemsLoading = false;
@@ -521,28 +341,6 @@ void BarcodeReprintDialog::_pickBill(const QJsonObject &bill)
             });
 }
 
-void BarcodeReprintDialog::_clearBill()
-{
-    _billDebounce.stop();
-    ++_billSearchGeneration;
-    ++_pickGeneration;
-    _billsLoading = false;
-    _billItemsLoading = false;
-    _bill.reset();
-    _settingBillText = true;
-    _billCtrl->clear();
-    _settingBillText = false;
-    _bills.clear();
-    _billsText.reset();
-    _billsSearched = false;
-    _clearRows();
-    _searched = false;
-    _fillBillModel();
-    _fillRowModel();
-    _refresh();
-    _billCtrl->setFocus();
-}
-
 void BarcodeReprintDialog::_clearRows()
 {
     _copies.clear();
@@ -559,23 +357,6 @@ int BarcodeReprintDialog::totalStickers() const
             total += stickerCount(_copies.value(key), 0);
     }
     return total;
-}
-
-void BarcodeReprintDialog::_fillBillModel()
-{
-    _billModel->clear();
-    for (const QJsonObject &bill : std::as_const(_bills)) {
-        auto *item = new QStandardItem(
-            MaterialIcons::icon(MaterialIcons::Glyph::receipt, AppTheme::current().primary, 18), billTitle(bill));
-        item->setData(billSub(bill), StickerRowDelegate::SubtitleRole);
-        item->setEditable(false);
-        _billModel->appendRow(item);
-    }
-    // As tall as the bills found, up to 190 pixels, then it scrolls.
-    int height = 2 * _billList->frameWidth() + 4;
-    for (int i = 0; i < _billModel->rowCount(); ++i)
-        height += _billList->sizeHintForRow(i) + 2 * _billList->spacing();
-    _billList->setFixedHeight(std::min(190, height));
 }
 
 void BarcodeReprintDialog::_fillRowModel()
@@ -642,20 +423,10 @@ void BarcodeReprintDialog::_refresh()
     _stockChip->setChecked(!_purchases);
     _purchaseChip->setChecked(_purchases);
     _stockBar->setVisible(!_purchases);
-    _billBar->setVisible(_purchases);
+    _billPicker->setVisible(_purchases);
 
     _searchButton->setEnabled(!_loading);
     _searchSpinner->setVisible(_loading);
-    _billSpinner->setVisible(_billsLoading);
-    _billClear->setVisible(!_billsLoading && !_billCtrl->text().isEmpty());
-    _billList->setVisible(!_bills.isEmpty());
-    _noBills->setVisible(_billsSearched && _bills.isEmpty() && !_bill);
-    _billCard->setVisible(_bill.has_value());
-    if (_bill) {
-        _billCardTitle->setText(billTitle(*_bill));
-        _billCardSub->setText(billSub(*_bill));
-    }
-
     if (_loading || _billItemsLoading) {
         _body->setCurrentIndex(SpinnerPage);
         _loadingText->setVisible(_billItemsLoading);
@@ -665,7 +436,7 @@ void BarcodeReprintDialog::_refresh()
         _body->setCurrentIndex(MessagePage);
         if (_searched)
             _bodyMessage->setText(
-                _purchases && _bill ? QStringLiteral("This bill has no items") : QStringLiteral("No stock found"));
+                _purchases && _billPicker->pickedBill() ? QStringLiteral("This bill has no items") : QStringLiteral("No stock found"));
         else
             _bodyMessage->setText(_purchases ? QStringLiteral("Pick a purchase bill above to list its items")
                                              : QStringLiteral("Search above to list batches"));
@@ -694,39 +465,14 @@ void BarcodeReprintDialog::_export(bool download)
         showInfo(this, QStringLiteral("Tick at least one batch to export"));
         return;
     }
-    const QString failed = download ? QStringLiteral("PDF download failed") : QStringLiteral("Print failed");
-    const auto pharmacyId = AppContext::instance().auth().pharmacyId();
-
-    QList<StickerCopies> entries;
-    QList<BarcodeAssignment> noted;
-    for (const QJsonObject &row : chosen) {
-        auto label = StickerLabel::fromStock(row);
-        if (!label) {
-            showError(this, failed);
-            return;
-        }
-        if (label->purchaseId() < 1) {
-            showError(this, noPurchaseLink(label->itemName()));
-            return;
-        }
-        if (label->barcode().trimmed().isEmpty()) {
-            if (!pharmacyId || *pharmacyId < 1) {
-                // A code without the pharmacy id would be stored against no pharmacy.
-                showError(this,
-                    QStringLiteral("No pharmacy is logged in, so no new sticker codes were made and nothing was "
-                                   "printed \u2014 log in again"));
-                return;
-            }
-            label->setBarcode(QStringLiteral("P%1-%2").arg(*pharmacyId).arg(label->purchaseId()));
-            noted.append({ label->purchaseId(), label->barcode() });
-        }
-        if (const auto refusal = stickerRefusal(*label)) {
-            showError(this, *refusal);
-            return;
-        }
-        entries.append({ stickerCount(_copies.value(ReprintRows::rowKey(row, _kind())), 0), *label });
+    const ReprintPlan plan = ReprintPlan::of(chosen, _kind(), _copies, AppContext::instance().auth().pharmacyId(),
+        download ? QStringLiteral("PDF download failed") : QStringLiteral("Print failed"));
+    if (plan.error) {
+        showError(this, *plan.error);
+        return;
     }
-    const QList<StickerLabel> labels = expandCopies(entries);
+    const QList<StickerLabel> &labels = plan.labels;
+    const QList<BarcodeAssignment> &noted = plan.newCodes;
 
     if (noted.isEmpty()) {
         (download ? _downloading : _printing) = true;
@@ -734,9 +480,7 @@ void BarcodeReprintDialog::_export(bool download)
         _finishExport(download, labels);
         return;
     }
-    QByteArray request;
-    for (const BarcodeAssignment &c : noted)
-        request += QByteArray::number(c.purchaseId) + '=' + c.barcode.toUtf8() + ',';
+    const QByteArray request = StickerDialogParts::codesRequest(noted);
     const auto send = [this, download, labels, noted, request] {
         (download ? _downloading : _printing) = true;
         _refresh();
@@ -778,31 +522,25 @@ void BarcodeReprintDialog::_finishExport(bool download, const QList<StickerLabel
 {
     QPointer<BarcodeReprintDialog> self(this);
     const QString n = QString::number(labels.size());
-    try {
-        if (download) {
-            if (downloadStickersPdf(this, labels) && self)
-                showSuccess(this, n + QStringLiteral(" sticker(s) downloaded as PDF"));
-        } else {
-            const bool printed = printStickers(this, labels);
-            if (self) {
-                // Cancelled or not, the print dialog has been answered: the codes are stored, the caller reloads.
-                // Only a sheet that went to the printer is reported as sent.
-                if (printed)
-                    showSuccess(this, n + QStringLiteral(" sticker(s) sent to printer"));
-                _endExport();
-                accept();
-            }
-            return;
-        }
-    } catch (const StickerRefused &e) {
-        if (self)
-            showError(this, e.message());
-    } catch (...) {
-        if (self)
-            showError(this, download ? QStringLiteral("PDF download failed") : QStringLiteral("Print failed"));
-    }
-    if (self)
+    const auto done = StickerDialogParts::runOutput(
+        this,
+        [this, download, &labels] { return download ? downloadStickersPdf(this, labels) : printStickers(this, labels); },
+        download ? QStringLiteral("PDF download failed") : QStringLiteral("Print failed"));
+    if (!self)
+        return;
+    if (download) {
+        if (done.value_or(false))
+            showSuccess(this, n + QStringLiteral(" sticker(s) downloaded as PDF"));
+    } else if (done) {
+        // Cancelled or not, the print dialog has been answered: the codes are stored, the caller reloads.
+        // Only a sheet that went to the printer is reported as sent.
+        if (*done)
+            showSuccess(this, n + QStringLiteral(" sticker(s) sent to printer"));
         _endExport();
+        accept();
+        return;
+    }
+    _endExport();
 }
 
 void BarcodeReprintDialog::_endExport()

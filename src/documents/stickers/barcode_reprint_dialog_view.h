@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reprint_bill_picker.h"
 #include "reprint_rows.h"
 #include "sticker_label.h"
 
@@ -8,14 +9,12 @@
 #include <QJsonObject>
 #include <QList>
 #include <QSet>
-#include <QTimer>
 
 #include <optional>
 
 class BusySpinner;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QPushButton;
 class QStackedWidget;
 class QStandardItemModel;
@@ -36,7 +35,7 @@ class BarcodeReprintDialog final : public QDialog
 public:
     static constexpr int closedResult = 2;
     /// The bill search waits this long after the last change of the bill field.
-    static constexpr int billSearchDelayMs = 400;
+    static constexpr int billSearchDelayMs = ReprintBillPicker::searchDelayMs;
 
     explicit BarcodeReprintDialog(QWidget *parent = nullptr);
     ~BarcodeReprintDialog() override;
@@ -44,25 +43,20 @@ public:
     bool inPurchaseMode() const { return _purchases; }
     const QList<QJsonObject> &shownRows() const { return _shownRows; }
     const QSet<int> &ticked() const { return _ticked; }
-    std::optional<QJsonObject> pickedBill() const { return _bill; }
-    const QList<QJsonObject> &bills() const { return _bills; }
+    std::optional<QJsonObject> pickedBill() const { return _billPicker->pickedBill(); }
+    const QList<QJsonObject> &bills() const { return _billPicker->bills(); }
     /// A bill search is waiting for its delay or its answer.
-    bool isLoadingBills() const { return _billsLoading; }
+    bool isLoadingBills() const { return _billPicker->isLoading(); }
     int totalStickers() const;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     /// What the listed rows are: the mode decides, since bill lines carry "stock_id" too.
     ReprintRows::Kind _kind() const { return _purchases ? ReprintRows::Kind::BillLine : ReprintRows::Kind::StockRow; }
     void _setMode(bool purchases);
     void _search();
-    void _onBillChanged();
-    void _startBillSearch(const QString &text);
-    void _runBillSearch();
-    void _pickBill(const QJsonObject &bill);
-    void _clearBill();
+    /// The bill's rows go: the bill field changed or was cleared.
+    void _dropBillRows();
+    void _loadBillItems(const QJsonObject &bill);
     void _clearRows();
     void _showRows(const QList<QJsonObject> &rows);
     QString _copiesText(const QJsonObject &row);
@@ -71,7 +65,6 @@ private:
     void _endExport();
     void _refresh();
     void _fillRowModel();
-    void _fillBillModel();
     void _onRowItemChanged(int row, int column);
 
     bool _purchases = false;
@@ -84,20 +77,10 @@ private:
     bool _printing = false;
     WriteSender *_sender = nullptr;
     bool _downloading = false;
-    QTimer _billDebounce;
-    QString _pendingBillText;
-    QList<QJsonObject> _bills;
-    /// The bill field's text that `_bills` answers.
-    std::optional<QString> _billsText;
-    bool _billsLoading = false;
-    bool _billsSearched = false;
-    std::optional<QJsonObject> _bill;
     bool _billItemsLoading = false;
     /// Bumped by every change that makes an answer on the way stale.
     int _searchGeneration = 0;
-    int _billSearchGeneration = 0;
     int _pickGeneration = 0;
-    bool _settingBillText = false;
     bool _filling = false;
 
     QPushButton *_stockChip = nullptr;
@@ -106,17 +89,7 @@ private:
     QLineEdit *_searchCtrl = nullptr;
     QPushButton *_searchButton = nullptr;
     BusySpinner *_searchSpinner = nullptr;
-    QWidget *_billBar = nullptr;
-    QLineEdit *_billCtrl = nullptr;
-    BusySpinner *_billSpinner = nullptr;
-    QPushButton *_billClear = nullptr;
-    QListView *_billList = nullptr;
-    QStandardItemModel *_billModel = nullptr;
-    QLabel *_noBills = nullptr;
-    QWidget *_billCard = nullptr;
-    QLabel *_billCardTitle = nullptr;
-    QLabel *_billCardSub = nullptr;
-    QPushButton *_change = nullptr;
+    ReprintBillPicker *_billPicker = nullptr;
     QStackedWidget *_body = nullptr;
     QLabel *_loadingText = nullptr;
     QLabel *_bodyMessage = nullptr;

@@ -2,6 +2,7 @@
 #include "app_theme.h"
 
 #include "sticker_count.h"
+#include "sticker_dialog_parts.h"
 #include "sticker_print_dialog_view.h"
 #include "sticker_row_delegate.h"
 #include "sticker_sheet.h"
@@ -53,21 +54,12 @@ StickerPrintDialog::StickerPrintDialog(QList<StickerLabel> labels, QWidget *pare
     setMinimumWidth(500);
 
     auto *root = new QVBoxLayout(this);
-    auto *titleRow = new QHBoxLayout;
     auto *tile = new QLabel(this);
     tile->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::qrCode, AppTheme::current().primary, 22));
     tile->setFixedSize(36, 36);
     tile->setAlignment(Qt::AlignCenter);
     AppTheme::setSheet(tile, QStringLiteral("background:@primaryTint;border-radius:8px;"));
-    auto *title = new QLabel(QStringLiteral("Barcode Stickers"), this);
-    title->setTextFormat(Qt::PlainText);
-    QFont tf = title->font();
-    tf.setPointSizeF(tf.pointSizeF() * 1.3);
-    tf.setBold(true);
-    title->setFont(tf);
-    titleRow->addWidget(tile);
-    titleRow->addWidget(title, 1);
-    root->addLayout(titleRow);
+    StickerDialogParts::addTitleRow(root, tile, QStringLiteral("Barcode Stickers"), this);
 
     _stack = new QStackedWidget(this);
     _stack->setFixedWidth(460);
@@ -127,22 +119,10 @@ StickerPrintDialog::StickerPrintDialog(QList<StickerLabel> labels, QWidget *pare
     _stack->addWidget(listPage);
     root->addWidget(_stack, 1);
 
-    auto *actions = new QHBoxLayout;
-    _close = new QPushButton(QStringLiteral("Close"), this);
-    _close->setObjectName(QStringLiteral("closeButton"));
-    _close->setProperty("variant", QStringLiteral("text"));
-    _downloadButton
-        = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::fileDownload, AppTheme::current().primary, 18),
-            QStringLiteral("Download PDF"), this);
-    _downloadButton->setObjectName(QStringLiteral("downloadButton"));
-    _downloadButton->setProperty("variant", QStringLiteral("outlined"));
-    _printButton = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::print, Qt::white, 18), QString(), this);
-    _printButton->setObjectName(QStringLiteral("printButton"));
-    actions->addWidget(_close);
-    actions->addStretch();
-    actions->addWidget(_downloadButton);
-    actions->addWidget(_printButton);
-    root->addLayout(actions);
+    const auto actions = StickerDialogParts::addActions(root, MaterialIcons::Glyph::fileDownload, QString(), this);
+    _close = actions.close;
+    _downloadButton = actions.download;
+    _printButton = actions.print;
 
     _sender = new WriteSender(this,
         { QStringLiteral("the sticker codes"), QStringLiteral("saved"), QStringLiteral("the stock list"),
@@ -154,8 +134,8 @@ StickerPrintDialog::StickerPrintDialog(QList<StickerLabel> labels, QWidget *pare
     });
     connect(_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(_retry, &QPushButton::clicked, this, &StickerPrintDialog::_saveCodes);
-    connect(_printButton, &QPushButton::clicked, this, &StickerPrintDialog::_print);
-    connect(_downloadButton, &QPushButton::clicked, this, &StickerPrintDialog::_download);
+    connect(_printButton, &QPushButton::clicked, this, [this] { _output(false); });
+    connect(_downloadButton, &QPushButton::clicked, this, [this] { _output(true); });
     connect(_model, &QStandardItemModel::itemChanged, this, [this] { _refresh(); });
 
     _fillList();
@@ -244,12 +224,9 @@ void StickerPrintDialog::_saveCodes()
         return;
     }
 
-    QByteArray request;
-    for (const BarcodeAssignment &c : codes)
-        request += QByteArray::number(c.purchaseId) + '=' + c.barcode.toUtf8() + ',';
     QPointer<StickerPrintDialog> self(this);
     _sender->send(
-        request,
+        StickerDialogParts::codesRequest(codes),
         [self, codes] {
             if (self) {
                 self->_saved = false;
@@ -307,49 +284,22 @@ void StickerPrintDialog::_refresh()
         _printing ? QStringLiteral("Printing\u2026") : QStringLiteral("Print ") + QString::number(total));
 }
 
-void StickerPrintDialog::_print()
+void StickerPrintDialog::_output(bool download)
 {
     if (!_saved || _printing || _downloading)
         return;
-    _printing = true;
+    (download ? _downloading : _printing) = true;
     _refresh();
     QPointer<StickerPrintDialog> self(this);
-    try {
-        printStickers(this, expandedDocs());
-    } catch (const StickerRefused &e) {
-        if (self)
-            showError(this, e.message());
-    } catch (...) {
-        if (self)
-            showError(this, QStringLiteral("Failed to print stickers"));
-    }
+    const QList<StickerLabel> docs = expandedDocs();
+    const auto done = StickerDialogParts::runOutput(
+        this, [this, download, &docs] { return download ? downloadStickersPdf(this, docs) : printStickers(this, docs); },
+        download ? QStringLiteral("Failed to download sticker PDF") : QStringLiteral("Failed to print stickers"));
     if (!self)
         return;
-    _printing = false;
-    _refresh();
-}
-
-void StickerPrintDialog::_download()
-{
-    if (!_saved || _printing || _downloading)
-        return;
-    _downloading = true;
-    _refresh();
-    QPointer<StickerPrintDialog> self(this);
-    try {
-        const QList<StickerLabel> docs = expandedDocs();
-        if (downloadStickersPdf(this, docs) && self)
-            showSuccess(this, QString::number(docs.size()) + QStringLiteral(" sticker(s) downloaded as PDF"));
-    } catch (const StickerRefused &e) {
-        if (self)
-            showError(this, e.message());
-    } catch (...) {
-        if (self)
-            showError(this, QStringLiteral("Failed to download sticker PDF"));
-    }
-    if (!self)
-        return;
-    _downloading = false;
+    if (download && done.value_or(false))
+        showSuccess(this, QString::number(docs.size()) + QStringLiteral(" sticker(s) downloaded as PDF"));
+    (download ? _downloading : _printing) = false;
     _refresh();
 }
 

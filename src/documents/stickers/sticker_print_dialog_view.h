@@ -40,8 +40,8 @@ public:
 
 private:
     void _saveCodes();
-    void _print();
-    void _download();
+    /// The sheet to a PDF when `download`, else to the printer.
+    void _output(bool download);
     void _refresh();
     void _fillList();
 

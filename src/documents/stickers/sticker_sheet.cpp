@@ -3,6 +3,7 @@
 
 #include "code128.h"
 #include "paged_document.h"
+#include "pdf_bytes.h"
 
 #include "clock.h"
 #include "document_printer.h"
@@ -10,7 +11,6 @@
 #include "platform.h"
 #include "write_file.h"
 
-#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPdfWriter>
 #include <QPointer>
@@ -194,18 +194,13 @@ QByteArray buildStickerPdfBytes(const QList<StickerLabel> &labels)
 {
     if (labels.isEmpty())
         throw std::invalid_argument("labels: At least one sticker is required");
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(1200);
-        if (const auto failed = buildStickerDoc(writer, labels))
-            throw std::runtime_error(failed->toStdString());
-    }
-    if (bytes.isEmpty())
+    QString error;
+    const auto bytes = pdfBytes([&labels](QPdfWriter &writer) { return buildStickerDoc(writer, labels); }, &error);
+    if (!bytes)
+        throw std::runtime_error(error.toStdString());
+    if (bytes->isEmpty())
         throw std::runtime_error("The sticker PDF came out empty");
-    return bytes;
+    return *bytes;
 }
 
 bool printStickers(QWidget *parent, const QList<StickerLabel> &labels)

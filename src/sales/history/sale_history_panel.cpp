@@ -5,7 +5,8 @@
 #include "bill_detail_dialog.h"
 #include "bill_history_export.h"
 #include "bill_invoice_output.h"
-#include "sale_history_date_picker.h"
+#include "sale_detail_cache.h"
+#include "sale_history_filter_bar.h"
 #include "sale_history_model.h"
 #include "sale_history_summary_bar.h"
 #include "sale_history_table.h"
@@ -35,27 +36,6 @@ namespace
 {
 
 
-QString comboValue(const QComboBox *combo)
-{
-    return combo->currentData().toString();
-}
-
-QComboBox *makeCombo(const QString &name, const QList<std::pair<QString, QString>> &items, QWidget *parent)
-{
-    auto *combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    for (const auto &[label, value] : items)
-        combo->addItem(label, value);
-    return combo;
-}
-
-/// A typed amount bound: a positive number, else 0 (no bound).
-double amountBound(const QLineEdit *field)
-{
-    const std::optional<double> v = Json::parseDoubleText(field->text().trimmed());
-    return v && *v > 0 ? *v : 0.0;
-}
-
 QString failureText(const ApiException &e, const QString &fallback)
 {
     return e.message.isEmpty() ? fallback : e.message;
@@ -66,21 +46,21 @@ QString failureText(const ApiException &e, const QString &fallback)
 SaleHistoryPanel::SaleHistoryPanel(QWidget *parent)
     : QWidget(parent)
     , _model(new SaleHistoryModel(this))
+    , _details(new SaleDetailCache(this))
 {
     setObjectName(QStringLiteral("saleHistoryPanel"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->setSpacing(10);
     _buildHeader(layout);
-    _buildFilters(layout);
+    _filters = new SaleHistoryFilterBar(this);
+    connect(_filters, &SaleHistoryFilterBar::changed, this, [this] { _load(true); });
+    connect(_filters, &SaleHistoryFilterBar::edited, this, &SaleHistoryPanel::_refreshView);
+    layout->addWidget(_filters);
     _summaryBar = new SaleHistorySummaryBar(this);
     _summaryBar->hide();
     layout->addWidget(_summaryBar);
     _buildBody(layout);
-
-    _amountTimer.setSingleShot(true);
-    _amountTimer.setInterval(kAmountDelayMs);
-    connect(&_amountTimer, &QTimer::timeout, this, [this] { _load(true); });
 
     _load(true);
     _loadCustomers();
@@ -143,104 +123,6 @@ void SaleHistoryPanel::_buildHeader(QVBoxLayout *layout)
     layout->addLayout(header);
 }
 
-void SaleHistoryPanel::_buildFilters(QVBoxLayout *layout)
-{
-    auto *first = new QHBoxLayout;
-    first->setSpacing(8);
-    _search = new QLineEdit(this);
-    _search->setObjectName(QStringLiteral("searchField"));
-    _search->setPlaceholderText(QStringLiteral("Search invoice / customer / phone\u2026"));
-    _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
-    QAction *go = _search->addAction(
-        MaterialIcons::icon(MaterialIcons::Glyph::arrowForward, AppTheme::current().primary, 18), QLineEdit::TrailingPosition);
-    go->setObjectName(QStringLiteral("searchGo"));
-    go->setToolTip(QStringLiteral("Search"));
-    connect(go, &QAction::triggered, this, [this] { _load(true); });
-    connect(_search, &QLineEdit::returnPressed, this, [this] { _load(true); });
-    connect(_search, &QLineEdit::textEdited, this, &SaleHistoryPanel::_refreshView);
-    first->addWidget(_search, 1);
-
-    _status = makeCombo(QStringLiteral("statusFilter"),
-        { { QStringLiteral("All status"), QString() }, { QStringLiteral("Completed"), QStringLiteral("completed") },
-            { QStringLiteral("Cancelled"), QStringLiteral("cancelled") } },
-        this);
-    _payment = makeCombo(QStringLiteral("paymentFilter"),
-        { { QStringLiteral("All pay"), QString() }, { QStringLiteral("Cash"), QStringLiteral("cash") },
-            { QStringLiteral("UPI"), QStringLiteral("upi") }, { QStringLiteral("Card"), QStringLiteral("card") },
-            { QStringLiteral("Credit"), QStringLiteral("credit") } },
-        this);
-    first->addWidget(_status);
-    first->addWidget(_payment);
-
-    _dueOnly = new QPushButton(QStringLiteral("Due only"), this);
-    _dueOnly->setObjectName(QStringLiteral("dueOnlyChip"));
-    _dueOnly->setCheckable(true);
-    _dueOnly->setProperty("variant", QStringLiteral("outlined"));
-    connect(_dueOnly, &QPushButton::toggled, this, [this] { _load(true); });
-    first->addWidget(_dueOnly);
-
-    _clear = new QPushButton(QStringLiteral("Clear"), this);
-    _clear->setObjectName(QStringLiteral("clearFiltersButton"));
-    _clear->setProperty("variant", QStringLiteral("text"));
-    connect(_clear, &QPushButton::clicked, this, &SaleHistoryPanel::_clearFilters);
-    first->addWidget(_clear);
-    layout->addLayout(first);
-
-    auto *second = new QHBoxLayout;
-    second->setSpacing(8);
-    _from = new QPushButton(QStringLiteral("From"), this);
-    _from->setObjectName(QStringLiteral("fromDateButton"));
-    _from->setProperty("variant", QStringLiteral("outlined"));
-    _from->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::calendarToday, AppTheme::current().primary, 16));
-    connect(_from, &QPushButton::clicked, this, [this] { _pickDate(true); });
-    _to = new QPushButton(QStringLiteral("To"), this);
-    _to->setObjectName(QStringLiteral("toDateButton"));
-    _to->setProperty("variant", QStringLiteral("outlined"));
-    _to->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::calendarToday, AppTheme::current().primary, 16));
-    connect(_to, &QPushButton::clicked, this, [this] { _pickDate(false); });
-    _clearDatesButton = new QToolButton(this);
-    _clearDatesButton->setObjectName(QStringLiteral("clearDatesButton"));
-    _clearDatesButton->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::close, AppTheme::current().mutedText, 18));
-    _clearDatesButton->setToolTip(QStringLiteral("Clear dates"));
-    _clearDatesButton->setAccessibleName(QStringLiteral("Clear dates"));
-    _clearDatesButton->setAutoRaise(true);
-    connect(_clearDatesButton, &QToolButton::clicked, this, &SaleHistoryPanel::_clearDates);
-    second->addWidget(_from);
-    second->addWidget(_to);
-    second->addWidget(_clearDatesButton);
-
-    _customer = makeCombo(QStringLiteral("customerFilter"), { { QStringLiteral("All customers"), QString() } }, this);
-    _customer->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    _customer->setMinimumContentsLength(16);
-    _customer->view()->setTextElideMode(Qt::ElideRight);
-    _counter = makeCombo(QStringLiteral("counterFilter"), { { QStringLiteral("All counters"), QString() } }, this);
-    _counter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    _counter->setMinimumContentsLength(12);
-    second->addWidget(_customer);
-    second->addWidget(_counter);
-
-    for (QComboBox *combo : { _status, _payment, _customer, _counter })
-        connect(combo, &QComboBox::currentIndexChanged, this, [this] { _load(true); });
-
-    _min = new QLineEdit(this);
-    _min->setObjectName(QStringLiteral("minAmountField"));
-    _min->setPlaceholderText(QStringLiteral("Min \u20B9"));
-    _max = new QLineEdit(this);
-    _max->setObjectName(QStringLiteral("maxAmountField"));
-    _max->setPlaceholderText(QStringLiteral("Max \u20B9"));
-    for (QLineEdit *field : { _min, _max }) {
-        field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        field->setMaximumWidth(110);
-        connect(field, &QLineEdit::textEdited, this, [this] {
-            _amountTimer.start();
-            _refreshView();
-        });
-        second->addWidget(field);
-    }
-    second->addStretch(1);
-    layout->addLayout(second);
-}
-
 void SaleHistoryPanel::_buildBody(QVBoxLayout *layout)
 {
     _body = new LoadStateView(this);
@@ -277,26 +159,17 @@ void SaleHistoryPanel::_buildBody(QVBoxLayout *layout)
 
 SaleFilters SaleHistoryPanel::currentFilters() const
 {
-    SaleFilters f;
-    f.dateFrom = _fromDate ? _fromDate->toString(QStringLiteral("yyyy-MM-dd")) : QString();
-    f.dateTo = _toDate ? _toDate->toString(QStringLiteral("yyyy-MM-dd")) : QString();
-    f.search = _search->text().trimmed();
-    f.paymentMethod = comboValue(_payment);
-    f.status = comboValue(_status);
-    f.customer = comboValue(_customer);
-    f.soldBy = comboValue(_counter);
-    f.minTotal = amountBound(_min);
-    f.maxTotal = amountBound(_max);
-    f.dueOnly = _dueOnly->isChecked();
-    return f;
+    return _filters->filters();
 }
 
 bool SaleHistoryPanel::hasActiveFilters() const
 {
-    return !comboValue(_status).isEmpty() || !comboValue(_payment).isEmpty() || !comboValue(_customer).isEmpty()
-        || !comboValue(_counter).isEmpty() || _dueOnly->isChecked() || _fromDate || _toDate
-        || !_min->text().trimmed().isEmpty() || !_max->text().trimmed().isEmpty()
-        || !_search->text().trimmed().isEmpty();
+    return _filters->hasActiveFilters();
+}
+
+bool SaleHistoryPanel::hasCachedDetail(int invoiceId) const
+{
+    return _details->contains(invoiceId);
 }
 
 void SaleHistoryPanel::_load(bool reset)
@@ -312,14 +185,13 @@ void SaleHistoryPanel::_load(bool reset)
     if (reset) {
         ++_generation;
         // This load reads the amount fields as they are now: a pending debounce has nothing left to do.
-        _amountTimer.stop();
+        _filters->settle();
         _loading = true;
         _loadingMore = false;
         _error.reset();
         _offset = 0;
         _hasMore = true;
-        _detailCache.clear();
-        _pendingDetails.clear();
+        _details->clear();
     } else {
         _loadingMore = true;
     }
@@ -383,12 +255,7 @@ void SaleHistoryPanel::_applyFirstPage(
     // Only a new summary rebuilds the chips; the view refreshes on every keystroke.
     if (summary)
         _summaryBar->setSummary(*summary);
-    bool counterDropped = false;
-    if (summary) {
-        const QString selected = comboValue(_counter);
-        counterDropped = !selected.isEmpty() && !summary->soldByOptions.contains(selected);
-        _setCounterOptions(summary->soldByOptions);
-    }
+    const bool counterDropped = summary && _filters->setCounterOptions(summary->soldByOptions);
     _offset = static_cast<int>(bills.size());
     _hasMore = bills.size() >= SalesService::kPageSize;
     _loading = false;
@@ -410,38 +277,7 @@ void SaleHistoryPanel::focusBills()
     if (_model->rowCount() > 0 && _table->isVisible())
         _table->setFocus(Qt::OtherFocusReason);
     else
-        _search->setFocus(Qt::OtherFocusReason);
-}
-
-void SaleHistoryPanel::_setCounterOptions(const QStringList &options)
-{
-    const QString selected = comboValue(_counter);
-    const QSignalBlocker block(_counter);
-    _counter->clear();
-    _counter->addItem(QStringLiteral("All counters"), QString());
-    for (const QString &name : options)
-        _counter->addItem(name, name);
-    const int index = selected.isEmpty() ? 0 : _counter->findData(selected);
-    _counter->setCurrentIndex(index < 0 ? 0 : index);
-}
-
-void SaleHistoryPanel::_setCustomerNames(const QStringList &names)
-{
-    const QString selected = comboValue(_customer);
-    const QSignalBlocker block(_customer);
-    _customer->clear();
-    _customer->addItem(QStringLiteral("All customers"), QString());
-    for (const QString &name : names)
-        _customer->addItem(name, name);
-    if (selected.isEmpty())
-        return;
-    // The customer in effect stays shown even when the fresh list no longer names it.
-    int index = _customer->findData(selected);
-    if (index < 0) {
-        _customer->addItem(selected, selected);
-        index = _customer->count() - 1;
-    }
-    _customer->setCurrentIndex(index);
+        _filters->searchField()->setFocus(Qt::OtherFocusReason);
 }
 
 void SaleHistoryPanel::_loadCustomers()
@@ -454,38 +290,8 @@ void SaleHistoryPanel::_loadCustomers()
             if (!c.name.isEmpty() && !names.contains(c.name))
                 names.append(c.name);
         }
-        _setCustomerNames(names);
+        _filters->setCustomerNames(names);
     });
-}
-
-Future<SalesService::Detail> SaleHistoryPanel::_fetchDetail(int invoiceId)
-{
-    auto cached = _detailCache.constFind(invoiceId);
-    if (cached != _detailCache.constEnd())
-        return Future<SalesService::Detail>::resolved(cached.value());
-    auto pending = _pendingDetails.constFind(invoiceId);
-    if (pending != _pendingDetails.constEnd())
-        return pending.value();
-
-    Future<SalesService::Detail> out;
-    _pendingDetails.insert(invoiceId, out);
-    const quint64 generation = _generation;
-    _service.detail(invoiceId).then(
-        this,
-        [this, invoiceId, generation, out](const SalesService::Detail &detail) mutable {
-            // A detail asked for before a reload does not refill the emptied cache.
-            if (generation == _generation) {
-                _pendingDetails.remove(invoiceId);
-                _detailCache.insert(invoiceId, detail);
-            }
-            out.resolve(detail);
-        },
-        [this, invoiceId, generation, out](const ApiException &e) mutable {
-            if (generation == _generation)
-                _pendingDetails.remove(invoiceId);
-            out.reject(e);
-        });
-    return out;
 }
 
 void SaleHistoryPanel::_openDetail(int row)
@@ -493,7 +299,7 @@ void SaleHistoryPanel::_openDetail(int row)
     if (row < 0 || row >= _model->rowCount() || _openingDetail || _detailDialog)
         return;
     _openingDetail = true;
-    _fetchDetail(_model->bill(row).invoiceId)
+    _details->fetch(_model->bill(row).invoiceId)
         .then(
             this,
             [this](const SalesService::Detail &detail) {
@@ -538,8 +344,7 @@ void SaleHistoryPanel::_sendCancel(BillDetailDialog *dialog)
     _service.cancel(invoiceId).then(
         this,
         [this, guard, invoiceId](const QJsonObject &answer) {
-            _detailCache.remove(invoiceId);
-            _pendingDetails.remove(invoiceId);
+            _details->forget(invoiceId);
             if (!guard || !guard->isVisible()) {
                 // The dialog was closed while the cancellation ran: the bill
                 // changed all the same, so the list must not keep showing it
@@ -570,7 +375,7 @@ void SaleHistoryPanel::_invoiceAction(int row, SaleHistoryDelegate::Action actio
     const int invoiceId = _model->bill(row).invoiceId;
     // Each action holds its own mark, so one finishing never clears another's.
     _model->addBusy(invoiceId);
-    _fetchDetail(invoiceId).then(
+    _details->fetch(invoiceId).then(
         this,
         [this, invoiceId, action](const SalesService::Detail &detail) {
             if (action == SaleHistoryDelegate::Action::Print)
@@ -612,44 +417,6 @@ void SaleHistoryPanel::_export(bool print)
         });
 }
 
-void SaleHistoryPanel::_pickDate(bool from)
-{
-    const QDate today = Platform::clock().now().date();
-    const std::optional<QDate> current = from ? _fromDate : _toDate;
-    auto *picker = new SaleHistoryDatePicker(current.value_or(today), QDate(2023, 1, 1), today, this);
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    connect(picker, &QDialog::accepted, this, [this, picker, from] {
-        (from ? _fromDate : _toDate) = picker->selectedDate();
-        _load(true);
-    });
-    picker->open();
-}
-
-void SaleHistoryPanel::_clearDates()
-{
-    _fromDate.reset();
-    _toDate.reset();
-    _load(true);
-}
-
-void SaleHistoryPanel::_clearFilters()
-{
-    for (QComboBox *combo : { _status, _payment, _customer, _counter }) {
-        const QSignalBlocker block(combo);
-        combo->setCurrentIndex(0);
-    }
-    {
-        const QSignalBlocker block(_dueOnly);
-        _dueOnly->setChecked(false);
-    }
-    _fromDate.reset();
-    _toDate.reset();
-    _min->clear();
-    _max->clear();
-    _search->clear();
-    _load(true);
-}
-
 void SaleHistoryPanel::_refreshView()
 {
     _title->setText(QStringLiteral("Sales History (%1)").arg(_model->rowCount()));
@@ -661,10 +428,7 @@ void SaleHistoryPanel::_refreshView()
             : MaterialIcons::icon(MaterialIcons::Glyph::fileDownload, AppTheme::current().primary, 18));
     _csvSpinner->setVisible(_exporting);
 
-    _clear->setVisible(hasActiveFilters());
-    _from->setText(_fromDate ? _fromDate->toString(QStringLiteral("MM-dd")) : QStringLiteral("From"));
-    _to->setText(_toDate ? _toDate->toString(QStringLiteral("MM-dd")) : QStringLiteral("To"));
-    _clearDatesButton->setVisible(_fromDate || _toDate);
+    _filters->refresh();
 
     _summaryBar->setVisible(_summary.has_value());
 

@@ -2,23 +2,20 @@
 
 #include "sale_filters.h"
 #include "sale_history_delegate.h"
+#include "sale_history_filter_bar.h"
 #include "sales_history_summary.h"
 #include "sales_service.h"
 
-#include <QDate>
-#include <QHash>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <optional>
 
 class BillDetailDialog;
 class BusySpinner;
+class SaleDetailCache;
 class LoadStateView;
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QToolButton;
 class SaleHistoryModel;
@@ -39,7 +36,7 @@ class SaleHistoryPanel final : public QWidget
 
 public:
     /// The amount fields reload this long after their last change.
-    static constexpr int kAmountDelayMs = 600;
+    static constexpr int kAmountDelayMs = SaleHistoryFilterBar::kAmountDelayMs;
 
     explicit SaleHistoryPanel(QWidget *parent = nullptr);
     ~SaleHistoryPanel() override;
@@ -56,7 +53,7 @@ public:
     bool hasMore() const { return _hasMore; }
     bool isExporting() const { return _exporting; }
     /// Bills whose detail is held since the last first-page load.
-    bool hasCachedDetail(int invoiceId) const { return _detailCache.contains(invoiceId); }
+    bool hasCachedDetail(int invoiceId) const;
 
     /// The focus to the current bill, or to the search field when there is
     /// none; while the first page loads, once it has arrived.
@@ -64,24 +61,17 @@ public:
 
 private:
     void _buildHeader(class QVBoxLayout *layout);
-    void _buildFilters(QVBoxLayout *layout);
     void _buildBody(QVBoxLayout *layout);
 
     void _load(bool reset);
     void _applyFirstPage(const QList<SaleInvoice> &bills, const std::optional<SalesHistorySummary> &summary);
     void _loadCustomers();
-    void _setCounterOptions(const QStringList &options);
-    void _setCustomerNames(const QStringList &names);
-    Future<SalesService::Detail> _fetchDetail(int invoiceId);
 
     void _openDetail(int row);
     void _confirmCancel(BillDetailDialog *dialog);
     void _sendCancel(BillDetailDialog *dialog);
     void _invoiceAction(int row, SaleHistoryDelegate::Action action);
     void _export(bool print);
-    void _pickDate(bool from);
-    void _clearDates();
-    void _clearFilters();
     void _refreshView();
 
     SalesService _service;
@@ -91,26 +81,13 @@ private:
     QPushButton *_csv = nullptr;
     BusySpinner *_csvSpinner = nullptr;
     QPushButton *_print = nullptr;
-    QLineEdit *_search = nullptr;
-    QComboBox *_status = nullptr;
-    QComboBox *_payment = nullptr;
-    QPushButton *_dueOnly = nullptr;
-    QPushButton *_clear = nullptr;
-    QPushButton *_from = nullptr;
-    QPushButton *_to = nullptr;
-    QToolButton *_clearDatesButton = nullptr;
-    QComboBox *_customer = nullptr;
-    QComboBox *_counter = nullptr;
-    QLineEdit *_min = nullptr;
-    QLineEdit *_max = nullptr;
+    SaleHistoryFilterBar *_filters = nullptr;
     SaleHistorySummaryBar *_summaryBar = nullptr;
     LoadStateView *_body = nullptr;
     SaleHistoryModel *_model = nullptr;
     SaleHistoryTable *_table = nullptr;
     QPushButton *_loadMore = nullptr;
 
-    std::optional<QDate> _fromDate;
-    std::optional<QDate> _toDate;
     bool _loading = true;
     std::optional<QString> _error;
     int _offset = 0;
@@ -118,12 +95,9 @@ private:
     bool _loadingMore = false;
     std::optional<SalesHistorySummary> _summary;
     bool _exporting = false;
-    QTimer _amountTimer;
     /// Bumped by every first-page load; answers of an older one are dropped.
     quint64 _generation = 0;
-    QHash<int, SalesService::Detail> _detailCache;
-    /// Detail requests in flight, so two asks for one bill share one request.
-    QHash<int, Future<SalesService::Detail>> _pendingDetails;
+    SaleDetailCache *_details = nullptr;
     bool _openingDetail = false;
     bool _focusWhenLoaded = false;
     QPointer<BillDetailDialog> _detailDialog;
