@@ -8,14 +8,12 @@
 #include <QList>
 #include <QWidget>
 
-class BusySpinner;
-class QLabel;
-class QPushButton;
-class QStackedWidget;
+#include <functional>
+
+class DoctorHeaderCard;
 class QTabWidget;
-class QToolButton;
-class RetryBar;
 class SlotBoard;
+class SlotTabPage;
 class WriteSender;
 
 /// One doctor's particulars and counts, and the doctor's slots in two tabs:
@@ -46,8 +44,8 @@ public:
     bool isLoadingMore() const { return _loadingMore; }
     int expiredTotal() const { return _expiredTotal; }
     const SlotSelection &selection() const { return _selection; }
-    SlotBoard *currentBoard() const { return _currentTab.board; }
-    SlotBoard *expiredBoard() const { return _expiredTab.board; }
+    SlotBoard *currentBoard() const;
+    SlotBoard *expiredBoard() const;
 
     /// Selection off, both tabs loaded afresh.
     void reloadSlots();
@@ -57,24 +55,14 @@ signals:
     void doctorDeactivated();
 
 private:
-    struct Tab {
-        QWidget *page = nullptr;
-        QPushButton *select = nullptr;
-        QToolButton *refresh = nullptr;
-        QStackedWidget *stack = nullptr;
-        BusySpinner *spinner = nullptr;
-        QLabel *empty = nullptr;
-        SlotBoard *board = nullptr;
-        BusySpinner *moreSpinner = nullptr;
-        RetryBar *retryBar = nullptr;
-    };
-
-    Tab _makeTab(const QString &emptyText, const char *name);
-    void _showDoctor();
     void _refreshTabs();
     void _refreshSelection();
     void _afterLoad();
 
+    /// Asks for a page of slots; the answer is handed on only while `latest`
+    /// still holds the number the load had when it was sent.
+    void _fetchSlots(const SlotQuery &query, const quint64 &latest, std::function<void(const PaginatedSlots &)> onPage,
+        std::function<void(const QString &)> onFailure);
     void _loadCurrentSlots();
     void _loadExpiredSlots();
     void _maybeLoadMoreExpired();
@@ -110,23 +98,8 @@ private:
     WriteSender *_slotDeleter = nullptr;
     WriteSender *_doctorDeleter = nullptr;
 
-    QLabel *_avatar = nullptr;
-    QLabel *_name = nullptr;
-    QLabel *_specialization = nullptr;
-    QWidget *_actions = nullptr;
-    QWidget *_selectionBar = nullptr;
-    QLabel *_selectedCount = nullptr;
-    QPushButton *_deleteSelected = nullptr;
-    struct MetaChip {
-        QWidget *box = nullptr;
-        QLabel *text = nullptr;
-    };
-    MetaChip _makeChip(char32_t glyph, const char *name, QWidget *parent);
-    MetaChip _qualChip;
-    MetaChip _mobileChip;
-    MetaChip _feeChip;
-    MetaChip _countsChip;
+    DoctorHeaderCard *_header = nullptr;
     QTabWidget *_tabs = nullptr;
-    Tab _currentTab;
-    Tab _expiredTab;
+    SlotTabPage *_currentTab = nullptr;
+    SlotTabPage *_expiredTab = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include "layout_clear.h"
 #include "booking_service.h"
-#include "chip_flow_layout.h"
 #include "flow_layout.h"
 #include "patient_delete_dialog.h"
 #include "patient_display.h"
@@ -17,7 +16,9 @@
 #include "auth_provider.h"
 #include "busy_spinner.h"
 #include "elided_label.h"
+#include "info_chip.h"
 #include "material_icons.h"
+#include "message_page.h"
 #include "toast.h"
 #include "write_sender.h"
 
@@ -59,27 +60,6 @@ QFrame *card(QWidget *parent)
     return frame;
 }
 
-/// An icon and a text on a light grey rounded box.
-QWidget *chip(const char *objectName, char32_t glyph, const QString &text, QWidget *parent)
-{
-    auto *box = new QFrame(parent);
-    box->setObjectName(QString::fromLatin1(objectName));
-    box->setAccessibleName(text);
-    AppTheme::setSheet(box,
-        QStringLiteral("QFrame#%1 { background-color: @mutedText:0.1; border-radius: 8px; }").arg(box->objectName()));
-    auto *layout = new QHBoxLayout(box);
-    layout->setContentsMargins(8, 4, 10, 4);
-    layout->setSpacing(5);
-    layout->addWidget(iconLabel(glyph, AppTheme::current().mutedText, 15, box));
-    auto *label = plainLabel(text, box);
-    label->setObjectName(QStringLiteral("chipText"));
-    QFont f = label->font();
-    f.setPixelSize(12);
-    label->setFont(f);
-    layout->addWidget(label);
-    return box;
-}
-
 } // namespace
 
 PatientDetailPanel::PatientDetailPanel(const PatientModel &patient, QWidget *parent)
@@ -109,7 +89,7 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
     // the patient, so the name and the mobile number keep their room.
     auto *topHost = new QWidget(profile);
     auto *top = new FlowLayout(topHost, 12);
-    top->setLastAtEnd(true);
+    top->setTrailing(2);
     auto *who = new QWidget(topHost);
     auto *whoRow = new QHBoxLayout(who);
     whoRow->setContentsMargins(0, 0, 0, 0);
@@ -157,26 +137,20 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
     whoRow->addLayout(identity, 1);
     top->addWidget(who);
 
-    _edit = new QPushButton(MaterialIcons::icon(PatientGlyph::edit, AppTheme::brandPrimary(), 18), tr("Edit"), profile);
+    _edit = new QPushButton(MaterialIcons::icon(PatientGlyph::edit, AppTheme::brandPrimary(), 18), tr("Edit"), topHost);
     _edit->setObjectName(QStringLiteral("editButton"));
     _edit->setProperty("variant", QStringLiteral("outlined"));
     _delete = new QPushButton(
-        MaterialIcons::icon(MaterialIcons::Glyph::deleteOutline, AppTheme::current().error, 18), tr("Delete"), profile);
+        MaterialIcons::icon(MaterialIcons::Glyph::deleteOutline, AppTheme::current().error, 18), tr("Delete"), topHost);
     _delete->setObjectName(QStringLiteral("deleteButton"));
     _delete->setProperty("variant", QStringLiteral("dangerOutlined"));
-    auto *buttons = new QWidget(topHost);
-    auto *buttonRow = new QHBoxLayout(buttons);
-    buttonRow->setContentsMargins(0, 0, 0, 0);
-    buttonRow->addWidget(_edit);
-    buttonRow->addWidget(_delete);
-    _edit->setParent(buttons);
-    _delete->setParent(buttons);
-    top->addWidget(buttons);
+    top->addWidget(_edit);
+    top->addWidget(_delete);
     column->addWidget(topHost);
 
     _chips = new QWidget(profile);
     _chips->setObjectName(QStringLiteral("chips"));
-    _chipLayout = new ChipFlowLayout(_chips, 8);
+    _chipLayout = new FlowLayout(_chips, 8);
     column->addWidget(_chips);
     layout->addWidget(profile);
 
@@ -252,17 +226,10 @@ void PatientDetailPanel::_buildHistory(QVBoxLayout *layout)
     _historyList->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     _historyBody->addWidget(_historyList);
 
-    auto *empty = new QWidget(_historyBody);
+    auto *empty = new MessagePage(
+        MaterialIcons::Glyph::receiptLong, 40, QString(), tr("No bookings found for this patient"), _historyBody);
     empty->setObjectName(QStringLiteral("historyEmpty"));
-    auto *emptyLayout = new QVBoxLayout(empty);
-    emptyLayout->addStretch();
-    emptyLayout->addWidget(
-        iconLabel(MaterialIcons::Glyph::receiptLong, AppTheme::current().faintText, 40, empty), 0, Qt::AlignCenter);
-    auto *emptyText = plainLabel(tr("No bookings found for this patient"), empty);
-    emptyText->setObjectName(QStringLiteral("historyEmptyText"));
-    emptyText->setAlignment(Qt::AlignCenter);
-    emptyLayout->addWidget(emptyText);
-    emptyLayout->addStretch();
+    empty->hintLabel()->setObjectName(QStringLiteral("historyEmptyText"));
     _historyBody->addWidget(empty);
 
     // After a failed load the line beside the refresh button says so; the
@@ -296,7 +263,9 @@ void PatientDetailPanel::_showProfile()
 
     clearLayoutLater(_chipLayout);
     auto add = [this](const char *name, char32_t glyph, const QString &text) {
-        _chipLayout->addWidget(chip(name, glyph, text, _chips));
+        auto *chip = new InfoChip(glyph, QLatin1String(name), _chips);
+        chip->setText(text);
+        _chipLayout->addWidget(chip);
     };
     if (_patient.age())
         add("ageChip", PatientGlyph::cake, tr("%1 yrs").arg(*_patient.age()));
