@@ -122,20 +122,20 @@ void DoctorDetailPanel::setDoctor(const DoctorModel &doctor)
 void DoctorDetailPanel::_refreshTabs()
 {
     const QDate day = today();
-    _currentTab->showLoad(_loadingCurrent, _currentSlots.isEmpty(), _currentError);
-    _expiredTab->showLoad(_loadingExpired, _expiredSlots.isEmpty(), _expiredError);
-    _currentTab->board()->setSlots(_currentSlots, day);
+    _currentTab->showLoad(_current.loading, _current.list.isEmpty(), _current.error);
+    _expiredTab->showLoad(_expired.loading, _expired.list.isEmpty(), _expired.error);
+    _currentTab->board()->setSlots(_current.list, day);
     SlotBoard *expired = _expiredTab->board();
     const int expiredScroll = expired->verticalScrollBar()->value();
     {
         // Keeping the place while a page is appended must not ask for the next one.
         const QSignalBlocker blocker(expired->verticalScrollBar());
-        expired->setSlots(_expiredSlots, day);
+        expired->setSlots(_expired.list, day);
         expired->verticalScrollBar()->setValue(expiredScroll);
     }
-    const int loaded = int(_expiredSlots.size());
+    const int loaded = int(_expired.list.size());
     expired->setFooter(
-        loaded >= _expiredTotal && loaded > 0 ? tr("%1 of %2 loaded").arg(loaded).arg(_expiredTotal) : QString());
+        loaded >= _expired.total && loaded > 0 ? tr("%1 of %2 loaded").arg(loaded).arg(_expired.total) : QString());
     _expiredTab->showLoadingMore(_loadingMore);
 }
 
@@ -149,84 +149,70 @@ void DoctorDetailPanel::_refreshSelection()
 
 void DoctorDetailPanel::_afterLoad()
 {
-    _selection.keepOnlyFree(_currentSlots + _expiredSlots);
+    _selection.keepOnlyFree(_current.list + _expired.list);
     _refreshTabs();
     _refreshSelection();
 }
 
-void DoctorDetailPanel::_fetchSlots(const SlotQuery &query, const quint64 &latest,
+void DoctorDetailPanel::_fetchSlots(const SlotQuery &query, const TabSlots &tab,
     std::function<void(const PaginatedSlots &)> onPage, std::function<void(const QString &)> onFailure)
 {
     const std::optional<int> pid = pharmacyId();
     if (!pid)
         return;
-    const quint64 load = latest;
+    const quint64 load = tab.load;
     _slotService.getSlots(_doctor.doctorId, *pid, query)
         .then(
             this,
-            [&latest, load, onPage](const PaginatedSlots &page) {
-                if (load == latest)
+            [&tab, load, onPage](const PaginatedSlots &page) {
+                if (load == tab.load)
                     onPage(page);
             },
-            [&latest, load, onFailure](const ApiException &e) {
-                if (load == latest)
+            [&tab, load, onFailure](const ApiException &e) {
+                if (load == tab.load)
                     onFailure(loadFailure(e));
             });
 }
 
-void DoctorDetailPanel::_loadCurrentSlots()
+void DoctorDetailPanel::_loadFirstPage(TabSlots &tab, const SlotQuery &query)
 {
     if (!pharmacyId())
         return;
-    ++_currentLoad;
-    _loadingCurrent = true;
-    _currentError.reset();
+    ++tab.load;
+    tab.loading = true;
+    tab.error.reset();
     _refreshTabs();
-    const QDate day = today();
-    SlotQuery query;
-    query.date = slotDateText(day);
-    query.dateTo = slotDateText(day.addDays(2));
     _fetchSlots(
-        query, _currentLoad,
-        [this](const PaginatedSlots &page) {
-            _currentSlots = page.slotList;
-            _loadingCurrent = false;
+        query, tab,
+        [this, &tab](const PaginatedSlots &page) {
+            tab.list = page.slotList;
+            tab.total = page.totalCount;
+            tab.loading = false;
             _afterLoad();
         },
-        [this](const QString &error) {
-            _currentError = error;
-            _loadingCurrent = false;
+        [this, &tab](const QString &error) {
+            tab.error = error;
+            tab.loading = false;
             _afterLoad();
         });
 }
 
+void DoctorDetailPanel::_loadCurrentSlots()
+{
+    const QDate day = today();
+    SlotQuery query;
+    query.date = slotDateText(day);
+    query.dateTo = slotDateText(day.addDays(2));
+    _loadFirstPage(_current, query);
+}
+
 void DoctorDetailPanel::_loadExpiredSlots()
 {
-    if (!pharmacyId())
-        return;
-    // A new first page overtakes every expired answer still on the way, further pages included.
-    ++_expiredLoad;
-    _loadingExpired = true;
+    // Further pages still on the way are overtaken too: they carry the tab's load number.
     _loadingMore = false;
-    _expiredOffset = 0;
-    _expiredError.reset();
-    _refreshTabs();
     SlotQuery query;
     query.expired = true;
-    _fetchSlots(
-        query, _expiredLoad,
-        [this](const PaginatedSlots &page) {
-            _expiredSlots = page.slotList;
-            _expiredTotal = page.totalCount;
-            _expiredOffset = int(page.slotList.size());
-            _loadingExpired = false;
-            _afterLoad();
-        },
-        [this](const QString &error) {
-            _expiredError = error;
-            _loadingExpired = false;
-            _afterLoad();
-        });
+    _loadFirstPage(_expired, query);
 }
 
 void DoctorDetailPanel::_maybeLoadMoreExpired()
@@ -238,24 +224,23 @@ void DoctorDetailPanel::_maybeLoadMoreExpired()
 
 void DoctorDetailPanel::_loadMoreExpiredSlots()
 {
-    if (_loadingMore || _loadingExpired || _expiredSlots.size() >= _expiredTotal || !pharmacyId())
+    if (_loadingMore || _expired.loading || _expired.list.size() >= _expired.total || !pharmacyId())
         return;
     _loadingMore = true;
     _refreshTabs();
     SlotQuery query;
     query.expired = true;
-    query.offset = _expiredOffset;
+    query.offset = int(_expired.list.size());
     _fetchSlots(
-        query, _expiredLoad,
+        query, _expired,
         [this](const PaginatedSlots &page) {
-            _expiredSlots += page.slotList;
-            _expiredTotal = page.totalCount;
-            _expiredOffset += int(page.slotList.size());
+            _expired.list += page.slotList;
+            _expired.total = page.totalCount;
             _loadingMore = false;
             _afterLoad();
         },
         [this](const QString &error) {
-            _expiredError = error;
+            _expired.error = error;
             _loadingMore = false;
             _refreshTabs();
         });
@@ -280,7 +265,7 @@ void DoctorDetailPanel::_selectAll(bool currentTab)
     if (!_selection.isActive())
         _selection.start();
     else
-        _selection.selectAll(currentTab ? _currentSlots : _expiredSlots);
+        _selection.selectAll(currentTab ? _current.list : _expired.list);
     _refreshSelection();
     (currentTab ? _currentTab : _expiredTab)->board()->setFocus();
 }

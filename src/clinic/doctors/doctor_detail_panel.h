@@ -37,12 +37,12 @@ public:
     /// The reloaded record of the same doctor: particulars and counts follow it.
     void setDoctor(const DoctorModel &doctor);
 
-    const QList<SlotModel> &currentSlots() const { return _currentSlots; }
-    const QList<SlotModel> &expiredSlots() const { return _expiredSlots; }
-    bool isLoadingCurrent() const { return _loadingCurrent; }
-    bool isLoadingExpired() const { return _loadingExpired; }
+    const QList<SlotModel> &currentSlots() const { return _current.list; }
+    const QList<SlotModel> &expiredSlots() const { return _expired.list; }
+    bool isLoadingCurrent() const { return _current.loading; }
+    bool isLoadingExpired() const { return _expired.loading; }
     bool isLoadingMore() const { return _loadingMore; }
-    int expiredTotal() const { return _expiredTotal; }
+    int expiredTotal() const { return _expired.total; }
     const SlotSelection &selection() const { return _selection; }
     SlotBoard *currentBoard() const;
     SlotBoard *expiredBoard() const;
@@ -55,13 +55,27 @@ signals:
     void doctorDeactivated();
 
 private:
+    /// What a tab holds: its slots, and its latest load.
+    struct TabSlots {
+        QList<SlotModel> list;
+        /// All the backend lists for the tab; the expired tab is paged up to it.
+        int total = 0;
+        bool loading = false;
+        /// The message of the tab's last failed load, over the slots it kept.
+        std::optional<QString> error;
+        /// Numbers the tab's first-page loads: only the latest one's answers apply.
+        quint64 load = 0;
+    };
+
     void _refreshTabs();
     void _refreshSelection();
     void _afterLoad();
 
-    /// Asks for a page of slots; the answer is handed on only while `latest`
-    /// still holds the number the load had when it was sent.
-    void _fetchSlots(const SlotQuery &query, const quint64 &latest, std::function<void(const PaginatedSlots &)> onPage,
+    /// Loads the first page of `tab` afresh, overtaking every answer of the tab still on the way.
+    void _loadFirstPage(TabSlots &tab, const SlotQuery &query);
+    /// Asks for a page of slots for `tab`; the answer is handed on only while
+    /// the tab's latest load is still the one it was sent for.
+    void _fetchSlots(const SlotQuery &query, const TabSlots &tab, std::function<void(const PaginatedSlots &)> onPage,
         std::function<void(const QString &)> onFailure);
     void _loadCurrentSlots();
     void _loadExpiredSlots();
@@ -81,18 +95,9 @@ private:
     DoctorModel _doctor;
     SlotService _slotService;
 
-    QList<SlotModel> _currentSlots;
-    bool _loadingCurrent = false;
-    quint64 _currentLoad = 0;
-    /// The message of the tab's last failed load, over the slots it kept.
-    std::optional<QString> _currentError;
-    std::optional<QString> _expiredError;
-    QList<SlotModel> _expiredSlots;
-    bool _loadingExpired = false;
+    TabSlots _current;
+    TabSlots _expired;
     bool _loadingMore = false;
-    int _expiredOffset = 0;
-    int _expiredTotal = 0;
-    quint64 _expiredLoad = 0;
     SlotSelection _selection;
     bool _deleting = false;
     WriteSender *_slotDeleter = nullptr;

@@ -4,6 +4,7 @@
 #include "doctor_form_rules.h"
 #include "doctors_glyphs.h"
 #include "flow_layout.h"
+#include "identity_header.h"
 #include "info_chip.h"
 #include "material_icons.h"
 
@@ -44,51 +45,35 @@ DoctorHeaderCard::DoctorHeaderCard(QWidget *parent)
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(10);
 
-    // The doctor, then the buttons as one group at the right; a pane too
-    // narrow for both puts the group on a line of its own.
-    auto *topHost = new QWidget(this);
-    auto *top = new FlowLayout(topHost, 12);
-    top->setTrailing(3);
-    auto *who = new QWidget(topHost);
-    auto *whoRow = new QHBoxLayout(who);
-    whoRow->setContentsMargins(0, 0, 0, 0);
-    _avatar = plainLabel(who, "doctorAvatar");
-    _avatar->setFixedSize(48, 48);
-    _avatar->setAlignment(Qt::AlignCenter);
-    AppTheme::setSheet(_avatar,
-        QStringLiteral("background: @primary:0.14; color: @primary; border-radius: 24px; font-weight: bold;"
-                       " font-size: 20px;"));
-    whoRow->addWidget(_avatar);
-    auto *names = new QVBoxLayout();
-    _name = plainLabel(who, "doctorName");
+    auto *top = new IdentityHeader(48, 3, this);
+    _avatar = top->avatar();
+    _avatar->setObjectName(QStringLiteral("doctorAvatar"));
+    _name = plainLabel(top, "doctorName");
     QFont bold = _name->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.25);
     _name->setFont(bold);
-    _specialization = plainLabel(who, "doctorSpecialization");
-    names->addWidget(_name);
-    names->addWidget(_specialization);
-    whoRow->addLayout(names, 1);
-    top->addWidget(who);
+    _specialization = plainLabel(top, "doctorSpecialization");
+    top->lines()->addWidget(_name);
+    top->lines()->addWidget(_specialization);
 
     const QColor primary = AppTheme::current().primary;
     QPushButton *addSlots = iconTextButton(
-        MaterialIcons::Glyph::add, tr("Add Slots"), AppTheme::current().onPrimary, "addSlotsButton", nullptr, topHost);
-    QPushButton *edit
-        = iconTextButton(DoctorsGlyph::edit, tr("Edit"), primary, "editDoctorButton", "outlined", topHost);
-    _deleteDoctor = iconTextButton(DoctorsGlyph::deleteBin, tr("Delete"), AppTheme::current().error,
-        "deleteDoctorButton", "dangerOutlined", topHost);
+        MaterialIcons::Glyph::add, tr("Add Slots"), AppTheme::current().onPrimary, "addSlotsButton", nullptr, top);
+    QPushButton *edit = iconTextButton(DoctorsGlyph::edit, tr("Edit"), primary, "editDoctorButton", "outlined", top);
+    _deleteDoctor = iconTextButton(
+        DoctorsGlyph::deleteBin, tr("Delete"), AppTheme::current().error, "deleteDoctorButton", "dangerOutlined", top);
     _doctorButtons = { addSlots, edit, _deleteDoctor };
 
-    _selectedCount = plainLabel(topHost, "selectedCount");
+    _selectedCount = plainLabel(top, "selectedCount");
     QPushButton *cancel
-        = iconTextButton(MaterialIcons::Glyph::close, tr("Cancel"), primary, "cancelSelectionButton", "text", topHost);
+        = iconTextButton(MaterialIcons::Glyph::close, tr("Cancel"), primary, "cancelSelectionButton", "text", top);
     _deleteSlots = iconTextButton(
-        DoctorsGlyph::deleteBin, tr("Delete"), AppTheme::current().onError, "deleteSlotsButton", "danger", topHost);
+        DoctorsGlyph::deleteBin, tr("Delete"), AppTheme::current().onError, "deleteSlotsButton", "danger", top);
     _selectionBar = { _selectedCount, cancel, _deleteSlots };
     for (QWidget *w : _doctorButtons + _selectionBar)
-        top->addWidget(w);
-    column->addWidget(topHost);
+        top->addButton(w);
+    column->addWidget(top);
 
     // The chips wrap onto further lines when the pane is narrow.
     auto *chipRow = new QWidget(this);

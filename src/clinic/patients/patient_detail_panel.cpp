@@ -3,6 +3,7 @@
 #include "layout_clear.h"
 #include "booking_service.h"
 #include "flow_layout.h"
+#include "identity_header.h"
 #include "patient_delete_dialog.h"
 #include "patient_display.h"
 #include "patient_form_dialog.h"
@@ -85,28 +86,10 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
     auto *column = new QVBoxLayout(profile);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    // The patient beside the buttons; in a narrow pane the buttons drop under
-    // the patient, so the name and the mobile number keep their room.
-    auto *topHost = new QWidget(profile);
-    auto *top = new FlowLayout(topHost, 12);
-    top->setTrailing(2);
-    auto *who = new QWidget(topHost);
-    auto *whoRow = new QHBoxLayout(who);
-    whoRow->setContentsMargins(0, 0, 0, 0);
-    whoRow->setSpacing(12);
-
-    _avatar = new QLabel(profile);
+    auto *top = new IdentityHeader(56, 2, profile);
+    _avatar = top->avatar();
     _avatar->setObjectName(QStringLiteral("avatar"));
-    _avatar->setTextFormat(Qt::PlainText);
-    _avatar->setFixedSize(56, 56);
-    _avatar->setAlignment(Qt::AlignCenter);
-    AppTheme::setSheet(_avatar,
-        QStringLiteral("QLabel { background-color: @primary:0.15; color: @primary;"
-                       " border-radius: 28px; font-size: 22px; font-weight: 700; }"));
-    whoRow->addWidget(_avatar, 0, Qt::AlignTop);
-
-    auto *identity = new QVBoxLayout();
-    identity->setSpacing(4);
+    QVBoxLayout *identity = top->lines();
     auto *nameRow = new QHBoxLayout();
     nameRow->setSpacing(8);
     _name = new ElidedLabel(profile);
@@ -134,19 +117,17 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
     _mobile->setTextInteractionFlags(Qt::TextSelectableByMouse);
     phoneRow->addWidget(_mobile, 1);
     identity->addLayout(phoneRow);
-    whoRow->addLayout(identity, 1);
-    top->addWidget(who);
 
-    _edit = new QPushButton(MaterialIcons::icon(PatientGlyph::edit, AppTheme::brandPrimary(), 18), tr("Edit"), topHost);
+    _edit = new QPushButton(MaterialIcons::icon(PatientGlyph::edit, AppTheme::brandPrimary(), 18), tr("Edit"), top);
     _edit->setObjectName(QStringLiteral("editButton"));
     _edit->setProperty("variant", QStringLiteral("outlined"));
     _delete = new QPushButton(
-        MaterialIcons::icon(MaterialIcons::Glyph::deleteOutline, AppTheme::current().error, 18), tr("Delete"), topHost);
+        MaterialIcons::icon(MaterialIcons::Glyph::deleteOutline, AppTheme::current().error, 18), tr("Delete"), top);
     _delete->setObjectName(QStringLiteral("deleteButton"));
     _delete->setProperty("variant", QStringLiteral("dangerOutlined"));
-    top->addWidget(_edit);
-    top->addWidget(_delete);
-    column->addWidget(topHost);
+    top->addButton(_edit);
+    top->addButton(_delete);
+    column->addWidget(top);
 
     _chips = new QWidget(profile);
     _chips->setObjectName(QStringLiteral("chips"));
