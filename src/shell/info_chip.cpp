@@ -1,7 +1,7 @@
 #include "info_chip.h"
 
 #include "app_theme.h"
-#include "material_icons.h"
+#include "icon_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,10 +15,7 @@ InfoChip::InfoChip(char32_t glyph, const QString &name, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 10, 4);
     row->setSpacing(5);
-    auto *icon = new QLabel(this);
-    icon->setPixmap(MaterialIcons::pixmap(glyph, AppTheme::current().mutedText, 15));
-    icon->setFixedSize(15, 15);
-    row->addWidget(icon);
+    row->addWidget(iconLabel(glyph, AppTheme::current().mutedText, 15, this));
     _text = new QLabel(this);
     _text->setObjectName(name + QStringLiteral("Text"));
     _text->setTextFormat(Qt::PlainText);

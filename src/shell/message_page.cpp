@@ -1,7 +1,7 @@
 #include "message_page.h"
 
 #include "app_theme.h"
-#include "material_icons.h"
+#include "icon_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -27,12 +27,8 @@ MessagePage::MessagePage(char32_t glyph, int iconSize, const QString &text, cons
 {
     auto *layout = new QVBoxLayout(this);
     layout->addStretch();
-    if (glyph) {
-        auto *icon = new QLabel(this);
-        icon->setAlignment(Qt::AlignCenter);
-        icon->setPixmap(MaterialIcons::pixmap(glyph, AppTheme::current().faintText, iconSize));
-        layout->addWidget(icon);
-    }
+    if (glyph)
+        layout->addWidget(iconLabel(glyph, AppTheme::current().faintText, iconSize, this), 0, Qt::AlignHCenter);
     // A wrapping line takes the page's width and centres itself: held to its
     // own hint it would be given one line's height and its second line cut.
     _text = line(text, this);

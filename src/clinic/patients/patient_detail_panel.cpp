@@ -17,6 +17,7 @@
 #include "auth_provider.h"
 #include "busy_spinner.h"
 #include "elided_label.h"
+#include "icon_label.h"
 #include "info_chip.h"
 #include "material_icons.h"
 #include "message_page.h"
@@ -41,14 +42,6 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
-    return label;
-}
-
-QLabel *iconLabel(char32_t glyph, const QColor &color, int size, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(MaterialIcons::pixmap(glyph, color, size));
-    label->setFixedSize(size, size);
     return label;
 }
 
@@ -204,7 +197,6 @@ void PatientDetailPanel::_buildHistory(QVBoxLayout *layout)
     _historyList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _historyList->setUniformItemSizes(false);
     _historyList->viewport()->setAutoFillBackground(false);
-    _historyList->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     _historyBody->addWidget(_historyList);
 
     auto *empty = new MessagePage(

@@ -187,7 +187,7 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
     _list->setSelectionMode(QAbstractItemView::NoSelection);
     _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    _list->viewport()->setAutoFillBackground(false);
     listLayout->addWidget(_list, 1);
     auto *footer = new QVBoxLayout();
     footer->setSpacing(4);
