@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 FlowLayout::FlowLayout(QWidget *parent, int spacing)
     : QLayout(parent)
     , _gap(spacing)
@@ -77,6 +79,10 @@ int FlowLayout::_arrange(const QRect &rect, bool apply) const
     for (QLayoutItem *item : _items)
         if (!(item->widget() && item->widget()->isHidden()))
             shown.append(item);
+    const int firstTrailing = std::max(0, int(shown.size()) - _trailing);
+    int groupWidth = 0;
+    for (int i = firstTrailing; i < shown.size(); ++i)
+        groupWidth += _fitted(shown[i], rect).width() + (i > firstTrailing ? _gap : 0);
     int y = rect.y();
     int start = 0;
     while (start < shown.size()) {
@@ -88,16 +94,20 @@ int FlowLayout::_arrange(const QRect &rect, bool apply) const
             const QSize hint = _fitted(shown[end], rect);
             if (end > start && x + hint.width() > rect.right() + 1)
                 break;
+            // The group joins the others' line whole, or starts a line of its own.
+            if (end > start && end == firstTrailing && x + groupWidth > rect.right() + 1)
+                break;
             x += hint.width() + _gap;
             lineHeight = std::max(lineHeight, hint.height());
             ++end;
         }
         if (apply) {
+            // The group's part of this line moves right by the room left over.
+            const int shift = end > firstTrailing ? std::max(0, rect.right() + 1 - (x - _gap)) : 0;
             x = rect.x();
             for (int i = start; i < end; ++i) {
                 const QSize hint = _fitted(shown[i], rect);
-                const bool trailing = _lastAtEnd && i == shown.size() - 1;
-                const int left = trailing ? std::max(x, rect.right() + 1 - hint.width()) : x;
+                const int left = i >= firstTrailing ? x + shift : x;
                 shown[i]->setGeometry(QRect(QPoint(left, y + (lineHeight - hint.height()) / 2), hint));
                 x += hint.width() + _gap;
             }

@@ -4,16 +4,20 @@
 #include <QList>
 
 /// Lays its items left to right and wraps them onto further lines, each
-/// item centred on its line's height. With `setLastAtEnd`, the last item
-/// keeps to the right edge of its line (a toolbar's trailing group, which
-/// drops under the others when the row is too narrow for both).
+/// item centred on its line's height. With `setTrailing(n)`, the last n
+/// items shown are a trailing group (a header's buttons): they keep to the
+/// right edge, share a line with the others only when the whole group fits
+/// there, and wrap among themselves only when a line of their own is too
+/// narrow for them all. `setLastAtEnd(true)` is a group of one.
+///   items A B | C D trailing, 300 wide, each 100: "A B" then "    C D"
 class FlowLayout final : public QLayout
 {
 public:
     explicit FlowLayout(QWidget *parent, int spacing);
     ~FlowLayout() override;
 
-    void setLastAtEnd(bool atEnd) { _lastAtEnd = atEnd; }
+    void setLastAtEnd(bool atEnd) { _trailing = atEnd ? 1 : 0; }
+    void setTrailing(int count) { _trailing = count; }
 
     void addItem(QLayoutItem *item) override;
     int count() const override;
@@ -32,5 +36,5 @@ private:
 
     QList<QLayoutItem *> _items;
     int _gap;
-    bool _lastAtEnd = false;
+    int _trailing = 0;
 };

@@ -77,7 +77,7 @@ private slots:
         QVERIFY(!clear->isVisible());
 
         if (control == QLatin1String("sortToggle")) {
-            auto *sort = child<QToolButton>(section.get(), "sortToggle");
+            auto *sort = child<QPushButton>(section.get(), "sortToggle");
             QTest::mouseClick(sort, Qt::LeftButton);
             QVERIFY(sort->isChecked());
         } else {
@@ -97,7 +97,7 @@ private slots:
         QVERIFY(!clear->isVisible());
         QCOMPARE(child<QComboBox>(section.get(), "genderFilter")->currentText(), QStringLiteral("All"));
         QCOMPARE(child<QComboBox>(section.get(), "bloodFilter")->currentText(), QStringLiteral("All"));
-        QVERIFY(!child<QToolButton>(section.get(), "sortToggle")->isChecked());
+        QVERIFY(!child<QPushButton>(section.get(), "sortToggle")->isChecked());
         QCOMPARE(s->provider().search(), QStringLiteral("a"));
         QCOMPARE(listedNames(*section), (QStringList { "Asha Rao", "Ravi Kumar", "Meena Iyer" }));
     }

@@ -8,14 +8,12 @@
 #include <QList>
 #include <QWidget>
 
-class BusySpinner;
-class QLabel;
-class QPushButton;
-class QStackedWidget;
+#include <functional>
+
+class DoctorHeaderCard;
 class QTabWidget;
-class QToolButton;
-class RetryBar;
 class SlotBoard;
+class SlotTabPage;
 class WriteSender;
 
 /// One doctor's particulars and counts, and the doctor's slots in two tabs:
@@ -39,15 +37,15 @@ public:
     /// The reloaded record of the same doctor: particulars and counts follow it.
     void setDoctor(const DoctorModel &doctor);
 
-    const QList<SlotModel> &currentSlots() const { return _currentSlots; }
-    const QList<SlotModel> &expiredSlots() const { return _expiredSlots; }
-    bool isLoadingCurrent() const { return _loadingCurrent; }
-    bool isLoadingExpired() const { return _loadingExpired; }
+    const QList<SlotModel> &currentSlots() const { return _current.list; }
+    const QList<SlotModel> &expiredSlots() const { return _expired.list; }
+    bool isLoadingCurrent() const { return _current.loading; }
+    bool isLoadingExpired() const { return _expired.loading; }
     bool isLoadingMore() const { return _loadingMore; }
-    int expiredTotal() const { return _expiredTotal; }
+    int expiredTotal() const { return _expired.total; }
     const SlotSelection &selection() const { return _selection; }
-    SlotBoard *currentBoard() const { return _currentTab.board; }
-    SlotBoard *expiredBoard() const { return _expiredTab.board; }
+    SlotBoard *currentBoard() const;
+    SlotBoard *expiredBoard() const;
 
     /// Selection off, both tabs loaded afresh.
     void reloadSlots();
@@ -57,24 +55,28 @@ signals:
     void doctorDeactivated();
 
 private:
-    struct Tab {
-        QWidget *page = nullptr;
-        QPushButton *select = nullptr;
-        QToolButton *refresh = nullptr;
-        QStackedWidget *stack = nullptr;
-        BusySpinner *spinner = nullptr;
-        QLabel *empty = nullptr;
-        SlotBoard *board = nullptr;
-        BusySpinner *moreSpinner = nullptr;
-        RetryBar *retryBar = nullptr;
+    /// What a tab holds: its slots, and its latest load.
+    struct TabSlots {
+        QList<SlotModel> list;
+        /// All the backend lists for the tab; the expired tab is paged up to it.
+        int total = 0;
+        bool loading = false;
+        /// The message of the tab's last failed load, over the slots it kept.
+        std::optional<QString> error;
+        /// Numbers the tab's first-page loads: only the latest one's answers apply.
+        quint64 load = 0;
     };
 
-    Tab _makeTab(const QString &emptyText, const char *name);
-    void _showDoctor();
     void _refreshTabs();
     void _refreshSelection();
     void _afterLoad();
 
+    /// Loads the first page of `tab` afresh, overtaking every answer of the tab still on the way.
+    void _loadFirstPage(TabSlots &tab, const SlotQuery &query);
+    /// Asks for a page of slots for `tab`; the answer is handed on only while
+    /// the tab's latest load is still the one it was sent for.
+    void _fetchSlots(const SlotQuery &query, const TabSlots &tab, std::function<void(const PaginatedSlots &)> onPage,
+        std::function<void(const QString &)> onFailure);
     void _loadCurrentSlots();
     void _loadExpiredSlots();
     void _maybeLoadMoreExpired();
@@ -93,40 +95,16 @@ private:
     DoctorModel _doctor;
     SlotService _slotService;
 
-    QList<SlotModel> _currentSlots;
-    bool _loadingCurrent = false;
-    quint64 _currentLoad = 0;
-    /// The message of the tab's last failed load, over the slots it kept.
-    std::optional<QString> _currentError;
-    std::optional<QString> _expiredError;
-    QList<SlotModel> _expiredSlots;
-    bool _loadingExpired = false;
+    TabSlots _current;
+    TabSlots _expired;
     bool _loadingMore = false;
-    int _expiredOffset = 0;
-    int _expiredTotal = 0;
-    quint64 _expiredLoad = 0;
     SlotSelection _selection;
     bool _deleting = false;
     WriteSender *_slotDeleter = nullptr;
     WriteSender *_doctorDeleter = nullptr;
 
-    QLabel *_avatar = nullptr;
-    QLabel *_name = nullptr;
-    QLabel *_specialization = nullptr;
-    QWidget *_actions = nullptr;
-    QWidget *_selectionBar = nullptr;
-    QLabel *_selectedCount = nullptr;
-    QPushButton *_deleteSelected = nullptr;
-    struct MetaChip {
-        QWidget *box = nullptr;
-        QLabel *text = nullptr;
-    };
-    MetaChip _makeChip(char32_t glyph, const char *name, QWidget *parent);
-    MetaChip _qualChip;
-    MetaChip _mobileChip;
-    MetaChip _feeChip;
-    MetaChip _countsChip;
+    DoctorHeaderCard *_header = nullptr;
     QTabWidget *_tabs = nullptr;
-    Tab _currentTab;
-    Tab _expiredTab;
+    SlotTabPage *_currentTab = nullptr;
+    SlotTabPage *_expiredTab = nullptr;
 };

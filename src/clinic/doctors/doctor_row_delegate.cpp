@@ -5,6 +5,7 @@
 #include "app_theme.h"
 #include "doctor_list_model.h"
 #include "doctors_glyphs.h"
+#include "initial_avatar.h"
 #include "material_icons.h"
 
 #include <QPainter>
@@ -48,16 +49,9 @@ void DoctorRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     const QString title = index.data(Qt::DisplayRole).toString();
     const QString name = index.data(DoctorListModel::NameRole).toString();
     const QRectF avatar(card.left() + 12, card.center().y() - 20, 40, 40);
-    QColor avatarFill = AppTheme::current().primary;
-    avatarFill.setAlphaF(0.14);
-    p->setPen(Qt::NoPen);
-    p->setBrush(avatarFill);
-    p->drawEllipse(avatar);
+    InitialAvatar::paint(*p, avatar, name.isEmpty() ? QStringLiteral("D") : name.left(1).toUpper(), option.font);
     QFont bold = option.font;
     bold.setBold(true);
-    p->setFont(bold);
-    p->setPen(AppTheme::current().primary);
-    p->drawText(avatar, Qt::AlignCenter, name.isEmpty() ? QStringLiteral("D") : name.left(1).toUpper());
 
     const int today = index.data(DoctorListModel::TodayRole).toInt();
     const qreal right = card.right() - 12;

@@ -11,7 +11,6 @@ inline constexpr char32_t timer = 0xe425;
 inline constexpr char32_t eventBusy = 0xe615;
 inline constexpr char32_t replay = 0xe042;
 inline constexpr char32_t chevronRight = 0xe5cc;
-inline constexpr char32_t arrowBack = 0xe5c4;
 inline constexpr char32_t checkBox = 0xe834;
 inline constexpr char32_t checkBoxBlank = 0xe835;
 inline constexpr char32_t accessTime = 0xe192;

@@ -3,20 +3,21 @@
 
 #include "app_context.h"
 #include "auth_provider.h"
+#include "back_bar.h"
 #include "doctor_detail_panel.h"
 #include "doctor_filter.h"
 #include "doctor_form_dialog.h"
 #include "doctor_list_model.h"
 #include "doctor_provider.h"
 #include "doctor_row_delegate.h"
-#include "doctors_glyphs.h"
 #include "elided_label.h"
 #include "load_state_view.h"
 #include "material_icons.h"
+#include "message_page.h"
 #include "retry_bar.h"
+#include "search_list_keys.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -30,42 +31,10 @@
 namespace
 {
 
-QLabel *plainLabel(QWidget *parent, const char *name)
+QLabel *named(QLabel *label, const char *name)
 {
-    auto *label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
     return label;
-}
-
-QLabel *iconLabel(char32_t glyph, const QColor &color, int size, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setAlignment(Qt::AlignCenter);
-    label->setPixmap(MaterialIcons::pixmap(glyph, color, size));
-    return label;
-}
-
-/// A page of centred pieces, stretched above and below.
-QWidget *centred(QWidget *parent, std::initializer_list<QWidget *> pieces)
-{
-    auto *page = new QWidget(parent);
-    auto *layout = new QVBoxLayout(page);
-    layout->addStretch();
-    for (QWidget *w : pieces) {
-        w->setParent(page);
-        // A wrapping text takes the page's width and centres itself: held to
-        // its own hint it is given one line's height and its second line is cut.
-        auto *label = qobject_cast<QLabel *>(w);
-        if (label && label->wordWrap())
-            layout->addWidget(w);
-        else
-            layout->addWidget(w, 0, Qt::AlignHCenter);
-    }
-    layout->addStretch();
-    return page;
 }
 
 } // namespace
@@ -112,7 +81,6 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     _search->setClearButtonEnabled(true);
     _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().faintText, 18),
         QLineEdit::LeadingPosition);
-    _search->installEventFilter(this);
     listLayout->addWidget(_search);
 
     _body = new LoadStateView(_listPane);
@@ -121,17 +89,12 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     _body->spinner()->setAccessibleName(tr("Loading doctors"));
     _body->setErrorObjectName(QStringLiteral("doctorsError"));
 
-    _empty = plainLabel(_body, "doctorsEmpty");
-    _empty->setText(tr("No doctors yet"));
-    QLabel *emptyHint = plainLabel(_body, "doctorsEmptyHint");
-    emptyHint->setText(tr("Click \"Add\" to add your first doctor"));
-    auto *emptyPage = centred(_body,
-        { iconLabel(MaterialIcons::Glyph::localHospital, AppTheme::current().faintText, 48, _body), _empty,
-            emptyHint });
-
-    _noMatch = plainLabel(_body, "doctorsNoMatch");
-    _noMatch->setText(tr("No doctors match your search"));
-    auto *noMatchPage = centred(_body, { _noMatch });
+    auto *emptyPage = new MessagePage(MaterialIcons::Glyph::localHospital, 48, tr("No doctors yet"),
+        tr("Click \"Add\" to add your first doctor"), _body);
+    _empty = named(emptyPage->textLabel(), "doctorsEmpty");
+    named(emptyPage->hintLabel(), "doctorsEmptyHint");
+    auto *noMatchPage = new MessagePage(0, 0, tr("No doctors match your search"), QString(), _body);
+    _noMatch = named(noMatchPage->textLabel(), "doctorsNoMatch");
 
     _model = new DoctorListModel(this);
     _delegate = new DoctorRowDelegate(this);
@@ -155,6 +118,7 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     // Above the body, so a failed reload says so over the search's "no match" too.
     listLayout->addWidget(_body->retryBar());
     listLayout->addWidget(_body, 1);
+    new SearchListKeys(_search, _list);
     layout->addWidget(_listPane);
 
     _divider = new QFrame(this);
@@ -170,29 +134,17 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     auto *detailLayout = new QVBoxLayout(detailSide);
     detailLayout->setContentsMargins(0, 0, 0, 0);
     detailLayout->setSpacing(0);
-    _backBar = new QWidget(detailSide);
+    _backBar = new BackBar(tr("Back to doctors"), detailSide);
     _backBar->setObjectName(QStringLiteral("doctorBackBar"));
-    auto *backLayout = new QHBoxLayout(_backBar);
-    backLayout->setContentsMargins(8, 8, 12, 8);
-    QToolButton *back = MaterialIcons::iconButton(DoctorsGlyph::arrowBack, AppTheme::current().primary,
-        tr("Back to doctors"), QStringLiteral("backButton"), _backBar);
-    back->setFocusPolicy(Qt::TabFocus);
-    _backTitle = new ElidedLabel(_backBar);
-    _backTitle->setObjectName(QStringLiteral("backTitle"));
-    QFont bold = _backTitle->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    _backTitle->setFont(bold);
-    backLayout->addWidget(back);
-    backLayout->addWidget(_backTitle, 1);
+    _backBar->title()->setObjectName(QStringLiteral("backTitle"));
     _backBar->hide();
     detailLayout->addWidget(_backBar);
 
     _detail = new QStackedWidget(detailSide);
-    QLabel *prompt = plainLabel(_detail, "selectPrompt");
-    prompt->setText(tr("Select a doctor to view details"));
-    _prompt = centred(_detail,
-        { iconLabel(MaterialIcons::Glyph::localHospital, AppTheme::current().faintText, 56, _detail), prompt });
+    auto *prompt = new MessagePage(
+        MaterialIcons::Glyph::localHospital, 56, QString(), tr("Select a doctor to view details"), _detail);
+    named(prompt->hintLabel(), "selectPrompt");
+    _prompt = prompt;
     _detail->addWidget(_prompt);
     detailLayout->addWidget(_detail, 1);
     layout->addWidget(detailSide, 1);
@@ -201,7 +153,7 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     connect(refresh, &QToolButton::clicked, this, &DoctorsSection::reload);
     connect(_body, &LoadStateView::retryRequested, this, &DoctorsSection::reload);
     connect(add, &QPushButton::clicked, this, &DoctorsSection::_onAdd);
-    connect(back, &QToolButton::clicked, this, [this] { select(std::nullopt); });
+    connect(_backBar, &BackBar::backClicked, this, [this] { select(std::nullopt); });
     connect(_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         _query = text;
         _refreshList();
@@ -298,7 +250,7 @@ void DoctorsSection::_refreshDetail()
         _detail->setCurrentWidget(_panel);
     }
     if (doctor)
-        _backTitle->setFullText(tr("Dr. %1").arg(doctor->doctorName));
+        _backBar->setTitle(tr("Dr. %1").arg(doctor->doctorName));
     _refreshLayout();
 }
 
@@ -314,19 +266,6 @@ void DoctorsSection::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     _refreshLayout();
-}
-
-bool DoctorsSection::eventFilter(QObject *watched, QEvent *event)
-{
-    // Down from the search field walks into the list, as a clerk expects.
-    if (watched == _search && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && _body->state() == LoadStateView::State::content) {
-        _list->setFocus();
-        if (!_list->currentIndex().isValid() && _model->rowCount() > 0)
-            _list->setCurrentIndex(_model->index(0, 0));
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void DoctorsSection::_onAdd()

@@ -5,11 +5,11 @@
 
 #include <optional>
 
+class BackBar;
 class DoctorDetailPanel;
 class DoctorListModel;
 class DoctorProvider;
 class DoctorRowDelegate;
-class ElidedLabel;
 class LoadStateView;
 class QLabel;
 class QLineEdit;
@@ -47,7 +47,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void _onProviderChanged();
@@ -72,8 +71,7 @@ private:
     DoctorListModel *_model = nullptr;
     DoctorRowDelegate *_delegate = nullptr;
 
-    QWidget *_backBar = nullptr;
-    ElidedLabel *_backTitle = nullptr;
+    BackBar *_backBar = nullptr;
     QStackedWidget *_detail = nullptr;
     QWidget *_prompt = nullptr;
     DoctorDetailPanel *_panel = nullptr;

@@ -2,8 +2,8 @@
 
 #include "layout_clear.h"
 #include "booking_service.h"
-#include "chip_flow_layout.h"
 #include "flow_layout.h"
+#include "identity_header.h"
 #include "patient_delete_dialog.h"
 #include "patient_display.h"
 #include "patient_form_dialog.h"
@@ -17,7 +17,10 @@
 #include "auth_provider.h"
 #include "busy_spinner.h"
 #include "elided_label.h"
+#include "icon_label.h"
+#include "info_chip.h"
 #include "material_icons.h"
+#include "message_page.h"
 #include "toast.h"
 #include "write_sender.h"
 
@@ -42,14 +45,6 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-QLabel *iconLabel(char32_t glyph, const QColor &color, int size, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(MaterialIcons::pixmap(glyph, color, size));
-    label->setFixedSize(size, size);
-    return label;
-}
-
 QFrame *card(QWidget *parent)
 {
     auto *frame = new QFrame(parent);
@@ -57,27 +52,6 @@ QFrame *card(QWidget *parent)
     frame->setFrameShape(QFrame::NoFrame);
     AppTheme::setSheet(frame, QStringLiteral("QFrame[card=\"true\"] { border: 1px solid @border; }"));
     return frame;
-}
-
-/// An icon and a text on a light grey rounded box.
-QWidget *chip(const char *objectName, char32_t glyph, const QString &text, QWidget *parent)
-{
-    auto *box = new QFrame(parent);
-    box->setObjectName(QString::fromLatin1(objectName));
-    box->setAccessibleName(text);
-    AppTheme::setSheet(box,
-        QStringLiteral("QFrame#%1 { background-color: @mutedText:0.1; border-radius: 8px; }").arg(box->objectName()));
-    auto *layout = new QHBoxLayout(box);
-    layout->setContentsMargins(8, 4, 10, 4);
-    layout->setSpacing(5);
-    layout->addWidget(iconLabel(glyph, AppTheme::current().mutedText, 15, box));
-    auto *label = plainLabel(text, box);
-    label->setObjectName(QStringLiteral("chipText"));
-    QFont f = label->font();
-    f.setPixelSize(12);
-    label->setFont(f);
-    layout->addWidget(label);
-    return box;
 }
 
 } // namespace
@@ -105,28 +79,10 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
     auto *column = new QVBoxLayout(profile);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    // The patient beside the buttons; in a narrow pane the buttons drop under
-    // the patient, so the name and the mobile number keep their room.
-    auto *topHost = new QWidget(profile);
-    auto *top = new FlowLayout(topHost, 12);
-    top->setLastAtEnd(true);
-    auto *who = new QWidget(topHost);
-    auto *whoRow = new QHBoxLayout(who);
-    whoRow->setContentsMargins(0, 0, 0, 0);
-    whoRow->setSpacing(12);
-
-    _avatar = new QLabel(profile);
+    auto *top = new IdentityHeader(56, 2, profile);
+    _avatar = top->avatar();
     _avatar->setObjectName(QStringLiteral("avatar"));
-    _avatar->setTextFormat(Qt::PlainText);
-    _avatar->setFixedSize(56, 56);
-    _avatar->setAlignment(Qt::AlignCenter);
-    AppTheme::setSheet(_avatar,
-        QStringLiteral("QLabel { background-color: @primary:0.15; color: @primary;"
-                       " border-radius: 28px; font-size: 22px; font-weight: 700; }"));
-    whoRow->addWidget(_avatar, 0, Qt::AlignTop);
-
-    auto *identity = new QVBoxLayout();
-    identity->setSpacing(4);
+    QVBoxLayout *identity = top->lines();
     auto *nameRow = new QHBoxLayout();
     nameRow->setSpacing(8);
     _name = new ElidedLabel(profile);
@@ -154,29 +110,21 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
     _mobile->setTextInteractionFlags(Qt::TextSelectableByMouse);
     phoneRow->addWidget(_mobile, 1);
     identity->addLayout(phoneRow);
-    whoRow->addLayout(identity, 1);
-    top->addWidget(who);
 
-    _edit = new QPushButton(MaterialIcons::icon(PatientGlyph::edit, AppTheme::brandPrimary(), 18), tr("Edit"), profile);
+    _edit = new QPushButton(MaterialIcons::icon(PatientGlyph::edit, AppTheme::brandPrimary(), 18), tr("Edit"), top);
     _edit->setObjectName(QStringLiteral("editButton"));
     _edit->setProperty("variant", QStringLiteral("outlined"));
     _delete = new QPushButton(
-        MaterialIcons::icon(MaterialIcons::Glyph::deleteOutline, AppTheme::current().error, 18), tr("Delete"), profile);
+        MaterialIcons::icon(MaterialIcons::Glyph::deleteOutline, AppTheme::current().error, 18), tr("Delete"), top);
     _delete->setObjectName(QStringLiteral("deleteButton"));
     _delete->setProperty("variant", QStringLiteral("dangerOutlined"));
-    auto *buttons = new QWidget(topHost);
-    auto *buttonRow = new QHBoxLayout(buttons);
-    buttonRow->setContentsMargins(0, 0, 0, 0);
-    buttonRow->addWidget(_edit);
-    buttonRow->addWidget(_delete);
-    _edit->setParent(buttons);
-    _delete->setParent(buttons);
-    top->addWidget(buttons);
-    column->addWidget(topHost);
+    top->addButton(_edit);
+    top->addButton(_delete);
+    column->addWidget(top);
 
     _chips = new QWidget(profile);
     _chips->setObjectName(QStringLiteral("chips"));
-    _chipLayout = new ChipFlowLayout(_chips, 8);
+    _chipLayout = new FlowLayout(_chips, 8);
     column->addWidget(_chips);
     layout->addWidget(profile);
 
@@ -249,20 +197,12 @@ void PatientDetailPanel::_buildHistory(QVBoxLayout *layout)
     _historyList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _historyList->setUniformItemSizes(false);
     _historyList->viewport()->setAutoFillBackground(false);
-    _historyList->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     _historyBody->addWidget(_historyList);
 
-    auto *empty = new QWidget(_historyBody);
+    auto *empty = new MessagePage(
+        MaterialIcons::Glyph::receiptLong, 40, QString(), tr("No bookings found for this patient"), _historyBody);
     empty->setObjectName(QStringLiteral("historyEmpty"));
-    auto *emptyLayout = new QVBoxLayout(empty);
-    emptyLayout->addStretch();
-    emptyLayout->addWidget(
-        iconLabel(MaterialIcons::Glyph::receiptLong, AppTheme::current().faintText, 40, empty), 0, Qt::AlignCenter);
-    auto *emptyText = plainLabel(tr("No bookings found for this patient"), empty);
-    emptyText->setObjectName(QStringLiteral("historyEmptyText"));
-    emptyText->setAlignment(Qt::AlignCenter);
-    emptyLayout->addWidget(emptyText);
-    emptyLayout->addStretch();
+    empty->hintLabel()->setObjectName(QStringLiteral("historyEmptyText"));
     _historyBody->addWidget(empty);
 
     // After a failed load the line beside the refresh button says so; the
@@ -296,7 +236,9 @@ void PatientDetailPanel::_showProfile()
 
     clearLayoutLater(_chipLayout);
     auto add = [this](const char *name, char32_t glyph, const QString &text) {
-        _chipLayout->addWidget(chip(name, glyph, text, _chips));
+        auto *chip = new InfoChip(glyph, QLatin1String(name), _chips);
+        chip->setText(text);
+        _chipLayout->addWidget(chip);
     };
     if (_patient.age())
         add("ageChip", PatientGlyph::cake, tr("%1 yrs").arg(*_patient.age()));

@@ -4,9 +4,9 @@
 
 #include <QWidget>
 
-class ChipFlowLayout;
 class BusySpinner;
 class ElidedLabel;
+class FlowLayout;
 class PatientHistoryModel;
 class QLabel;
 class QListView;
@@ -70,7 +70,7 @@ private:
     QPushButton *_edit = nullptr;
     QPushButton *_delete = nullptr;
     QWidget *_chips = nullptr;
-    ChipFlowLayout *_chipLayout = nullptr;
+    FlowLayout *_chipLayout = nullptr;
 
     QLabel *_historyCount = nullptr;
     QLabel *_historyError = nullptr;

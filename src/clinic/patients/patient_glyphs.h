@@ -12,6 +12,5 @@ inline constexpr char32_t expandMore = 0xe5cf;
 inline constexpr char32_t edit = 0xe3c9;
 inline constexpr char32_t sort = 0xe164;
 inline constexpr char32_t confirmationNumber = 0xe638;
-inline constexpr char32_t arrowBack = 0xe5c4;
 inline constexpr char32_t clear = 0xe14c;
 } // namespace PatientGlyph

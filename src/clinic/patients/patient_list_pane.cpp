@@ -9,15 +9,17 @@
 
 #include "app_theme.h"
 #include "busy_spinner.h"
+#include "choice_chip.h"
 #include "load_state_view.h"
 #include "material_icons.h"
+#include "message_page.h"
 #include "retry_bar.h"
+#include "search_list_keys.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -39,42 +41,6 @@ QLabel *plainLabel(const QString &text, QWidget *parent, const char *objectName 
     return label;
 }
 
-QLabel *iconLabel(char32_t glyph, const QColor &color, int size, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(MaterialIcons::pixmap(glyph, color, size));
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-/// A centred icon over one or two lines of text.
-QWidget *messagePage(char32_t glyph, const QString &text, const QString &hint, QWidget *parent)
-{
-    auto *page = new QWidget(parent);
-    auto *layout = new QVBoxLayout(page);
-    layout->addStretch();
-    layout->addWidget(iconLabel(glyph, AppTheme::current().faintText, 48, page));
-    auto *line = plainLabel(text, page);
-    line->setAlignment(Qt::AlignCenter);
-    line->setWordWrap(true);
-    QFont f = line->font();
-    f.setPixelSize(15);
-    f.setBold(true);
-    line->setFont(f);
-    layout->addWidget(line);
-    if (!hint.isEmpty()) {
-        auto *second = plainLabel(hint, page);
-        second->setAlignment(Qt::AlignCenter);
-        second->setWordWrap(true);
-        QPalette p = second->palette();
-        p.setColor(QPalette::WindowText, AppTheme::current().mutedText);
-        second->setPalette(p);
-        layout->addWidget(second);
-    }
-    layout->addStretch();
-    return page;
-}
-
 /// The box shows `value`, "All" when none; a value the box does not list is added.
 void showFilter(QComboBox *box, const std::optional<QString> &value)
 {
@@ -86,34 +52,6 @@ void showFilter(QComboBox *box, const std::optional<QString> &value)
     }
     box->setCurrentIndex(index);
 }
-
-/// The search field hands Down to the list, where the arrows go on.
-class SearchKeys final : public QObject
-{
-public:
-    SearchKeys(QLineEdit *field, QListView *list)
-        : QObject(field)
-        , _list(list)
-    {
-        field->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down
-            && _list->isVisible() && _list->model()->rowCount() > 0) {
-            _list->setFocus();
-            if (!_list->currentIndex().isValid())
-                _list->setCurrentIndex(_list->model()->index(0, 0));
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QListView *_list;
-};
 
 } // namespace
 
@@ -173,16 +111,13 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
     _blood->addItem(tr("All"), QVariant());
     for (const QString &b : patientBloodGroupValues())
         _blood->addItem(b, b);
-    _sort = new QToolButton(this);
+    _sort = new ChoiceChip(QString(), this);
     _sort->setObjectName(QStringLiteral("sortToggle"));
-    _sort->setCheckable(true);
+    _sort->setProperty("chip", true);
     _sort->setToolTip(tr("Sort by bookings (high → low)"));
     _sort->setAccessibleName(tr("Sort by bookings (high → low)"));
-    _sort->setIcon(MaterialIcons::toggleIcon(PatientGlyph::sort, AppTheme::current().mutedText, Qt::white, 18));
-    AppTheme::setSheet(_sort,
-        QStringLiteral("QToolButton { background: @surface; border: 1px solid @borderStrong; border-radius: 8px;"
-                       " padding: 4px; } QToolButton:checked { background: %1; border-color: %1; }")
-            .arg(primary.name()));
+    _sort->setIcon(
+        MaterialIcons::toggleIcon(PatientGlyph::sort, AppTheme::current().mutedText, AppTheme::current().primary, 18));
     _clearFilters = new QPushButton(tr("Clear"), this);
     _clearFilters->setObjectName(QStringLiteral("clearFilters"));
     _clearFilters->setProperty("variant", QStringLiteral("text"));
@@ -231,10 +166,10 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
     _body->setErrorObjectName(QStringLiteral("errorText"));
     // No patients at all, or none that the search and filters find.
     _emptyPages = new QStackedWidget(_body);
-    _emptyPages->addWidget(messagePage(MaterialIcons::Glyph::peopleOutline, tr("No patients yet"),
+    _emptyPages->addWidget(new MessagePage(MaterialIcons::Glyph::peopleOutline, 48, tr("No patients yet"),
         tr("Click \"Add\" to add your first patient"), _emptyPages));
-    _emptyPages->addWidget(messagePage(
-        MaterialIcons::Glyph::personSearch, tr("No patients match your search/filters"), QString(), _emptyPages));
+    _emptyPages->addWidget(new MessagePage(
+        MaterialIcons::Glyph::personSearch, 48, tr("No patients match your search/filters"), QString(), _emptyPages));
     _body->setEmptyPage(_emptyPages);
 
     auto *listPage = new QWidget(_body);
@@ -252,7 +187,7 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
     _list->setSelectionMode(QAbstractItemView::NoSelection);
     _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    _list->viewport()->setAutoFillBackground(false);
     listLayout->addWidget(_list, 1);
     auto *footer = new QVBoxLayout();
     footer->setSpacing(4);
@@ -276,7 +211,7 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
     layout->addWidget(_body->retryBar());
     layout->addWidget(_body, 1);
 
-    new SearchKeys(_search, _list);
+    new SearchListKeys(_search, _list);
     setTabOrder(_search, _gender);
     setTabOrder(_gender, _blood);
     setTabOrder(_blood, _sort);
@@ -302,7 +237,7 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
         const QVariant v = _blood->itemData(index);
         _provider.setBloodGroupFilter(v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt);
     });
-    connect(_sort, &QToolButton::clicked, this, [this] { _provider.setSortByBookings(!_provider.sortByBookings()); });
+    connect(_sort, &QPushButton::clicked, this, [this] { _provider.setSortByBookings(!_provider.sortByBookings()); });
     connect(_clearFilters, &QPushButton::clicked, this, [this] { _provider.clearFilters(); });
     auto choose = [this](const QModelIndex &index) {
         if (index.isValid())

@@ -5,6 +5,7 @@
 #include <optional>
 
 class BusySpinner;
+class ChoiceChip;
 class LoadStateView;
 class PatientListModel;
 class PatientProvider;
@@ -63,7 +64,7 @@ private:
     QAction *_clearSearch = nullptr;
     QComboBox *_gender = nullptr;
     QComboBox *_blood = nullptr;
-    QToolButton *_sort = nullptr;
+    ChoiceChip *_sort = nullptr;
     QPushButton *_clearFilters = nullptr;
     QLabel *_countLine = nullptr;
     LoadStateView *_body = nullptr;

@@ -6,6 +6,7 @@
 #include "patient_list_model.h"
 
 #include "app_theme.h"
+#include "initial_avatar.h"
 #include "material_icons.h"
 
 #include <QPainter>
@@ -69,17 +70,9 @@ void PatientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     // Avatar
     const qreal avatarSize = line ? 26 : 40;
     const QRectF avatar(card.left() + (line ? 8 : 12), card.center().y() - avatarSize / 2, avatarSize, avatarSize);
-    QColor avatarFill = primary;
-    avatarFill.setAlphaF(0.15);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(avatarFill);
-    painter->drawEllipse(avatar);
     QFont letterFont = option.font;
-    letterFont.setBold(true);
     letterFont.setPixelSize(line ? 12 : 17);
-    painter->setFont(letterFont);
-    painter->setPen(primary);
-    painter->drawText(avatar, Qt::AlignCenter, index.data(PatientListModel::InitialRole).toString());
+    InitialAvatar::paint(*painter, avatar, index.data(PatientListModel::InitialRole).toString(), letterFont);
 
     // Chevron, or on one line the row's own "Select" (a click or Enter anywhere on the row chooses it).
     QRectF chevron(card.right() - 32, card.center().y() - 10, 20, 20);

@@ -3,14 +3,15 @@
 
 #include "patient_detail_panel.h"
 #include "patient_form_dialog.h"
-#include "patient_glyphs.h"
 #include "patient_list_pane.h"
 #include "patient_provider.h"
 
 #include "app_context.h"
 #include "auth_provider.h"
+#include "back_bar.h"
 #include "elided_label.h"
 #include "material_icons.h"
+#include "message_page.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -57,42 +58,17 @@ PatientsSection::PatientsSection(QWidget *parent)
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(0);
-    _backBar = new QWidget(right);
+    _backBar = new BackBar(tr("Back to patients"), right);
     _backBar->setObjectName(QStringLiteral("backBar"));
-    auto *barLayout = new QHBoxLayout(_backBar);
-    barLayout->setContentsMargins(8, 8, 16, 0);
-    _back = MaterialIcons::iconButton(PatientGlyph::arrowBack, AppTheme::current().iconText, tr("Back to patients"),
-        QStringLiteral("backButton"), _backBar);
-    _back->setFocusPolicy(Qt::TabFocus);
-    _backName = new ElidedLabel(_backBar);
-    _backName->setObjectName(QStringLiteral("backName"));
-    QFont nameFont = _backName->font();
-    nameFont.setPixelSize(16);
-    nameFont.setBold(true);
-    _backName->setFont(nameFont);
-    barLayout->addWidget(_back);
-    barLayout->addWidget(_backName, 1);
+    _backBar->title()->setObjectName(QStringLiteral("backName"));
     _backBar->hide();
     rightLayout->addWidget(_backBar);
 
     _detail = new QStackedWidget(right);
     _detail->setObjectName(QStringLiteral("detailPane"));
-    auto *prompt = new QWidget(_detail);
+    auto *prompt = new MessagePage(
+        MaterialIcons::Glyph::personSearch, 64, QString(), tr("Select a patient to view details"), _detail);
     prompt->setObjectName(QStringLiteral("detailPrompt"));
-    auto *promptLayout = new QVBoxLayout(prompt);
-    promptLayout->addStretch();
-    auto *promptIcon = new QLabel(prompt);
-    promptIcon->setAlignment(Qt::AlignCenter);
-    promptIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::personSearch, AppTheme::current().faintText, 64));
-    auto *promptText = new QLabel(tr("Select a patient to view details"), prompt);
-    promptText->setTextFormat(Qt::PlainText);
-    promptText->setAlignment(Qt::AlignCenter);
-    QPalette promptPalette = promptText->palette();
-    promptPalette.setColor(QPalette::WindowText, AppTheme::current().mutedText);
-    promptText->setPalette(promptPalette);
-    promptLayout->addWidget(promptIcon);
-    promptLayout->addWidget(promptText);
-    promptLayout->addStretch();
     _detail->addWidget(prompt);
     rightLayout->addWidget(_detail, 1);
     row->addWidget(right, 1);
@@ -105,7 +81,7 @@ PatientsSection::PatientsSection(QWidget *parent)
     });
     connect(_list, &PatientListPane::addRequested, this, &PatientsSection::_onAdd);
     connect(_list, &PatientListPane::patientChosen, this, [this](int id) { select(id); });
-    connect(_back, &QToolButton::clicked, this, [this] { select(std::nullopt); });
+    connect(_backBar, &BackBar::backClicked, this, [this] { select(std::nullopt); });
     connect(&_provider, &PatientProvider::changed, this, &PatientsSection::_refreshDetail);
 
     auto *add = new QShortcut(QKeySequence::New, this, this, &PatientsSection::_onAdd);
@@ -201,7 +177,7 @@ void PatientsSection::_refreshDetail()
             connect(_panel, &PatientDetailPanel::deleted, this, [this] { select(std::nullopt); });
         }
         _detail->setCurrentWidget(_panel);
-        _backName->setFullText(patient->patientName());
+        _backBar->setTitle(patient->patientName());
     } else {
         // A reload without the patient shows the prompt; the choice stays for when it returns.
         _detail->setCurrentIndex(PromptPage);
@@ -226,7 +202,7 @@ void PatientsSection::_updateLayout()
     _backBar->setVisible(single);
     _backShortcut->setEnabled(single);
     if (single && listHadFocus)
-        _back->setFocus();
+        _backBar->button()->setFocus();
     else if (!single && _selectedId)
         _list->list()->setFocus();
 }

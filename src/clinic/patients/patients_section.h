@@ -7,14 +7,13 @@
 
 #include <optional>
 
-class ElidedLabel;
+class BackBar;
 class PatientDetailPanel;
 class PatientListPane;
 class PatientProvider;
 class QFrame;
 class QShortcut;
 class QStackedWidget;
-class QToolButton;
 
 /// The patient register of the dashboard: the list with search, filters and
 /// paging beside the selected patient's detail, or a prompt while none is
@@ -58,10 +57,8 @@ private:
 
     PatientListPane *_list = nullptr;
     QFrame *_divider = nullptr;
-    QWidget *_backBar = nullptr;
-    QToolButton *_back = nullptr;
+    BackBar *_backBar = nullptr;
     QShortcut *_backShortcut = nullptr;
-    ElidedLabel *_backName = nullptr;
     QStackedWidget *_detail = nullptr;
     QPointer<PatientDetailPanel> _panel;
 };
