@@ -38,8 +38,10 @@ PurchaseHeader::PurchaseHeader(QWidget *parent)
     auto *fields = new QHBoxLayout(this);
     fields->setContentsMargins(0, 0, 0, 0);
 
-    auto *distLine = new QHBoxLayout();
-    _distributorChoice = new QComboBox(this);
+    auto *distBox = new QWidget(this);
+    auto *distLine = new QHBoxLayout(distBox);
+    distLine->setContentsMargins(0, 0, 0, 0);
+    _distributorChoice = new QComboBox(distBox);
     _distributorChoice->setObjectName(QStringLiteral("distributorChoice"));
     _distributorChoice->setAccessibleName(QStringLiteral("Distributor"));
     _distributorChoice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -56,11 +58,11 @@ PurchaseHeader::PurchaseHeader(QWidget *parent)
     });
     distLine->addWidget(_distributorChoice, 1);
     auto *newDist = MaterialIcons::iconButton(MaterialIcons::Glyph::personAdd, AppTheme::current().primary,
-        QStringLiteral("New distributor"), QStringLiteral("newDistributorButton"), this);
+        QStringLiteral("New distributor"), QStringLiteral("newDistributorButton"), distBox);
     connect(newDist, &QToolButton::clicked, this, &PurchaseHeader::_newDistributor);
     distLine->addWidget(newDist);
     // Not marked required: a bill without a distributor is saved under "Purchase".
-    fields->addWidget(new CaptionedField(QStringLiteral("Distributor"), distLine, this), 3);
+    fields->addWidget(new CaptionedField(QStringLiteral("Distributor"), distBox, this), 3);
 
     _invoiceNoField = new QLineEdit(this);
     _invoiceNoField->setObjectName(QStringLiteral("invoiceNoField"));
