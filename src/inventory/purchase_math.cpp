@@ -77,3 +77,13 @@ QString fmtExp(const std::optional<QDate> &date)
         return QString();
     return QStringLiteral("%1/%2").arg(date->month(), 2, 10, QLatin1Char('0')).arg(date->year());
 }
+
+QString capitaliseWords(const QString &text)
+{
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if ((i == 0 || out.at(i - 1).isSpace()) && out.at(i).isLower())
+            out[i] = out.at(i).toUpper();
+    }
+    return out;
+}

@@ -40,3 +40,7 @@ std::optional<QDate> parseExpiry(const QString &text);
 
 /// 31 Jul 2028 -> "07/2028"; none -> "".
 QString fmtExp(const std::optional<QDate> &date);
+
+/// The first letter of each word in capitals, the rest as typed:
+/// "dolo 650 mg" -> "Dolo 650 Mg", "sun PHARMA" -> "Sun PHARMA".
+QString capitaliseWords(const QString &text);

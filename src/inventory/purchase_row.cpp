@@ -2,6 +2,7 @@
 
 #include "json_read.h"
 #include "pack_units.h"
+#include "purchase_math.h"
 
 #include <cmath>
 
@@ -33,62 +34,69 @@ void PurchaseRow::setExpiryDate(const std::optional<QDate> &v)
     if (next == _expiryDate)
         return;
     _expiryDate = next;
+    _data.expiryDate.reset();
+    if (next) {
+        _data.expiryDate = QStringLiteral("%1-%2-%3")
+                               .arg(next->year())
+                               .arg(next->month(), 2, 10, QLatin1Char('0'))
+                               .arg(next->day(), 2, 10, QLatin1Char('0'));
+    }
     emit changed();
 }
 
 void PurchaseRow::setGstPercent(double v)
 {
-    if (v == _gstPercent)
+    if (v == _data.gst)
         return;
-    _gstPercent = v;
+    _data.gst = v;
     emit changed();
 }
 
 void PurchaseRow::setFreeQty(int v)
 {
-    if (v == _freeQty)
+    if (v == _data.freeQty)
         return;
-    _freeQty = v;
+    _data.freeQty = v;
     emit changed();
 }
 
 void PurchaseRow::setDiscountPercent(double v)
 {
-    if (v == _discountPercent)
+    if (v == _data.discount)
         return;
-    _discountPercent = v;
+    _data.discount = v;
     emit changed();
 }
 
 int PurchaseRow::quantity() const
 {
-    return Json::parseIntText(_qty).value_or(0);
+    return Json::parseIntText(_data.qty).value_or(0);
 }
 
 double PurchaseRow::purchaseRate() const
 {
-    return Json::parseDoubleText(_rate).value_or(0.0);
+    return Json::parseDoubleText(_data.rate).value_or(0.0);
 }
 
 double PurchaseRow::mrpRate() const
 {
-    return Json::parseDoubleText(_mrp).value_or(0.0);
+    return Json::parseDoubleText(_data.mrp).value_or(0.0);
 }
 
 int PurchaseRow::unitsPerPack() const
 {
-    if (const auto typed = Json::parseIntText(_units); typed && *typed >= 1 && *typed <= kMaxUnitsPerPack)
+    if (const auto typed = Json::parseIntText(_data.units); typed && *typed >= 1 && *typed <= kMaxUnitsPerPack)
         return *typed;
-    if (isLiquidPack(_pack))
+    if (isLiquidPack(_data.pack))
         return 1;
-    return parseUnitsFromPack(_pack);
+    return parseUnitsFromPack(_data.pack);
 }
 
 double PurchaseRow::amount() const
 {
     const double gross = quantity() * purchaseRate();
-    if (_discountPercent > 0)
-        return gross * (1.0 - _discountPercent / 100.0);
+    if (_data.discount > 0)
+        return gross * (1.0 - _data.discount / 100.0);
     return gross;
 }
 
@@ -106,22 +114,12 @@ double PurchaseRow::mrpPerTab() const
 
 qint64 PurchaseRow::totalTabs() const
 {
-    return (static_cast<qint64>(quantity()) + _freeQty) * unitsPerPack();
-}
-
-std::optional<QString> PurchaseRow::expiryIso() const
-{
-    if (!_expiryDate)
-        return std::nullopt;
-    return QStringLiteral("%1-%2-%3")
-        .arg(_expiryDate->year())
-        .arg(_expiryDate->month(), 2, 10, QLatin1Char('0'))
-        .arg(_expiryDate->day(), 2, 10, QLatin1Char('0'));
+    return (static_cast<qint64>(quantity()) + _data.freeQty) * unitsPerPack();
 }
 
 std::optional<QString> PurchaseRow::validationError() const
 {
-    const QString name = _name.trimmed();
+    const QString name = _data.name.trimmed();
     if (name.isEmpty())
         return QStringLiteral("Medicine name missing");
     const QString quoted = QStringLiteral("\u201C") % name;
@@ -134,14 +132,14 @@ std::optional<QString> PurchaseRow::validationError() const
         return quoted % QStringLiteral("\u201D: rate cannot be negative");
     if (mrpRate() < 0)
         return quoted % QStringLiteral("\u201D: MRP cannot be negative");
-    if (_freeQty < 0)
+    if (_data.freeQty < 0)
         return quoted % QStringLiteral("\u201D: free qty cannot be negative");
     // Free strips enter stock like bought ones; the same bound keeps a slip
     // of the finger (a barcode scanned into the field) out of the stock.
-    if (_freeQty > kMaxStrips)
+    if (_data.freeQty > kMaxStrips)
         return quoted % QStringLiteral("\u201D: free qty absurdly large");
     // A discount beyond the whole price would make the line pay the pharmacy.
-    if (!std::isfinite(_discountPercent) || _discountPercent > 100)
+    if (!std::isfinite(_data.discount) || _data.discount > 100)
         return quoted % QStringLiteral("\u201D: discount cannot exceed 100%");
     return std::nullopt;
 }
@@ -149,21 +147,41 @@ std::optional<QString> PurchaseRow::validationError() const
 OrderedJson PurchaseRow::toPayload() const
 {
     OrderedJson o = OrderedJson::object({
-        { QStringLiteral("item_name"), _name.trimmed() },
+        { QStringLiteral("item_name"), _data.name.trimmed() },
         { QStringLiteral("quantity"), quantity() },
         { QStringLiteral("purchase_rate"), purchaseRate() },
         { QStringLiteral("sales_price"), mrpRate() },
-        { QStringLiteral("batch_number"), _batch.trimmed() },
-        { QStringLiteral("manufacturer"), _company.trimmed() },
-        { QStringLiteral("category"), _category },
-        { QStringLiteral("pack_size"), _pack.trimmed() },
+        { QStringLiteral("batch_number"), _data.batch.trimmed() },
+        { QStringLiteral("manufacturer"), _data.company.trimmed() },
+        { QStringLiteral("category"), _data.category },
+        { QStringLiteral("pack_size"), _data.pack.trimmed() },
         { QStringLiteral("units_per_pack"), unitsPerPack() },
-        { QStringLiteral("gst_percent"), _gstPercent },
-        { QStringLiteral("free_qty"), _freeQty },
-        { QStringLiteral("scheme"), _scheme.trimmed() },
-        { QStringLiteral("discount_percent"), _discountPercent },
+        { QStringLiteral("gst_percent"), _data.gst },
+        { QStringLiteral("free_qty"), _data.freeQty },
+        { QStringLiteral("scheme"), _data.scheme.trimmed() },
+        { QStringLiteral("discount_percent"), _data.discount },
     });
     if (const auto iso = expiryIso())
         o.insert(QStringLiteral("expiry_date"), *iso);
     return o;
+}
+
+void PurchaseRow::setData(const PurchaseRowData &d)
+{
+    setNameText(d.name);
+    setCompanyText(d.company);
+    setBatchText(d.batch);
+    setPackText(d.pack);
+    setRateText(d.rate);
+    setMrpText(d.mrp);
+    setQtyText(d.qty);
+    setUnitsText(d.units);
+    setBarcodeText(d.barcode);
+    setCategory(d.category);
+    setGstPercent(d.gst);
+    setFreeQty(d.freeQty);
+    setScheme(d.scheme);
+    setDiscountPercent(d.discount);
+    if (d.expiryDate)
+        setExpiryDate(parseExpiry(*d.expiryDate));
 }

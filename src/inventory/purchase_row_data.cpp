@@ -1,7 +1,6 @@
 #include "purchase_row_data.h"
 
 #include "json_read.h"
-#include "purchase_math.h"
 #include "purchase_row.h"
 
 #include <cmath>
@@ -43,43 +42,12 @@ bool readNumber(const QJsonObject &o, const char *key, double &out, QString *err
 
 PurchaseRowData PurchaseRowData::fromRow(const PurchaseRow &row)
 {
-    PurchaseRowData d;
-    d.name = row.nameText();
-    d.company = row.companyText();
-    d.batch = row.batchText();
-    d.pack = row.packText();
-    d.rate = row.rateText();
-    d.mrp = row.mrpText();
-    d.qty = row.qtyText();
-    d.units = row.unitsText();
-    d.barcode = row.barcodeText();
-    d.category = row.category();
-    d.expiryDate = row.expiryIso();
-    d.gst = row.gstPercent();
-    d.freeQty = row.freeQty();
-    d.scheme = row.scheme();
-    d.discount = row.discountPercent();
-    return d;
+    return row.data();
 }
 
 void PurchaseRowData::applyToRow(PurchaseRow &row) const
 {
-    row.setNameText(name);
-    row.setCompanyText(company);
-    row.setBatchText(batch);
-    row.setPackText(pack);
-    row.setRateText(rate);
-    row.setMrpText(mrp);
-    row.setQtyText(qty);
-    row.setUnitsText(units);
-    row.setBarcodeText(barcode);
-    row.setCategory(category);
-    row.setGstPercent(gst);
-    row.setFreeQty(freeQty);
-    row.setScheme(scheme);
-    row.setDiscountPercent(discount);
-    if (expiryDate)
-        row.setExpiryDate(parseExpiry(*expiryDate));
+    row.setData(*this);
 }
 
 std::optional<PurchaseRowData> PurchaseRowData::fromJson(const QJsonObject &json, QString *error)

@@ -1,9 +1,11 @@
 #include "medicine_row_editor.h"
+
+#include "expiry_picker_dialog.h"
+#include "medicine_name_field.h"
+
 #include "app_theme.h"
-
-#include "two_line_item_delegate.h"
-
 #include "busy_spinner.h"
+#include "captioned_field.h"
 #include "json_read.h"
 #include "material_icons.h"
 #include "pack_units.h"
@@ -13,17 +15,11 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,7 +29,6 @@
 namespace
 {
 
-constexpr int kSearchDelayMs = 400;
 const double kGstSlabs[] = { 0, 5, 12, 18, 28 };
 
 QString oneDecimal(double v)
@@ -44,35 +39,6 @@ QString oneDecimal(double v)
 QString gstLabel(double v)
 {
     return v == 0 ? QStringLiteral("No GST") : QString::number(v, 'f', 1) + QStringLiteral("%");
-}
-
-/// Capitalises the first letter of each word as the clerk types.
-QString capitaliseWords(const QString &text)
-{
-    QString out = text;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        if ((i == 0 || out.at(i - 1).isSpace()) && out.at(i).isLower())
-            out[i] = out.at(i).toUpper();
-    }
-    return out;
-}
-
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setProperty("tone", "caption");
-    return l;
-}
-
-QWidget *labelled(const QString &label, QWidget *field, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *v = new QVBoxLayout(box);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(2);
-    v->addWidget(caption(label, box));
-    v->addWidget(field);
-    return box;
 }
 
 /// Sets a field's text only when it differs, so the cursor stays put while typing.
@@ -91,10 +57,6 @@ MedicineRowEditor::MedicineRowEditor(PurchaseRow *row, BarcodeLookup lookup, QWi
 {
     setObjectName(QStringLiteral("medicineRowEditor"));
     setProperty("card", true);
-    _debounce = new QTimer(this);
-    _debounce->setSingleShot(true);
-    _debounce->setInterval(kSearchDelayMs);
-    connect(_debounce, &QTimer::timeout, this, &MedicineRowEditor::_search);
     _build();
     connect(_row, &PurchaseRow::changed, this, &MedicineRowEditor::_refresh);
     _refresh();
@@ -130,7 +92,7 @@ void MedicineRowEditor::_build()
                        "font-weight: 700; }"));
     header->addWidget(_badge);
     auto *title = new QLabel(QStringLiteral("Medicine"), this);
-    title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    title->setProperty("heading", "group");
     header->addWidget(title);
     header->addStretch(1);
     auto *remove = MaterialIcons::iconButton(MaterialIcons::Glyph::deleteOutline, AppTheme::current().error,
@@ -141,61 +103,35 @@ void MedicineRowEditor::_build()
 
     // First row: name (3) and barcode (2).
     auto *first = new QHBoxLayout();
-    auto *nameBox = new QWidget(this);
-    auto *nameCol = new QVBoxLayout(nameBox);
-    nameCol->setContentsMargins(0, 0, 0, 0);
-    nameCol->setSpacing(2);
-    nameCol->addWidget(caption(QStringLiteral("Medicine Name *"), nameBox));
-    auto *nameLine = new QHBoxLayout();
-    _name = _field(
-        QStringLiteral("nameField"), QStringLiteral("Medicine Name"), QStringLiteral("Type to search master…"), false);
-    nameLine->addWidget(_name, 1);
-    _searchSpinner = new BusySpinner(nameBox);
-    _searchSpinner->setObjectName(QStringLiteral("searchSpinner"));
-    _searchSpinner->setDiameter(14, 2);
-    _searchSpinner->hide();
-    nameLine->addWidget(_searchSpinner);
-    nameCol->addLayout(nameLine);
-    _suggestionList = new QListWidget(nameBox);
-    _suggestionList->setObjectName(QStringLiteral("suggestionList"));
-    _suggestionList->setAccessibleName(QStringLiteral("Medicine suggestions"));
-    _suggestionList->setMaximumHeight(160);
-    _suggestionList->installEventFilter(this);
-    _suggestionList->hide();
-    _suggestionList->setItemDelegate(new TwoLineItemDelegate(_suggestionList));
-    connect(_suggestionList, &QListWidget::itemActivated, this,
-        [this](QListWidgetItem *item) { _pick(_suggestionList->row(item)); });
-    // One click picks, whatever the platform's habit; where a click already activates, activation picks.
-    connect(_suggestionList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        if (!_suggestionList->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, _suggestionList))
-            _pick(_suggestionList->row(item));
+    _nameField = new MedicineNameField(this);
+    _name = _nameField->lineEdit();
+    _name->installEventFilter(this);
+    _nameField->suggestionList()->installEventFilter(this);
+    connect(_nameField, &MedicineNameField::edited, this, [this](const QString &name) {
+        _row->setNameText(name);
+        emit changed();
     });
-    nameCol->addWidget(_suggestionList);
-    first->addWidget(nameBox, 3);
+    connect(_nameField, &MedicineNameField::picked, this, &MedicineRowEditor::_pick);
+    first->addWidget(_nameField, 3);
 
-    auto *barcodeBox = new QWidget(this);
-    auto *barcodeCol = new QVBoxLayout(barcodeBox);
-    barcodeCol->setContentsMargins(0, 0, 0, 0);
-    barcodeCol->setSpacing(2);
-    barcodeCol->addWidget(caption(QStringLiteral("Barcode / Scan"), barcodeBox));
     auto *barcodeLine = new QHBoxLayout();
     _barcode = _field(
         QStringLiteral("barcodeField"), QStringLiteral("Barcode / Scan"), QStringLiteral("Scan + Enter"), false);
     barcodeLine->addWidget(_barcode, 1);
-    _lookupSpinner = new BusySpinner(barcodeBox);
+    _lookupSpinner = new BusySpinner(this);
     _lookupSpinner->setObjectName(QStringLiteral("lookupSpinner"));
     _lookupSpinner->setDiameter(14, 2);
     _lookupSpinner->hide();
     barcodeLine->addWidget(_lookupSpinner);
     _lookupButton = MaterialIcons::iconButton(MaterialIcons::Glyph::search, AppTheme::current().primary,
-        QStringLiteral("Lookup barcode"), QStringLiteral("lookupButton"), barcodeBox);
+        QStringLiteral("Lookup barcode"), QStringLiteral("lookupButton"), this);
     connect(_lookupButton, &QToolButton::clicked, this, &MedicineRowEditor::_submitBarcode);
     barcodeLine->addWidget(_lookupButton);
-    barcodeCol->addLayout(barcodeLine);
-    barcodeCol->addStretch(1);
+    auto *barcodeBox = new CaptionedField(QStringLiteral("Barcode / Scan"), barcodeLine, this);
+    barcodeBox->column()->addStretch(1);
     first->addWidget(barcodeBox, 2);
     first->setAlignment(barcodeBox, Qt::AlignTop);
-    first->setAlignment(nameBox, Qt::AlignTop);
+    first->setAlignment(_nameField, Qt::AlignTop);
     layout->addLayout(first);
 
     // Second row: company, batch, expiry, pack.
@@ -206,28 +142,23 @@ void MedicineRowEditor::_build()
         QStringLiteral("expiryField"), QStringLiteral("Expiry (MM/YYYY)"), QStringLiteral("e.g. 07/2028"), true);
     _expiry->setClearButtonEnabled(true);
     _pack = _field(QStringLiteral("packField"), QStringLiteral("Pack/Strip Size"), QStringLiteral("e.g. 10x10"), false);
-    second->addWidget(labelled(QStringLiteral("Company"), _company, this), 1);
-    second->addWidget(labelled(QStringLiteral("Batch No."), _batch, this), 1);
-    auto *expiryBox = new QWidget(this);
-    auto *expiryCol = new QVBoxLayout(expiryBox);
-    expiryCol->setContentsMargins(0, 0, 0, 0);
-    expiryCol->setSpacing(2);
-    expiryCol->addWidget(caption(QStringLiteral("Expiry (MM/YYYY)"), expiryBox));
+    second->addWidget(new CaptionedField(QStringLiteral("Company"), _company, this), 1);
+    second->addWidget(new CaptionedField(QStringLiteral("Batch No."), _batch, this), 1);
     auto *expiryLine = new QHBoxLayout();
     expiryLine->addWidget(_expiry, 1);
     _calendar = MaterialIcons::iconButton(MaterialIcons::Glyph::calendarToday, AppTheme::current().mutedText,
-        QStringLiteral("Pick expiry date"), QStringLiteral("expiryCalendar"), expiryBox);
+        QStringLiteral("Pick expiry date"), QStringLiteral("expiryCalendar"), this);
     connect(_calendar, &QToolButton::clicked, this, &MedicineRowEditor::_pickExpiry);
     expiryLine->addWidget(_calendar);
-    expiryCol->addLayout(expiryLine);
+    auto *expiryBox = new CaptionedField(QStringLiteral("Expiry (MM/YYYY)"), expiryLine, this);
     _expiryError = new QLabel(expiryBox);
     _expiryError->setObjectName(QStringLiteral("expiryError"));
     _expiryError->setTextFormat(Qt::PlainText);
     AppTheme::setSheet(_expiryError, QStringLiteral("color: @error; font-size: 11px;"));
     _expiryError->hide();
-    expiryCol->addWidget(_expiryError);
+    expiryBox->column()->addWidget(_expiryError);
     second->addWidget(expiryBox, 1);
-    second->addWidget(labelled(QStringLiteral("Pack/Strip Size"), _pack, this), 1);
+    second->addWidget(new CaptionedField(QStringLiteral("Pack/Strip Size"), _pack, this), 1);
     for (int i = 0; i < second->count(); ++i)
         second->setAlignment(second->itemAt(i)->widget(), Qt::AlignTop);
     layout->addLayout(second);
@@ -238,16 +169,18 @@ void MedicineRowEditor::_build()
     _mrp = _field(QStringLiteral("mrpField"), QStringLiteral("MRP/strip ₹"), QString(), true);
     _qty = _field(QStringLiteral("qtyField"), QStringLiteral("Qty strips"), QString(), true);
     _units = _field(QStringLiteral("unitsField"), QStringLiteral("Tabs/Strip"), QStringLiteral("15? 1=bottle"), true);
-    third->addWidget(labelled(QStringLiteral("Rate/strip ₹"), _rate, this), 1);
-    third->addWidget(labelled(QStringLiteral("MRP/strip ₹"), _mrp, this), 1);
-    third->addWidget(labelled(QStringLiteral("Qty strips *"), _qty, this), 1);
-    third->addWidget(labelled(QStringLiteral("Tabs/Strip"), _units, this), 1);
+    third->addWidget(new CaptionedField(QStringLiteral("Rate/strip ₹"), _rate, this), 1);
+    third->addWidget(new CaptionedField(QStringLiteral("MRP/strip ₹"), _mrp, this), 1);
+    third->addWidget(new CaptionedField(QStringLiteral("Qty strips *"), _qty, this), 1);
+    third->addWidget(new CaptionedField(QStringLiteral("Tabs/Strip"), _units, this), 1);
     auto *amountBox = new QFrame(this);
     AppTheme::setSheet(amountBox, QStringLiteral("QFrame { background: @primaryTint; border-radius: 6px; }"));
     auto *amountCol = new QVBoxLayout(amountBox);
     amountCol->setContentsMargins(8, 2, 8, 2);
     amountCol->setSpacing(0);
-    amountCol->addWidget(caption(QStringLiteral("Amount"), amountBox));
+    auto *amountCaption = new QLabel(QStringLiteral("Amount"), amountBox);
+    amountCaption->setProperty("tone", "caption");
+    amountCol->addWidget(amountCaption);
     _amount = new QLabel(amountBox);
     _amount->setObjectName(QStringLiteral("amountLabel"));
     _amount->setTextFormat(Qt::PlainText);
@@ -287,16 +220,15 @@ void MedicineRowEditor::_build()
     _free = _field(QStringLiteral("freeQtyField"), QStringLiteral("Free Qty"), QStringLiteral("e.g. 1"), true);
     _scheme = _field(QStringLiteral("schemeField"), QStringLiteral("Scheme"), QStringLiteral("e.g. 10+1"), false);
     _discount = _field(QStringLiteral("discountField"), QStringLiteral("Discount %"), QStringLiteral("e.g. 5"), true);
-    tax->addWidget(labelled(QStringLiteral("GST %"), _gst, _taxSection), 1);
-    tax->addWidget(labelled(QStringLiteral("Free Qty"), _free, _taxSection), 1);
-    tax->addWidget(labelled(QStringLiteral("Scheme"), _scheme, _taxSection), 1);
-    tax->addWidget(labelled(QStringLiteral("Discount %"), _discount, _taxSection), 1);
+    tax->addWidget(new CaptionedField(QStringLiteral("GST %"), _gst, _taxSection), 1);
+    tax->addWidget(new CaptionedField(QStringLiteral("Free Qty"), _free, _taxSection), 1);
+    tax->addWidget(new CaptionedField(QStringLiteral("Scheme"), _scheme, _taxSection), 1);
+    tax->addWidget(new CaptionedField(QStringLiteral("Discount %"), _discount, _taxSection), 1);
     _taxSection->hide();
     layout->addWidget(_taxSection);
 
     // Typing writes into the row; writes from code arrive through the row's
     // change signal and never count as typing.
-    connect(_name, &QLineEdit::textEdited, this, &MedicineRowEditor::_onNameEdited);
     connect(_barcode, &QLineEdit::textEdited, this, [this](const QString &t) { _row->setBarcodeText(t); });
     connect(_barcode, &QLineEdit::returnPressed, this, &MedicineRowEditor::_submitBarcode);
     const auto capitalised = [this](QLineEdit *f, void (PurchaseRow::*setter)(const QString &)) {
@@ -479,75 +411,18 @@ QString MedicineRowEditor::taxSummary(const PurchaseRow &row)
     return s + QStringLiteral(" • Eff ₹") + QString::number(eff, 'f', 2);
 }
 
-void MedicineRowEditor::_onNameEdited(const QString &text)
+bool MedicineRowEditor::isSearching() const
 {
-    const QString c = capitaliseWords(text);
-    if (c != text) {
-        const int pos = _name->cursorPosition();
-        _name->setText(c);
-        _name->setCursorPosition(pos);
-    }
-    _row->setNameText(c);
-    emit changed();
-    _debounce->stop();
-    if (c.trimmed().size() >= 2) {
-        _searching = true;
-        _searchSpinner->show();
-        _debounce->start();
-        return;
-    }
-    ++_searchSeq;
-    _suggestions.clear();
-    _searching = false;
-    _searchSpinner->hide();
-    _showSuggestions();
+    return _nameField->isSearching();
 }
 
-void MedicineRowEditor::_search()
+QList<MedicineSuggestion> MedicineRowEditor::suggestions() const
 {
-    const int seq = ++_searchSeq;
-    _inventory.autocomplete(_row->nameText().trimmed())
-        .then(
-            this,
-            [this, seq](const QList<MedicineSuggestion> &list) {
-                if (seq != _searchSeq)
-                    return;
-                _suggestions = list;
-                _searching = false;
-                _searchSpinner->hide();
-                _showSuggestions();
-            },
-            [this, seq](const ApiException &) {
-                if (seq != _searchSeq)
-                    return;
-                _suggestions.clear();
-                _searching = false;
-                _searchSpinner->hide();
-                _showSuggestions();
-            });
+    return _nameField->suggestions();
 }
 
-void MedicineRowEditor::_showSuggestions()
+void MedicineRowEditor::_pick(const MedicineSuggestion &s)
 {
-    _suggestionList->clear();
-    for (const MedicineSuggestion &s : _suggestions) {
-        auto *item = new QListWidgetItem(s.name, _suggestionList);
-        item->setData(TwoLineItemDelegate::SubtitleRole, s.genericName);
-    }
-    _suggestionList->setVisible(!_suggestions.isEmpty());
-}
-
-void MedicineRowEditor::_pick(int index)
-{
-    if (index < 0 || index >= _suggestions.size())
-        return;
-    const MedicineSuggestion s = _suggestions.at(index);
-    ++_searchSeq;
-    _debounce->stop();
-    _suggestions.clear();
-    _searching = false;
-    _searchSpinner->hide();
-    _showSuggestions();
     _row->setNameText(s.name);
     _row->setCategory(s.category);
     emit changed();
@@ -618,33 +493,19 @@ void MedicineRowEditor::_onExpiryEdited(const QString &text)
 
 void MedicineRowEditor::_pickExpiry()
 {
-    const QDate today = QDate::currentDate();
-    auto *dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("expiryPicker"));
-    dialog->setWindowTitle(QStringLiteral("Expiry date"));
+    auto *dialog = new ExpiryPickerDialog(_row->expiryDate(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
-    auto *layout = new QVBoxLayout(dialog);
-    auto *calendar = new QCalendarWidget(dialog);
-    calendar->setObjectName(QStringLiteral("expiryCalendarWidget"));
-    calendar->setDateRange(today, today.addDays(3650));
-    calendar->setSelectedDate(_row->expiryDate().value_or(today.addDays(730)));
-    layout->addWidget(calendar);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
-    connect(dialog, &QDialog::accepted, this, [this, calendar] {
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
         if (!_row)
             return;
         _expError.reset();
-        _row->setExpiryDate(calendar->selectedDate());
+        _row->setExpiryDate(dialog->selectedDate());
         follow(_expiry, fmtExp(_row->expiryDate()));
         _changedAndRedraw();
     });
     dialog->open();
-    calendar->setFocus();
+    dialog->calendar()->setFocus();
 }
 
 void MedicineRowEditor::_setTaxOpen(bool open)
@@ -660,25 +521,5 @@ bool MedicineRowEditor::eventFilter(QObject *watched, QEvent *event)
         emit focused();
     if (event->type() == QEvent::FocusOut && watched == _expiry)
         _refresh();
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == _name && key->key() == Qt::Key_Down && !_suggestions.isEmpty()) {
-            _suggestionList->setFocus();
-            _suggestionList->setCurrentRow(0);
-            return true;
-        }
-        if (watched == _suggestionList && key->key() == Qt::Key_Escape) {
-            _suggestions.clear();
-            _showSuggestions();
-            _name->setFocus();
-            return true;
-        }
-        if ((watched == _name || watched == _suggestionList) && key->key() == Qt::Key_Escape
-            && !_suggestions.isEmpty()) {
-            _suggestions.clear();
-            _showSuggestions();
-            return true;
-        }
-    }
     return QFrame::eventFilter(watched, event);
 }

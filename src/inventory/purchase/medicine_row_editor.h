@@ -1,7 +1,6 @@
 #pragma once
 
 #include "future.h"
-#include "inventory_service.h"
 #include "medicine_suggestion.h"
 
 #include <QFrame>
@@ -12,12 +11,11 @@
 #include <optional>
 
 class BusySpinner;
+class MedicineNameField;
 class PurchaseRow;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QTimer;
 class QToolButton;
 class QWidget;
 
@@ -42,10 +40,10 @@ public:
     PurchaseRow *row() const { return _row; }
     void setIndex(int index);
     void focusName();
-    bool isSearching() const { return _searching; }
+    bool isSearching() const;
     bool isLookingUp() const { return _lookingUp; }
     bool isTaxOpen() const { return _taxOpen; }
-    QList<MedicineSuggestion> suggestions() const { return _suggestions; }
+    QList<MedicineSuggestion> suggestions() const;
 
     /// "10 strips × 15 = 150 tabs  •  ₹4.50/tab, MRP ₹6.00/tab", or the
     /// sold-whole line when a strip is one piece.
@@ -69,10 +67,7 @@ protected:
 private:
     void _build();
     void _refresh();
-    void _onNameEdited(const QString &text);
-    void _search();
-    void _showSuggestions();
-    void _pick(int index);
+    void _pick(const MedicineSuggestion &suggestion);
     void _submitBarcode();
     void _onPackEdited(const QString &text);
     void _onExpiryEdited(const QString &text);
@@ -83,13 +78,8 @@ private:
 
     QPointer<PurchaseRow> _row;
     BarcodeLookup _lookup;
-    InventoryService _inventory;
-    QTimer *_debounce = nullptr;
-    QList<MedicineSuggestion> _suggestions;
-    bool _searching = false;
     bool _lookingUp = false;
     bool _taxOpen = false;
-    int _searchSeq = 0;
     std::optional<QString> _expError;
     /// The tabs per strip were last written from the pack text, as this value.
     bool _autoUnits = false;
@@ -98,9 +88,8 @@ private:
     QLineEdit *_typing = nullptr;
 
     QLabel *_badge = nullptr;
+    MedicineNameField *_nameField = nullptr;
     QLineEdit *_name = nullptr;
-    BusySpinner *_searchSpinner = nullptr;
-    QListWidget *_suggestionList = nullptr;
     QLineEdit *_barcode = nullptr;
     BusySpinner *_lookupSpinner = nullptr;
     QToolButton *_lookupButton = nullptr;

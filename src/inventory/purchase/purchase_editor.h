@@ -4,8 +4,9 @@
 
 #include "distributor_model.h"
 #include "future.h"
-#include "inventory_service.h"
+#include "held_scans.h"
 #include "purchase_draft.h"
+#include "row_card_list.h"
 
 #include <QDate>
 #include <QHash>
@@ -15,17 +16,16 @@
 #include <QWidget>
 
 #include <optional>
-#include <utility>
 #include <vector>
 
+class EntryFormPage;
 class MedicineRowEditor;
+class PurchaseHeader;
 class PurchaseRow;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QVBoxLayout;
+class PurchaseRowLookup;
+class SaveConfirmation;
 class WriteSender;
+struct PurchaseSaveRequest;
 struct PurchaseSummary;
 
 /// One goods-received bill from a distributor's paper invoice: the header
@@ -63,7 +63,7 @@ public:
     bool isEditing() const { return !_origPurchaseIds.isEmpty(); }
     bool isSaving() const { return _saving; }
     /// From the moment a save is asked for (its summary included) to its end.
-    bool isBusy() const { return _saving || _confirming; }
+    bool isBusy() const;
     /// The rule of the save button and of F9.
     bool canSave() const { return !isBusy() && validCount() >= 1; }
     int validCount() const;
@@ -72,13 +72,13 @@ public:
     double totalAmount() const;
     int totalQty() const;
 
-    int rowCount() const { return static_cast<int>(_rows.size()); }
-    PurchaseRow *rowAt(int i) const { return _rows.at(static_cast<size_t>(i)); }
-    MedicineRowEditor *rowEditorAt(int i) const { return _cards.at(static_cast<size_t>(i)); }
+    int rowCount() const { return _rows.size(); }
+    PurchaseRow *rowAt(int i) const { return _rows.rowAt(i); }
+    MedicineRowEditor *rowEditorAt(int i) const { return _rows.cardAt(i); }
     int activeRowIndex() const;
-    const std::optional<DistributorModel> &distributor() const { return _distributor; }
-    QList<DistributorModel> distributors() const { return _distributors; }
-    QDate invoiceDate() const { return _invoiceDate; }
+    const std::optional<DistributorModel> &distributor() const;
+    QList<DistributorModel> distributors() const;
+    QDate invoiceDate() const;
     QString invoiceNo() const;
     QList<int> originalPurchaseIds() const { return _origPurchaseIds; }
 
@@ -98,49 +98,27 @@ signals:
     void mayHaveBeenSaved();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    /// Enter in a header field moves to the next one, the last to the first medicine.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct SaveRequest;
-
     void _build();
+    void _start();
     MedicineRowEditor *_appendRow(PurchaseRow *row);
     void _removeRow(PurchaseRow *row);
     void _replaceRows(int blankIfNone);
     void _resetForm();
     void _recalc();
-    void _renumber();
-    bool _holds(const PurchaseRow *row) const;
-    MedicineRowEditor *_cardOf(const PurchaseRow *row) const;
-    QList<const PurchaseRow *> _rowPointers() const;
     QList<const PurchaseRow *> _validRows() const;
-    double _billDiscount() const;
-    Future<Done> _lookupRowBarcode(PurchaseRow *row);
     void _applyPhoneScan(const QString &code, int qty);
-    void _flushQueuedScans();
-    void _loadDistributors();
-    void _newDistributor();
-    void _showDistributor();
-    /// Picks the listed distributor of that name, or keeps the name as an
-    /// unlisted choice: a name is never swapped for another or dropped.
-    void _chooseDistributor(const QString &name, Qt::CaseSensitivity cs);
     void _applyDraft(const PurchaseDraft &draft);
-    void _confirm(const PurchaseSummary &summary, const SaveRequest &request);
-    void _send(const SaveRequest &request);
-    void _finishSave(const SaveRequest &request, const QJsonObject &answer);
+    PurchaseSaveRequest _request(const QList<const PurchaseRow *> &valid) const;
+    void _send(const PurchaseSaveRequest &request);
+    void _finishSave(const PurchaseSaveRequest &request, const QJsonObject &answer);
     void _endSave();
     void _setLocked(bool locked);
 
-    InventoryService _inventory;
-    std::vector<PurchaseRow *> _rows;
-    std::vector<MedicineRowEditor *> _cards;
+    RowCardList<PurchaseRow *, MedicineRowEditor> _rows;
     QPointer<PurchaseRow> _activeRow;
-    std::optional<DistributorModel> _distributor;
-    QList<DistributorModel> _distributors;
-    QDate _invoiceDate;
     QList<int> _origPurchaseIds;
     std::optional<QString> _origInvoiceNo;
     std::optional<QString> _origMerchantName;
@@ -148,17 +126,11 @@ private:
     QHash<const PurchaseRow *, int> _storedIds;
     /// While the bill is sent, as the sender says.
     bool _saving = false;
-    bool _confirming = false;
     WriteSender *_sender = nullptr;
-    bool _started = false;
-    bool _showingDistributor = false;
-    QList<std::pair<QString, int>> _queuedScans;
+    SaveConfirmation *_confirmation = nullptr;
+    PurchaseRowLookup *_lookup = nullptr;
+    HeldScans _scans;
 
-    QWidget *_content = nullptr;
-    QComboBox *_distributorChoice = nullptr;
-    QLineEdit *_invoiceNoField = nullptr;
-    QDateEdit *_dateField = nullptr;
-    QLineEdit *_billDiscField = nullptr;
-    QLabel *_heading = nullptr;
-    QVBoxLayout *_rowsLayout = nullptr;
+    EntryFormPage *_page = nullptr;
+    PurchaseHeader *_header = nullptr;
 };

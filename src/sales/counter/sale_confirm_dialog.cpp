@@ -14,7 +14,7 @@ SaleConfirmDialog::SaleConfirmDialog(const SaleSnapshot &sale, QWidget *parent) 
     setFixedWidth(380);
     auto *layout = new QVBoxLayout(this);
     auto *title = new QLabel(QStringLiteral("Confirm Sale"), this);
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    title->setProperty("heading", "card");
     layout->addWidget(title);
 
     auto *grid = new QGridLayout();

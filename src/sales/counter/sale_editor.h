@@ -6,7 +6,9 @@
 #include "sales_service.h"
 
 #include "future.h"
+#include "held_scans.h"
 #include "inventory_service.h"
+#include "row_card_list.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -18,13 +20,13 @@
 #include <vector>
 
 class CustomerPicker;
-class QAbstractButton;
+class EntryFormPage;
 class QButtonGroup;
 class QLabel;
-class QLineEdit;
 class QPushButton;
-class QVBoxLayout;
 class SaleRowEditor;
+class SaleTotalsFooter;
+class SaveConfirmation;
 class WriteSender;
 
 /// The "New Sale" form: the customer line, the payment method, the rows of
@@ -56,11 +58,11 @@ public:
     SaleTotals totals() const;
     bool isSaving() const { return _saving; }
     /// True from the checks' success until the sale is saved or dropped.
-    bool isBusy() const { return _saving || _confirming; }
-    int rowCount() const { return static_cast<int>(_rows.size()); }
-    const SaleRow &rowAt(int i) const { return *_rows.at(static_cast<size_t>(i)); }
+    bool isBusy() const;
+    int rowCount() const { return _rows.size(); }
+    const SaleRow &rowAt(int i) const { return *_rows.rowAt(i); }
     int activeRowIndex() const;
-    SaleRowEditor *rowEditorAt(int i) const { return _editors.at(static_cast<size_t>(i)); }
+    SaleRowEditor *rowEditorAt(int i) const { return _rows.cardAt(i); }
     QString paymentMethod() const { return _paymentMethod; }
     QString invoiceNo() const { return _invoiceNo; }
 
@@ -77,31 +79,23 @@ signals:
     /// A save got no clear answer: the sale may be stored, the form is kept.
     void mayHaveBeenSaved();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     using RowPtr = std::shared_ptr<SaleRow>;
 
     void _build();
+    void _start();
     SaleRowEditor *_appendRow(const RowPtr &row);
     void _removeRow(const RowPtr &row);
     void _clear();
     void _resetForm();
     void _recalc();
-    void _renumber();
     void _updateTabOrder();
     void _setActive(const RowPtr &row);
-    QList<const SaleRow *> _rowPointers() const;
-    SaleRowEditor *_editorOf(const RowPtr &row) const;
     Future<Done> _lookupRowBarcode(const RowPtr &row);
     void _applyPhoneScan(const QString &code, int qty);
-    void _flushQueuedScans();
     void _loadInvoiceNo();
     void _loadCustomers();
     void _setPaymentMethod(const QString &method);
-    void _confirm(const SaleSnapshot &sale);
-    void _askSaveAgain(const SaleSnapshot &sale);
     void _startSave(const SaleSnapshot &sale);
     void _saved(const QJsonObject &answer);
     void _printSaved(int invoiceId);
@@ -110,27 +104,20 @@ private:
 
     SalesService _salesService;
     InventoryService _inventoryService;
-    std::vector<RowPtr> _rows;
-    std::vector<SaleRowEditor *> _editors;
+    RowCardList<RowPtr, SaleRowEditor> _rows;
     std::weak_ptr<SaleRow> _activeRow;
     QString _paymentMethod = QStringLiteral("cash");
     QString _invoiceNo;
     bool _saving = false;
-    bool _confirming = false;
-    bool _started = false;
-    QList<std::pair<QString, int>> _queuedScans;
+    HeldScans _scans;
     WriteSender *_sender = nullptr;
+    SaveConfirmation *_confirmation = nullptr;
     QPointer<QWidget> _focusBeforeLock;
 
+    EntryFormPage *_page = nullptr;
     QLabel *_invoicePill = nullptr;
     CustomerPicker *_customer = nullptr;
     QButtonGroup *_payment = nullptr;
-    QLabel *_heading = nullptr;
     QPushButton *_clearButton = nullptr;
-    QVBoxLayout *_rowsLayout = nullptr;
-    QLineEdit *_discount = nullptr;
-    QLineEdit *_paid = nullptr;
-    QLabel *_subLine = nullptr;
-    QLabel *_totalLabel = nullptr;
-    QLabel *_dueLabel = nullptr;
+    SaleTotalsFooter *_footer = nullptr;
 };

@@ -178,12 +178,8 @@ void SaleRowEditor::_build()
     _suggestionList->setFocusPolicy(Qt::NoFocus);
     _suggestionList->setItemDelegate(new StockSuggestionDelegate(_suggestionList));
     _suggestionList->setMouseTracking(true);
-    {
-        const AppTheme::Colors &theme = AppTheme::current();
-        _suggestionList->setStyleSheet(
-            QStringLiteral("QListWidget { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                .arg(theme.surface.name(), theme.inputBorder.name()));
-    }
+    AppTheme::setSheet(_suggestionList,
+        QStringLiteral("QListWidget { background: @surface; border: 1px solid @inputBorder; border-radius: 8px; }"));
     _suggestionList->hide();
     connect(_suggestionList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         const int i = _suggestionList->row(item);
