@@ -1,14 +1,22 @@
 #include "booking_status_badge.h"
 
+#include "app_theme.h"
 #include "booking_status.h"
 
 BookingStatusBadge::BookingStatusBadge(const QString &status, double fontSize, QWidget *parent)
     : QLabel(parent)
-    , _fontSize(fontSize)
 {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignCenter);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The font and the room around the text are the label's own, not the
+    // style sheet's, so its size hint is measured in the font it paints in:
+    // a longer status widens the badge rather than being cut.
+    QFont bold = font();
+    bold.setPixelSize(qRound(fontSize));
+    bold.setBold(true);
+    setFont(bold);
+    setContentsMargins(10, 4, 10, 4);
     setStatus(status);
 }
 
@@ -23,11 +31,6 @@ void BookingStatusBadge::setStatus(const QString &status)
 void BookingStatusBadge::_restyle()
 {
     const QColor c = BookingStatus::color(_status);
-    setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: rgba(%2, %3, %4, 31); border-radius: 12px;"
-                                 " padding: 4px 10px; font-weight: 700; font-size: %5px; }")
-                      .arg(c.name())
-                      .arg(c.red())
-                      .arg(c.green())
-                      .arg(c.blue())
-                      .arg(_fontSize));
+    setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: %2; border-radius: 12px; }")
+                      .arg(AppTheme::css(c), AppTheme::css(AppTheme::withAlpha(c, 31))));
 }

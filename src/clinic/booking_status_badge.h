@@ -22,5 +22,4 @@ private:
     void _restyle();
 
     QString _status;
-    double _fontSize;
 };

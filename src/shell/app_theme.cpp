@@ -332,6 +332,15 @@ QString AppTheme::styleSheet(const Colors &c)
                         " border: 1px solid %3; }\n"
                         "QPushButton[variant=\"outlined\"]:hover { background: %2; }\n")
              .arg(primary, rgba(c.primary, 0.08), hex(c.inputBorder));
+    // A button that reads as a field (a date, a time that opens its picker): the input's ground and
+    // outline, and the placeholder's grey while nothing is chosen.
+    s += QStringLiteral("QPushButton[field=\"true\"] { background: %1; color: %2; border: 1px solid %3;"
+                        " border-radius: 6px; padding: 6px 10px; text-align: left; font-weight: 400; }\n"
+                        "QPushButton[field=\"true\"]:hover { background: %1; border-color: %4; }\n"
+                        "QPushButton[field=\"true\"]:focus { border-color: %4; }\n"
+                        "QPushButton[field=\"true\"][empty=\"true\"], QPushButton[field=\"true\"]:disabled {"
+                        " background: %1; color: %5; }\n")
+             .arg(hex(c.inputFill), hex(c.onSurface), hex(c.borderStrong), primary, hex(c.faintText));
     // Choice chips (payment method, unit): the picked one reads at a glance
     // in both themes, tinted and outlined in the brand colour.
     // Push buttons take the same look, so a chip never reads as a filled (picked) button.
@@ -477,9 +486,14 @@ void AppTheme::setSheet(QWidget *widget, const QString &sheet)
 
 void AppTheme::setTone(QWidget *widget, const char *tone)
 {
-    if (widget->property("tone").toString() == QLatin1String(tone))
+    setHook(widget, "tone", QString::fromLatin1(tone));
+}
+
+void AppTheme::setHook(QWidget *widget, const char *name, const QVariant &value)
+{
+    if (widget->property(name) == value)
         return;
-    widget->setProperty("tone", QLatin1String(tone));
+    widget->setProperty(name, value);
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
 }

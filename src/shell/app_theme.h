@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVariant>
 
 class QWidget;
 
@@ -22,6 +23,8 @@ enum class ThemeMode { light, dark };
 ///   QPushButton[variant="danger"]     a filled destructive button (the one main action of a confirm)
 ///   QPushButton[variant="dangerText"] a flat text button in the danger colour
 ///   QPushButton[variant="dangerOutlined"] an outlined destructive button
+///   QPushButton[field="true"]        a button that reads as a field (a date that opens its picker);
+///                                     with [empty="true"] it shows its prompt in the placeholder's grey
 ///   QLineEdit[error="true"]           a field with a validation error (re-polish after setting)
 ///   QLabel[tone="..."]                text in a role: muted, caption (muted, small), faint, strong,
 ///                                     primary, danger, warning, success
@@ -171,6 +174,9 @@ public:
     static void setSheet(QWidget *widget, const QString &sheet);
     /// Sets `widget`'s `tone` (see above) and re-polishes it so a change shows at once.
     static void setTone(QWidget *widget, const char *tone);
+    /// Sets `widget`'s style sheet hook `name` (`empty`, a day's look) to `value` and, when that
+    /// changes it, re-polishes the widget so the change shows at once.
+    static void setHook(QWidget *widget, const char *name, const QVariant &value);
     /// `color` with its alpha replaced.
     static QColor withAlpha(QColor color, int alpha)
     {

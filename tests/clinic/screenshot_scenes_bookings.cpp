@@ -9,6 +9,7 @@
 #include "auth_provider.h"
 #include "booking_provider.h"
 #include "clinic_registration.h"
+#include "date_pick_dialog.h"
 #include "fake_backend.h"
 #include "platform.h"
 #include "screenshot_registry.h"
@@ -18,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace
@@ -217,6 +219,32 @@ QImage bulkMoveDialog()
     return Screenshots::grabWindow(dialog, 400);
 }
 
+/// The date picker the bulk move opens for the new date, over the dialog.
+QImage bulkMoveDatePicker()
+{
+    BookingScene scene;
+    QWidget host;
+    host.resize(900, 700);
+    host.show();
+    showBulkEditDialog(&host);
+    BulkEditDialog *dialog = nullptr;
+    Screenshots::waitFor([&] {
+        dialog = host.findChild<BulkEditDialog *>();
+        return dialog && dialog->doctors().size() == 2;
+    });
+    if (!dialog)
+        return {};
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("bulkNewDate")), Qt::LeftButton);
+    DatePickDialog *picker = nullptr;
+    Screenshots::waitFor([&] {
+        picker = dialog->findChild<DatePickDialog *>();
+        return picker && picker->isVisible();
+    });
+    if (!picker)
+        return {};
+    return Screenshots::grabWindow(picker, 400);
+}
+
 } // namespace
 
 VELORA_SCREENSHOT_SCENE("clinic_bookings_section_detail", sectionWithDetail);
@@ -224,3 +252,4 @@ VELORA_SCREENSHOT_SCENE("clinic_bookings_section_narrow", sectionNarrow);
 VELORA_SCREENSHOT_SCENE("clinic_booking_form", bookingForm);
 VELORA_SCREENSHOT_SCENE("clinic_reschedule_dialog", rescheduleDialog);
 VELORA_SCREENSHOT_SCENE("clinic_bulk_move_dialog", bulkMoveDialog);
+VELORA_SCREENSHOT_SCENE("clinic_bulk_move_date_picker", bulkMoveDatePicker);

@@ -2,13 +2,13 @@
 
 #include "bookings/bookings_section.h"
 #include "bookings/bulk_edit_dialog.h"
-#include "bookings/date_pick_dialog.h"
+#include "date_pick_dialog.h"
+#include "month_calendar.h"
 #include "bookings/reschedule_dialog.h"
 #include "bookings/time_pick_dialog.h"
 #include "retry_bar.h"
 #include "toast_card.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -39,10 +39,11 @@ bool pickDay(const QDate &day)
     if (!picker)
         return false;
     picker->calendar()->setSelectedDate(day);
-    QWidget *view = picker->calendar()->findChild<QAbstractItemView *>();
-    if (!view || picker->calendar()->selectedDate() != day)
+    QToolButton *button = picker->calendar()->selectedButton();
+    if (!button || picker->calendar()->selectedDate() != day)
         return false;
-    QTest::keyClick(view, Qt::Key_Return);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
     if (!noWindow("datePickDialog"))
         return false;
     QTest::qWait(20); // the pick reaches its view on the next turn of the loop

@@ -1,4 +1,5 @@
 #include "bookings/booking_calendar.h"
+#include "bookings/booking_draft.h"
 #include "bookings/booking_row_text.h"
 #include "bookings/bulk_move_answer.h"
 #include "bookings/bulk_row.h"
@@ -188,7 +189,7 @@ private slots:
         QCOMPARE(RescheduleInput::parseDate(text, QDate(2026, 12, 16)), date);
     }
 
-    void calendarWindowAndBlanks()
+    void calendarWindowAndChipText()
     {
         const QDateTime now(QDate(2026, 12, 16), QTime(23, 30));
         const BookingCalendar::Window w = BookingCalendar::window(now);
@@ -196,12 +197,49 @@ private slots:
         QVERIFY(!w.contains(QDate(2026, 12, 15)));
         QVERIFY(w.contains(QDate(2026, 12, 16).addDays(60)));
         QVERIFY(!w.contains(QDate(2026, 12, 16).addDays(61)));
-        QCOMPARE(BookingCalendar::leadingBlanks(QDate(2025, 6, 1)), 6); // a Sunday
-        QCOMPARE(BookingCalendar::leadingBlanks(QDate(2025, 9, 15)), 0); // September 2025 begins on a Monday
-        QCOMPARE(QDate(2024, 2, 1).daysInMonth(), 29);
-        QCOMPARE(BookingCalendar::monthTitle(QDate(2025, 3, 1)), QStringLiteral("Mar 2025"));
         QCOMPARE(BookingCalendar::chipText(QStringLiteral("2025-03-05")), QStringLiteral("Wed 05 Mar"));
         QCOMPARE(BookingCalendar::chipText(QStringLiteral("soon")), QStringLiteral(" soon"));
+    }
+
+    void draftProblem_firstMissingInTheFormsOrder_data()
+    {
+        QTest::addColumn<bool>("doctor");
+        QTest::addColumn<bool>("slot");
+        QTest::addColumn<bool>("picked");
+        QTest::addColumn<QString>("mobile");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("no doctor, nothing else either") << false << false << false << "" << "" << "Please select a doctor";
+        QTest::newRow("no slot") << true << false << true << "" << "" << "Please select a time slot";
+        QTest::newRow("new patient without a name") << true << true << false << "9876543210" << ""
+                                                    << "Please enter patient name";
+        QTest::newRow("new patient without a number") << true << true << false << "" << "Asha"
+                                                      << "Please enter mobile number";
+        QTest::newRow("nine digits") << true << true << false << "987654321" << "Asha" << "Enter a valid mobile number";
+        QTest::newRow("sixteen digits") << true << true << false << "9876543210123456" << "Asha"
+                                        << "Enter a valid mobile number";
+        QTest::newRow("ten digits among blanks and signs") << true << true << false << "+98765 43210" << "Asha" << "";
+        QTest::newRow("fifteen digits") << true << true << false << "987654321012345" << "Asha" << "";
+        QTest::newRow("a picked patient needs no name or number") << true << true << true << "" << "" << "";
+    }
+    void draftProblem_firstMissingInTheFormsOrder()
+    {
+        QFETCH(bool, doctor);
+        QFETCH(bool, slot);
+        QFETCH(bool, picked);
+        QFETCH(QString, mobile);
+        QFETCH(QString, name);
+        QFETCH(QString, problem);
+        BookingDraft draft;
+        if (doctor)
+            draft.doctor = DoctorModel::fromJson(parse(R"({"doctor_id":4,"doctor_name":"Mehta"})"));
+        if (slot)
+            draft.slot = SlotModel::fromJson(parse(R"({"slot_id":71,"start_time":"09:00:00","end_time":"09:15:00"})"));
+        if (picked)
+            draft.patient = patients(R"([{"patient_id":31,"patient_name":"Ramesh","mobile_number":"9876543210"}])")[0];
+        draft.mobile = mobile;
+        draft.name = name;
+        QCOMPARE(draft.problem().value_or(QString()), problem);
     }
 
     void autoPick_data()

@@ -7,7 +7,7 @@
 #include "bookings/bookings_section.h"
 #include "bookings/payment_dialog.h"
 
-#include <QCalendarWidget>
+#include "month_calendar.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -178,9 +178,9 @@ private slots:
         QTest::mouseClick(section->findChild<QAbstractButton *>("dateFilter"), Qt::LeftButton);
         auto *picker = waitForWindow<QDialog>("datePickDialog");
         QVERIFY(picker);
-        auto *calendar = picker->findChild<QCalendarWidget *>();
+        auto *calendar = picker->findChild<MonthCalendar *>();
         calendar->setSelectedDate(QDate(2025, 3, 5));
-        QTest::mouseClick(picker->findChild<QPushButton *>("datePickOk"), Qt::LeftButton);
+        QTest::mouseClick(calendar->dayButton(QDate(2025, 3, 5)), Qt::LeftButton);
         QTRY_COMPARE(listRequests().last().query("date"), QStringLiteral("2025-03-05"));
         QCOMPARE(section->findChild<QToolButton *>("dateFilter")->text(), QStringLiteral("05/03"));
 

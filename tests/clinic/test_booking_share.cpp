@@ -3,6 +3,7 @@
 #include "test_platform.h"
 #include "toast_card.h"
 
+#include <QHBoxLayout>
 #include <QtTest>
 
 namespace
@@ -291,8 +292,37 @@ private slots:
         QCOMPARE(badge.text(), text);
         QCOMPARE(badge.textFormat(), Qt::PlainText);
         QVERIFY(badge.styleSheet().contains(QStringLiteral("color: ") + color));
-        QVERIFY(badge.styleSheet().contains(QStringLiteral("font-size: 12px")));
+        QCOMPARE(badge.font().pixelSize(), 12);
+        QVERIFY(badge.font().bold());
         QVERIFY(!badge.accessibleName().isEmpty());
+    }
+
+    void badge_widensToItsText_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::newRow("confirmed") << "confirmed";
+        QTest::newRow("a long one from the backend") << "rescheduled_by_doctor";
+    }
+    void badge_widensToItsText()
+    {
+        QFETCH(QString, status);
+        // As the detail card holds it: a card with a style sheet of its own, on screen already when
+        // the badge of the booking is put in, in a row that gives the badge its size hint.
+        QFrame card(view.get());
+        card.setObjectName(QStringLiteral("card"));
+        card.setStyleSheet(QStringLiteral("#card { border: 1px solid gray; }"));
+        auto *layout = new QHBoxLayout(&card);
+        layout->addStretch(1);
+        card.resize(400, 40);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        auto *badge = new BookingStatusBadge(status, 12, &card);
+        layout->insertWidget(0, badge);
+        QTRY_VERIFY(badge->isVisible());
+        QTest::qWait(20);
+        const int needed = QFontMetrics(badge->font()).size(0, badge->text()).width();
+        QVERIFY2(badge->contentsRect().width() >= needed,
+            qPrintable(QStringLiteral("%1 < %2").arg(badge->contentsRect().width()).arg(needed)));
     }
 
     void whatsappIcon_ofTheAskedSize()

@@ -3,18 +3,11 @@
 # document palette.
 cmake_minimum_required(VERSION 3.16)
 
-
-# Files that still write colours as values, converted when their rework lands;
-# the list only shrinks.
-set(_not_yet_converted
-  clinic/bookings/booking_form_dialog.cpp
-  clinic/bookings/bulk_edit_dialog.cpp
-  clinic/bookings/reschedule_dialog.cpp)
 file(GLOB_RECURSE _sources "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
 set(_found "")
 foreach(_file IN LISTS _sources)
   file(RELATIVE_PATH _relative "${SOURCE_DIR}" "${_file}")
-  if(_relative MATCHES "^shell/app_theme" OR _relative IN_LIST _not_yet_converted)
+  if(_relative MATCHES "^shell/app_theme")
     continue()
   endif()
   # A hex colour in a sheet, a QColor built from numbers (also as a named

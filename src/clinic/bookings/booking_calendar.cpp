@@ -10,17 +10,6 @@ Window window(const QDateTime &now)
     return Window { now.date(), now.addDays(kDaysAhead).date() };
 }
 
-int leadingBlanks(const QDate &anyDayOfMonth)
-{
-    const QDate first(anyDayOfMonth.year(), anyDayOfMonth.month(), 1);
-    return first.dayOfWeek() - 1;
-}
-
-QString monthTitle(const QDate &month)
-{
-    return QLocale::c().toString(month, QStringLiteral("MMM yyyy"));
-}
-
 QString dateKey(const QDate &day)
 {
     return day.toString(QStringLiteral("yyyy-MM-dd"));

@@ -4,8 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
-/// The month calendar of the booking form: weeks begin on Monday, and only
-/// today and the next 60 days can be chosen.
+/// The days of the booking form's calendar: only today and the next 60 days
+/// can be chosen.
 namespace BookingCalendar
 {
 
@@ -19,11 +19,6 @@ struct Window {
 };
 Window window(const QDateTime &now);
 
-/// Empty cells before the month's first day: 0 for a Monday, 6 for a Sunday.
-int leadingBlanks(const QDate &anyDayOfMonth);
-
-/// "Mar 2025".
-QString monthTitle(const QDate &month);
 /// "yyyy-MM-dd", the key of the available days and the date sent.
 QString dateKey(const QDate &day);
 

@@ -1,14 +1,14 @@
 #include "bulk_edit_dialog.h"
 
-#include "booking_question.h"
-#include "bulk_move_answer.h"
-#include "date_pick_dialog.h"
-
 #include "api_service.h"
 #include "app_context.h"
+#include "app_theme.h"
 #include "auth_provider.h"
 #include "booking_provider.h"
+#include "booking_question.h"
+#include "bulk_move_answer.h"
 #include "busy_spinner.h"
+#include "date_pick_dialog.h"
 #include "doctor_provider.h"
 #include "json_read.h"
 #include "material_icons.h"
@@ -32,16 +32,14 @@
 namespace
 {
 
-const QColor kPrimary(0x0F9D7A);
 const QString kPrompt = QStringLiteral("Pick a doctor + date, then press Get");
 enum BoxPage { spinnerPage, errorPage, promptPage, listPage };
 
-/// A date field: outlined, dark text once chosen, grey while it prompts.
-QString fieldStyle(bool chosen)
+/// A date field: dark text once chosen, grey while it prompts.
+void showFieldDate(QPushButton *field, const std::optional<QDate> &date, const QString &prompt)
 {
-    return QStringLiteral("QPushButton { background: white; border: 1px solid #D1D5DB; border-radius: 6px; "
-                          "padding: 6px 10px; text-align: left; color: %1; font-weight: 400; }")
-        .arg(chosen ? QStringLiteral("#1F2937") : QStringLiteral("#9CA3AF"));
+    field->setText(date ? BulkEditDialog::displayDate(*date) : prompt);
+    AppTheme::setHook(field, "empty", !date);
 }
 
 QString apiDate(const QDate &d)
@@ -67,8 +65,8 @@ BulkEditDialog::BulkEditDialog(QWidget *parent)
 
     auto *titleRow = new QHBoxLayout();
     auto *icon = new QLabel(this);
-    icon->setPixmap(MaterialIcons::pixmap(0xe742, kPrimary, 20));
-    icon->setStyleSheet(QStringLiteral("background: rgba(15,157,122,30); border-radius: 6px; padding: 4px;"));
+    icon->setPixmap(MaterialIcons::pixmap(0xe742, AppTheme::current().primary, 20));
+    AppTheme::setSheet(icon, QStringLiteral("background: @primary:0.12; border-radius: 6px; padding: 4px;"));
     titleRow->addWidget(icon);
     auto *title = new QLabel(QStringLiteral("Bulk Edit Dates"), this);
     title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
@@ -88,7 +86,8 @@ BulkEditDialog::BulkEditDialog(QWidget *parent)
     _doctorStack->addWidget(_doctorBox);
     pickRow->addWidget(_doctorStack, 3);
     _fromButton = new QPushButton(
-        MaterialIcons::icon(MaterialIcons::Glyph::calendarToday, QColor(0x6B7280), 18), QString(), this);
+        MaterialIcons::icon(MaterialIcons::Glyph::calendarToday, AppTheme::current().mutedText, 18), QString(), this);
+    _fromButton->setProperty("field", true);
     _fromButton->setObjectName(QStringLiteral("bulkFromDate"));
     _fromButton->setAccessibleName(QStringLiteral("From Date"));
     pickRow->addWidget(_fromButton, 2);
@@ -105,7 +104,7 @@ BulkEditDialog::BulkEditDialog(QWidget *parent)
     _box->setObjectName(QStringLiteral("bulkBox"));
     _box->setMinimumHeight(120);
     _box->setMaximumHeight(320);
-    _box->setStyleSheet(QStringLiteral("#bulkBox { border: 1px solid #E5E7EB; border-radius: 8px; }"));
+    AppTheme::setSheet(_box, QStringLiteral("#bulkBox { border: 1px solid @border; border-radius: 8px; }"));
     auto *spinnerHost = new QWidget(_box);
     auto *sv = new QVBoxLayout(spinnerHost);
     sv->addWidget(new BusySpinner(spinnerHost), 0, Qt::AlignCenter);
@@ -115,12 +114,12 @@ BulkEditDialog::BulkEditDialog(QWidget *parent)
     _errorLabel->setTextFormat(Qt::PlainText);
     _errorLabel->setAlignment(Qt::AlignCenter);
     _errorLabel->setWordWrap(true);
-    _errorLabel->setStyleSheet(QStringLiteral("color: #EF4444;"));
+    _errorLabel->setProperty("tone", "danger");
     _box->addWidget(_errorLabel);
     auto *prompt = new QLabel(kPrompt, _box);
     prompt->setObjectName(QStringLiteral("bulkPrompt"));
     prompt->setAlignment(Qt::AlignCenter);
-    prompt->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    prompt->setProperty("tone", "muted");
     _box->addWidget(prompt);
     _list = new QListWidget(_box);
     _list->setObjectName(QStringLiteral("bulkRows"));
@@ -136,18 +135,19 @@ BulkEditDialog::BulkEditDialog(QWidget *parent)
 
     auto *moveRow = new QHBoxLayout();
     _newButton = new QPushButton(
-        MaterialIcons::icon(MaterialIcons::Glyph::calendarToday, QColor(0x6B7280), 18), QString(), this);
+        MaterialIcons::icon(MaterialIcons::Glyph::calendarToday, AppTheme::current().mutedText, 18), QString(), this);
+    _newButton->setProperty("field", true);
     _newButton->setObjectName(QStringLiteral("bulkNewDate"));
     _newButton->setAccessibleName(QStringLiteral("Move To"));
     moveRow->addWidget(_newButton, 1);
     _selectedBadge = new QLabel(this);
     _selectedBadge->setObjectName(QStringLiteral("bulkSelectedCount"));
-    _selectedBadge->setStyleSheet(
-        QStringLiteral("background: rgba(15,157,122,30); color: #0F9D7A; border-radius: 10px; padding: 2px 8px;"));
+    AppTheme::setSheet(_selectedBadge,
+        QStringLiteral("background: @primary:0.12; color: @primary; border-radius: 10px; padding: 2px 8px;"));
     moveRow->addWidget(_selectedBadge);
     _all = new QPushButton(this);
     _all->setObjectName(QStringLiteral("bulkAll"));
-    _all->setFlat(true);
+    _all->setProperty("variant", QStringLiteral("text"));
     moveRow->addWidget(_all);
     layout->addLayout(moveRow);
     connect(_newButton, &QPushButton::clicked, this, [this] { _pickDate(false); });
@@ -157,11 +157,10 @@ BulkEditDialog::BulkEditDialog(QWidget *parent)
     actions->addStretch(1);
     _close = new QPushButton(QStringLiteral("Close"), this);
     _close->setObjectName(QStringLiteral("bulkClose"));
+    _close->setProperty("variant", QStringLiteral("text"));
     _close->setAutoDefault(false);
     _update = new QPushButton(MaterialIcons::icon(0xe627, Qt::white, 18), QStringLiteral("Update Dates"), this);
     _update->setObjectName(QStringLiteral("bulkUpdate"));
-    _update->setStyleSheet(QStringLiteral("QPushButton { background: #0F9D7A; color: white; border-radius: 6px; "
-                                          "padding: 6px 14px; } QPushButton:disabled { background: #9CA3AF; }"));
     actions->addWidget(_close);
     actions->addWidget(_update);
     layout->addLayout(actions);
@@ -231,8 +230,7 @@ void BulkEditDialog::_redraw()
         const QSignalBlocker block(_doctorBox);
         _doctorBox->setCurrentIndex(_doctorId ? _doctorBox->findData(*_doctorId) : -1);
     }
-    _fromButton->setText(_fromDate ? displayDate(*_fromDate) : QStringLiteral("Select…"));
-    _fromButton->setStyleSheet(fieldStyle(_fromDate.has_value()));
+    showFieldDate(_fromButton, _fromDate, QStringLiteral("Select…"));
     _get->setEnabled(!_loadingRows && _doctorId && _fromDate);
     _get->setText(_loadingRows ? QStringLiteral("…") : QStringLiteral("Get"));
 
@@ -255,18 +253,17 @@ void BulkEditDialog::_redraw()
         item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         if (ticked)
-            item->setBackground(QColor(15, 157, 122, 18));
+            item->setBackground(AppTheme::withAlpha(AppTheme::current().primary, 18));
     }
     if (current >= 0 && current < _list->count())
         _list->setCurrentRow(current);
 
-    _newButton->setText(_newDate ? displayDate(*_newDate) : QStringLiteral("Select new date…"));
-    _newButton->setStyleSheet(fieldStyle(_newDate.has_value()));
+    showFieldDate(_newButton, _newDate, QStringLiteral("Select new date…"));
     _newButton->setEnabled(!_submitting);
     _selectedBadge->setText(QStringLiteral("%1 selected").arg(_selected.size()));
     const bool all = _allSelected();
     _all->setText(all ? QStringLiteral("None") : QStringLiteral("All"));
-    _all->setIcon(MaterialIcons::icon(all ? 0xe14a : 0xe162, kPrimary, 18));
+    _all->setIcon(MaterialIcons::icon(all ? 0xe14a : 0xe162, AppTheme::current().primary, 18));
     _all->setEnabled(!_rows.isEmpty());
     _close->setEnabled(!_submitting);
     _update->setEnabled(!_submitting && !_rows.isEmpty());
@@ -472,9 +469,10 @@ void BulkEditDialog::reject()
     if (_sender->isSending())
         return;
     if (_movedCount > 0 && isVisible() && parentWidget())
-        showInfo(parentWidget(), QStringLiteral("%1 appointment(s) moved to %2")
-                                     .arg(_movedCount)
-                                     .arg(_movedTo.toString(QStringLiteral("dd/MM/yyyy"))));
+        showInfo(parentWidget(),
+            QStringLiteral("%1 appointment(s) moved to %2")
+                .arg(_movedCount)
+                .arg(_movedTo.toString(QStringLiteral("dd/MM/yyyy"))));
     QDialog::reject();
 }
 

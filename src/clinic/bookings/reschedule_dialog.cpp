@@ -1,32 +1,28 @@
 #include "reschedule_dialog.h"
 
-#include "date_pick_dialog.h"
+#include "day_slots.h"
 #include "reschedule_input.h"
-#include "slot_grid.h"
 #include "time_pick_dialog.h"
 
 #include "app_context.h"
+#include "app_theme.h"
 #include "auth_provider.h"
 #include "booking_provider.h"
 #include "busy_spinner.h"
 #include "clock.h"
+#include "date_pick_dialog.h"
 #include "day_change.h"
 #include "material_icons.h"
 #include "outside_click_closer.h"
 #include "platform.h"
-#include "retry_bar.h"
-#include "slot_service.h"
-#include "toast.h"
 #include "write_sender.h"
 
 #include <QDateTime>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace
@@ -38,10 +34,6 @@ std::optional<int> currentPharmacy()
 }
 
 constexpr int kDaysAhead = 90;
-
-const QString kFieldStyle
-    = QStringLiteral("QPushButton { background: white; border: 1px solid #D1D5DB; "
-                     "border-radius: 6px; padding: 6px 10px; color: #1F2937; font-weight: 400; }");
 
 } // namespace
 
@@ -63,7 +55,7 @@ RescheduleDialog::RescheduleDialog(const BookingModel &booking, QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     auto *titleRow = new QHBoxLayout();
     auto *icon = new QLabel(this);
-    icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::event, QColor(0x0F9D7A), 22));
+    icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::event, AppTheme::current().primary, 22));
     titleRow->addWidget(icon);
     auto *title = new QLabel(this);
     title->setObjectName(QStringLiteral("rescheduleTitle"));
@@ -81,7 +73,7 @@ RescheduleDialog::RescheduleDialog(const BookingModel &booking, QWidget *parent)
     auto *layout = new QVBoxLayout(body);
     auto *doctor = new QLabel(QStringLiteral("Dr. ") + booking.doctorName, body);
     doctor->setTextFormat(Qt::PlainText);
-    doctor->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    doctor->setProperty("tone", "muted");
     layout->addWidget(doctor);
 
     auto *fields = new QHBoxLayout();
@@ -100,29 +92,20 @@ RescheduleDialog::RescheduleDialog(const BookingModel &booking, QWidget *parent)
     fields->addLayout(dateColumn, 1);
     fields->addLayout(timeColumn, 1);
     layout->addLayout(fields);
-    _dateButton->setStyleSheet(kFieldStyle);
-    _timeButton->setStyleSheet(kFieldStyle);
+    _dateButton->setProperty("field", true);
+    _timeButton->setProperty("field", true);
     connect(_dateButton, &QPushButton::clicked, this, &RescheduleDialog::_pickDate);
     connect(_timeButton, &QPushButton::clicked, this, &RescheduleDialog::_pickTime);
 
     auto *slotsLabel = new QLabel(QStringLiteral("Available Slots"), body);
     slotsLabel->setStyleSheet(QStringLiteral("font-weight: 600;"));
     layout->addWidget(slotsLabel);
-    _spinner = new BusySpinner(body);
-    _spinner->setDiameter(22, 3);
-    layout->addWidget(_spinner, 0, Qt::AlignHCenter);
-    _chips = new SlotGrid(SlotGrid::Look{3, QStringLiteral("freeSlot_"), false, false}, body);
-    layout->addWidget(_chips);
-    connect(_chips, &SlotGrid::slotChosen, this, &RescheduleDialog::selectSlot);
-    _slotRetry = new RetryBar(body);
-    _slotRetry->setObjectName(QStringLiteral("slotsRetry"));
-    layout->addWidget(_slotRetry);
-    connect(_slotRetry, &RetryBar::retryRequested, this, &RescheduleDialog::_loadSlots);
-    _empty = new QLabel(QStringLiteral("No free slots on this date (time-only reschedule still works)."), body);
-    _empty->setObjectName(QStringLiteral("noFreeSlots"));
-    _empty->setWordWrap(true);
-    _empty->setStyleSheet(QStringLiteral("color: #6B7280;"));
-    layout->addWidget(_empty);
+    _daySlots = new DaySlots(DaySlots::Look { SlotGrid::Look { 3, QStringLiteral("freeSlot_"), false, false },
+                                 QStringLiteral("No free slots on this date (time-only reschedule still works)."),
+                                 QStringLiteral("noFreeSlots"), true },
+        body);
+    layout->addWidget(_daySlots);
+    connect(_daySlots, &DaySlots::slotChosen, this, &RescheduleDialog::selectSlot);
     layout->addStretch(1);
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
@@ -131,11 +114,10 @@ RescheduleDialog::RescheduleDialog(const BookingModel &booking, QWidget *parent)
     buttons->addStretch(1);
     _cancel = new QPushButton(QStringLiteral("Cancel"), this);
     _cancel->setObjectName(QStringLiteral("cancelReschedule"));
+    _cancel->setProperty("variant", QStringLiteral("text"));
     _cancel->setAutoDefault(false);
     _save = new QPushButton(QStringLiteral("Reschedule"), this);
     _save->setObjectName(QStringLiteral("saveReschedule"));
-    _save->setStyleSheet(
-        QStringLiteral("QPushButton { background: #0F9D7A; color: white; border-radius: 6px; padding: 6px 14px; }"));
     auto *saveLayout = new QHBoxLayout(_save);
     saveLayout->setContentsMargins(0, 0, 0, 0);
     _saveSpinner = new BusySpinner(_save);
@@ -177,8 +159,6 @@ void RescheduleDialog::setDate(const QDate &date)
 {
     _date = date;
     _slot.reset();
-    // The list belongs to the old date until the new one answers.
-    _freeSlots.clear();
     _redraw();
     _loadSlots();
 }
@@ -196,12 +176,10 @@ void RescheduleDialog::setTime(const QTime &time)
 
 void RescheduleDialog::selectSlot(int slotId)
 {
-    for (const SlotModel &s : std::as_const(_freeSlots)) {
-        if (s.slotId != slotId)
-            continue;
-        _slot = s;
+    if (const std::optional<SlotModel> slot = _daySlots->freeSlot(slotId)) {
+        _slot = slot;
         // The slot's start is the booking's time.
-        if (const std::optional<QTime> start = RescheduleInput::parseTime(s.startTime)) {
+        if (const std::optional<QTime> start = RescheduleInput::parseTime(slot->startTime)) {
             _time = *start;
             _timePicked = true;
         }
@@ -211,52 +189,24 @@ void RescheduleDialog::selectSlot(int slotId)
 
 void RescheduleDialog::_loadSlots()
 {
-    const auto id = currentPharmacy();
-    if (!id)
-        return;
-    const quint64 request = ++_slotRequest;
-    _loading = true;
-    _redraw();
-    SlotQuery query;
-    query.date = RescheduleInput::dateText(_date);
-    SlotService()
-        .getSlots(_booking.doctorId, *id, query)
-        .then(
-            this,
-            [this, request](const PaginatedSlots &page) {
-                if (request != _slotRequest)
-                    return;
-                _freeSlots.clear();
-                for (const SlotModel &s : page.slotList) {
-                    if (!s.isBooked)
-                        _freeSlots.append(s);
-                }
-                _slotsError.reset();
-                _loading = false;
-                _redraw();
-            },
-            [this, request](const ApiException &e) {
-                if (request != _slotRequest)
-                    return;
-                // A failed read is no day without slots: said so, with Retry.
-                _freeSlots.clear();
-                _slotsError = ApiException::withFallback(e.message, QStringLiteral("Failed to load slots")).message;
-                _loading = false;
-                _redraw();
-            });
+    _daySlots->load(_booking.doctorId, _date);
+}
+
+const QList<SlotModel> &RescheduleDialog::freeSlots() const
+{
+    return _daySlots->slotList();
+}
+
+bool RescheduleDialog::isLoadingSlots() const
+{
+    return _daySlots->isLoading();
 }
 
 void RescheduleDialog::_redraw()
 {
     _dateButton->setText(RescheduleInput::dateText(_date));
     _timeButton->setText(QLocale().toString(_time, shortTimeFormat()));
-    _spinner->setVisible(_loading);
-    _slotRetry->setMessage(_loading ? std::nullopt : _slotsError);
-    const bool loaded = !_loading && !_slotsError;
-    _chips->setSlots(loaded ? _freeSlots : QList<SlotModel>());
-    _chips->setChosen(_slot ? std::optional<int>(_slot->slotId) : std::nullopt);
-    _chips->setVisible(loaded && !_freeSlots.isEmpty());
-    _empty->setVisible(loaded && _freeSlots.isEmpty());
+    _daySlots->setChosen(_slot ? std::optional<int>(_slot->slotId) : std::nullopt);
     _cancel->setEnabled(!_saving);
     _save->setEnabled(!_saving);
     _save->setText(_saving ? QString() : QStringLiteral("Reschedule"));

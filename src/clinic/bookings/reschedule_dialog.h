@@ -12,11 +12,8 @@
 #include <optional>
 
 class BusySpinner;
-class QLabel;
+class DaySlots;
 class QPushButton;
-class QToolButton;
-class RetryBar;
-class SlotGrid;
 class WriteSender;
 
 /// Moves one booking to another date and time of the same doctor, and into
@@ -36,8 +33,8 @@ public:
     QDate selectedDate() const { return _date; }
     QTime selectedTime() const { return _time; }
     std::optional<int> selectedSlotId() const;
-    const QList<SlotModel> &freeSlots() const { return _freeSlots; }
-    bool isLoadingSlots() const { return _loading; }
+    const QList<SlotModel> &freeSlots() const;
+    bool isLoadingSlots() const;
     bool isSaving() const { return _saving; }
 
     void setDate(const QDate &date);
@@ -59,21 +56,12 @@ private:
     /// while the clerk has not picked another.
     std::optional<QTime> _bookedTime;
     bool _timePicked = false;
-    QList<SlotModel> _freeSlots;
     std::optional<SlotModel> _slot;
-    bool _loading = false;
     bool _saving = false;
-    /// Counts slot loads; only the latest one's answer fills the list.
-    quint64 _slotRequest = 0;
 
     QPushButton *_dateButton = nullptr;
     QPushButton *_timeButton = nullptr;
-    BusySpinner *_spinner = nullptr;
-    SlotGrid *_chips = nullptr;
-    RetryBar *_slotRetry = nullptr;
-    /// Why the day's slots could not be read; none once they were.
-    std::optional<QString> _slotsError;
-    QLabel *_empty = nullptr;
+    DaySlots *_daySlots = nullptr;
     QPushButton *_cancel = nullptr;
     QPushButton *_save = nullptr;
     BusySpinner *_saveSpinner = nullptr;

@@ -7,10 +7,11 @@
 
 #include <optional>
 
-class QCalendarWidget;
+class MonthCalendar;
 
-/// A month calendar limited to a range of days. Enter or a double click on
-/// a day picks it; Esc, "Cancel" and a click outside give none.
+/// A month calendar limited to a range of days, in a small window of its
+/// own. A click on a day or Enter on the chosen one picks it; the arrows
+/// move the chosen day; Esc and a click outside give none.
 class DatePickDialog final : public QDialog
 {
     Q_OBJECT
@@ -21,10 +22,13 @@ public:
     static Future<std::optional<QDate>> pick(
         QWidget *parent, const QDate &initial, const QDate &first, const QDate &last, const QString &title);
 
-    QCalendarWidget *calendar() const { return _calendar; }
+    MonthCalendar *calendar() const { return _calendar; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     DatePickDialog(QWidget *parent, const QDate &initial, const QDate &first, const QDate &last, const QString &title);
 
-    QCalendarWidget *_calendar = nullptr;
+    MonthCalendar *_calendar = nullptr;
 };

@@ -1,10 +1,10 @@
 #include "date_pick_dialog.h"
 
+#include "month_calendar.h"
 #include "outside_click_closer.h"
 
-#include <QCalendarWidget>
-#include <QDialogButtonBox>
-#include <QPushButton>
+#include <QKeyEvent>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -17,20 +17,26 @@ DatePickDialog::DatePickDialog(
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(title);
     auto *layout = new QVBoxLayout(this);
-    _calendar = new QCalendarWidget(this);
+    _calendar = new MonthCalendar(this);
     _calendar->setObjectName(QStringLiteral("datePickCalendar"));
-    _calendar->setFirstDayOfWeek(Qt::Monday);
-    _calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    _calendar->setDateRange(first, last);
+    _calendar->setRange(first, last);
     _calendar->setSelectedDate(std::clamp(initial, first, last));
+    _calendar->setMinimumWidth(7 * 44);
     layout->addWidget(_calendar);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("datePickOk"));
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(_calendar, &QCalendarWidget::activated, this, &QDialog::accept);
-    _calendar->setFocus();
+    connect(_calendar, &MonthCalendar::dayClicked, this, &QDialog::accept);
+    if (QToolButton *day = _calendar->selectedButton())
+        day->setFocus();
+}
+
+void DatePickDialog::keyPressEvent(QKeyEvent *event)
+{
+    // The day buttons leave Enter to the window: here it is the pick.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 Future<std::optional<QDate>> DatePickDialog::pick(
