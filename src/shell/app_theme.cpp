@@ -385,6 +385,7 @@ QString AppTheme::styleSheet(const Colors &c)
                  hex(c.success));
     s += QStringLiteral("QFrame[divider=\"true\"] { color: %1; }\n").arg(hex(c.border));
     s += QStringLiteral("QLabel[heading=\"list\"] { font-size: 18px; font-weight: 700; }\n");
+    s += QStringLiteral("QLabel[heading=\"title\"] { font-size: 16px; font-weight: 700; }\n");
     s += QStringLiteral("QListWidget[results=\"true\"], QTableWidget[results=\"true\"] { background: %1; color: %2;"
                         " border: 1px solid %3; border-radius: 8px; }\n"
                         "QListWidget[results=\"true\"]::item { padding: 6px 8px; }\n"
