@@ -28,7 +28,7 @@ enum class ThemeMode { light, dark };
 ///   QLineEdit[error="true"]           a field with a validation error (re-polish after setting)
 ///   QLabel[tone="..."]                text in a role: muted, caption (muted, small), faint, strong,
 ///                                     primary, danger, warning, success
-///   QLabel[heading="list"]            the title of a section's list ("Bookings (17)"), one size in every section
+///   QLabel[heading="list"|"title"]    a section's list title ("Bookings (17)"); "title": a dialog's or a list card's
 ///   QListWidget[results="true"]       a list of search results or picks in a dialog (also a QTableWidget)
 ///   QFrame[divider="true"]            a line (an HLine or VLine frame, or a thin filled frame)
 ///   QToolButton[tab="true"]           a checkable tab of a section's tab bar

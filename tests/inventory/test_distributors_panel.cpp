@@ -8,6 +8,8 @@
 #include "distributors/pay_dialog.h"
 #include "stock/busy_button.h"
 
+#include "card_item_delegate.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -75,11 +77,12 @@ private slots:
         QCOMPARE(child<QLabel>(p.panel, "totalPayable")->text(), QStringLiteral("Total payable \u20B9500"));
         QCOMPARE(names(p.panel->shown()), QStringList({ "Bharat Drug House", "City Pharma", "Alpha Agencies" }));
         QListWidget *list = p.list();
-        QCOMPARE(
-            list->item(0)->data(Qt::UserRole + 3).toString(), QStringLiteral("3 bill(s) \u2022 Paid \u20B912,500"));
-        QCOMPARE(list->item(2)->data(Qt::UserRole + 4).toString(), QStringLiteral("-\u20B9200"));
-        QCOMPARE(list->item(2)->data(Qt::UserRole + 5).toBool(), false); // an advance shows green
-        QCOMPARE(list->item(0)->data(Qt::UserRole + 5).toBool(), true);
+        QCOMPARE(list->item(0)->data(CardItemDelegate::LinesRole).toStringList().constLast(),
+            QStringLiteral("3 bill(s) \u2022 Paid \u20B912,500"));
+        QCOMPARE(list->item(2)->data(CardItemDelegate::SideValueRole).toString(), QStringLiteral("-\u20B9200"));
+        // An advance shows green, a due red.
+        QCOMPARE(list->item(2)->data(CardItemDelegate::SideValueToneRole).toString(), QStringLiteral("successText"));
+        QCOMPARE(list->item(0)->data(CardItemDelegate::SideValueToneRole).toString(), QStringLiteral("error"));
         QCOMPARE(calls(desk.backend, kDistributors, "list").first().body, QByteArray(R"({"action":"list"})"));
     }
 

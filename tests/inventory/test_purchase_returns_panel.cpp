@@ -6,6 +6,8 @@
 #include "returns/returns_panel.h"
 #include "stock/busy_button.h"
 
+#include "card_item_delegate.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -98,13 +100,16 @@ private slots:
             child<QLabel>(desk.panel, "returnsSummary")->text(), QStringLiteral("3 debit note(s) \u2022 \u20B9301"));
         auto *list = child<QListWidget>(desk.panel, "returnList");
         QCOMPARE(rowTexts(list), QStringList({ "Dolo 650", "Azee 500", "Pan 40" }));
-        QCOMPARE(rowTexts(list, Qt::UserRole + 2),
+        QStringList details;
+        for (int i = 0; i < list->count(); ++i)
+            details << list->item(i)->data(CardItemDelegate::LinesRole).toStringList().join(u'|');
+        QCOMPARE(details,
             QStringList({ QStringLiteral("Acme Pharma \u2022 B:DL1 \u2022 01/12/2026"),
                 QStringLiteral("Bharat Drug House"), QStringLiteral("City Pharma") }));
-        QCOMPARE(rowTexts(list, Qt::UserRole + 3),
+        QCOMPARE(rowTexts(list, CardItemDelegate::SideCaptionRole),
             QStringList({ QStringLiteral("12 \u00D7 \u20B94.50"), QStringLiteral("10 \u00D7 \u20B945"),
                 QStringLiteral("1 \u00D7 \u20B90.40") }));
-        QCOMPARE(rowTexts(list, Qt::UserRole + 4), QStringList({ "\u20B9100", "\u20B9200", "\u20B90" }));
+        QCOMPARE(rowTexts(list, CardItemDelegate::SideValueRole), QStringList({ "\u20B9100", "\u20B9200", "\u20B90" }));
         QCOMPARE(ReturnRules::reasonColor(QStringLiteral("lost")), QColor(0x6B, 0x72, 0x80));
         QCOMPARE(bodies(desk.backend, kReturns, "list").first(), QByteArray(R"({"action":"list"})"));
     }

@@ -11,7 +11,6 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace
@@ -38,13 +37,9 @@ const Section kSections[3] = { { "purchases", "Purchases", MaterialIcons::Glyph:
 
 DistributorLedgerDialog::DistributorLedgerDialog(const DistributorModel &distributor, QWidget *parent)
     : QDialog(parent)
-    , _distributor(distributor)
+    , _frame(StatementDialogParts::build(
+          this, QStringLiteral("distributorLedgerDialog"), QStringLiteral("Ledger \u2014 ") + distributor.name))
 {
-    const auto frame = StatementDialogParts::build(
-        this, QStringLiteral("distributorLedgerDialog"), QStringLiteral("Ledger \u2014 ") + distributor.name);
-    _body = frame.body;
-    _errorText = frame.errorText;
-
     QWidget *box = StatementDialogParts::tintedBox(this);
     auto *grid = new QGridLayout(box);
     for (int i = 0; i < 4; ++i) {
@@ -58,58 +53,31 @@ DistributorLedgerDialog::DistributorLedgerDialog(const DistributorModel &distrib
         grid->addWidget(caption, 1, i);
         grid->setColumnStretch(i, 1);
     }
-    frame.content->addWidget(box);
+    _frame.content->addWidget(box);
 
     _list = new StatementList(this);
     _list->setObjectName(QStringLiteral("ledgerLines"));
     _list->setAccessibleName(QStringLiteral("Ledger"));
-    frame.content->addWidget(_list, 1);
+    _frame.content->addWidget(_list, 1);
     resize(600, 600);
-    _load();
+    const int id = distributor.id;
+    _read.start(
+        this, [id] { return DistributorService().ledger(id); }, QStringLiteral("Failed to load ledger"),
+        [this] { _show(); });
 }
 
 DistributorLedgerDialog::~DistributorLedgerDialog() = default;
 
-void DistributorLedgerDialog::_load()
-{
-    _loading = true;
-    _error.clear();
-    _show();
-    const int generation = ++_generation;
-    DistributorService()
-        .ledger(_distributor.id)
-        .then(
-            this,
-            [this, generation](const QJsonObject &ledger) {
-                if (generation != _generation)
-                    return;
-                _ledger = ledger;
-                _loading = false;
-                _show();
-            },
-            [this, generation](const ApiException &e) {
-                if (generation != _generation)
-                    return;
-                _error = StatementDialogParts::loadError(e.message, QStringLiteral("Failed to load ledger"));
-                _loading = false;
-                _show();
-            });
-}
-
 void DistributorLedgerDialog::_show()
 {
+    StatementDialogParts::showRead(_frame, _read.isLoading(), _read.error(), [this] { _fill(_read.value()); });
+}
+
+void DistributorLedgerDialog::_fill(const QJsonObject &ledger)
+{
     using namespace StatementTexts;
-    if (_loading) {
-        _body->setCurrentIndex(0);
-        return;
-    }
-    if (!_error.isEmpty()) {
-        _errorText->setText(_error);
-        _body->setCurrentIndex(1);
-        return;
-    }
     for (int i = 0; i < 4; ++i) {
-        const double value = ledgerTotal(_ledger, QLatin1String(kColumns[i].key));
+        const double value = ledgerTotal(ledger, QLatin1String(kColumns[i].key));
         _totals[i]->setText(fmtMoney(value));
         const bool due = i == 3;
         const QString colour = !due ? QStringLiteral("palette(text)")
@@ -119,7 +87,7 @@ void DistributorLedgerDialog::_show()
     }
     _list->clear();
     for (const Section &s : kSections) {
-        const QList<QJsonObject> lines = objects(_ledger, QLatin1String(s.key));
+        const QList<QJsonObject> lines = objects(ledger, QLatin1String(s.key));
         _list->addRow(StatementList::Kind::heading,
             QLatin1String(s.title) + QStringLiteral(" (") + QString::number(lines.size()) + u')', QString(), s.glyph);
         if (lines.isEmpty())
@@ -129,5 +97,4 @@ void DistributorLedgerDialog::_show()
         if (lines.size() > kShownLedgerLines)
             _list->addRow(StatementList::Kind::note, QStringLiteral("\u2026showing latest 30"));
     }
-    _body->setCurrentIndex(2);
 }

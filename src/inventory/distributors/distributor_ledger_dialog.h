@@ -1,12 +1,13 @@
 #pragma once
 
 #include "distributor_model.h"
+#include "latest_load.h"
+#include "statement_dialog_parts.h"
 
 #include <QDialog>
 #include <QJsonObject>
 
 class QLabel;
-class QStackedWidget;
 class StatementList;
 
 /// A distributor's account, read-only: the totals of purchases, payments,
@@ -20,21 +21,15 @@ public:
     explicit DistributorLedgerDialog(const DistributorModel &distributor, QWidget *parent = nullptr);
     ~DistributorLedgerDialog() override;
 
-    bool isLoading() const { return _loading; }
+    bool isLoading() const { return _read.isLoading(); }
     StatementList *list() const { return _list; }
 
 private:
-    void _load();
     void _show();
+    void _fill(const QJsonObject &ledger);
 
-    DistributorModel _distributor;
-    QJsonObject _ledger;
-    bool _loading = true;
-    QString _error;
-    int _generation = 0;
-
-    QStackedWidget *_body = nullptr;
-    QLabel *_errorText = nullptr;
+    LatestLoad<QJsonObject> _read;
+    StatementDialogParts::Frame _frame;
     QLabel *_totals[4] = {};
     StatementList *_list = nullptr;
 };

@@ -9,85 +9,55 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 DistributorPurchasesDialog::DistributorPurchasesDialog(const DistributorModel &distributor, QWidget *parent)
     : QDialog(parent)
-    , _distributor(distributor)
+    , _frame(StatementDialogParts::build(
+          this, QStringLiteral("distributorPurchasesDialog"), QStringLiteral("Purchases \u2014 ") + distributor.name))
 {
-    const auto frame = StatementDialogParts::build(
-        this, QStringLiteral("distributorPurchasesDialog"), QStringLiteral("Purchases \u2014 ") + distributor.name);
-    _body = frame.body;
-    _errorText = frame.errorText;
-
     QWidget *summary = StatementDialogParts::tintedBox(this);
     auto *sl = new QHBoxLayout(summary);
     _count = new QLabel(summary);
     _count->setObjectName(QStringLiteral("billCount"));
     _sum = new QLabel(summary);
     _sum->setObjectName(QStringLiteral("billSum"));
-    _sum->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    QFont bold = _sum->font();
+    bold.setBold(true);
+    _sum->setFont(bold);
     sl->addWidget(_count);
     sl->addStretch(1);
     sl->addWidget(_sum);
-    frame.content->addWidget(summary);
+    _frame.content->addWidget(summary);
 
     _list = new StatementList(this);
     _list->setObjectName(QStringLiteral("billLines"));
     _list->setAccessibleName(QStringLiteral("Purchase bills"));
-    frame.content->addWidget(_list, 1);
+    _frame.content->addWidget(_list, 1);
     resize(600, 560);
-    _load();
+    const int id = distributor.id;
+    _read.start(
+        this, [id] { return DistributorService().purchases(id); }, QStringLiteral("Failed to load purchases"),
+        [this] { _show(); });
 }
 
 DistributorPurchasesDialog::~DistributorPurchasesDialog() = default;
 
-void DistributorPurchasesDialog::_load()
-{
-    _loading = true;
-    _error.clear();
-    _show();
-    const int generation = ++_generation;
-    DistributorService()
-        .purchases(_distributor.id)
-        .then(
-            this,
-            [this, generation](const QList<QJsonObject> &bills) {
-                if (generation != _generation)
-                    return;
-                _bills = bills;
-                _loading = false;
-                _show();
-            },
-            [this, generation](const ApiException &e) {
-                if (generation != _generation)
-                    return;
-                _error = StatementDialogParts::loadError(e.message, QStringLiteral("Failed to load purchases"));
-                _loading = false;
-                _show();
-            });
-}
-
 void DistributorPurchasesDialog::_show()
 {
+    StatementDialogParts::showRead(_frame, _read.isLoading(), _read.error(), [this] { _fill(_read.value()); });
+}
+
+void DistributorPurchasesDialog::_fill(const QList<QJsonObject> &bills)
+{
     using namespace StatementTexts;
-    if (_loading) {
-        _body->setCurrentIndex(0);
-        return;
-    }
-    if (!_error.isEmpty()) {
-        _errorText->setText(_error);
-        _body->setCurrentIndex(1);
-        return;
-    }
-    _count->setText(QString::number(_bills.size()) + QStringLiteral(" bill(s)"));
-    _sum->setText(fmtMoney(billsTotal(_bills)));
+    _count->setText(QString::number(bills.size()) + QStringLiteral(" bill(s)"));
+    _sum->setText(fmtMoney(billsTotal(bills)));
     _list->clear();
-    if (_bills.isEmpty())
+    if (bills.isEmpty())
         _list->addRow(StatementList::Kind::note, QStringLiteral("No purchase transactions for this distributor."));
-    for (qsizetype i = 0; i < _bills.size() && i < kShownBills; ++i) {
-        const QJsonObject &bill = _bills.at(i);
+    for (qsizetype i = 0; i < bills.size() && i < kShownBills; ++i) {
+        const QJsonObject &bill = bills.at(i);
         const QString total = fmtMoney(number(bill.value(QStringLiteral("total"))));
         _list->addRow(StatementList::Kind::heading, billHeader(bill), total);
         const QList<QJsonObject> lines = objects(bill, QStringLiteral("items"));
@@ -97,5 +67,4 @@ void DistributorPurchasesDialog::_show()
             _list->addRow(StatementList::Kind::note, QStringLiteral("\u2026and more"));
         _list->addRow(StatementList::Kind::footer, QString::number(lines.size()) + QStringLiteral(" item(s)"), total);
     }
-    _body->setCurrentIndex(2);
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "distributor_model.h"
+#include "latest_load.h"
+#include "statement_dialog_parts.h"
 
 #include <QDialog>
 #include <QJsonObject>
 #include <QList>
 
 class QLabel;
-class QStackedWidget;
 class StatementList;
 
 /// A distributor's purchase bills with their lines, read-only. It loads
@@ -21,21 +22,15 @@ public:
     explicit DistributorPurchasesDialog(const DistributorModel &distributor, QWidget *parent = nullptr);
     ~DistributorPurchasesDialog() override;
 
-    bool isLoading() const { return _loading; }
+    bool isLoading() const { return _read.isLoading(); }
     StatementList *list() const { return _list; }
 
 private:
-    void _load();
     void _show();
+    void _fill(const QList<QJsonObject> &bills);
 
-    DistributorModel _distributor;
-    QList<QJsonObject> _bills;
-    bool _loading = true;
-    QString _error;
-    int _generation = 0;
-
-    QStackedWidget *_body = nullptr;
-    QLabel *_errorText = nullptr;
+    LatestLoad<QList<QJsonObject>> _read;
+    StatementDialogParts::Frame _frame;
     QLabel *_count = nullptr;
     QLabel *_sum = nullptr;
     StatementList *_list = nullptr;

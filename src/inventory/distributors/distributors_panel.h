@@ -1,25 +1,21 @@
 #pragma once
 
+#include "card_list_panel.h"
 #include "distributor_model.h"
 #include "distributor_service.h"
+#include "latest_load.h"
 
 #include <QList>
-#include <QWidget>
 
-class LoadStateView;
-class QLabel;
 class QLineEdit;
 class QListWidget;
-class QMenu;
-class QPushButton;
-class QToolButton;
 
 /// The Masters tab: the distributors with what each is owed and the total
 /// the pharmacy owes, a local search, and per distributor its purchase
 /// bills, ledger, a payment, edit and delete. A clerk works it by keys too:
 /// Enter opens the bills, L the ledger, P a payment, E the edit, Delete the
 /// delete, and the menu key (or Shift+F10) the menu of all five.
-class DistributorsPanel final : public QWidget
+class DistributorsPanel final : public CardListPanel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DistributorsPanel)
@@ -30,36 +26,26 @@ public:
     explicit DistributorsPanel(QWidget *parent = nullptr);
     ~DistributorsPanel() override;
 
-    bool isLoading() const { return _loading; }
+    bool isLoading() const { return _read.isLoading(); }
     /// The loaded list, in the order received.
-    const QList<DistributorModel> &distributors() const { return _distributors; }
+    const QList<DistributorModel> &distributors() const { return _read.value(); }
     /// The cards shown, in their order.
     const QList<DistributorModel> &shown() const { return _shown; }
-    /// Loads the list anew.
-    void reload();
+    void reload() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void _load();
     void _show();
     void _openMenu(int row, const QPoint &globalPos);
     void _run(Action action, const DistributorModel &distributor);
     void _delete(const DistributorModel &distributor);
 
     DistributorService _service;
-    QList<DistributorModel> _distributors;
+    LatestLoad<QList<DistributorModel>> _read;
     QList<DistributorModel> _shown;
-    bool _loading = true;
-    QString _error;
-    /// Raised for every load; an answer of an older load is dropped.
-    int _generation = 0;
 
-    QLabel *_total = nullptr;
-    QToolButton *_refresh = nullptr;
-    QPushButton *_add = nullptr;
     QLineEdit *_search = nullptr;
-    LoadStateView *_body = nullptr;
     QListWidget *_list = nullptr;
 };

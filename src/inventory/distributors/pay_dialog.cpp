@@ -7,12 +7,10 @@
 #include "inventory_glyphs.h"
 #include "service_answer.h"
 #include "stock/busy_button.h"
+#include "stock/stock_dialog_parts.h"
 
-#include "clock.h"
 #include "formats.h"
 #include "material_icons.h"
-#include "outside_click_closer.h"
-#include "platform.h"
 #include "toast.h"
 #include "write_sender.h"
 
@@ -21,21 +19,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace
-{
-
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    AppTheme::setSheet(l, QStringLiteral("font-size: 12px; color: @mutedText;"));
-    return l;
-}
-
-} // namespace
+using StockDialogParts::caption;
 
 PayDialog::PayDialog(const DistributorModel &distributor, QWidget *parent, std::function<void()> reloadList)
     : QDialog(parent)
@@ -45,16 +32,10 @@ PayDialog::PayDialog(const DistributorModel &distributor, QWidget *parent, std::
     setObjectName(QStringLiteral("payDialog"));
     setWindowTitle(QStringLiteral("Pay \u2014 ") + distributor.name);
     auto *outer = new QVBoxLayout(this);
-    auto *title = new QLabel(this);
-    title->setTextFormat(Qt::PlainText);
-    title->setText(windowTitle());
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
-    outer->addWidget(title);
+    StockDialogParts::addTitle(this, outer);
 
-    auto *content = new QWidget(this);
-    content->setFixedWidth(400);
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *layout = StockDialogParts::addColumn(this, outer, 400);
+    QWidget *content = layout->parentWidget();
     auto *due = new QLabel(QStringLiteral("Due: ") + fmtMoney(distributor.due), content);
     due->setObjectName(QStringLiteral("payDue"));
     due->setAlignment(Qt::AlignCenter);
@@ -90,14 +71,7 @@ PayDialog::PayDialog(const DistributorModel &distributor, QWidget *parent, std::
     row->addLayout(methodColumn, 1);
     auto *dateColumn = new QVBoxLayout();
     dateColumn->addWidget(caption(QStringLiteral("Date"), content));
-    const QDate today = Platform::clock().now().date();
-    _date = new QDateEdit(content);
-    _date->setObjectName(QStringLiteral("payDate"));
-    _date->setAccessibleName(QStringLiteral("Date"));
-    _date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    _date->setCalendarPopup(true);
-    _date->setDateRange(QDate(2020, 1, 1), today.addDays(365));
-    _date->setDate(today);
+    _date = StockDialogParts::dateField(QStringLiteral("payDate"), QStringLiteral("Date"), content);
     dateColumn->addWidget(_date);
     row->addLayout(dateColumn, 1);
     layout->addLayout(row);
@@ -108,29 +82,16 @@ PayDialog::PayDialog(const DistributorModel &distributor, QWidget *parent, std::
     _note->setAccessibleName(QStringLiteral("Note (optional)"));
     _note->addAction(MaterialIcons::icon(InventoryGlyph::edit, iconColor, 18), QLineEdit::LeadingPosition);
     layout->addWidget(_note);
-    outer->addWidget(content);
 
-    auto *buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    _cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    _cancel->setObjectName(QStringLiteral("cancelButton"));
-    _cancel->setProperty("variant", QStringLiteral("text"));
-    _cancel->setAutoDefault(false);
-    _submit = new BusyButton(QStringLiteral("Record Payment"), this);
-    _submit->setObjectName(QStringLiteral("recordPaymentButton"));
-    _submit->setAutoDefault(false);
-    buttons->addWidget(_cancel);
-    buttons->addWidget(_submit);
-    outer->addLayout(buttons);
-
-    _sender = new WriteSender(this,
+    const StockDialogParts::ActionRow actions = StockDialogParts::addActionRow(
+        this, outer, QStringLiteral("Record Payment"), QStringLiteral("recordPaymentButton"));
+    _cancel = actions.cancel;
+    _submit = actions.action;
+    _sender = StockDialogParts::addSender(this, actions,
         {QStringLiteral("the payment"), QStringLiteral("recorded"), QStringLiteral("the ledger"),
             QStringLiteral("paying"), QStringLiteral("Request failed")});
-    _sender->holdWhileSending({_cancel, _submit});
-    _sender->holdOpen(this);
     connect(_sender, &WriteSender::sendingChanged, this, &PayDialog::_setSaving);
 
-    connect(_cancel, &QPushButton::clicked, this, &PayDialog::reject);
     connect(_submit, &QPushButton::clicked, this, &PayDialog::_save);
     connect(_amount, &QLineEdit::returnPressed, this, &PayDialog::_save);
     connect(_note, &QLineEdit::returnPressed, this, &PayDialog::_save);
@@ -151,7 +112,6 @@ bool PayDialog::isSaving() const
 
 void PayDialog::_setSaving(bool saving)
 {
-    _submit->setBusy(saving);
     _amount->setReadOnly(saving);
     _note->setReadOnly(saving);
     _method->setEnabled(!saving);
@@ -186,15 +146,6 @@ void PayDialog::_save()
 
 Future<bool> showPayDialog(QWidget *parent, const DistributorModel &distributor, std::function<void()> reloadList)
 {
-    Future<bool> result;
-    QPointer<QWidget> guard(parent);
-    auto *dialog = new PayDialog(distributor, parent, [guard, reloadList] {
-        if (guard && reloadList)
-            reloadList();
-    });
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(
-        dialog, &QDialog::finished, dialog, [result](int code) mutable { result.resolve(code == QDialog::Accepted); });
-    openClosingOnClickOutside(dialog);
-    return result;
+    return StockDialogParts::openClosingOutside(
+        new PayDialog(distributor, parent, StockDialogParts::whileAlive(parent, std::move(reloadList))));
 }

@@ -23,7 +23,7 @@ Frame build(QDialog *dialog, const QString &objectName, const QString &title)
     heading->setObjectName(QStringLiteral("dialogTitle"));
     heading->setTextFormat(Qt::PlainText);
     heading->setText(title);
-    heading->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    heading->setProperty("heading", "title");
     outer->addWidget(heading);
 
     f.body = new QStackedWidget(dialog);
@@ -76,9 +76,19 @@ QWidget *tintedBox(QWidget *parent)
     return box;
 }
 
-QString loadError(const QString &message, const QString &fallback)
+void showRead(const Frame &frame, bool loading, const QString &error, const std::function<void()> &fill)
 {
-    return message.isEmpty() ? fallback : message;
+    if (loading) {
+        frame.body->setCurrentIndex(0);
+        return;
+    }
+    if (!error.isEmpty()) {
+        frame.errorText->setText(error);
+        frame.body->setCurrentIndex(1);
+        return;
+    }
+    fill();
+    frame.body->setCurrentIndex(2);
 }
 
 } // namespace StatementDialogParts

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QDialog;
 class QLabel;
 class QStackedWidget;
@@ -22,7 +24,8 @@ struct Frame {
 Frame build(QDialog *dialog, const QString &objectName, const QString &title);
 /// A tinted box for summaries and totals.
 QWidget *tintedBox(QWidget *parent);
-/// The failure text of a load: the backend's message or `fallback`.
-QString loadError(const QString &message, const QString &fallback);
+/// Shows a read's state in the body: the spinner while it runs, its
+/// failure's text, or the content once `fill` has filled it.
+void showRead(const Frame &frame, bool loading, const QString &error, const std::function<void()> &fill);
 
 } // namespace StatementDialogParts

@@ -1,7 +1,7 @@
 #include "purchase_bills_panel.h"
 #include "app_theme.h"
 
-#include "painted_text.h"
+#include "card_item_delegate.h"
 
 #include "purchase_bill_dialog.h"
 #include "purchase_bill_texts.h"
@@ -14,64 +14,19 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace
 {
 
 constexpr int kSearchDelayMs = 400;
-constexpr int kTitleRole = Qt::UserRole + 1;
-constexpr int kSubRole = Qt::UserRole + 2;
-
-/// Draws one bill: receipt icon, title (elided), second line, chevron.
-class BillDelegate final : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
-    {
-        return QSize(option.rect.width(), 58);
-    }
-
-    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        p->save();
-        const QRect r = option.rect.adjusted(4, 3, -4, -3);
-        const bool selected = option.state & QStyle::State_Selected;
-        p->setRenderHint(QPainter::Antialiasing);
-        p->setPen(AppTheme::current().border);
-        p->setBrush(selected ? AppTheme::current().primaryTint : option.palette.base().color());
-        p->drawRoundedRect(r, 8, 8);
-        MaterialIcons::paint(*p, QRectF(r.left() + 10, r.center().y() - 11, 22, 22), MaterialIcons::Glyph::receiptLong,
-            AppTheme::current().primary, 22);
-        MaterialIcons::paint(
-            *p, QRectF(r.right() - 30, r.center().y() - 10, 20, 20), 0xe5cc, AppTheme::current().faintText, 20);
-        const QRect text(r.left() + 44, r.top() + 6, r.width() - 84, r.height() - 12);
-        QFont bold = option.font;
-        bold.setBold(true);
-        p->setFont(bold);
-        p->setPen(option.palette.text().color());
-        const QString title = index.data(kTitleRole).toString();
-        p->drawText(text.adjusted(0, 0, 0, -text.height() / 2), Qt::AlignLeft | Qt::AlignVCenter,
-            PaintedText::elided(option.widget, QFontMetrics(bold), title, text.width()));
-        p->setFont(option.font);
-        p->setPen(AppTheme::current().mutedText);
-        p->drawText(text.adjusted(0, text.height() / 2, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-            PaintedText::elided(option.widget, QFontMetrics(option.font), index.data(kSubRole).toString(), text.width()));
-        p->restore();
-    }
-};
+constexpr char32_t kChevronRight = 0xe5cc;
 
 QString textOf(const QJsonObject &o, const char *key)
 {
@@ -81,75 +36,38 @@ QString textOf(const QJsonObject &o, const char *key)
 } // namespace
 
 PurchaseBillsPanel::PurchaseBillsPanel(QWidget *parent)
-    : QWidget(parent)
+    : CardListPanel(
+          { .objectName = QStringLiteral("purchaseBillsPanel"), .title = QStringLiteral("Purchase Bills"),
+              .titleGlyph = MaterialIcons::Glyph::receiptLong, .detailBeside = true,
+              .detailName = QStringLiteral("billCount"), .bodyName = QStringLiteral("billsBody"),
+              .errorName = QStringLiteral("billsError"), .emptyText = QStringLiteral("No bills found"),
+              .emptyName = QStringLiteral("noBills"), .listName = QStringLiteral("billList"),
+              .listAccessibleName = QStringLiteral("Purchase bills"), .maxWidth = 1000 },
+          parent)
 {
-    setObjectName(QStringLiteral("purchaseBillsPanel"));
     _debounce = new QTimer(this);
     _debounce->setSingleShot(true);
     _debounce->setInterval(kSearchDelayMs);
     connect(_debounce, &QTimer::timeout, this, [this] { _load(_search->text()); });
+    detail()->setText(QStringLiteral("(0)"));
 
-    auto *outer = new QHBoxLayout(this);
-    auto *column = new QWidget(this);
-    column->setMaximumWidth(1000);
-    outer->addStretch(0);
-    outer->addWidget(column, 1);
-    outer->addStretch(0);
-    auto *col = new QVBoxLayout(column);
-
-    auto *header = new QFrame(column);
-    header->setProperty("card", true);
-    auto *h = new QHBoxLayout(header);
-    auto *icon = new QLabel(header);
-    icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::receiptLong, AppTheme::current().primary, 20));
-    h->addWidget(icon);
-    auto *title = new QLabel(QStringLiteral("Purchase Bills"), header);
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
-    h->addWidget(title);
-    _count = new QLabel(QStringLiteral("(0)"), header);
-    _count->setObjectName(QStringLiteral("billCount"));
-    _count->setProperty("tone", "muted");
-    h->addWidget(_count);
-    h->addStretch(1);
-    _refresh = MaterialIcons::iconButton(MaterialIcons::Glyph::refresh, AppTheme::current().primary,
-        QStringLiteral("Refresh"), QStringLiteral("refreshButton"), header);
-    connect(_refresh, &QToolButton::clicked, this, &PurchaseBillsPanel::reload);
-    h->addWidget(_refresh);
-    col->addWidget(header);
-
-    auto *searchLabel = new QLabel(QStringLiteral("Search bills"), column);
+    auto *searchLabel = new QLabel(QStringLiteral("Search bills"), this);
     searchLabel->setProperty("tone", "caption");
-    col->addWidget(searchLabel);
-    _search = new QLineEdit(column);
-    _search->setObjectName(QStringLiteral("billSearchField"));
-    _search->setAccessibleName(QStringLiteral("Search bills"));
-    _search->setPlaceholderText(QStringLiteral("Invoice no / distributor…"));
-    _search->addAction(MaterialIcons::icon(MaterialIcons::Glyph::search, AppTheme::current().mutedText, 18),
-        QLineEdit::LeadingPosition);
+    addAboveBody(searchLabel);
+    _search = addSearch(QStringLiteral("billSearchField"), QStringLiteral("Search bills"),
+        QStringLiteral("Invoice no / distributor…"));
     connect(_search, &QLineEdit::textEdited, this, [this] { _debounce->start(); });
     connect(_search, &QLineEdit::returnPressed, this, [this] { _load(_search->text()); });
-    col->addWidget(_search);
 
-    _body = new LoadStateView(column);
-    _body->setObjectName(QStringLiteral("billsBody"));
-    _body->setErrorObjectName(QStringLiteral("billsError"));
-    _body->setEmptyText(QStringLiteral("No bills found"), QStringLiteral("noBills"));
-    connect(_body, &LoadStateView::retryRequested, this, &PurchaseBillsPanel::reload);
-
-    _list = new QListWidget(_body);
-    _list->setObjectName(QStringLiteral("billList"));
-    _list->setAccessibleName(QStringLiteral("Purchase bills"));
-    _list->setItemDelegate(new BillDelegate(_list));
-    _list->setFrameShape(QFrame::NoFrame);
-    _list->setUniformItemSizes(true);
-    connect(_list, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { _openBill(_list->row(item)); });
+    QListWidget *list = cardList();
+    list->setItemDelegate(new CardItemDelegate(CardItemDelegate::Badge::icon, kChevronRight, list));
+    list->setUniformItemSizes(true);
+    connect(list, &QListWidget::itemActivated, this, [this, list](QListWidgetItem *item) { _openBill(list->row(item)); });
     // One click opens a bill, whatever the platform's habit; where a click already activates, activation opens.
-    connect(_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        if (!_list->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, _list))
-            _openBill(_list->row(item));
+    connect(list, &QListWidget::itemClicked, this, [this, list](QListWidgetItem *item) {
+        if (!list->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, list))
+            _openBill(list->row(item));
     });
-    _body->setContent(_list);
-    col->addWidget(_body, 1);
 
     _load(QString());
 }
@@ -163,63 +81,42 @@ void PurchaseBillsPanel::reload()
 
 void PurchaseBillsPanel::_load(const QString &search)
 {
-    _loading = true;
-    _error.clear();
-    _show();
-    const int generation = ++_generation;
-    _inventory.purchaseBills(search.trimmed())
-        .then(
-            this,
-            [this, generation](const QList<PurchaseBill> &bills) {
-                if (generation != _generation)
-                    return;
-                _bills.clear();
+    const QString trimmed = search.trimmed();
+    _read.start(
+        this,
+        [this, trimmed] {
+            return _inventory.purchaseBills(trimmed).map([](const QList<PurchaseBill> &bills) {
+                QList<QJsonObject> out;
                 for (const PurchaseBill &b : bills)
-                    _bills.append(b.json());
-                _loading = false;
-                _show();
-            },
-            [this, generation](const ApiException &e) {
-                if (generation != _generation)
-                    return;
-                _error = e.message.isEmpty() ? QStringLiteral("Failed to load purchase bills") : e.message;
-                _loading = false;
-                _show();
+                    out.append(b.json());
+                return out;
             });
+        },
+        QStringLiteral("Failed to load purchase bills"), [this] { _show(); });
 }
 
 void PurchaseBillsPanel::_show()
 {
-    _refresh->setEnabled(!_loading);
-    if (_loading) {
-        _body->showLoading();
-        return;
-    }
-    if (!_error.isEmpty()) {
-        _body->showError(_error);
-        return;
-    }
-    _count->setText(QStringLiteral("(%1)").arg(_bills.size()));
-    _list->clear();
-    for (const QJsonObject &bill : _bills) {
-        auto *item = new QListWidgetItem(_list);
-        item->setData(kTitleRole, PurchaseBillTexts::title(bill));
-        item->setData(kSubRole, PurchaseBillTexts::subtitle(bill));
-        item->setData(Qt::AccessibleTextRole, PurchaseBillTexts::title(bill));
-    }
-    if (!_bills.isEmpty())
-        _list->setCurrentRow(0);
-    if (_bills.isEmpty())
-        _body->showEmpty();
-    else
-        _body->showContent();
+    showRead(_read.isLoading(), _read.error(), [this] {
+        const QList<QJsonObject> &bills = _read.value();
+        detail()->setText(QStringLiteral("(%1)").arg(bills.size()));
+        for (const QJsonObject &bill : bills) {
+            auto *item = new QListWidgetItem(cardList());
+            item->setData(CardItemDelegate::TitleRole, PurchaseBillTexts::title(bill));
+            item->setData(CardItemDelegate::LinesRole, QStringList { PurchaseBillTexts::subtitle(bill) });
+            item->setData(CardItemDelegate::BadgeGlyphRole, uint(MaterialIcons::Glyph::receiptLong));
+            item->setData(Qt::AccessibleTextRole, PurchaseBillTexts::title(bill));
+        }
+        if (!bills.isEmpty())
+            cardList()->setCurrentRow(0);
+    });
 }
 
 void PurchaseBillsPanel::_openBill(int index)
 {
-    if (index < 0 || index >= _bills.size())
+    if (index < 0 || index >= _read.value().size())
         return;
-    const QJsonObject bill = _bills.at(index);
+    const QJsonObject bill = _read.value().at(index);
     auto *wait = new QDialog(this);
     wait->setObjectName(QStringLiteral("billItemsSpinner"));
     wait->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);

@@ -1,22 +1,19 @@
 #pragma once
 
+#include "card_list_panel.h"
 #include "inventory_service.h"
+#include "latest_load.h"
 
 #include <QJsonObject>
 #include <QList>
-#include <QWidget>
 
-class LoadStateView;
-class QLabel;
 class QLineEdit;
-class QListWidget;
 class QTimer;
-class QToolButton;
 
 /// The stored purchase bills: a search by invoice number or distributor,
 /// one entry per bill, and the bill with its lines, from which it goes to
 /// the editor as a duplicate or for editing.
-class PurchaseBillsPanel final : public QWidget
+class PurchaseBillsPanel final : public CardListPanel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PurchaseBillsPanel)
@@ -25,10 +22,10 @@ public:
     explicit PurchaseBillsPanel(QWidget *parent = nullptr);
     ~PurchaseBillsPanel() override;
 
-    bool isLoading() const { return _loading; }
-    QList<QJsonObject> bills() const { return _bills; }
+    bool isLoading() const { return _read.isLoading(); }
+    QList<QJsonObject> bills() const { return _read.value(); }
     /// Loads with the search field's text now.
-    void reload();
+    void reload() override;
 
 signals:
     /// A bill handed to the editor: the purchase date untrimmed and uncut;
@@ -43,15 +40,6 @@ private:
 
     InventoryService _inventory;
     QTimer *_debounce = nullptr;
-    QList<QJsonObject> _bills;
-    bool _loading = true;
-    QString _error;
-    /// Raised for every load; an answer of an older load is dropped.
-    int _generation = 0;
-
-    QLabel *_count = nullptr;
-    QToolButton *_refresh = nullptr;
+    LatestLoad<QList<QJsonObject>> _read;
     QLineEdit *_search = nullptr;
-    LoadStateView *_body = nullptr;
-    QListWidget *_list = nullptr;
 };

@@ -6,16 +6,14 @@
 #include "return_rules.h"
 
 #include "stock/busy_button.h"
+#include "stock/stock_dialog_parts.h"
 #include "stock/stock_batch_search.h"
 #include "stock/stock_search_field.h"
 
 #include "return_service.h"
 #include "service_answer.h"
 
-#include "clock.h"
 #include "material_icons.h"
-#include "outside_click_closer.h"
-#include "platform.h"
 #include "toast.h"
 #include "write_sender.h"
 
@@ -26,22 +24,11 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace
-{
-
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    AppTheme::setSheet(l, QStringLiteral("font-size: 12px; color: @mutedText;"));
-    return l;
-}
-
-} // namespace
+using StockDialogParts::caption;
 
 ReturnDialog::ReturnDialog(QWidget *parent, std::function<void()> reloadList)
     : QDialog(parent)
@@ -50,9 +37,7 @@ ReturnDialog::ReturnDialog(QWidget *parent, std::function<void()> reloadList)
     setObjectName(QStringLiteral("returnDialog"));
     setWindowTitle(QStringLiteral("New Purchase Return"));
     auto *outer = new QVBoxLayout(this);
-    auto *title = new QLabel(windowTitle(), this);
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
-    outer->addWidget(title);
+    StockDialogParts::addTitle(this, outer);
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -118,36 +103,18 @@ ReturnDialog::ReturnDialog(QWidget *parent, std::function<void()> reloadList)
     layout->addLayout(row);
 
     layout->addWidget(caption(QStringLiteral("Return Date"), content));
-    const QDate today = Platform::clock().now().date();
-    _date = new QDateEdit(content);
-    _date->setObjectName(QStringLiteral("returnDate"));
-    _date->setAccessibleName(QStringLiteral("Return Date"));
-    _date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    _date->setCalendarPopup(true);
-    _date->setDateRange(QDate(2020, 1, 1), today.addDays(365));
-    _date->setDate(today);
+    _date = StockDialogParts::dateField(QStringLiteral("returnDate"), QStringLiteral("Return Date"), content);
     layout->addWidget(_date);
     layout->addStretch(1);
 
-    auto *buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    _cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    _cancel->setObjectName(QStringLiteral("cancelButton"));
-    _cancel->setProperty("variant", QStringLiteral("text"));
-    _cancel->setAutoDefault(false);
-    _submitButton = new BusyButton(QStringLiteral("Return Stock"), this);
-    _submitButton->setObjectName(QStringLiteral("returnStockButton"));
-    _submitButton->setAutoDefault(false);
-    buttons->addWidget(_cancel);
-    buttons->addWidget(_submitButton);
-    outer->addLayout(buttons);
-    _sender = new WriteSender(this,
+    const StockDialogParts::ActionRow actions = StockDialogParts::addActionRow(
+        this, outer, QStringLiteral("Return Stock"), QStringLiteral("returnStockButton"));
+    _cancel = actions.cancel;
+    _submitButton = actions.action;
+    _sender = StockDialogParts::addSender(this, actions,
         {QStringLiteral("the return"), QStringLiteral("recorded"), QStringLiteral("the returns list"),
             QStringLiteral("returning"), QStringLiteral("Request failed")});
-    _sender->holdWhileSending({_cancel, _submitButton});
-    _sender->holdOpen(this);
     connect(_sender, &WriteSender::sendingChanged, this, &ReturnDialog::_setSaving);
-    connect(_cancel, &QPushButton::clicked, this, &ReturnDialog::reject);
     connect(_submitButton, &QPushButton::clicked, this, &ReturnDialog::_submit);
     connect(_qty, &QLineEdit::returnPressed, this, &ReturnDialog::_submit);
 
@@ -225,7 +192,6 @@ void ReturnDialog::_showResults()
 
 void ReturnDialog::_setSaving(bool saving)
 {
-    _submitButton->setBusy(saving);
     _searchField->setEnabled(!saving);
     _list->setEnabled(!saving);
     _qty->setReadOnly(saving);
@@ -257,15 +223,6 @@ void ReturnDialog::_submit()
 
 Future<bool> showReturnDialog(QWidget *parent, std::function<void()> reloadList)
 {
-    Future<bool> result;
-    QPointer<QWidget> guard(parent);
-    auto *dialog = new ReturnDialog(parent, [guard, reloadList] {
-        if (guard && reloadList)
-            reloadList();
-    });
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(
-        dialog, &QDialog::finished, dialog, [result](int code) mutable { result.resolve(code == QDialog::Accepted); });
-    openClosingOnClickOutside(dialog);
-    return result;
+    return StockDialogParts::openClosingOutside(
+        new ReturnDialog(parent, StockDialogParts::whileAlive(parent, std::move(reloadList))));
 }

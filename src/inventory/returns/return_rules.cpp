@@ -22,13 +22,18 @@ const QList<Reason> &reasons()
     return r;
 }
 
-QColor reasonColor(const QString &reason)
+QString reasonTone(const QString &reason)
 {
     if (reason == QLatin1String("expired"))
-        return AppTheme::current().warning;
+        return QStringLiteral("warning");
     if (reason == QLatin1String("damaged"))
-        return AppTheme::current().error;
-    return AppTheme::current().mutedText;
+        return QStringLiteral("error");
+    return QStringLiteral("mutedText");
+}
+
+QColor reasonColor(const QString &reason)
+{
+    return AppTheme::role(AppTheme::current(), reasonTone(reason));
 }
 
 QString summary(const QList<PurchaseReturn> &returns)

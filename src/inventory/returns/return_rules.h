@@ -18,7 +18,10 @@ struct Reason {
     QString label;
 };
 const QList<Reason> &reasons();
-/// Amber for "expired", red for "damaged", grey for anything else.
+/// The theme role of a reason's colour: "warning" (amber) for "expired",
+/// "error" (red) for "damaged", "mutedText" (grey) for anything else.
+QString reasonTone(const QString &reason);
+/// The colour of `reasonTone` in the current look.
 QColor reasonColor(const QString &reason);
 
 /// "3 debit note(s) • ₹301"

@@ -13,7 +13,7 @@
 #include "busy_spinner.h"
 #include "clock.h"
 #include "full_width_table.h"
-#include "full_width_table_delegate.h"
+#include "choice_chip.h"
 #include "material_icons.h"
 #include "platform.h"
 #include "toast.h"
@@ -26,8 +26,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -41,23 +39,25 @@ constexpr std::array<int, 8> kFlexes { 4, 2, 2, 2, 2, 2, 2, 3 };
 
 struct RowAction {
     char32_t glyph;
-    QColor color;
+    /// The theme role of its colour, read when it is drawn.
+    const char *tone;
     const char *tip;
     const char *toast;
+
+    QColor color() const { return AppTheme::role(AppTheme::current(), QString::fromLatin1(tone)); }
 };
 
 const std::array<RowAction, 3> kActions { {
-    { InventoryGlyph::localOffer, AppTheme::current().primary, "Mark for discount",
-        "Discount marking — integrate with POS later" },
-    { InventoryGlyph::assignmentReturn, AppTheme::current().info, "Return to supplier",
-        "Return to supplier — opens Returns tab" },
-    { InventoryGlyph::deleteForever, AppTheme::current().error, "Write-off (expiry)",
+    { InventoryGlyph::localOffer, "primary", "Mark for discount", "Discount marking — integrate with POS later" },
+    { InventoryGlyph::assignmentReturn, "info", "Return to supplier", "Return to supplier — opens Returns tab" },
+    { InventoryGlyph::deleteForever, "error", "Write-off (expiry)",
         "Write-off — opens Adjust dialog with Expiry reason" },
 } };
 
 QWidget *summaryCard(
-    char32_t glyph, const QColor &color, const QString &caption, QLabel **figure, const QString &name, QWidget *parent)
+    char32_t glyph, const char *tone, const QString &caption, QLabel **figure, const QString &name, QWidget *parent)
 {
+    const QColor color = AppTheme::role(AppTheme::current(), QString::fromLatin1(tone));
     auto *card = new QFrame(parent);
     card->setProperty("card", true);
     auto *layout = new QVBoxLayout(card);
@@ -65,7 +65,7 @@ QWidget *summaryCard(
     icon->setPixmap(MaterialIcons::pixmap(glyph, color, 24));
     layout->addWidget(icon);
     *figure = StockDialogParts::label(QStringLiteral("0"), name, card);
-    (*figure)->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 700; color: %1;").arg(color.name()));
+    AppTheme::setSheet(*figure, QStringLiteral("font-size: 22px; font-weight: 700; color: @%1;").arg(QLatin1String(tone)));
     layout->addWidget(*figure);
     QLabel *label = StockDialogParts::label(caption, QString(), card);
     AppTheme::setSheet(label, QStringLiteral("color: @mutedText; font-size: 12px;"));
@@ -88,14 +88,13 @@ ExpiryDashboardDialog::ExpiryDashboardDialog(QWidget *parent)
     outer->addWidget(content, 1);
 
     auto *cards = new QHBoxLayout();
-    const QColor teal = AppTheme::current().primary;
-    cards->addWidget(summaryCard(InventoryGlyph::medication, teal, tr("Batches"), &_batchesFigure,
+    cards->addWidget(summaryCard(InventoryGlyph::medication, "primary", tr("Batches"), &_batchesFigure,
                          QStringLiteral("cardBatches"), content),
         1);
-    cards->addWidget(summaryCard(InventoryGlyph::inventory, teal, tr("Total Qty"), &_qtyFigure,
+    cards->addWidget(summaryCard(InventoryGlyph::inventory, "primary", tr("Total Qty"), &_qtyFigure,
                          QStringLiteral("cardTotalQty"), content),
         1);
-    cards->addWidget(summaryCard(InventoryGlyph::currencyRupee, AppTheme::current().warning, tr("Value at Risk"),
+    cards->addWidget(summaryCard(InventoryGlyph::currencyRupee, "warning", tr("Value at Risk"),
                          &_valueFigure, QStringLiteral("cardValueAtRisk"), content),
         1);
     layout->addLayout(cards);
@@ -103,10 +102,8 @@ ExpiryDashboardDialog::ExpiryDashboardDialog(QWidget *parent)
     auto *chipRow = new QHBoxLayout();
     chipRow->addWidget(StockDialogParts::label(tr("Show expiring within: "), QString(), content));
     for (size_t i = 0; i < windows.size(); ++i) {
-        auto *chip = new QPushButton(tr("%1 days").arg(windows[i]), content);
+        auto *chip = new ChoiceChip(tr("%1 days").arg(windows[i]), content);
         chip->setObjectName(QStringLiteral("window%1").arg(windows[i]));
-        chip->setCheckable(true);
-        chip->setAutoDefault(false);
         chip->setProperty("filter", true);
         const int days = windows[i];
         connect(chip, &QPushButton::clicked, this, [this, days] { chooseWindow(days); });
@@ -149,7 +146,7 @@ ExpiryDashboardDialog::ExpiryDashboardDialog(QWidget *parent)
     QTableView *view = _table->view();
     QList<StockTableDelegate::Action> glyphs;
     for (const RowAction &a : kActions)
-        glyphs.append({ a.glyph, a.color });
+        glyphs.append({ a.glyph, a.color() });
     view->setItemDelegate(new StockTableDelegate(view, ExpiryTableModel::actions, numbers, glyphs));
     view->setFocusPolicy(Qt::StrongFocus);
     view->setTabKeyNavigation(false);
@@ -157,13 +154,7 @@ ExpiryDashboardDialog::ExpiryDashboardDialog(QWidget *parent)
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
     // When the columns need more than the dialog's width, the table scrolls sideways rather than cut a date.
-    _tableScroll = new QScrollArea(_body);
-    _tableScroll->setObjectName(QStringLiteral("expiryTableScroll"));
-    _tableScroll->setWidgetResizable(true);
-    _tableScroll->setFrameShape(QFrame::NoFrame);
-    _tableScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _tableScroll->setWidget(_table);
-    _body->addWidget(_tableScroll);
+    _body->addWidget(_table);
     layout->addWidget(_body, 1);
 
     auto *buttons = new QHBoxLayout();
@@ -231,34 +222,7 @@ void ExpiryDashboardDialog::_refresh()
     _batchesFigure->setText(QString::number(batches.size()));
     _qtyFigure->setText(QString::number(qty));
     _valueFigure->setText(QStringLiteral("₹%1").arg(std::llround(risk)));
-    _fitColumns();
-    _body->setCurrentWidget(batches.isEmpty() ? _emptyCard : static_cast<QWidget *>(_tableScroll));
-}
-
-void ExpiryDashboardDialog::_fitColumns()
-{
-    // The narrowest table whose every column, shared by its flex, shows its heading and cells whole.
-    QFont headerFont = _table->font();
-    headerFont.setBold(true);
-    double unit = 0;
-    int flexSum = 0;
-    for (int c = 0; c < int(kFlexes.size()); ++c) {
-        flexSum += kFlexes[c];
-        int need = QFontMetrics(headerFont).horizontalAdvance(_model->headerData(c, Qt::Horizontal).toString());
-        if (c != ExpiryTableModel::actions) {
-            for (int r = 0; r < _model->rowCount(); ++r) {
-                const QModelIndex index = _model->index(r, c);
-                const QVariant font = index.data(Qt::FontRole);
-                const QFontMetrics fm(font.isValid() ? font.value<QFont>() : _table->font());
-                need = std::max(need, fm.horizontalAdvance(index.data(Qt::DisplayRole).toString()));
-            }
-        }
-        // Both paddings, and a little for the rounding of shared widths.
-        need += 2 * FullWidthTableDelegate::cellPadding + 4;
-        unit = std::max(unit, double(need) / kFlexes[c]);
-    }
-    const int frame = 2 * _table->frameWidth() + _table->view()->verticalScrollBar()->sizeHint().width();
-    _table->setMinimumWidth(int(std::ceil(unit * flexSum)) + frame);
+    _body->setCurrentWidget(batches.isEmpty() ? _emptyCard : static_cast<QWidget *>(_table));
 }
 
 void ExpiryDashboardDialog::_runAction(int action)
@@ -297,7 +261,7 @@ bool ExpiryDashboardDialog::eventFilter(QObject *watched, QEvent *event)
             menu->setObjectName(QStringLiteral("expiryRowMenu"));
             menu->setAttribute(Qt::WA_DeleteOnClose);
             for (int i = 0; i < int(kActions.size()); ++i)
-                menu->addAction(MaterialIcons::icon(kActions[i].glyph, kActions[i].color, 18), tr(kActions[i].tip),
+                menu->addAction(MaterialIcons::icon(kActions[i].glyph, kActions[i].color(), 18), tr(kActions[i].tip),
                     this, [this, i] { _runAction(i); });
             const QRect cell = view->visualRect(view->model()->index(row, ExpiryTableModel::actions));
             menu->popup(view->viewport()->mapToGlobal(cell.bottomLeft()));

@@ -11,7 +11,6 @@ class ExpiryTableModel;
 class FullWidthTable;
 class QLabel;
 class QPushButton;
-class QScrollArea;
 class QStackedWidget;
 
 /// The batches that expire within 30, 60, 90 or 180 days, soonest first,
@@ -41,8 +40,6 @@ protected:
 private:
     void _load();
     void _refresh();
-    /// Gives the table the width at which no cell is cut.
-    void _fitColumns();
     void _runAction(int action);
 
     int _days = 90;
@@ -58,7 +55,6 @@ private:
     QWidget *_emptyCard = nullptr;
     ExpiryTableModel *_model = nullptr;
     FullWidthTable *_table = nullptr;
-    QScrollArea *_tableScroll = nullptr;
 };
 
 /// Opens the dialog modally and returns at once; it always closes with false.

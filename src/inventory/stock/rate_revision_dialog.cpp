@@ -36,11 +36,8 @@ RateRevisionDialog::RateRevisionDialog(QWidget *parent)
     setObjectName(QStringLiteral("rateRevisionDialog"));
     setWindowTitle(tr("Revise MRP"));
     auto *outer = new QVBoxLayout(this);
-    auto *content = new QWidget(this);
-    content->setFixedWidth(480);
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(content, 1);
+    QVBoxLayout *layout = addColumn(this, outer, 480);
+    QWidget *content = layout->parentWidget();
     _searchField = new StockSearchField(tr("Search medicine"), content);
     layout->addWidget(_searchField);
     connect(
@@ -85,19 +82,15 @@ RateRevisionDialog::RateRevisionDialog(QWidget *parent)
     layout->addStretch(1);
     connect(_mrp, &QLineEdit::returnPressed, this, &RateRevisionDialog::_submit);
 
-    const StockDialogParts::ActionRow actions
-        = StockDialogParts::addActionRow(this, outer, tr("Apply"), QStringLiteral("applyButton"));
+    const ActionRow actions = addActionRow(this, outer, tr("Apply"), QStringLiteral("applyButton"));
     _cancel = actions.cancel;
     _apply = actions.action;
-    // The buttons follow the ticks too, so the sender only tells when it sends.
-    _sender = new WriteSender(
-        this, { tr("the new MRP"), tr("saved"), tr("the stock list"), tr("updating"), tr("Update failed") });
-    _sender->holdOpen(this);
-    connect(_sender, &WriteSender::sendingChanged, this, [this](bool sending) {
-        _saving = sending;
-        _apply->setBusy(sending);
-        _refreshButtons();
-    });
+    _sender = addPickSender(this, actions,
+        { tr("the new MRP"), tr("saved"), tr("the stock list"), tr("updating"), tr("Update failed") },
+        [this](bool sending) {
+            _saving = sending;
+            _refreshButtons();
+        });
     connect(_apply, &QPushButton::clicked, this, &RateRevisionDialog::_submit);
     _refreshButtons();
     resize(540, 440);
@@ -162,9 +155,7 @@ void RateRevisionDialog::_submit()
     _sender->send(
         request.join(u',').toUtf8(),
         [ids, mrp] {
-            return StockActionService().updatePrice(ids, mrp).map([](const int &updated) {
-                return QJsonObject { { QStringLiteral("success"), true }, { QStringLiteral("updated"), updated } };
-            });
+            return StockDialogParts::countAnswer(StockActionService().updatePrice(ids, mrp), QStringLiteral("updated"));
         },
         { .doneText =
                 [](const QJsonObject &answer) {

@@ -12,6 +12,7 @@
 #include "inventory_service.h"
 #include "pack_units.h"
 
+#include "choice_chip.h"
 #include "toast.h"
 #include "write_sender.h"
 
@@ -44,10 +45,8 @@ const QList<std::pair<QString, QString>> &reasons()
 
 QPushButton *unitChip(const QString &text, const QString &name, QWidget *parent)
 {
-    auto *chip = new QPushButton(text, parent);
+    auto *chip = new ChoiceChip(text, parent);
     chip->setObjectName(name);
-    chip->setCheckable(true);
-    chip->setAutoDefault(false);
     chip->setProperty("filter", true);
     return chip;
 }

@@ -66,11 +66,8 @@ StockCountDialog::StockCountDialog(const std::optional<StockBatch> &batch, QWidg
     setWindowTitle(tr("Physical Stock Count"));
 
     auto *outer = new QVBoxLayout(this);
-    auto *content = new QWidget(this);
-    content->setFixedWidth(600);
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(content, 1);
+    QVBoxLayout *layout = addColumn(this, outer, 600);
+    QWidget *content = layout->parentWidget();
     layout->addWidget(hint(tr("Search medicine → enter counted qty per batch (in TABS) → Save."), content));
     _searchField = new StockSearchField(tr("Search medicine (name or batch)"), content);
     _searchField->setText(batch ? batch->itemName() : QString());

@@ -3,13 +3,18 @@
 
 #include "busy_button.h"
 
+#include "clock.h"
+#include "outside_click_closer.h"
+#include "platform.h"
 #include "write_sender.h"
 
 #include <QBoxLayout>
+#include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -38,6 +43,56 @@ QLabel *caption(const QString &text, QWidget *parent)
     QLabel *l = label(text, QString(), parent);
     AppTheme::setSheet(l, QStringLiteral("font-size: 12px; color: @mutedText;"));
     return l;
+}
+
+QVBoxLayout *addColumn(QDialog *dialog, QBoxLayout *outer, int width)
+{
+    auto *content = new QWidget(dialog);
+    content->setFixedWidth(width);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(content, 1);
+    return layout;
+}
+
+QLabel *addTitle(QDialog *dialog, QBoxLayout *outer)
+{
+    QLabel *title = label(dialog->windowTitle(), QString(), dialog);
+    title->setProperty("heading", "title");
+    outer->addWidget(title);
+    return title;
+}
+
+QDateEdit *dateField(const QString &objectName, const QString &accessibleName, QWidget *parent)
+{
+    const QDate today = Platform::clock().now().date();
+    auto *date = new QDateEdit(parent);
+    date->setObjectName(objectName);
+    date->setAccessibleName(accessibleName);
+    date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    date->setCalendarPopup(true);
+    date->setDateRange(QDate(2020, 1, 1), today.addDays(365));
+    date->setDate(today);
+    return date;
+}
+
+Future<bool> openClosingOutside(QDialog *dialog)
+{
+    Future<bool> result;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(
+        dialog, &QDialog::finished, dialog, [result](int code) mutable { result.resolve(code == QDialog::Accepted); });
+    openClosingOnClickOutside(dialog);
+    return result;
+}
+
+std::function<void()> whileAlive(QWidget *owner, std::function<void()> reload)
+{
+    QPointer<QWidget> guard(owner);
+    return [guard, reload = std::move(reload)] {
+        if (guard && reload)
+            reload();
+    };
 }
 
 Future<bool> openModal(QDialog *dialog)
@@ -70,6 +125,7 @@ ActionRow addActionRow(QDialog *dialog, QBoxLayout *outer, const QString &action
     ActionRow row;
     row.cancel = new QPushButton(QObject::tr("Cancel"), dialog);
     row.cancel->setObjectName(QStringLiteral("cancelButton"));
+    row.cancel->setProperty("variant", QStringLiteral("text"));
     row.cancel->setAutoDefault(false);
     row.action = new BusyButton(actionText, dialog);
     row.action->setObjectName(actionName);
@@ -99,6 +155,25 @@ WriteSender *addSender(QDialog *dialog, const ActionRow &row, const WriteWording
             action->setBusy(sending);
     });
     return sender;
+}
+
+WriteSender *addPickSender(
+    QDialog *dialog, const ActionRow &row, const WriteWording &wording, std::function<void(bool)> sending)
+{
+    auto *sender = new WriteSender(dialog, wording);
+    sender->holdOpen(dialog);
+    QPointer<BusyButton> action = row.action;
+    QObject::connect(sender, &WriteSender::sendingChanged, dialog, [action, sending = std::move(sending)](bool on) {
+        if (action)
+            action->setBusy(on);
+        sending(on);
+    });
+    return sender;
+}
+
+Future<QJsonObject> countAnswer(const Future<int> &count, const QString &key)
+{
+    return count.map([key](const int &n) { return QJsonObject { { QStringLiteral("success"), true }, { key, n } }; });
 }
 
 } // namespace StockDialogParts

@@ -84,11 +84,8 @@ StockMergeDialog::StockMergeDialog(QWidget *parent)
     setObjectName(QStringLiteral("stockMergeDialog"));
     setWindowTitle(tr("Merge Batches"));
     auto *outer = new QVBoxLayout(this);
-    auto *content = new QWidget(this);
-    content->setFixedWidth(480);
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(content, 1);
+    QVBoxLayout *layout = addColumn(this, outer, 480);
+    QWidget *content = layout->parentWidget();
     layout->addWidget(hint(tr("Tick split batches of ONE medicine, star the row to KEEP."), content));
     _searchField = new StockSearchField(tr("Search medicine"), content);
     layout->addWidget(_searchField);
@@ -124,19 +121,15 @@ StockMergeDialog::StockMergeDialog(QWidget *parent)
             _star(_list->item(row, kBatchColumn)->data(Qt::UserRole).toInt());
     });
 
-    const StockDialogParts::ActionRow actions
-        = StockDialogParts::addActionRow(this, outer, tr("Merge"), QStringLiteral("mergeButton"));
+    const ActionRow actions = addActionRow(this, outer, tr("Merge"), QStringLiteral("mergeButton"));
     _cancel = actions.cancel;
     _mergeButton = actions.action;
-    // The buttons follow the ticks too, so the sender only tells when it sends.
-    _sender = new WriteSender(
-        this, { tr("the merge"), tr("saved"), tr("the stock list"), tr("merging"), tr("Merge failed") });
-    _sender->holdOpen(this);
-    connect(_sender, &WriteSender::sendingChanged, this, [this](bool sending) {
-        _merging = sending;
-        _mergeButton->setBusy(sending);
-        _refreshButtons();
-    });
+    _sender = addPickSender(this, actions,
+        { tr("the merge"), tr("saved"), tr("the stock list"), tr("merging"), tr("Merge failed") },
+        [this](bool sending) {
+            _merging = sending;
+            _refreshButtons();
+        });
     connect(_mergeButton, &QPushButton::clicked, this, &StockMergeDialog::_submit);
     _refreshButtons();
     resize(540, 460);
@@ -254,9 +247,8 @@ void StockMergeDialog::_submit()
     _sender->send(
         request.join(u',').toUtf8(),
         [keep, toMerge] {
-            return StockActionService().mergeBatches(keep, toMerge).map([](const int &merged) {
-                return QJsonObject { { QStringLiteral("success"), true }, { QStringLiteral("merged"), merged } };
-            });
+            return StockDialogParts::countAnswer(
+                StockActionService().mergeBatches(keep, toMerge), QStringLiteral("merged"));
         },
         { .doneText =
                 [](const QJsonObject &answer) {

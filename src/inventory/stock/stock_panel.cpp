@@ -20,6 +20,7 @@
 #include "clock.h"
 #include "full_width_table.h"
 #include "json_read.h"
+#include "choice_chip.h"
 #include "material_icons.h"
 #include "platform.h"
 #include "retry_bar.h"
@@ -74,7 +75,7 @@ StockPanel::StockPanel(QWidget *parent)
     auto *titles = new QVBoxLayout();
     titles->setSpacing(0);
     _title = plainLabel(tr("Stock (0)"), QStringLiteral("stockTitle"), this);
-    _title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
+    _title->setProperty("heading", "list");
     titles->addWidget(_title);
     QLabel *subtitle = plainLabel(tr("Current quantity + expiry per batch"), QStringLiteral("stockSubtitle"), this);
     AppTheme::setSheet(subtitle, QStringLiteral("color: @mutedText; font-size: 12px;"));
@@ -118,9 +119,8 @@ StockPanel::StockPanel(QWidget *parent)
     const std::array<QString, 4> chipNames { QStringLiteral("chipAll"), QStringLiteral("chipLow"),
         QStringLiteral("chipOut"), QStringLiteral("chipExpiring") };
     for (int i = 0; i < 4; ++i) {
-        auto *chip = new QPushButton(chipTexts[i], this);
+        auto *chip = new ChoiceChip(chipTexts[i], this);
         chip->setObjectName(chipNames[i]);
-        chip->setCheckable(true);
         chip->setProperty("filter", true);
         chips->addButton(chip, i);
         searchRow->addWidget(chip);
