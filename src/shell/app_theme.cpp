@@ -383,6 +383,8 @@ QString AppTheme::styleSheet(const Colors &c)
                         "QLabel[tone=\"success\"] { color: %7; }\n")
              .arg(hex(c.mutedText), hex(c.faintText), hex(c.strongText), primary, hex(c.error), hex(c.warningText),
                  hex(c.success));
+    // A form field's problem under it: small text, so the stronger danger keeps it readable.
+    s += QStringLiteral("QLabel[tone=\"problem\"] { color: %1; }\n").arg(hex(c.dangerStrong));
     s += QStringLiteral("QFrame[divider=\"true\"] { color: %1; }\n").arg(hex(c.border));
     s += QStringLiteral("QLabel[heading=\"list\"] { font-size: 18px; font-weight: 700; }\n");
     s += QStringLiteral("QListWidget[results=\"true\"], QTableWidget[results=\"true\"] { background: %1; color: %2;"

@@ -24,7 +24,7 @@ enum class ThemeMode { light, dark };
 ///   QPushButton[variant="dangerOutlined"] an outlined destructive button
 ///   QLineEdit[error="true"]           a field with a validation error (re-polish after setting)
 ///   QLabel[tone="..."]                text in a role: muted, caption (muted, small), faint, strong,
-///                                     primary, danger, warning, success
+///                                     primary, danger, warning, success, problem (a field's failed check)
 ///   QLabel[heading="list"]            the title of a section's list ("Bookings (17)"), one size in every section
 ///   QListWidget[results="true"]       a list of search results or picks in a dialog (also a QTableWidget)
 ///   QFrame[divider="true"]            a line (an HLine or VLine frame, or a thin filled frame)
