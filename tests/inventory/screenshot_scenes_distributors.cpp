@@ -134,17 +134,16 @@ QImage payDialog()
 /// The add form refused for want of a name, the phone already typed.
 QImage distributorForm()
 {
-    Screenshots::applyTheme();
-    Screenshots::sceneBackend().on("POST", kDistributors, Reply::json(kDistributorList));
-    DistributorsPanel panel;
-    panel.resize(1100, 720);
-    panel.show();
-    Screenshots::waitFor([&] { return !panel.isLoading(); });
-    panel.findChild<QPushButton *>(QStringLiteral("addDistributorButton"))->click();
+    // Applied outright: without a panel nothing else has put the look on the application yet.
+    AppTheme::apply(Screenshots::theme());
+    QWidget host;
+    host.resize(Screenshots::sectionSize());
+    host.show();
+    showDistributorFormDialog(&host);
     auto *form = topDialog<DistributorFormDialog>();
     QTest::keyClicks(form->findChild<QLineEdit *>(QStringLiteral("phoneField")), QStringLiteral("98765 43210"));
     form->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
-    const QImage image = withDialog(&panel, form);
+    const QImage image = withDialog(&host, form);
     form->reject();
     return image;
 }
