@@ -384,6 +384,8 @@ QString AppTheme::styleSheet(const Colors &c)
                         "QLabel[tone=\"success\"] { color: %7; }\n")
              .arg(hex(c.mutedText), hex(c.faintText), hex(c.strongText), primary, hex(c.error), hex(c.warningText),
                  hex(c.success));
+    // A form field's problem under it: small text, so the stronger danger keeps it readable.
+    s += QStringLiteral("QLabel[tone=\"problem\"] { color: %1; }\n").arg(hex(c.dangerStrong));
     s += QStringLiteral("QFrame[divider=\"true\"] { color: %1; }\n").arg(hex(c.border));
     s += QStringLiteral("QLabel[heading=\"list\"] { font-size: 18px; font-weight: 700; }\n"
                         "QLabel[heading=\"card\"], QLabel[heading=\"title\"] { font-size: 16px; font-weight: 700; }\n"

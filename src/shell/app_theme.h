@@ -27,8 +27,9 @@ enum class ThemeMode { light, dark };
 ///                                     with [empty="true"] it shows its prompt in the placeholder's grey
 ///   QLineEdit[error="true"]           a field with a validation error (re-polish after setting)
 ///   QLabel[tone="..."]                text in a role: muted, caption (muted, small), faint, strong,
-///                                     primary, danger, warning, success
-///   QLabel[heading="list"|"title"]    a section's list title ("Bookings (17)"); "title": a dialog's or a list card's
+///                                     primary, danger, warning, success, problem (a field's failed check)
+///   QLabel[heading="list"|"card"|"group"] a section's list title ("Bookings (17)"), one size in every
+///                                     section; "card": a dialog's or a card's title; "group": a group's caption
 ///   QListWidget[results="true"]       a list of search results or picks in a dialog (also a QTableWidget)
 ///   QFrame[divider="true"]            a line (an HLine or VLine frame, or a thin filled frame)
 ///   QToolButton[tab="true"]           a checkable tab of a section's tab bar

@@ -1,3 +1,4 @@
+#include "distributors/distributor_form_dialog.h"
 #include "distributors/distributor_ledger_dialog.h"
 #include "distributors/distributors_panel.h"
 #include "distributors/pay_dialog.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 
 namespace
@@ -129,6 +131,23 @@ QImage payDialog()
     return image;
 }
 
+/// The add form refused for want of a name, the phone already typed.
+QImage distributorForm()
+{
+    // Applied outright: without a panel nothing else has put the look on the application yet.
+    AppTheme::apply(Screenshots::theme());
+    QWidget host;
+    host.resize(Screenshots::sectionSize());
+    host.show();
+    showDistributorFormDialog(&host);
+    auto *form = topDialog<DistributorFormDialog>();
+    QTest::keyClicks(form->findChild<QLineEdit *>(QStringLiteral("phoneField")), QStringLiteral("98765 43210"));
+    form->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
+    const QImage image = withDialog(&host, form);
+    form->reject();
+    return image;
+}
+
 const QByteArray kReturnList = R"({"success":true,"returns":[
   {"return_id":14,"distributor_name":"Acme Pharma","item_name":"Dolo 650","batch_number":"DL2401","qty":30,"rate":2.15,
    "amount":64.5,"reason":"expired","return_date":"2026-12-14"},
@@ -181,5 +200,6 @@ QImage returnDialog()
 VELORA_SCREENSHOT_SCENE("inventory_distributors_panel", distributorsPanel);
 VELORA_SCREENSHOT_SCENE("inventory_distributors_ledger", distributorsWithLedger);
 VELORA_SCREENSHOT_SCENE("inventory_distributor_pay", payDialog);
+VELORA_SCREENSHOT_SCENE("inventory_distributor_form", distributorForm);
 VELORA_SCREENSHOT_SCENE("inventory_returns_panel", returnsPanel);
 VELORA_SCREENSHOT_SCENE("inventory_return_dialog", returnDialog);

@@ -1,12 +1,13 @@
 #include "add_slots_dialog.h"
 
 #include "app_context.h"
-#include "app_theme.h"
 #include "auth_provider.h"
-#include "busy_spinner.h"
 #include "clock.h"
+#include "dialog_footer.h"
+#include "dialog_heading.h"
 #include "doctors_glyphs.h"
-#include "elided_label.h"
+#include "form_field.h"
+#include "form_scroll_area.h"
 #include "material_icons.h"
 #include "outside_click_closer.h"
 #include "platform.h"
@@ -20,38 +21,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
-
-#include <algorithm>
-
-namespace
-{
-
-QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setBuddy(buddy);
-    return label;
-}
-
-QLabel *tintedIcon(char32_t glyph, QWidget *parent)
-{
-    const QColor primary = AppTheme::brandPrimary();
-    auto *icon = new QLabel(parent);
-    icon->setFixedSize(40, 40);
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(MaterialIcons::pixmap(glyph, primary, 22));
-    AppTheme::setSheet(icon, QStringLiteral("background: @primary:0.1; border-radius: 10px;"));
-    return icon;
-}
-
-} // namespace
 
 const QList<int> &AddSlotsDialog::durations()
 {
@@ -70,55 +40,26 @@ AddSlotsDialog::AddSlotsDialog(const DoctorModel &doctor, QWidget *parent, std::
     setModal(true);
 
     auto *outer = new QVBoxLayout(this);
-    auto *titleRow = new QHBoxLayout();
-    titleRow->addWidget(tintedIcon(DoctorsGlyph::addCircleOutline, this));
-    auto *titleLabel = new ElidedLabel(this);
-    titleLabel->setObjectName(QStringLiteral("dialogTitle"));
-    titleLabel->setFullText(title);
-    QFont bold = titleLabel->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.15);
-    titleLabel->setFont(bold);
-    titleRow->addWidget(titleLabel, 1);
-    outer->addLayout(titleRow);
-
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *form = new QWidget(scroll);
-    form->setFixedWidth(460);
-    auto *layout = new QVBoxLayout(form);
-    layout->setContentsMargins(0, 8, 0, 8);
-    const QColor iconColor = palette().color(QPalette::PlaceholderText);
-
+    outer->addWidget(new DialogHeading(DoctorsGlyph::addCircleOutline, title, this));
+    auto *scroll = new FormScrollArea(460, this);
+    QWidget *form = scroll->form();
+    QVBoxLayout *layout = scroll->formLayout();
     const QDate today = Platform::clock().now().date();
     _date = new QDateEdit(form);
     _date->setObjectName(QStringLiteral("slotDate"));
-    _date->setAccessibleName(tr("Date"));
     _date->setCalendarPopup(true);
     _date->setDisplayFormat(QStringLiteral("d/M/yyyy"));
     _date->setDateRange(today, today.addDays(60));
     _date->setDate(today);
-    layout->addWidget(caption(tr("Date"), _date, form));
-    auto *dateRow = new QHBoxLayout();
-    auto *dateIcon = new QLabel(form);
-    dateIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::calendarToday, iconColor, 18));
-    dateRow->addWidget(dateIcon);
-    dateRow->addWidget(_date, 1);
-    layout->addLayout(dateRow);
+    layout->addWidget(
+        new FormField(tr("Date"), _date, form, FormField::Need::Optional, MaterialIcons::Glyph::calendarToday));
 
     _duration = new QComboBox(form);
     _duration->setObjectName(QStringLiteral("slotDuration"));
-    _duration->setAccessibleName(tr("Slot Duration"));
     for (int minutes : durations())
         _duration->addItem(tr("%1 minutes").arg(minutes), minutes);
-    layout->addWidget(caption(tr("Slot Duration"), _duration, form));
-    auto *durationRow = new QHBoxLayout();
-    auto *timerIcon = new QLabel(form);
-    timerIcon->setPixmap(MaterialIcons::pixmap(DoctorsGlyph::timer, iconColor, 18));
-    durationRow->addWidget(timerIcon);
-    durationRow->addWidget(_duration, 1);
-    layout->addLayout(durationRow);
+    layout->addWidget(
+        new FormField(tr("Slot Duration"), _duration, form, FormField::Need::Optional, DoctorsGlyph::timer));
 
     auto *times = new QHBoxLayout();
     _start = new TimeInputField(tr("Start Time"), QStringLiteral("09:00"), form);
@@ -129,32 +70,15 @@ AddSlotsDialog::AddSlotsDialog(const DoctorModel &doctor, QWidget *parent, std::
     times->addWidget(_end, 1, Qt::AlignTop);
     layout->addLayout(times);
     layout->addStretch();
-    scroll->setWidget(form);
-    // Scrolls only when the window is too short for the whole form.
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMinimumWidth(form->width() + scroll->verticalScrollBar()->sizeHint().width() + 4);
-    scroll->setMinimumHeight(std::min(form->sizeHint().height(), 480));
+    scroll->fitToForm(480);
     outer->addWidget(scroll, 1);
 
-    auto *buttons = new QHBoxLayout();
-    _cancel = new QPushButton(tr("Cancel"), this);
-    _cancel->setObjectName(QStringLiteral("cancelButton"));
-    _cancel->setProperty("variant", QStringLiteral("text"));
-    _cancel->setAutoDefault(false);
-    _create = new QPushButton(tr("Create Slots"), this);
-    _create->setObjectName(QStringLiteral("createButton"));
+    auto *footer = new DialogFooter(this, tr("Create Slots"), QStringLiteral("createButton"));
+    _create = footer->actionButton();
+    _create->setBusyName(tr("Creating slots"));
+    // Enter in a time field creates the slots.
     _create->setDefault(true);
-    _create->setMinimumWidth(120);
-    _spinner = new BusySpinner(_create);
-    _spinner->setObjectName(QStringLiteral("createSpinner"));
-    _spinner->setAccessibleName(tr("Creating slots"));
-    _spinner->setColor(Qt::white);
-    _spinner->setDiameter(16, 2);
-    _spinner->hide();
-    buttons->addStretch();
-    buttons->addWidget(_cancel);
-    buttons->addWidget(_create);
-    outer->addLayout(buttons);
+    outer->addWidget(footer);
 
     setTabOrder(_date, _duration);
     setTabOrder(_duration, _start->lineEdit());
@@ -164,33 +88,22 @@ AddSlotsDialog::AddSlotsDialog(const DoctorModel &doctor, QWidget *parent, std::
     _sender = new WriteSender(this,
         WriteWording {
             tr("the slots"), tr("created"), tr("the doctor's slots"), tr("creating them"), tr("Failed to add slots") });
-    _sender->holdOpen(this);
-    connect(_sender, &WriteSender::sendingChanged, this, &AddSlotsDialog::_setSubmitting);
+    footer->holdWhileSending(_sender);
 
-    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(_create, &QPushButton::clicked, this, &AddSlotsDialog::_submit);
     _start->setFocus();
 }
 
 AddSlotsDialog::~AddSlotsDialog() = default;
 
-void AddSlotsDialog::_setSubmitting(bool submitting)
+bool AddSlotsDialog::isSubmitting() const
 {
-    _submitting = submitting;
-    _cancel->setEnabled(!submitting);
-    _create->setEnabled(!submitting);
-    _create->setText(submitting ? QString() : tr("Create Slots"));
-    if (submitting) {
-        const QSize s = _spinner->sizeHint();
-        _spinner->setGeometry(
-            QRect(QPoint((_create->width() - s.width()) / 2, (_create->height() - s.height()) / 2), s));
-    }
-    _spinner->setVisible(submitting);
+    return _sender->isSending();
 }
 
 void AddSlotsDialog::_submit()
 {
-    if (_submitting)
+    if (isSubmitting())
         return;
     const bool startOk = _start->validate();
     const bool endOk = _end->validate();

@@ -7,11 +7,9 @@
 
 #include <functional>
 
-class BusySpinner;
+class BusyButton;
 class QComboBox;
 class QDateEdit;
-class QLabel;
-class QPushButton;
 class TimeInputField;
 class WriteSender;
 
@@ -29,25 +27,21 @@ public:
         const DoctorModel &doctor, QWidget *parent = nullptr, std::function<void()> reloadSlots = {});
     ~AddSlotsDialog() override;
 
-    bool isSubmitting() const { return _submitting; }
+    bool isSubmitting() const;
 
     /// The slot lengths offered, in minutes.
     static const QList<int> &durations();
 
 private:
     void _submit();
-    void _setSubmitting(bool submitting);
 
     DoctorModel _doctor;
     std::function<void()> _reloadSlots;
-    bool _submitting = false;
     QDateEdit *_date = nullptr;
     QComboBox *_duration = nullptr;
     TimeInputField *_start = nullptr;
     TimeInputField *_end = nullptr;
-    QPushButton *_cancel = nullptr;
-    QPushButton *_create = nullptr;
-    BusySpinner *_spinner = nullptr;
+    BusyButton *_create = nullptr;
     WriteSender *_sender = nullptr;
 };
 

@@ -1,12 +1,14 @@
 #include "doctor_form_dialog.h"
 
 #include "app_context.h"
-#include "app_theme.h"
 #include "auth_provider.h"
-#include "busy_spinner.h"
+#include "dialog_footer.h"
+#include "dialog_heading.h"
 #include "doctor_form_rules.h"
 #include "doctor_provider.h"
 #include "doctors_glyphs.h"
+#include "form_field.h"
+#include "form_scroll_area.h"
 #include "material_icons.h"
 #include "outside_click_closer.h"
 #include "toast.h"
@@ -15,56 +17,32 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStringListModel>
-#include <QStyle>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace
 {
 
-/// A caption, the field and the message under it, stacked.
-struct Field {
-    QWidget *box = nullptr;
-    QLineEdit *edit = nullptr;
-    QLabel *problem = nullptr;
-};
+// The form's height beyond which it scrolls, on a screen tall enough for it.
+constexpr int kMostHeight = 480;
 
-Field makeField(const QString &label, const QString &hint, char32_t glyph, const char *name, QWidget *parent)
+/// A line edit in its field; the message under it is named after the edit ("nameFieldProblem").
+FormField *lineField(const QString &caption, FormField::Need need, const QString &hint, char32_t glyph,
+    const char *name, QWidget *parent)
 {
-    Field f;
-    f.box = new QWidget(parent);
-    auto *layout = new QVBoxLayout(f.box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    auto *caption = new QLabel(f.box);
-    caption->setTextFormat(Qt::PlainText);
-    caption->setText(label);
-    f.edit = new QLineEdit(f.box);
-    f.edit->setObjectName(QLatin1String(name));
-    f.edit->setPlaceholderText(hint);
-    f.edit->setAccessibleName(label);
-    f.edit->addAction(
-        MaterialIcons::icon(glyph, f.box->palette().color(QPalette::PlaceholderText), 18), QLineEdit::LeadingPosition);
-    caption->setBuddy(f.edit);
-    f.problem = new QLabel(f.box);
-    f.problem->setObjectName(QLatin1String(name) + QStringLiteral("Problem"));
-    f.problem->setTextFormat(Qt::PlainText);
-    f.problem->setWordWrap(true);
-    QPalette errorPalette = f.problem->palette();
-    errorPalette.setColor(QPalette::WindowText, AppTheme::current().dangerStrong);
-    f.problem->setPalette(errorPalette);
-    f.problem->hide();
-    layout->addWidget(caption);
-    layout->addWidget(f.edit);
-    layout->addWidget(f.problem);
-    return f;
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setPlaceholderText(hint);
+    auto *field = new FormField(caption, edit, parent, need, glyph);
+    field->messageLine()->setObjectName(QLatin1String(name) + QStringLiteral("Problem"));
+    return field;
+}
+
+QLineEdit *editOf(const FormField *field)
+{
+    return static_cast<QLineEdit *>(field->input());
 }
 
 } // namespace
@@ -79,68 +57,44 @@ DoctorFormDialog::DoctorFormDialog(const std::optional<DoctorModel> &doctor, QWi
     setModal(true);
 
     auto *outer = new QVBoxLayout(this);
-    auto *titleRow = new QHBoxLayout();
-    auto *icon = new QLabel(this);
-    icon->setFixedSize(40, 40);
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::localHospital, AppTheme::brandPrimary(), 22));
-    AppTheme::setSheet(icon, QStringLiteral("background: @primary:0.1; border-radius: 10px;"));
-    titleRow->addWidget(icon);
-    auto *titleLabel = new QLabel(this);
-    titleLabel->setObjectName(QStringLiteral("dialogTitle"));
-    titleLabel->setTextFormat(Qt::PlainText);
-    titleLabel->setText(title);
-    QFont bold = titleLabel->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.15);
-    titleLabel->setFont(bold);
-    titleRow->addWidget(titleLabel, 1);
-    outer->addLayout(titleRow);
+    outer->addWidget(new DialogHeading(MaterialIcons::Glyph::localHospital, title, this));
+    _scroll = new FormScrollArea(460, this);
+    QWidget *form = _scroll->form();
+    QVBoxLayout *layout = _scroll->formLayout();
 
-    auto *scroll = _scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *form = _form = new QWidget(scroll);
-    form->setFixedWidth(460);
-    auto *layout = new QVBoxLayout(form);
-    layout->setContentsMargins(0, 8, 0, 8);
-
-    Field name = makeField(tr("Doctor Name *"), QString(), MaterialIcons::Glyph::person, "nameField", form);
-    _name = name.edit;
-    _nameProblem = name.problem;
-    layout->addWidget(name.box);
+    const auto optional = FormField::Need::Optional;
+    _nameField = lineField(
+        tr("Doctor Name"), FormField::Need::Required, QString(), MaterialIcons::Glyph::person, "nameField", form);
+    _name = editOf(_nameField);
+    layout->addWidget(_nameField);
 
     auto *row1 = new QHBoxLayout();
-    Field specialty
-        = makeField(tr("Specialization"), tr("Type or pick\u2026"), DoctorsGlyph::work, "specialtyField", form);
-    _specialty = specialty.edit;
-    Field qual = makeField(tr("Qualification"), tr("e.g. MD, MBBS"), DoctorsGlyph::school, "qualField", form);
-    _qual = qual.edit;
-    row1->addWidget(specialty.box, 1, Qt::AlignTop);
-    row1->addWidget(qual.box, 1, Qt::AlignTop);
+    FormField *specialty = lineField(
+        tr("Specialization"), optional, tr("Type or pick\u2026"), DoctorsGlyph::work, "specialtyField", form);
+    _specialty = editOf(specialty);
+    FormField *qual
+        = lineField(tr("Qualification"), optional, tr("e.g. MD, MBBS"), DoctorsGlyph::school, "qualField", form);
+    _qual = editOf(qual);
+    row1->addWidget(specialty, 1, Qt::AlignTop);
+    row1->addWidget(qual, 1, Qt::AlignTop);
     layout->addLayout(row1);
 
     auto *row2 = new QHBoxLayout();
-    Field mobile
-        = makeField(tr("Mobile Number"), tr("e.g. 9876543210"), MaterialIcons::Glyph::phone, "mobileField", form);
-    _mobile = mobile.edit;
-    _mobileProblem = mobile.problem;
+    _mobileField = lineField(
+        tr("Mobile Number"), optional, tr("e.g. 9876543210"), MaterialIcons::Glyph::phone, "mobileField", form);
+    _mobile = editOf(_mobileField);
     _mobile->setMaxLength(15);
     _mobile->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    Field fee = makeField(tr("Fee (\u20B9)"), QString(), MaterialIcons::Glyph::currencyRupee, "feeField", form);
-    _fee = fee.edit;
-    _feeProblem = fee.problem;
+    _feeField
+        = lineField(tr("Fee (\u20B9)"), optional, QString(), MaterialIcons::Glyph::currencyRupee, "feeField", form);
+    _fee = editOf(_feeField);
     _fee->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    row2->addWidget(mobile.box, 1, Qt::AlignTop);
-    row2->addWidget(fee.box, 1, Qt::AlignTop);
+    row2->addWidget(_mobileField, 1, Qt::AlignTop);
+    row2->addWidget(_feeField, 1, Qt::AlignTop);
     layout->addLayout(row2);
     layout->addStretch();
-    scroll->setWidget(form);
-    // Scrolls only when the window is too short for the whole form.
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMinimumWidth(form->width() + scroll->verticalScrollBar()->sizeHint().width() + 4);
-    _fitToForm();
-    outer->addWidget(scroll, 1);
+    _scroll->fitToForm(kMostHeight);
+    outer->addWidget(_scroll, 1);
 
     // The options follow the text as typed; an empty field offers them all.
     _specialtyOptions = new QStringListModel(DoctorFormRules::specializations(), this);
@@ -166,25 +120,9 @@ DoctorFormDialog::DoctorFormDialog(const std::optional<DoctorModel> &doctor, QWi
             _specialty->setFocus();
         });
 
-    auto *buttons = new QHBoxLayout();
-    _cancel = new QPushButton(tr("Cancel"), this);
-    _cancel->setObjectName(QStringLiteral("cancelButton"));
-    _cancel->setProperty("variant", QStringLiteral("text"));
-    _cancel->setAutoDefault(false);
-    _submit = new QPushButton(doctor ? tr("Update") : tr("Add Doctor"), this);
-    _submit->setObjectName(QStringLiteral("saveButton"));
-    _submit->setAutoDefault(false);
-    _submit->setMinimumWidth(120);
-    _spinner = new BusySpinner(_submit);
-    _spinner->setObjectName(QStringLiteral("saveSpinner"));
-    _spinner->setAccessibleName(tr("Saving"));
-    _spinner->setColor(Qt::white);
-    _spinner->setDiameter(16, 2);
-    _spinner->hide();
-    buttons->addStretch();
-    buttons->addWidget(_cancel);
-    buttons->addWidget(_submit);
-    outer->addLayout(buttons);
+    auto *footer = new DialogFooter(this, doctor ? tr("Update") : tr("Add Doctor"), QStringLiteral("saveButton"));
+    _submit = footer->actionButton();
+    outer->addWidget(footer);
 
     if (doctor) {
         _name->setText(doctor->doctorName);
@@ -206,10 +144,8 @@ DoctorFormDialog::DoctorFormDialog(const std::optional<DoctorModel> &doctor, QWi
             tr("Failed to save doctor") }
                : WriteWording {
                    tr("the doctor"), tr("added"), tr("the doctors list"), tr("adding"), tr("Failed to save doctor") });
-    _sender->holdOpen(this);
-    connect(_sender, &WriteSender::sendingChanged, this, &DoctorFormDialog::_setSaving);
+    footer->holdWhileSending(_sender);
 
-    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(_submit, &QPushButton::clicked, this, &DoctorFormDialog::_save);
     // Enter moves on field by field; in the fee field it saves.
     connect(_name, &QLineEdit::returnPressed, _specialty, qOverload<>(&QWidget::setFocus));
@@ -225,11 +161,9 @@ DoctorFormDialog::DoctorFormDialog(const std::optional<DoctorModel> &doctor, QWi
 
 DoctorFormDialog::~DoctorFormDialog() = default;
 
-void DoctorFormDialog::_fitToForm()
+bool DoctorFormDialog::isSaving() const
 {
-    _scroll->setMinimumHeight(std::min(_form->sizeHint().height(), 480));
-    if (isVisible())
-        adjustSize();
+    return _sender->isSending();
 }
 
 void DoctorFormDialog::_offerSpecializations(const QString &typed)
@@ -243,43 +177,19 @@ void DoctorFormDialog::_offerSpecializations(const QString &typed)
     _specialtyCompleter->complete();
 }
 
-bool DoctorFormDialog::_check(QLineEdit *field, QLabel *problemLabel, const std::optional<QString> &problem)
-{
-    problemLabel->setVisible(problem.has_value());
-    problemLabel->setText(problem.value_or(QString()));
-    field->setProperty("error", problem.has_value());
-    field->style()->polish(field);
-    return !problem;
-}
-
-void DoctorFormDialog::_setSaving(bool saving)
-{
-    _saving = saving;
-    _cancel->setEnabled(!saving);
-    _submit->setEnabled(!saving);
-    _submit->setText(saving ? QString() : (_doctor ? tr("Update") : tr("Add Doctor")));
-    if (saving) {
-        const QSize s = _spinner->sizeHint();
-        _spinner->setGeometry(
-            QRect(QPoint((_submit->width() - s.width()) / 2, (_submit->height() - s.height()) / 2), s));
-    }
-    _spinner->setVisible(saving);
-}
-
 void DoctorFormDialog::_save()
 {
     // Enter in the fee field while a save runs must not send it twice.
-    if (_saving)
+    if (isSaving())
         return;
     const DoctorFormRules::Fee fee = DoctorFormRules::parseFee(_fee->text());
-    const bool nameOk = _check(_name, _nameProblem, DoctorFormRules::nameProblem(_name->text()));
-    const bool mobileOk = _check(_mobile, _mobileProblem, DoctorFormRules::mobileProblem(_mobile->text()));
-    const bool feeOk = _check(_fee, _feeProblem, fee.problem);
-    _fitToForm();
-    if (!nameOk || !mobileOk || !feeOk) {
-        (!nameOk ? _name : !mobileOk ? _mobile : _fee)->setFocus();
+    _nameField->setProblem(DoctorFormRules::nameProblem(_name->text()));
+    _mobileField->setProblem(DoctorFormRules::mobileProblem(_mobile->text()));
+    _feeField->setProblem(fee.problem);
+    // The messages under the fields take room that the dialog grows by.
+    _scroll->fitToForm(kMostHeight);
+    if (FormField::focusFirstProblem({ _nameField, _mobileField, _feeField }))
         return;
-    }
     const std::optional<int> pharmacyId = AppContext::instance().auth().pharmacyId();
     if (!pharmacyId) {
         showError(this, tr("Session expired. Please login again."));

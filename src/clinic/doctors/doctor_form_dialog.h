@@ -7,12 +7,11 @@
 
 #include <optional>
 
-class BusySpinner;
+class FormField;
+class FormScrollArea;
 class QCompleter;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollArea;
 class QStringListModel;
 class WriteSender;
 
@@ -29,37 +28,29 @@ public:
     explicit DoctorFormDialog(const std::optional<DoctorModel> &doctor, QWidget *parent = nullptr);
     ~DoctorFormDialog() override;
 
-    bool isSaving() const { return _saving; }
+    bool isSaving() const;
     /// The saved doctor's id once accepted: the id the backend gave a new
     /// doctor (0 when it gave none), or the edited doctor's.
     int savedDoctorId() const { return _savedId; }
 
 private:
     void _save();
-    void _setSaving(bool saving);
     void _offerSpecializations(const QString &typed);
-    /// Grows the dialog with the messages under the fields, scrolling only past a short window's height.
-    void _fitToForm();
-    bool _check(QLineEdit *field, QLabel *problemLabel, const std::optional<QString> &problem);
 
     std::optional<DoctorModel> _doctor;
-    bool _saving = false;
     int _savedId = 0;
-    QScrollArea *_scroll = nullptr;
-    QWidget *_form = nullptr;
+    FormScrollArea *_scroll = nullptr;
+    FormField *_nameField = nullptr;
     QLineEdit *_name = nullptr;
-    QLabel *_nameProblem = nullptr;
     QLineEdit *_specialty = nullptr;
     QCompleter *_specialtyCompleter = nullptr;
     QStringListModel *_specialtyOptions = nullptr;
     QLineEdit *_qual = nullptr;
+    FormField *_mobileField = nullptr;
     QLineEdit *_mobile = nullptr;
-    QLabel *_mobileProblem = nullptr;
+    FormField *_feeField = nullptr;
     QLineEdit *_fee = nullptr;
-    QLabel *_feeProblem = nullptr;
-    QPushButton *_cancel = nullptr;
     QPushButton *_submit = nullptr;
-    BusySpinner *_spinner = nullptr;
     WriteSender *_sender = nullptr;
 };
 

@@ -1,11 +1,13 @@
 #include "patient_form_dialog.h"
-#include "app_theme.h"
 
 #include "patient_provider.h"
 
 #include "app_context.h"
 #include "auth_provider.h"
-#include "busy_spinner.h"
+#include "dialog_footer.h"
+#include "dialog_heading.h"
+#include "form_field.h"
+#include "form_scroll_area.h"
 #include "material_icons.h"
 #include "outside_click_closer.h"
 #include "patient_glyphs.h"
@@ -13,7 +15,6 @@
 #include "write_sender.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,45 +22,10 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStyle>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace
 {
-
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    return label;
-}
-
-QLabel *errorLabel(const char *objectName, QWidget *parent)
-{
-    auto *label = plainLabel(QString(), parent);
-    label->setObjectName(QString::fromLatin1(objectName));
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, AppTheme::current().error);
-    label->setPalette(p);
-    QFont f = label->font();
-    f.setPixelSize(12);
-    label->setFont(f);
-    label->hide();
-    return label;
-}
-
-void setError(QLineEdit *field, QLabel *label, const std::optional<QString> &message)
-{
-    label->setText(message.value_or(QString()));
-    label->setVisible(message.has_value());
-    field->setProperty("error", message.has_value());
-    field->style()->unpolish(field);
-    field->style()->polish(field);
-}
 
 /// Shows a stored value in the box: the entry that matches in any letter case,
 /// else nothing chosen.
@@ -86,149 +52,84 @@ PatientFormDialog::PatientFormDialog(const std::optional<PatientModel> &patient,
     }
 
     auto *outer = new QVBoxLayout(this);
-    auto *titleRow = new QHBoxLayout();
-    auto *titleIcon = new QLabel(this);
-    titleIcon->setFixedSize(36, 36);
-    titleIcon->setAlignment(Qt::AlignCenter);
-    titleIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::personAdd, AppTheme::current().info, 22));
-    AppTheme::setSheet(titleIcon, QStringLiteral("QLabel { background-color: @info:0.15; border-radius: 8px; }"));
-    auto *titleText = plainLabel(title, this);
-    titleText->setObjectName(QStringLiteral("formTitle"));
-    QFont titleFont = titleText->font();
-    titleFont.setPixelSize(18);
-    titleFont.setBold(true);
-    titleText->setFont(titleFont);
-    titleRow->addWidget(titleIcon);
-    titleRow->addWidget(titleText, 1);
-    outer->addLayout(titleRow);
-
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget(scroll);
-    content->setFixedWidth(480);
-    auto *form = new QVBoxLayout(content);
-    form->setContentsMargins(0, 8, 0, 8);
-    form->setSpacing(4);
+    auto *heading = new DialogHeading(MaterialIcons::Glyph::personAdd, title, this, QStringLiteral("info"));
+    heading->titleLabel()->setObjectName(QStringLiteral("formTitle"));
+    outer->addWidget(heading);
+    auto *scroll = new FormScrollArea(480, this);
+    QWidget *content = scroll->form();
+    QVBoxLayout *form = scroll->formLayout();
+    form->setSpacing(10);
     const QColor iconColor = palette().color(QPalette::PlaceholderText);
 
     _name = new QLineEdit(content);
     _name->setObjectName(QStringLiteral("nameField"));
     _name->setPlaceholderText(tr("Patient Name *"));
-    _name->setAccessibleName(tr("Patient Name"));
-    _name->addAction(MaterialIcons::icon(MaterialIcons::Glyph::person, iconColor, 18), QLineEdit::LeadingPosition);
-    _nameError = errorLabel("nameError", content);
-    form->addWidget(plainLabel(tr("Patient Name *"), content));
-    form->addWidget(_name);
-    form->addWidget(_nameError);
+    _nameField
+        = new FormField(tr("Patient Name"), _name, content, FormField::Need::Required, MaterialIcons::Glyph::person);
+    _nameField->messageLine()->setObjectName(QStringLiteral("nameError"));
+    form->addWidget(_nameField);
 
     _mobile = new QLineEdit(content);
     _mobile->setObjectName(QStringLiteral("mobileField"));
     _mobile->setPlaceholderText(tr("e.g. 9876543210"));
-    _mobile->setAccessibleName(tr("Mobile Number"));
     _mobile->setMaxLength(kMobileMaxLength);
     _mobile->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    _mobile->addAction(MaterialIcons::icon(MaterialIcons::Glyph::phone, iconColor, 18), QLineEdit::LeadingPosition);
-    _mobileError = errorLabel("mobileError", content);
+    _mobileField
+        = new FormField(tr("Mobile Number"), _mobile, content, FormField::Need::Required, MaterialIcons::Glyph::phone);
+    _mobileField->messageLine()->setObjectName(QStringLiteral("mobileError"));
     _age = new QLineEdit(content);
     _age->setObjectName(QStringLiteral("ageField"));
     _age->setPlaceholderText(tr("Age"));
-    _age->setAccessibleName(tr("Age"));
     _age->setMaxLength(kAgeMaxLength);
     _age->setInputMethodHints(Qt::ImhDigitsOnly);
-    _age->addAction(MaterialIcons::icon(PatientGlyph::cake, iconColor, 18), QLineEdit::LeadingPosition);
-    _ageError = errorLabel("ageError", content);
-    auto *row1 = new QGridLayout();
-    row1->setHorizontalSpacing(12);
-    row1->setVerticalSpacing(4);
-    row1->addWidget(plainLabel(tr("Mobile Number *"), content), 0, 0);
-    row1->addWidget(plainLabel(tr("Age"), content), 0, 1);
-    row1->addWidget(_mobile, 1, 0);
-    row1->addWidget(_age, 1, 1);
-    row1->addWidget(_mobileError, 2, 0);
-    row1->addWidget(_ageError, 2, 1);
-    row1->setColumnStretch(0, 3);
-    row1->setColumnStretch(1, 2);
+    _ageField = new FormField(tr("Age"), _age, content, FormField::Need::Optional, PatientGlyph::cake);
+    _ageField->messageLine()->setObjectName(QStringLiteral("ageError"));
+    auto *row1 = new QHBoxLayout();
+    row1->setSpacing(12);
+    row1->addWidget(_mobileField, 3, Qt::AlignTop);
+    row1->addWidget(_ageField, 2, Qt::AlignTop);
     form->addLayout(row1);
 
     _genderBox = new QComboBox(content);
     _genderBox->setObjectName(QStringLiteral("genderBox"));
-    _genderBox->setAccessibleName(tr("Gender"));
     _genderBox->setPlaceholderText(tr("Gender"));
     for (const QString &g : patientGenderValues())
         _genderBox->addItem(MaterialIcons::icon(PatientGlyph::wc, iconColor, 16), g, g);
     _bloodBox = new QComboBox(content);
     _bloodBox->setObjectName(QStringLiteral("bloodGroupBox"));
-    _bloodBox->setAccessibleName(tr("Blood Group"));
     _bloodBox->setPlaceholderText(tr("Blood Group"));
     for (const QString &b : patientBloodGroupValues())
         _bloodBox->addItem(MaterialIcons::icon(PatientGlyph::bloodtype, iconColor, 16), b, b);
     showValue(_genderBox, _gender);
     showValue(_bloodBox, _bloodGroup);
-    auto *row2 = new QGridLayout();
-    row2->setHorizontalSpacing(12);
-    row2->setVerticalSpacing(4);
-    row2->addWidget(plainLabel(tr("Gender"), content), 0, 0);
-    row2->addWidget(plainLabel(tr("Blood Group"), content), 0, 1);
-    row2->addWidget(_genderBox, 1, 0);
-    row2->addWidget(_bloodBox, 1, 1);
-    row2->setColumnStretch(0, 1);
-    row2->setColumnStretch(1, 1);
-    form->addSpacing(6);
+    auto *row2 = new QHBoxLayout();
+    row2->setSpacing(12);
+    row2->addWidget(new FormField(tr("Gender"), _genderBox, content), 1, Qt::AlignTop);
+    row2->addWidget(new FormField(tr("Blood Group"), _bloodBox, content), 1, Qt::AlignTop);
     form->addLayout(row2);
 
     _address = new QPlainTextEdit(content);
     _address->setObjectName(QStringLiteral("addressField"));
     _address->setPlaceholderText(tr("Address"));
-    _address->setAccessibleName(tr("Address"));
     _address->setTabChangesFocus(true);
     _address->setInputMethodHints(Qt::ImhNone);
     const int lineHeight = _address->fontMetrics().lineSpacing();
     _address->setFixedHeight(lineHeight * 2 + 2 * int(_address->document()->documentMargin()) + 8);
     _address->installEventFilter(this);
-    auto *addressIcon = new QLabel(content);
-    addressIcon->setPixmap(MaterialIcons::pixmap(PatientGlyph::home, iconColor, 18));
-    auto *addressRow = new QHBoxLayout();
-    addressRow->addWidget(addressIcon, 0, Qt::AlignTop);
-    addressRow->addWidget(_address, 1);
-    form->addSpacing(6);
-    form->addWidget(plainLabel(tr("Address"), content));
-    form->addLayout(addressRow);
+    form->addWidget(new FormField(tr("Address"), _address, content, FormField::Need::Optional, PatientGlyph::home));
     form->addStretch();
-    scroll->setWidget(content);
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
-    scroll->setMinimumWidth(480 + scrollBar + 4);
     // Tall enough for every field and its message; the scroll bar is for small screens.
-    _nameError->setText(QStringLiteral(" "));
-    _nameError->show();
-    _mobileError->setText(QStringLiteral(" "));
-    _mobileError->show();
-    scroll->setMinimumHeight(std::min(content->sizeHint().height() + 48, 600));
-    _nameError->hide();
-    _mobileError->hide();
+    _nameField->setProblem(QStringLiteral(" "));
+    _mobileField->setProblem(QStringLiteral(" "));
+    scroll->fitToForm(600, 48);
+    _nameField->setProblem(std::nullopt);
+    _mobileField->setProblem(std::nullopt);
     outer->addWidget(scroll, 1);
 
-    auto *buttons = new QHBoxLayout();
-    _cancel = new QPushButton(tr("Cancel"), this);
-    _cancel->setObjectName(QStringLiteral("cancelButton"));
-    _cancel->setProperty("variant", QStringLiteral("text"));
-    _cancel->setAutoDefault(false);
-    const QString mainLabel = isEdit() ? tr("Save Changes") : tr("Add Patient");
-    _submit = new QPushButton(mainLabel, this);
-    _submit->setObjectName(QStringLiteral("saveButton"));
-    _submit->setAutoDefault(false);
-    _submit->setMinimumWidth(_submit->sizeHint().width() + 16);
-    _spinner = new BusySpinner(_submit);
-    _spinner->setObjectName(QStringLiteral("saveSpinner"));
-    _spinner->setAccessibleName(tr("Saving"));
-    _spinner->setColor(Qt::white);
-    _spinner->setDiameter(16, 2);
-    _spinner->hide();
-    buttons->addStretch();
-    buttons->addWidget(_cancel);
-    buttons->addWidget(_submit);
-    outer->addLayout(buttons);
+    auto *footer
+        = new DialogFooter(this, isEdit() ? tr("Save Changes") : tr("Add Patient"), QStringLiteral("saveButton"));
+    _submit = footer->actionButton();
+    outer->addWidget(footer);
 
     if (patient) {
         _name->setText(patient->patientName());
@@ -243,8 +144,8 @@ PatientFormDialog::PatientFormDialog(const std::optional<PatientModel> &patient,
     setTabOrder(_age, _genderBox);
     setTabOrder(_genderBox, _bloodBox);
     setTabOrder(_bloodBox, _address);
-    setTabOrder(_address, _cancel);
-    setTabOrder(_cancel, _submit);
+    setTabOrder(_address, footer->cancelButton());
+    setTabOrder(footer->cancelButton(), _submit);
 
     connect(_name, &QLineEdit::returnPressed, _mobile, [this] { _mobile->setFocus(); });
     connect(_mobile, &QLineEdit::returnPressed, _age, [this] { _age->setFocus(); });
@@ -258,9 +159,7 @@ PatientFormDialog::PatientFormDialog(const std::optional<PatientModel> &patient,
             tr("Failed to save patient") }
                  : WriteWording { tr("the patient"), tr("added"), tr("the patient list"), tr("adding"),
                      tr("Failed to save patient") });
-    _sender->holdOpen(this);
-    connect(_sender, &WriteSender::sendingChanged, this, &PatientFormDialog::_setSaving);
-    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    footer->holdWhileSending(_sender);
     connect(_submit, &QPushButton::clicked, this, &PatientFormDialog::_save);
     _name->setFocus();
 }
@@ -285,36 +184,22 @@ bool PatientFormDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void PatientFormDialog::_showErrors(const PatientFormErrors &errors)
+bool PatientFormDialog::isSaving() const
 {
-    setError(_name, _nameError, errors.name);
-    setError(_mobile, _mobileError, errors.mobile);
-    setError(_age, _ageError, errors.age);
-    if (errors.name)
-        _name->setFocus();
-    else if (errors.mobile)
-        _mobile->setFocus();
-    else if (errors.age)
-        _age->setFocus();
+    return _sender->isSending();
 }
 
-void PatientFormDialog::_setSaving(bool saving)
+void PatientFormDialog::_showErrors(const PatientFormErrors &errors)
 {
-    _saving = saving;
-    _cancel->setEnabled(!saving);
-    _submit->setEnabled(!saving);
-    _submit->setText(saving ? QString() : (isEdit() ? tr("Save Changes") : tr("Add Patient")));
-    if (saving) {
-        const QSize s = _spinner->sizeHint();
-        _spinner->setGeometry(
-            QRect(QPoint((_submit->width() - s.width()) / 2, (_submit->height() - s.height()) / 2), s));
-    }
-    _spinner->setVisible(saving);
+    _nameField->setProblem(errors.name);
+    _mobileField->setProblem(errors.mobile);
+    _ageField->setProblem(errors.age);
+    FormField::focusFirstProblem({ _nameField, _mobileField, _ageField });
 }
 
 void PatientFormDialog::_save()
 {
-    if (_saving)
+    if (isSaving())
         return;
     const PatientFormInput values = input();
     const PatientFormErrors errors = validatePatientForm(values);

@@ -8,9 +8,8 @@
 
 #include <optional>
 
-class BusySpinner;
+class FormField;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -34,7 +33,7 @@ public:
     ~PatientFormDialog() override;
 
     bool isEdit() const { return _patient.has_value(); }
-    bool isSaving() const { return _saving; }
+    bool isSaving() const;
     /// The saved patient's id; none until a save succeeded.
     std::optional<int> savedId() const { return _savedId; }
     /// The values as the fields hold them now.
@@ -44,29 +43,24 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QLineEdit *_field(const QString &label, char32_t glyph, const char *objectName, QLabel **error);
     void _save();
-    void _setSaving(bool saving);
     void _showErrors(const PatientFormErrors &errors);
 
     std::optional<PatientModel> _patient;
     std::optional<QString> _gender;
     std::optional<QString> _bloodGroup;
-    bool _saving = false;
     std::optional<int> _savedId;
 
     QLineEdit *_name = nullptr;
-    QLabel *_nameError = nullptr;
+    FormField *_nameField = nullptr;
     QLineEdit *_mobile = nullptr;
-    QLabel *_mobileError = nullptr;
+    FormField *_mobileField = nullptr;
     QLineEdit *_age = nullptr;
-    QLabel *_ageError = nullptr;
+    FormField *_ageField = nullptr;
     QComboBox *_genderBox = nullptr;
     QComboBox *_bloodBox = nullptr;
     QPlainTextEdit *_address = nullptr;
-    QPushButton *_cancel = nullptr;
     QPushButton *_submit = nullptr;
-    BusySpinner *_spinner = nullptr;
     WriteSender *_sender = nullptr;
 };
 

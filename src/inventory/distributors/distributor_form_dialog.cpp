@@ -1,36 +1,21 @@
 #include "distributor_form_dialog.h"
-#include "app_theme.h"
 
-#include "busy_spinner.h"
+#include "dialog_footer.h"
+#include "dialog_heading.h"
 #include "distributor_service.h"
+#include "form_field.h"
 #include "material_icons.h"
 #include "outside_click_closer.h"
 #include "toast.h"
 #include "write_sender.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
-
-namespace
-{
-
-QLabel *fieldLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    return label;
-}
-
-} // namespace
 
 DistributorFormDialog::DistributorFormDialog(
     const std::optional<DistributorModel> &existing, QWidget *parent, std::function<void()> reloadList)
@@ -39,77 +24,47 @@ DistributorFormDialog::DistributorFormDialog(
     , _reloadList(std::move(reloadList))
 {
     setObjectName(QStringLiteral("distributorFormDialog"));
-    setWindowTitle(existing ? tr("Edit Distributor") : tr("Add Distributor"));
+    const QString title = existing ? tr("Edit Distributor") : tr("Add Distributor");
+    setWindowTitle(title);
     setModal(true);
 
     auto *outer = new QVBoxLayout(this);
+    outer->addWidget(new DialogHeading(MaterialIcons::Glyph::business, title, this));
     auto *form = new QWidget(this);
     form->setFixedWidth(400);
     auto *layout = new QVBoxLayout(form);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(0, 8, 0, 8);
 
-    const QColor iconColor = palette().color(QPalette::PlaceholderText);
     _name = new QLineEdit(form);
     _name->setObjectName(QStringLiteral("nameField"));
     _name->setPlaceholderText(tr("Name *"));
-    _name->setAccessibleName(tr("Name"));
-    _name->addAction(MaterialIcons::icon(MaterialIcons::Glyph::business, iconColor, 18), QLineEdit::LeadingPosition);
-    _nameError = new QLabel(form);
-    _nameError->setObjectName(QStringLiteral("nameError"));
-    _nameError->setTextFormat(Qt::PlainText);
-    QPalette errorPalette = _nameError->palette();
-    errorPalette.setColor(QPalette::WindowText, AppTheme::current().error);
-    _nameError->setPalette(errorPalette);
-    _nameError->hide();
+    _nameField = new FormField(tr("Name"), _name, form, FormField::Need::Required, MaterialIcons::Glyph::business);
+    _nameField->messageLine()->setObjectName(QStringLiteral("nameError"));
 
     _phone = new QLineEdit(form);
     _phone->setObjectName(QStringLiteral("phoneField"));
     _phone->setPlaceholderText(tr("Phone"));
-    _phone->setAccessibleName(tr("Phone"));
     _phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    _phone->addAction(MaterialIcons::icon(MaterialIcons::Glyph::phone, iconColor, 18), QLineEdit::LeadingPosition);
 
     _address = new QPlainTextEdit(form);
     _address->setObjectName(QStringLiteral("addressField"));
     _address->setPlaceholderText(tr("Address"));
-    _address->setAccessibleName(tr("Address"));
     _address->setTabChangesFocus(true);
-    auto *addressIcon = new QLabel(form);
-    addressIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::place, iconColor, 18));
-    addressIcon->setAccessibleName(tr("Address"));
     const int lineHeight = _address->fontMetrics().lineSpacing();
     _address->setFixedHeight(lineHeight * 3 + 2 * int(_address->document()->documentMargin()) + 6);
     _address->installEventFilter(this);
 
-    layout->addWidget(fieldLabel(tr("Name *"), form));
-    layout->addWidget(_name);
-    layout->addWidget(_nameError);
-    layout->addWidget(fieldLabel(tr("Phone"), form));
-    layout->addWidget(_phone);
-    layout->addWidget(fieldLabel(tr("Address"), form));
-    auto *addressRow = new QHBoxLayout();
-    addressRow->addWidget(addressIcon, 0, Qt::AlignTop);
-    addressRow->addWidget(_address, 1);
-    layout->addLayout(addressRow);
+    layout->addWidget(_nameField);
+    layout->addWidget(new FormField(tr("Phone"), _phone, form, FormField::Need::Optional, MaterialIcons::Glyph::phone));
+    layout->addWidget(
+        new FormField(tr("Address"), _address, form, FormField::Need::Optional, MaterialIcons::Glyph::place));
     outer->addWidget(form);
 
-    auto *buttons = new QHBoxLayout();
-    _cancel = new QPushButton(tr("Cancel"), this);
-    _cancel->setObjectName(QStringLiteral("cancelButton"));
-    _cancel->setProperty("variant", QStringLiteral("text"));
-    _cancel->setAutoDefault(false);
-    _submit = new QPushButton(existing ? tr("Save") : tr("Add"), this);
-    _submit->setObjectName(QStringLiteral("saveButton"));
+    auto *footer = new DialogFooter(this, existing ? tr("Save") : tr("Add"), QStringLiteral("saveButton"));
+    _submit = footer->actionButton();
+    // Enter in the phone field, or on the focused action, saves.
     _submit->setDefault(true);
-    _spinner = new BusySpinner(_submit);
-    _spinner->setObjectName(QStringLiteral("saveSpinner"));
-    _spinner->setAccessibleName(tr("Saving"));
-    _spinner->setDiameter(16, 2);
-    _spinner->hide();
-    buttons->addStretch();
-    buttons->addWidget(_cancel);
-    buttons->addWidget(_submit);
-    outer->addLayout(buttons);
+    outer->addWidget(footer);
 
     if (existing) {
         _name->setText(existing->name);
@@ -117,13 +72,10 @@ DistributorFormDialog::DistributorFormDialog(
         _address->setPlainText(existing->address);
     }
 
-    _sender = new WriteSender(this,
-        {tr("the distributor"), tr("saved"), tr("the distributors list"), tr("saving"), tr("Save failed")});
-    _sender->holdWhileSending({_cancel, _submit});
-    _sender->holdOpen(this);
-    connect(_sender, &WriteSender::sendingChanged, this, &DistributorFormDialog::_setSaving);
+    _sender = new WriteSender(
+        this, { tr("the distributor"), tr("saved"), tr("the distributors list"), tr("saving"), tr("Save failed") });
+    footer->holdWhileSending(_sender);
 
-    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(_submit, &QPushButton::clicked, this, &DistributorFormDialog::_save);
     connect(_name, &QLineEdit::returnPressed, this, &DistributorFormDialog::_save);
     _name->setFocus();
@@ -149,46 +101,30 @@ bool DistributorFormDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void DistributorFormDialog::_setSaving(bool saving)
-{
-    _submit->setText(saving ? QString() : (_existing ? tr("Save") : tr("Add")));
-    if (saving) {
-        const QSize s = _spinner->sizeHint();
-        _spinner->setGeometry(
-            QRect(QPoint((_submit->width() - s.width()) / 2, (_submit->height() - s.height()) / 2), s));
-    }
-    _spinner->setVisible(saving);
-}
-
 void DistributorFormDialog::_save()
 {
     if (_sender->isSending())
         return;
     const QString name = _name->text().trimmed();
-    if (name.isEmpty()) {
-        _nameError->setText(tr("Name is required"));
-        _nameError->show();
-        _name->setFocus();
+    _nameField->setProblem(name.isEmpty() ? std::optional<QString>(tr("Name is required")) : std::nullopt);
+    if (FormField::focusFirstProblem({ _nameField }))
         return;
-    }
-    _nameError->hide();
     const QString phone = _phone->text().trimmed();
     const QString address = _address->toPlainText().trimmed();
     const std::optional<int> id = _existing ? std::optional<int>(_existing->id) : std::nullopt;
     const QByteArray request
-        = QStringList{id ? QString::number(*id) : QString(), name, phone, address}.join(QChar(0x1F)).toUtf8();
+        = QStringList { id ? QString::number(*id) : QString(), name, phone, address }.join(QChar(0x1F)).toUtf8();
 
-    _sender->send(
-        request,
+    _sender->send(request,
         [id, name, phone, address] {
             const DistributorService service;
             const Future<Done> saved = id ? service.update(*id, name, phone, address)
-                                          : service.add(name, phone, address).map([](const int &) { return Done{}; });
+                                          : service.add(name, phone, address).map([](const int &) { return Done {}; });
             return saved.map([](const Done &) { return WriteSender::doneAnswer(); });
         },
-        {.doneText = [](const QJsonObject &) { return tr("Distributor saved"); },
+        { .doneText = [](const QJsonObject &) { return tr("Distributor saved"); },
             .done = [this](const QJsonObject &) { accept(); },
-            .reload = _reloadList});
+            .reload = _reloadList });
 }
 
 Future<bool> showDistributorFormDialog(

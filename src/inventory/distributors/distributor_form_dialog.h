@@ -8,8 +8,7 @@
 #include <functional>
 #include <optional>
 
-class BusySpinner;
-class QLabel;
+class FormField;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -35,18 +34,15 @@ protected:
 
 private:
     void _save();
-    void _setSaving(bool saving);
 
     std::optional<DistributorModel> _existing;
     std::function<void()> _reloadList;
     WriteSender *_sender = nullptr;
     QLineEdit *_name = nullptr;
-    QLabel *_nameError = nullptr;
+    FormField *_nameField = nullptr;
     QLineEdit *_phone = nullptr;
     QPlainTextEdit *_address = nullptr;
-    QPushButton *_cancel = nullptr;
     QPushButton *_submit = nullptr;
-    BusySpinner *_spinner = nullptr;
 };
 
 /// Opens the form as a modal dialog and returns at once; the result is true

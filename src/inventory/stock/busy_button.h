@@ -1,30 +1,5 @@
 #pragma once
 
-#include <QPushButton>
-
-class BusySpinner;
-
-/// A dialog's confirming button that shows a small white spinner in place
-/// of its label while the work it started runs, and is disabled meanwhile.
-class BusyButton final : public QPushButton
-{
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(BusyButton)
-
-public:
-    BusyButton(const QString &label, QWidget *parent = nullptr);
-    ~BusyButton() override;
-
-    void setBusy(bool busy);
-    bool isBusy() const { return _busy; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    void _place();
-
-    QString _label;
-    bool _busy = false;
-    BusySpinner *_spinner = nullptr;
-};
+// The button lives in the shell, beside the dialog footer that shows it;
+// this keeps the includes that name it by this folder working.
+#include "../../shell/busy_button.h"

@@ -5,9 +5,11 @@
 BusyButton::BusyButton(const QString &label, QWidget *parent)
     : QPushButton(label, parent)
     , _label(label)
+    , _busyName(tr("Saving"))
 {
     _spinner = new BusySpinner(this);
     _spinner->setObjectName(QStringLiteral("busySpinner"));
+    _spinner->setAccessibleName(_busyName);
     _spinner->setColor(Qt::white);
     _spinner->setDiameter(16, 2);
     _spinner->hide();
@@ -20,9 +22,17 @@ void BusyButton::setBusy(bool busy)
 {
     _busy = busy;
     setText(busy ? QString() : _label);
-    setAccessibleName(busy ? tr("Saving") : _label);
+    setAccessibleName(busy ? _busyName : _label);
     _place();
     _spinner->setVisible(busy);
+}
+
+void BusyButton::setBusyName(const QString &name)
+{
+    _busyName = name;
+    _spinner->setAccessibleName(name);
+    if (_busy)
+        setAccessibleName(name);
 }
 
 void BusyButton::resizeEvent(QResizeEvent *event)
