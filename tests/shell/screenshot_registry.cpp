@@ -108,8 +108,12 @@ void resetGrabbed()
 
 void applyTheme()
 {
-    if (AppTheme::current().mode != g_theme)
+    // The light colours are the default before anything is applied, but the
+    // application's style sheet is not: the first scene must apply it too.
+    static bool applied = false;
+    if (!applied || AppTheme::current().mode != g_theme)
         AppTheme::apply(g_theme);
+    applied = true;
 }
 
 namespace {
