@@ -25,7 +25,6 @@
 
 #include <QKeyEvent>
 #include <QSet>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
