@@ -182,12 +182,9 @@ void BookingDetailPanel::_refresh()
     const BookingModel &b = *found;
     const QColor color = BookingStatus::color(b.status);
     _avatar->setText(b.patientName.isEmpty() ? QStringLiteral("P") : b.patientName.left(1).toUpper());
-    _avatar->setStyleSheet(QStringLiteral(
-        "background: rgba(%1,%2,%3,31); color: %4; border-radius: 24px; font-size: 20px; font-weight: 700;")
-                               .arg(color.red())
-                               .arg(color.green())
-                               .arg(color.blue())
-                               .arg(color.name()));
+    _avatar->setStyleSheet(
+        QStringLiteral("background: %1; color: %2; border-radius: 24px; font-size: 20px; font-weight: 700;")
+            .arg(AppTheme::css(AppTheme::withAlpha(color, 31)), AppTheme::css(color)));
     _name->setText(b.patientName);
     _mobile->setText(b.patientMobile);
     _code->setVisible(b.bookingCode.has_value());

@@ -10,10 +10,8 @@
 namespace
 {
 
-QString rgba(const QColor &c, int alpha)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
-}
+/// How a chip looks, a hook of the grid's one style sheet.
+const char *const kSlotLook = "slot";
 
 } // namespace
 
@@ -25,6 +23,15 @@ SlotGrid::SlotGrid(const Look &look, QWidget *parent)
     _grid = new QGridLayout(this);
     _grid->setContentsMargins(0, 0, 0, 0);
     _grid->setSpacing(6);
+    AppTheme::setSheet(this,
+        QStringLiteral("QToolButton[slot] { border-radius: 8px; padding: 4px 8px; border: none; }"
+                       "QToolButton[slot=\"free\"] { background: @primary:0.12; color: @primary; }"
+                       "QToolButton[slot=\"booked\"] { background: @error:0.12; color: @error;"
+                       " text-decoration: line-through; }"
+                       "QToolButton[slot=\"rebook\"] { background: @mutedText:0.16; color: @onSurface; }"
+                       "QToolButton[slot=\"chosen\"] { background: @primary; color: @onPrimary;"
+                       " border: 2px solid @onSurface; }"
+                       "QToolButton[slot]:focus { outline: none; border: 2px solid @onSurface; }"));
 }
 
 SlotGrid::~SlotGrid() = default;
@@ -118,27 +125,20 @@ void SlotGrid::_rebuild()
 
 void SlotGrid::_restyle()
 {
-    const AppTheme::Colors &c = AppTheme::current();
     QToolButton *entry = nullptr;
     for (int i = 0; i < _chips.size(); ++i) {
         const SlotModel &s = _slots[i];
         QToolButton *b = _chips[i];
         const bool chosen = _chosen && *_chosen == s.slotId;
         b->setChecked(chosen);
-        QString look;
+        QString look = QStringLiteral("free");
         if (s.isBooked)
-            look = QStringLiteral("background: %1; color: %2; text-decoration: line-through;")
-                       .arg(rgba(c.error, 30), c.error.name());
+            look = QStringLiteral("booked");
         else if (chosen)
-            look = QStringLiteral("background: %1; color: %2; border: 2px solid %3;")
-                       .arg(c.primary.name(), c.onPrimary.name(), c.onSurface.name());
+            look = QStringLiteral("chosen");
         else if (s.hasCancelledBooking && _look.showRebook)
-            look = QStringLiteral("background: %1; color: %2;").arg(rgba(c.mutedText, 40), c.onSurface.name());
-        else
-            look = QStringLiteral("background: %1; color: %2;").arg(rgba(c.primary, 30), c.primary.name());
-        b->setStyleSheet(QStringLiteral("QToolButton { %1 border-radius: 8px; padding: 4px 8px; }"
-                                        "QToolButton:focus { outline: none; border: 2px solid %2; }")
-                             .arg(look, c.onSurface.name()));
+            look = QStringLiteral("rebook");
+        AppTheme::setHook(b, kSlotLook, look);
         if (chosen || (!entry && !s.isBooked))
             entry = b;
     }
@@ -163,24 +163,26 @@ bool SlotGrid::eventFilter(QObject *watched, QEvent *event)
         if (at >= 0) {
             const int columns = std::max(1, _look.columns);
             switch (static_cast<QKeyEvent *>(event)->key()) {
-            case Qt::Key_Right: _moveFocus(at, 1); return true;
-            case Qt::Key_Left: _moveFocus(at, -1); return true;
-            case Qt::Key_Down: _moveFocus(at, columns); return true;
-            case Qt::Key_Up: _moveFocus(at, -columns); return true;
+            case Qt::Key_Right:
+                _moveFocus(at, 1);
+                return true;
+            case Qt::Key_Left:
+                _moveFocus(at, -1);
+                return true;
+            case Qt::Key_Down:
+                _moveFocus(at, columns);
+                return true;
+            case Qt::Key_Up:
+                _moveFocus(at, -columns);
+                return true;
             case Qt::Key_Return:
             case Qt::Key_Enter:
                 _chips[at]->click();
                 return true;
-            default: break;
+            default:
+                break;
             }
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void SlotGrid::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::PaletteChange)
-        _restyle();
-    QWidget::changeEvent(event);
 }

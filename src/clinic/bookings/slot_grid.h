@@ -25,8 +25,7 @@ class SlotGrid final : public QWidget
     Q_DISABLE_COPY_MOVE(SlotGrid)
 
 public:
-    struct Look
-    {
+    struct Look {
         int columns = 5;
         /// Each chip's object name is this followed by the slot id.
         QString namePrefix = QStringLiteral("slot_");
@@ -53,7 +52,6 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     void _rebuild();
