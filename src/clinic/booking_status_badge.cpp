@@ -1,6 +1,7 @@
 #include "booking_status_badge.h"
 
 #include "booking_status.h"
+#include "booking_status_look.h"
 
 BookingStatusBadge::BookingStatusBadge(const QString &status, double fontSize, QWidget *parent)
     : QLabel(parent)

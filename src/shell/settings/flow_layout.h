@@ -6,7 +6,8 @@
 /// Lays its items left to right and wraps them onto further lines, each
 /// item centred on its line's height. With `setLastAtEnd`, the last item
 /// keeps to the right edge of its line (a toolbar's trailing group, which
-/// drops under the others when the row is too narrow for both).
+/// drops under the others when the row is too narrow for both). The
+/// contents margins frame the lines.
 class FlowLayout final : public QLayout
 {
 public:
