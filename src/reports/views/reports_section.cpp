@@ -37,9 +37,6 @@ namespace
 {
 
 constexpr char32_t kCalendarGlyph = 0xe916;
-constexpr char32_t kInfoGlyph = 0xe88e;
-constexpr char32_t kErrorGlyph = 0xe000;
-constexpr char32_t kRefreshGlyph = 0xe5d5;
 constexpr char32_t kBackGlyph = 0xe5c4;
 constexpr char32_t kReportGlyph = 0xe85c;
 
@@ -112,7 +109,8 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
     _period->setFixedWidth(200);
     bar->addWidget(labelled(QStringLiteral("Period"), _period));
     bar->addWidget(chip(kCalendarGlyph, QStringLiteral("primary"), QStringLiteral("rangeChip"), &_rangeChip, this));
-    QWidget *capped = chip(kInfoGlyph, QStringLiteral("warning"), QStringLiteral("cappedChip"), &_cappedChip, this);
+    QWidget *capped
+        = chip(MaterialIcons::Glyph::info, QStringLiteral("warning"), QStringLiteral("cappedChip"), &_cappedChip, this);
     bar->addWidget(capped);
     _doctor = new QComboBox(this);
     _doctor->setObjectName(QStringLiteral("doctorCombo"));
@@ -121,7 +119,7 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
     bar->addWidget(labelled(QStringLiteral("Doctor"), _doctor));
     _refreshButton = new QToolButton(this);
     _refreshButton->setObjectName(QStringLiteral("refreshButton"));
-    _refreshButton->setIcon(MaterialIcons::icon(kRefreshGlyph, AppTheme::current().primary, 20));
+    _refreshButton->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::refresh, AppTheme::current().primary, 20));
     _refreshButton->setToolTip(QStringLiteral("Refresh report"));
     _refreshButton->setAccessibleName(QStringLiteral("Refresh report"));
     _refreshButton->setAutoRaise(true);
@@ -483,7 +481,7 @@ QWidget *ReportsSection::_errorView(const QString &message, const QString &retry
     auto *page = new QWidget(_detail);
     auto *layout = new QVBoxLayout(page);
     layout->addStretch(1);
-    layout->addWidget(iconLabel(kErrorGlyph, AppTheme::current().error, 40, page), 0, Qt::AlignHCenter);
+    layout->addWidget(iconLabel(MaterialIcons::Glyph::error, AppTheme::current().error, 40, page), 0, Qt::AlignHCenter);
     QLabel *text = reportLabel(message, QStringLiteral("color: @error;"), page);
     text->setObjectName(retryName + QStringLiteral("Message"));
     text->setWordWrap(true);
