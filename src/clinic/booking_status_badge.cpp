@@ -2,6 +2,7 @@
 
 #include "app_theme.h"
 #include "booking_status.h"
+#include "booking_status_look.h"
 
 BookingStatusBadge::BookingStatusBadge(const QString &status, double fontSize, QWidget *parent)
     : QLabel(parent)

@@ -39,7 +39,8 @@ QLayoutItem *FlowLayout::takeAt(int index)
 
 int FlowLayout::heightForWidth(int width) const
 {
-    return _arrange(QRect(0, 0, width, 0), false);
+    const QMargins m = contentsMargins();
+    return _arrange(QRect(0, 0, width, 0).marginsRemoved(m), false) + m.top() + m.bottom();
 }
 
 QSize FlowLayout::sizeHint() const
@@ -52,13 +53,14 @@ QSize FlowLayout::minimumSize() const
     QSize size;
     for (const QLayoutItem *item : _items)
         size = size.expandedTo(item->minimumSize());
-    return size;
+    const QMargins m = contentsMargins();
+    return size + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
 void FlowLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
-    _arrange(rect, true);
+    _arrange(rect.marginsRemoved(contentsMargins()), true);
 }
 
 QSize FlowLayout::_fitted(QLayoutItem *item, const QRect &rect)

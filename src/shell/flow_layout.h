@@ -8,7 +8,8 @@
 /// items shown are a trailing group (a header's buttons): they keep to the
 /// right edge, share a line with the others only when the whole group fits
 /// there, and wrap among themselves only when a line of their own is too
-/// narrow for them all. `setLastAtEnd(true)` is a group of one.
+/// narrow for them all. `setLastAtEnd(true)` is a group of one. The contents
+/// margins frame the lines.
 ///   items A B | C D trailing, 300 wide, each 100: "A B" then "    C D"
 class FlowLayout final : public QLayout
 {

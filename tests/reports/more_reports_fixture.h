@@ -3,7 +3,7 @@
 // The figures the due, doctor, daily, insight, register, medicine and stock
 // report panels are built from in the tests and the screenshots.
 
-#include "report_bookings_fixture.h"
+#include "figures/report_bookings_fixture.h"
 
 #include "data/inventory_report_data.h"
 #include "data/sales_report_data.h"

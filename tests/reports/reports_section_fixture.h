@@ -98,7 +98,7 @@ inline QByteArray readAll(const QString &path)
 
 inline QString dataFile(const QString &name)
 {
-    return QFINDTESTDATA(QStringLiteral("data/") + name);
+    return QFINDTESTDATA(QStringLiteral("exports/") + name);
 }
 
 /// The lines of a PDF as `pdftotext -layout` reads them, trailing blanks of each line dropped.

@@ -71,8 +71,8 @@ QString dataFile(const QString &name)
 {
     const QByteArray root = qgetenv("VELORA_SOURCE_DIR");
     if (!root.isEmpty())
-        return QString::fromLocal8Bit(root) + QStringLiteral("/tests/reports/data/") + name;
-    return QFINDTESTDATA(QStringLiteral("data/") + name);
+        return QString::fromLocal8Bit(root) + QStringLiteral("/tests/reports/exports/") + name;
+    return QFINDTESTDATA(QStringLiteral("exports/") + name);
 }
 
 QByteArray readAll(const QString &path)

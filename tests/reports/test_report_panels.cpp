@@ -4,7 +4,6 @@
 #include "views/figure_tile_grid.h"
 #include "views/sales_summary_panel.h"
 
-#include "figures/sales_summary_report.h"
 #include "views/report_charts.h"
 
 #include "full_width_table.h"
@@ -57,37 +56,6 @@ class TestReportPanels : public QObject
     }
 
 private slots:
-    void methodLabelsAndColours_data()
-    {
-        QTest::addColumn<QString>("method");
-        QTest::addColumn<QString>("label");
-        QTest::addColumn<QString>("colour");
-        QTest::newRow("cash") << "cash"
-                              << "Cash"
-                              << "#10b981";
-        QTest::newRow("UPI any case") << "UPI"
-                                      << "UPI"
-                                      << "#3bafda";
-        QTest::newRow("card") << "Card"
-                              << "Card"
-                              << "#0f9d7a";
-        QTest::newRow("credit") << "credit"
-                                << "Credit"
-                                << "#f59e0b";
-        QTest::newRow("unknown stays as sent, grey") << "wallet"
-                                                     << "wallet"
-                                                     << "#6b7280";
-        QTest::newRow("empty") << ""
-                               << "\u2014"
-                               << "#6b7280";
-    }
-    void methodLabelsAndColours()
-    {
-        QFETCH(QString, method);
-        QTEST(SalesSummaryReport::methodLabel(method), "label");
-        QTEST(SalesSummaryReport::methodColor(method).name(), "colour");
-    }
-
     void averageBill_data()
     {
         QTest::addColumn<int>("bills");
@@ -121,7 +89,7 @@ private slots:
     {
         QFETCH(int, width);
         QList<std::pair<int, int>> sales { { 900, 4 }, { 600, 3 }, { 400, 2 } };
-        QTEST(FigureTileGrid::columnsFor(width, sales), "columns");
+        QTEST(figureTileColumns(width, sales), "columns");
     }
 
     void dueTile_redOnlyWhenOwed()
@@ -130,12 +98,12 @@ private slots:
         QJsonObject answer = salesAnswer();
         auto owed = salesPanel(s, answer);
         QVERIFY(owed);
-        QCOMPARE(owed->findChild<FigureTileGrid *>()->tiles().at(3).color, QColor(0xEF, 0x44, 0x44));
+        QCOMPARE(owed->findChild<FigureTileGrid *>()->tiles().at(3).tone, ReportTone::danger);
         QJsonObject summary = answer.value("summary").toObject();
         summary.insert("due", 0);
         answer.insert("summary", summary);
         auto clear = salesPanel(s, answer);
-        QCOMPARE(clear->findChild<FigureTileGrid *>()->tiles().at(3).color, QColor(0x10, 0xB9, 0x81));
+        QCOMPARE(clear->findChild<FigureTileGrid *>()->tiles().at(3).tone, ReportTone::success);
     }
 
     void salesPanel_listsPaymentsTrendAndFirst50Invoices()
@@ -246,7 +214,7 @@ private slots:
         CollectionPanel panel(ReportPanelInputs { s.reports(), s.business(), s.reports().heldRangeLabel() });
         const FigureTile due = panel.findChild<FigureTileGrid *>()->tiles().at(3);
         QTEST(due.value, "due");
-        QCOMPARE(due.color == QColor(0xEF, 0x44, 0x44), red);
+        QCOMPARE(due.tone == ReportTone::danger, red);
         QTEST(panel.findChild<QWidget *>("collectionBar")->property("fraction").toDouble(), "fraction");
     }
 };

@@ -15,6 +15,7 @@
 #include "booking_share.h"
 #include "booking_status.h"
 #include "booking_status_badge.h"
+#include "booking_status_look.h"
 #include "clinic_json.h"
 #include "json_read.h"
 #include "material_icons.h"

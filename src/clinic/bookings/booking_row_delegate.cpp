@@ -7,6 +7,7 @@
 #include "booking_row_text.h"
 #include "booking_share.h"
 #include "booking_status.h"
+#include "booking_status_look.h"
 #include "material_icons.h"
 
 #include <QPainter>

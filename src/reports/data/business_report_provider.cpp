@@ -1,5 +1,7 @@
 #include "business_report_provider.h"
 
+#include "latest_answer.h"
+
 #include <memory>
 
 BusinessReportProvider::BusinessReportProvider(QObject *parent)
@@ -22,33 +24,20 @@ Future<bool> BusinessReportProvider::loadSales(int pharmacyId, const QDateTime &
     _salesError.reset();
     emit changed();
 
-    Future<bool> done;
-    _service.getSalesReport(from, to, pharmacyId)
-        .then(
-            this,
-            [this, id, period, done](const SalesReportData &data) mutable {
-                if (id != _salesRequest) {
-                    done.resolve(false);
-                    return;
-                }
-                _sales = data;
-                _salesPeriod = period;
-                ++_salesVersion;
-                _salesLoading = false;
-                emit changed();
-                done.resolve(true);
-            },
-            [this, id, done](const ApiException &e) mutable {
-                if (id != _salesRequest) {
-                    done.resolve(false);
-                    return;
-                }
-                _salesError = e.message.isEmpty() ? BusinessReportService::salesFailureText() : e.message;
-                _salesLoading = false;
-                emit changed();
-                done.resolve(true);
-            });
-    return done;
+    return landLatest(
+        this, _service.getSalesReport(from, to, pharmacyId), _salesRequest, id,
+        [this, period](const SalesReportData &data) {
+            _sales = data;
+            _salesPeriod = period;
+            ++_salesVersion;
+            _salesLoading = false;
+            emit changed();
+        },
+        [this](const ApiException &e) {
+            _salesError = e.message.isEmpty() ? BusinessReportService::salesFailureText() : e.message;
+            _salesLoading = false;
+            emit changed();
+        });
 }
 
 Future<bool> BusinessReportProvider::loadInventory(int pharmacyId)
@@ -58,32 +47,19 @@ Future<bool> BusinessReportProvider::loadInventory(int pharmacyId)
     _inventoryError.reset();
     emit changed();
 
-    Future<bool> done;
-    _service.getInventoryReport(pharmacyId)
-        .then(
-            this,
-            [this, id, done](const InventoryReportData &data) mutable {
-                if (id != _inventoryRequest) {
-                    done.resolve(false);
-                    return;
-                }
-                _inventory = data;
-                ++_inventoryVersion;
-                _inventoryLoading = false;
-                emit changed();
-                done.resolve(true);
-            },
-            [this, id, done](const ApiException &e) mutable {
-                if (id != _inventoryRequest) {
-                    done.resolve(false);
-                    return;
-                }
-                _inventoryError = e.message.isEmpty() ? BusinessReportService::inventoryFailureText() : e.message;
-                _inventoryLoading = false;
-                emit changed();
-                done.resolve(true);
-            });
-    return done;
+    return landLatest(
+        this, _service.getInventoryReport(pharmacyId), _inventoryRequest, id,
+        [this](const InventoryReportData &data) {
+            _inventory = data;
+            ++_inventoryVersion;
+            _inventoryLoading = false;
+            emit changed();
+        },
+        [this](const ApiException &e) {
+            _inventoryError = e.message.isEmpty() ? BusinessReportService::inventoryFailureText() : e.message;
+            _inventoryLoading = false;
+            emit changed();
+        });
 }
 
 Future<Done> BusinessReportProvider::loadAll(int pharmacyId, const QDateTime &from, const QDateTime &to)

@@ -1,5 +1,7 @@
 #include "report_provider.h"
 
+#include "latest_answer.h"
+
 #include "clock.h"
 #include "platform.h"
 
@@ -36,37 +38,24 @@ Future<bool> ReportProvider::load(int pharmacyId)
     _error.reset();
     emit changed();
 
-    Future<bool> done;
-    _service.getReport(period.start, period.end, doctorId, pharmacyId)
-        .then(
-            this,
-            [this, id, period, doctorId, done](const ReportData &data) mutable {
-                if (id != _requestId) {
-                    done.resolve(false);
-                    return;
-                }
-                _summary = data.summary;
-                _bookings = data.bookings;
-                _hasSource = data.hasSource;
-                _listCapped = data.listCapped;
-                _heldPeriod = period;
-                _heldDoctorId = doctorId;
-                ++_heldVersion;
-                _isLoading = false;
-                emit changed();
-                done.resolve(true);
-            },
-            [this, id, done](const ApiException &e) mutable {
-                if (id != _requestId) {
-                    done.resolve(false);
-                    return;
-                }
-                _error = e.message.isEmpty() ? ReportService::failureText() : e.message;
-                _isLoading = false;
-                emit changed();
-                done.resolve(true);
-            });
-    return done;
+    return landLatest(
+        this, _service.getReport(period.start, period.end, doctorId, pharmacyId), _requestId, id,
+        [this, period, doctorId](const ReportData &data) {
+            _summary = data.summary;
+            _bookings = data.bookings;
+            _hasSource = data.hasSource;
+            _listCapped = data.listCapped;
+            _heldPeriod = period;
+            _heldDoctorId = doctorId;
+            ++_heldVersion;
+            _isLoading = false;
+            emit changed();
+        },
+        [this](const ApiException &e) {
+            _error = e.message.isEmpty() ? ReportService::failureText() : e.message;
+            _isLoading = false;
+            emit changed();
+        });
 }
 
 Future<bool> ReportProvider::_loadIfKnown(std::optional<int> pharmacyId)

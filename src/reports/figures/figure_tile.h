@@ -1,13 +1,22 @@
 #pragma once
 
-#include <QColor>
+#include "report_tone.h"
+
+#include <QList>
 #include <QString>
 
+#include <utility>
+
 /// One figure of a report's head: an icon in a tinted square, the value
-/// large, the caption small and grey under it.
+/// large in the tone's colour, the caption small and grey under it.
 struct FigureTile {
     QString caption;
     QString value;
     char32_t glyph = 0;
-    QColor color;
+    ReportTone tone = ReportTone::primary;
 };
+
+/// The columns of tiles a grid `width` px wide holds: those of the first
+/// breakpoint (least width, columns) it reaches, else 1.
+///   {{800, 3}, {500, 2}}: 800 -> 3, 799 -> 2, 499 -> 1
+int figureTileColumns(int width, const QList<std::pair<int, int>> &breakpoints);

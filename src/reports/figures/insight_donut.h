@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QList>
 
 /// The ring chart of booking channels: one arc per channel, clockwise from
@@ -8,24 +7,19 @@
 namespace InsightDonut
 {
 
-/// The theme's chart series (teal, amber, blue, red, violet, grey, then again
-/// from teal): the colour of the channel at `index` of `count`, in the ring
-/// and in its legend alike. Neighbouring slices never share a colour, the
-/// last and the first included.
-QColor channelColor(int index, int count);
-
 struct Arc {
     /// Degrees, 0 at three o'clock, growing clockwise (the top is -90).
     double startDegrees = 0;
     double sweepDegrees = 0;
-    QColor color;
+    /// The index of its share, which picks its colour in the ring and in the legend alike.
+    int channel = 0;
 
     bool operator==(const Arc &other) const = default;
 };
 
 /// The arcs that are drawn: a share of 0 or less draws nothing but still
-/// keeps its colour slot, so the legend and the ring agree.
-///   {0.6, 0.3, 0.1} -> -90+216 teal, 126+108 amber, 234+36 blue
+/// keeps its channel, so the legend and the ring agree.
+///   {0.6, 0.3, 0.1} -> -90+216 channel 0, 126+108 channel 1, 234+36 channel 2
 QList<Arc> arcs(const QList<double> &fractions);
 
 inline constexpr double strokeWidth = 22;

@@ -1,6 +1,5 @@
 #include "inventory_summary_figures.h"
 
-#include "app_theme.h"
 #include "data/report_period.h"
 
 #include "formats.h"
@@ -17,18 +16,19 @@ QString marginText(double stockValue, double retailValue)
 
 QList<FigureTile> tiles(const InventorySummary &s)
 {
-    const AppTheme::Colors &c = AppTheme::current();
     return {
-        { QStringLiteral("SKUs (batches)"), QString::number(s.skus), MoreReportGlyph::inventory2, c.primary },
-        { QStringLiteral("Total qty (tabs)"), QString::number(s.totalQty), MoreReportGlyph::numbers, c.info },
-        { QStringLiteral("Stock value"), fmtMoney(s.stockValue), MoreReportGlyph::savings, c.primaryDeep },
-        { QStringLiteral("Retail value"), fmtMoney(s.retailValue), MoreReportGlyph::storefront, c.success },
-        { QStringLiteral("Low stock"), QString::number(s.lowCount), MoreReportGlyph::warningAmber, c.stockLow },
-        { QStringLiteral("Out of stock"), QString::number(s.outCount), MoreReportGlyph::removeCircle, c.error },
+        { QStringLiteral("SKUs (batches)"), QString::number(s.skus), MoreReportGlyph::inventory2, ReportTone::primary },
+        { QStringLiteral("Total qty (tabs)"), QString::number(s.totalQty), MoreReportGlyph::numbers, ReportTone::info },
+        { QStringLiteral("Stock value"), fmtMoney(s.stockValue), MoreReportGlyph::savings, ReportTone::primaryDeep },
+        { QStringLiteral("Retail value"), fmtMoney(s.retailValue), MoreReportGlyph::storefront, ReportTone::success },
+        { QStringLiteral("Low stock"), QString::number(s.lowCount), MoreReportGlyph::warningAmber,
+            ReportTone::stockLow },
+        { QStringLiteral("Out of stock"), QString::number(s.outCount), MoreReportGlyph::removeCircle,
+            ReportTone::danger },
         { QStringLiteral("Expiring \u2264 90d"), QString::number(s.expiringCount), MoreReportGlyph::eventBusy,
-            c.stockExpired },
+            ReportTone::stockExpired },
         { QStringLiteral("Potential margin"), marginText(s.stockValue, s.retailValue), MoreReportGlyph::trendingUp,
-            c.success },
+            ReportTone::success },
     };
 }
 

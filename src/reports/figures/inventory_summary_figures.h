@@ -5,7 +5,6 @@
 #include "export_table.h"
 #include "figure_tile.h"
 
-#include <QColor>
 #include <QDateTime>
 #include <QList>
 #include <QString>

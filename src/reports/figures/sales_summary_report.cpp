@@ -1,7 +1,6 @@
 #include "sales_summary_report.h"
 
 #include "collection_report.h"
-#include "payment_method_look.h"
 
 #include "formats.h"
 
@@ -11,16 +10,6 @@ namespace SalesSummaryReport
 double averageBill(const SalesSummary &s)
 {
     return s.bills == 0 ? 0.0 : s.revenue / s.bills;
-}
-
-QString methodLabel(const QString &method)
-{
-    return PaymentMethodLook::label(method);
-}
-
-QColor methodColor(const QString &method)
-{
-    return PaymentMethodLook::color(method);
 }
 
 ExportTable table(const SalesReportData &data, const QString &rangeLabel, const QDateTime &generatedAt)

@@ -1,6 +1,5 @@
 #include "stock_alerts_figures.h"
 
-#include "app_theme.h"
 #include "data/report_period.h"
 
 #include "formats.h"
@@ -51,9 +50,9 @@ QString switchLabel(int segment, const InventorySummary &s)
     }
 }
 
-QColor qtyColor(int segment)
+ReportTone qtyTone(int segment)
 {
-    return segment == low ? AppTheme::current().stockLow : AppTheme::current().stockOut;
+    return segment == low ? ReportTone::stockLow : ReportTone::stockOut;
 }
 
 const QList<StockAlertRow> &rows(int segment, const InventoryReportData &data)

@@ -3,8 +3,8 @@
 #include "data/inventory_report_data.h"
 
 #include "export_table.h"
+#include "report_tone.h"
 
-#include <QColor>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -25,7 +25,8 @@ QString title(int segment);
 QString subtitle(int segment);
 /// "Low (4)": the summary's count, not the length of the list.
 QString switchLabel(int segment, const InventorySummary &summary);
-QColor qtyColor(int segment);
+/// The quantity column: the low-stock colour for low stock, the out-of-stock one otherwise.
+ReportTone qtyTone(int segment);
 const QList<StockAlertRow> &rows(int segment, const InventoryReportData &data);
 /// An expiry before `today`: the batch may no longer be sold.
 bool isExpired(const StockAlertRow &row, const QDate &today);

@@ -1,7 +1,5 @@
 #include "top_medicines_report.h"
 
-#include "app_theme.h"
-
 #include "formats.h"
 #include "percent_shares.h"
 
@@ -27,16 +25,13 @@ QList<int> shares(const QList<TopMedicine> &medicines)
     return PercentShares::tenths(parts);
 }
 
-QColor rankColor(int rank)
+ReportTone rankTone(int rank)
 {
-    QColor amber = AppTheme::current().warning;
     if (rank == 1)
-        return amber;
-    if (rank == 3) {
-        amber.setAlphaF(0.7f);
-        return amber;
-    }
-    return AppTheme::current().mutedText;
+        return ReportTone::warning;
+    if (rank == 3)
+        return ReportTone::warningFaded;
+    return ReportTone::muted;
 }
 
 QStringList headers()

@@ -3,8 +3,8 @@
 #include "data/sales_report_data.h"
 
 #include "export_table.h"
+#include "report_tone.h"
 
-#include <QColor>
 #include <QList>
 #include <QString>
 
@@ -19,7 +19,7 @@ qint64 totalRevenue(const QList<TopMedicine> &medicines);
 /// 333; all 0 when the listed revenue is 0 or less.
 QList<int> shares(const QList<TopMedicine> &medicines);
 /// Amber for the first, amber at 70 % for the third, grey for the others.
-QColor rankColor(int rank);
+ReportTone rankTone(int rank);
 QStringList headers();
 /// Plain amounts in the revenue column; a footer of the quantity and revenue
 /// sums with "100%", also when empty.

@@ -19,17 +19,16 @@
 namespace
 {
 
-/// The value large and bold in the tile's colour over a small grey caption, on a light tint.
+/// The value large and bold in the colour of the theme's `role` over a small
+/// grey caption, on a light tint of it.
 QWidget *smallTile(
-    const QString &value, const QString &caption, const QColor &color, const QString &name, QWidget *parent)
+    const QString &value, const QString &caption, const QString &role, const QString &name, QWidget *parent)
 {
+    const QColor color = AppTheme::role(AppTheme::current(), role);
     auto *tile = new QFrame(parent);
     tile->setObjectName(name);
-    tile->setStyleSheet(QStringLiteral("QFrame#%1 { background: rgba(%2,%3,%4,0.10); border-radius: 10px; }")
-                            .arg(name)
-                            .arg(color.red())
-                            .arg(color.green())
-                            .arg(color.blue()));
+    AppTheme::setSheet(
+        tile, QStringLiteral("QFrame#%1 { background: @%2:0.10; border-radius: 10px; }").arg(name, role));
     auto *column = new QVBoxLayout(tile);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(2);
@@ -136,7 +135,7 @@ void BookingInsightsPanel::_channelCard(MoreReportPage *page)
         dot->setFixedSize(12, 12);
         dot->setObjectName(QStringLiteral("legendDot%1").arg(i));
         dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;")
-                               .arg(InsightDonut::channelColor(i, int(_figures.channels.size())).name()));
+                               .arg(InsightDonutWidget::channelColor(i, int(_figures.channels.size())).name()));
         line->addWidget(dot);
         line->addWidget(MoreReportPage::label(c.label, card), 1);
         QLabel *count = MoreReportPage::label(
@@ -168,13 +167,13 @@ void BookingInsightsPanel::_cancellationCard(MoreReportPage *page)
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
     const ReportStats::CancelStat &c = _figures.cancel;
-    row->addWidget(smallTile(_figures.cancelRateText(), QStringLiteral("Cancel rate"), AppTheme::current().error,
+    row->addWidget(smallTile(_figures.cancelRateText(), QStringLiteral("Cancel rate"), QStringLiteral("error"),
         QStringLiteral("tileCancelRate"), card));
-    row->addWidget(smallTile(QString::number(c.cancelled), QStringLiteral("Cancelled"), AppTheme::current().warning,
+    row->addWidget(smallTile(QString::number(c.cancelled), QStringLiteral("Cancelled"), QStringLiteral("warning"),
         QStringLiteral("tileCancelled"), card));
-    row->addWidget(smallTile(QString::number(c.noShow), QStringLiteral("No-show"), AppTheme::current().mutedText,
+    row->addWidget(smallTile(QString::number(c.noShow), QStringLiteral("No-show"), QStringLiteral("mutedText"),
         QStringLiteral("tileNoShow"), card));
-    row->addWidget(smallTile(fmtMoney(c.lostRevenue), QStringLiteral("Lost revenue"), AppTheme::current().error,
+    row->addWidget(smallTile(fmtMoney(c.lostRevenue), QStringLiteral("Lost revenue"), QStringLiteral("error"),
         QStringLiteral("tileLostRevenue"), card));
     static_cast<QVBoxLayout *>(card->layout())->addLayout(row);
 }
@@ -187,12 +186,12 @@ void BookingInsightsPanel::_retentionCard(MoreReportPage *page)
     const ReportStats::RetentionStat &r = _figures.retention;
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
-    row->addWidget(smallTile(QString::number(r.unique), QStringLiteral("Unique"), AppTheme::current().primary,
+    row->addWidget(smallTile(QString::number(r.unique), QStringLiteral("Unique"), QStringLiteral("primary"),
         QStringLiteral("tileUnique"), card));
-    row->addWidget(smallTile(QString::number(r.repeat), QStringLiteral("Repeat"), AppTheme::current().success,
+    row->addWidget(smallTile(QString::number(r.repeat), QStringLiteral("Repeat"), QStringLiteral("success"),
         QStringLiteral("tileRepeat"), card));
     row->addWidget(smallTile(QString::number(r.repeatBookings), QStringLiteral("Repeat bookings"),
-        AppTheme::current().info, QStringLiteral("tileRepeatBookings"), card));
+        QStringLiteral("info"), QStringLiteral("tileRepeatBookings"), card));
     column->addLayout(row);
     if (r.top.isEmpty())
         return;

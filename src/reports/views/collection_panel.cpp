@@ -85,15 +85,12 @@ CollectionPanel::CollectionPanel(const ReportPanelInputs &inputs, QWidget *paren
 
     auto *tiles = new FigureTileGrid(
         {
-            { QStringLiteral("Total Bookings"), QString::number(f.summary.total), 0xe878, AppTheme::current().primary },
-            { QStringLiteral("Expected"), fmtPaise(f.expected), 0xe8b0, AppTheme::current().info },
-            { QStringLiteral("Collected"), fmtPaise(f.collected), 0xe850, AppTheme::current().success },
-            { QStringLiteral("Due"), fmtPaise(f.due), 0xf1bb,
-                f.due > 0 ? AppTheme::current().error : AppTheme::current().success },
-            { QStringLiteral("Collection Rate"), ReportStats::percentText(f.rate), 0xeb58,
-                AppTheme::current().warning },
-            { QStringLiteral("Cancelled"), QString::number(f.summary.cancelled), 0xe14b,
-                AppTheme::current().mutedText },
+            { QStringLiteral("Total Bookings"), QString::number(f.summary.total), 0xe878, ReportTone::primary },
+            { QStringLiteral("Expected"), fmtPaise(f.expected), 0xe8b0, ReportTone::info },
+            { QStringLiteral("Collected"), fmtPaise(f.collected), 0xe850, ReportTone::success },
+            { QStringLiteral("Due"), fmtPaise(f.due), 0xf1bb, f.due > 0 ? ReportTone::danger : ReportTone::success },
+            { QStringLiteral("Collection Rate"), ReportStats::percentText(f.rate), 0xeb58, ReportTone::warning },
+            { QStringLiteral("Cancelled"), QString::number(f.summary.cancelled), 0xe14b, ReportTone::muted },
         },
         { { 800, 3 }, { 500, 2 } }, page());
     body()->insertWidget(body()->count() - 1, tiles);

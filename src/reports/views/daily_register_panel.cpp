@@ -1,17 +1,13 @@
 #include "daily_register_panel.h"
 #include "app_theme.h"
 
-#include "figures/more_report_glyphs.h"
 #include "more_report_page.h"
 
 #include "clock.h"
 #include "formats.h"
 #include "full_width_table.h"
-#include "material_icons.h"
 #include "platform.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 DailyRegisterPanel::DailyRegisterPanel(
@@ -38,9 +34,8 @@ DailyRegisterPanel::DailyRegisterPanel(
         QList<QList<FlexCell>> rows;
         qint64 bookingsTotal = 0;
         for (const DayStat &d : _days) {
-            const QString date = d.date;
-            rows.append({ FlexCell::withChild([date](QWidget *p) { return MoreReportPage::dateCell(date, p); }, fmtDate(d.date)),
-                FlexCell(QString::number(d.bookings)), FlexCell(fmtMoneyPaise(d.collected), cellStyle(green, true)) });
+            rows.append({ MoreReportPage::dateCell(d.date), FlexCell(QString::number(d.bookings)),
+                FlexCell(fmtMoneyPaise(d.collected), cellStyle(green, true)) });
             bookingsTotal += d.bookings;
         }
         QList<FlexCell> footer { FlexCell(QStringLiteral("TOTAL")), FlexCell(QString::number(bookingsTotal)),

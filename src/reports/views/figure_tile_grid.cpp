@@ -1,5 +1,6 @@
 #include "figure_tile_grid.h"
 #include "app_theme.h"
+#include "report_tone_look.h"
 
 #include "painted_text.h"
 
@@ -42,18 +43,9 @@ FigureTileGrid::FigureTileGrid(QList<FigureTile> tiles, QList<std::pair<int, int
 
 FigureTileGrid::~FigureTileGrid() = default;
 
-int FigureTileGrid::columnsFor(int width, const QList<std::pair<int, int>> &breakpoints)
-{
-    for (const auto &[minWidth, columns] : breakpoints) {
-        if (width >= minWidth)
-            return columns;
-    }
-    return 1;
-}
-
 int FigureTileGrid::heightForWidth(int width) const
 {
-    const int cols = columnsFor(width, _breakpoints);
+    const int cols = figureTileColumns(width, _breakpoints);
     const int rows = int((_tiles.size() + cols - 1) / cols);
     const double tileWidth = double(width - kGap * (cols - 1)) / cols;
     const int tileHeight = tileHeightFor(tileWidth);
@@ -78,7 +70,6 @@ void FigureTileGrid::paintEvent(QPaintEvent *)
     const double tileWidth = double(width() - kGap * (cols - 1)) / cols;
     const double tileHeight = tileHeightFor(tileWidth);
     const QColor base = palette().color(QPalette::Base);
-    const QColor text = palette().color(QPalette::WindowText);
     for (qsizetype i = 0; i < _tiles.size(); ++i) {
         const FigureTile &t = _tiles[i];
         const int row = int(i / cols);
@@ -92,12 +83,13 @@ void FigureTileGrid::paintEvent(QPaintEvent *)
 
         const double square = std::min(40.0, tileHeight - 24);
         const QRectF iconRect(r.left() + 14, r.center().y() - square / 2, square, square);
-        QColor tint = t.color;
+        const QColor color = ReportToneLook::color(t.tone);
+        QColor tint = color;
         tint.setAlphaF(0.14);
         QPainterPath iconBox;
         iconBox.addRoundedRect(iconRect, 10, 10);
         p.fillPath(iconBox, tint);
-        MaterialIcons::paint(p, iconRect, t.glyph, t.color, int(square * 0.55));
+        MaterialIcons::paint(p, iconRect, t.glyph, color, int(square * 0.55));
 
         const double textLeft = iconRect.right() + 12;
         const QRectF textRect(textLeft, r.top() + 8, r.right() - textLeft - 10, r.height() - 16);
@@ -111,7 +103,7 @@ void FigureTileGrid::paintEvent(QPaintEvent *)
         const double block = vm.height() + cm.height() + 2;
         const double top = textRect.center().y() - block / 2;
         p.setFont(valueFont);
-        p.setPen(t.color.isValid() ? t.color : text);
+        p.setPen(color);
         p.drawText(QRectF(textRect.left(), top, textRect.width(), vm.height()), Qt::AlignLeft | Qt::AlignVCenter,
             PaintedText::elided(this, vm, t.value, textRect.width()));
         p.setFont(captionFont);

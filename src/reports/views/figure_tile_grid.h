@@ -2,7 +2,6 @@
 
 #include "figures/figure_tile.h"
 
-#include <QColor>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -21,8 +20,7 @@ public:
     FigureTileGrid(QList<FigureTile> tiles, QList<std::pair<int, int>> breakpoints, QWidget *parent = nullptr);
     ~FigureTileGrid() override;
 
-    static int columnsFor(int width, const QList<std::pair<int, int>> &breakpoints);
-    int columns() const { return columnsFor(width(), _breakpoints); }
+    int columns() const { return figureTileColumns(width(), _breakpoints); }
     const QList<FigureTile> &tiles() const { return _tiles; }
 
     bool hasHeightForWidth() const override { return true; }

@@ -19,6 +19,11 @@ InsightDonutWidget::InsightDonutWidget(const QList<double> &fractions, int total
 
 InsightDonutWidget::~InsightDonutWidget() = default;
 
+QColor InsightDonutWidget::channelColor(int index, int count)
+{
+    return AppTheme::chartColor(AppTheme::current(), index, count);
+}
+
 void InsightDonutWidget::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -26,7 +31,7 @@ void InsightDonutWidget::paintEvent(QPaintEvent *)
     const double side = InsightDonut::ringSide(width());
     const QRectF ring(width() / 2.0 - side / 2, height() / 2.0 - side / 2, side, side);
     for (const InsightDonut::Arc &arc : InsightDonut::arcs(_fractions)) {
-        QPen pen(arc.color, InsightDonut::strokeWidth);
+        QPen pen(channelColor(arc.channel, int(_fractions.size())), InsightDonut::strokeWidth);
         pen.setCapStyle(Qt::FlatCap);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);

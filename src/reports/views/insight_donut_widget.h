@@ -15,6 +15,12 @@ public:
     InsightDonutWidget(const QList<double> &fractions, int total, QWidget *parent = nullptr);
     ~InsightDonutWidget() override;
 
+    /// The theme's chart series (teal, amber, blue, red, violet, grey, then
+    /// again from teal): the colour of the channel at `index` of `count`, in
+    /// the ring and in its legend alike. Neighbouring slices never share a
+    /// colour, the last and the first included.
+    static QColor channelColor(int index, int count);
+
     const QList<double> &fractions() const { return _fractions; }
 
 protected:

@@ -74,17 +74,20 @@ QColor MoreReportPage::grey()
     return AppTheme::current().mutedText;
 }
 
-QWidget *MoreReportPage::dateCell(const QString &date, QWidget *parent)
+FlexCell MoreReportPage::dateCell(const QString &date)
 {
-    auto *cell = new QWidget(parent);
-    auto *row = new QHBoxLayout(cell);
-    row->setContentsMargins(8, 0, 4, 0);
-    row->setSpacing(6);
-    auto *icon = new QLabel(cell);
-    icon->setPixmap(MaterialIcons::pixmap(MoreReportGlyph::calendarMonth, grey(), 16));
-    row->addWidget(icon);
-    row->addWidget(label(fmtDate(date), cell, std::nullopt, true), 1);
-    return cell;
+    const auto cell = [date](QWidget *parent) -> QWidget * {
+        auto *box = new QWidget(parent);
+        auto *row = new QHBoxLayout(box);
+        row->setContentsMargins(8, 0, 4, 0);
+        row->setSpacing(6);
+        auto *icon = new QLabel(box);
+        icon->setPixmap(MaterialIcons::pixmap(MoreReportGlyph::calendarMonth, grey(), 16));
+        row->addWidget(icon);
+        row->addWidget(label(fmtDate(date), box, std::nullopt, true), 1);
+        return box;
+    };
+    return FlexCell::withChild(cell, fmtDate(date));
 }
 
 QString MoreReportPage::periodSubtitle(const QString &rangeLabel, const QDateTime &at, const QString &cappedNote)

@@ -47,8 +47,9 @@ public:
     static QLabel *label(const QString &text, QWidget *parent, std::optional<QColor> color = std::nullopt,
         bool bold = false, int pixelSize = 0);
     static QColor grey();
-    /// A register's date cell: the calendar icon and the day, bold.
-    static QWidget *dateCell(const QString &date, QWidget *parent);
+    /// A register's date cell: the calendar icon and the day, bold; the day
+    /// as day/month/year is the cell's text.
+    static FlexCell dateCell(const QString &date);
 
     /// The subtitle of a period report's export: the label of the figures'
     /// period, the capped-list note when the figures cover only the first

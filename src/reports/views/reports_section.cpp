@@ -5,18 +5,18 @@
 #include "report_list_card.h"
 #include "report_panel_frame.h"
 #include "report_range_picker.h"
-#include "wrap_row_layout.h"
 
 #include "data/business_report_provider.h"
 #include "data/report_provider.h"
-#include "report_panels.h"
 #include "figures/report_stats.h"
+#include "report_panels.h"
 
 #include "app_context.h"
 #include "auth_provider.h"
 #include "busy_spinner.h"
 #include "clock.h"
 #include "doctor_provider.h"
+#include "flow_layout.h"
 #include "material_icons.h"
 #include "platform.h"
 
@@ -37,9 +37,6 @@ namespace
 {
 
 constexpr char32_t kCalendarGlyph = 0xe916;
-constexpr char32_t kInfoGlyph = 0xe88e;
-constexpr char32_t kErrorGlyph = 0xe000;
-constexpr char32_t kRefreshGlyph = 0xe5d5;
 constexpr char32_t kBackGlyph = 0xe5c4;
 constexpr char32_t kReportGlyph = 0xe85c;
 
@@ -51,20 +48,19 @@ QLabel *iconLabel(char32_t glyph, const QColor &color, int size, QWidget *parent
     return label;
 }
 
-/// A chip: an icon and a plain text in one colour, lightly tinted.
-QWidget *chip(char32_t glyph, const QColor &color, const QString &name, QLabel **text, QWidget *parent)
+/// A chip: an icon and a plain text in the colour of the theme's `role`, lightly tinted.
+QWidget *chip(char32_t glyph, const QString &role, const QString &name, QLabel **text, QWidget *parent)
 {
+    const QColor color = AppTheme::role(AppTheme::current(), role);
     auto *box = new QFrame(parent);
     box->setObjectName(name + QStringLiteral("Box"));
-    QColor tint = color;
-    tint.setAlphaF(0.10);
-    box->setStyleSheet(
-        QStringLiteral("QFrame#%1Box { background: %2; border-radius: 14px; }").arg(name, tint.name(QColor::HexArgb)));
+    AppTheme::setSheet(
+        box, QStringLiteral("QFrame#%1Box { background: @%2:0.10; border-radius: 14px; }").arg(name, role));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(10, 4, 12, 4);
     row->setSpacing(6);
     row->addWidget(iconLabel(glyph, color, 16, box));
-    *text = reportLabel(QString(), QStringLiteral("color: %1; font-weight: 600;").arg(color.name()), box);
+    *text = reportLabel(QString(), QStringLiteral("color: @%1; font-weight: 600;").arg(role), box);
     (*text)->setObjectName(name);
     row->addWidget(*text);
     return box;
@@ -93,7 +89,7 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
     // Filter bar: a row that wraps on narrow windows.
     auto *barHost = new QWidget(this);
     barHost->setObjectName(QStringLiteral("filterBar"));
-    auto *bar = new WrapRowLayout(barHost, 10);
+    auto *bar = new FlowLayout(barHost, 10);
     bar->setContentsMargins(16, 10, 16, 10);
     // Each label stays on the line of its list when the row wraps.
     const auto labelled = [barHost](const QString &label, QWidget *field) {
@@ -112,8 +108,9 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
     _period->setAccessibleName(QStringLiteral("Period"));
     _period->setFixedWidth(200);
     bar->addWidget(labelled(QStringLiteral("Period"), _period));
-    bar->addWidget(chip(kCalendarGlyph, AppTheme::current().primary, QStringLiteral("rangeChip"), &_rangeChip, this));
-    QWidget *capped = chip(kInfoGlyph, AppTheme::current().warning, QStringLiteral("cappedChip"), &_cappedChip, this);
+    bar->addWidget(chip(kCalendarGlyph, QStringLiteral("primary"), QStringLiteral("rangeChip"), &_rangeChip, this));
+    QWidget *capped
+        = chip(MaterialIcons::Glyph::info, QStringLiteral("warning"), QStringLiteral("cappedChip"), &_cappedChip, this);
     bar->addWidget(capped);
     _doctor = new QComboBox(this);
     _doctor->setObjectName(QStringLiteral("doctorCombo"));
@@ -122,7 +119,7 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
     bar->addWidget(labelled(QStringLiteral("Doctor"), _doctor));
     _refreshButton = new QToolButton(this);
     _refreshButton->setObjectName(QStringLiteral("refreshButton"));
-    _refreshButton->setIcon(MaterialIcons::icon(kRefreshGlyph, AppTheme::current().primary, 20));
+    _refreshButton->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::refresh, AppTheme::current().primary, 20));
     _refreshButton->setToolTip(QStringLiteral("Refresh report"));
     _refreshButton->setAccessibleName(QStringLiteral("Refresh report"));
     _refreshButton->setAutoRaise(true);
@@ -484,7 +481,7 @@ QWidget *ReportsSection::_errorView(const QString &message, const QString &retry
     auto *page = new QWidget(_detail);
     auto *layout = new QVBoxLayout(page);
     layout->addStretch(1);
-    layout->addWidget(iconLabel(kErrorGlyph, AppTheme::current().error, 40, page), 0, Qt::AlignHCenter);
+    layout->addWidget(iconLabel(MaterialIcons::Glyph::error, AppTheme::current().error, 40, page), 0, Qt::AlignHCenter);
     QLabel *text = reportLabel(message, QStringLiteral("color: @error;"), page);
     text->setObjectName(retryName + QStringLiteral("Message"));
     text->setWordWrap(true);

@@ -1,17 +1,13 @@
 #include "sales_register_panel.h"
 
-#include "figures/more_report_glyphs.h"
 #include "more_report_page.h"
 
 #include "app_theme.h"
 #include "clock.h"
 #include "formats.h"
 #include "full_width_table.h"
-#include "material_icons.h"
 #include "platform.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 SalesRegisterPanel::SalesRegisterPanel(const SalesReportData &data, const QString &rangeLabel, QWidget *parent)
@@ -32,13 +28,12 @@ SalesRegisterPanel::SalesRegisterPanel(const SalesReportData &data, const QStrin
         const QColor green = AppTheme::current().success, red = AppTheme::current().error;
         QList<QList<FlexCell>> rows;
         for (const RegisterDay &d : _days) {
-            const QString date = d.date;
             FlexCell due(fmtPaise(d.duePaise()));
             if (d.duePaise() > 0)
                 due.style = cellStyle(red, true);
-            rows.append({ FlexCell::withChild([date](QWidget *p) { return MoreReportPage::dateCell(date, p); }, fmtDate(d.date)),
-                FlexCell(QString::number(d.bills)), FlexCell(fmtPaise(d.revenuePaise()), cellStyle(green, true)),
-                FlexCell(fmtPaise(d.collectedPaise())), due });
+            rows.append({ MoreReportPage::dateCell(d.date), FlexCell(QString::number(d.bills)),
+                FlexCell(fmtPaise(d.revenuePaise()), cellStyle(green, true)), FlexCell(fmtPaise(d.collectedPaise())),
+                due });
         }
         const SalesRegisterReport::Totals sum = SalesRegisterReport::totals(_days);
         QList<FlexCell> footer { FlexCell(QStringLiteral("TOTAL")), FlexCell(QString::number(sum.bills)),

@@ -12,6 +12,7 @@
 #include "flow_layout.h"
 #include "formats.h"
 #include "full_width_table.h"
+#include "payment_method_look.h"
 #include "platform.h"
 
 #include <QFrame>
@@ -36,7 +37,7 @@ FlexCell::Style semiBold(std::optional<QColor> color = std::nullopt)
 
 QWidget *methodChip(const PaymentBreakdown &p, QWidget *parent)
 {
-    const QColor color = methodColor(p.method);
+    const QColor color = PaymentMethodLook::color(p.method);
     QColor fill = color;
     fill.setAlphaF(0.10);
     QColor edge = color;
@@ -49,8 +50,8 @@ QWidget *methodChip(const PaymentBreakdown &p, QWidget *parent)
     auto *layout = new QVBoxLayout(chip);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->setSpacing(2);
-    QLabel *label
-        = reportLabel(methodLabel(p.method), QStringLiteral("color: %1; font-weight: 600;").arg(color.name()), chip);
+    QLabel *label = reportLabel(
+        PaymentMethodLook::label(p.method), QStringLiteral("color: %1; font-weight: 600;").arg(color.name()), chip);
     label->setObjectName(QStringLiteral("methodLabel"));
     layout->addWidget(label);
     QLabel *figures = reportLabel(QStringLiteral("%1 bills \u2022 %2").arg(p.bills).arg(fmtMoney(p.revenue)),
@@ -81,15 +82,14 @@ SalesSummaryPanel::SalesSummaryPanel(const ReportPanelInputs &inputs, QWidget *p
     const SalesSummary &s = _data.summary;
     auto *tiles = new FigureTileGrid(
         {
-            { QStringLiteral("Bills"), QString::number(s.bills), 0xe8b0, AppTheme::current().primary },
-            { QStringLiteral("Revenue"), fmtMoney(s.revenue), 0xef63, AppTheme::current().success },
-            { QStringLiteral("Collected"), fmtMoney(s.collected), 0xe850, AppTheme::current().info },
-            { QStringLiteral("Due"), fmtMoney(s.due), 0xf1bb,
-                s.due > 0 ? AppTheme::current().error : AppTheme::current().success },
-            { QStringLiteral("GST"), fmtMoney(s.gst), 0xeb58, AppTheme::current().warning },
-            { QStringLiteral("Discount"), fmtMoney(s.discount), 0xf05b, AppTheme::current().mutedText },
-            { QStringLiteral("Items sold"), QString::number(s.itemsSold), 0xe1a1, AppTheme::current().primaryDeep },
-            { QStringLiteral("Avg bill"), fmtMoney(averageBill(s)), 0xea5f, AppTheme::current().primaryPale },
+            { QStringLiteral("Bills"), QString::number(s.bills), 0xe8b0, ReportTone::primary },
+            { QStringLiteral("Revenue"), fmtMoney(s.revenue), 0xef63, ReportTone::success },
+            { QStringLiteral("Collected"), fmtMoney(s.collected), 0xe850, ReportTone::info },
+            { QStringLiteral("Due"), fmtMoney(s.due), 0xf1bb, s.due > 0 ? ReportTone::danger : ReportTone::success },
+            { QStringLiteral("GST"), fmtMoney(s.gst), 0xeb58, ReportTone::warning },
+            { QStringLiteral("Discount"), fmtMoney(s.discount), 0xf05b, ReportTone::muted },
+            { QStringLiteral("Items sold"), QString::number(s.itemsSold), 0xe1a1, ReportTone::primaryDeep },
+            { QStringLiteral("Avg bill"), fmtMoney(averageBill(s)), 0xea5f, ReportTone::primaryPale },
         },
         { { 900, 4 }, { 600, 3 }, { 400, 2 } }, page());
     body()->insertWidget(body()->count() - 1, tiles);
@@ -144,7 +144,7 @@ SalesSummaryPanel::SalesSummaryPanel(const ReportPanelInputs &inputs, QWidget *p
         for (qsizetype i = 0; i < _data.invoices.size() && i < kInvoiceRows; ++i) {
             const SaleInvoiceRow &r = _data.invoices[i];
             rows.append({ FlexCell(r.invoiceNo, semiBold()), FlexCell(fmtDate(r.saleDate)), FlexCell(r.customerName),
-                FlexCell(methodLabel(r.paymentMethod)), FlexCell(fmtMoney(r.grandTotal)),
+                FlexCell(PaymentMethodLook::label(r.paymentMethod)), FlexCell(fmtMoney(r.grandTotal)),
                 FlexCell(fmtMoney(r.paidAmount)),
                 r.isCancelled() ? FlexCell(QStringLiteral("Cancelled"), semiBold(AppTheme::current().error))
                                 : FlexCell(fmtMoney(r.dueAmount)) });

@@ -1,8 +1,10 @@
 #include "stock_alerts_panel.h"
 
 #include "more_report_page.h"
+#include "report_tone_look.h"
 
 #include "app_theme.h"
+#include "choice_chip.h"
 #include "clock.h"
 #include "formats.h"
 #include "full_width_table.h"
@@ -45,10 +47,8 @@ StockAlertsPanel::StockAlertsPanel(const InventoryReportData &data, std::shared_
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(4);
     for (int i = 0; i < 3; ++i) {
-        auto *part = new QPushButton(StockAlertsFigures::switchLabel(i, _data.summary), bar);
+        auto *part = new ChoiceChip(StockAlertsFigures::switchLabel(i, _data.summary), bar);
         part->setObjectName(QStringLiteral("segment%1").arg(i));
-        part->setCheckable(true);
-        part->setAutoDefault(false);
         part->setCursor(Qt::PointingHandCursor);
         part->setAccessibleName(StockAlertsFigures::title(i));
         part->installEventFilter(this);
@@ -110,7 +110,7 @@ void StockAlertsPanel::_showList()
         inner->addWidget(text);
         column->addWidget(card);
     } else {
-        const QColor qtyColor = StockAlertsFigures::qtyColor(seg);
+        const QColor qtyColor = ReportToneLook::color(StockAlertsFigures::qtyTone(seg));
         const QDate today = Platform::clock().now().date();
         QList<QList<FlexCell>> rows;
         for (const StockAlertRow &r : alerts) {

@@ -3,6 +3,7 @@
 
 #include "more_report_page.h"
 #include "report_charts.h"
+#include "report_tone_look.h"
 
 #include "clock.h"
 #include "formats.h"
@@ -24,7 +25,7 @@ QWidget *rankBadge(int rank, QWidget *parent)
     auto *row = new QHBoxLayout(cell);
     row->setContentsMargins(0, 0, 8, 0);
     row->addStretch(1);
-    const QColor color = TopMedicinesReport::rankColor(rank);
+    const QColor color = ReportToneLook::color(TopMedicinesReport::rankTone(rank));
     QLabel *badge = MoreReportPage::label(QString::number(rank), cell, color, true);
     badge->setObjectName(QStringLiteral("rankBadge%1").arg(rank));
     badge->setAlignment(Qt::AlignCenter);

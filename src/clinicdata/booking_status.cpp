@@ -1,5 +1,4 @@
 #include "booking_status.h"
-#include "app_theme.h"
 
 namespace BookingStatus
 {
@@ -15,19 +14,6 @@ QString label(const QString &status)
     if (status == cancelled)
         return QStringLiteral("Cancelled");
     return status;
-}
-
-QColor color(const QString &status)
-{
-    if (status == pending)
-        return AppTheme::current().bookingPending;
-    if (status == confirmed)
-        return AppTheme::current().bookingConfirmed;
-    if (status == completed)
-        return AppTheme::current().bookingCompleted;
-    if (status == cancelled)
-        return AppTheme::current().bookingCancelled;
-    return AppTheme::current().bookingOther;
 }
 
 char32_t glyph(const QString &status)

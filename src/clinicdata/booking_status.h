@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 #include <QStringList>
 
 /// The text vocabularies a booking carries: its status, its payment status
 /// and its source. Values are the backend's texts; no enumeration holds them,
 /// so a value the desk does not know ("no_show") passes through unchanged.
+/// A status's colour is the views' (booking_status_look.h).
 namespace BookingStatus
 {
 
@@ -17,8 +17,6 @@ inline const QString cancelled = QStringLiteral("cancelled");
 
 /// "Pending" … "Cancelled"; any other value comes back unchanged.
 QString label(const QString &status);
-/// Amber, blue, green, red; grey for any other value.
-QColor color(const QString &status);
 /// Material glyph of list rows: clock, outlined check, filled check, cross; a question mark otherwise.
 char32_t glyph(const QString &status);
 /// What the desk offers from a status: pending -> confirmed, cancelled;

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QList<double>)
+Q_DECLARE_METATYPE(ReportTone)
 
 class TestTopMedicinesFigures : public QObject
 {
@@ -58,22 +59,20 @@ private slots:
         QCOMPARE(*t.footer, (QStringList { "", "TOTAL", "0", "0.00", "100%" }));
     }
 
-    void rankColor_data()
+    void rankTone_data()
     {
         QTest::addColumn<int>("rank");
-        QTest::addColumn<QColor>("color");
-        QColor softAmber(0xF59E0B);
-        softAmber.setAlphaF(0.7f);
-        QTest::newRow("first amber") << 1 << QColor(0xF59E0B);
-        QTest::newRow("second grey") << 2 << QColor(0x6B7280);
-        QTest::newRow("third soft amber") << 3 << softAmber;
-        QTest::newRow("fourth grey") << 4 << QColor(0x6B7280);
+        QTest::addColumn<ReportTone>("tone");
+        QTest::newRow("first amber") << 1 << ReportTone::warning;
+        QTest::newRow("second grey") << 2 << ReportTone::muted;
+        QTest::newRow("third soft amber") << 3 << ReportTone::warningFaded;
+        QTest::newRow("fourth grey") << 4 << ReportTone::muted;
     }
-    void rankColor()
+    void rankTone()
     {
         QFETCH(int, rank);
-        QFETCH(QColor, color);
-        QCOMPARE(TopMedicinesReport::rankColor(rank), color);
+        QFETCH(ReportTone, tone);
+        QCOMPARE(TopMedicinesReport::rankTone(rank), tone);
     }
 };
 

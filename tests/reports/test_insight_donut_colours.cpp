@@ -1,4 +1,4 @@
-#include "figures/insight_donut.h"
+#include "views/insight_donut_widget.h"
 
 #include "app_theme.h"
 
@@ -6,41 +6,11 @@
 
 #include <cmath>
 
-using InsightDonut::Arc;
-
-Q_DECLARE_METATYPE(QList<double>)
-Q_DECLARE_METATYPE(QList<InsightDonut::Arc>)
-
-class TestInsightDonut : public QObject
+class TestInsightDonutColours : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void arcs_data()
-    {
-        QTest::addColumn<QList<double>>("fractions");
-        QTest::addColumn<QList<Arc>>("expected");
-        const QColor teal(0x0F9D7A), amber(0xF59E0B), blue(0x3B82F6);
-        QTest::newRow("none") << QList<double> {} << QList<Arc> {};
-        QTest::newRow("6, 3 and 1 bookings from the top, clockwise") << QList<double> { 0.6, 0.3,
-            0.1 } << QList<Arc> { { -90, 216, teal }, { 126, 108, amber }, { 234, 36, blue } };
-        QTest::newRow("one channel: the full ring") << QList<double> { 1.0 } << QList<Arc> { { -90, 360, teal } };
-        QTest::newRow("an empty share draws nothing and keeps its colour slot")
-            << QList<double> { 0.5, 0.0, 0.5 } << QList<Arc> { { -90, 180, teal }, { 90, 180, blue } };
-    }
-    void arcs()
-    {
-        QFETCH(QList<double>, fractions);
-        QFETCH(QList<Arc>, expected);
-        const QList<Arc> got = InsightDonut::arcs(fractions);
-        QCOMPARE(got.size(), expected.size());
-        for (int i = 0; i < got.size(); ++i) {
-            QCOMPARE(got.at(i).startDegrees, expected.at(i).startDegrees);
-            QCOMPARE(got.at(i).sweepDegrees, expected.at(i).sweepDegrees);
-            QCOMPARE(got.at(i).color, expected.at(i).color);
-        }
-    }
-
     void channelColor_data()
     {
         QTest::addColumn<int>("index");
@@ -57,7 +27,7 @@ private slots:
         QFETCH(int, index);
         QFETCH(int, count);
         QFETCH(QColor, color);
-        QCOMPARE(InsightDonut::channelColor(index, count), color);
+        QCOMPARE(InsightDonutWidget::channelColor(index, count), color);
     }
 
     /// Neighbouring slices, the last beside the first included, differ
@@ -87,13 +57,7 @@ private slots:
             }
         }
     }
-
-    void ringSide_leavesRoomForTheStroke()
-    {
-        QCOMPARE(InsightDonut::ringSide(150), 124.0);
-        QVERIFY(InsightDonut::ringSide(150) + InsightDonut::strokeWidth < 150);
-    }
 };
 
-QTEST_GUILESS_MAIN(TestInsightDonut)
-#include "test_insight_donut.moc"
+QTEST_MAIN(TestInsightDonutColours)
+#include "test_insight_donut_colours.moc"

@@ -1,6 +1,5 @@
 #include "figures/inventory_summary_figures.h"
 #include "figures/stock_alerts_figures.h"
-#include "views/figure_tile_grid.h"
 
 #include <QtTest>
 
@@ -92,7 +91,7 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(int, columns);
-        QCOMPARE(FigureTileGrid::columnsFor(width - 48, InventorySummaryFigures::tileBreakpoints()), columns);
+        QCOMPARE(figureTileColumns(width - 48, InventorySummaryFigures::tileBreakpoints()), columns);
     }
 
     void inventorySummary_tilesAndTable()

@@ -203,32 +203,24 @@ private slots:
     {
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("label");
-        QTest::addColumn<QString>("color");
         QTest::addColumn<QStringList>("next");
         QTest::newRow("pending") << "pending"
-                                 << "Pending"
-                                 << "#f59e0b" << QStringList { "confirmed", "cancelled" };
+                                 << "Pending" << QStringList { "confirmed", "cancelled" };
         QTest::newRow("confirmed") << "confirmed"
-                                   << "Confirmed"
-                                   << "#3bafda" << QStringList { "completed", "cancelled" };
+                                   << "Confirmed" << QStringList { "completed", "cancelled" };
         QTest::newRow("completed") << "completed"
-                                   << "Completed"
-                                   << "#10b981" << QStringList();
+                                   << "Completed" << QStringList();
         QTest::newRow("cancelled") << "cancelled"
-                                   << "Cancelled"
-                                   << "#ef4444" << QStringList();
+                                   << "Cancelled" << QStringList();
         QTest::newRow("no_show") << "no_show"
-                                 << "no_show"
-                                 << "#6b7280" << QStringList();
+                                 << "no_show" << QStringList();
     }
     void status_vocabulary()
     {
         QFETCH(QString, status);
         QFETCH(QString, label);
-        QFETCH(QString, color);
         QFETCH(QStringList, next);
         QCOMPARE(BookingStatus::label(status), label);
-        QCOMPARE(BookingStatus::color(status).name(), color);
         QCOMPARE(BookingStatus::nextStatuses(status), next);
     }
 
