@@ -66,7 +66,8 @@ QSize CardItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
 {
     const int rows = std::max({ _minimumLines, 1 + int(linesOf(index).size()), sideRows(index) });
     const int line = option.fontMetrics.height() + 2;
-    return QSize(option.rect.width(), std::max(rows * line, kBadge) + 26);
+    // The list gives each card its full width; a wider hint would make it scroll sideways.
+    return QSize(1, std::max(rows * line, kBadge) + 26);
 }
 
 void CardItemDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const

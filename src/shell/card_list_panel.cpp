@@ -69,6 +69,7 @@ CardListPanel::CardListPanel(const Look &look, QWidget *parent)
     _list->setAccessibleName(look.listAccessibleName);
     _list->setFrameShape(QFrame::NoFrame);
     _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _body->setContent(_list);
     _layout->addWidget(_body, 1);
 }
