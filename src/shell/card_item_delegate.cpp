@@ -111,18 +111,17 @@ void CardItemDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     int rightEdge = r.right() - kMargin;
     if (_trailingGlyph) {
         const QRect trailing(r.right() - trailingWidth, r.top(), trailingWidth, r.height());
-        MaterialIcons::paint(*p, QRectF(trailing.center().x() - 10, trailing.center().y() - 10, 20, 20),
-            _trailingGlyph, colors.mutedText, 20);
+        MaterialIcons::paint(*p, QRectF(trailing.center().x() - 10, trailing.center().y() - 10, 20, 20), _trailingGlyph,
+            colors.mutedText, 20);
         rightEdge = trailing.left();
     }
 
     const QString caption = index.data(SideCaptionRole).toString();
     const QString value = index.data(SideValueRole).toString();
     const QString chip = index.data(SideChipRole).toString().toUpper();
-    const int sideWidth = sideRows(index) == 0
-        ? 0
-        : std::max({ fm.horizontalAdvance(caption), bfm.horizontalAdvance(value),
-              chip.isEmpty() ? 0 : sfm.horizontalAdvance(chip) + 12 })
+    const int sideWidth = sideRows(index) == 0 ? 0
+                                               : std::max({ fm.horizontalAdvance(caption), bfm.horizontalAdvance(value),
+                                                     chip.isEmpty() ? 0 : sfm.horizontalAdvance(chip) + 12 })
             + kMargin;
     const QRect side(rightEdge - sideWidth, r.top(), sideWidth, r.height());
     const int rows = sideRows(index);
