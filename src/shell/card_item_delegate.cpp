@@ -66,7 +66,8 @@ QSize CardItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
 {
     const int rows = std::max({ _minimumLines, 1 + int(linesOf(index).size()), sideRows(index) });
     const int line = option.fontMetrics.height() + 2;
-    return QSize(option.rect.width(), std::max(rows * line, kBadge) + 26);
+    // The list gives each card its full width; a wider hint would make it scroll sideways.
+    return QSize(1, std::max(rows * line, kBadge) + 26);
 }
 
 void CardItemDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -110,18 +111,17 @@ void CardItemDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     int rightEdge = r.right() - kMargin;
     if (_trailingGlyph) {
         const QRect trailing(r.right() - trailingWidth, r.top(), trailingWidth, r.height());
-        MaterialIcons::paint(*p, QRectF(trailing.center().x() - 10, trailing.center().y() - 10, 20, 20),
-            _trailingGlyph, colors.mutedText, 20);
+        MaterialIcons::paint(*p, QRectF(trailing.center().x() - 10, trailing.center().y() - 10, 20, 20), _trailingGlyph,
+            colors.mutedText, 20);
         rightEdge = trailing.left();
     }
 
     const QString caption = index.data(SideCaptionRole).toString();
     const QString value = index.data(SideValueRole).toString();
     const QString chip = index.data(SideChipRole).toString().toUpper();
-    const int sideWidth = sideRows(index) == 0
-        ? 0
-        : std::max({ fm.horizontalAdvance(caption), bfm.horizontalAdvance(value),
-              chip.isEmpty() ? 0 : sfm.horizontalAdvance(chip) + 12 })
+    const int sideWidth = sideRows(index) == 0 ? 0
+                                               : std::max({ fm.horizontalAdvance(caption), bfm.horizontalAdvance(value),
+                                                     chip.isEmpty() ? 0 : sfm.horizontalAdvance(chip) + 12 })
             + kMargin;
     const QRect side(rightEdge - sideWidth, r.top(), sideWidth, r.height());
     const int rows = sideRows(index);

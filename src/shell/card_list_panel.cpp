@@ -15,7 +15,7 @@
 CardListPanel::CardListPanel(const Look &look, QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(look.objectName);
+    setObjectName(look.names.panel);
     if (look.maxWidth > 0) {
         auto *outer = new QHBoxLayout(this);
         _column = new QWidget(this);
@@ -40,7 +40,7 @@ CardListPanel::CardListPanel(const Look &look, QWidget *parent)
     auto *title = new QLabel(look.title, card);
     title->setProperty("heading", "title");
     _detail = new QLabel(card);
-    _detail->setObjectName(look.detailName);
+    _detail->setObjectName(look.names.detail);
     _detail->setTextFormat(Qt::PlainText);
     _detail->setProperty("tone", "muted");
     if (look.detailBeside) {
@@ -60,15 +60,16 @@ CardListPanel::CardListPanel(const Look &look, QWidget *parent)
     _layout->addWidget(card);
 
     _body = new LoadStateView(_column);
-    _body->setObjectName(look.bodyName);
-    _body->setErrorObjectName(look.errorName);
-    _body->setEmptyText(look.emptyText, look.emptyName);
+    _body->setObjectName(look.names.body);
+    _body->setErrorObjectName(look.names.error);
+    _body->setEmptyText(look.emptyText, look.names.empty);
     connect(_body, &LoadStateView::retryRequested, this, &CardListPanel::reload);
     _list = new QListWidget(_body);
-    _list->setObjectName(look.listName);
+    _list->setObjectName(look.names.list);
     _list->setAccessibleName(look.listAccessibleName);
     _list->setFrameShape(QFrame::NoFrame);
     _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _body->setContent(_list);
     _layout->addWidget(_body, 1);
 }
@@ -87,7 +88,8 @@ void CardListPanel::addAboveBody(QWidget *widget)
     _layout->insertWidget(_layout->indexOf(_body), widget);
 }
 
-QLineEdit *CardListPanel::addSearch(const QString &objectName, const QString &accessibleName, const QString &placeholder)
+QLineEdit *CardListPanel::addSearch(
+    const QString &objectName, const QString &accessibleName, const QString &placeholder)
 {
     auto *search = new QLineEdit(_column);
     search->setObjectName(objectName);

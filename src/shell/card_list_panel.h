@@ -23,20 +23,19 @@ class CardListPanel : public QWidget
     Q_DISABLE_COPY_MOVE(CardListPanel)
 
 public:
+    /// The object names the parts are found by.
+    struct Names {
+        QString panel, detail, body, error, empty, list;
+    };
     struct Look {
-        QString objectName;
         QString title;
+        QString emptyText;
+        QString listAccessibleName;
+        Names names;
         /// An icon before the title, or 0.
         char32_t titleGlyph = 0;
         /// The detail beside the title ("(12)") rather than under it.
         bool detailBeside = false;
-        QString detailName;
-        QString bodyName;
-        QString errorName;
-        QString emptyText;
-        QString emptyName;
-        QString listName;
-        QString listAccessibleName;
         /// The widest the column grows, centred; 0 for the full width.
         int maxWidth = 0;
     };

@@ -310,10 +310,14 @@ void FullWidthTable::_applyWidths()
         for (int c = 0; c < count; ++c)
             if (widths[c] < 0)
                 total += weights[c];
+        // Shares of one round come from what was left when it began: a column
+        // fixed in it must not shrink the others' shares until the next round,
+        // or one wide column would fix them all at their needs.
+        const int pool = left;
         for (int c = 0; c < count; ++c) {
             if (widths[c] >= 0)
                 continue;
-            const double share = total > 0 ? left * weights[c] / total : 0;
+            const double share = total > 0 ? pool * weights[c] / total : 0;
             if (share < needed[c]) {
                 widths[c] = needed[c];
                 left -= needed[c];

@@ -27,8 +27,10 @@ private slots:
         Future<int> first;
         Future<int> second;
         int changes = 0;
-        load.start(&context, [first] { return first; }, QStringLiteral("Failed"), [&changes] { ++changes; });
-        load.start(&context, [second] { return second; }, QStringLiteral("Failed"), [&changes] { ++changes; });
+        load.start(
+            &context, [first] { return first; }, QStringLiteral("Failed"), [&changes] { ++changes; });
+        load.start(
+            &context, [second] { return second; }, QStringLiteral("Failed"), [&changes] { ++changes; });
         QCOMPARE(changes, 2);
         if (newestFails)
             second.reject(ApiException(QStringLiteral("Down")));
@@ -50,7 +52,8 @@ private slots:
     {
         QObject context;
         LatestLoad<int> load;
-        load.start(&context, [] { return Future<int>::resolved(5); }, QStringLiteral("Failed to load"), [] {});
+        load.start(
+            &context, [] { return Future<int>::resolved(5); }, QStringLiteral("Failed to load"), [] {});
         QTRY_VERIFY(!load.isLoading());
         load.start(
             &context, [] { return Future<int>::failed(ApiException(QString())); }, QStringLiteral("Failed to load"),
@@ -69,7 +72,8 @@ private slots:
         auto context = std::make_unique<QObject>();
         Future<int> pending;
         int changes = 0;
-        load->start(context.get(), [pending] { return pending; }, QStringLiteral("Failed"), [&changes] { ++changes; });
+        load->start(
+            context.get(), [pending] { return pending; }, QStringLiteral("Failed"), [&changes] { ++changes; });
         context.reset();
         pending.resolve(9);
         QTest::qWait(20);

@@ -132,6 +132,33 @@ private slots:
         QVERIFY(qAbs(widths[0] - widths[2]) <= 1);
     }
 
+    // A column fixed at its need must not starve the next ones in the same round:
+    // the rest still share what is left, and the columns fill the card.
+    void oneWideColumn_theOthersShareWhatIsLeft()
+    {
+        FullWidthTable probe;
+        const QFontMetrics fm(probe.view()->font());
+        const auto textOf = [&fm](int pixels) {
+            QString text;
+            while (fm.horizontalAdvance(text) < pixels)
+                text += u'W';
+            return text;
+        };
+        const QString wide = textOf(280);
+        const QString middling = textOf(90);
+        FullWidthTable table({ "A", "B", "C", "D" }, { 1, 1, 1, 1 }, {},
+            { { FlexCell(wide), FlexCell(middling), FlexCell(middling), FlexCell(middling) } });
+        table.resize(700, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QCOMPARE(table.view()->viewport()->width(), 700);
+        const QList<int> widths = table.columnWidths();
+        QCOMPARE(widths[0] + widths[1] + widths[2] + widths[3], 700);
+        QVERIFY(widths[0] >= fm.horizontalAdvance(wide) + 2 * FullWidthTableDelegate::cellPadding);
+        for (int c = 1; c < 4; ++c)
+            QVERIFY2(qAbs(widths[c] - (700 - widths[0]) / 3) <= 1, qPrintable(QString::number(widths[c])));
+    }
+
     /// An amount or a date is never cut: its column takes the widest of its
     /// texts from the others, and past the card's width the rows scroll sideways.
     void widestText_widensItsColumn_thenScrollsSideways()

@@ -1,8 +1,8 @@
 #include "distributors_panel.h"
 #include "app_theme.h"
 
-#include "distributor_form_dialog.h"
 #include "card_item_delegate.h"
+#include "distributor_form_dialog.h"
 
 #include "distributor_ledger_dialog.h"
 #include "distributor_purchases_dialog.h"
@@ -29,19 +29,17 @@
 
 DistributorsPanel::DistributorsPanel(QWidget *parent)
     : CardListPanel(
-          { .objectName = QStringLiteral("distributorsPanel"), .title = QStringLiteral("Distributors"),
-              .detailName = QStringLiteral("totalPayable"), .bodyName = QStringLiteral("distributorsBody"),
-              .errorName = QStringLiteral("distributorsError"), .emptyText = QStringLiteral("No distributors yet"),
-              .emptyName = QStringLiteral("noDistributors"), .listName = QStringLiteral("distributorList"),
-              .listAccessibleName = QStringLiteral("Distributors") },
-          parent)
+        { QStringLiteral("Distributors"), QStringLiteral("No distributors yet"), QStringLiteral("Distributors"),
+            { QStringLiteral("distributorsPanel"), QStringLiteral("totalPayable"), QStringLiteral("distributorsBody"),
+                QStringLiteral("distributorsError"), QStringLiteral("noDistributors"),
+                QStringLiteral("distributorList") } },
+        parent)
 {
-    auto *add = new QPushButton(
-        MaterialIcons::icon(MaterialIcons::Glyph::add, Qt::white, 18), QStringLiteral("Add"), this);
+    auto *add
+        = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::add, Qt::white, 18), QStringLiteral("Add"), this);
     add->setObjectName(QStringLiteral("addDistributorButton"));
-    connect(add, &QPushButton::clicked, this, [this] {
-        showDistributorFormDialog(this, std::nullopt, [this] { reload(); });
-    });
+    connect(add, &QPushButton::clicked, this,
+        [this] { showDistributorFormDialog(this, std::nullopt, [this] { reload(); }); });
     addHeaderButton(add);
 
     _search = addSearch(QStringLiteral("distributorSearch"), QStringLiteral("Search name or phone"),
@@ -92,11 +90,11 @@ void DistributorsPanel::_show()
             auto *item = new QListWidgetItem(_list);
             item->setData(Qt::DisplayRole, d.name);
             item->setData(CardItemDelegate::TitleRole, d.name);
-            item->setData(CardItemDelegate::BadgeTextRole,
-                d.name.isEmpty() ? QStringLiteral("D") : d.name.left(1).toUpper());
+            item->setData(
+                CardItemDelegate::BadgeTextRole, d.name.isEmpty() ? QStringLiteral("D") : d.name.left(1).toUpper());
             item->setData(CardItemDelegate::LinesRole,
-                QStringList { d.phone,
-                    QString::number(d.bills) + QStringLiteral(" bill(s) \u2022 Paid ") + fmtMoney(d.paid) });
+                QStringList {
+                    d.phone, QString::number(d.bills) + QStringLiteral(" bill(s) \u2022 Paid ") + fmtMoney(d.paid) });
             item->setData(CardItemDelegate::SideCaptionRole, QStringLiteral("Due"));
             item->setData(CardItemDelegate::SideValueRole, fmtMoney(d.due));
             item->setData(CardItemDelegate::SideValueToneRole,
@@ -128,7 +126,9 @@ bool DistributorsPanel::eventFilter(QObject *watched, QEvent *event)
         const bool plainKey = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() & Qt::ShiftModifier)) {
             const QRect rect = _list->visualItemRect(_list->item(row));
-            _openMenu(row, _list->viewport()->mapToGlobal(QPoint(rect.right() - CardItemDelegate::trailingWidth, rect.center().y())));
+            _openMenu(row,
+                _list->viewport()->mapToGlobal(
+                    QPoint(rect.right() - CardItemDelegate::trailingWidth, rect.center().y())));
             return true;
         }
         const std::pair<int, Action> keys[] = { { Qt::Key_L, Action::ledger }, { Qt::Key_P, Action::recordPayment },

@@ -37,13 +37,12 @@ QString textOf(const QJsonObject &o, const char *key)
 
 PurchaseBillsPanel::PurchaseBillsPanel(QWidget *parent)
     : CardListPanel(
-          { .objectName = QStringLiteral("purchaseBillsPanel"), .title = QStringLiteral("Purchase Bills"),
-              .titleGlyph = MaterialIcons::Glyph::receiptLong, .detailBeside = true,
-              .detailName = QStringLiteral("billCount"), .bodyName = QStringLiteral("billsBody"),
-              .errorName = QStringLiteral("billsError"), .emptyText = QStringLiteral("No bills found"),
-              .emptyName = QStringLiteral("noBills"), .listName = QStringLiteral("billList"),
-              .listAccessibleName = QStringLiteral("Purchase bills"), .maxWidth = 1000 },
-          parent)
+        { QStringLiteral("Purchase Bills"), QStringLiteral("No bills found"), QStringLiteral("Purchase bills"),
+            { QStringLiteral("purchaseBillsPanel"), QStringLiteral("billCount"), QStringLiteral("billsBody"),
+                QStringLiteral("billsError"), QStringLiteral("noBills"), QStringLiteral("billList") },
+            // The count beside the title, in a column no wider than 1000 px.
+            MaterialIcons::Glyph::receiptLong, true, 1000 },
+        parent)
 {
     _debounce = new QTimer(this);
     _debounce->setSingleShot(true);
@@ -54,15 +53,16 @@ PurchaseBillsPanel::PurchaseBillsPanel(QWidget *parent)
     auto *searchLabel = new QLabel(QStringLiteral("Search bills"), this);
     searchLabel->setProperty("tone", "caption");
     addAboveBody(searchLabel);
-    _search = addSearch(QStringLiteral("billSearchField"), QStringLiteral("Search bills"),
-        QStringLiteral("Invoice no / distributor…"));
+    _search = addSearch(
+        QStringLiteral("billSearchField"), QStringLiteral("Search bills"), QStringLiteral("Invoice no / distributor…"));
     connect(_search, &QLineEdit::textEdited, this, [this] { _debounce->start(); });
     connect(_search, &QLineEdit::returnPressed, this, [this] { _load(_search->text()); });
 
     QListWidget *list = cardList();
     list->setItemDelegate(new CardItemDelegate(CardItemDelegate::Badge::icon, kChevronRight, list));
     list->setUniformItemSizes(true);
-    connect(list, &QListWidget::itemActivated, this, [this, list](QListWidgetItem *item) { _openBill(list->row(item)); });
+    connect(
+        list, &QListWidget::itemActivated, this, [this, list](QListWidgetItem *item) { _openBill(list->row(item)); });
     // One click opens a bill, whatever the platform's habit; where a click already activates, activation opens.
     connect(list, &QListWidget::itemClicked, this, [this, list](QListWidgetItem *item) {
         if (!list->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, list))

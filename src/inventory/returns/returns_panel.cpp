@@ -24,11 +24,10 @@ constexpr char32_t kUndo = 0xe166;
 
 ReturnsPanel::ReturnsPanel(QWidget *parent)
     : CardListPanel(
-          { .objectName = QStringLiteral("returnsPanel"), .title = QStringLiteral("Purchase Returns"),
-              .detailName = QStringLiteral("returnsSummary"), .errorName = QStringLiteral("returnsError"),
-              .emptyText = QStringLiteral("No returns yet"), .emptyName = QStringLiteral("noReturns"),
-              .listName = QStringLiteral("returnList"), .listAccessibleName = QStringLiteral("Purchase returns") },
-          parent)
+        { QStringLiteral("Purchase Returns"), QStringLiteral("No returns yet"), QStringLiteral("Purchase returns"),
+            { QStringLiteral("returnsPanel"), QStringLiteral("returnsSummary"), QString(),
+                QStringLiteral("returnsError"), QStringLiteral("noReturns"), QStringLiteral("returnList") } },
+        parent)
 {
     auto *newButton = new QPushButton(MaterialIcons::icon(kUndo, Qt::white, 18), QStringLiteral("New Return"), this);
     newButton->setObjectName(QStringLiteral("newReturnButton"));

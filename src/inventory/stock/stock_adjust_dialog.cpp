@@ -102,7 +102,9 @@ StockAdjustDialog::StockAdjustDialog(const std::optional<StockBatch> &batch, QWi
     divider->setProperty("divider", true);
     box->addWidget(divider);
     _adjustTitle = label(QString(), QStringLiteral("adjustTitle"), _selectedBox);
-    _adjustTitle->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    QFont bold = _adjustTitle->font();
+    bold.setBold(true);
+    _adjustTitle->setFont(bold);
     box->addWidget(_adjustTitle);
     _currentLine = label(QString(), QStringLiteral("adjustCurrent"), _selectedBox);
     _currentLine->setProperty("tone", "muted");
