@@ -388,7 +388,7 @@ QString AppTheme::styleSheet(const Colors &c)
     s += QStringLiteral("QLabel[tone=\"problem\"] { color: %1; }\n").arg(hex(c.dangerStrong));
     s += QStringLiteral("QFrame[divider=\"true\"] { color: %1; }\n").arg(hex(c.border));
     s += QStringLiteral("QLabel[heading=\"list\"] { font-size: 18px; font-weight: 700; }\n"
-                        "QLabel[heading=\"card\"], QLabel[heading=\"title\"] { font-size: 16px; font-weight: 700; }\n"
+                        "QLabel[heading=\"card\"] { font-size: 16px; font-weight: 700; }\n"
                         "QLabel[heading=\"group\"] { font-weight: 600; }\n");
     s += QStringLiteral("QListWidget[results=\"true\"], QTableWidget[results=\"true\"] { background: %1; color: %2;"
                         " border: 1px solid %3; border-radius: 8px; }\n"

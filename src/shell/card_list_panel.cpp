@@ -38,7 +38,7 @@ CardListPanel::CardListPanel(const Look &look, QWidget *parent)
         _header->addWidget(icon);
     }
     auto *title = new QLabel(look.title, card);
-    title->setProperty("heading", "title");
+    title->setProperty("heading", "card");
     _detail = new QLabel(card);
     _detail->setObjectName(look.names.detail);
     _detail->setTextFormat(Qt::PlainText);

@@ -23,7 +23,7 @@ Frame build(QDialog *dialog, const QString &objectName, const QString &title)
     heading->setObjectName(QStringLiteral("dialogTitle"));
     heading->setTextFormat(Qt::PlainText);
     heading->setText(title);
-    heading->setProperty("heading", "title");
+    heading->setProperty("heading", "card");
     outer->addWidget(heading);
 
     f.body = new QStackedWidget(dialog);

@@ -58,7 +58,7 @@ QVBoxLayout *addColumn(QDialog *dialog, QBoxLayout *outer, int width)
 QLabel *addTitle(QDialog *dialog, QBoxLayout *outer)
 {
     QLabel *title = label(dialog->windowTitle(), QString(), dialog);
-    title->setProperty("heading", "title");
+    title->setProperty("heading", "card");
     outer->addWidget(title);
     return title;
 }
