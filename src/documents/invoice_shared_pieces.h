@@ -13,7 +13,7 @@
 
 struct InvoiceData;
 
-/// Pieces that several of the designs 2 to 5 draw alike, each design passing
+/// Pieces that several of the invoice designs draw alike, each design passing
 /// its own colours, sizes and texts.
 namespace Invoice {
 
@@ -21,7 +21,7 @@ namespace Invoice {
 /// and `padding` points inside: the frames of the information boxes and panels.
 BoxStyle framed(const QColor &color, double radius = 0, double padding = 0);
 
-/// The top of designs 2 to 5: the shop at the left and the invoice title at
+/// The top of every design: the shop at the left and the invoice title at
 /// the right at its natural width, 6 mm apart.
 BlockPtr headerRow(BlockPtr shop, BlockPtr title);
 
@@ -185,7 +185,7 @@ struct FooterBandStyle
     double signGap = 0;        // space between "AUTHORISATION" and the signing line
     Paged::TextStyle signStyle;
     QColor signLineColor;
-    QList<double> shares = {1, 1, 1};
+    QList<double> shares = {1, 1, 1}; // of terms, contact and authorisation
     double captionLetterSpacing = 1;
 };
 BlockPtr footerBand(const InvoiceData &data, const FooterBandStyle &style);

@@ -141,10 +141,17 @@ class TestSettingsWrites : public QObject
             };
             o.form = [this] { return QString::number(context->provider<InvoiceTemplateProvider>().templateId()); };
         }
+        const qsizetype profileReads = backend->requestsTo(QStringLiteral("/profile.php")).size();
         o.view->resize(900, 800);
         o.view->show();
         if (!QTest::qWaitForWindowExposed(o.view.get()))
             qWarning("view not exposed");
+        // The profile panel reads the profile as it opens: that read must have
+        // arrived before a test counts the reads that follow a write.
+        if (write == QLatin1String("logo")
+            && !QTest::qWaitFor(
+                [&] { return backend->requestsTo(QStringLiteral("/profile.php")).size() > profileReads; }, 5000))
+            qWarning("the profile panel read no profile");
         return o;
     }
 

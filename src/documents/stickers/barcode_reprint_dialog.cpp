@@ -82,6 +82,13 @@ BarcodeReprintDialog::BarcodeReprintDialog(QWidget *parent)
         chip->setCheckable(true);
         chip->setAutoExclusive(false);
         chip->setProperty("chip", true);
+        // The picked chip reads in bold; its width is measured in the regular
+        // weight, so it keeps room for the bold text or the text is cut.
+        chip->ensurePolished();
+        QFont bold = chip->font();
+        bold.setBold(true);
+        chip->setMinimumWidth(chip->sizeHint().width() + QFontMetrics(bold).horizontalAdvance(chip->text())
+            - chip->fontMetrics().horizontalAdvance(chip->text()));
         chips->addWidget(chip);
     }
     chips->addStretch();

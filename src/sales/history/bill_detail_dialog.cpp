@@ -159,7 +159,7 @@ QWidget *BillDetailDialog::_buildContent()
                 QFont f = x->font();
                 f.setBold(true);
                 x->setFont(f);
-                x->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().primary.name()));
+                AppTheme::setSheet(x, QStringLiteral("color: @primary;"));
             }
         }
         row->addWidget(l, 1);

@@ -81,8 +81,7 @@ void SaleHistorySummaryBar::setSummary(const SalesHistorySummary &s)
     _values.value(QStringLiteral("Collected"))->setText(fmtMoney(s.summary.collected));
     QLabel *due = _values.value(QStringLiteral("Due"));
     due->setText(fmtMoney(s.summary.due));
-    due->setStyleSheet(QStringLiteral("color: %1;")
-                           .arg((s.summary.due > 0 ? AppTheme::current().error : AppTheme::current().success).name()));
+    AppTheme::setSheet(due, s.summary.due > 0 ? QStringLiteral("color: @error;") : QStringLiteral("color: @success;"));
     _values.value(QStringLiteral("Cancelled"))->setText(QString::number(s.cancelled));
     _values.value(QStringLiteral("Items"))->setText(QString::number(s.summary.itemsSold));
 

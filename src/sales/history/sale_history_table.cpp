@@ -1,4 +1,5 @@
 #include "sale_history_table.h"
+#include "app_theme.h"
 
 #include "sale_history_model.h"
 
@@ -42,7 +43,7 @@ SaleHistoryTable::SaleHistoryTable(SaleHistoryModel *model, QWidget *parent)
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(false);
-    horizontalHeader()->setStyleSheet(
+    AppTheme::setSheet(horizontalHeader(),
         QStringLiteral("QHeaderView::section { background: @primary:0.08; border: none; padding: 10px 8px;"
                        " font-weight: bold; }"));
 
