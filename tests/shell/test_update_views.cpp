@@ -231,6 +231,31 @@ private slots:
         QCOMPARE(panel.findChild<QPushButton *>(QStringLiteral("panelCheckButton"))->isEnabled(), checkEnabled);
     }
 
+    void statusText_takesTheDangerToneOnlyForAnError_data()
+    {
+        QTest::addColumn<bool>("inPanel");
+        QTest::newRow("dialog") << false;
+        QTest::newRow("panel") << true;
+    }
+    void statusText_takesTheDangerToneOnlyForAnError()
+    {
+        QFETCH(bool, inPanel);
+        std::unique_ptr<QWidget> view;
+        if (inPanel)
+            view = std::make_unique<UpdatePanel>(*provider);
+        else
+            view = std::make_unique<UpdateDialog>(*provider);
+        auto *text = view->findChild<QLabel *>(inPanel ? QStringLiteral("panelStatusText")
+                                                       : QStringLiteral("updateStatusText"));
+        QVERIFY(text);
+        setState(UpdateStatus::error, false, 0, QStringLiteral("Down"));
+        QCOMPARE(text->property("tone").toString(), QStringLiteral("danger"));
+        // A new check after the failure speaks in the ordinary colour again.
+        setState(UpdateStatus::checking, false, 0, QString());
+        QCOMPARE(text->property("tone").toString(), QString());
+        QCOMPARE(text->text(), QStringLiteral("Checking for updates..."));
+    }
+
     void indicator_data()
     {
         QTest::addColumn<UpdateStatus>("status");
