@@ -231,13 +231,13 @@ private slots:
         QCOMPARE(panel.findChild<QPushButton *>(QStringLiteral("panelCheckButton"))->isEnabled(), checkEnabled);
     }
 
-    void statusText_takesTheDangerToneOnlyForAnError_data()
+    void statusText_isInTheDangerColourOnlyForAnError_data()
     {
         QTest::addColumn<bool>("inPanel");
         QTest::newRow("dialog") << false;
         QTest::newRow("panel") << true;
     }
-    void statusText_takesTheDangerToneOnlyForAnError()
+    void statusText_isInTheDangerColourOnlyForAnError()
     {
         QFETCH(bool, inPanel);
         std::unique_ptr<QWidget> view;
@@ -248,11 +248,12 @@ private slots:
         auto *text = view->findChild<QLabel *>(inPanel ? QStringLiteral("panelStatusText")
                                                        : QStringLiteral("updateStatusText"));
         QVERIFY(text);
+        const QString danger = AppTheme::css(AppTheme::current().error);
         setState(UpdateStatus::error, false, 0, QStringLiteral("Down"));
-        QCOMPARE(text->property("tone").toString(), QStringLiteral("danger"));
+        QVERIFY(text->styleSheet().contains(danger));
         // A new check after the failure speaks in the ordinary colour again.
         setState(UpdateStatus::checking, false, 0, QString());
-        QCOMPARE(text->property("tone").toString(), QString());
+        QVERIFY(!text->styleSheet().contains(danger));
         QCOMPARE(text->text(), QStringLiteral("Checking for updates..."));
     }
 
