@@ -1,8 +1,13 @@
 #pragma once
 
+#include "material_icons.h"
+
 /// Codepoints of the Material Icons glyphs that only the inventory's views draw.
 namespace InventoryGlyph
 {
+using MaterialIcons::Glyph::eventBusy;
+using MaterialIcons::Glyph::edit;
+using MaterialIcons::Glyph::clear;
 inline constexpr char32_t localShipping = 0xe558;
 inline constexpr char32_t assignmentReturn = 0xe860;
 inline constexpr char32_t contacts = 0xe0ba;
@@ -16,9 +21,6 @@ inline constexpr char32_t inventory = 0xe179;
 inline constexpr char32_t currencyRupee = 0xeaf0;
 inline constexpr char32_t factCheck = 0xf0c5;
 inline constexpr char32_t tune = 0xe429;
-inline constexpr char32_t eventBusy = 0xe615;
 inline constexpr char32_t mergeType = 0xe252;
 inline constexpr char32_t viewWeek = 0xe8f3;
-inline constexpr char32_t edit = 0xe3c9;
-inline constexpr char32_t clear = 0xe14c;
 } // namespace InventoryGlyph

@@ -4,15 +4,13 @@
 #include <QtGlobal>
 
 /// One valid row as the totals see it: GST percent, MRP of one tab, tabs.
-struct SaleLine
-{
+struct SaleLine {
     double gst = 0;
     double mrp = 0;
     qint64 qty = 0;
 };
 
-struct SaleTotals
-{
+struct SaleTotals {
     double subtotal = 0;
     double gst = 0;
     double total = 0;

@@ -11,9 +11,7 @@
 namespace
 {
 
-constexpr char32_t kPrintGlyph = 0xe8ad;
 constexpr char32_t kDownloadGlyph = 0xf090;
-constexpr char32_t kFileDownloadGlyph = 0xe2c4;
 
 QPushButton *outlinedButton(const QString &text, char32_t glyph, const QString &name, QWidget *parent)
 {
@@ -36,8 +34,8 @@ ExportButtons::ExportButtons(TableBuilder tableBuilder, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    _print = outlinedButton(QStringLiteral("Print"), kPrintGlyph, QStringLiteral("exportPrint"), this);
-    const char32_t download = MaterialIcons::hasGlyph(kDownloadGlyph) ? kDownloadGlyph : kFileDownloadGlyph;
+    _print = outlinedButton(QStringLiteral("Print"), MaterialIcons::Glyph::print, QStringLiteral("exportPrint"), this);
+    const char32_t download = MaterialIcons::hasGlyph(kDownloadGlyph) ? kDownloadGlyph : MaterialIcons::Glyph::fileDownload;
     _csv = outlinedButton(QStringLiteral("CSV"), download, QStringLiteral("exportCsv"), this);
     row->addWidget(_print);
     row->addWidget(_csv);

@@ -139,5 +139,5 @@ void LoadStateView::_applyLook()
 {
     const QColor error = AppTheme::current().error;
     _errorIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, error, 36));
-    _errorText->setStyleSheet(QStringLiteral("color: %1;").arg(error.name()));
+    AppTheme::setTone(_errorText, "danger");
 }

@@ -72,6 +72,12 @@ inline constexpr char32_t newReleases = 0xe031;
 inline constexpr char32_t restartAlt = 0xf053;
 inline constexpr char32_t done = 0xe876;
 inline constexpr char32_t qrCodeScanner = 0xf206;
+inline constexpr char32_t edit = 0xe3c9;
+inline constexpr char32_t chevronRight = 0xe5cc;
+inline constexpr char32_t arrowBack = 0xe5c4;
+inline constexpr char32_t eventBusy = 0xe615;
+inline constexpr char32_t clear = 0xe14c;
+inline constexpr char32_t openInNew = 0xe89e;
 } // namespace Glyph
 
 /// Path of the built-in font file; empty only when the resource is missing.

@@ -47,6 +47,24 @@ private slots:
             QVERIFY(!await(store.read(QStringLiteral("theme_mode"))).has_value());
         }
     }
+
+    void changesAskedWithoutWaiting_applyInOrder_andRemovingAMissingKeySucceeds()
+    {
+        {
+            KeychainStore store(service(), QStringLiteral("queue"));
+            const Future<Done> first = store.write(QStringLiteral("a"), QStringLiteral("1"));
+            store.write(QStringLiteral("b"), QStringLiteral("2"));
+            store.remove(QStringLiteral("a"));
+            await(store.remove(QStringLiteral("never_written")));
+            QVERIFY(first.isFinished() && !first.isFailed());
+            QVERIFY(!await(store.read(QStringLiteral("a"))).has_value());
+            QCOMPARE(await(store.read(QStringLiteral("b"))).value_or(QString()), QStringLiteral("2"));
+        }
+        KeychainStore reopened(service(), QStringLiteral("queue"));
+        QVERIFY(!await(reopened.read(QStringLiteral("a"))).has_value());
+        QCOMPARE(await(reopened.read(QStringLiteral("b"))).value_or(QString()), QStringLiteral("2"));
+        await(reopened.removeAll());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestKeychainStore)

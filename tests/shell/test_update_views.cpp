@@ -231,6 +231,32 @@ private slots:
         QCOMPARE(panel.findChild<QPushButton *>(QStringLiteral("panelCheckButton"))->isEnabled(), checkEnabled);
     }
 
+    void statusText_isInTheDangerColourOnlyForAnError_data()
+    {
+        QTest::addColumn<bool>("inPanel");
+        QTest::newRow("dialog") << false;
+        QTest::newRow("panel") << true;
+    }
+    void statusText_isInTheDangerColourOnlyForAnError()
+    {
+        QFETCH(bool, inPanel);
+        std::unique_ptr<QWidget> view;
+        if (inPanel)
+            view = std::make_unique<UpdatePanel>(*provider);
+        else
+            view = std::make_unique<UpdateDialog>(*provider);
+        auto *text = view->findChild<QLabel *>(inPanel ? QStringLiteral("panelStatusText")
+                                                       : QStringLiteral("updateStatusText"));
+        QVERIFY(text);
+        const QString danger = AppTheme::css(AppTheme::current().error);
+        setState(UpdateStatus::error, false, 0, QStringLiteral("Down"));
+        QVERIFY(text->styleSheet().contains(danger));
+        // A new check after the failure speaks in the ordinary colour again.
+        setState(UpdateStatus::checking, false, 0, QString());
+        QVERIFY(!text->styleSheet().contains(danger));
+        QCOMPARE(text->text(), QStringLiteral("Checking for updates..."));
+    }
+
     void indicator_data()
     {
         QTest::addColumn<UpdateStatus>("status");

@@ -63,7 +63,7 @@ QWidget *linkRow(const QString &objectName, char32_t glyph, const QString &title
     if (url.isValid()) {
         auto *mark = new QLabel(row);
         mark->setPixmap(
-            MaterialIcons::pixmap(0xe89e /* open in new */, AppTheme::current().mutedText, 18, parent->devicePixelRatioF()));
+            MaterialIcons::pixmap(Glyph::openInNew, AppTheme::current().mutedText, 18, parent->devicePixelRatioF()));
         layout->addWidget(mark);
     }
     return row;

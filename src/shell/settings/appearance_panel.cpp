@@ -118,7 +118,7 @@ void markSelected(TapCard *card, bool selected, const QString &labelName)
         QFont f = label->font();
         f.setBold(selected);
         label->setFont(f);
-        label->setStyleSheet(selected ? QStringLiteral("color: %1;").arg(c.primary.name()) : QString());
+        AppTheme::setTone(label, selected ? "primary" : "");
     }
     for (QLabel *check : card->findChildren<QLabel *>())
         if (check->objectName().endsWith(QLatin1String("Check")))
@@ -217,7 +217,7 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &pri
         QFont small = description->font();
         small.setPointSize(9);
         description->setFont(small);
-        description->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().mutedText.name()));
+        AppTheme::setTone(description, "muted");
         description->setFullText(design.description);
         description->setToolTip(design.description);
         inside->addWidget(description);

@@ -88,7 +88,7 @@ SettingsSection::SettingsSection(QWidget *parent)
         h->addLayout(texts, 1);
         auto *chevron = new QLabel(card);
         chevron->setPixmap(
-            MaterialIcons::pixmap(0xe5cc /* chevron right */, AppTheme::current().mutedText, 18, devicePixelRatioF()));
+            MaterialIcons::pixmap(Glyph::chevronRight, AppTheme::current().mutedText, 18, devicePixelRatioF()));
         h->addWidget(chevron);
         const SettingsCategory category = info.category;
         connect(card, &TapCard::clicked, this, [this, category] { tap(category); });
@@ -116,7 +116,7 @@ SettingsSection::SettingsSection(QWidget *parent)
     _backBar->setObjectName(QStringLiteral("settingsBackBar"));
     auto *back = new QHBoxLayout(_backBar);
     back->setContentsMargins(8, 6, 12, 6);
-    QToolButton *backButton = MaterialIcons::iconButton(0xe5c4 /* arrow back */, AppTheme::current().onSurface,
+    QToolButton *backButton = MaterialIcons::iconButton(Glyph::arrowBack, AppTheme::current().onSurface,
         QStringLiteral("Back to settings"), QStringLiteral("settingsBack"), _backBar);
     backButton->setFocusPolicy(Qt::StrongFocus);
     connect(backButton, &QToolButton::clicked, this, [this] { _select(std::nullopt); });
@@ -261,7 +261,7 @@ void SettingsSection::_markCards()
             QFont f = title->font();
             f.setWeight(on ? QFont::DemiBold : QFont::Normal);
             title->setFont(f);
-            title->setStyleSheet(on ? QStringLiteral("color: %1;").arg(c.primary.name()) : QString());
+            AppTheme::setTone(title, on ? "primary" : "");
         }
     }
 }

@@ -80,10 +80,9 @@ BusySpinner *statusSpinner(QWidget *parent)
 
 void setStatusLook(QLabel *statusText, bool error, int weight)
 {
-    AppTheme::setTone(statusText, error ? "danger" : "");
-    QFont f = statusText->font();
-    f.setWeight(static_cast<QFont::Weight>(weight));
-    statusText->setFont(f);
+    // In the label's own sheet, so a change of look keeps the weight as well as the colour.
+    AppTheme::setSheet(statusText,
+        QStringLiteral("font-weight: %1;%2").arg(weight).arg(error ? QStringLiteral(" color: @error;") : QString()));
 }
 
 QProgressBar *progressBar(const QString &objectName, int height, QWidget *parent)

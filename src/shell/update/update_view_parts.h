@@ -42,8 +42,7 @@ QProgressBar *progressBar(const QString &objectName, int height, QWidget *parent
 void setProgress(QProgressBar *bar, double progress);
 
 /// "Download Update", "Install & Restart" and "Try Again", wired to the provider.
-struct Actions
-{
+struct Actions {
     QPushButton *download = nullptr;
     QPushButton *install = nullptr;
     QPushButton *retry = nullptr;
