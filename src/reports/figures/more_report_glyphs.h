@@ -1,6 +1,6 @@
 #pragma once
 
-#include "material_icons.h"
+#include "material_glyphs.h"
 
 /// Codepoints of the Material Icons glyphs that the due, doctor, daily,
 /// insight, register, medicine and stock report panels draw.
