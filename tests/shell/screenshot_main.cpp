@@ -17,11 +17,10 @@ const QStringList kScreens { QStringLiteral("1366x768"), QStringLiteral("1024x76
 
 void usage()
 {
-    QTextStream(stderr) << "usage: screenshots [--screen WxH] [--theme light|dark|both] [--pending FILE] "
+    QTextStream(stderr) << "usage: screenshots [--screen WxH] [--theme light|dark|both] "
                            "(--check | <output folder>) [scene…]\n"
                            "Renders every scene (or the named ones) on each screen size, light and dark, and lists "
-                           "every text painted cut; exits 1 if any is. The scenes named in the --pending file are "
-                           "listed but do not fail the run.\n";
+                           "every text painted cut; exits 1 if any is.\n";
 }
 
 /// Points the offscreen platform at a screen of `size` before the application starts.
@@ -46,21 +45,6 @@ bool setOffscreenScreen(const QString &size, QString *configPath)
     f.close();
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + configPath->toLocal8Bit());
     return true;
-}
-
-/// The scene names of a pending list: one a line, "#" starts a comment.
-QStringList readPending(const QString &path)
-{
-    QStringList names;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return names;
-    for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
-        const QString name = line.section(QLatin1Char('#'), 0, 0).trimmed();
-        if (!name.isEmpty())
-            names.append(name);
-    }
-    return names;
 }
 
 /// Without a screen given, runs this program once per screen size.
@@ -106,7 +90,6 @@ int main(int argc, char *argv[])
     QStringList passOn;
     QList<ThemeMode> themes { ThemeMode::light, ThemeMode::dark };
     bool checkOnly = false;
-    QStringList pending;
     QStringList rest;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -123,9 +106,6 @@ int main(int argc, char *argv[])
                 usage();
                 return 2;
             }
-        } else if (a == QLatin1String("--pending") && i + 1 < args.size()) {
-            passOn << a << args[i + 1];
-            pending = readPending(args[++i]);
         } else if (a == QLatin1String("--check")) {
             checkOnly = true;
             passOn << a;
@@ -154,7 +134,6 @@ int main(int argc, char *argv[])
     int rendered = 0;
     int failed = 0;
     QStringList faults;
-    QStringList pendingFaults;
     for (const ScreenshotScene &scene : Screenshots::scenes()) {
         if (!wanted.isEmpty() && !wanted.contains(scene.name))
             continue;
@@ -176,7 +155,7 @@ int main(int argc, char *argv[])
             const bool grabbed = Screenshots::grabbedSinceReset();
             const QString label = QStringLiteral("%1 %2 %3").arg(scene.name, screen, themeName);
             for (const QString &fault : Screenshots::takeFaults())
-                (pending.contains(scene.name) ? pendingFaults : faults).append(label + QStringLiteral(" — ") + fault);
+                faults.append(label + QStringLiteral(" — ") + fault);
             // A scene of a printed page is the same on every screen and in every theme.
             const QString file = grabbed ? QStringLiteral("%1_%2_%3.png").arg(scene.name, screenName, themeName)
                                          : scene.name + QStringLiteral(".png");
@@ -193,11 +172,9 @@ int main(int argc, char *argv[])
         }
     }
     QTextStream err(stderr);
-    for (const QString &f : pendingFaults)
-        err << "cut (pending): " << f << "\n";
     for (const QString &f : faults)
         err << "cut: " << f << "\n";
     QTextStream(stdout) << screen << ": " << rendered << " scenes rendered, " << faults.size()
-                        << " texts cut or windows too large, " << pendingFaults.size() << " in pending scenes\n";
+                        << " texts cut or windows too large\n";
     return failed == 0 && faults.isEmpty() && rendered > 0 ? 0 : 1;
 }
