@@ -50,16 +50,11 @@ BookingInsightsPanel::BookingInsightsPanel(const QList<BookingModel> &bookings, 
     , _cappedNote(cappedNote)
 {
     setObjectName(QStringLiteral("bookingInsightsPanel"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *page = new MoreReportPage(
-        QStringLiteral("Booking Insights"),
+    MoreReportPage *page = MoreReportPage::fill(
+        this, QStringLiteral("Booking Insights"),
         QStringLiteral("Channel \u2022 footfall \u2022 cancellation \u2022 retention "
                        "\u2022 peak hours"),
-        [this] { return table(); }, this);
-    layout->addWidget(page);
-    if (!_cappedNote.isEmpty())
-        page->addNote(_cappedNote, QStringLiteral("cappedNote"));
+        [this] { return table(); }, _cappedNote);
     _channelCard(page);
     _footfallCard(page);
     _cancellationCard(page);

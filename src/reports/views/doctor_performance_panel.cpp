@@ -5,12 +5,10 @@
 #include "app_theme.h"
 #include "clock.h"
 #include "formats.h"
-#include "full_width_table.h"
 #include "platform.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace
 {
@@ -44,20 +42,16 @@ DoctorPerformancePanel::DoctorPerformancePanel(
     , _cappedNote(cappedNote)
 {
     setObjectName(QStringLiteral("doctorPerformancePanel"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *page = new MoreReportPage(
-        QStringLiteral("Doctor Performance"), QStringLiteral("Who brings the bookings and the money"),
-        [this] { return table(); }, this);
-    layout->addWidget(page);
-    if (!_cappedNote.isEmpty())
-        page->addNote(_cappedNote, QStringLiteral("cappedNote"));
+    MoreReportPage *page = MoreReportPage::fill(
+        this, QStringLiteral("Doctor Performance"), QStringLiteral("Who brings the bookings and the money"),
+        [this] { return table(); }, _cappedNote);
 
     if (_stats.isEmpty()) {
         page->addMessageCard(
             QStringLiteral("No bookings in this period"), MoreReportPage::grey(), QStringLiteral("doctorEmpty"));
     } else {
-        const QColor green = AppTheme::current().success, red = AppTheme::current().error, grey = MoreReportPage::grey();
+        const QColor green = AppTheme::current().success, red = AppTheme::current().error,
+                     grey = MoreReportPage::grey();
         QList<QList<FlexCell>> rows;
         for (const DoctorStat &s : _stats) {
             const QString name = s.name;
@@ -69,10 +63,8 @@ DoctorPerformancePanel::DoctorPerformancePanel(
                 FlexCell(fmtMoney(s.collected), cellStyle(green, true)),
                 FlexCell(fmtMoney(s.due()), cellStyle(s.due() > 0 ? red : grey, true)) });
         }
-        auto *t = new FullWidthTable(DoctorPerformanceReport::headers(), { 3, 1, 1, 1, 1, 2, 2, 2 },
-            { 1, 2, 3, 4, 5, 6, 7 }, rows, std::nullopt, page->page());
-        t->setObjectName(QStringLiteral("doctorTable"));
-        page->add(t);
+        page->addTable(DoctorPerformanceReport::headers(), { 3, 1, 1, 1, 1, 2, 2, 2 }, { 1, 2, 3, 4, 5, 6, 7 }, rows,
+            std::nullopt, QStringLiteral("doctorTable"));
     }
 }
 

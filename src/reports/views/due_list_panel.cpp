@@ -2,16 +2,14 @@
 #include "app_theme.h"
 
 #include "figures/due_list_report.h"
-#include "more_report_page.h"
 #include "figures/report_stats.h"
+#include "more_report_page.h"
 
 #include "clock.h"
 #include "formats.h"
-#include "full_width_table.h"
 #include "platform.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
 DueListPanel::DueListPanel(
     const QList<BookingModel> &bookings, const QString &rangeLabel, const QString &cappedNote, QWidget *parent)
@@ -21,13 +19,8 @@ DueListPanel::DueListPanel(
     , _cappedNote(cappedNote)
 {
     setObjectName(QStringLiteral("dueListPanel"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    _page = new MoreReportPage(
-        QStringLiteral("Due List"), DueListReport::headline(_dues), [this] { return table(); }, this);
-    layout->addWidget(_page);
-    if (!_cappedNote.isEmpty())
-        _page->addNote(_cappedNote, QStringLiteral("cappedNote"));
+    _page = MoreReportPage::fill(
+        this, QStringLiteral("Due List"), DueListReport::headline(_dues), [this] { return table(); }, _cappedNote);
 
     if (_dues.isEmpty()) {
         _page->addMessageCard(QStringLiteral("All clear \u2014 no dues in this period!"), AppTheme::current().success,
@@ -43,10 +36,8 @@ DueListPanel::DueListPanel(
                 FlexCell(fmtPaise(DueListReport::duePaise(b)), cellStyle(red, true)) });
         QList<FlexCell> footer { FlexCell(QStringLiteral("TOTAL")), {}, {}, {}, {}, {},
             FlexCell(fmtPaise(DueListReport::totalDue(_dues)), cellStyle(red)) };
-        auto *t = new FullWidthTable(
-            DueListReport::headers(), { 3, 2, 3, 2, 1, 1, 2 }, { 4, 5, 6 }, rows, footer, _page->page());
-        t->setObjectName(QStringLiteral("dueTable"));
-        _page->add(t);
+        _page->addTable(
+            DueListReport::headers(), { 3, 2, 3, 2, 1, 1, 2 }, { 4, 5, 6 }, rows, footer, QStringLiteral("dueTable"));
     }
 }
 
