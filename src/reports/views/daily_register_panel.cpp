@@ -3,21 +3,17 @@
 
 #include "more_report_page.h"
 
-#include "clock.h"
 #include "formats.h"
-#include "platform.h"
 
 DailyRegisterPanel::DailyRegisterPanel(
     const QList<BookingModel> &bookings, const QString &rangeLabel, const QString &cappedNote, QWidget *parent)
-    : QWidget(parent)
+    : PeriodReportPanel(rangeLabel, cappedNote, parent)
     , _days(dailyStats(bookings))
-    , _rangeLabel(rangeLabel)
-    , _cappedNote(cappedNote)
 {
     setObjectName(QStringLiteral("dailyRegisterPanel"));
     MoreReportPage *page = MoreReportPage::fill(
         this, QStringLiteral("Daily Register"), DailyRegisterReport::headline(_days), [this] { return table(); },
-        _cappedNote);
+        cappedNote);
 
     if (_days.isEmpty()) {
         page->addMessageCard(
@@ -41,6 +37,5 @@ DailyRegisterPanel::~DailyRegisterPanel() = default;
 
 ExportTable DailyRegisterPanel::table() const
 {
-    return DailyRegisterReport::table(
-        _days, MoreReportPage::periodSubtitle(_rangeLabel, Platform::clock().now(), _cappedNote));
+    return DailyRegisterReport::table(_days, exportSubtitle());
 }

@@ -3,9 +3,7 @@
 #include "more_report_page.h"
 
 #include "app_theme.h"
-#include "clock.h"
 #include "formats.h"
-#include "platform.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,15 +34,13 @@ QWidget *doctorCell(const QString &name, QWidget *parent)
 
 DoctorPerformancePanel::DoctorPerformancePanel(
     const QList<BookingModel> &bookings, const QString &rangeLabel, const QString &cappedNote, QWidget *parent)
-    : QWidget(parent)
+    : PeriodReportPanel(rangeLabel, cappedNote, parent)
     , _stats(doctorStats(bookings))
-    , _rangeLabel(rangeLabel)
-    , _cappedNote(cappedNote)
 {
     setObjectName(QStringLiteral("doctorPerformancePanel"));
     MoreReportPage *page = MoreReportPage::fill(
         this, QStringLiteral("Doctor Performance"), QStringLiteral("Who brings the bookings and the money"),
-        [this] { return table(); }, _cappedNote);
+        [this] { return table(); }, cappedNote);
 
     if (_stats.isEmpty()) {
         page->addMessageCard(
@@ -72,6 +68,5 @@ DoctorPerformancePanel::~DoctorPerformancePanel() = default;
 
 ExportTable DoctorPerformancePanel::table() const
 {
-    return DoctorPerformanceReport::table(
-        _stats, MoreReportPage::periodSubtitle(_rangeLabel, Platform::clock().now(), _cappedNote));
+    return DoctorPerformanceReport::table(_stats, exportSubtitle());
 }

@@ -5,22 +5,18 @@
 #include "figures/report_stats.h"
 #include "more_report_page.h"
 
-#include "clock.h"
 #include "formats.h"
-#include "platform.h"
 
 #include <QLabel>
 
 DueListPanel::DueListPanel(
     const QList<BookingModel> &bookings, const QString &rangeLabel, const QString &cappedNote, QWidget *parent)
-    : QWidget(parent)
+    : PeriodReportPanel(rangeLabel, cappedNote, parent)
     , _dues(ReportStats::dueBookings(bookings))
-    , _rangeLabel(rangeLabel)
-    , _cappedNote(cappedNote)
 {
     setObjectName(QStringLiteral("dueListPanel"));
     _page = MoreReportPage::fill(
-        this, QStringLiteral("Due List"), DueListReport::headline(_dues), [this] { return table(); }, _cappedNote);
+        this, QStringLiteral("Due List"), DueListReport::headline(_dues), [this] { return table(); }, cappedNote);
 
     if (_dues.isEmpty()) {
         _page->addMessageCard(QStringLiteral("All clear \u2014 no dues in this period!"), AppTheme::current().success,
@@ -45,6 +41,5 @@ DueListPanel::~DueListPanel() = default;
 
 ExportTable DueListPanel::table() const
 {
-    return DueListReport::table(
-        _dues, MoreReportPage::periodSubtitle(_rangeLabel, Platform::clock().now(), _cappedNote));
+    return DueListReport::table(_dues, exportSubtitle());
 }

@@ -3,14 +3,11 @@
 #include "more_report_page.h"
 
 #include "app_theme.h"
-#include "clock.h"
 #include "formats.h"
-#include "platform.h"
 
 SalesRegisterPanel::SalesRegisterPanel(const SalesReportData &data, const QString &rangeLabel, QWidget *parent)
-    : QWidget(parent)
+    : PeriodReportPanel(rangeLabel, QString(), parent)
     , _days(SalesRegisterReport::days(data))
-    , _rangeLabel(rangeLabel)
 {
     setObjectName(QStringLiteral("salesRegisterPanel"));
     MoreReportPage *page = MoreReportPage::fill(
@@ -43,5 +40,5 @@ SalesRegisterPanel::~SalesRegisterPanel() = default;
 
 ExportTable SalesRegisterPanel::table() const
 {
-    return SalesRegisterReport::table(_days, MoreReportPage::periodSubtitle(_rangeLabel, Platform::clock().now()));
+    return SalesRegisterReport::table(_days, exportSubtitle());
 }

@@ -5,10 +5,8 @@
 #include "report_charts.h"
 #include "report_tone_look.h"
 
-#include "clock.h"
 #include "formats.h"
 #include "percent_shares.h"
-#include "platform.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,9 +38,8 @@ QWidget *rankBadge(int rank, QWidget *parent)
 } // namespace
 
 TopMedicinesPanel::TopMedicinesPanel(const SalesReportData &data, const QString &rangeLabel, QWidget *parent)
-    : QWidget(parent)
+    : PeriodReportPanel(rangeLabel, QString(), parent)
     , _medicines(data.topMedicines)
-    , _rangeLabel(rangeLabel)
 {
     setObjectName(QStringLiteral("topMedicinesPanel"));
     MoreReportPage *page = MoreReportPage::fill(
@@ -80,5 +77,5 @@ TopMedicinesPanel::~TopMedicinesPanel() = default;
 
 ExportTable TopMedicinesPanel::table() const
 {
-    return TopMedicinesReport::table(_medicines, MoreReportPage::periodSubtitle(_rangeLabel, Platform::clock().now()));
+    return TopMedicinesReport::table(_medicines, exportSubtitle());
 }
