@@ -9,25 +9,13 @@
 #include "doctors/doctors_section.h"
 #include "patient_provider.h"
 #include "patients/patients_section.h"
+#include "session_provider.h"
 
 void registerClinic(AppContext &context)
 {
-    // Each joins the reset only once made: the reset must not create a holder just to empty it.
-    context.registerProvider<BookingProvider>([](AppContext &c) {
-        auto *provider = new BookingProvider();
-        c.onSessionEnded(provider, [provider] { provider->resetForSessionEnd(); });
-        return provider;
-    });
-    context.registerProvider<DoctorProvider>([](AppContext &c) {
-        auto *provider = new DoctorProvider();
-        c.onSessionEnded(provider, [provider] { provider->resetForSessionEnd(); });
-        return provider;
-    });
-    context.registerProvider<PatientProvider>([](AppContext &c) {
-        auto *provider = new PatientProvider();
-        c.onSessionEnded(provider, [provider] { provider->resetForSessionEnd(); });
-        return provider;
-    });
+    registerSessionProvider<BookingProvider>(context);
+    registerSessionProvider<DoctorProvider>(context);
+    registerSessionProvider<PatientProvider>(context);
     context.registerSection(
         1, [](const QVariantMap *args, QWidget *parent) -> QWidget * { return new BookingsSection(args, parent); });
     context.registerSection(

@@ -5,27 +5,23 @@
 #include "invoice_shared_pieces.h"
 #include "qr_code.h"
 
-namespace Invoice {
+namespace Invoice
+{
 
 Paged::TextStyle style(double size, const QColor &color, bool bold, Qt::Alignment alignment)
 {
-    Paged::TextStyle s;
-    s.size = size;
-    s.color = color;
-    s.bold = bold;
-    s.alignment = alignment;
-    return s;
+    return Paged::TextStyle::sized(size, color, bold).withAlignment(alignment);
 }
 
 BlockPtr kvRow(const QString &label, const QString &value, const QColor &labelColor, bool bold, double fontSize,
-               const QColor &valueColor)
+    const QColor &valueColor)
 {
     BoxStyle padded;
-    padded.padding = Paged::Padding{0, 2, 0, 2};
-    return box(row({flex(1, text(label, style(fontSize, labelColor))),
-                    natural(text(value, style(fontSize, valueColor, bold, Qt::AlignRight | Qt::AlignTop)))},
+    padded.padding = Paged::Padding { 0, 2, 0, 2 };
+    return box(row({ flex(1, text(label, style(fontSize, labelColor))),
+                       natural(text(value, style(fontSize, valueColor, bold, kRightTop))) },
                    Cross::Center),
-               padded);
+        padded);
 }
 
 BlockPtr logoBox(const QColor &fill, double radius, double size)

@@ -9,15 +9,19 @@ struct InvoiceData;
 
 /// The pieces every invoice design shares, each design passing its own
 /// colours and sizes.
-namespace Invoice {
+namespace Invoice
+{
+
+/// Text at the right of its place, from the top: the designs' right-hand columns.
+inline constexpr Qt::Alignment kRightTop = Qt::AlignRight | Qt::AlignTop;
 
 /// A text style of the invoice font: `size` points, weight and colour.
-Paged::TextStyle style(double size, const QColor &color, bool bold = false,
-                       Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
+Paged::TextStyle style(
+    double size, const QColor &color, bool bold = false, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
 
 /// Label at the left, value at the right, vertically centred, 2 points above and below.
 BlockPtr kvRow(const QString &label, const QString &value, const QColor &labelColor, bool bold = false,
-               double fontSize = 11, const QColor &valueColor = Qt::black);
+    double fontSize = 11, const QColor &valueColor = Qt::black);
 
 /// The shop mark: a filled square with rounded corners and a white bold "+".
 BlockPtr logoBox(const QColor &fill, double radius = 12, double size = 46);

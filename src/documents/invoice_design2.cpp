@@ -9,22 +9,22 @@
 #include "invoice_shared_pieces.h"
 #include "invoice_text.h"
 
-namespace Invoice {
+namespace Invoice
+{
 
-namespace {
+namespace
+{
 
 using Paged::mm;
 
 // Black and white only: greys for labels, the customer's phone and the table lines.
 using namespace DocumentColors::Invoice2;
 
-const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignTop;
-
 BlockPtr header(const InvoiceData &d)
 {
-    BlockPtr shop = column({text(d.pharmacyName, style(26, kBlack, true)), shopLines(d, style(11.5, kLabel))});
-    BlockPtr title = column({titleKicker(QStringLiteral("TAX INVOICE"), style(13, kLabel, true)),
-                             text(d.invoice.invoiceNo, style(22, kBlack, true, kRight))});
+    BlockPtr shop = column({ text(d.pharmacyName, style(26, kBlack, true)), shopLines(d, style(11.5, kLabel)) });
+    BlockPtr title = column({ titleKicker(QStringLiteral("TAX INVOICE"), style(13, kLabel, true)),
+        text(d.invoice.invoiceNo, style(22, kBlack, true, kRightTop)) });
     return headerRow(markBeside(logoBox(kBlack, 0, 46), 46, shop), title);
 }
 
@@ -34,15 +34,15 @@ BlockPtr informationBox(const InvoiceData &d)
     half.padding = Paged::Padding::all(mm(4));
 
     BlockPtr billed = customerColumn(d, text(QStringLiteral("BILLED TO"), style(10.5, kLabel, true), 1.2), mm(1),
-                                     style(16, kBlack, true), QStringLiteral("Phone: "), style(12, kPhone));
+        style(16, kBlack, true), QStringLiteral("Phone: "), style(12, kPhone));
 
     BoxStyle stamp;
     stamp.borderColor = kBlack;
     stamp.borderWidth = 1.5;
-    stamp.padding = Paged::Padding{10, 1, 10, 1};
+    stamp.padding = Paged::Padding { 10, 1, 10, 1 };
     BlockPtr when = whenAndHow(d, kLabel, style(11.5, kBlack, true), 1, stamp);
 
-    return box(dividedRow({flex(1, box(billed, half)), flex(1, box(when, half))}, kBlack), framed(kBlack));
+    return box(dividedRow({ flex(1, box(billed, half)), flex(1, box(when, half)) }, kBlack), framed(kBlack));
 }
 
 BlockPtr totals(const InvoiceData &d)
@@ -55,7 +55,7 @@ BlockPtr totals(const InvoiceData &d)
     grand.borderColor = kBlack;
     grand.topRule = 3;
     grand.bottomRule = 1;
-    grand.padding = Paged::Padding{0, 3 + mm(3), 0, 1 + mm(3)};
+    grand.padding = Paged::Padding { 0, 3 + mm(3), 0, 1 + mm(3) };
     BoxStyle balance;
     balance.fill = kBlack;
     balance.padding = Paged::Padding::all(mm(3));
@@ -68,7 +68,7 @@ BlockPtr totals(const InvoiceData &d)
         inv.discount > 0 ? line(QStringLiteral("Discount"), QStringLiteral("-") + InvoiceText::money(inv.discount))
                          : nullptr,
         box(labelValue(QStringLiteral("Grand Total"), style(13, kBlack, true), InvoiceText::money(inv.grandTotal),
-                       style(24, kBlack, true)),
+                style(24, kBlack, true)),
             grand),
         line(QStringLiteral("Paid"), InvoiceText::money(inv.paidAmount)),
         box(labelValue(QStringLiteral("Balance due"), white, InvoiceText::money(inv.dueAmount), white), balance),
@@ -78,12 +78,10 @@ BlockPtr totals(const InvoiceData &d)
 BlockPtr bottom(const InvoiceData &d)
 {
     BlockPtr words = captionedBox(text(QStringLiteral("Amount in words"), style(12, kLabel)), mm(1),
-                                  {text(amountInWords(d.invoice.grandTotal), style(12.5, kBlack, true))},
-                                  framed(kLight, 0, mm(3.5)));
-    BlockPtr qr = qrWithCaption(
-        d, 92, 84, framed(kBlack),
+        { text(amountInWords(d.invoice.grandTotal), style(12.5, kBlack, true)) }, framed(kLight, 0, mm(3.5)));
+    BlockPtr qr = qrWithCaption(d, 92, 84, framed(kBlack),
         text(QStringLiteral("Scan to view or pay\nKeep this invoice for returns and refills."), style(11.5, kLabel)));
-    return besideTotals(column({words, gap(mm(5)), qr}), mm(8), mm(80), totals(d));
+    return besideTotals(column({ words, gap(mm(5)), qr }), mm(8), mm(80), totals(d));
 }
 
 BlockPtr closing(const InvoiceData &d)
@@ -93,7 +91,7 @@ BlockPtr closing(const InvoiceData &d)
         text(QStringLiteral("• Check batch and expiry before leaving the counter."), style(11, kLabel)),
     });
     BlockPtr sign = signatureColumn(QStringLiteral("For ") + d.pharmacyName, style(11, kBlack), mm(10),
-                                    QStringLiteral("Authorised signatory"), style(11, kBlack), kBlack);
+        QStringLiteral("Authorised signatory"), style(11, kBlack), kBlack);
     return closingBlock(notes, sign, mm(50), kBlack, mm(3));
 }
 
@@ -102,16 +100,16 @@ BlockPtr closing(const InvoiceData &d)
 InvoiceDesign design2(const InvoiceData &source)
 {
     const InvoiceData d = source;
-    return designOf(QMarginsF(mm(14), mm(14), mm(14), mm(14)),
-                    acrossContent([d](PagedDocument &doc, double x, double width) {
-                        flowBlock(doc, header(d), x, width);
-                        flowGap(doc, mm(6));
-                        flowBlock(doc, informationBox(d), x, width);
-                        flowGap(doc, mm(6));
-                        flowItemsTable(doc, d.items, {kLight, kBlack, Qt::white, std::nullopt, false}, x, width);
-                        flowFoot(doc, x, width, bottom(d), closing(d),
-                                 farewellLine(QStringLiteral("GET WELL SOON"), 12, kBlack, 1));
-                    }));
+    return designOf(
+        QMarginsF(mm(14), mm(14), mm(14), mm(14)), acrossContent([d](PagedDocument &doc, double x, double width) {
+            flowBlock(doc, header(d), x, width);
+            flowGap(doc, mm(6));
+            flowBlock(doc, informationBox(d), x, width);
+            flowGap(doc, mm(6));
+            flowItemsTable(doc, d.items, { kLight, kBlack, Qt::white, std::nullopt, false }, x, width);
+            flowFoot(
+                doc, x, width, bottom(d), closing(d), farewellLine(QStringLiteral("GET WELL SOON"), 12, kBlack, 1));
+        }));
 }
 
 } // namespace Invoice

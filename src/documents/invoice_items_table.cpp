@@ -33,12 +33,8 @@ constexpr double kSmallestQtySize = 6;
 
 Paged::TextStyle cellStyle(Qt::Alignment alignment, bool bold, bool header, const QColor &headerText)
 {
-    Paged::TextStyle s;
-    s.size = header ? 10 : 9.5;
-    s.bold = header || bold;
-    s.color = header ? headerText : QColor(Qt::black);
-    s.alignment = alignment | Qt::AlignTop;
-    return s;
+    return Paged::TextStyle::sized(header ? 10 : 9.5, header ? headerText : QColor(Qt::black), header || bold)
+        .withAlignment(alignment | Qt::AlignTop);
 }
 
 /// `t` at the largest size from `style.size` down to `smallest` (in half

@@ -17,6 +17,7 @@
 #include "views/top_medicines_panel.h"
 
 #include "app_context.h"
+#include "session_provider.h"
 
 #include <memory>
 
@@ -54,17 +55,8 @@ void registerReportPanels()
 
 void registerReports(AppContext &context)
 {
-    // Each joins the reset only once made: the reset must not create a holder just to empty it.
-    context.registerProvider<ReportProvider>([](AppContext &c) {
-        auto *provider = new ReportProvider();
-        c.onSessionEnded(provider, [provider] { provider->resetForSessionEnd(); });
-        return provider;
-    });
-    context.registerProvider<BusinessReportProvider>([](AppContext &c) {
-        auto *provider = new BusinessReportProvider();
-        c.onSessionEnded(provider, [provider] { provider->resetForSessionEnd(); });
-        return provider;
-    });
+    registerSessionProvider<ReportProvider>(context);
+    registerSessionProvider<BusinessReportProvider>(context);
     ReportPanels::setFactory(
         ReportCatalogue::kCollection, [](const ReportPanelInputs &inputs, QWidget *parent) -> QWidget * {
             return new CollectionPanel(inputs, parent);

@@ -67,6 +67,16 @@ struct TextStyle {
     bool wrap = true; // false: one line, cut with "…" when too wide
     double lineSpacing = 1.0; // multiple of the font's natural line height
 
+    /// `size` points in `color`, bold or not; everything else as a default style has it.
+    static TextStyle sized(double size, const QColor &color, bool bold = false)
+    {
+        TextStyle t;
+        t.size = size;
+        t.color = color;
+        t.bold = bold;
+        return t;
+    }
+
     TextStyle withSize(double s) const
     {
         TextStyle t = *this;

@@ -48,10 +48,7 @@ double contentWidth()
 
 Paged::TextStyle sansStyle(double size, bool bold, const QColor &color)
 {
-    Paged::TextStyle s;
-    s.size = size;
-    s.bold = bold;
-    s.color = color;
+    Paged::TextStyle s = Paged::TextStyle::sized(size, color, bold);
     s.wrap = false;
     return s;
 }
@@ -156,15 +153,16 @@ void stickerCell(PagedDocument &doc, const QRectF &cell, const StickerLabel &lab
     const double batchWidth = std::max(0.0, width - codeWidth - gap);
     const QFontMetricsF batchMetrics(batchFont, doc.painter().device());
     // A cut expiry reads as another date (08/20 for 08/2028): the batch number gives way first.
-    const QString batch = label.batchLine(
-        [&batchMetrics, batchWidth](const QString &line) { return batchMetrics.horizontalAdvance(line) <= batchWidth; });
+    const QString batch = label.batchLine([&batchMetrics, batchWidth](const QString &line) {
+        return batchMetrics.horizontalAdvance(line) <= batchWidth;
+    });
     QFont shownBatchFont = batchFont;
     const double shownWidth = batchMetrics.horizontalAdvance(batch);
     if (shownWidth > batchWidth && batchWidth > 0)
         shownBatchFont.setPointSizeF(batchFont.pointSizeF() * batchWidth / shownWidth);
     const QRectF bottom(left, y, width, bottomHeight);
-    drawClippedLine(doc, QRectF(left, y, batchWidth, bottomHeight), batch, shownBatchFont, kGrey,
-        Qt::AlignLeft | Qt::AlignBottom);
+    drawClippedLine(
+        doc, QRectF(left, y, batchWidth, bottomHeight), batch, shownBatchFont, kGrey, Qt::AlignLeft | Qt::AlignBottom);
     drawClippedLine(doc, QRectF(bottom.right() - codeWidth, y, codeWidth + 0.5, bottomHeight), code, codeFont, kInk,
         Qt::AlignRight | Qt::AlignBottom);
 }

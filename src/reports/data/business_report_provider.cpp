@@ -18,46 +18,38 @@ QString BusinessReportProvider::salesRangeLabel() const
 
 Future<bool> BusinessReportProvider::loadSales(int pharmacyId, const QDateTime &from, const QDateTime &to)
 {
-    const quint64 id = ++_salesRequest;
+    const quint64 id = _salesLoad.begin();
     const DateRange period { from, to };
-    _salesLoading = true;
-    _salesError.reset();
     emit changed();
 
     return landLatest(
-        this, _service.getSalesReport(from, to, pharmacyId), _salesRequest, id,
+        this, _service.getSalesReport(from, to, pharmacyId), _salesLoad.latest(), id,
         [this, period](const SalesReportData &data) {
             _sales = data;
             _salesPeriod = period;
-            ++_salesVersion;
-            _salesLoading = false;
+            _salesLoad.applied();
             emit changed();
         },
         [this](const ApiException &e) {
-            _salesError = e.message.isEmpty() ? BusinessReportService::salesFailureText() : e.message;
-            _salesLoading = false;
+            _salesLoad.failed(e, BusinessReportService::salesFailureText());
             emit changed();
         });
 }
 
 Future<bool> BusinessReportProvider::loadInventory(int pharmacyId)
 {
-    const quint64 id = ++_inventoryRequest;
-    _inventoryLoading = true;
-    _inventoryError.reset();
+    const quint64 id = _inventoryLoad.begin();
     emit changed();
 
     return landLatest(
-        this, _service.getInventoryReport(pharmacyId), _inventoryRequest, id,
+        this, _service.getInventoryReport(pharmacyId), _inventoryLoad.latest(), id,
         [this](const InventoryReportData &data) {
             _inventory = data;
-            ++_inventoryVersion;
-            _inventoryLoading = false;
+            _inventoryLoad.applied();
             emit changed();
         },
         [this](const ApiException &e) {
-            _inventoryError = e.message.isEmpty() ? BusinessReportService::inventoryFailureText() : e.message;
-            _inventoryLoading = false;
+            _inventoryLoad.failed(e, BusinessReportService::inventoryFailureText());
             emit changed();
         });
 }
@@ -79,16 +71,10 @@ Future<Done> BusinessReportProvider::loadAll(int pharmacyId, const QDateTime &fr
 
 void BusinessReportProvider::resetForSessionEnd()
 {
-    ++_salesRequest;
-    ++_inventoryRequest;
+    _salesLoad.reset();
+    _inventoryLoad.reset();
     _sales.reset();
     _inventory.reset();
     _salesPeriod.reset();
-    ++_salesVersion;
-    ++_inventoryVersion;
-    _salesLoading = false;
-    _inventoryLoading = false;
-    _salesError.reset();
-    _inventoryError.reset();
     emit changed();
 }

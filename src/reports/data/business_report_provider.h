@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business_report_service.h"
+#include "report_load_state.h"
 #include "report_period.h"
 
 #include "future.h"
@@ -25,18 +26,18 @@ public:
 
     const std::optional<SalesReportData> &sales() const { return _sales; }
     const std::optional<InventoryReportData> &inventory() const { return _inventory; }
-    bool salesLoading() const { return _salesLoading; }
-    bool inventoryLoading() const { return _inventoryLoading; }
-    const std::optional<QString> &salesError() const { return _salesError; }
-    const std::optional<QString> &inventoryError() const { return _inventoryError; }
+    bool salesLoading() const { return _salesLoad.loading(); }
+    bool inventoryLoading() const { return _inventoryLoad.loading(); }
+    const std::optional<QString> &salesError() const { return _salesLoad.error(); }
+    const std::optional<QString> &inventoryError() const { return _inventoryLoad.error(); }
 
     /// The period the held sales report was loaded for; none while none is held.
     const std::optional<DateRange> &salesPeriod() const { return _salesPeriod; }
     /// Its label, "01/06/2025 → 10/06/2025"; empty while no sales report is held.
     QString salesRangeLabel() const;
     /// Grow whenever the held report changes (an applied answer, a reset).
-    quint64 salesVersion() const { return _salesVersion; }
-    quint64 inventoryVersion() const { return _inventoryVersion; }
+    quint64 salesVersion() const { return _salesLoad.version(); }
+    quint64 inventoryVersion() const { return _inventoryLoad.version(); }
 
     /// Complete with true when the load was still the newest at its end
     /// (applied or failed); never fail.
@@ -56,12 +57,6 @@ private:
     std::optional<SalesReportData> _sales;
     std::optional<InventoryReportData> _inventory;
     std::optional<DateRange> _salesPeriod;
-    bool _salesLoading = false;
-    bool _inventoryLoading = false;
-    std::optional<QString> _salesError;
-    std::optional<QString> _inventoryError;
-    quint64 _salesVersion = 0;
-    quint64 _inventoryVersion = 0;
-    quint64 _salesRequest = 0;
-    quint64 _inventoryRequest = 0;
+    ReportLoadState _salesLoad;
+    ReportLoadState _inventoryLoad;
 };

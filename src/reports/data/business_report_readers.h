@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 /// What the sales and inventory report readers share: a key of the wrong
 /// JSON kind throws Sales::SaleReadError, which the readers turn into "no
 /// report".
@@ -34,6 +36,16 @@ template <typename T, typename Read> QList<T> list(const QJsonObject &o, const Q
         out.append(read(item.toObject()));
     }
     return out;
+}
+
+/// The report `read` gives, or none when it threw Sales::SaleReadError.
+template <typename Read> auto report(Read read) -> std::optional<decltype(read())>
+{
+    try {
+        return read();
+    } catch (const Sales::SaleReadError &) {
+        return std::nullopt;
+    }
 }
 
 /// A lenient whole number of either sign (stock may be negative).

@@ -50,7 +50,7 @@ CategoryValue category(const QJsonObject &o)
 
 std::optional<InventoryReportData> InventoryReportData::fromJson(const QJsonObject &answer)
 {
-    try {
+    return report([&answer] {
         InventoryReportData d;
         const QJsonObject s = object(answer, QStringLiteral("summary"));
         d.summary.skus = whole(s.value(QStringLiteral("skus")));
@@ -66,7 +66,5 @@ std::optional<InventoryReportData> InventoryReportData::fromJson(const QJsonObje
         d.outOfStock = list<StockAlertRow>(answer, QStringLiteral("out_of_stock"), &alertRow);
         d.topValue = list<TopValueItem>(answer, QStringLiteral("top_value"), &topValueItem);
         return d;
-    } catch (const Sales::SaleReadError &) {
-        return std::nullopt;
-    }
+    });
 }

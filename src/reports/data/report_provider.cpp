@@ -31,15 +31,13 @@ QString ReportProvider::cappedNote() const
 
 Future<bool> ReportProvider::load(int pharmacyId)
 {
-    const quint64 id = ++_requestId;
+    const quint64 id = _load.begin();
     const DateRange period = _period;
     const std::optional<int> doctorId = _doctorId;
-    _isLoading = true;
-    _error.reset();
     emit changed();
 
     return landLatest(
-        this, _service.getReport(period.start, period.end, doctorId, pharmacyId), _requestId, id,
+        this, _service.getReport(period.start, period.end, doctorId, pharmacyId), _load.latest(), id,
         [this, period, doctorId](const ReportData &data) {
             _summary = data.summary;
             _bookings = data.bookings;
@@ -47,13 +45,11 @@ Future<bool> ReportProvider::load(int pharmacyId)
             _listCapped = data.listCapped;
             _heldPeriod = period;
             _heldDoctorId = doctorId;
-            ++_heldVersion;
-            _isLoading = false;
+            _load.applied();
             emit changed();
         },
         [this](const ApiException &e) {
-            _error = e.message.isEmpty() ? ReportService::failureText() : e.message;
-            _isLoading = false;
+            _load.failed(e, ReportService::failureText());
             emit changed();
         });
 }
@@ -101,7 +97,7 @@ void ReportProvider::followClock()
 
 void ReportProvider::resetForSessionEnd()
 {
-    ++_requestId;
+    _load.reset();
     _preset = ReportPeriod::defaultPreset();
     _period = presetRange(_preset, Platform::clock().now());
     _doctorId.reset();
@@ -111,8 +107,5 @@ void ReportProvider::resetForSessionEnd()
     _listCapped = false;
     _heldPeriod.reset();
     _heldDoctorId.reset();
-    ++_heldVersion;
-    _isLoading = false;
-    _error.reset();
     emit changed();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report_data.h"
+#include "report_load_state.h"
 #include "report_period.h"
 #include "report_service.h"
 
@@ -53,10 +54,10 @@ public:
     /// The held period's label, or the chosen one before any answer.
     QString heldRangeLabel() const;
     /// Grows whenever the held figures change (an applied answer, a reset).
-    quint64 heldVersion() const { return _heldVersion; }
+    quint64 heldVersion() const { return _load.version(); }
 
-    bool isLoading() const { return _isLoading; }
-    const std::optional<QString> &error() const { return _error; }
+    bool isLoading() const { return _load.loading(); }
+    const std::optional<QString> &error() const { return _load.error(); }
 
     /// Loads the report of the chosen period and doctor. Completes with
     /// true when this load was still the newest at its end (applied or
@@ -94,9 +95,5 @@ private:
     bool _listCapped = false;
     std::optional<DateRange> _heldPeriod;
     std::optional<int> _heldDoctorId;
-    quint64 _heldVersion = 0;
-    bool _isLoading = false;
-    std::optional<QString> _error;
-    /// Counts the loads started (and resets); only the newest may apply.
-    quint64 _requestId = 0;
+    ReportLoadState _load;
 };

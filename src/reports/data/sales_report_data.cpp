@@ -47,7 +47,7 @@ SaleInvoiceRow invoiceRow(const QJsonObject &o)
 
 std::optional<SalesReportData> SalesReportData::fromJson(const QJsonObject &answer)
 {
-    try {
+    return report([&answer] {
         SalesReportData d;
         d.summary = SalesSummary::fromJson(object(answer, QStringLiteral("summary")));
         d.byPayment = list<PaymentBreakdown>(answer, QStringLiteral("by_payment"), &PaymentBreakdown::fromJson);
@@ -63,7 +63,5 @@ std::optional<SalesReportData> SalesReportData::fromJson(const QJsonObject &answ
         _textOrMissing(answer, QStringLiteral("date_from"));
         _textOrMissing(answer, QStringLiteral("date_to"));
         return d;
-    } catch (const Sales::SaleReadError &) {
-        return std::nullopt;
-    }
+    });
 }

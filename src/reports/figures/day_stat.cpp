@@ -5,20 +5,6 @@
 
 #include <QMap>
 
-namespace
-{
-
-/// The sum of the rows as shown, in paise, so the footer adds up its column.
-qint64 totalCollected(const QList<DayStat> &days)
-{
-    qint64 sum = 0;
-    for (const DayStat &d : days)
-        sum += toPaise(d.collected);
-    return sum;
-}
-
-} // namespace
-
 QList<DayStat> dailyStats(const QList<BookingModel> &bookings)
 {
     // QString's ordering is the character-by-character one the register sorts by.
@@ -40,14 +26,24 @@ QList<DayStat> dailyStats(const QList<BookingModel> &bookings)
 namespace DailyRegisterReport
 {
 
-qint64 totalCollectedPaise(const QList<DayStat> &days)
+Totals totals(const QList<DayStat> &days)
 {
-    return totalCollected(days);
+    Totals t;
+    for (const DayStat &d : days) {
+        t.bookings += d.bookings;
+        t.collected += toPaise(d.collected);
+    }
+    return t;
 }
 
 QString headline(const QList<DayStat> &days)
 {
-    return QStringLiteral("Day-wise collection \u2022 Total ") + fmtPaise(totalCollected(days));
+    return QStringLiteral("Day-wise collection \u2022 Total ") + fmtPaise(totals(days).collected);
+}
+
+QStringList headers()
+{
+    return { QStringLiteral("Date"), QStringLiteral("Bookings"), QStringLiteral("Collected") };
 }
 
 ExportTable table(const QList<DayStat> &days, const QString &subtitle)
@@ -55,13 +51,11 @@ ExportTable table(const QList<DayStat> &days, const QString &subtitle)
     ExportTable t;
     t.title = QStringLiteral("Daily Register");
     t.subtitle = subtitle;
-    t.headers = { QStringLiteral("Date"), QStringLiteral("Bookings"), QStringLiteral("Collected") };
-    qint64 bookings = 0;
-    for (const DayStat &d : days) {
+    t.headers = headers();
+    for (const DayStat &d : days)
         t.rows.append({ fmtDate(d.date), QString::number(d.bookings), plainPaise(toPaise(d.collected)) });
-        bookings += d.bookings;
-    }
-    t.footer = QStringList { QStringLiteral("TOTAL"), QString::number(bookings), plainPaise(totalCollected(days)) };
+    const Totals sum = totals(days);
+    t.footer = QStringList { QStringLiteral("TOTAL"), QString::number(sum.bookings), plainPaise(sum.collected) };
     t.moneyColumns = { 2 };
     return t;
 }

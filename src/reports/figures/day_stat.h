@@ -26,11 +26,17 @@ QList<DayStat> dailyStats(const QList<BookingModel> &bookings);
 namespace DailyRegisterReport
 {
 
-/// The rows' collections added as shown, in paise.
-qint64 totalCollectedPaise(const QList<DayStat> &days);
+/// The sums of the rows, the collections as shown, in paise, so each
+/// column adds up to its footer on screen and in the export alike.
+struct Totals {
+    qint64 bookings = 0;
+    qint64 collected = 0;
+};
+Totals totals(const QList<DayStat> &days);
 
 /// "Day-wise collection • Total ₹1,200.00"
 QString headline(const QList<DayStat> &days);
+QStringList headers();
 ExportTable table(const QList<DayStat> &days, const QString &subtitle);
 
 } // namespace DailyRegisterReport

@@ -6,10 +6,8 @@
 #include "insight_donut_widget.h"
 #include "more_report_page.h"
 
-#include "clock.h"
 #include "formats.h"
 #include "material_icons.h"
-#include "platform.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -43,23 +41,16 @@ QWidget *smallTile(
 
 BookingInsightsPanel::BookingInsightsPanel(const QList<BookingModel> &bookings, const QString &rangeLabel,
     bool hasSource, const QString &cappedNote, QWidget *parent)
-    : QWidget(parent)
+    : PeriodReportPanel(rangeLabel, cappedNote, parent)
     , _figures(InsightFigures::of(bookings))
-    , _rangeLabel(rangeLabel)
     , _hasSource(hasSource)
-    , _cappedNote(cappedNote)
 {
     setObjectName(QStringLiteral("bookingInsightsPanel"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *page = new MoreReportPage(
-        QStringLiteral("Booking Insights"),
+    MoreReportPage *page = MoreReportPage::fill(
+        this, QStringLiteral("Booking Insights"),
         QStringLiteral("Channel \u2022 footfall \u2022 cancellation \u2022 retention "
                        "\u2022 peak hours"),
-        [this] { return table(); }, this);
-    layout->addWidget(page);
-    if (!_cappedNote.isEmpty())
-        page->addNote(_cappedNote, QStringLiteral("cappedNote"));
+        [this] { return table(); }, cappedNote);
     _channelCard(page);
     _footfallCard(page);
     _cancellationCard(page);
@@ -71,8 +62,7 @@ BookingInsightsPanel::~BookingInsightsPanel() = default;
 
 ExportTable BookingInsightsPanel::table() const
 {
-    return BookingInsightsReport::table(
-        _figures, _hasSource, MoreReportPage::periodSubtitle(_rangeLabel, Platform::clock().now(), _cappedNote));
+    return BookingInsightsReport::table(_figures, _hasSource, exportSubtitle());
 }
 
 QFrame *BookingInsightsPanel::_section(

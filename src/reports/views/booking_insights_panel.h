@@ -1,16 +1,16 @@
 #pragma once
 
 #include "figures/booking_insights_report.h"
+#include "views/period_report_panel.h"
 
 #include <QList>
-#include <QWidget>
 
 class QFrame;
 class MoreReportPage;
 
 /// Where the period's bookings came from, when they fall, what was lost to
 /// cancellations and how many patients came back, on one scrolling page.
-class BookingInsightsPanel final : public QWidget
+class BookingInsightsPanel final : public PeriodReportPanel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BookingInsightsPanel)
@@ -33,7 +33,5 @@ private:
     void _peakHoursCard(MoreReportPage *page);
 
     InsightFigures _figures;
-    QString _rangeLabel;
     bool _hasSource = false;
-    QString _cappedNote;
 };

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "figures/day_stat.h"
+#include "views/period_report_panel.h"
 
 #include <QList>
-#include <QWidget>
 
 /// The period's bookings and the money paid on them, per booking date, newest first.
-class DailyRegisterPanel final : public QWidget
+class DailyRegisterPanel final : public PeriodReportPanel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DailyRegisterPanel)
@@ -20,6 +20,4 @@ public:
 
 private:
     QList<DayStat> _days;
-    QString _rangeLabel;
-    QString _cappedNote;
 };

@@ -3,14 +3,10 @@
 #include "more_report_page.h"
 
 #include "app_theme.h"
-#include "clock.h"
 #include "formats.h"
-#include "full_width_table.h"
-#include "platform.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace
 {
@@ -38,26 +34,20 @@ QWidget *doctorCell(const QString &name, QWidget *parent)
 
 DoctorPerformancePanel::DoctorPerformancePanel(
     const QList<BookingModel> &bookings, const QString &rangeLabel, const QString &cappedNote, QWidget *parent)
-    : QWidget(parent)
+    : PeriodReportPanel(rangeLabel, cappedNote, parent)
     , _stats(doctorStats(bookings))
-    , _rangeLabel(rangeLabel)
-    , _cappedNote(cappedNote)
 {
     setObjectName(QStringLiteral("doctorPerformancePanel"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *page = new MoreReportPage(
-        QStringLiteral("Doctor Performance"), QStringLiteral("Who brings the bookings and the money"),
-        [this] { return table(); }, this);
-    layout->addWidget(page);
-    if (!_cappedNote.isEmpty())
-        page->addNote(_cappedNote, QStringLiteral("cappedNote"));
+    MoreReportPage *page = MoreReportPage::fill(
+        this, QStringLiteral("Doctor Performance"), QStringLiteral("Who brings the bookings and the money"),
+        [this] { return table(); }, cappedNote);
 
     if (_stats.isEmpty()) {
         page->addMessageCard(
             QStringLiteral("No bookings in this period"), MoreReportPage::grey(), QStringLiteral("doctorEmpty"));
     } else {
-        const QColor green = AppTheme::current().success, red = AppTheme::current().error, grey = MoreReportPage::grey();
+        const QColor green = AppTheme::current().success, red = AppTheme::current().error,
+                     grey = MoreReportPage::grey();
         QList<QList<FlexCell>> rows;
         for (const DoctorStat &s : _stats) {
             const QString name = s.name;
@@ -69,10 +59,8 @@ DoctorPerformancePanel::DoctorPerformancePanel(
                 FlexCell(fmtMoney(s.collected), cellStyle(green, true)),
                 FlexCell(fmtMoney(s.due()), cellStyle(s.due() > 0 ? red : grey, true)) });
         }
-        auto *t = new FullWidthTable(DoctorPerformanceReport::headers(), { 3, 1, 1, 1, 1, 2, 2, 2 },
-            { 1, 2, 3, 4, 5, 6, 7 }, rows, std::nullopt, page->page());
-        t->setObjectName(QStringLiteral("doctorTable"));
-        page->add(t);
+        page->addTable(DoctorPerformanceReport::headers(), { 3, 1, 1, 1, 1, 2, 2, 2 }, { 1, 2, 3, 4, 5, 6, 7 }, rows,
+            std::nullopt, QStringLiteral("doctorTable"));
     }
 }
 
@@ -80,6 +68,5 @@ DoctorPerformancePanel::~DoctorPerformancePanel() = default;
 
 ExportTable DoctorPerformancePanel::table() const
 {
-    return DoctorPerformanceReport::table(
-        _stats, MoreReportPage::periodSubtitle(_rangeLabel, Platform::clock().now(), _cappedNote));
+    return DoctorPerformanceReport::table(_stats, exportSubtitle());
 }

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "figures/doctor_stat.h"
+#include "views/period_report_panel.h"
 
 #include <QList>
-#include <QWidget>
 
 class MoreReportPage;
 
 /// Each doctor's bookings, outcomes and fees in the period, most collected first.
-class DoctorPerformancePanel final : public QWidget
+class DoctorPerformancePanel final : public PeriodReportPanel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DoctorPerformancePanel)
@@ -22,6 +22,4 @@ public:
 
 private:
     QList<DoctorStat> _stats;
-    QString _rangeLabel;
-    QString _cappedNote;
 };

@@ -2,32 +2,21 @@
 #include "app_theme.h"
 
 #include "figures/due_list_report.h"
-#include "more_report_page.h"
 #include "figures/report_stats.h"
+#include "more_report_page.h"
 
-#include "clock.h"
 #include "formats.h"
-#include "full_width_table.h"
-#include "platform.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
 DueListPanel::DueListPanel(
     const QList<BookingModel> &bookings, const QString &rangeLabel, const QString &cappedNote, QWidget *parent)
-    : QWidget(parent)
+    : PeriodReportPanel(rangeLabel, cappedNote, parent)
     , _dues(ReportStats::dueBookings(bookings))
-    , _rangeLabel(rangeLabel)
-    , _cappedNote(cappedNote)
 {
     setObjectName(QStringLiteral("dueListPanel"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    _page = new MoreReportPage(
-        QStringLiteral("Due List"), DueListReport::headline(_dues), [this] { return table(); }, this);
-    layout->addWidget(_page);
-    if (!_cappedNote.isEmpty())
-        _page->addNote(_cappedNote, QStringLiteral("cappedNote"));
+    _page = MoreReportPage::fill(
+        this, QStringLiteral("Due List"), DueListReport::headline(_dues), [this] { return table(); }, cappedNote);
 
     if (_dues.isEmpty()) {
         _page->addMessageCard(QStringLiteral("All clear \u2014 no dues in this period!"), AppTheme::current().success,
@@ -43,10 +32,8 @@ DueListPanel::DueListPanel(
                 FlexCell(fmtPaise(DueListReport::duePaise(b)), cellStyle(red, true)) });
         QList<FlexCell> footer { FlexCell(QStringLiteral("TOTAL")), {}, {}, {}, {}, {},
             FlexCell(fmtPaise(DueListReport::totalDue(_dues)), cellStyle(red)) };
-        auto *t = new FullWidthTable(
-            DueListReport::headers(), { 3, 2, 3, 2, 1, 1, 2 }, { 4, 5, 6 }, rows, footer, _page->page());
-        t->setObjectName(QStringLiteral("dueTable"));
-        _page->add(t);
+        _page->addTable(
+            DueListReport::headers(), { 3, 2, 3, 2, 1, 1, 2 }, { 4, 5, 6 }, rows, footer, QStringLiteral("dueTable"));
     }
 }
 
@@ -54,6 +41,5 @@ DueListPanel::~DueListPanel() = default;
 
 ExportTable DueListPanel::table() const
 {
-    return DueListReport::table(
-        _dues, MoreReportPage::periodSubtitle(_rangeLabel, Platform::clock().now(), _cappedNote));
+    return DueListReport::table(_dues, exportSubtitle());
 }

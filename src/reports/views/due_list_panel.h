@@ -2,14 +2,14 @@
 
 #include "booking_model.h"
 #include "export_table.h"
+#include "views/period_report_panel.h"
 
 #include <QList>
-#include <QWidget>
 
 class MoreReportPage;
 
 /// Who still owes part of a consultation fee in the period, largest due first.
-class DueListPanel final : public QWidget
+class DueListPanel final : public PeriodReportPanel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DueListPanel)
@@ -25,7 +25,5 @@ public:
 
 private:
     QList<BookingModel> _dues;
-    QString _rangeLabel;
-    QString _cappedNote;
     MoreReportPage *_page = nullptr;
 };

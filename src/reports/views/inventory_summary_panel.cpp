@@ -6,25 +6,19 @@
 
 #include "clock.h"
 #include "formats.h"
-#include "full_width_table.h"
 #include "platform.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 InventorySummaryPanel::InventorySummaryPanel(const InventoryReportData &data, QWidget *parent)
     : QWidget(parent)
     , _data(data)
 {
     setObjectName(QStringLiteral("inventorySummaryPanel"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *page = new MoreReportPage(
-        QStringLiteral("Inventory Summary"), QStringLiteral("Current stock position"), [this] { return table(); },
-        this);
-    layout->addWidget(page);
+    MoreReportPage *page = MoreReportPage::fill(this, QStringLiteral("Inventory Summary"),
+        QStringLiteral("Current stock position"), [this] { return table(); });
     _grid = new FigureTileGrid(
         InventorySummaryFigures::tiles(_data.summary), InventorySummaryFigures::tileBreakpoints(), page->page());
     _grid->setObjectName(QStringLiteral("inventoryTiles"));
@@ -45,11 +39,9 @@ InventorySummaryPanel::InventorySummaryPanel(const InventoryReportData &data, QW
         }
         QList<FlexCell> footer { FlexCell(QStringLiteral("TOTAL")), FlexCell(QString::number(skus)),
             FlexCell(QString::number(qty)), FlexCell(fmtMoney(value), cellStyle(green)) };
-        auto *t = new FullWidthTable(
+        page->addTable(
             { QStringLiteral("Category"), QStringLiteral("SKUs"), QStringLiteral("Qty"), QStringLiteral("Value") },
-            { 4, 1, 2, 2 }, { 1, 2, 3 }, rows, footer, page->page());
-        t->setObjectName(QStringLiteral("categoryTable"));
-        page->add(t);
+            { 4, 1, 2, 2 }, { 1, 2, 3 }, rows, footer, QStringLiteral("categoryTable"));
     }
     if (!_data.topValue.isEmpty()) {
         page->addHeading(QStringLiteral("Highest value stock"));
@@ -58,11 +50,9 @@ InventorySummaryPanel::InventorySummaryPanel(const InventoryReportData &data, QW
             rows.append({ FlexCell(i.itemName, cellStyle(std::nullopt, true)), FlexCell(i.batchNumber),
                 FlexCell(QString::number(i.qty)), FlexCell(fmtMoney(i.purchaseRate)),
                 FlexCell(fmtMoney(i.value), cellStyle(green, true)) });
-        auto *t = new FullWidthTable({ QStringLiteral("Medicine"), QStringLiteral("Batch"), QStringLiteral("Qty"),
-                                         QStringLiteral("Rate"), QStringLiteral("Value") },
-            { 4, 2, 1, 2, 2 }, { 2, 3, 4 }, rows, std::nullopt, page->page());
-        t->setObjectName(QStringLiteral("topValueTable"));
-        page->add(t);
+        page->addTable({ QStringLiteral("Medicine"), QStringLiteral("Batch"), QStringLiteral("Qty"),
+                           QStringLiteral("Rate"), QStringLiteral("Value") },
+            { 4, 2, 1, 2, 2 }, { 2, 3, 4 }, rows, std::nullopt, QStringLiteral("topValueTable"));
     }
 }
 

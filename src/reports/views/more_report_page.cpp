@@ -21,12 +21,34 @@ MoreReportPage::MoreReportPage(
 
 MoreReportPage::~MoreReportPage() = default;
 
+MoreReportPage *MoreReportPage::fill(QWidget *panel, const QString &title, const QString &subtitle,
+    ExportButtons::TableBuilder builder, const QString &cappedNote)
+{
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *page = new MoreReportPage(title, subtitle, std::move(builder), panel);
+    layout->addWidget(page);
+    if (!cappedNote.isEmpty())
+        page->addNote(cappedNote, QStringLiteral("cappedNote"));
+    return page;
+}
+
 void MoreReportPage::add(QWidget *section)
 {
     // The page scrolls as one: a table on it shows all its rows.
     if (auto *table = qobject_cast<FullWidthTable *>(section))
         table->setFitsRows(true);
     body()->insertWidget(body()->count() - 1, section);
+}
+
+FullWidthTable *MoreReportPage::addTable(const QStringList &headers, const QList<int> &flexes,
+    const QSet<int> &rightAligned, QList<QList<FlexCell>> rows, std::optional<QList<FlexCell>> footer,
+    const QString &objectName)
+{
+    auto *table = new FullWidthTable(headers, flexes, rightAligned, std::move(rows), std::move(footer), page());
+    table->setObjectName(objectName);
+    add(table);
+    return table;
 }
 
 void MoreReportPage::setHead(const QString &title, const QString &subtitle)

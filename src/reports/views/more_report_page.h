@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class FullWidthTable;
 class QFrame;
 class QLabel;
 
@@ -37,8 +38,17 @@ public:
     MoreReportPage(const QString &title, const QString &subtitle, ExportButtons::TableBuilder builder, QWidget *parent);
     ~MoreReportPage() override;
 
+    /// A page filling `panel` edge to edge, the one content of a report
+    /// panel; when the figures cover only the first part of the bookings,
+    /// `cappedNote` heads it (object name "cappedNote").
+    static MoreReportPage *fill(QWidget *panel, const QString &title, const QString &subtitle,
+        ExportButtons::TableBuilder builder, const QString &cappedNote = QString());
+
     /// Places a section; a table shows all its rows and leaves the scrolling to the page.
     void add(QWidget *section);
+    /// Places a table of the given columns and rows, named `objectName`.
+    FullWidthTable *addTable(const QStringList &headers, const QList<int> &flexes, const QSet<int> &rightAligned,
+        QList<QList<FlexCell>> rows, std::optional<QList<FlexCell>> footer, const QString &objectName);
     void setHead(const QString &title, const QString &subtitle);
     QFrame *addMessageCard(const QString &text, const QColor &color, const QString &objectName);
     QLabel *addGreyNote(const QString &text, const QString &objectName);

@@ -3,24 +3,15 @@
 #include "more_report_page.h"
 
 #include "app_theme.h"
-#include "clock.h"
 #include "formats.h"
-#include "full_width_table.h"
-#include "platform.h"
-
-#include <QVBoxLayout>
 
 SalesRegisterPanel::SalesRegisterPanel(const SalesReportData &data, const QString &rangeLabel, QWidget *parent)
-    : QWidget(parent)
+    : PeriodReportPanel(rangeLabel, QString(), parent)
     , _days(SalesRegisterReport::days(data))
-    , _rangeLabel(rangeLabel)
 {
     setObjectName(QStringLiteral("salesRegisterPanel"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *page = new MoreReportPage(
-        QStringLiteral("Sales Register"), SalesRegisterReport::headline(_days), [this] { return table(); }, this);
-    layout->addWidget(page);
+    MoreReportPage *page = MoreReportPage::fill(
+        this, QStringLiteral("Sales Register"), SalesRegisterReport::headline(_days), [this] { return table(); });
     if (_days.isEmpty()) {
         page->addMessageCard(
             QStringLiteral("No sales in this period"), MoreReportPage::grey(), QStringLiteral("registerEmpty"));
@@ -39,10 +30,8 @@ SalesRegisterPanel::SalesRegisterPanel(const SalesReportData &data, const QStrin
         QList<FlexCell> footer { FlexCell(QStringLiteral("TOTAL")), FlexCell(QString::number(sum.bills)),
             FlexCell(fmtPaise(sum.revenue), cellStyle(green)), FlexCell(fmtPaise(sum.collected())),
             FlexCell(fmtPaise(sum.due), cellStyle(red)) };
-        auto *t = new FullWidthTable(
-            SalesRegisterReport::headers(), { 5, 2, 4, 4, 4 }, { 1, 2, 3, 4 }, rows, footer, page->page());
-        t->setObjectName(QStringLiteral("registerTable"));
-        page->add(t);
+        page->addTable(SalesRegisterReport::headers(), { 5, 2, 4, 4, 4 }, { 1, 2, 3, 4 }, rows, footer,
+            QStringLiteral("registerTable"));
     }
     page->addGreyNote(SalesRegisterReport::note(data), QStringLiteral("registerNote"));
 }
@@ -51,5 +40,5 @@ SalesRegisterPanel::~SalesRegisterPanel() = default;
 
 ExportTable SalesRegisterPanel::table() const
 {
-    return SalesRegisterReport::table(_days, MoreReportPage::periodSubtitle(_rangeLabel, Platform::clock().now()));
+    return SalesRegisterReport::table(_days, exportSubtitle());
 }

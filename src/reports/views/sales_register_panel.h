@@ -1,11 +1,10 @@
 #pragma once
 
 #include "figures/sales_register_report.h"
-
-#include <QWidget>
+#include "views/period_report_panel.h"
 
 /// The counter's sales day by day, last day first, with what is still due.
-class SalesRegisterPanel final : public QWidget
+class SalesRegisterPanel final : public PeriodReportPanel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SalesRegisterPanel)
@@ -18,5 +17,4 @@ public:
 
 private:
     QList<RegisterDay> _days;
-    QString _rangeLabel;
 };

@@ -27,12 +27,8 @@ StockAlertsPanel::StockAlertsPanel(const InventoryReportData &data, std::shared_
     setObjectName(QStringLiteral("stockAlertsPanel"));
     if (*_segment < 0 || *_segment > 2)
         *_segment = 0;
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    _page = new MoreReportPage(
-        StockAlertsFigures::title(*_segment), StockAlertsFigures::subtitle(*_segment), [this] { return table(); },
-        this);
-    layout->addWidget(_page);
+    _page = MoreReportPage::fill(this, StockAlertsFigures::title(*_segment), StockAlertsFigures::subtitle(*_segment),
+        [this] { return table(); });
 
     auto *bar = new QFrame(_page->page());
     bar->setObjectName(QStringLiteral("segmentBar"));

@@ -5,15 +5,11 @@
 #include "report_charts.h"
 #include "report_tone_look.h"
 
-#include "clock.h"
 #include "formats.h"
-#include "full_width_table.h"
 #include "percent_shares.h"
-#include "platform.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace
 {
@@ -42,16 +38,12 @@ QWidget *rankBadge(int rank, QWidget *parent)
 } // namespace
 
 TopMedicinesPanel::TopMedicinesPanel(const SalesReportData &data, const QString &rangeLabel, QWidget *parent)
-    : QWidget(parent)
+    : PeriodReportPanel(rangeLabel, QString(), parent)
     , _medicines(data.topMedicines)
-    , _rangeLabel(rangeLabel)
 {
     setObjectName(QStringLiteral("topMedicinesPanel"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *page = new MoreReportPage(
-        QStringLiteral("Top Medicines"), QStringLiteral("Best sellers by revenue"), [this] { return table(); }, this);
-    layout->addWidget(page);
+    MoreReportPage *page = MoreReportPage::fill(
+        this, QStringLiteral("Top Medicines"), QStringLiteral("Best sellers by revenue"), [this] { return table(); });
     if (_medicines.isEmpty()) {
         page->addMessageCard(
             QStringLiteral("No sales in this period"), MoreReportPage::grey(), QStringLiteral("medicinesEmpty"));
@@ -74,10 +66,8 @@ TopMedicinesPanel::TopMedicinesPanel(const SalesReportData &data, const QString 
         QList<FlexCell> footer { FlexCell(), FlexCell(QStringLiteral("TOTAL")), FlexCell(QString::number(qty)),
             FlexCell(fmtPaise(TopMedicinesReport::totalRevenue(_medicines)), cellStyle(green)),
             FlexCell(QStringLiteral("100%")) };
-        auto *t = new FullWidthTable(
-            TopMedicinesReport::headers(), { 1, 4, 2, 3, 3 }, { 0, 2, 3, 4 }, rows, footer, page->page());
-        t->setObjectName(QStringLiteral("medicinesTable"));
-        page->add(t);
+        page->addTable(TopMedicinesReport::headers(), { 1, 4, 2, 3, 3 }, { 0, 2, 3, 4 }, rows, footer,
+            QStringLiteral("medicinesTable"));
     }
     page->addGreyNote(QStringLiteral("Qty is in tablets (loose units). Share = % of top-10 revenue."),
         QStringLiteral("medicinesNote"));
@@ -87,5 +77,5 @@ TopMedicinesPanel::~TopMedicinesPanel() = default;
 
 ExportTable TopMedicinesPanel::table() const
 {
-    return TopMedicinesReport::table(_medicines, MoreReportPage::periodSubtitle(_rangeLabel, Platform::clock().now()));
+    return TopMedicinesReport::table(_medicines, exportSubtitle());
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "figures/top_medicines_report.h"
-
-#include <QWidget>
+#include "views/period_report_panel.h"
 
 /// The period's best sellers by revenue, in the backend's ranking.
-class TopMedicinesPanel final : public QWidget
+class TopMedicinesPanel final : public PeriodReportPanel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TopMedicinesPanel)
@@ -18,5 +17,4 @@ public:
 
 private:
     QList<TopMedicine> _medicines;
-    QString _rangeLabel;
 };
