@@ -21,7 +21,7 @@ DatePickDialog::DatePickDialog(
     _calendar->setObjectName(QStringLiteral("datePickCalendar"));
     _calendar->setRange(first, last);
     _calendar->setSelectedDate(std::clamp(initial, first, last));
-    _calendar->setMinimumWidth(7 * 44);
+    _calendar->setMinimumWidth(MonthCalendar::pickerWidth);
     layout->addWidget(_calendar);
     connect(_calendar, &MonthCalendar::dayClicked, this, &QDialog::accept);
     if (QToolButton *day = _calendar->selectedButton())

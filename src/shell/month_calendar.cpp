@@ -249,7 +249,10 @@ bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress || watched != selectedButton())
         return QWidget::eventFilter(watched, event);
-    switch (static_cast<QKeyEvent *>(event)->key()) {
+    const auto *key = static_cast<QKeyEvent *>(event);
+    // Shift turns a page into a year: an expiry's range spans ten of them.
+    const bool shift = key->modifiers() & Qt::ShiftModifier;
+    switch (key->key()) {
     case Qt::Key_Left:
         _moveBy(_selected.addDays(-1));
         return true;
@@ -263,10 +266,10 @@ bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
         _moveBy(_selected.addDays(7));
         return true;
     case Qt::Key_PageUp:
-        _moveBy(_selected.addMonths(-1));
+        _moveBy(shift ? _selected.addYears(-1) : _selected.addMonths(-1));
         return true;
     case Qt::Key_PageDown:
-        _moveBy(_selected.addMonths(1));
+        _moveBy(shift ? _selected.addYears(1) : _selected.addMonths(1));
         return true;
     default:
         return QWidget::eventFilter(watched, event);

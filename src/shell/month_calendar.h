@@ -16,8 +16,9 @@ class QToolButton;
 /// with a dot, days outside the range greyed and closed.
 ///
 /// By keys, on the chosen day: the arrows move it a day aside or a week up
-/// or down, Page Up and Page Down a month, into the next month when it
-/// crosses one, never out of the range. Enter is left to the window (a
+/// or down, Page Up and Page Down a month and with Shift a year (29 February
+/// 2024 a year on is 28 February 2025), into the next month when it crosses
+/// one, never out of the range. Enter is left to the window (a
 /// picker takes it as the pick, a form as its default button).
 ///
 /// Each day is a button named "day_" and the date ("day_2025-03-05").
@@ -54,6 +55,9 @@ public:
     /// calendar's one stop in a tab chain.
     QToolButton *selectedButton() const;
     QToolButton *dayButton(const QDate &date) const;
+
+    /// The width a picker window gives the calendar: 44 pixels a day.
+    static constexpr int pickerWidth = 7 * 44;
 
     /// Empty cells before the month's first day: 0 for a Monday, 6 for a Sunday.
     static int leadingBlanks(const QDate &anyDayOfMonth);

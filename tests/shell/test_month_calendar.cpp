@@ -108,7 +108,7 @@ private slots:
         QTest::addColumn<QDate>("from");
         QTest::addColumn<int>("key");
         QTest::addColumn<QDate>("to");
-        // The range is 10 February to 5 April 2024.
+        // The range is 10 February 2024 to 5 April 2025; a key column may carry Shift.
         QTest::newRow("right") << QDate(2024, 2, 14) << int(Qt::Key_Right) << QDate(2024, 2, 15);
         QTest::newRow("left") << QDate(2024, 2, 14) << int(Qt::Key_Left) << QDate(2024, 2, 13);
         QTest::newRow("up a week") << QDate(2024, 2, 20) << int(Qt::Key_Up) << QDate(2024, 2, 13);
@@ -117,7 +117,13 @@ private slots:
         QTest::newRow("left at the first day stays") << QDate(2024, 2, 10) << int(Qt::Key_Left) << QDate(2024, 2, 10);
         QTest::newRow("up past the first day stays") << QDate(2024, 2, 14) << int(Qt::Key_Up) << QDate(2024, 2, 14);
         QTest::newRow("page down past the last day stays")
-            << QDate(2024, 3, 10) << int(Qt::Key_PageDown) << QDate(2024, 3, 10);
+            << QDate(2025, 3, 10) << int(Qt::Key_PageDown) << QDate(2025, 3, 10);
+        QTest::newRow("shift page down a year, leap day to the month's end")
+            << QDate(2024, 2, 29) << (Qt::ShiftModifier | Qt::Key_PageDown).toCombined() << QDate(2025, 2, 28);
+        QTest::newRow("shift page up a year")
+            << QDate(2025, 3, 20) << (Qt::ShiftModifier | Qt::Key_PageUp).toCombined() << QDate(2024, 3, 20);
+        QTest::newRow("shift page up past the first day stays")
+            << QDate(2025, 2, 1) << (Qt::ShiftModifier | Qt::Key_PageUp).toCombined() << QDate(2025, 2, 1);
     }
 
     void keysMoveTheChosenDay_neverOutOfTheRange()
@@ -126,14 +132,15 @@ private slots:
         QFETCH(int, key);
         QFETCH(QDate, to);
         MonthCalendar calendar(host.get());
-        calendar.setRange(QDate(2024, 2, 10), QDate(2024, 4, 5));
+        calendar.setRange(QDate(2024, 2, 10), QDate(2025, 4, 5));
         calendar.setSelectedDate(from);
         calendar.show();
         QSignalSpy chosen(&calendar, &MonthCalendar::dateChosen);
         QToolButton *day = calendar.selectedButton();
         QVERIFY(day);
         day->setFocus();
-        QTest::keyClick(day, Qt::Key(key));
+        QTest::keyClick(
+            day, Qt::Key(key & ~Qt::KeyboardModifierMask), Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
         QCOMPARE(calendar.selectedDate(), to);
         QCOMPARE(calendar.shownMonth(), QDate(to.year(), to.month(), 1));
         QCOMPARE(chosen.size(), to == from ? 0 : 1);

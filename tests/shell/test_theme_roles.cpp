@@ -1,10 +1,10 @@
 #include "app_theme.h"
+#include "month_calendar.h"
 #include "test_platform.h"
 
-#include <QAbstractItemView>
-#include <QCalendarWidget>
 #include <QLabel>
 #include <QMap>
+#include <QToolButton>
 #include <QtTest>
 
 class TestThemeRoles : public QObject
@@ -161,14 +161,18 @@ private slots:
         QFETCH(bool, dark);
         const ThemeMode mode = dark ? ThemeMode::dark : ThemeMode::light;
         AppTheme::apply(mode);
-        QCalendarWidget calendar;
-        calendar.resize(320, 260);
+        MonthCalendar calendar;
+        calendar.setSelectedDate(QDate(2025, 3, 12));
+        calendar.resize(320, 320);
         calendar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&calendar));
-        auto *view = calendar.findChild<QAbstractItemView *>();
-        QVERIFY(view);
-        const QImage image = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage image = calendar.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(commonest(image), AppTheme::colors(mode).surface);
+        // The chosen day is filled with the look's primary.
+        QToolButton *chosen = calendar.selectedButton();
+        QVERIFY(chosen);
+        const QImage day = chosen->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(commonest(day), AppTheme::colors(mode).primary);
     }
 };
 
