@@ -31,7 +31,7 @@ void BookingStatusBadge::setStatus(const QString &status)
 
 void BookingStatusBadge::_restyle()
 {
-    const QColor c = BookingStatus::color(_status);
-    setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: %2; border-radius: 12px; }")
-                      .arg(AppTheme::css(c), AppTheme::css(AppTheme::withAlpha(c, 31))));
+    AppTheme::setSheet(this,
+        QStringLiteral("QLabel { color: @%1; background-color: @%1:0.122; border-radius: 12px; }")
+            .arg(BookingStatus::role(_status)));
 }

@@ -6,17 +6,22 @@
 namespace BookingStatus
 {
 
-QColor color(const QString &status)
+QString role(const QString &status)
 {
     if (status == pending)
-        return AppTheme::current().bookingPending;
+        return QStringLiteral("bookingPending");
     if (status == confirmed)
-        return AppTheme::current().bookingConfirmed;
+        return QStringLiteral("bookingConfirmed");
     if (status == completed)
-        return AppTheme::current().bookingCompleted;
+        return QStringLiteral("bookingCompleted");
     if (status == cancelled)
-        return AppTheme::current().bookingCancelled;
-    return AppTheme::current().bookingOther;
+        return QStringLiteral("bookingCancelled");
+    return QStringLiteral("bookingOther");
+}
+
+QColor color(const QString &status)
+{
+    return AppTheme::role(AppTheme::current(), role(status));
 }
 
 } // namespace BookingStatus

@@ -27,13 +27,14 @@ DashboardTitleBar::DashboardTitleBar(AuthProvider &auth, QWidget *parent) : QWid
 
     _title = new ElidedLabel(this);
     _title->setObjectName(QStringLiteral("titleBarName"));
+    AppTheme::setSheet(
+        _title, QStringLiteral("color: @onTitleBar; font-size: 19px; font-weight: 600; background: transparent;"));
     row->addWidget(_title, 1);
     _trailing = new QHBoxLayout;
     _trailing->setSpacing(4);
     row->addLayout(_trailing);
 
     connect(&_auth, &AuthProvider::changed, this, &DashboardTitleBar::_refresh);
-    _applyColors();
     _refresh();
 }
 
@@ -52,20 +53,11 @@ void DashboardTitleBar::_refresh()
     _title->setFullText(hasName ? *name : QStringLiteral("Velora PC"));
 }
 
-void DashboardTitleBar::_applyColors()
-{
-    const AppTheme::Colors &c = AppTheme::current();
-    _title->setStyleSheet(QStringLiteral("color: %1; font-size: 19px; font-weight: 600; background: transparent;")
-                              .arg(c.onTitleBar.name()));
-}
-
 void DashboardTitleBar::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
-        _applyColors();
+    if (event->type() == QEvent::PaletteChange)
         update();
-    }
 }
 
 void DashboardTitleBar::paintEvent(QPaintEvent *)

@@ -29,7 +29,6 @@ protected:
 
 private:
     void _refresh();
-    void _applyColors();
 
     AuthProvider &_auth;
     ElidedLabel *_title = nullptr;

@@ -19,10 +19,11 @@ QLabel *whiteText(const QString &text, int pixelSize, int weight, qreal alpha, Q
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     // The brand panel is the title bar's ground in either look, so its text is the title bar's.
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3; background: transparent;")
-                             .arg(AppTheme::withAlpha(AppTheme::current().onTitleBar, int(alpha * 255)).name(QColor::HexArgb))
-                             .arg(pixelSize)
-                             .arg(weight));
+    AppTheme::setSheet(label,
+        QStringLiteral("color: @onTitleBar:%1; font-size: %2px; font-weight: %3; background: transparent;")
+            .arg(alpha)
+            .arg(pixelSize)
+            .arg(weight));
     return label;
 }
 

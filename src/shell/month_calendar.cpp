@@ -54,7 +54,9 @@ MonthCalendar::MonthCalendar(QWidget *parent)
         = MaterialIcons::iconButton(0xe5cc, icon, QStringLiteral("Next month"), QStringLiteral("nextMonth"), this);
     _title = new QLabel(this);
     _title->setObjectName(QStringLiteral("monthTitle"));
-    _title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    QFont bold = _title->font();
+    bold.setBold(true);
+    _title->setFont(bold);
     _spinner = new BusySpinner(this);
     _spinner->setDiameter(14, 2);
     _spinner->hide();

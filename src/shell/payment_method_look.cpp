@@ -4,32 +4,50 @@
 namespace PaymentMethodLook
 {
 
-QString label(const QString &method)
+namespace
+{
+
+struct Look {
+    const char *method;
+    const char *label;
+    const char *role;
+};
+
+constexpr Look kLooks[] = {
+    { "cash", "Cash", "paymentCash" },
+    { "upi", "UPI", "paymentUpi" },
+    { "card", "Card", "paymentCard" },
+    { "credit", "Credit", "paymentCredit" },
+};
+
+const Look *lookOf(const QString &method)
 {
     const QString m = method.toLower();
-    if (m == QLatin1String("cash"))
-        return QStringLiteral("Cash");
-    if (m == QLatin1String("upi"))
-        return QStringLiteral("UPI");
-    if (m == QLatin1String("card"))
-        return QStringLiteral("Card");
-    if (m == QLatin1String("credit"))
-        return QStringLiteral("Credit");
+    for (const Look &look : kLooks) {
+        if (m == QLatin1String(look.method))
+            return &look;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString label(const QString &method)
+{
+    if (const Look *look = lookOf(method))
+        return QLatin1String(look->label);
     return method.isEmpty() ? QStringLiteral("\u2014") : method;
+}
+
+QString role(const QString &method)
+{
+    const Look *look = lookOf(method);
+    return look ? QString::fromLatin1(look->role) : QStringLiteral("paymentOther");
 }
 
 QColor color(const QString &method)
 {
-    const QString m = method.toLower();
-    if (m == QLatin1String("cash"))
-        return AppTheme::current().paymentCash;
-    if (m == QLatin1String("upi"))
-        return AppTheme::current().paymentUpi;
-    if (m == QLatin1String("card"))
-        return AppTheme::current().paymentCard;
-    if (m == QLatin1String("credit"))
-        return AppTheme::current().paymentCredit;
-    return AppTheme::current().paymentOther;
+    return AppTheme::role(AppTheme::current(), role(method));
 }
 
 } // namespace PaymentMethodLook

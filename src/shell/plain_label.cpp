@@ -1,11 +1,13 @@
 #include "plain_label.h"
 
+#include "app_theme.h"
+
 #include <QLabel>
 
 namespace PlainLabel
 {
 
-QLabel *create(const QString &objectName, QWidget *parent, int pointSize, int weight, const QColor &color)
+QLabel *create(const QString &objectName, QWidget *parent, int pointSize, int weight, const char *colorRole)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(objectName);
@@ -18,8 +20,8 @@ QLabel *create(const QString &objectName, QWidget *parent, int pointSize, int we
             f.setWeight(static_cast<QFont::Weight>(weight));
         label->setFont(f);
     }
-    if (color.isValid())
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    if (colorRole)
+        AppTheme::setSheet(label, QStringLiteral("color: @%1;").arg(QLatin1String(colorRole)));
     return label;
 }
 

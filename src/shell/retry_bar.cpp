@@ -52,10 +52,8 @@ QString RetryBar::message() const
 
 void RetryBar::_applyLook()
 {
-    const QColor error = AppTheme::current().error;
-    const QString tint = QStringLiteral("rgba(%1,%2,%3,28)").arg(error.red()).arg(error.green()).arg(error.blue());
-    setStyleSheet(QStringLiteral("QFrame#retryBar { background: %1; border: 1px solid %2; border-radius: 8px; }"
-                                 "QLabel#retryBarMessage { color: %2; }")
-                      .arg(tint, error.name()));
-    _icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, error, 20));
+    AppTheme::setSheet(this,
+        QStringLiteral("QFrame#retryBar { background: @error:0.11; border: 1px solid @error; border-radius: 8px; }"
+                       "QLabel#retryBarMessage { color: @error; }"));
+    _icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, AppTheme::current().error, 20));
 }

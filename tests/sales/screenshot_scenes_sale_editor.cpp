@@ -4,6 +4,7 @@
 
 #include "app_context.h"
 #include "app_theme.h"
+#include "choice_chip.h"
 #include "fake_backend.h"
 #include "screenshot_registry.h"
 
@@ -11,7 +12,6 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QTest>
-#include <QToolButton>
 
 namespace {
 
@@ -53,7 +53,7 @@ QImage filledSale(bool dark)
         auto *discount = editor->findChild<QLineEdit *>(QStringLiteral("discountField"));
         discount->setText(QStringLiteral("10"));
         emit discount->textEdited(discount->text());
-        editor->findChild<QToolButton *>(QStringLiteral("payment_upi"))->click();
+        editor->findChild<ChoiceChip *>(QStringLiteral("payment_upi"))->click();
         image = Screenshots::grabWindow(&section, 600);
     }
     AppContext::setInstance(nullptr);

@@ -2,6 +2,7 @@
 #include "sale_counter_fixture.h"
 
 #include "bill_printout_provider.h"
+#include "choice_chip.h"
 
 using namespace CounterTest;
 
@@ -26,7 +27,7 @@ private slots:
         QCOMPARE(child<QLabel>(editor, "totalLabel")->text(), QStringLiteral("Total ₹0.00"));
         QVERIFY(!child<QLabel>(editor, "dueLabel")->isVisible());
         QCOMPARE(child<QLineEdit>(editor, "customerField")->text(), QStringLiteral("Walk-in"));
-        QVERIFY(child<QToolButton>(editor, "payment_cash")->isChecked());
+        QVERIFY(child<ChoiceChip>(editor, "payment_cash")->isChecked());
         QVERIFY(!child<QPushButton>(&section, "saveButton")->isEnabled());
         QVERIFY(!child<QLabel>(&section, "saleCountLabel")->isVisible());
         QVERIFY(c.context.provider<MobileLinkProvider>().hasSaleScanHandler());
@@ -265,11 +266,11 @@ private slots:
                  qPrintable(child<QLabel>(first, "batchChip")->text()));
 
         // Strip to tab and back keeps 35.5; 3 tabs.
-        child<QToolButton>(first, "tabChip")->click();
+        child<ChoiceChip>(first, "tabChip")->click();
         QCOMPARE(child<QLineEdit>(first, "mrpField")->text(), QStringLiteral("3.55"));
-        child<QToolButton>(first, "stripChip")->click();
+        child<ChoiceChip>(first, "stripChip")->click();
         QCOMPARE(child<QLineEdit>(first, "mrpField")->text(), QStringLiteral("35.5"));
-        child<QToolButton>(first, "tabChip")->click();
+        child<ChoiceChip>(first, "tabChip")->click();
         auto *qty = child<QLineEdit>(first, "qtyField");
         qty->selectAll();
         QTest::keyClicks(qty, QStringLiteral("3"));
@@ -318,7 +319,7 @@ private slots:
         // 3 tabs 10.65 + 1.28; 10 tabs 35.50 + 4.26; 20 tabs 71.00 + 8.52 => 117.15 + 14.06 - 5
         QCOMPARE(child<QLabel>(editor, "totalLabel")->text(), QStringLiteral("Total ₹126.21"));
         QCOMPARE(child<QLabel>(&section, "saleCountLabel")->text(), QStringLiteral("3 item(s) • ₹126"));
-        child<QToolButton>(editor, "payment_upi")->click();
+        child<ChoiceChip>(editor, "payment_upi")->click();
         QTest::keyClicks(child<QLineEdit>(editor, "paidField"), QStringLiteral("200"));
         QVERIFY(!child<QLabel>(editor, "dueLabel")->isVisible());
 
@@ -581,7 +582,7 @@ private slots:
         SaleEditor *editor = section.editor();
         searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
         QTRY_COMPARE(editor->rowAt(0).stockId, 7);
-        child<QToolButton>(editor, "payment_credit")->click();
+        child<ChoiceChip>(editor, "payment_credit")->click();
         // Credit with an empty Paid field: nothing paid, all due.
         QCOMPARE(child<QLabel>(editor, "dueLabel")->text(), QStringLiteral("Due ₹39.76"));
         QVERIFY(child<QLabel>(editor, "dueLabel")->isVisible());

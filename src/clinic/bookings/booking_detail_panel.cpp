@@ -181,11 +181,10 @@ void BookingDetailPanel::_refresh()
     if (!found)
         return;
     const BookingModel &b = *found;
-    const QColor color = BookingStatus::color(b.status);
     _avatar->setText(b.patientName.isEmpty() ? QStringLiteral("P") : b.patientName.left(1).toUpper());
-    _avatar->setStyleSheet(
-        QStringLiteral("background: %1; color: %2; border-radius: 24px; font-size: 20px; font-weight: 700;")
-            .arg(AppTheme::css(AppTheme::withAlpha(color, 31)), AppTheme::css(color)));
+    AppTheme::setSheet(_avatar,
+        QStringLiteral("background: @%1:0.122; color: @%1; border-radius: 24px; font-size: 20px; font-weight: 700;")
+            .arg(BookingStatus::role(b.status)));
     _name->setText(b.patientName);
     _mobile->setText(b.patientMobile);
     _code->setVisible(b.bookingCode.has_value());

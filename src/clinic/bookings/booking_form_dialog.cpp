@@ -161,7 +161,9 @@ BookingFormDialog::BookingFormDialog(const BookingFormPresets &presets, QWidget 
     _feeLabel = new QLabel(feeBox);
     _feeLabel->setObjectName(QStringLiteral("consultationFee"));
     _feeLabel->setProperty("tone", "primary");
-    _feeLabel->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    QFont bold = _feeLabel->font();
+    bold.setBold(true);
+    _feeLabel->setFont(bold);
     feeRow->addWidget(_feeLabel);
     fb->addLayout(feeRow);
     auto *payRow = new QHBoxLayout();

@@ -27,7 +27,7 @@ BookingQuestion::BookingQuestion(QWidget *parent, const Wording &wording)
     auto *title = new QLabel(wording.title, this);
     title->setObjectName(QStringLiteral("questionTitle"));
     title->setTextFormat(Qt::PlainText);
-    title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px;"));
+    title->setProperty("heading", "card");
     titleRow->addWidget(title, 1);
     layout->addLayout(titleRow);
 

@@ -112,7 +112,9 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     backButton->setFocusPolicy(Qt::StrongFocus);
     back->addWidget(backButton);
     _backTitle = plainLabel(QString(), _backBar, QStringLiteral("backTitle"));
-    _backTitle->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    QFont semiBold = _backTitle->font();
+    semiBold.setWeight(QFont::DemiBold);
+    _backTitle->setFont(semiBold);
     back->addWidget(_backTitle, 1);
     connect(backButton, &QToolButton::clicked, this, [this] { selectBooking(std::nullopt); });
     root->addWidget(_backBar);
@@ -431,7 +433,8 @@ void BookingsSection::_refresh()
         _dateClear->show();
     } else {
         _dateButton->setText(QStringLiteral("Date"));
-        _dateButton->setStyleSheet(QStringLiteral("QToolButton { padding: 4px 8px; }"));
+        // Through the theme as the chosen date's look is, so a change of look does not bring that back.
+        AppTheme::setSheet(_dateButton, QStringLiteral("QToolButton { padding: 4px 8px; }"));
         _dateClear->hide();
     }
 

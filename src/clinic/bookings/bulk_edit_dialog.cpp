@@ -69,7 +69,7 @@ BulkEditDialog::BulkEditDialog(QWidget *parent)
     AppTheme::setSheet(icon, QStringLiteral("background: @primary:0.12; border-radius: 6px; padding: 4px;"));
     titleRow->addWidget(icon);
     auto *title = new QLabel(QStringLiteral("Bulk Edit Dates"), this);
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    title->setProperty("heading", "card");
     titleRow->addWidget(title, 1);
     layout->addLayout(titleRow);
 

@@ -53,7 +53,9 @@ PatientLookup::PatientLookup(QWidget *parent)
     _cardName = new QLabel(_card);
     _cardName->setObjectName(QStringLiteral("selectedPatientName"));
     _cardName->setTextFormat(Qt::PlainText);
-    _cardName->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    QFont bold = _cardName->font();
+    bold.setBold(true);
+    _cardName->setFont(bold);
     _cardMobile = mutedLabel(QString(), _card, QStringLiteral("selectedPatientMobile"));
     cardText->addWidget(_cardName);
     cardText->addWidget(_cardMobile);
@@ -125,7 +127,7 @@ PatientLookup::PatientLookup(QWidget *parent)
     auto *np = new QVBoxLayout(_noPatient);
     np->setContentsMargins(0, 0, 0, 0);
     auto *npTitle = new QLabel(QStringLiteral("No patient found"), _noPatient);
-    npTitle->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    npTitle->setProperty("heading", "group");
     np->addWidget(npTitle);
     np->addWidget(
         mutedLabel(QStringLiteral("No records match this mobile number"), _noPatient, QStringLiteral("noPatientText")));

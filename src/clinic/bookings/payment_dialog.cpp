@@ -26,7 +26,7 @@ PaymentDialog::PaymentDialog(QWidget *parent, const BookingModel &booking)
     setFixedWidth(360);
     auto *layout = new QVBoxLayout(this);
     auto *title = new QLabel(QStringLiteral("Update Payment"), this);
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    title->setProperty("heading", "card");
     layout->addWidget(title);
 
     layout->addWidget(new QLabel(QStringLiteral("Paid Amount (₹)"), this));

@@ -60,7 +60,8 @@ RescheduleDialog::RescheduleDialog(const BookingModel &booking, QWidget *parent)
     auto *title = new QLabel(this);
     title->setObjectName(QStringLiteral("rescheduleTitle"));
     title->setTextFormat(Qt::PlainText);
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    // Polished at once: the title is cut to its width in the heading's font below.
+    AppTheme::setHook(title, "heading", QStringLiteral("card"));
     title->setText(QFontMetrics(title->font())
                        .elidedText(QStringLiteral("Reschedule — ") + booking.patientName, Qt::ElideRight, 420));
     titleRow->addWidget(title, 1);
@@ -98,7 +99,7 @@ RescheduleDialog::RescheduleDialog(const BookingModel &booking, QWidget *parent)
     connect(_timeButton, &QPushButton::clicked, this, &RescheduleDialog::_pickTime);
 
     auto *slotsLabel = new QLabel(QStringLiteral("Available Slots"), body);
-    slotsLabel->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    slotsLabel->setProperty("heading", "group");
     layout->addWidget(slotsLabel);
     _daySlots = new DaySlots(DaySlots::Look { SlotGrid::Look { 3, QStringLiteral("freeSlot_"), false, false },
                                  QStringLiteral("No free slots on this date (time-only reschedule still works)."),

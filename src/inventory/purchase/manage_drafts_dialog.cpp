@@ -22,7 +22,7 @@ ManageDraftsDialog::ManageDraftsDialog(const QList<PurchaseDraft> &drafts, QWidg
     setFixedWidth(400);
     auto *layout = new QVBoxLayout(this);
     auto *title = new QLabel(QStringLiteral("Manage Drafts"), this);
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    title->setProperty("heading", "card");
     layout->addWidget(title);
 
     _list = new QListWidget(this);
@@ -39,7 +39,9 @@ ManageDraftsDialog::ManageDraftsDialog(const QList<PurchaseDraft> &drafts, QWidg
         auto *first = new QLabel(firstLine(d), row);
         first->setObjectName(QStringLiteral("draftFirstLine"));
         first->setTextFormat(Qt::PlainText);
-        first->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        QFont semiBold = first->font();
+        semiBold.setWeight(QFont::DemiBold);
+        first->setFont(semiBold);
         auto *second = new QLabel(secondLine(d), row);
         second->setObjectName(QStringLiteral("draftSecondLine"));
         second->setTextFormat(Qt::PlainText);

@@ -16,7 +16,7 @@ PurchaseSummaryDialog::PurchaseSummaryDialog(const PurchaseSummary &summary, QWi
     setMinimumWidth(400);
     auto *layout = new QVBoxLayout(this);
     auto *title = new QLabel(summary.title(), this);
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    title->setProperty("heading", "card");
     layout->addWidget(title);
 
     auto *grid = new QGridLayout();

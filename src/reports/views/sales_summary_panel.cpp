@@ -37,21 +37,17 @@ FlexCell::Style semiBold(std::optional<QColor> color = std::nullopt)
 
 QWidget *methodChip(const PaymentBreakdown &p, QWidget *parent)
 {
-    const QColor color = PaymentMethodLook::color(p.method);
-    QColor fill = color;
-    fill.setAlphaF(0.10);
-    QColor edge = color;
-    edge.setAlphaF(0.30);
+    const QString role = PaymentMethodLook::role(p.method);
     auto *chip = new QFrame(parent);
     chip->setObjectName(QStringLiteral("methodChip"));
-    chip->setStyleSheet(
-        QStringLiteral("QFrame#methodChip { background: %1; border: 1px solid %2; border-radius: 10px; }")
-            .arg(fill.name(QColor::HexArgb), edge.name(QColor::HexArgb)));
+    AppTheme::setSheet(chip,
+        QStringLiteral("QFrame#methodChip { background: @%1:0.1; border: 1px solid @%1:0.3; border-radius: 10px; }")
+            .arg(role));
     auto *layout = new QVBoxLayout(chip);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->setSpacing(2);
     QLabel *label = reportLabel(
-        PaymentMethodLook::label(p.method), QStringLiteral("color: %1; font-weight: 600;").arg(color.name()), chip);
+        PaymentMethodLook::label(p.method), QStringLiteral("color: @%1; font-weight: 600;").arg(role), chip);
     label->setObjectName(QStringLiteral("methodLabel"));
     layout->addWidget(label);
     QLabel *figures = reportLabel(QStringLiteral("%1 bills \u2022 %2").arg(p.bills).arg(fmtMoney(p.revenue)),

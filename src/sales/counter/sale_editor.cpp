@@ -11,6 +11,7 @@
 
 #include "app_context.h"
 #include "app_theme.h"
+#include "choice_chip.h"
 #include "entry_form_page.h"
 #include "first_show.h"
 #include "json_read.h"
@@ -28,7 +29,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -82,14 +82,14 @@ void SaleEditor::_build()
     const std::pair<const char *, const char *> methods[] = {
         {"cash", "Cash"}, {"upi", "UPI"}, {"card", "Card"}, {"credit", "Credit"}};
     for (const auto &[value, label] : methods) {
-        auto *chip = new QToolButton(card);
-        chip->setText(QString::fromLatin1(label));
+        auto *chip = new ChoiceChip(QString::fromLatin1(label), card);
         chip->setObjectName(QStringLiteral("payment_") + QString::fromLatin1(value));
         chip->setProperty("chip", true);
-        chip->setCheckable(true);
+        // Reached by Tab, not taken by a click: the clerk's typing stays where it was.
+        chip->setFocusPolicy(Qt::TabFocus);
         chip->setChecked(_paymentMethod == QLatin1String(value));
         const QString method = QString::fromLatin1(value);
-        connect(chip, &QToolButton::clicked, this, [this, method] { _setPaymentMethod(method); });
+        connect(chip, &QPushButton::clicked, this, [this, method] { _setPaymentMethod(method); });
         _payment->addButton(chip);
         customerLine->addWidget(chip);
     }

@@ -7,6 +7,7 @@
 #include "app_theme.h"
 
 #include "busy_spinner.h"
+#include "choice_chip.h"
 #include "material_icons.h"
 #include "clock.h"
 #include "json_read.h"
@@ -46,14 +47,11 @@ QString chipStyle(const char *background)
         .arg(QLatin1String(background));
 }
 
-QToolButton *chipButton(const QString &text, const QString &name, QWidget *parent)
+ChoiceChip *chipButton(const QString &text, const QString &name, QWidget *parent)
 {
-    auto *b = new QToolButton(parent);
-    b->setText(text);
+    auto *b = new ChoiceChip(text, parent);
     b->setObjectName(name);
     b->setProperty("chip", true);
-    b->setCheckable(true);
-    b->setAutoExclusive(false);
     b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
@@ -198,8 +196,8 @@ void SaleRowEditor::_build()
     second->addWidget(_batchChip);
     _stripChip = chipButton(QStringLiteral("Strip"), QStringLiteral("stripChip"), this);
     _tabChip = chipButton(QStringLiteral("Tab"), QStringLiteral("tabChip"), this);
-    connect(_stripChip, &QToolButton::clicked, this, [this] { _setUnit(QStringLiteral("strip")); });
-    connect(_tabChip, &QToolButton::clicked, this, [this] { _setUnit(QStringLiteral("tab")); });
+    connect(_stripChip, &QPushButton::clicked, this, [this] { _setUnit(QStringLiteral("strip")); });
+    connect(_tabChip, &QPushButton::clicked, this, [this] { _setUnit(QStringLiteral("tab")); });
     second->addWidget(_stripChip);
     second->addWidget(_tabChip);
     second->addStretch(1);

@@ -13,6 +13,7 @@
 #include <memory>
 
 class BusySpinner;
+class ChoiceChip;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -115,8 +116,8 @@ private:
     QListWidget *_suggestionList = nullptr;
     QAction *_searchIcon = nullptr;
     QLabel *_batchChip = nullptr;
-    QToolButton *_stripChip = nullptr;
-    QToolButton *_tabChip = nullptr;
+    ChoiceChip *_stripChip = nullptr;
+    ChoiceChip *_tabChip = nullptr;
     QToolButton *_minus = nullptr;
     QLineEdit *_qty = nullptr;
     QToolButton *_plus = nullptr;

@@ -6,6 +6,7 @@
 
 #include "formats.h"
 #include "material_icons.h"
+#include "payment_method_look.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,18 +88,15 @@ void SaleHistorySummaryBar::setSummary(const SalesHistorySummary &s)
 
     clearLayoutLater(_chipRow, 1); // the row's closing stretch stays
     for (const PaymentBreakdown &p : s.byPayment) {
-        const QColor colour = SaleHistoryFormat::paymentColor(p.method);
         auto *chip = new QLabel(SaleHistoryFormat::paymentLabel(p.method) + QStringLiteral(" \u2022 ")
                                     + QString::number(p.bills) + QStringLiteral(" \u2022 ") + fmtMoney(p.revenue),
                                 _chips);
         chip->setObjectName(QStringLiteral("paymentChip"));
         chip->setTextFormat(Qt::PlainText);
-        chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2,%3,%4,0.12);"
-                                           " border-radius: 10px; padding: 3px 10px; font-weight: 600; }")
-                                .arg(colour.name())
-                                .arg(colour.red())
-                                .arg(colour.green())
-                                .arg(colour.blue()));
+        AppTheme::setSheet(chip,
+            QStringLiteral("QLabel { color: @%1; background: @%1:0.12; border-radius: 10px; padding: 3px 10px;"
+                           " font-weight: 600; }")
+                .arg(PaymentMethodLook::role(p.method)));
         _chipRow->insertWidget(_chipRow->count() - 1, chip);
     }
     _chips->setVisible(!s.byPayment.isEmpty());

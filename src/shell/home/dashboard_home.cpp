@@ -38,7 +38,8 @@ struct TileLook {
     const char *objectName;
     const char *label;
     char32_t glyph;
-    QColor color;
+    /// The theme's role for the tile's icon and the tint behind it.
+    const char *role;
 };
 
 } // namespace
@@ -93,7 +94,7 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
     _greeting = PlainLabel::create(QStringLiteral("homeGreeting"), _body, 24, QFont::Bold);
     _greeting->setWordWrap(true);
     titles->addWidget(_greeting);
-    _date = PlainLabel::create(QStringLiteral("homeDate"), _body, 0, 0, AppTheme::current().mutedText);
+    _date = PlainLabel::create(QStringLiteral("homeDate"), _body, 0, 0, "mutedText");
     titles->addWidget(_date);
     header->addLayout(titles, 1);
     QToolButton *refresh = MaterialIcons::iconButton(
@@ -113,10 +114,10 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
 
     // The four tiles.
     const TileLook tiles[] = {
-        { "tileToday", "Today's Bookings", Glyph::calendarToday, AppTheme::current().primary },
-        { "tilePending", "Pending Action", 0xe6c4 /* pending actions */, AppTheme::current().warning },
-        { "tileCollection", "Today's Collection", 0xef63 /* payments */, AppTheme::current().success },
-        { "tileTomorrow", "Tomorrow", Glyph::event, AppTheme::current().info },
+        { "tileToday", "Today's Bookings", Glyph::calendarToday, "primary" },
+        { "tilePending", "Pending Action", 0xe6c4 /* pending actions */, "warning" },
+        { "tileCollection", "Today's Collection", 0xef63 /* payments */, "success" },
+        { "tileTomorrow", "Tomorrow", Glyph::event, "info" },
     };
     _tileGrid = new QGridLayout;
     _tileGrid->setSpacing(12);
@@ -130,22 +131,17 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
         row->setContentsMargins(16, 10, 16, 10);
         row->setSpacing(14);
         auto *iconBox = new QLabel(tile);
-        QColor tint = look.color;
-        tint.setAlphaF(0.14);
+        const QString role = QLatin1String(look.role);
         iconBox->setFixedSize(44, 44);
         iconBox->setAlignment(Qt::AlignCenter);
-        iconBox->setPixmap(MaterialIcons::pixmap(look.glyph, look.color, 24, devicePixelRatioF()));
-        iconBox->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,%4); border-radius: 10px;")
-                                   .arg(tint.red())
-                                   .arg(tint.green())
-                                   .arg(tint.blue())
-                                   .arg(tint.alphaF()));
+        iconBox->setPixmap(MaterialIcons::pixmap(look.glyph, AppTheme::role(c, role), 24, devicePixelRatioF()));
+        AppTheme::setSheet(iconBox, QStringLiteral("background: @%1:0.14; border-radius: 10px;").arg(role));
         row->addWidget(iconBox);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
         QLabel *value = PlainLabel::create(QStringLiteral("tileValue"), tile, 19, QFont::Bold);
         texts->addWidget(value);
-        QLabel *label = PlainLabel::create(QStringLiteral("tileLabel"), tile, 11, 0, AppTheme::current().mutedText);
+        QLabel *label = PlainLabel::create(QStringLiteral("tileLabel"), tile, 11, 0, "mutedText");
         label->setText(QLatin1String(look.label));
         texts->addWidget(label);
         row->addLayout(texts, 1);
@@ -180,11 +176,11 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
         }
         auto *cell = new QVBoxLayout;
         cell->setSpacing(2);
-        QLabel *label = PlainLabel::create(QStringLiteral("revenueLabel"), strip, 10, 0, AppTheme::current().mutedText);
+        QLabel *label = PlainLabel::create(QStringLiteral("revenueLabel"), strip, 10, 0, "mutedText");
         label->setText(QLatin1String(periods[i][1]));
         label->setAlignment(Qt::AlignCenter);
         cell->addWidget(label);
-        QLabel *value = PlainLabel::create(QLatin1String(periods[i][0]), strip, 19, QFont::Bold, AppTheme::current().success);
+        QLabel *value = PlainLabel::create(QLatin1String(periods[i][0]), strip, 19, QFont::Bold, "success");
         value->setAlignment(Qt::AlignCenter);
         cell->addWidget(value);
         stripRow->addLayout(cell, 1);
@@ -202,7 +198,7 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
     QLabel *quickTitle = PlainLabel::create(QStringLiteral("quickBookingTitle"), quick, 15, QFont::Bold);
     quickTitle->setText(QStringLiteral("Quick Booking"));
     quickColumn->addWidget(quickTitle);
-    QLabel *quickHint = PlainLabel::create(QStringLiteral("quickBookingHint"), quick, 0, 0, AppTheme::current().mutedText);
+    QLabel *quickHint = PlainLabel::create(QStringLiteral("quickBookingHint"), quick, 0, 0, "mutedText");
     quickHint->setText(QStringLiteral("Tap a doctor to add a booking"));
     quickColumn->addWidget(quickHint);
     auto *chips = new QHBoxLayout;
@@ -212,7 +208,7 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
     for (const auto &[name, filter] : chipSpecs) {
         auto *chip = new ChoiceChip(bookingFilterLabel(filter), quick);
         chip->setObjectName(QLatin1String(name));
-        chip->setProperty("variant", QStringLiteral("outlined"));
+        chip->setProperty("filter", true);
         const BookingFilter f = filter;
         connect(chip, &QPushButton::clicked, this, [this, f] { _setFilter(f); });
         chips->addWidget(chip);
@@ -220,7 +216,7 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
     }
     chips->addStretch(1);
     quickColumn->addLayout(chips);
-    _doctorsEmpty = PlainLabel::create(QStringLiteral("quickBookingEmpty"), quick, 0, 0, AppTheme::current().mutedText);
+    _doctorsEmpty = PlainLabel::create(QStringLiteral("quickBookingEmpty"), quick, 0, 0, "mutedText");
     quickColumn->addWidget(_doctorsEmpty);
     _doctorArea = new QWidget(quick);
     _doctorArea->setObjectName(QStringLiteral("doctorGrid"));
@@ -240,8 +236,8 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
     _addBooking->setIcon(MaterialIcons::icon(Glyph::add, Qt::white, 26));
     _addBooking->setIconSize(QSize(26, 26));
     _addBooking->setFixedSize(56, 56);
-    _addBooking->setStyleSheet(
-        QStringLiteral("QToolButton { background: %1; border: none; border-radius: 16px; }").arg(c.primary.name()));
+    AppTheme::setSheet(
+        _addBooking, QStringLiteral("QToolButton { background: @primary; border: none; border-radius: 16px; }"));
     connect(_addBooking, &QToolButton::clicked, this, &DashboardHome::_bookFree);
 
     _setFilter(BookingFilter::today);
@@ -350,18 +346,8 @@ void DashboardHome::_fillFigures()
 void DashboardHome::_setFilter(BookingFilter filter)
 {
     _filter = filter;
-    const AppTheme::Colors &c = AppTheme::current();
-    for (int i = 0; i < _chips.size(); ++i) {
-        const bool on = static_cast<int>(filter) == i;
-        _chips[i]->setChecked(on);
-        AppTheme::setSheet(_chips[i],
-            on ? QStringLiteral("QPushButton { background: @primary; color: white; border: none; "
-                                "border-radius: 14px; padding: 4px 14px; }")
-               : QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px "
-                                "solid @neutral:0.45; border-radius: 14px; padding: 4px "
-                                "14px; }")
-                     .arg(c.onSurface.name()));
-    }
+    for (int i = 0; i < _chips.size(); ++i)
+        _chips[i]->setChecked(static_cast<int>(filter) == i);
     if (!_loading && _data)
         _fillDoctors();
 }

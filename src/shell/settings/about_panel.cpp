@@ -56,7 +56,7 @@ QWidget *linkRow(const QString &objectName, char32_t glyph, const QString &title
     QLabel *t = PlainLabel::create(QStringLiteral("linkTitle"), row, 0, QFont::DemiBold);
     t->setText(title);
     texts->addWidget(t);
-    QLabel *s = PlainLabel::create(QStringLiteral("linkSubtitle"), row, 0, 0, AppTheme::current().mutedText);
+    QLabel *s = PlainLabel::create(QStringLiteral("linkSubtitle"), row, 0, 0, "mutedText");
     s->setText(subtitle);
     texts->addWidget(s);
     layout->addLayout(texts, 1);
@@ -101,7 +101,7 @@ AboutPanel::AboutPanel(QWidget *parent)
     QLabel *title = PlainLabel::create(QStringLiteral("aboutTitle"), identity, 16, QFont::Bold);
     title->setText(QStringLiteral("Velora PC"));
     names->addWidget(title);
-    QLabel *kind = PlainLabel::create(QStringLiteral("aboutKind"), identity, 0, 0, AppTheme::current().mutedText);
+    QLabel *kind = PlainLabel::create(QStringLiteral("aboutKind"), identity, 0, 0, "mutedText");
     kind->setText(QStringLiteral("Pharmacy Management System for Desktop"));
     names->addWidget(kind);
     idRow->addLayout(names, 1);

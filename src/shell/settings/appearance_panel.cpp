@@ -167,7 +167,7 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &pri
     QLabel *switchTitle = PlainLabel::create(QStringLiteral("darkModeTitle"), switchCard, 0, QFont::DemiBold);
     switchTitle->setText(QStringLiteral("Dark Mode"));
     switchTexts->addWidget(switchTitle);
-    QLabel *switchSub = PlainLabel::create(QStringLiteral("darkModeSubtitle"), switchCard, 0, 0, AppTheme::current().mutedText);
+    QLabel *switchSub = PlainLabel::create(QStringLiteral("darkModeSubtitle"), switchCard, 0, 0, "mutedText");
     switchSub->setText(QStringLiteral("Toggle dark theme (remembered)"));
     switchTexts->addWidget(switchSub);
     switchRow->addLayout(switchTexts, 1);
@@ -186,7 +186,7 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &pri
     QLabel *designTitle = PlainLabel::create(QStringLiteral("designTitle"), this, 15, QFont::Bold);
     designTitle->setText(QStringLiteral("Invoice Templates"));
     designHead->addWidget(designTitle);
-    QLabel *designSub = PlainLabel::create(QStringLiteral("designSubtitle"), this, 0, 0, AppTheme::current().mutedText);
+    QLabel *designSub = PlainLabel::create(QStringLiteral("designSubtitle"), this, 0, 0, "mutedText");
     designSub->setText(QStringLiteral("Choose the design used when printing bills"));
     designHead->addWidget(designSub);
     column->addLayout(designHead);
@@ -245,7 +245,7 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &pri
     QLabel *printoutTitle = PlainLabel::create(QStringLiteral("printoutTitle"), this, 15, QFont::Bold);
     printoutTitle->setText(QStringLiteral("Bill print-out"));
     printoutHead->addWidget(printoutTitle);
-    QLabel *printoutSub = PlainLabel::create(QStringLiteral("printoutSubtitle"), this, 0, 0, AppTheme::current().mutedText);
+    QLabel *printoutSub = PlainLabel::create(QStringLiteral("printoutSubtitle"), this, 0, 0, "mutedText");
     printoutSub->setText(QStringLiteral("What the counter prints after a sale, on this computer"));
     printoutSub->setWordWrap(true);
     printoutHead->addWidget(printoutSub);

@@ -101,7 +101,6 @@ void ChangePasswordPanel::showEvent(QShowEvent *event)
 ChangePasswordPanel::Field ChangePasswordPanel::_addField(QWidget *card, QVBoxLayout *column, const QString &objectName,
     const QString &label, char32_t glyph, const QString &hint)
 {
-    const AppTheme::Colors &c = AppTheme::current();
     QLabel *title = PlainLabel::create(objectName + QStringLiteral("Label"), card, 0, QFont::DemiBold);
     title->setText(label);
     column->addWidget(title);
@@ -125,7 +124,7 @@ ChangePasswordPanel::Field ChangePasswordPanel::_addField(QWidget *card, QVBoxLa
         eye->setToolTip(show ? QStringLiteral("Hide password") : QStringLiteral("Show password"));
     });
     column->addWidget(field.edit);
-    field.error = PlainLabel::create(objectName + QStringLiteral("Error"), card, 0, 0, c.error);
+    field.error = PlainLabel::create(objectName + QStringLiteral("Error"), card, 0, 0, "error");
     field.error->hide();
     column->addWidget(field.error);
     column->addSpacing(8);

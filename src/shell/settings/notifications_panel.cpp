@@ -34,7 +34,7 @@ NotificationsPanel::NotificationsPanel(QWidget *parent)
     QLabel *title = PlainLabel::create(QStringLiteral("alertsTitle"), card, 15, QFont::Bold);
     title->setText(QStringLiteral("Booking alerts"));
     inside->addWidget(title, 0, Qt::AlignHCenter);
-    QLabel *text = PlainLabel::create(QStringLiteral("alertsText"), card, 0, 0, AppTheme::current().mutedText);
+    QLabel *text = PlainLabel::create(QStringLiteral("alertsText"), card, 0, 0, "mutedText");
     text->setText(QStringLiteral("Get a heads-up the moment a new booking arrives, right here on your desktop."));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
@@ -50,7 +50,7 @@ NotificationsPanel::NotificationsPanel(QWidget *parent)
     QLabel *pushTitle = PlainLabel::create(QStringLiteral("pushTitle"), switchCard, 0, QFont::DemiBold);
     pushTitle->setText(QStringLiteral("Push Notifications"));
     texts->addWidget(pushTitle);
-    QLabel *pushSub = PlainLabel::create(QStringLiteral("pushSubtitle"), switchCard, 0, 0, AppTheme::current().mutedText);
+    QLabel *pushSub = PlainLabel::create(QStringLiteral("pushSubtitle"), switchCard, 0, 0, "mutedText");
     pushSub->setText(QStringLiteral("Get notified about new bookings"));
     texts->addWidget(pushSub);
     row->addLayout(texts, 1);

@@ -52,7 +52,7 @@ QFrame *chip(const QString &objectName, char32_t glyph, QWidget *parent)
     auto *icon = new QLabel(frame);
     icon->setPixmap(MaterialIcons::pixmap(glyph, AppTheme::current().mutedText, 14, parent->devicePixelRatioF()));
     row->addWidget(icon);
-    row->addWidget(PlainLabel::create(QStringLiteral("chipText"), frame, 0, 0, AppTheme::current().mutedText));
+    row->addWidget(PlainLabel::create(QStringLiteral("chipText"), frame, 0, 0, "mutedText"));
     return frame;
 }
 
@@ -92,7 +92,7 @@ void addRow(QVBoxLayout *layout, QWidget *parent, const QString &objectName, cha
     h->addWidget(tile);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    QLabel *l = PlainLabel::create(QStringLiteral("rowLabel"), row, 9, 0, AppTheme::current().mutedText);
+    QLabel *l = PlainLabel::create(QStringLiteral("rowLabel"), row, 9, 0, "mutedText");
     l->setText(label);
     texts->addWidget(l);
     auto *v = new ElidedLabel(row);

@@ -81,7 +81,7 @@ QVBoxLayout *SettingsPage::frame(
     QLabel *t = PlainLabel::create(QStringLiteral("panelTitle"), body, 22, QFont::Bold);
     t->setText(title);
     titles->addWidget(t);
-    QLabel *s = PlainLabel::create(QStringLiteral("panelSubtitle"), body, 0, 0, AppTheme::current().mutedText);
+    QLabel *s = PlainLabel::create(QStringLiteral("panelSubtitle"), body, 0, 0, "mutedText");
     s->setText(subtitle);
     titles->addWidget(s);
     header->addLayout(titles, 1);

@@ -82,7 +82,7 @@ SettingsSection::SettingsSection(QWidget *parent)
         QLabel *title = PlainLabel::create(QStringLiteral("categoryTitle"), card);
         title->setText(info.title);
         texts->addWidget(title);
-        QLabel *subtitle = PlainLabel::create(QStringLiteral("categorySubtitle"), card, 9, 0, AppTheme::current().mutedText);
+        QLabel *subtitle = PlainLabel::create(QStringLiteral("categorySubtitle"), card, 9, 0, "mutedText");
         subtitle->setText(info.subtitle);
         texts->addWidget(subtitle);
         h->addLayout(texts, 1);
@@ -188,7 +188,7 @@ void SettingsSection::_select(std::optional<SettingsCategory> category)
         auto *icon = new QLabel(empty);
         icon->setPixmap(MaterialIcons::pixmap(Glyph::settings, AppTheme::current().mutedText, 64, devicePixelRatioF()));
         column->addWidget(icon, 0, Qt::AlignHCenter);
-        QLabel *text = PlainLabel::create(QStringLiteral("selectCategoryText"), empty, 0, 0, AppTheme::current().mutedText);
+        QLabel *text = PlainLabel::create(QStringLiteral("selectCategoryText"), empty, 0, 0, "mutedText");
         text->setText(QStringLiteral("Select a category"));
         column->addWidget(text, 0, Qt::AlignHCenter);
         column->addStretch(1);

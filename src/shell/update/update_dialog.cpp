@@ -32,7 +32,7 @@ UpdateDialog::UpdateDialog(UpdateProvider &provider, QWidget *parent)
     auto *header = new QHBoxLayout;
     header->setSpacing(10);
     header->addWidget(glyph(Glyph::systemUpdate, c.primary, 24, this));
-    QLabel *title = label(QStringLiteral("updateDialogTitle"), this, QColor(), 19, 600);
+    QLabel *title = label(QStringLiteral("updateDialogTitle"), this, nullptr, 19, 600);
     title->setText(QStringLiteral("Software Update"));
     header->addWidget(title, 1);
     outer->addLayout(header);
@@ -42,14 +42,14 @@ UpdateDialog::UpdateDialog(UpdateProvider &provider, QWidget *parent)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    QLabel *current = label(QStringLiteral("currentVersionLabel"), content, AppTheme::current().mutedText);
+    QLabel *current = label(QStringLiteral("currentVersionLabel"), content, "mutedText");
     current->setText(currentVersionText());
     column->addWidget(current);
-    _latest = label(QStringLiteral("latestVersionLabel"), content, AppTheme::current().mutedText);
+    _latest = label(QStringLiteral("latestVersionLabel"), content, "mutedText");
     column->addWidget(_latest);
     _notes = label(QStringLiteral("updateNotes"), content);
     column->addWidget(_notes);
-    _fileName = label(QStringLiteral("updateFileName"), content, AppTheme::current().mutedText, 12);
+    _fileName = label(QStringLiteral("updateFileName"), content, "mutedText", 12);
     column->addWidget(_fileName);
     column->addSpacing(10);
 
@@ -67,7 +67,7 @@ UpdateDialog::UpdateDialog(UpdateProvider &provider, QWidget *parent)
 
     _progress = progressBar(QStringLiteral("updateProgress"), 8, content);
     column->addWidget(_progress);
-    _percent = label(QStringLiteral("updatePercent"), content, AppTheme::current().mutedText);
+    _percent = label(QStringLiteral("updatePercent"), content, "mutedText");
     column->addWidget(_percent);
 
     _check = button(QStringLiteral("Check for Updates"), Glyph::search, true, QStringLiteral("checkButton"), content);

@@ -45,13 +45,13 @@ UpdatePanel::UpdatePanel(UpdateProvider &provider, QWidget *parent)
     appRow->addWidget(glyph(Glyph::systemUpdate, c.primary, 28, card));
     auto *names = new QVBoxLayout;
     names->setSpacing(0);
-    QLabel *appName = label(QStringLiteral("appName"), card, QColor(), 15, 600);
+    QLabel *appName = label(QStringLiteral("appName"), card, nullptr, 15, 600);
     appName->setText(QStringLiteral("Velora PC"));
     names->addWidget(appName);
-    QLabel *appKind = label(QStringLiteral("appKind"), card, AppTheme::current().mutedText, 12);
+    QLabel *appKind = label(QStringLiteral("appKind"), card, "mutedText", 12);
     appKind->setText(QStringLiteral("Desktop application"));
     names->addWidget(appKind);
-    QLabel *current = label(QStringLiteral("appCurrentVersion"), card, AppTheme::current().mutedText, 12);
+    QLabel *current = label(QStringLiteral("appCurrentVersion"), card, "mutedText", 12);
     current->setText(currentVersionText());
     names->addWidget(current);
     appRow->addLayout(names, 1);
@@ -83,8 +83,7 @@ UpdatePanel::UpdatePanel(UpdateProvider &provider, QWidget *parent)
     auto *divider = new QFrame(card);
     divider->setFrameShape(QFrame::HLine);
     divider->setObjectName(QStringLiteral("updateDivider"));
-    divider->setStyleSheet(
-        QStringLiteral("color: %1;").arg((c.outlineVariant.isValid() ? c.outlineVariant : c.onBackground).name()));
+    divider->setProperty("divider", true);
     _divider = divider;
     cardColumn->addWidget(divider);
 
@@ -101,9 +100,9 @@ UpdatePanel::UpdatePanel(UpdateProvider &provider, QWidget *parent)
     statusTexts->setSpacing(4);
     _statusText = label(QStringLiteral("panelStatusText"), _statusRow);
     statusTexts->addWidget(_statusText);
-    _notes = label(QStringLiteral("panelNotes"), _statusRow, AppTheme::current().mutedText);
+    _notes = label(QStringLiteral("panelNotes"), _statusRow, "mutedText");
     statusTexts->addWidget(_notes);
-    _fileName = label(QStringLiteral("panelFileName"), _statusRow, AppTheme::current().mutedText, 12);
+    _fileName = label(QStringLiteral("panelFileName"), _statusRow, "mutedText", 12);
     statusTexts->addWidget(_fileName);
     statusLine->addLayout(statusTexts, 1);
     cardColumn->addWidget(_statusRow);
@@ -114,7 +113,7 @@ UpdatePanel::UpdatePanel(UpdateProvider &provider, QWidget *parent)
     progressLine->setSpacing(10);
     _progress = progressBar(QStringLiteral("panelProgress"), 10, _progressRow);
     progressLine->addWidget(_progress, 1);
-    _percent = label(QStringLiteral("panelPercent"), _progressRow, AppTheme::current().mutedText);
+    _percent = label(QStringLiteral("panelPercent"), _progressRow, "mutedText");
     _percent->setWordWrap(false);
     progressLine->addWidget(_percent);
     cardColumn->addWidget(_progressRow);

@@ -21,21 +21,21 @@ int percent(double progress)
     return qBound(0, int(std::lround(progress * 100)), 100);
 }
 
-QLabel *label(const QString &objectName, QWidget *parent, const QColor &color, int pixelSize, int weight)
+QLabel *label(const QString &objectName, QWidget *parent, const char *colorRole, int pixelSize, int weight)
 {
     auto *l = new QLabel(parent);
     l->setObjectName(objectName);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     QString style;
-    if (color.isValid())
-        style += QStringLiteral("color: %1;").arg(color.name());
+    if (colorRole)
+        style += QStringLiteral("color: @%1;").arg(QLatin1String(colorRole));
     if (pixelSize > 0)
         style += QStringLiteral("font-size: %1px;").arg(pixelSize);
     if (weight > 0)
         style += QStringLiteral("font-weight: %1;").arg(weight);
     if (!style.isEmpty())
-        l->setStyleSheet(style);
+        AppTheme::setSheet(l, style);
     return l;
 }
 

@@ -19,9 +19,10 @@ namespace UpdateViewParts
 /// The download fraction as a whole percentage, 0 to 100: 0.426 -> 42.
 int percent(double progress);
 
-/// A plain-text label (backend and feed texts are never markup).
+/// A plain-text label (backend and feed texts are never markup), in the colour of the theme's role
+/// `colorRole` ("mutedText") when given.
 QLabel *label(
-    const QString &objectName, QWidget *parent, const QColor &color = QColor(), int pixelSize = 0, int weight = 0);
+    const QString &objectName, QWidget *parent, const char *colorRole = nullptr, int pixelSize = 0, int weight = 0);
 /// A push button with a glyph; `outlined` for the secondary look, filled otherwise.
 QPushButton *button(const QString &text, char32_t glyph, bool outlined, const QString &objectName, QWidget *parent);
 /// A label showing a glyph at `pixelSize`.
