@@ -6,8 +6,10 @@
 #include "stock/stock_edit_dialog.h"
 #include "stock/stock_edit_form.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 
