@@ -3,6 +3,7 @@
 #include "app_context.h"
 #include "auth_provider.h"
 #include "clock.h"
+#include "date_box.h"
 #include "dialog_footer.h"
 #include "dialog_heading.h"
 #include "doctors_glyphs.h"
@@ -19,7 +20,6 @@
 #include "write_sender.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -45,7 +45,7 @@ AddSlotsDialog::AddSlotsDialog(const DoctorModel &doctor, QWidget *parent, std::
     QWidget *form = scroll->form();
     QVBoxLayout *layout = scroll->formLayout();
     const QDate today = Platform::clock().now().date();
-    _date = new QDateEdit(form);
+    _date = new DateBox(form);
     _date->setObjectName(QStringLiteral("slotDate"));
     _date->setCalendarPopup(true);
     _date->setDisplayFormat(QStringLiteral("d/M/yyyy"));

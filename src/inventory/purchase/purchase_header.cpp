@@ -6,6 +6,7 @@
 #include "app_theme.h"
 #include "captioned_field.h"
 #include "clock.h"
+#include "date_box.h"
 #include "distributor_service.h"
 #include "material_icons.h"
 #include "number_field.h"
@@ -13,7 +14,6 @@
 #include "toast.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -70,7 +70,7 @@ PurchaseHeader::PurchaseHeader(QWidget *parent)
     _invoiceNoField->setPlaceholderText(QStringLiteral("e.g. INV-1024"));
     fields->addWidget(new CaptionedField(QStringLiteral("Invoice No"), _invoiceNoField, this), 2);
 
-    _dateField = new QDateEdit(this);
+    _dateField = new DateBox(this);
     _dateField->setObjectName(QStringLiteral("invoiceDateField"));
     _dateField->setAccessibleName(QStringLiteral("Invoice Date"));
     _dateField->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

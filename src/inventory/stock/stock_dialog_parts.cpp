@@ -4,12 +4,12 @@
 #include "busy_button.h"
 
 #include "clock.h"
+#include "date_box.h"
 #include "outside_click_closer.h"
 #include "platform.h"
 #include "write_sender.h"
 
 #include <QBoxLayout>
-#include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
 #include <QPointer>
@@ -66,7 +66,7 @@ QLabel *addTitle(QDialog *dialog, QBoxLayout *outer)
 QDateEdit *dateField(const QString &objectName, const QString &accessibleName, QWidget *parent)
 {
     const QDate today = Platform::clock().now().date();
-    auto *date = new QDateEdit(parent);
+    auto *date = new DateBox(parent);
     date->setObjectName(objectName);
     date->setAccessibleName(accessibleName);
     date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
