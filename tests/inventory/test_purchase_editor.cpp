@@ -5,6 +5,8 @@
 #include "purchase_row.h"
 
 #include "app_theme.h"
+#include "date_pick_dialog.h"
+#include "month_calendar.h"
 #include "two_line_item_delegate.h"
 
 #include <QComboBox>
@@ -680,6 +682,44 @@ private slots:
         QCOMPARE(editor.rowAt(0)->freeQty(), 1);
         typeInto(c, "discountField", QStringLiteral("-5"));
         QCOMPARE(editor.rowAt(0)->discountPercent(), 0.0);
+    }
+
+    void expiryCalendar_opensTwoYearsOn_picksByKeys_andReopensOnThePick()
+    {
+        PurchaseDesk desk;
+        PurchaseEditor editor;
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        auto *c = card(editor, 0);
+        const QDate today = QDate::currentDate();
+        auto openPicker = [c] {
+            QTest::mouseClick(child<QToolButton>(c, "expiryCalendar"), Qt::LeftButton);
+            DatePickDialog *picker = nullptr;
+            (void)QTest::qWaitFor([&] { return (picker = c->findChild<DatePickDialog *>()) && picker->isVisible(); });
+            return picker;
+        };
+        DatePickDialog *picker = openPicker();
+        QVERIFY(picker);
+        QCOMPARE(picker->windowTitle(), QStringLiteral("Expiry date"));
+        QCOMPARE(picker->calendar()->first(), today);
+        QCOMPARE(picker->calendar()->last(), today.addDays(3650));
+        QCOMPARE(picker->calendar()->selectedDate(), today.addDays(730));
+        QTRY_VERIFY(QApplication::focusWidget() == picker->calendar()->selectedButton());
+        // Shift+Page Down a year on, Enter picks it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        const QDate picked = today.addDays(730).addYears(1);
+        QTRY_COMPARE(editor.rowAt(0)->expiryDate(), std::optional<QDate>(picked));
+        QCOMPARE(child<QLineEdit>(c, "expiryField")->text(), picked.toString(QStringLiteral("MM/yyyy")));
+
+        picker = openPicker();
+        QVERIFY(picker);
+        QCOMPARE(picker->calendar()->selectedDate(), picked);
+        QTRY_VERIFY(QApplication::focusWidget() == picker->calendar()->selectedButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!c->findChild<DatePickDialog *>());
+        QCOMPARE(editor.rowAt(0)->expiryDate(), std::optional<QDate>(picked));
     }
 
     void drafts_saveListLoadAndDelete()

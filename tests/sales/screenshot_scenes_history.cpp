@@ -6,6 +6,7 @@
 #include "app_context.h"
 #include "app_theme.h"
 #include "auth_provider.h"
+#include "date_pick_dialog.h"
 #include "fake_backend.h"
 #include "platform.h"
 #include "screenshot_registry.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -171,8 +173,30 @@ QImage billDetail()
     return image;
 }
 
+/// The date picker the history's From button opens, over the panel.
+QImage historyDatePicker()
+{
+    HistoryScene scene;
+    SaleHistoryPanel panel;
+    panel.resize(1180, 780);
+    panel.show();
+    Screenshots::waitFor([&] { return !panel.isLoading(); });
+    QTest::mouseClick(panel.findChild<QPushButton *>(QStringLiteral("fromDateButton")), Qt::LeftButton);
+    DatePickDialog *picker = nullptr;
+    Screenshots::waitFor([&] {
+        picker = panel.findChild<DatePickDialog *>();
+        return picker && picker->isVisible();
+    });
+    if (!picker)
+        return {};
+    QImage image = Screenshots::grabWindow(picker, 300);
+    picker->reject();
+    return image;
+}
+
 } // namespace
 
 VELORA_SCREENSHOT_SCENE("sales_history_page", historyPage);
 VELORA_SCREENSHOT_SCENE("sales_bill_detail", billDetail);
 VELORA_SCREENSHOT_SCENE("sales_history_current_bill_light", currentBillLight);
+VELORA_SCREENSHOT_SCENE("sales_history_date_picker", historyDatePicker);

@@ -1,9 +1,10 @@
 #include "sale_history_fixture.h"
 
 #include "history/bill_history_export.h"
-#include "history/sale_history_date_picker.h"
 
-#include <QCalendarWidget>
+#include "calendar_clicks.h"
+#include "date_pick_dialog.h"
+
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -137,10 +138,9 @@ private slots:
         s.backend.on("POST", "/sales.php", Reply::json(answer(bills(2))));
         auto panel = s.openPanel();
         QTest::mouseClick(child<QPushButton>(panel.get(), "fromDateButton"), Qt::LeftButton);
-        auto *picker = waitForDialog<SaleHistoryDatePicker>();
+        auto *picker = waitForDialog<DatePickDialog>();
         QVERIFY(picker);
-        picker->calendar()->setSelectedDate(QDate(2026, 12, 1));
-        QTest::mouseClick(picker->findChild<QPushButton *>("pickDateOk"), Qt::LeftButton);
+        CalendarClicks::clickDay(picker->calendar(), QDate(2026, 12, 1));
         QTRY_VERIFY(!panel->isLoading());
 
         QTemporaryDir dir;

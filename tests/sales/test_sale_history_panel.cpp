@@ -1,13 +1,14 @@
 #include "sale_history_fixture.h"
 
 #include "app_theme.h"
-#include "history/sale_history_date_picker.h"
+#include "calendar_clicks.h"
+#include "date_pick_dialog.h"
 #include "history/sale_history_delegate.h"
 #include "history/sale_history_summary_bar.h"
 
 #include "material_icons.h"
+#include "month_calendar.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,10 +26,9 @@ private:
     static void pickDate(SaleHistoryPanel &panel, const char *button, const QDate &date)
     {
         QTest::mouseClick(child<QPushButton>(&panel, button), Qt::LeftButton);
-        auto *picker = waitForDialog<SaleHistoryDatePicker>();
+        auto *picker = waitForDialog<DatePickDialog>();
         QVERIFY(picker);
-        picker->calendar()->setSelectedDate(date);
-        QTest::mouseClick(picker->findChild<QPushButton *>("pickDateOk"), Qt::LeftButton);
+        CalendarClicks::clickDay(picker->calendar(), date);
     }
 
     static void settle(SaleHistoryPanel &panel)
@@ -211,12 +211,15 @@ private slots:
 
         // The picker runs from 1 January 2023 to today and offers no later day.
         QTest::mouseClick(child<QPushButton>(panel.get(), "fromDateButton"), Qt::LeftButton);
-        auto *picker = waitForDialog<SaleHistoryDatePicker>();
+        auto *picker = waitForDialog<DatePickDialog>();
         QVERIFY(picker);
-        QCOMPARE(picker->calendar()->minimumDate(), QDate(2023, 1, 1));
-        QCOMPARE(picker->calendar()->maximumDate(), QDate(2026, 12, 16));
+        QCOMPARE(picker->windowTitle(), QStringLiteral("Select date"));
+        QCOMPARE(picker->calendar()->first(), QDate(2023, 1, 1));
+        QCOMPARE(picker->calendar()->last(), QDate(2026, 12, 16));
         QCOMPARE(picker->calendar()->selectedDate(), QDate(2026, 12, 16));
-        QTest::mouseClick(picker->findChild<QPushButton *>("pickDateCancel"), Qt::LeftButton);
+        QVERIFY(!picker->calendar()->dayButton(QDate(2026, 12, 17))->isEnabled());
+        QTRY_VERIFY(QApplication::focusWidget() == picker->calendar()->selectedButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTest::qWait(200);
         QCOMPARE(s.count("list"), 2); // a cancelled pick changes nothing
 

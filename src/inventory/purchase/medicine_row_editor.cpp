@@ -1,11 +1,11 @@
 #include "medicine_row_editor.h"
 
-#include "expiry_picker_dialog.h"
 #include "medicine_name_field.h"
 
 #include "app_theme.h"
 #include "busy_spinner.h"
 #include "captioned_field.h"
+#include "date_pick_dialog.h"
 #include "json_read.h"
 #include "material_icons.h"
 #include "pack_units.h"
@@ -13,7 +13,6 @@
 #include "purchase_math.h"
 #include "purchase_row.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -493,19 +492,18 @@ void MedicineRowEditor::_onExpiryEdited(const QString &text)
 
 void MedicineRowEditor::_pickExpiry()
 {
-    auto *dialog = new ExpiryPickerDialog(_row->expiryDate(), this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    connect(dialog, &QDialog::accepted, this, [this, dialog] {
-        if (!_row)
-            return;
-        _expError.reset();
-        _row->setExpiryDate(dialog->selectedDate());
-        follow(_expiry, fmtExp(_row->expiryDate()));
-        _changedAndRedraw();
-    });
-    dialog->open();
-    dialog->calendar()->setFocus();
+    // From today to ten years on; a line without an expiry opens two years on.
+    const QDate today = QDate::currentDate();
+    DatePickDialog::pick(this, _row->expiryDate().value_or(today.addDays(730)), today, today.addDays(3650),
+        QStringLiteral("Expiry date"))
+        .then(this, [this](const std::optional<QDate> &picked) {
+            if (!picked || !_row)
+                return;
+            _expError.reset();
+            _row->setExpiryDate(*picked);
+            follow(_expiry, fmtExp(_row->expiryDate()));
+            _changedAndRedraw();
+        });
 }
 
 void MedicineRowEditor::_setTaxOpen(bool open)

@@ -1,9 +1,8 @@
 #include "sale_history_filter_bar.h"
 #include "app_theme.h"
 
-#include "sale_history_date_picker.h"
-
 #include "clock.h"
+#include "date_pick_dialog.h"
 #include "json_read.h"
 #include "material_icons.h"
 #include "platform.h"
@@ -225,13 +224,13 @@ void SaleHistoryFilterBar::_pickDate(bool from)
 {
     const QDate today = Platform::clock().now().date();
     const std::optional<QDate> current = from ? _fromDate : _toDate;
-    auto *picker = new SaleHistoryDatePicker(current.value_or(today), QDate(2023, 1, 1), today, this);
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    connect(picker, &QDialog::accepted, this, [this, picker, from] {
-        (from ? _fromDate : _toDate) = picker->selectedDate();
-        emit changed();
-    });
-    picker->open();
+    DatePickDialog::pick(this, current.value_or(today), QDate(2023, 1, 1), today, QStringLiteral("Select date"))
+        .then(this, [this, from](const std::optional<QDate> &picked) {
+            if (!picked)
+                return;
+            (from ? _fromDate : _toDate) = *picked;
+            emit changed();
+        });
 }
 
 void SaleHistoryFilterBar::_clearDates()
