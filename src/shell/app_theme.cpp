@@ -403,13 +403,6 @@ QString AppTheme::styleSheet(const Colors &c)
                         "QToolButton[tab=\"true\"]:checked { color: %2; font-weight: 700; background: %3; }\n"
                         "QToolButton[tab=\"true\"]:focus { border: 2px solid %2; padding: 4px 10px; }\n")
              .arg(hex(c.mutedText), primary, rgba(c.primary, 0.14));
-    // One calendar look for every date picker, in either theme.
-    s += QStringLiteral("QCalendarWidget QAbstractItemView { background: %1; color: %2;"
-                        " selection-background-color: %3; selection-color: white; }\n"
-                        "QCalendarWidget QAbstractItemView:disabled { color: %4; }\n"
-                        "QCalendarWidget QWidget#qt_calendar_navigationbar { background: %3; }\n"
-                        "QCalendarWidget QToolButton { color: white; background: transparent; }\n")
-             .arg(hex(c.surface), hex(c.onSurface), primary, hex(c.faintText));
     s += QStringLiteral("QPushButton[filter=\"true\"] { background: transparent; color: %1; border: 1px solid %2;"
                         " border-radius: 14px; padding: 4px 14px; font-weight: 500; }\n"
                         "QPushButton[filter=\"true\"]:hover { background: %3; }\n"

@@ -159,7 +159,7 @@ public:
     ///   count 7: teal, amber, blue, red, violet, grey, then red (not teal)
     static QColor chartColor(const Colors &colors, int index, int count);
 
-    /// The teal that date pickers and the brand use whatever the theme.
+    /// The brand's teal, the same whatever the theme.
     static QColor brandPrimary() { return QColor(0x0F, 0x9D, 0x7A); }
 
     /// The role named `name` ("mutedText", "primary", ...); invalid for a name that is no role.

@@ -6,10 +6,13 @@
 #include "stock/stock_edit_dialog.h"
 #include "stock/stock_edit_form.h"
 
+#include "month_calendar.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 
 using namespace StockFixture;
 
@@ -435,13 +438,22 @@ private slots:
         Future<bool> result = showStockEditDialog(bench->window.get(), StockBatch(stored));
         auto *d = shown<StockEditDialog>();
         QTest::mouseClick(child<QPushButton>(d, "expiryBox"), Qt::LeftButton);
-        QCalendarWidget *calendar = nullptr;
-        QTRY_VERIFY((calendar = d->findChild<QCalendarWidget *>("expiryCalendar")) != nullptr);
+        MonthCalendar *calendar = nullptr;
+        QTRY_VERIFY((calendar = d->findChild<MonthCalendar *>("expiryCalendar")) != nullptr);
         QCOMPARE(calendar->selectedDate(), QDate(2027, 12, 16));
-        QCOMPARE(calendar->minimumDate(), QDate(2025, 1, 1));
-        QCOMPARE(calendar->maximumDate(), QDate(2036, 1, 1));
-        calendar->setSelectedDate(QDate(2026, 3, 7));
-        QTest::keyClick(calendar->focusWidget() ? calendar->focusWidget() : calendar, Qt::Key_Return);
+        QCOMPARE(calendar->first(), QDate(2025, 1, 1));
+        QCOMPARE(calendar->last(), QDate(2036, 1, 1));
+        QTRY_VERIFY(calendar->selectedButton() && QApplication::focusWidget() == calendar->selectedButton());
+        // By keys: a year back, nine months back, a week up and two days left.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ShiftModifier);
+        for (int i = 0; i < 9; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QCOMPARE(calendar->selectedDate(), QDate(2026, 3, 7));
+        QCOMPARE(child<QPushButton>(d, "expiryBox")->text(), QStringLiteral("—")); // moving is not picking
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(child<QPushButton>(d, "expiryBox")->text(), QStringLiteral("07/03/2026"));
         QTest::mouseClick(child<QPushButton>(d, "saveButton"), Qt::LeftButton);
         QTRY_VERIFY(result.isFinished());

@@ -15,9 +15,10 @@
 #include "data/report_provider.h"
 
 #include "busy_spinner.h"
+#include "calendar_clicks.h"
 #include "export_buttons.h"
+#include "month_calendar.h"
 
-#include <QCalendarWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -295,10 +296,12 @@ private slots:
         QVERIFY(Session::choose(s.child<QComboBox>("periodCombo"), QStringLiteral("Custom\u2026")));
         ReportRangePicker *picker = nullptr;
         QTRY_VERIFY((picker = section.rangePicker()));
-        QCOMPARE(picker->fromCalendar()->minimumDate(), QDate(2023, 1, 1));
-        QCOMPARE(picker->toCalendar()->maximumDate(), QDate(2025, 6, 10));
+        QCOMPARE(picker->fromCalendar()->first(), QDate(2023, 1, 1));
+        QCOMPARE(picker->toCalendar()->last(), QDate(2025, 6, 10));
         QCOMPARE(picker->fromCalendar()->selectedDate(), QDate(2025, 6, 1));
         QCOMPARE(picker->toCalendar()->selectedDate(), QDate(2025, 6, 10));
+        // No day after today is offered.
+        QVERIFY(!picker->toCalendar()->dayButton(QDate(2025, 6, 11))->isEnabled());
         QTest::mouseClick(picker->findChild<QPushButton *>("rangeCancel"), Qt::LeftButton);
         QTRY_VERIFY(!section.rangePicker());
         QCOMPARE(s.child<QComboBox>("periodCombo")->currentText(), QStringLiteral("This Month"));
@@ -308,9 +311,11 @@ private slots:
 
         QVERIFY(Session::choose(s.child<QComboBox>("periodCombo"), QStringLiteral("Custom\u2026")));
         QTRY_VERIFY((picker = section.rangePicker()));
-        picker->fromCalendar()->setSelectedDate(QDate(2025, 3, 20));
-        picker->toCalendar()->setSelectedDate(QDate(2025, 3, 5));
-        QTest::mouseClick(picker->findChild<QPushButton *>("rangeOk"), Qt::LeftButton);
+        // A last day before the first: the two are swapped. Enter takes the range.
+        CalendarClicks::clickDay(picker->fromCalendar(), QDate(2025, 3, 20));
+        CalendarClicks::clickDay(picker->toCalendar(), QDate(2025, 3, 5));
+        QCOMPARE(picker->toCalendar()->selectedDate(), QDate(2025, 3, 5));
+        QTest::keyClick(picker->toCalendar()->selectedButton(), Qt::Key_Return);
         QVERIFY(s.backend.waitForRequestsTo(QStringLiteral("/reports.php"), 1));
         QCOMPARE(s.backend.requestsTo(QStringLiteral("/reports.php")).first().rawQuery,
             QByteArray("pharmacy_id=12&date_from=2025-03-05&date_to=2025-03-20"));

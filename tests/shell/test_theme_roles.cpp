@@ -1,10 +1,10 @@
 #include "app_theme.h"
+#include "month_calendar.h"
 #include "test_platform.h"
 
-#include <QAbstractItemView>
-#include <QCalendarWidget>
 #include <QLabel>
 #include <QMap>
+#include <QToolButton>
 #include <QtTest>
 
 class TestThemeRoles : public QObject
@@ -149,26 +149,30 @@ private slots:
         QCOMPARE(label.palette().color(QPalette::WindowText), AppTheme::current().error);
     }
 
-    // A date picker takes the look's surface, not a white forced on it.
-    void calendar_takesTheLooksSurface_data()
+    // A date picker takes the look's window ground, as the clinic's does, not a white forced on it.
+    void calendar_takesTheLooksGround_data()
     {
         QTest::addColumn<bool>("dark");
         QTest::newRow("light") << false;
         QTest::newRow("dark") << true;
     }
-    void calendar_takesTheLooksSurface()
+    void calendar_takesTheLooksGround()
     {
         QFETCH(bool, dark);
         const ThemeMode mode = dark ? ThemeMode::dark : ThemeMode::light;
         AppTheme::apply(mode);
-        QCalendarWidget calendar;
-        calendar.resize(320, 260);
+        MonthCalendar calendar;
+        calendar.setSelectedDate(QDate(2025, 3, 12));
+        calendar.resize(320, 320);
         calendar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&calendar));
-        auto *view = calendar.findChild<QAbstractItemView *>();
-        QVERIFY(view);
-        const QImage image = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(commonest(image), AppTheme::colors(mode).surface);
+        const QImage image = calendar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(commonest(image), AppTheme::colors(mode).windowBackground);
+        // The chosen day is filled with the look's primary.
+        QToolButton *chosen = calendar.selectedButton();
+        QVERIFY(chosen);
+        const QImage day = chosen->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(commonest(day), AppTheme::colors(mode).primary);
     }
 };
 

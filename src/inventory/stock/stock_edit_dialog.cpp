@@ -12,11 +12,11 @@
 
 #include "clock.h"
 #include "json_read.h"
+#include "month_calendar.h"
 #include "platform.h"
 #include "toast.h"
 #include "write_sender.h"
 
-#include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QIntValidator>
@@ -25,7 +25,10 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -179,23 +182,28 @@ void StockEditDialog::_pickExpiry()
     picker->setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(picker);
     layout->addWidget(StockDialogParts::label(tr("Select expiry date"), QStringLiteral("pickerHelp"), picker));
-    auto *calendar = new QCalendarWidget(picker);
+    auto *calendar = new MonthCalendar(picker);
     calendar->setObjectName(QStringLiteral("expiryCalendar"));
-    calendar->setDateRange(first, last);
-    calendar->setSelectedDate(_expiry.value_or(today.addDays(365)));
+    calendar->setRange(first, last);
+    calendar->setToday(today);
+    calendar->setSelectedDate(std::clamp(_expiry.value_or(today.addDays(365)), first, last));
+    calendar->setMinimumWidth(MonthCalendar::pickerWidth);
     layout->addWidget(calendar);
     auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, picker);
+    box->button(QDialogButtonBox::Ok)->setDefault(true);
     layout->addWidget(box);
     connect(box, &QDialogButtonBox::accepted, picker, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, picker, &QDialog::reject);
-    connect(calendar, &QCalendarWidget::activated, picker, &QDialog::accept);
+    // A click on a day picks it, as in every date picker; Enter takes the OK button.
+    connect(calendar, &MonthCalendar::dayClicked, picker, &QDialog::accept);
     connect(picker, &QDialog::accepted, this, [this, calendar] {
         _expiry = calendar->selectedDate();
         _expiryBox->setText(_expiry->toString(QStringLiteral("dd/MM/yyyy")));
         _expiryBox->setAccessibleName(tr("Expiry date %1").arg(_expiryBox->text()));
     });
     picker->open();
-    calendar->setFocus();
+    if (QToolButton *day = calendar->selectedButton())
+        day->setFocus();
 }
 
 void StockEditDialog::_submit()

@@ -2,11 +2,13 @@
 
 #include "report_panel_frame.h"
 
-#include <QCalendarWidget>
+#include "month_calendar.h"
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -14,15 +16,14 @@
 namespace
 {
 
-QCalendarWidget *calendar(
+MonthCalendar *calendar(
     const QDate &initial, const QDate &first, const QDate &last, const QString &name, QWidget *parent)
 {
-    auto *c = new QCalendarWidget(parent);
+    auto *c = new MonthCalendar(parent);
     c->setObjectName(name);
-    c->setDateRange(first, last);
+    c->setRange(first, last);
     c->setSelectedDate(std::clamp(initial, first, last));
-    c->setGridVisible(false);
-    c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    c->setMinimumWidth(MonthCalendar::pickerWidth);
     return c;
 }
 
@@ -45,11 +46,14 @@ ReportRangePicker::ReportRangePicker(
     layout->addLayout(grid);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("rangeOk"));
+    // The day buttons leave Enter to the window: it takes the range, whatever the buttons' order.
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("rangeCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    _from->setFocus();
+    if (QToolButton *day = _from->selectedButton())
+        day->setFocus();
 }
 
 ReportRangePicker::~ReportRangePicker() = default;

@@ -3,13 +3,11 @@
 #include <QDate>
 #include <QDialog>
 
-class QCalendarWidget;
-class QLabel;
+class MonthCalendar;
 
 /// The custom period of the reports: a first and a last day picked on two
-/// calendars, light with the teal primary whatever the theme, offering no
-/// day before `first` and none after `last`. Picking a last day before the
-/// first day swaps them.
+/// month calendars in the application's look, offering no day before `first`
+/// and none after `last`. Picking a last day before the first day swaps them.
 class ReportRangePicker final : public QDialog
 {
     Q_OBJECT
@@ -22,10 +20,10 @@ public:
 
     QDate startDate() const;
     QDate endDate() const;
-    QCalendarWidget *fromCalendar() const { return _from; }
-    QCalendarWidget *toCalendar() const { return _to; }
+    MonthCalendar *fromCalendar() const { return _from; }
+    MonthCalendar *toCalendar() const { return _to; }
 
 private:
-    QCalendarWidget *_from;
-    QCalendarWidget *_to;
+    MonthCalendar *_from;
+    MonthCalendar *_to;
 };
