@@ -6,10 +6,12 @@
 #include "returns/returns_panel.h"
 
 #include "app_theme.h"
+#include "date_pick_dialog.h"
 #include "fake_backend.h"
 #include "screenshot_registry.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -131,6 +133,36 @@ QImage payDialog()
     return image;
 }
 
+/// The pay dialog's date field with its picker open (F4), over the dialog.
+QImage payDatePicker()
+{
+    Screenshots::applyTheme();
+    Screenshots::sceneBackend().on("POST", kDistributors, Reply::json(kDistributorList));
+    DistributorsPanel panel;
+    panel.resize(1100, 720);
+    panel.show();
+    Screenshots::waitFor([&] { return !panel.isLoading(); });
+    auto *list = panel.findChild<QListWidget *>(QStringLiteral("distributorList"));
+    list->setFocus();
+    list->setCurrentRow(0);
+    QTest::keyClick(list, Qt::Key_P);
+    auto *pay = topDialog<PayDialog>();
+    auto *date = pay->findChild<QDateEdit *>(QStringLiteral("payDate"));
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_F4);
+    DatePickDialog *picker = nullptr;
+    Screenshots::waitFor([&] {
+        picker = date->findChild<DatePickDialog *>();
+        return picker && picker->isVisible();
+    });
+    if (!picker)
+        return {};
+    const QImage image = Screenshots::grabWindow(picker, 300);
+    picker->reject();
+    pay->reject();
+    return image;
+}
+
 /// The add form refused for want of a name, the phone already typed.
 QImage distributorForm()
 {
@@ -200,6 +232,7 @@ QImage returnDialog()
 VELORA_SCREENSHOT_SCENE("inventory_distributors_panel", distributorsPanel);
 VELORA_SCREENSHOT_SCENE("inventory_distributors_ledger", distributorsWithLedger);
 VELORA_SCREENSHOT_SCENE("inventory_distributor_pay", payDialog);
+VELORA_SCREENSHOT_SCENE("inventory_distributor_pay_date_picker", payDatePicker);
 VELORA_SCREENSHOT_SCENE("inventory_distributor_form", distributorForm);
 VELORA_SCREENSHOT_SCENE("inventory_returns_panel", returnsPanel);
 VELORA_SCREENSHOT_SCENE("inventory_return_dialog", returnDialog);

@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -112,6 +113,26 @@ QImage editDialog()
     return dialogScene<StockEditDialog>([](QWidget *host) { showStockEditDialog(host, doloBatch()); });
 }
 
+/// The expiry picker of the edit dialog, with its help line over the calendar.
+QImage editExpiryPicker()
+{
+    QImage image;
+    dialogScene<StockEditDialog>([](QWidget *host) { showStockEditDialog(host, doloBatch()); },
+        [&image](StockEditDialog *d) {
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("expiryBox")), Qt::LeftButton);
+            QDialog *picker = nullptr;
+            Screenshots::waitFor([&] {
+                picker = d->findChild<QDialog *>(QStringLiteral("expiryPicker"));
+                return picker && picker->isVisible();
+            });
+            if (!picker)
+                return;
+            image = Screenshots::grabWindow(picker, 300);
+            picker->reject();
+        });
+    return image;
+}
+
 QImage adjustDialog()
 {
     return dialogScene<StockAdjustDialog>([](QWidget *host) { showStockAdjustDialog(host, doloBatch()); },
@@ -170,6 +191,7 @@ QImage expiryDashboard()
 
 VELORA_SCREENSHOT_SCENE("inventory_stock_panel", stockPanel);
 VELORA_SCREENSHOT_SCENE("inventory_stock_edit", editDialog);
+VELORA_SCREENSHOT_SCENE("inventory_stock_edit_expiry_picker", editExpiryPicker);
 VELORA_SCREENSHOT_SCENE("inventory_stock_adjust", adjustDialog);
 VELORA_SCREENSHOT_SCENE("inventory_stock_count", countDialog);
 VELORA_SCREENSHOT_SCENE("inventory_stock_merge", mergeDialog);

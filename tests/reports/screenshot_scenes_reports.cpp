@@ -1,3 +1,4 @@
+#include "views/report_range_picker.h"
 #include "views/reports_section.h"
 
 #include "app_context.h"
@@ -176,3 +177,11 @@ const bool kReportScenes = [] {
 
 } // namespace
 
+/// The custom period's two calendars, the last twenty days chosen.
+VELORA_SCREENSHOT_SCENE("reports_range_picker", [] {
+    Screenshots::applyTheme();
+    const QDate today = Platform::clock().now().date();
+    ReportRangePicker picker(today.addDays(-20), today, QDate(2023, 1, 1), today);
+    picker.show();
+    return Screenshots::grabWindow(&picker, 300);
+});
