@@ -16,6 +16,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QStringList>
+#include <QWidget>
 
 namespace
 {

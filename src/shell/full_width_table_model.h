@@ -3,6 +3,7 @@
 #include "flex_cell.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QList>
 #include <QSet>
 #include <QStringList>

@@ -12,6 +12,7 @@
 
 #include <QDebug>
 #include <QPointer>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -33,7 +34,7 @@ double widestWord(const PagedDocument &doc, const QString &text, const Paged::Te
 
 /// Room for a cell's text beside it: a narrow inset keeps the wide reports
 /// (a dozen columns on A4 portrait) readable.
-const Paged::Padding kCellPadding{2, 3, 2, 3};
+const Paged::Padding kCellPadding { 2, 3, 2, 3 };
 
 /// Spreads `total` over the columns in tiers: first each column's `tiers[0]`
 /// (the least), then up towards `tiers[1]`, then `tiers[2]` and so on. A tier
@@ -80,9 +81,9 @@ QList<PagedColumn> reportColumns(PagedDocument &doc, const ExportTable &table, i
             cell(table.printedRow(-1).value(c), bold);
         const QString header = table.headers.value(c);
         headWord[c] = std::max(cellWord[c], widestWord(doc, header, bold) + pad);
-        natural[c] = std::max({natural[c], headWord[c], doc.textWidth(header, bold) + pad});
+        natural[c] = std::max({ natural[c], headWord[c], doc.textWidth(header, bold) + pad });
     }
-    const QList<double> widths = spreadWidths({cellWord, headWord, natural}, doc.contentRect().width());
+    const QList<double> widths = spreadWidths({ cellWord, headWord, natural }, doc.contentRect().width());
     QList<PagedColumn> columns;
     for (int c = 0; c < count; ++c) {
         PagedColumn column;

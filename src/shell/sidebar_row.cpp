@@ -5,10 +5,13 @@
 #include "app_theme.h"
 #include "material_icons.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
-SidebarRow::SidebarRow(const SidebarItem &item, QWidget *parent) : QAbstractButton(parent), _item(item)
+SidebarRow::SidebarRow(const SidebarItem &item, QWidget *parent)
+    : QAbstractButton(parent)
+    , _item(item)
 {
     setText(item.label);
     setAccessibleName(item.label);
@@ -36,7 +39,7 @@ void SidebarRow::setSelected(bool selected)
 
 QSize SidebarRow::sizeHint() const
 {
-    return {188, 44};
+    return { 188, 44 };
 }
 
 void SidebarRow::_animateTint()
@@ -100,7 +103,7 @@ void SidebarRow::paintEvent(QPaintEvent *)
     p.setPen(fg);
     const QRect textRect(textLeft, 0, qMax(0, textRight - textLeft), height());
     p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-               PaintedText::elided(this, p.fontMetrics(), _item.label, textRect.width()));
+        PaintedText::elided(this, p.fontMetrics(), _item.label, textRect.width()));
 
     if (_selected) {
         p.setPen(Qt::NoPen);

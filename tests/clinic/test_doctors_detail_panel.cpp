@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using Reply = FakeBackend::Reply;
 
@@ -145,8 +146,8 @@ private slots:
 
     void pastMidnight_todayIsTheNewDay()
     {
-        desk->current = { slotsReply({ slotJson(1, "2025-03-05", "09:00:00", "09:15:00"),
-            slotJson(2, "2025-03-06", "10:00:00", "10:15:00") }) };
+        desk->current = { slotsReply(
+            { slotJson(1, "2025-03-05", "09:00:00", "09:15:00"), slotJson(2, "2025-03-06", "10:00:00", "10:15:00") }) };
         DoctorDetailPanel *panel = desk->open();
         QVERIFY(desk->settled());
         QCOMPARE(panel->currentBoard()->groupLabels(), (QStringList { "Today", "Tomorrow" }));

@@ -6,6 +6,7 @@
 #include "elided_label.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 

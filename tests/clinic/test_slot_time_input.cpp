@@ -1,6 +1,7 @@
 #include "doctors/time_input_field.h"
 #include "doctors/time_text.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QtTest>

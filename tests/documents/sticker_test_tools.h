@@ -9,7 +9,9 @@
 
 #include "../shell/test_paged_pdf_tools.h"
 
+#include <QLineEdit>
 #include <QProcess>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTableView>
 
 using Reply = FakeBackend::Reply;
@@ -66,8 +67,7 @@ struct Painted {
 
 Painted painted(QWidget *dialog, QWidget *button)
 {
-    const QImage image
-        = dialog->grab(QRect(button->mapTo(dialog, QPoint(0, 0)), button->size())).toImage();
+    const QImage image = dialog->grab(QRect(button->mapTo(dialog, QPoint(0, 0)), button->size())).toImage();
     Painted out;
     out.fill = image.pixelColor(4, image.height() / 2);
     double best = 1;

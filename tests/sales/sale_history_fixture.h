@@ -19,6 +19,7 @@
 #include "toast_card.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,27 +28,18 @@
 
 #include <memory>
 
-namespace HistoryTest {
+namespace HistoryTest
+{
 
 using Reply = FakeBackend::Reply;
 
-inline QJsonObject bill(int id, const QString &no, double total = 100, const QString &status = QStringLiteral("completed"),
-                        double due = 0, const QString &method = QStringLiteral("cash"))
+inline QJsonObject bill(int id, const QString &no, double total = 100,
+    const QString &status = QStringLiteral("completed"), double due = 0, const QString &method = QStringLiteral("cash"))
 {
-    return QJsonObject{{"invoice_id", id},
-                       {"invoice_no", no},
-                       {"sale_date", "2026-12-15 10:30:00"},
-                       {"customer_name", "Walk-in"},
-                       {"customer_phone", ""},
-                       {"subtotal", total},
-                       {"discount", 0},
-                       {"gst_amount", 0},
-                       {"grand_total", total},
-                       {"paid_amount", total - due},
-                       {"due_amount", due},
-                       {"payment_method", method},
-                       {"status", status},
-                       {"items", 2}};
+    return QJsonObject { { "invoice_id", id }, { "invoice_no", no }, { "sale_date", "2026-12-15 10:30:00" },
+        { "customer_name", "Walk-in" }, { "customer_phone", "" }, { "subtotal", total }, { "discount", 0 },
+        { "gst_amount", 0 }, { "grand_total", total }, { "paid_amount", total - due }, { "due_amount", due },
+        { "payment_method", method }, { "status", status }, { "items", 2 } };
 }
 
 inline QList<QJsonObject> bills(int count, const QString &prefix = QStringLiteral("INV-"), int firstId = 1)
@@ -69,37 +61,29 @@ inline QJsonArray array(const QList<QJsonObject> &objects)
 /// One answer that every action of "/sales.php" can read its own keys from:
 /// "invoices" for list and export, the top-level totals for summary,
 /// "customers", and "invoice" with "items" for detail.
-inline QJsonObject answer(const QList<QJsonObject> &invoices, const QStringList &soldBy = {},
-                          const QJsonArray &customers = {})
+inline QJsonObject answer(
+    const QList<QJsonObject> &invoices, const QStringList &soldBy = {}, const QJsonArray &customers = {})
 {
-    QJsonObject o{{"success", true},
-                  {"invoices", array(invoices)},
-                  {"bills", static_cast<int>(invoices.size())},
-                  {"revenue", 1234.5},
-                  {"gst", 50},
-                  {"discount", 0},
-                  {"collected", 1200},
-                  {"due", 34.5},
-                  {"items_sold", 9},
-                  {"cancelled", 1},
-                  {"by_payment", QJsonArray{QJsonObject{{"method", "cash"}, {"bills", 2}, {"revenue", 1000}},
-                                            QJsonObject{{"method", "upi"}, {"bills", 1}, {"revenue", 234.5}}}},
-                  {"sold_by_options", QJsonArray::fromStringList(soldBy)},
-                  {"customers", customers}};
+    QJsonObject o { { "success", true }, { "invoices", array(invoices) },
+        { "bills", static_cast<int>(invoices.size()) }, { "revenue", 1234.5 }, { "gst", 50 }, { "discount", 0 },
+        { "collected", 1200 }, { "due", 34.5 }, { "items_sold", 9 }, { "cancelled", 1 },
+        { "by_payment",
+            QJsonArray { QJsonObject { { "method", "cash" }, { "bills", 2 }, { "revenue", 1000 } },
+                QJsonObject { { "method", "upi" }, { "bills", 1 }, { "revenue", 234.5 } } } },
+        { "sold_by_options", QJsonArray::fromStringList(soldBy) }, { "customers", customers } };
     return o;
 }
 
 inline QJsonObject detailAnswer(const QJsonObject &invoice, const QJsonArray &items = {})
 {
-    return QJsonObject{{"success", true}, {"invoice", invoice}, {"items", items}};
+    return QJsonObject { { "success", true }, { "invoice", invoice }, { "items", items } };
 }
 
 inline QJsonObject item(const QString &name, int qtyTabs, double lineTotal)
 {
-    return QJsonObject{{"item_name", name}, {"batch_number", "B1"}, {"expiry_date", "2027-06-30"},
-                       {"qty_tabs", qtyTabs}, {"units_per_pack", 10}, {"unit", "tab"},
-                       {"display_qty", qtyTabs}, {"mrp", lineTotal / std::max(1, qtyTabs)},
-                       {"line_total", lineTotal}};
+    return QJsonObject { { "item_name", name }, { "batch_number", "B1" }, { "expiry_date", "2027-06-30" },
+        { "qty_tabs", qtyTabs }, { "units_per_pack", 10 }, { "unit", "tab" }, { "display_qty", qtyTabs },
+        { "mrp", lineTotal / std::max(1, qtyTabs) }, { "line_total", lineTotal } };
 }
 
 inline QStringList toastMessages()
@@ -130,7 +114,7 @@ inline QByteArray readAll(const QString &path)
 inline QString pdfText(const QString &path)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") });
     if (!p.waitForFinished(30000))
         return QStringLiteral("<pdftotext did not finish>");
     return QString::fromUtf8(p.readAllStandardOutput());
@@ -143,14 +127,11 @@ public:
     Session()
     {
         ApiService::instance().setBaseUrlForTesting(backend.baseUrl());
-        env.store.values = {{"auth_token", "history-token"},
-                            {"pharmacy_id", "12"},
-                            {"pharmacy_name", "Shanti Medical Hall"},
-                            {"mobile_number", "9876543210"},
-                            {"pharmacy_address", "12 MG Road, Pune"},
-                            {"pharmacy_license", "MH-PUN-20B-1234"},
-                            {"pharmacy_gstin", "27ABCDE1234F1Z5"},
-                            {"token_expiry", env.clock.now().addDays(20).toString(Qt::ISODateWithMs)}};
+        env.store.values
+            = { { "auth_token", "history-token" }, { "pharmacy_id", "12" }, { "pharmacy_name", "Shanti Medical Hall" },
+                  { "mobile_number", "9876543210" }, { "pharmacy_address", "12 MG Road, Pune" },
+                  { "pharmacy_license", "MH-PUN-20B-1234" }, { "pharmacy_gstin", "27ABCDE1234F1Z5" },
+                  { "token_expiry", env.clock.now().addDays(20).toString(Qt::ISODateWithMs) } };
         AppContext::setInstance(&context);
         context.registerProvider<InvoiceTemplateProvider>(
             [](AppContext &c) { return new InvoiceTemplateProvider(&c); });
@@ -196,8 +177,7 @@ public:
     AppContext context;
 };
 
-template <typename T>
-T *child(QWidget *root, const char *name)
+template <typename T> T *child(QWidget *root, const char *name)
 {
     T *w = root->findChild<T *>(QString::fromLatin1(name));
     if (!w)
@@ -220,8 +200,7 @@ inline void clickAction(SaleHistoryPanel &panel, int row, SaleHistoryDelegate::A
 }
 
 /// The open modal dialog of type T, waited for.
-template <typename T>
-T *waitForDialog(int timeoutMs = 3000)
+template <typename T> T *waitForDialog(int timeoutMs = 3000)
 {
     T *found = nullptr;
     // A missing dialog comes back as null, which the caller checks.

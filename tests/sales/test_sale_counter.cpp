@@ -6,6 +6,7 @@
 using namespace CounterTest;
 
 #include <QAction>
+#include <QListWidget>
 
 Q_DECLARE_METATYPE(FakeBackend::Reply)
 
@@ -55,8 +56,10 @@ private slots:
         QTest::newRow("a number as text") << QByteArray(R"("S-102")") << "S-102";
         QTest::newRow("a medicine sign and a blank") << QByteArray(R"("\ud83d\udc8a 7")") << "\U0001F48A 7";
         QTest::newRow("32 characters") << "\"" + QByteArray(32, 'x') + "\"" << QString(32, u'x');
-        QTest::newRow("33 characters") << "\"" + QByteArray(33, 'x') + "\"" << "";
-        QTest::newRow("200,000 characters") << "\"" + QByteArray(200000, '9') + "\"" << "";
+        QTest::newRow("33 characters") << "\"" + QByteArray(33, 'x') + "\""
+                                       << "";
+        QTest::newRow("200,000 characters") << "\"" + QByteArray(200000, '9') + "\""
+                                            << "";
         QTest::newRow("a number") << QByteArray("1e308") << "";
         QTest::newRow("an empty text") << QByteArray(R"("")") << "";
         QTest::newRow("a control character") << QByteArray(R"("a\u0000b")") << "";
@@ -99,11 +102,16 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("medicine") << "medicineField" << "Medicine *";
-        QTest::newRow("barcode") << "barcodeField" << "Barcode";
-        QTest::newRow("customer") << "customerField" << "Customer *";
-        QTest::newRow("mobile") << "mobileField" << "Mobile";
-        QTest::newRow("patient name") << "patientNameField" << "Patient Name *";
+        QTest::newRow("medicine") << "medicineField"
+                                  << "Medicine *";
+        QTest::newRow("barcode") << "barcodeField"
+                                 << "Barcode";
+        QTest::newRow("customer") << "customerField"
+                                  << "Customer *";
+        QTest::newRow("mobile") << "mobileField"
+                                << "Mobile";
+        QTest::newRow("patient name") << "patientNameField"
+                                      << "Patient Name *";
     }
     void fieldCaptions_showOverTheirFields()
     {
@@ -171,19 +179,19 @@ private slots:
         QTest::newRow("30 days away: amber")
             << QByteArray(R"({"item_name":"Paracip 500","batch_number":"B12","units_per_pack":10,)"
                           R"("sales_price":35.5,"current_quantity":25,"expiry_date":"2027-01-15"})")
-            << QStringList{"Paracip 500", "exp 01/2027", "B12", "stk 25 (2s+5)", "₹35.50"} << true;
+            << QStringList { "Paracip 500", "exp 01/2027", "B12", "stk 25 (2s+5)", "₹35.50" } << true;
         QTest::newRow("200 days away: grey")
             << QByteArray(R"({"item_name":"Azithral","batch_number":"","purchase_units_per_pack":6,)"
                           R"("sales_price":"118","current_quantity":"12","expiry_date":"2027-07-04"})")
-            << QStringList{"Azithral", "exp 07/2027", "-", "stk 12 (2 strips)", "₹118"} << false;
+            << QStringList { "Azithral", "exp 07/2027", "-", "stk 12 (2 strips)", "₹118" } << false;
         QTest::newRow("already past: amber")
             << QByteArray(R"({"item_name":"Old","batch_number":"X","units_per_pack":1,"sales_price":5,)"
                           R"("current_quantity":3,"expiry_date":"2026-11-30"})")
-            << QStringList{"Old", "exp 11/2026", "X", "stk 3", "₹5"} << true;
+            << QStringList { "Old", "exp 11/2026", "X", "stk 3", "₹5" } << true;
         QTest::newRow("unreadable expiry: grey")
             << QByteArray(R"({"item_name":"Syrup","units_per_pack":1,"sales_price":60,"current_quantity":2,)"
                           R"("expiry_date":"soon"})")
-            << QStringList{"Syrup", "exp soon", "-", "stk 2", "₹60"} << false;
+            << QStringList { "Syrup", "exp soon", "-", "stk 2", "₹60" } << false;
     }
     void suggestionLine_partsAndExpiryMark()
     {
@@ -212,13 +220,13 @@ private slots:
 
         // The first answer is slow and arrives after the second request went out.
         c.backend.queue("GET", QStringLiteral("/bulk_inventory.php"),
-                        FakeBackend::Reply{200, QByteArray("application/json"),
-                                           QByteArray(R"({"success":true,"items":[{"stock_id":50,"item_name":"Pa old",)"
-                                                      R"("current_quantity":5}]})"),
-                                           700});
+            FakeBackend::Reply { 200, QByteArray("application/json"),
+                QByteArray(R"({"success":true,"items":[{"stock_id":50,"item_name":"Pa old",)"
+                           R"("current_quantity":5}]})"),
+                700 });
         c.backend.queue("GET", QStringLiteral("/bulk_inventory.php"),
-                        FakeBackend::Reply::json(QByteArray(R"({"success":true,"items":[{"stock_id":51,)"
-                                                            R"("item_name":"Par new","current_quantity":5}]})")));
+            FakeBackend::Reply::json(QByteArray(R"({"success":true,"items":[{"stock_id":51,)"
+                                                R"("item_name":"Par new","current_quantity":5}]})")));
         QTest::keyClicks(name, QStringLiteral("a"));
         QTRY_COMPARE(c.stockSearches().size(), 1);
         QCOMPARE(c.stockSearches().at(0).query(QStringLiteral("search")), QStringLiteral("pa"));
@@ -262,7 +270,7 @@ private slots:
         QCOMPARE(child<QLabel>(first, "amountLabel")->text(), QStringLiteral("₹35.50"));
         QCOMPARE(child<QLabel>(first, "unitLine")->text(), QStringLiteral("1 strip = 10 tabs (1 strip = 10 tabs)"));
         QVERIFY2(child<QLabel>(first, "batchChip")->text().startsWith(QStringLiteral("B12 • 03/2027 • 25 tabs")),
-                 qPrintable(child<QLabel>(first, "batchChip")->text()));
+            qPrintable(child<QLabel>(first, "batchChip")->text()));
 
         // Strip to tab and back keeps 35.5; 3 tabs.
         child<QToolButton>(first, "tabChip")->click();
@@ -297,12 +305,12 @@ private slots:
         QTest::mouseClick(child<QLineEdit>(rowEditors(editor).at(2), "qtyField"), Qt::LeftButton);
         QCOMPARE(editor->activeRowIndex(), 2);
         c.backend.on("POST", QStringLiteral("/mobile_link.php"),
-                     FakeBackend::Reply::json(QByteArray(R"({"success":true,"session_status":"active","scans":[]})")));
+            FakeBackend::Reply::json(QByteArray(R"({"success":true,"session_status":"active","scans":[]})")));
         c.backend.queue("POST", QStringLiteral("/mobile_link.php"),
-                        FakeBackend::Reply::json(QByteArray(R"({"success":true,"session_id":"s1","code":"AB12"})")));
+            FakeBackend::Reply::json(QByteArray(R"({"success":true,"session_id":"s1","code":"AB12"})")));
         c.backend.queue("POST", QStringLiteral("/mobile_link.php"),
-                        FakeBackend::Reply::json(QByteArray(R"({"success":true,"session_status":"active","scans":[)"
-                                                            R"({"scan_id":1,"target":"sale","barcode":"8901234","qty":2}]})")));
+            FakeBackend::Reply::json(QByteArray(R"({"success":true,"session_status":"active","scans":[)"
+                                                R"({"scan_id":1,"target":"sale","barcode":"8901234","qty":2}]})")));
         MobileLinkProvider &link = c.context.provider<MobileLinkProvider>();
         link.setPollIntervalForTesting(30);
         link.create();
@@ -324,29 +332,30 @@ private slots:
 
         // F9 from a field: one confirmation with the sale's figures, then the create.
         c.backend.queue("POST", QStringLiteral("/sales.php"),
-                        FakeBackend::Reply::json(QByteArray(R"({"success":true,"invoice_no":"S-101","invoice_id":41})")));
+            FakeBackend::Reply::json(QByteArray(R"({"success":true,"invoice_no":"S-101","invoice_id":41})")));
         // Every later call (next number, customers, the bill's detail) gets the stored bill.
         c.backend.on("POST", QStringLiteral("/sales.php"),
-                        FakeBackend::Reply::json(QByteArray(
-                            R"({"success":true,"invoice_no":"S-102","customers":[],"invoice":{"invoice_id":41,"invoice_no":"S-101","customer_name":"Walk-in",)"
-                            R"("sale_date":"2026-12-16 10:00:00","subtotal":117.15,"gst_amount":14.06,"discount":5,)"
-                            R"("grand_total":126.21,"paid_amount":200,"due_amount":0,"payment_method":"upi"},)"
-                            R"("items":[{"item_name":"Paracip 500","batch_number":"B12","qty_tabs":3,"unit":"tab",)"
-                            R"("display_qty":3,"units_per_pack":10,"mrp":3.55,"line_total":10.65}]})")));
+            FakeBackend::Reply::json(QByteArray(
+                R"({"success":true,"invoice_no":"S-102","customers":[],"invoice":{"invoice_id":41,"invoice_no":"S-101","customer_name":"Walk-in",)"
+                R"("sale_date":"2026-12-16 10:00:00","subtotal":117.15,"gst_amount":14.06,"discount":5,)"
+                R"("grand_total":126.21,"paid_amount":200,"due_amount":0,"payment_method":"upi"},)"
+                R"("items":[{"item_name":"Paracip 500","batch_number":"B12","qty_tabs":3,"unit":"tab",)"
+                R"("display_qty":3,"units_per_pack":10,"mrp":3.55,"line_total":10.65}]})")));
         c.backend.clearRequests();
         QStringList lines;
         answerConfirm(true, &lines);
         pressF9(discount);
         QTRY_COMPARE(c.salesRequests("create").size(), 1);
-        QCOMPARE(lines, (QStringList{"Invoice=S-101", "Customer=Walk-in", "Items=3 item(s)", "Subtotal=₹117.15",
-                                     "Discount=₹5.00", "GST=₹14.06", "Grand Total=₹126.21", "Paid=₹200.00",
-                                     "Due=₹0.00", "Change=₹73.79", "Payment=UPI"}));
+        QCOMPARE(lines,
+            (QStringList { "Invoice=S-101", "Customer=Walk-in", "Items=3 item(s)", "Subtotal=₹117.15", "Discount=₹5.00",
+                "GST=₹14.06", "Grand Total=₹126.21", "Paid=₹200.00", "Due=₹0.00", "Change=₹73.79", "Payment=UPI" }));
         QCOMPARE(c.salesRequests("create").first().body,
-                 QByteArray(R"({"action":"create","customer_name":"Walk-in","payment_method":"upi","paid_amount":200.0,)"
-                            R"("discount":5.0,"items":[)"
-                            R"({"stock_id":7,"qty":3,"qty_tabs":3,"mrp":3.55,"gst_percent":12.0,"unit":"tab","display_qty":3,"units_per_pack":10},)"
-                            R"({"stock_id":8,"qty":10,"qty_tabs":10,"mrp":3.55,"gst_percent":12.0,"unit":"strip","display_qty":1,"units_per_pack":10},)"
-                            R"({"stock_id":8,"qty":20,"qty_tabs":20,"mrp":3.55,"gst_percent":12.0,"unit":"strip","display_qty":2,"units_per_pack":10}]})"));
+            QByteArray(
+                R"({"action":"create","customer_name":"Walk-in","payment_method":"upi","paid_amount":200.0,)"
+                R"("discount":5.0,"items":[)"
+                R"({"stock_id":7,"qty":3,"qty_tabs":3,"mrp":3.55,"gst_percent":12.0,"unit":"tab","display_qty":3,"units_per_pack":10},)"
+                R"({"stock_id":8,"qty":10,"qty_tabs":10,"mrp":3.55,"gst_percent":12.0,"unit":"strip","display_qty":1,"units_per_pack":10},)"
+                R"({"stock_id":8,"qty":20,"qty_tabs":20,"mrp":3.55,"gst_percent":12.0,"unit":"strip","display_qty":2,"units_per_pack":10}]})"));
 
         // Saved: toast, reset, History shown, the bill printed once in the chosen design.
         QTRY_VERIFY(toastTexts().contains(QStringLiteral("Sale S-101 saved!")));
@@ -356,13 +365,13 @@ private slots:
         QCOMPARE(editor->rowAt(0).stockId, 0);
         QCOMPARE(editor->paymentMethod(), QStringLiteral("cash"));
         QVERIFY(child<QLineEdit>(editor, "discountField")->text().isEmpty());
-        QTRY_VERIFY2(c.env.printer.jobNames == QStringList{QStringLiteral("invoice_S-101")},
-                     qPrintable(toastTexts().join(QLatin1Char('|')) + QString::number(c.salesRequests("detail").size())));
+        QTRY_VERIFY2(c.env.printer.jobNames == QStringList { QStringLiteral("invoice_S-101") },
+            qPrintable(toastTexts().join(QLatin1Char('|')) + QString::number(c.salesRequests("detail").size())));
         QTRY_VERIFY(!editor->isSaving());
         QCOMPARE(c.salesRequests("detail").first().body, QByteArray(R"({"action":"detail","invoice_id":41})"));
         QVERIFY(c.salesRequests("next_invoice_no").size() >= 1);
         QProcess text;
-        text.start(QStringLiteral("pdftotext"), {c.env.printer.pdfFiles.first(), QStringLiteral("-")});
+        text.start(QStringLiteral("pdftotext"), { c.env.printer.pdfFiles.first(), QStringLiteral("-") });
         QVERIFY(text.waitForFinished(20000));
         const QString printed = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY2(printed.contains(QLatin1String("S-101")), qPrintable(printed));
@@ -392,21 +401,21 @@ private slots:
         searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
         QTRY_COMPARE(editor->rowAt(0).stockId, 7);
         c.backend.queue("POST", QStringLiteral("/sales.php"),
-                        FakeBackend::Reply::json(QByteArray(R"({"success":true,"invoice_no":"S-101","invoice_id":41})")));
+            FakeBackend::Reply::json(QByteArray(R"({"success":true,"invoice_no":"S-101","invoice_id":41})")));
         c.backend.on("POST", QStringLiteral("/sales.php"),
-                     FakeBackend::Reply::json(QByteArray(
-                         R"({"success":true,"invoice_no":"S-102","customers":[],"invoice":{"invoice_id":41,"invoice_no":"S-101",)"
-                         R"("customer_name":"Walk-in","sale_date":"2026-12-16 10:00:00","subtotal":35.5,"gst_amount":4.26,)"
-                         R"("discount":0,"grand_total":39.76,"paid_amount":39.76,"due_amount":0,"payment_method":"cash"},)"
-                         R"("items":[{"item_name":"Paracip 500","batch_number":"B12","qty_tabs":10,"unit":"strip",)"
-                         R"("display_qty":1,"units_per_pack":10,"mrp":3.55,"line_total":35.5}]})")));
+            FakeBackend::Reply::json(QByteArray(
+                R"({"success":true,"invoice_no":"S-102","customers":[],"invoice":{"invoice_id":41,"invoice_no":"S-101",)"
+                R"("customer_name":"Walk-in","sale_date":"2026-12-16 10:00:00","subtotal":35.5,"gst_amount":4.26,)"
+                R"("discount":0,"grand_total":39.76,"paid_amount":39.76,"due_amount":0,"payment_method":"cash"},)"
+                R"("items":[{"item_name":"Paracip 500","batch_number":"B12","qty_tabs":10,"unit":"strip",)"
+                R"("display_qty":1,"units_per_pack":10,"mrp":3.55,"line_total":35.5}]})")));
         answerConfirm(true, nullptr);
         pressF9(child<QLineEdit>(rowEditors(editor).at(0), "qtyField"));
-        QTRY_COMPARE(c.env.printer.jobNames, QStringList{QStringLiteral("receipt_S-101")});
+        QTRY_COMPARE(c.env.printer.jobNames, QStringList { QStringLiteral("receipt_S-101") });
         QCOMPARE(qRound(c.env.printer.pages.first().width()), 58);
         QCOMPARE(c.salesRequests("create").size(), 1);
         QProcess text;
-        text.start(QStringLiteral("pdftotext"), {c.env.printer.pdfFiles.first(), QStringLiteral("-")});
+        text.start(QStringLiteral("pdftotext"), { c.env.printer.pdfFiles.first(), QStringLiteral("-") });
         QVERIFY(text.waitForFinished(20000));
         const QString printed = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY2(printed.contains(QLatin1String("1 strip (10 tabs)")), qPrintable(printed));
@@ -451,8 +460,8 @@ private slots:
 
         // While saving: the button shows it, F9 is ignored.
         c.backend.queue("POST", QStringLiteral("/sales.php"),
-                        FakeBackend::Reply{200, QByteArray("application/json"),
-                                           QByteArray(R"({"success":true,"invoice_no":"S-7","invoice_id":0})"), 600});
+            FakeBackend::Reply { 200, QByteArray("application/json"),
+                QByteArray(R"({"success":true,"invoice_no":"S-7","invoice_id":0})"), 600 });
         answerConfirm(true, nullptr, &opened);
         pressF9(field);
         QTRY_VERIFY(editor->isSaving());
@@ -504,7 +513,7 @@ private slots:
         // One row over on its own shows its warning.
         child<QToolButton>(rowEditors(editor).at(0), "qtyPlus")->click();
         QCOMPARE(child<QLabel>(rowEditors(editor).at(0), "amountLabel")->text(),
-                 QStringLiteral("Only 25 tabs (2 strips + 5 tabs) available!"));
+            QStringLiteral("Only 25 tabs (2 strips + 5 tabs) available!"));
     }
 
     void clearingAMedicine_keepsTheFocusInTheSale_andDropsTheOldAmount()
@@ -537,7 +546,8 @@ private slots:
         QTest::addColumn<QString>("toast");
         // Whether the sale may be stored, so that saving it again asks first.
         QTest::addColumn<bool>("unsure");
-        QTest::newRow("refused") << FakeBackend::Reply::json(QByteArray(R"({"success":false,"message":"Stock changed"})"))
+        QTest::newRow("refused") << FakeBackend::Reply::json(
+            QByteArray(R"({"success":false,"message":"Stock changed"})"))
                                  << "Stock changed" << false;
         QTest::newRow("server error") << FakeBackend::Reply::json(QByteArray(R"({"message":"Database busy"})"), 500)
                                       << "Database busy" << false;
@@ -550,8 +560,8 @@ private slots:
         slow.delayMs = 4000;
         QTest::newRow("timed out") << slow << noAnswer << true;
         const QString unclear = noAnswer;
-        QTest::newRow("unreadable body") << FakeBackend::Reply::json(QByteArray("<html>Service Unavailable"))
-                                         << unclear << true;
+        QTest::newRow("unreadable body") << FakeBackend::Reply::json(QByteArray("<html>Service Unavailable")) << unclear
+                                         << true;
         QTest::newRow("warning before the JSON")
             << FakeBackend::Reply::json(QByteArray("<br />\n<b>Warning</b>:  Undefined index: upi in "
                                                    "<b>/var/www/sales.php</b> on line <b>88</b><br />\n"
@@ -559,9 +569,9 @@ private slots:
             << unclear << true;
         QTest::newRow("truncated") << FakeBackend::Reply::json(QByteArray("{\"success\":true,\"invoice_no\":\"S-1"))
                                    << unclear << true;
-        QTest::newRow("success as text")
-            << FakeBackend::Reply::json(QByteArray(R"({"success":"true","message":"Sale saved","invoice_id":5})"))
-            << unclear << true;
+        QTest::newRow("success as text") << FakeBackend::Reply::json(
+            QByteArray(R"({"success":"true","message":"Sale saved","invoice_id":5})"))
+                                         << unclear << true;
         FakeBackend::Reply page;
         page.status = 500;
         page.contentType = QByteArray("text/html");
@@ -617,7 +627,7 @@ private slots:
             QCOMPARE(c.salesRequests("create").size(), 1);
             return;
         }
-        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Escape }) {
             pressF9(field);
             QTRY_VERIFY(QApplication::activeModalWidget());
             QWidget *ask = QApplication::activeModalWidget();
@@ -715,8 +725,8 @@ private slots:
         searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
         QTRY_COMPARE(editor->rowAt(0).stockId, 7);
         c.backend.queue("POST", QStringLiteral("/sales.php"),
-                        FakeBackend::Reply{200, QByteArray("application/json"),
-                                           QByteArray(R"({"success":true,"invoice_no":"S-9","invoice_id":0})"), 500});
+            FakeBackend::Reply { 200, QByteArray("application/json"),
+                QByteArray(R"({"success":true,"invoice_no":"S-9","invoice_id":0})"), 500 });
         answerConfirm(true);
         child<QPushButton>(&section, "saveButton")->click();
         QTRY_VERIFY(editor->isSaving());
@@ -756,7 +766,6 @@ private slots:
         QCOMPARE(editor.rowAt(1).qtyText, QStringLiteral("3"));
     }
 };
-
 
 QTEST_MAIN(TestSaleCounter)
 #include "test_sale_counter.moc"

@@ -16,7 +16,9 @@
 #include "toast.h"
 #include "write_sender.h"
 
+#include <QCoreApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>

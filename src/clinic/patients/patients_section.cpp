@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>

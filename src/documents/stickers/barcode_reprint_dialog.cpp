@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -442,8 +443,8 @@ void BarcodeReprintDialog::_refresh()
     } else {
         _body->setCurrentIndex(MessagePage);
         if (_searched)
-            _bodyMessage->setText(
-                _purchases && _billPicker->pickedBill() ? QStringLiteral("This bill has no items") : QStringLiteral("No stock found"));
+            _bodyMessage->setText(_purchases && _billPicker->pickedBill() ? QStringLiteral("This bill has no items")
+                                                                          : QStringLiteral("No stock found"));
         else
             _bodyMessage->setText(_purchases ? QStringLiteral("Pick a purchase bill above to list its items")
                                              : QStringLiteral("Search above to list batches"));
@@ -509,7 +510,8 @@ void BarcodeReprintDialog::_export(bool download)
                 .refused =
                     [this](const ApiException &e) {
                         showError(this,
-                            e.message.isEmpty() ? QStringLiteral("Could not save new codes \u2014 try again") : e.message);
+                            e.message.isEmpty() ? QStringLiteral("Could not save new codes \u2014 try again")
+                                                : e.message);
                         _endExport();
                     },
                 .unknown = [this] { _endExport(); } },
@@ -531,7 +533,9 @@ void BarcodeReprintDialog::_finishExport(bool download, const QList<StickerLabel
     const QString n = QString::number(labels.size());
     const auto done = StickerDialogParts::runOutput(
         this,
-        [this, download, &labels] { return download ? downloadStickersPdf(this, labels) : printStickers(this, labels); },
+        [this, download, &labels] {
+            return download ? downloadStickersPdf(this, labels) : printStickers(this, labels);
+        },
         download ? QStringLiteral("PDF download failed") : QStringLiteral("Print failed"));
     if (!self)
         return;

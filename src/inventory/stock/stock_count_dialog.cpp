@@ -16,6 +16,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -227,8 +228,7 @@ void StockCountDialog::_save()
     QStringList request;
     for (const StockChange &c : changes)
         request << QString::number(c.stockId) + u'=' + QString::number(c.countedQty);
-    _sender->send(
-        request.join(u',').toUtf8(),
+    _sender->send(request.join(u',').toUtf8(),
         [changes] {
             return InventoryService().adjustStock(changes).map([](const Done &) { return WriteSender::doneAnswer(); });
         },

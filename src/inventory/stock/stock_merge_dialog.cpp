@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -244,8 +245,7 @@ void StockMergeDialog::_submit()
     QStringList request { QString::number(keep) };
     for (int id : toMerge)
         request << QString::number(id);
-    _sender->send(
-        request.join(u',').toUtf8(),
+    _sender->send(request.join(u',').toUtf8(),
         [keep, toMerge] {
             return StockDialogParts::countAnswer(
                 StockActionService().mergeBatches(keep, toMerge), QStringLiteral("merged"));

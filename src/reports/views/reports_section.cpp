@@ -20,6 +20,7 @@
 #include "material_icons.h"
 #include "platform.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateTime>
 #include <QEvent>

@@ -5,7 +5,6 @@
 #include "design_miniature.h"
 #include "elided_label.h"
 #include "invoice_design_hook.h"
-#include "write_sender.h"
 #include "invoice_design_names.h"
 #include "material_icons.h"
 #include "plain_label.h"
@@ -13,6 +12,7 @@
 #include "tap_card.h"
 #include "theme_provider.h"
 #include "toggle_switch.h"
+#include "write_sender.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace
@@ -133,9 +134,9 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &pri
     , _printout(printout)
 {
     setObjectName(QStringLiteral("appearancePanel"));
-    _designSender = new WriteSender(this, {QStringLiteral("the invoice design"), QStringLiteral("saved"),
-                                              QStringLiteral("the chosen design"), QStringLiteral("choosing it"),
-                                              QStringLiteral("Could not save the invoice design")});
+    _designSender = new WriteSender(this,
+        { QStringLiteral("the invoice design"), QStringLiteral("saved"), QStringLiteral("the chosen design"),
+            QStringLiteral("choosing it"), QStringLiteral("Could not save the invoice design") });
     QVBoxLayout *column = SettingsPage::frame(
         this, kPalette, QStringLiteral("Appearance"), QStringLiteral("Customize the look and feel of the app"));
 
@@ -167,7 +168,8 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &pri
     QLabel *switchTitle = PlainLabel::create(QStringLiteral("darkModeTitle"), switchCard, 0, QFont::DemiBold);
     switchTitle->setText(QStringLiteral("Dark Mode"));
     switchTexts->addWidget(switchTitle);
-    QLabel *switchSub = PlainLabel::create(QStringLiteral("darkModeSubtitle"), switchCard, 0, 0, AppTheme::current().mutedText);
+    QLabel *switchSub
+        = PlainLabel::create(QStringLiteral("darkModeSubtitle"), switchCard, 0, 0, AppTheme::current().mutedText);
     switchSub->setText(QStringLiteral("Toggle dark theme (remembered)"));
     switchTexts->addWidget(switchSub);
     switchRow->addLayout(switchTexts, 1);
@@ -227,11 +229,11 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &pri
             const InvoiceDesignHook &hook = invoiceDesignHook();
             if (hook.isSet() && !_designSender->isSending()) {
                 _designSender->send(QByteArray::number(number), [number] { return invoiceDesignHook().choose(number); },
-                    {.unknown = [] {
+                    { .unknown = [] {
                         // What the backend holds wins; it is read again after a send of unknown outcome.
                         if (invoiceDesignHook().isSet())
                             invoiceDesignHook().pullFromServer();
-                    }});
+                    } });
             }
             _refreshDesigns();
         });
@@ -245,14 +247,15 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &pri
     QLabel *printoutTitle = PlainLabel::create(QStringLiteral("printoutTitle"), this, 15, QFont::Bold);
     printoutTitle->setText(QStringLiteral("Bill print-out"));
     printoutHead->addWidget(printoutTitle);
-    QLabel *printoutSub = PlainLabel::create(QStringLiteral("printoutSubtitle"), this, 0, 0, AppTheme::current().mutedText);
+    QLabel *printoutSub
+        = PlainLabel::create(QStringLiteral("printoutSubtitle"), this, 0, 0, AppTheme::current().mutedText);
     printoutSub->setText(QStringLiteral("What the counter prints after a sale, on this computer"));
     printoutSub->setWordWrap(true);
     printoutHead->addWidget(printoutSub);
     column->addLayout(printoutHead);
     auto *printouts = new QHBoxLayout;
     printouts->setSpacing(12);
-    for (BillPrintout choice : {BillPrintout::a4Invoice, BillPrintout::receipt80, BillPrintout::receipt58}) {
+    for (BillPrintout choice : { BillPrintout::a4Invoice, BillPrintout::receipt80, BillPrintout::receipt58 }) {
         auto *card = new TapCard(this);
         card->setObjectName(QStringLiteral("printout_") + BillPrintoutProvider::storedWord(choice));
         card->setCheckable(true);
@@ -311,7 +314,7 @@ void AppearancePanel::_refreshDesigns()
 void AppearancePanel::_refreshPrintout()
 {
     const BillPrintout current = _printout.printout();
-    const BillPrintout order[] = {BillPrintout::a4Invoice, BillPrintout::receipt80, BillPrintout::receipt58};
+    const BillPrintout order[] = { BillPrintout::a4Invoice, BillPrintout::receipt80, BillPrintout::receipt58 };
     for (int i = 0; i < _printoutCards.size(); ++i)
         markSelected(_printoutCards[i], order[i] == current, QStringLiteral("printoutName"));
 }

@@ -2,13 +2,13 @@
 
 #include "settings_category.h"
 
+#include <QDialog>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
-class QDialog;
 class QLabel;
 class TapCard;
 
