@@ -149,14 +149,14 @@ private slots:
         QCOMPARE(label.palette().color(QPalette::WindowText), AppTheme::current().error);
     }
 
-    // A date picker takes the look's surface, not a white forced on it.
-    void calendar_takesTheLooksSurface_data()
+    // A date picker takes the look's window ground, as the clinic's does, not a white forced on it.
+    void calendar_takesTheLooksGround_data()
     {
         QTest::addColumn<bool>("dark");
         QTest::newRow("light") << false;
         QTest::newRow("dark") << true;
     }
-    void calendar_takesTheLooksSurface()
+    void calendar_takesTheLooksGround()
     {
         QFETCH(bool, dark);
         const ThemeMode mode = dark ? ThemeMode::dark : ThemeMode::light;
@@ -167,7 +167,7 @@ private slots:
         calendar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&calendar));
         const QImage image = calendar.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(commonest(image), AppTheme::colors(mode).surface);
+        QCOMPARE(commonest(image), AppTheme::colors(mode).windowBackground);
         // The chosen day is filled with the look's primary.
         QToolButton *chosen = calendar.selectedButton();
         QVERIFY(chosen);

@@ -208,7 +208,7 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
     for (const auto &[name, filter] : chipSpecs) {
         auto *chip = new ChoiceChip(bookingFilterLabel(filter), quick);
         chip->setObjectName(QLatin1String(name));
-        chip->setProperty("filter", true);
+        chip->setProperty("variant", QStringLiteral("outlined"));
         const BookingFilter f = filter;
         connect(chip, &QPushButton::clicked, this, [this, f] { _setFilter(f); });
         chips->addWidget(chip);
@@ -346,8 +346,17 @@ void DashboardHome::_fillFigures()
 void DashboardHome::_setFilter(BookingFilter filter)
 {
     _filter = filter;
-    for (int i = 0; i < _chips.size(); ++i)
-        _chips[i]->setChecked(static_cast<int>(filter) == i);
+    // The chosen period's chip is filled with the primary colour and reads white, unlike the
+    // tinted filter chips elsewhere: it doubles as the heading of the doctors below it.
+    for (int i = 0; i < _chips.size(); ++i) {
+        const bool on = static_cast<int>(filter) == i;
+        _chips[i]->setChecked(on);
+        AppTheme::setSheet(_chips[i],
+            on ? QStringLiteral("QPushButton { background: @primary; color: white; border: none; "
+                                "border-radius: 14px; padding: 4px 14px; }")
+               : QStringLiteral("QPushButton { background: transparent; color: @onSurface; border: 1px "
+                                "solid @neutral:0.45; border-radius: 14px; padding: 4px 14px; }"));
+    }
     if (!_loading && _data)
         _fillDoctors();
 }
