@@ -15,11 +15,6 @@ DateBox::DateBox(QWidget *parent)
     setCalendarPopup(true);
 }
 
-<<<<<<< HEAD
-DateBox::~DateBox() = default;
-
-=======
->>>>>>> w33-dates
 void DateBox::_openPicker()
 {
     if (isReadOnly())

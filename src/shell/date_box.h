@@ -15,13 +15,8 @@ class DateBox final : public QDateEdit
     Q_DISABLE_COPY_MOVE(DateBox)
 
 public:
-<<<<<<< HEAD
-    explicit DateBox(QWidget *parent = nullptr);
-    ~DateBox() override;
-=======
     /// Drawn with its arrow from the start; the range and the date are the caller's to set.
     explicit DateBox(QWidget *parent = nullptr);
->>>>>>> w33-dates
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -19,10 +19,6 @@
 #include "export_buttons.h"
 #include "month_calendar.h"
 
-<<<<<<< HEAD
-#include <QApplication>
-=======
->>>>>>> w33-dates
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -319,11 +315,7 @@ private slots:
         CalendarClicks::clickDay(picker->fromCalendar(), QDate(2025, 3, 20));
         CalendarClicks::clickDay(picker->toCalendar(), QDate(2025, 3, 5));
         QCOMPARE(picker->toCalendar()->selectedDate(), QDate(2025, 3, 5));
-<<<<<<< HEAD
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-=======
         QTest::keyClick(picker->toCalendar()->selectedButton(), Qt::Key_Return);
->>>>>>> w33-dates
         QVERIFY(s.backend.waitForRequestsTo(QStringLiteral("/reports.php"), 1));
         QCOMPARE(s.backend.requestsTo(QStringLiteral("/reports.php")).first().rawQuery,
             QByteArray("pharmacy_id=12&date_from=2025-03-05&date_to=2025-03-20"));
