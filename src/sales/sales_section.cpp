@@ -5,8 +5,10 @@
 #include "history/sale_history_panel.h"
 
 #include "busy_spinner.h"
+#include "divider_line.h"
 #include "material_icons.h"
 #include "section_tab.h"
+#include "tab_chain.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -21,7 +23,8 @@
 
 #include <cmath>
 
-SalesSection::SalesSection(QWidget *parent) : QWidget(parent)
+SalesSection::SalesSection(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("salesSection"));
     setFocusPolicy(Qt::StrongFocus);
@@ -31,8 +34,10 @@ SalesSection::SalesSection(QWidget *parent) : QWidget(parent)
 
     auto *bar = new QHBoxLayout();
     bar->setContentsMargins(12, 6, 12, 6);
-    _newSaleTab = SectionTab::create(QStringLiteral("New Sale"), MaterialIcons::Glyph::pointOfSale, QStringLiteral("tabNewSale"), Qt::StrongFocus, this);
-    _historyTab = SectionTab::create(QStringLiteral("History"), MaterialIcons::Glyph::receiptLong, QStringLiteral("tabHistory"), Qt::StrongFocus, this);
+    _newSaleTab = SectionTab::create(QStringLiteral("New Sale"), MaterialIcons::Glyph::pointOfSale,
+        QStringLiteral("tabNewSale"), Qt::StrongFocus, this);
+    _historyTab = SectionTab::create(QStringLiteral("History"), MaterialIcons::Glyph::receiptLong,
+        QStringLiteral("tabHistory"), Qt::StrongFocus, this);
     _newSaleTab->setAccessibleName(QStringLiteral("New Sale"));
     _historyTab->setAccessibleName(QStringLiteral("History"));
     _newSaleTab->setToolTip(QStringLiteral("New Sale (Ctrl+1)"));
@@ -80,11 +85,7 @@ SalesSection::SalesSection(QWidget *parent) : QWidget(parent)
     bar->addWidget(_actions);
     layout->addLayout(bar);
 
-    auto *divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setProperty("divider", true);
-    layout->addWidget(divider);
+    layout->addWidget(DividerLine::create(this));
 
     _stack = new QStackedWidget(this);
     _stack->setObjectName(QStringLiteral("salesStack"));
@@ -102,7 +103,7 @@ SalesSection::SalesSection(QWidget *parent) : QWidget(parent)
     };
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_1), [this] { setTab(0); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_2), [this] { setTab(1); });
-    for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::Key_Insert)}) {
+    for (const QKeySequence &keys : { QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::Key_Insert) }) {
         shortcut(keys, [this] {
             if (_tab == 0)
                 _editor->addRow();
@@ -114,10 +115,7 @@ SalesSection::SalesSection(QWidget *parent) : QWidget(parent)
     // The sale may be stored: the history that would show it is read again.
     connect(_editor, &SaleEditor::mayHaveBeenSaved, this, &SalesSection::_makeHistory);
     // The bar first, then the form as the editor orders it.
-    setTabOrder(_newSaleTab, _historyTab);
-    setTabOrder(_historyTab, _add);
-    setTabOrder(_add, _save);
-    setTabOrder(_save, _editor->firstField());
+    TabChain::set({ _newSaleTab, _historyTab, _add, _save, _editor->firstField() });
     setTab(0);
 }
 

@@ -178,49 +178,24 @@ private slots:
         QCOMPARE(::stickerPdfFileName(), QStringLiteral("medicine_barcodes_20251203_090000.pdf"));
     }
 
-    void billTexts_data()
-    {
-        QTest::addColumn<QString>("bill");
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("sub");
-        QTest::newRow("full") << R"({"invoice_no":" INV-77 ","merchant_name":"ABC Pharma",
-            "purchase_date":"2025-01-31 10:20:00","items":3,"strips":"12"})"
-                              << "INV-77"
-                              << QStringLiteral("ABC Pharma \u2022 2025-01-31 \u2022 3 items \u2022 12 strips");
-        QTest::newRow("no invoice") << R"({"merchant_name":"ABC","purchase_date":"2025-01-31","items":1,"strips":1})"
-                                    << QStringLiteral("ABC \u2022 2025-01-31")
-                                    << QStringLiteral("2025-01-31 \u2022 1 item \u2022 1 strip");
-        QTest::newRow("merchant only") << R"({"merchant_name":"ABC","items":"x"})"
-                                       << "ABC" << QStringLiteral("0 items \u2022 0 strips");
-        QTest::newRow("date only, short") << R"({"purchase_date":"2025-01","items":2,"strips":5})"
-                                          << "2025-01" << QStringLiteral("2025-01 \u2022 2 items \u2022 5 strips");
-        QTest::newRow("nothing") << R"({"invoice_no":null})"
-                                 << "No invoice" << QStringLiteral("0 items \u2022 0 strips");
-    }
-    void billTexts()
-    {
-        QFETCH(QString, bill);
-        QFETCH(QString, title);
-        QFETCH(QString, sub);
-        const QJsonObject b = json(bill.toUtf8().constData());
-        QCOMPARE(billTitle(b), title);
-        QCOMPARE(billSub(b), sub);
-    }
-
     void shortenedBatchLine_keepsTheExpiryWhole_data()
     {
         QTest::addColumn<QString>("batch");
         QTest::addColumn<QString>("expiry");
         QTest::addColumn<int>("room");
         QTest::addColumn<QString>("line");
-        QTest::newRow("fits") << "DOBS3421" << "2028-08-31" << 22 << QStringLiteral("B:DOBS3421 \u2022 E:08/2028");
-        QTest::newRow("batch gives way") << "DOBS3421" << "2028-08-31" << 20
-                                         << QStringLiteral("B:DOBS3\u2026 \u2022 E:08/2028");
-        QTest::newRow("one character left") << "DOBS3421" << "2028-08-31" << 16
-                                            << QStringLiteral("B:D\u2026 \u2022 E:08/2028");
-        QTest::newRow("expiry alone") << "DOBS3421" << "2028-08-31" << 15 << QStringLiteral("E:08/2028");
-        QTest::newRow("no expiry") << "DOBS3421" << "" << 6 << QStringLiteral("B:DOB\u2026");
-        QTest::newRow("no batch: nothing to shorten") << "" << "2028-08-31" << 3 << QStringLiteral("E:08/2028");
+        QTest::newRow("fits") << "DOBS3421"
+                              << "2028-08-31" << 22 << QStringLiteral("B:DOBS3421 \u2022 E:08/2028");
+        QTest::newRow("batch gives way") << "DOBS3421"
+                                         << "2028-08-31" << 20 << QStringLiteral("B:DOBS3\u2026 \u2022 E:08/2028");
+        QTest::newRow("one character left") << "DOBS3421"
+                                            << "2028-08-31" << 16 << QStringLiteral("B:D\u2026 \u2022 E:08/2028");
+        QTest::newRow("expiry alone") << "DOBS3421"
+                                      << "2028-08-31" << 15 << QStringLiteral("E:08/2028");
+        QTest::newRow("no expiry") << "DOBS3421"
+                                   << "" << 6 << QStringLiteral("B:DOB\u2026");
+        QTest::newRow("no batch: nothing to shorten") << ""
+                                                      << "2028-08-31" << 3 << QStringLiteral("E:08/2028");
     }
     void shortenedBatchLine_keepsTheExpiryWhole()
     {

@@ -197,6 +197,18 @@ private slots:
                                    << "2024-06-01 • 0 items • 0 strips";
         QTest::newRow("nothing") << QByteArray("{}") << "No invoice"
                                  << "0 items • 0 strips";
+        QTest::newRow("padded invoice") << QByteArray(
+            R"({"invoice_no":" INV-77 ","merchant_name":"ABC Pharma",)"
+            R"("purchase_date":"2025-01-31 10:20:00","items":3,"strips":"12"})")
+                                        << "INV-77"
+                                        << "ABC Pharma • 2025-01-31 • 3 items • 12 strips";
+        QTest::newRow("merchant only") << QByteArray(R"({"merchant_name":"ABC","items":"x"})") << "ABC"
+                                       << "0 items • 0 strips";
+        QTest::newRow("date shorter than a day")
+            << QByteArray(R"({"purchase_date":"2025-01","items":2,"strips":5})") << "2025-01"
+            << "2025-01 • 2 items • 5 strips";
+        QTest::newRow("null invoice") << QByteArray(R"({"invoice_no":null})") << "No invoice"
+                                      << "0 items • 0 strips";
     }
     void billTexts()
     {

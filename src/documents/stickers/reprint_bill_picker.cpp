@@ -1,12 +1,12 @@
 #include "reprint_bill_picker.h"
 #include "app_theme.h"
 
-#include "reprint_rows.h"
 #include "sticker_row_delegate.h"
 
 #include "busy_spinner.h"
 #include "inventory_service.h"
 #include "material_icons.h"
+#include "purchase/purchase_bill_texts.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -126,8 +126,8 @@ ReprintBillPicker::~ReprintBillPicker() = default;
 bool ReprintBillPicker::eventFilter(QObject *watched, QEvent *event)
 {
     // Down from the field walks into the bills found.
-    if (watched == _field && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && _list->isVisible() && _model->rowCount() > 0) {
+    if (watched == _field && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down
+        && _list->isVisible() && _model->rowCount() > 0) {
         _list->setFocus();
         _list->setCurrentIndex(_model->index(0, 0));
         return true;
@@ -197,7 +197,7 @@ void ReprintBillPicker::_pick(const QJsonObject &bill)
     _bills.clear();
     _billsText.reset();
     _searched = false;
-    _setFieldText(billTitle(bill));
+    _setFieldText(PurchaseBillTexts::title(bill));
     _fillModel();
     _refresh();
     emit billPicked(bill);
@@ -230,9 +230,10 @@ void ReprintBillPicker::_fillModel()
 {
     _model->clear();
     for (const QJsonObject &bill : std::as_const(_bills)) {
-        auto *item = new QStandardItem(
-            MaterialIcons::icon(MaterialIcons::Glyph::receipt, AppTheme::current().primary, 18), billTitle(bill));
-        item->setData(billSub(bill), StickerRowDelegate::SubtitleRole);
+        auto *item
+            = new QStandardItem(MaterialIcons::icon(MaterialIcons::Glyph::receipt, AppTheme::current().primary, 18),
+                PurchaseBillTexts::title(bill));
+        item->setData(PurchaseBillTexts::subtitle(bill), StickerRowDelegate::SubtitleRole);
         item->setEditable(false);
         _model->appendRow(item);
     }
@@ -251,7 +252,7 @@ void ReprintBillPicker::_refresh()
     _noBills->setVisible(_searched && _bills.isEmpty() && !_bill);
     _card->setVisible(_bill.has_value());
     if (_bill) {
-        _cardTitle->setText(billTitle(*_bill));
-        _cardSub->setText(billSub(*_bill));
+        _cardTitle->setText(PurchaseBillTexts::title(*_bill));
+        _cardSub->setText(PurchaseBillTexts::subtitle(*_bill));
     }
 }

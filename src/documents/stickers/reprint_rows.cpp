@@ -4,17 +4,10 @@
 #include "pack_units.h"
 #include "sticker_count.h"
 
-#include <QStringList>
-
 #include <algorithm>
 
 namespace
 {
-
-QString trimmedText(const QJsonObject &o, const char *key)
-{
-    return Json::textForm(o.value(QLatin1String(key))).trimmed();
-}
 
 QString count(int n, const QString &one, const QString &many)
 {
@@ -104,39 +97,6 @@ int defaultCopies(const QJsonObject &row, Kind kind)
 }
 
 } // namespace ReprintRows
-
-QString billTitle(const QJsonObject &bill)
-{
-    const QString invoice = trimmedText(bill, "invoice_no");
-    if (!invoice.isEmpty())
-        return invoice;
-    const QString merchant = trimmedText(bill, "merchant_name");
-    const QString date = trimmedText(bill, "purchase_date");
-    if (!merchant.isEmpty() && !date.isEmpty())
-        return merchant + QStringLiteral(" \u2022 ") + date;
-    if (!merchant.isEmpty())
-        return merchant;
-    if (!date.isEmpty())
-        return date;
-    return QStringLiteral("No invoice");
-}
-
-QString billSub(const QJsonObject &bill)
-{
-    QStringList parts;
-    const QString invoice = trimmedText(bill, "invoice_no");
-    const QString merchant = trimmedText(bill, "merchant_name");
-    if (!invoice.isEmpty() && !merchant.isEmpty())
-        parts << merchant;
-    const QString date = trimmedText(bill, "purchase_date");
-    if (!date.isEmpty())
-        parts << (date.size() >= 10 ? date.left(10) : date);
-    parts << count(Json::toInt(bill.value(QStringLiteral("items"))), QStringLiteral("item"), QStringLiteral("items"))
-            + QStringLiteral(" \u2022 ")
-            + count(
-                Json::toInt(bill.value(QStringLiteral("strips"))), QStringLiteral("strip"), QStringLiteral("strips"));
-    return parts.join(QStringLiteral(" \u2022 "));
-}
 
 int billItemCopies(const QJsonObject &line)
 {

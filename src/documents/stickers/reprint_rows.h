@@ -33,10 +33,5 @@ int defaultCopies(const QJsonObject &row, Kind kind);
 
 } // namespace ReprintRows
 
-/// The first line of a bill in the bill list: the invoice number, else
-/// "merchant • date", the one of them present, or "No invoice".
-QString billTitle(const QJsonObject &bill);
-/// "ABC Pharma • 2025-01-31 • 3 items • 12 strips" (the merchant only beside an invoice number).
-QString billSub(const QJsonObject &bill);
 /// Billed + free strips, held to 1..999.
 int billItemCopies(const QJsonObject &line);

@@ -6,6 +6,7 @@
 #include "form_field.h"
 #include "material_icons.h"
 #include "outside_click_closer.h"
+#include "stock/stock_dialog_parts.h"
 #include "toast.h"
 #include "write_sender.h"
 
@@ -113,7 +114,7 @@ void DistributorFormDialog::_save()
     const QString address = _address->toPlainText().trimmed();
     const std::optional<int> id = _existing ? std::optional<int>(_existing->id) : std::nullopt;
     const QByteArray request
-        = QStringList { id ? QString::number(*id) : QString(), name, phone, address }.join(QChar(0x1F)).toUtf8();
+        = StockDialogParts::requestKey({ id ? QString::number(*id) : QString(), name, phone, address });
 
     _sender->send(request,
         [id, name, phone, address] {

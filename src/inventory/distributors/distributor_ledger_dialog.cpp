@@ -55,23 +55,15 @@ DistributorLedgerDialog::DistributorLedgerDialog(const DistributorModel &distrib
     }
     _frame.content->addWidget(box);
 
-    _list = new StatementList(this);
-    _list->setObjectName(QStringLiteral("ledgerLines"));
-    _list->setAccessibleName(QStringLiteral("Ledger"));
-    _frame.content->addWidget(_list, 1);
+    _list = StatementDialogParts::addList(this, _frame, QStringLiteral("ledgerLines"), QStringLiteral("Ledger"));
     resize(600, 600);
     const int id = distributor.id;
-    _read.start(
-        this, [id] { return DistributorService().ledger(id); }, QStringLiteral("Failed to load ledger"),
-        [this] { _show(); });
+    StatementDialogParts::startRead<QJsonObject>(
+        this, _frame, _read, [id] { return DistributorService().ledger(id); }, QStringLiteral("Failed to load ledger"),
+        [this](const QJsonObject &ledger) { _fill(ledger); });
 }
 
 DistributorLedgerDialog::~DistributorLedgerDialog() = default;
-
-void DistributorLedgerDialog::_show()
-{
-    StatementDialogParts::showRead(_frame, _read.isLoading(), _read.error(), [this] { _fill(_read.value()); });
-}
 
 void DistributorLedgerDialog::_fill(const QJsonObject &ledger)
 {

@@ -25,7 +25,6 @@ public:
     StatementList *list() const { return _list; }
 
 private:
-    void _show();
     void _fill(const QJsonObject &ledger);
 
     LatestLoad<QJsonObject> _read;

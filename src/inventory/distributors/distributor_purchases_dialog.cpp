@@ -30,23 +30,15 @@ DistributorPurchasesDialog::DistributorPurchasesDialog(const DistributorModel &d
     sl->addWidget(_sum);
     _frame.content->addWidget(summary);
 
-    _list = new StatementList(this);
-    _list->setObjectName(QStringLiteral("billLines"));
-    _list->setAccessibleName(QStringLiteral("Purchase bills"));
-    _frame.content->addWidget(_list, 1);
+    _list = StatementDialogParts::addList(this, _frame, QStringLiteral("billLines"), QStringLiteral("Purchase bills"));
     resize(600, 560);
     const int id = distributor.id;
-    _read.start(
-        this, [id] { return DistributorService().purchases(id); }, QStringLiteral("Failed to load purchases"),
-        [this] { _show(); });
+    StatementDialogParts::startRead<QList<QJsonObject>>(
+        this, _frame, _read, [id] { return DistributorService().purchases(id); },
+        QStringLiteral("Failed to load purchases"), [this](const QList<QJsonObject> &bills) { _fill(bills); });
 }
 
 DistributorPurchasesDialog::~DistributorPurchasesDialog() = default;
-
-void DistributorPurchasesDialog::_show()
-{
-    StatementDialogParts::showRead(_frame, _read.isLoading(), _read.error(), [this] { _fill(_read.value()); });
-}
 
 void DistributorPurchasesDialog::_fill(const QList<QJsonObject> &bills)
 {

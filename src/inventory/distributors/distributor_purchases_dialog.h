@@ -26,7 +26,6 @@ public:
     StatementList *list() const { return _list; }
 
 private:
-    void _show();
     void _fill(const QList<QJsonObject> &bills);
 
     LatestLoad<QList<QJsonObject>> _read;

@@ -11,6 +11,7 @@
 
 #include "formats.h"
 #include "material_icons.h"
+#include "tab_chain.h"
 #include "toast.h"
 #include "write_sender.h"
 
@@ -83,23 +84,15 @@ PayDialog::PayDialog(const DistributorModel &distributor, QWidget *parent, std::
     _note->addAction(MaterialIcons::icon(InventoryGlyph::edit, iconColor, 18), QLineEdit::LeadingPosition);
     layout->addWidget(_note);
 
-    const StockDialogParts::ActionRow actions = StockDialogParts::addActionRow(
+    _actions = StockDialogParts::addActionRow(
         this, outer, QStringLiteral("Record Payment"), QStringLiteral("recordPaymentButton"));
-    _cancel = actions.cancel;
-    _submit = actions.action;
-    _sender = StockDialogParts::addSender(this, actions,
-        {QStringLiteral("the payment"), QStringLiteral("recorded"), QStringLiteral("the ledger"),
-            QStringLiteral("paying"), QStringLiteral("Request failed")});
+    _sender = StockDialogParts::addSender(this, _actions,
+        { QStringLiteral("the payment"), QStringLiteral("recorded"), QStringLiteral("the ledger"),
+            QStringLiteral("paying"), QStringLiteral("Request failed") });
     connect(_sender, &WriteSender::sendingChanged, this, &PayDialog::_setSaving);
+    StockDialogParts::submitOn(_actions, { _amount, _note }, this, [this] { _save(); });
 
-    connect(_submit, &QPushButton::clicked, this, &PayDialog::_save);
-    connect(_amount, &QLineEdit::returnPressed, this, &PayDialog::_save);
-    connect(_note, &QLineEdit::returnPressed, this, &PayDialog::_save);
-    setTabOrder(_amount, _method);
-    setTabOrder(_method, _date);
-    setTabOrder(_date, _note);
-    setTabOrder(_note, _cancel);
-    setTabOrder(_cancel, _submit);
+    TabChain::set({ _amount, _method, _date, _note, _actions.cancel, _actions.action });
     _amount->setFocus();
 }
 
@@ -135,13 +128,12 @@ void PayDialog::_save()
     const QString date = _date->date().toString(QStringLiteral("yyyy-MM-dd"));
     const QString method = _method->currentData().toString();
     const QString note = _note->text().trimmed();
-    const QByteArray request
-        = QStringList{QString::number(value, 'f', 2), date, method, note}.join(QChar(0x1F)).toUtf8();
-    _sender->send(
-        request, [id, value, date, method, note] { return DistributorService().payAnswer(id, value, date, method, note); },
-        {.doneText = [](const QJsonObject &) { return QStringLiteral("Payment recorded"); },
+    const QByteArray request = StockDialogParts::requestKey({ QString::number(value, 'f', 2), date, method, note });
+    _sender->send(request,
+        [id, value, date, method, note] { return DistributorService().payAnswer(id, value, date, method, note); },
+        { .doneText = [](const QJsonObject &) { return QStringLiteral("Payment recorded"); },
             .done = [this](const QJsonObject &) { accept(); },
-            .reload = _reloadList});
+            .reload = _reloadList });
 }
 
 Future<bool> showPayDialog(QWidget *parent, const DistributorModel &distributor, std::function<void()> reloadList)

@@ -2,17 +2,16 @@
 
 #include "distributor_model.h"
 #include "future.h"
+#include "stock/stock_dialog_parts.h"
 
 #include <QDialog>
 
 #include <functional>
 
-class BusyButton;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class WriteSender;
 
 /// Records a payment to one distributor. It closes with Accepted once the
@@ -38,17 +37,15 @@ private:
     DistributorModel _distributor;
     std::function<void()> _reloadList;
     WriteSender *_sender = nullptr;
+    StockDialogParts::ActionRow _actions;
     QLineEdit *_amount = nullptr;
     QLabel *_amountError = nullptr;
     QComboBox *_method = nullptr;
     QDateEdit *_date = nullptr;
     QLineEdit *_note = nullptr;
-    QPushButton *_cancel = nullptr;
-    BusyButton *_submit = nullptr;
 };
 
 /// Opens the dialog (a click outside closes it) and returns at once; true
 /// when the payment was booked. `reloadList` runs, while `parent` lives,
 /// after a booked payment and after one of unknown outcome.
-Future<bool> showPayDialog(
-    QWidget *parent, const DistributorModel &distributor, std::function<void()> reloadList = {});
+Future<bool> showPayDialog(QWidget *parent, const DistributorModel &distributor, std::function<void()> reloadList = {});

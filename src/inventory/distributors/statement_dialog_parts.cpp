@@ -1,6 +1,8 @@
 #include "statement_dialog_parts.h"
 #include "app_theme.h"
 
+#include "statement_list.h"
+
 #include "busy_spinner.h"
 
 #include <QDialog>
@@ -89,6 +91,15 @@ void showRead(const Frame &frame, bool loading, const QString &error, const std:
     }
     fill();
     frame.body->setCurrentIndex(2);
+}
+
+StatementList *addList(QDialog *dialog, const Frame &frame, const QString &objectName, const QString &accessibleName)
+{
+    auto *list = new StatementList(dialog);
+    list->setObjectName(objectName);
+    list->setAccessibleName(accessibleName);
+    frame.content->addWidget(list, 1);
+    return list;
 }
 
 } // namespace StatementDialogParts

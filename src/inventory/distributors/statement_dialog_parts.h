@@ -1,5 +1,8 @@
 #pragma once
 
+#include "future.h"
+#include "latest_load.h"
+
 #include <QString>
 
 #include <functional>
@@ -9,6 +12,7 @@ class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
 class QWidget;
+class StatementList;
 
 /// The frame the bills and ledger views share: a 560 pixel column whose
 /// body is a spinner, an error text or the content, and a Close button.
@@ -27,5 +31,18 @@ QWidget *tintedBox(QWidget *parent);
 /// Shows a read's state in the body: the spinner while it runs, its
 /// failure's text, or the content once `fill` has filled it.
 void showRead(const Frame &frame, bool loading, const QString &error, const std::function<void()> &fill);
+/// The list of lines under the summary, taking the height left.
+StatementList *addList(QDialog *dialog, const Frame &frame, const QString &objectName, const QString &accessibleName);
+
+/// The dialog's one read, its answer kept in `load`: the body follows it,
+/// and `fill` fills the content from the answer once it is in.
+template <typename T>
+void startRead(QDialog *dialog, const Frame &frame, LatestLoad<T> &load, const std::function<Future<T>()> &request,
+    const QString &fallbackError, std::function<void(const T &)> fill)
+{
+    load.start(dialog, request, fallbackError, [frame, &load, fill = std::move(fill)] {
+        showRead(frame, load.isLoading(), load.error(), [&load, &fill] { fill(load.value()); });
+    });
+}
 
 } // namespace StatementDialogParts

@@ -12,6 +12,7 @@
 #include "purchase_fill.h"
 #include "purchase_math.h"
 #include "purchase_row.h"
+#include "tab_chain.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -299,20 +300,8 @@ void MedicineRowEditor::_build()
         });
     }
     connect(_barcode, &QLineEdit::returnPressed, this, [this] { _company->setFocus(Qt::TabFocusReason); });
-    setTabOrder(_name, _barcode);
-    setTabOrder(_barcode, _company);
-    setTabOrder(_company, _batch);
-    setTabOrder(_batch, _expiry);
-    setTabOrder(_expiry, _pack);
-    setTabOrder(_pack, _rate);
-    setTabOrder(_rate, _mrp);
-    setTabOrder(_mrp, _qty);
-    setTabOrder(_qty, _units);
-    setTabOrder(_units, _taxToggle);
-    setTabOrder(_taxToggle, _gst);
-    setTabOrder(_gst, _free);
-    setTabOrder(_free, _scheme);
-    setTabOrder(_scheme, _discount);
+    TabChain::set({ _name, _barcode, _company, _batch, _expiry, _pack, _rate, _mrp, _qty, _units, _taxToggle, _gst,
+        _free, _scheme, _discount });
 }
 
 void MedicineRowEditor::setIndex(int index)

@@ -4,6 +4,7 @@
 #include "purchase_bill_texts.h"
 #include "purchase_fill.h"
 
+#include "divider_line.h"
 #include "json_read.h"
 #include "material_icons.h"
 #include "toast.h"
@@ -65,10 +66,7 @@ PurchaseBillDialog::PurchaseBillDialog(const QJsonObject &bill, const QList<QJso
     auto *sub = plain(PurchaseBillTexts::subtitle(bill), content, QStringLiteral("color: @mutedText;"));
     sub->setObjectName(QStringLiteral("billSubtitle"));
     col->addWidget(sub);
-    auto *divider = new QFrame(content);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setProperty("divider", true);
-    col->addWidget(divider);
+    col->addWidget(DividerLine::create(content));
     if (lines.isEmpty()) {
         auto *none = plain(QStringLiteral("This bill has no items"), content, QStringLiteral("color: @mutedText;"));
         none->setObjectName(QStringLiteral("noItems"));

@@ -9,15 +9,13 @@
 #include "purchase_summary.h"
 #include "purchase_summary_dialog.h"
 
-#include "app_context.h"
 #include "app_theme.h"
 #include "confirm_question.h"
 #include "draft_service.h"
 #include "entry_form_page.h"
+#include "entry_form_send.h"
 #include "first_show.h"
-#include "link_scan.h"
 #include "material_icons.h"
-#include "mobile_link_provider.h"
 #include "purchase_row.h"
 #include "save_confirmation.h"
 #include "toast.h"
@@ -48,6 +46,7 @@ void PurchaseEditor::setStickerDialogHook(StickerDialogHook hook)
 PurchaseEditor::PurchaseEditor(QWidget *parent)
     : QWidget(parent)
     , _scans([this](const QString &code, int qty) { _applyPhoneScan(code, qty); })
+    , _link(PhoneScanReceiver::Target::Purchase, this)
 {
     setObjectName(QStringLiteral("purchaseEditor"));
     _sender = new WriteSender(this,
@@ -70,13 +69,7 @@ PurchaseEditor::PurchaseEditor(QWidget *parent)
     new FirstShow(this, [this] { _start(); });
 }
 
-PurchaseEditor::~PurchaseEditor()
-{
-    // A kept editor goes with the window's state holders, when the context is already gone.
-    AppContext *ctx = AppContext::installed();
-    if (ctx && ctx->hasProvider<MobileLinkProvider>())
-        ctx->provider<MobileLinkProvider>().clearPurchaseScanHandler(this);
-}
+PurchaseEditor::~PurchaseEditor() = default;
 
 void PurchaseEditor::_build()
 {
@@ -97,16 +90,8 @@ void PurchaseEditor::_build()
 
 void PurchaseEditor::_start()
 {
-    AppContext &ctx = AppContext::instance();
-    if (ctx.hasProvider<MobileLinkProvider>()) {
-        QPointer<PurchaseEditor> self(this);
-        // Scans reach the editor whenever it exists, also while the section shows another page
-        // (a save moves to Stock Control): the clerk scanning the next bill loses none.
-        ctx.provider<MobileLinkProvider>().setPurchaseScanHandler(this, [self](const LinkScan &scan) {
-            if (self)
-                self->onPhoneScan(scan.barcode, scan.qty);
-        });
-    }
+    // A save moves to Stock Control; the scans of the next bill still come here.
+    _link.listen([this](const QString &code, int qty) { onPhoneScan(code, qty); });
     _header->loadDistributors();
 }
 
@@ -345,8 +330,9 @@ void PurchaseEditor::saveAsDraft()
         showError(this, QStringLiteral("Nothing to save"));
         return;
     }
-    const PurchaseDraft draft = PurchaseDraft::fromEditor(_header->distributorName(),
-        _header->invoiceDate().startOfDay(), _header->invoiceNo().trimmed(), _rows.rowPointers(), _header->billDiscount());
+    const PurchaseDraft draft
+        = PurchaseDraft::fromEditor(_header->distributorName(), _header->invoiceDate().startOfDay(),
+            _header->invoiceNo().trimmed(), _rows.rowPointers(), _header->billDiscount());
     DraftService().saveDraft(draft).then(
         this,
         [this](const PurchaseDraft &stored) {
@@ -560,20 +546,12 @@ void PurchaseEditor::_send(const PurchaseSaveRequest &confirmed)
                 self->_header->chooseDistributor(name, Qt::CaseSensitive);
         });
     };
-    _sender->send(confirmed.key(), start,
+    EntryFormSend::send(_sender, this, confirmed.key(), start,
         { .doneText = [confirmed](const QJsonObject &answer) { return confirmed.doneText(answer); },
             .done = [this, confirmed](const QJsonObject &answer) { _finishSave(confirmed, answer); },
-            .refused =
-                [this](const ApiException &e) {
-                    showError(this, e.message.isEmpty() ? QStringLiteral("Save failed") : e.message);
-                    _endSave();
-                },
-            .unknown =
-                [this] {
-                    emit mayHaveBeenSaved();
-                    _endSave();
-                } },
-        WriteSender::Resend::AlreadyAsked);
+            .unknown = [this] { emit mayHaveBeenSaved(); },
+            .reopen = [this] { _endSave(); },
+            .refusedFallback = QStringLiteral("Save failed") });
 }
 
 void PurchaseEditor::_finishSave(const PurchaseSaveRequest &request, const QJsonObject &answer)

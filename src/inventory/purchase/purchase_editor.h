@@ -5,6 +5,7 @@
 #include "distributor_model.h"
 #include "future.h"
 #include "held_scans.h"
+#include "phone_scan_receiver.h"
 #include "purchase_draft.h"
 #include "row_card_list.h"
 
@@ -130,6 +131,7 @@ private:
     SaveConfirmation *_confirmation = nullptr;
     PurchaseRowLookup *_lookup = nullptr;
     HeldScans _scans;
+    PhoneScanReceiver _link;
 
     EntryFormPage *_page = nullptr;
     PurchaseHeader *_header = nullptr;

@@ -11,6 +11,7 @@
 #include "material_icons.h"
 #include "number_field.h"
 #include "platform.h"
+#include "tab_chain.h"
 #include "toast.h"
 
 #include <QComboBox>
@@ -89,11 +90,9 @@ PurchaseHeader::PurchaseHeader(QWidget *parent)
     fields->addWidget(new CaptionedField(QStringLiteral("Bill Discount %"), _billDiscField, this), 2);
 
     const QList<QWidget *> order = _fields();
-    for (qsizetype i = 0; i < order.size(); ++i) {
-        order.at(i)->installEventFilter(this);
-        if (i + 1 < order.size())
-            setTabOrder(order.at(i), order.at(i + 1));
-    }
+    for (QWidget *field : order)
+        field->installEventFilter(this);
+    TabChain::set(order);
     _showDistributor();
 }
 

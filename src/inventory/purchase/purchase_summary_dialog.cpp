@@ -1,6 +1,8 @@
 #include "purchase_summary_dialog.h"
 #include "app_theme.h"
 
+#include "divider_line.h"
+
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -24,10 +26,7 @@ PurchaseSummaryDialog::PurchaseSummaryDialog(const PurchaseSummary &summary, QWi
     int r = 0;
     for (const auto &[label, value] : summary.lines()) {
         if (label.isEmpty()) {
-            auto *line = new QFrame(this);
-            line->setFrameShape(QFrame::HLine);
-            line->setProperty("divider", true);
-            grid->addWidget(line, r++, 0, 1, 2);
+            grid->addWidget(DividerLine::create(this), r++, 0, 1, 2);
             continue;
         }
         const bool grand = label == QLatin1String("Grand Total");

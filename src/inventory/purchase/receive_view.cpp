@@ -9,6 +9,7 @@
 #include "app_context.h"
 #include "busy_spinner.h"
 #include "confirm_question.h"
+#include "divider_line.h"
 #include "flow_layout.h"
 #include "material_icons.h"
 #include "mobile_link_provider.h"
@@ -117,10 +118,7 @@ ReceiveView::ReceiveView(QWidget *parent)
     top->addWidget(_totalsBox);
     layout->addLayout(top);
 
-    auto *divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setProperty("divider", true);
-    layout->addWidget(divider);
+    layout->addWidget(DividerLine::create(this));
 
     _stack = new QStackedWidget(this);
     AppContext &context = AppContext::instance();

@@ -7,13 +7,13 @@
 
 #include "stock/busy_button.h"
 #include "stock/stock_dialog_parts.h"
-#include "stock/stock_batch_search.h"
 #include "stock/stock_search_field.h"
 
 #include "return_service.h"
 #include "service_answer.h"
 
 #include "material_icons.h"
+#include "tab_chain.h"
 #include "toast.h"
 #include "write_sender.h"
 
@@ -22,10 +22,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using StockDialogParts::caption;
@@ -39,40 +38,24 @@ ReturnDialog::ReturnDialog(QWidget *parent, std::function<void()> reloadList)
     auto *outer = new QVBoxLayout(this);
     StockDialogParts::addTitle(this, outer);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget(scroll);
-    content->setFixedWidth(480);
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
+    QVBoxLayout *layout = StockDialogParts::addScrolledColumn(this, outer, 480);
+    QWidget *content = layout->parentWidget();
 
     layout->addWidget(caption(QStringLiteral("Search stock batch"), content));
-    _searchField = new StockSearchField(QStringLiteral("Medicine or batch\u2026"), content);
+    _searchField = StockDialogParts::addBatchSearch(
+        layout, QStringLiteral("Medicine or batch\u2026"), this, [this](const QList<StockBatch> &found) {
+            _setResults(ReturnRules::sortedByExpiry(found));
+            if (!_results.isEmpty()) {
+                _list->setFocus();
+                _list->setCurrentRow(0);
+            }
+        });
     _searchField->edit()->setObjectName(QStringLiteral("returnSearch"));
     _searchField->edit()->setAccessibleName(QStringLiteral("Search stock batch"));
-    // Only the latest search's answer comes through; a text under two letters empties the list.
-    auto *search = new StockBatchSearch(_searchField);
-    connect(search, &StockBatchSearch::resultsReplaced, this, [this](const QList<StockBatch> &found) {
-        _setResults(ReturnRules::sortedByExpiry(found));
-        if (!_results.isEmpty()) {
-            _list->setFocus();
-            _list->setCurrentRow(0);
-        }
-    });
-    layout->addWidget(_searchField);
 
-    _list = new QListWidget(content);
-    _list->setObjectName(QStringLiteral("returnResults"));
-    _list->setAccessibleName(QStringLiteral("Batches found"));
-    _list->setMaximumHeight(180);
-    _list->setProperty("results", true);
-    _list->hide();
+    _list = StockDialogParts::addResultsList(layout, QStringLiteral("returnResults"), 180);
     connect(_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { _select(_list->row(item)); });
     connect(_list, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { _select(_list->row(item)); });
-    layout->addWidget(_list);
 
     auto *row = new QHBoxLayout();
     auto *qtyColumn = new QVBoxLayout();
@@ -107,23 +90,15 @@ ReturnDialog::ReturnDialog(QWidget *parent, std::function<void()> reloadList)
     layout->addWidget(_date);
     layout->addStretch(1);
 
-    const StockDialogParts::ActionRow actions = StockDialogParts::addActionRow(
+    _actions = StockDialogParts::addActionRow(
         this, outer, QStringLiteral("Return Stock"), QStringLiteral("returnStockButton"));
-    _cancel = actions.cancel;
-    _submitButton = actions.action;
-    _sender = StockDialogParts::addSender(this, actions,
-        {QStringLiteral("the return"), QStringLiteral("recorded"), QStringLiteral("the returns list"),
-            QStringLiteral("returning"), QStringLiteral("Request failed")});
+    _sender = StockDialogParts::addSender(this, _actions,
+        { QStringLiteral("the return"), QStringLiteral("recorded"), QStringLiteral("the returns list"),
+            QStringLiteral("returning"), QStringLiteral("Request failed") });
     connect(_sender, &WriteSender::sendingChanged, this, &ReturnDialog::_setSaving);
-    connect(_submitButton, &QPushButton::clicked, this, &ReturnDialog::_submit);
-    connect(_qty, &QLineEdit::returnPressed, this, &ReturnDialog::_submit);
+    StockDialogParts::submitOn(_actions, { _qty }, this, [this] { _submit(); });
 
-    setTabOrder(_searchField->edit(), _list);
-    setTabOrder(_list, _qty);
-    setTabOrder(_qty, _reason);
-    setTabOrder(_reason, _date);
-    setTabOrder(_date, _cancel);
-    setTabOrder(_cancel, _submitButton);
+    TabChain::set({ _searchField->edit(), _list, _qty, _reason, _date, _actions.cancel, _actions.action });
     resize(540, 520);
     _searchField->setFocus();
 }
@@ -178,12 +153,8 @@ void ReturnDialog::_showResults()
     _list->clear();
     for (const StockBatch &b : _results) {
         auto *item = new QListWidgetItem(b.itemName() + u'\n' + ReturnRules::batchLine(b), _list);
-        if (_selected && ReturnRules::stockIdOf(b) == ReturnRules::stockIdOf(*_selected)) {
-            QColor tint = AppTheme::current().primary;
-            tint.setAlphaF(0.15);
-            item->setBackground(tint);
-            item->setData(Qt::UserRole, true);
-        }
+        if (_selected && ReturnRules::stockIdOf(b) == ReturnRules::stockIdOf(*_selected))
+            StockDialogParts::markPicked(item, 0.15f);
     }
     if (current >= 0 && current < _list->count())
         _list->setCurrentRow(current);
@@ -213,12 +184,11 @@ void ReturnDialog::_submit()
     const QString reason = _reason->currentData().toString();
     const QString date = _date->date().toString(QStringLiteral("yyyy-MM-dd"));
     const QByteArray request
-        = QStringList{QString::number(stockId), QString::number(quantity), reason, date}.join(QChar(0x1F)).toUtf8();
-    _sender->send(
-        request, [=] { return ReturnService().createAnswer(stockId, quantity, reason, date); },
-        {.doneText = [](const QJsonObject &answer) { return ReturnRules::debitToast(answer); },
+        = StockDialogParts::requestKey({ QString::number(stockId), QString::number(quantity), reason, date });
+    _sender->send(request, [=] { return ReturnService().createAnswer(stockId, quantity, reason, date); },
+        { .doneText = [](const QJsonObject &answer) { return ReturnRules::debitToast(answer); },
             .done = [this](const QJsonObject &) { accept(); },
-            .reload = _reloadList});
+            .reload = _reloadList });
 }
 
 Future<bool> showReturnDialog(QWidget *parent, std::function<void()> reloadList)

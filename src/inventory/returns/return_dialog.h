@@ -1,6 +1,7 @@
 #pragma once
 
 #include "future.h"
+#include "stock/stock_dialog_parts.h"
 #include "stock_batch.h"
 
 #include <QDialog>
@@ -9,13 +10,11 @@
 #include <functional>
 #include <optional>
 
-class BusyButton;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
 class StockSearchField;
 class WriteSender;
 
@@ -52,6 +51,7 @@ private:
     std::optional<StockBatch> _selected;
     std::function<void()> _reloadList;
     WriteSender *_sender = nullptr;
+    StockDialogParts::ActionRow _actions;
 
     StockSearchField *_searchField = nullptr;
     QListWidget *_list = nullptr;
@@ -59,8 +59,6 @@ private:
     QLabel *_qtyUnits = nullptr;
     QComboBox *_reason = nullptr;
     QDateEdit *_date = nullptr;
-    QPushButton *_cancel = nullptr;
-    BusyButton *_submitButton = nullptr;
 };
 
 /// Opens the dialog (a click outside closes it) and returns at once; true

@@ -10,6 +10,7 @@
 #include "stock/stock_count_dialog.h"
 #include "stock/stock_panel.h"
 
+#include "divider_line.h"
 #include "material_icons.h"
 #include "section_tab.h"
 
@@ -99,11 +100,7 @@ InventorySection::InventorySection(QWidget *parent)
     headerLayout->addLayout(_secondRowArea);
     layout->addWidget(header);
 
-    auto *divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setProperty("divider", true);
-    layout->addWidget(divider);
+    layout->addWidget(DividerLine::create(this));
 
     _stack = new QStackedWidget(this);
     _stack->setObjectName(QStringLiteral("inventoryStack"));

@@ -2,7 +2,6 @@
 #include "app_theme.h"
 
 #include "busy_button.h"
-#include "stock_batch_search.h"
 #include "stock_dialog_parts.h"
 #include "stock_merge_dialog.h"
 #include "stock_search_field.h"
@@ -38,18 +37,10 @@ RateRevisionDialog::RateRevisionDialog(QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     QVBoxLayout *layout = addColumn(this, outer, 480);
     QWidget *content = layout->parentWidget();
-    _searchField = new StockSearchField(tr("Search medicine"), content);
-    layout->addWidget(_searchField);
-    connect(
-        new StockBatchSearch(_searchField), &StockBatchSearch::resultsReplaced, this, &RateRevisionDialog::_showFound);
+    _searchField = addBatchSearch(
+        layout, tr("Search medicine"), this, [this](const QList<StockBatch> &found) { _showFound(found); });
 
-    _list = new QListWidget(content);
-    _list->setObjectName(QStringLiteral("mrpList"));
-    _list->setAccessibleName(tr("Batches found"));
-    _list->setMaximumHeight(200);
-    _list->setProperty("results", true);
-    _list->hide();
-    layout->addWidget(_list);
+    _list = addResultsList(layout, QStringLiteral("mrpList"), 200);
     connect(_list, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
         if (_filling)
             return;
@@ -80,18 +71,12 @@ RateRevisionDialog::RateRevisionDialog(QWidget *parent)
     _mrpBox->hide();
     layout->addWidget(_mrpBox);
     layout->addStretch(1);
-    connect(_mrp, &QLineEdit::returnPressed, this, &RateRevisionDialog::_submit);
 
-    const ActionRow actions = addActionRow(this, outer, tr("Apply"), QStringLiteral("applyButton"));
-    _cancel = actions.cancel;
-    _apply = actions.action;
-    _sender = addPickSender(this, actions,
+    _actions = addActionRow(this, outer, tr("Apply"), QStringLiteral("applyButton"));
+    _sender = addPickSender(this, _actions,
         { tr("the new MRP"), tr("saved"), tr("the stock list"), tr("updating"), tr("Update failed") },
-        [this](bool sending) {
-            _saving = sending;
-            _refreshButtons();
-        });
-    connect(_apply, &QPushButton::clicked, this, &RateRevisionDialog::_submit);
+        [this] { _refreshButtons(); });
+    submitOn(_actions, { _mrp }, this, [this] { _submit(); });
     _refreshButtons();
     resize(540, 440);
     _searchField->setFocus();
@@ -130,13 +115,12 @@ void RateRevisionDialog::_fill()
 
 void RateRevisionDialog::_refreshButtons()
 {
-    _cancel->setEnabled(!_saving);
-    _apply->setEnabled(!_saving && !_ticked.isEmpty());
+    StockDialogParts::setPickReady(_actions, _sender->isSending(), !_ticked.isEmpty());
 }
 
 void RateRevisionDialog::_submit()
 {
-    if (_saving)
+    if (_sender->isSending())
         return;
     const double mrp = parseNewMrp(_mrp->text());
     if (_ticked.isEmpty()) {
@@ -152,8 +136,7 @@ void RateRevisionDialog::_submit()
     for (int id : ids)
         request << QString::number(id);
     request << QString::number(mrp, 'f', 2);
-    _sender->send(
-        request.join(u',').toUtf8(),
+    _sender->send(request.join(u',').toUtf8(),
         [ids, mrp] {
             return StockDialogParts::countAnswer(StockActionService().updatePrice(ids, mrp), QStringLiteral("updated"));
         },

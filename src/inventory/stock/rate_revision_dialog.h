@@ -2,14 +2,13 @@
 
 #include "future.h"
 #include "stock_batch.h"
+#include "stock_dialog_parts.h"
 
 #include <QDialog>
 
-class BusyButton;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
 class WriteSender;
 class StockSearchField;
 
@@ -38,16 +37,14 @@ private:
 
     QList<StockBatch> _found;
     QList<int> _ticked;
-    bool _saving = false;
     WriteSender *_sender = nullptr;
+    StockDialogParts::ActionRow _actions;
     bool _filling = false;
 
     StockSearchField *_searchField = nullptr;
     QListWidget *_list = nullptr;
     QWidget *_mrpBox = nullptr;
     QLineEdit *_mrp = nullptr;
-    QPushButton *_cancel = nullptr;
-    BusyButton *_apply = nullptr;
 };
 
 /// Opens the dialog modally and returns at once; true once an MRP was applied.

@@ -4,7 +4,6 @@
 #include "batch_reread.h"
 #include "busy_button.h"
 #include "stock_adjust_math.h"
-#include "stock_batch_search.h"
 #include "stock_dialog_parts.h"
 #include "stock_rules.h"
 #include "stock_search_field.h"
@@ -13,6 +12,8 @@
 #include "pack_units.h"
 
 #include "choice_chip.h"
+#include "divider_line.h"
+#include "tab_chain.h"
 #include "toast.h"
 #include "write_sender.h"
 
@@ -25,7 +26,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace
@@ -62,30 +62,15 @@ StockAdjustDialog::StockAdjustDialog(const std::optional<StockBatch> &batch, QWi
     setWindowTitle(tr("Stock Adjustment"));
 
     auto *outer = new QVBoxLayout(this);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget(scroll);
-    content->setFixedWidth(520);
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
+    QVBoxLayout *layout = addScrolledColumn(this, outer, 520);
+    QWidget *content = layout->parentWidget();
 
     layout->addWidget(hint(tr("Search batch → pick → enter +/- qty → reason → Save."), content));
-    _searchField = new StockSearchField(tr("Search medicine (name or batch)"), content);
+    _searchField = addBatchSearch(layout, tr("Search medicine (name or batch)"), this,
+        [this](const QList<StockBatch> &found) { _showFound(found); });
     _searchField->setText(batch ? batch->itemName() : QString());
-    layout->addWidget(_searchField);
-    connect(
-        new StockBatchSearch(_searchField), &StockBatchSearch::resultsReplaced, this, &StockAdjustDialog::_showFound);
 
-    _list = new QListWidget(content);
-    _list->setObjectName(QStringLiteral("adjustResults"));
-    _list->setAccessibleName(tr("Batches found"));
-    _list->setMaximumHeight(200);
-    _list->setProperty("results", true);
-    _list->hide();
-    layout->addWidget(_list);
+    _list = addResultsList(layout, QStringLiteral("adjustResults"), 200);
     const auto pick = [this](QListWidgetItem *item) {
         const int row = _list->row(item);
         if (row >= 0 && row < _results.size())
@@ -97,10 +82,7 @@ StockAdjustDialog::StockAdjustDialog(const std::optional<StockBatch> &batch, QWi
     _selectedBox = new QWidget(content);
     auto *box = new QVBoxLayout(_selectedBox);
     box->setContentsMargins(0, 4, 0, 0);
-    auto *divider = new QFrame(_selectedBox);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setProperty("divider", true);
-    box->addWidget(divider);
+    box->addWidget(DividerLine::create(_selectedBox));
     _adjustTitle = label(QString(), QStringLiteral("adjustTitle"), _selectedBox);
     QFont bold = _adjustTitle->font();
     bold.setBold(true);
@@ -161,24 +143,13 @@ StockAdjustDialog::StockAdjustDialog(const std::optional<StockBatch> &batch, QWi
     layout->addWidget(_selectedBox);
     layout->addStretch(1);
 
-    const StockDialogParts::ActionRow actions
-        = StockDialogParts::addActionRow(this, outer, tr("Save Adjustment"), QStringLiteral("saveButton"));
-    _sender = StockDialogParts::addSender(this, actions,
+    _actions = addActionRow(this, outer, tr("Save Adjustment"), QStringLiteral("saveButton"));
+    _sender = addSender(this, _actions,
         { tr("the adjustment"), tr("saved"), tr("the stock list"), tr("saving"), tr("Request failed") });
-    _cancel = actions.cancel;
-    _saveButton = actions.action;
-    connect(_saveButton, &QPushButton::clicked, this, &StockAdjustDialog::_save);
-    connect(_qty, &QLineEdit::returnPressed, this, &StockAdjustDialog::_save);
-    connect(_note, &QLineEdit::returnPressed, this, &StockAdjustDialog::_save);
+    submitOn(_actions, { _qty, _note }, this, [this] { _save(); });
 
-    setTabOrder(_searchField->edit(), _list);
-    setTabOrder(_list, _tabsChip);
-    setTabOrder(_tabsChip, _stripsChip);
-    setTabOrder(_stripsChip, _qty);
-    setTabOrder(_qty, _reason);
-    setTabOrder(_reason, _note);
-    setTabOrder(_note, _cancel);
-    setTabOrder(_cancel, _saveButton);
+    TabChain::set({ _searchField->edit(), _list, _tabsChip, _stripsChip, _qty, _reason, _note, _actions.cancel,
+        _actions.action });
     resize(580, 560);
     _refreshSelected();
     if (_selected)
@@ -233,12 +204,8 @@ void StockAdjustDialog::_showResults()
                                  .arg(StockRules::batchOrDash(b), StockRules::batchLineExpiry(b.expiryText()))
                                  .arg(b.currentQuantity());
         auto *item = new QListWidgetItem(b.itemName() + u'\n' + line, _list);
-        if (_selected && b.stockId() == selectedId) {
-            QColor tint = AppTheme::current().primary;
-            tint.setAlphaF(0.12);
-            item->setBackground(tint);
-            item->setData(Qt::UserRole, true);
-        }
+        if (_selected && b.stockId() == selectedId)
+            StockDialogParts::markPicked(item, 0.12f);
     }
     _list->setVisible(!_results.isEmpty());
 }
@@ -314,17 +281,15 @@ void StockAdjustDialog::_send(const StockBatch &fresh, qint64 target, qint64 del
 {
     const QString reason = _reason->currentData().toString();
     const StockChange change { fresh.stockId(), int(target), reason, _note->text().trimmed() };
-    const QByteArray request
-        = QStringList { QString::number(change.stockId), QString::number(change.countedQty), change.reason,
-            change.note.value_or(QString()) }
-              .join(QChar(0x1F))
-              .toUtf8();
+    const QByteArray request = StockDialogParts::requestKey({ QString::number(change.stockId),
+        QString::number(change.countedQty), change.reason, change.note.value_or(QString()) });
     // The re-read is over; from here the sender holds the buttons and the dialog.
     _setSaving(false);
-    _sender->send(
-        request,
+    _sender->send(request,
         [change] {
-            return InventoryService().adjustStock({ change }).map([](const Done &) { return WriteSender::doneAnswer(); });
+            return InventoryService().adjustStock({ change }).map([](const Done &) {
+                return WriteSender::doneAnswer();
+            });
         },
         { .doneText =
                 [delta](const QJsonObject &) {
@@ -336,7 +301,7 @@ void StockAdjustDialog::_send(const StockBatch &fresh, qint64 target, qint64 del
 void StockAdjustDialog::_setSaving(bool saving)
 {
     _saving = saving;
-    StockDialogParts::setSending({ _cancel, _saveButton }, saving);
+    StockDialogParts::setSending(_actions, saving);
 }
 
 Future<bool> showStockAdjustDialog(QWidget *parent, const std::optional<StockBatch> &batch)

@@ -2,13 +2,12 @@
 
 #include "future.h"
 #include "stock_batch.h"
+#include "stock_dialog_parts.h"
 
 #include <QDialog>
 
 #include <optional>
 
-class BusyButton;
-class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -49,6 +48,7 @@ private:
     /// True while the batch is read again before a save.
     bool _saving = false;
     WriteSender *_sender = nullptr;
+    StockDialogParts::ActionRow _actions;
     bool _inStrips = false;
 
     StockSearchField *_searchField = nullptr;
@@ -63,8 +63,6 @@ private:
     QLineEdit *_qty = nullptr;
     QComboBox *_reason = nullptr;
     QLineEdit *_note = nullptr;
-    QPushButton *_cancel = nullptr;
-    BusyButton *_saveButton = nullptr;
 };
 
 /// Opens the dialog modally and returns at once; true once an adjustment was saved.

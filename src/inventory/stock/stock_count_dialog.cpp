@@ -2,7 +2,6 @@
 #include "app_theme.h"
 
 #include "busy_button.h"
-#include "stock_batch_search.h"
 #include "stock_dialog_parts.h"
 #include "stock_rules.h"
 #include "stock_search_field.h"
@@ -70,11 +69,9 @@ StockCountDialog::StockCountDialog(const std::optional<StockBatch> &batch, QWidg
     QVBoxLayout *layout = addColumn(this, outer, 600);
     QWidget *content = layout->parentWidget();
     layout->addWidget(hint(tr("Search medicine → enter counted qty per batch (in TABS) → Save."), content));
-    _searchField = new StockSearchField(tr("Search medicine (name or batch)"), content);
+    _searchField = addBatchSearch(layout, tr("Search medicine (name or batch)"), this,
+        [this](const QList<StockBatch> &found) { _showFound(found); });
     _searchField->setText(batch ? batch->itemName() : QString());
-    layout->addWidget(_searchField);
-    connect(
-        new StockBatchSearch(_searchField), &StockBatchSearch::resultsReplaced, this, &StockCountDialog::_showFound);
 
     _table = new QTableWidget(0, 2, content);
     _table->setObjectName(QStringLiteral("countTable"));
@@ -112,13 +109,10 @@ StockCountDialog::StockCountDialog(const std::optional<StockBatch> &batch, QWidg
         _filling = false;
     });
 
-    const StockDialogParts::ActionRow actions
-        = StockDialogParts::addActionRow(this, outer, tr("Save Count"), QStringLiteral("saveButton"));
-    _cancel = actions.cancel;
-    _saveButton = actions.action;
-    _sender = StockDialogParts::addSender(
-        this, actions, { tr("the count"), tr("saved"), tr("the stock list"), tr("saving"), tr("Request failed") });
-    connect(_saveButton, &QPushButton::clicked, this, &StockCountDialog::_save);
+    _actions = addActionRow(this, outer, tr("Save Count"), QStringLiteral("saveButton"));
+    _sender = addSender(
+        this, _actions, { tr("the count"), tr("saved"), tr("the stock list"), tr("saving"), tr("Request failed") });
+    submitOn(_actions, {}, this, [this] { _save(); });
 
     if (batch) {
         _rows = { *batch };

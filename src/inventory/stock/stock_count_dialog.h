@@ -2,14 +2,13 @@
 
 #include "future.h"
 #include "stock_batch.h"
+#include "stock_dialog_parts.h"
 
 #include <QDialog>
 #include <QMap>
 
 #include <optional>
 
-class BusyButton;
-class QPushButton;
 class QTableWidget;
 class WriteSender;
 class StockSearchField;
@@ -44,12 +43,11 @@ private:
     QMap<int, StockBatch> _known;
     QMap<int, QString> _counted;
     WriteSender *_sender = nullptr;
+    StockDialogParts::ActionRow _actions;
     bool _filling = false;
 
     StockSearchField *_searchField = nullptr;
     QTableWidget *_table = nullptr;
-    QPushButton *_cancel = nullptr;
-    BusyButton *_saveButton = nullptr;
 };
 
 /// Opens the dialog modally and returns at once; true once counts were saved.

@@ -2,6 +2,8 @@
 #include "app_theme.h"
 
 #include "busy_button.h"
+#include "stock_batch_search.h"
+#include "stock_search_field.h"
 
 #include "clock.h"
 #include "date_box.h"
@@ -12,8 +14,11 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -53,6 +58,55 @@ QVBoxLayout *addColumn(QDialog *dialog, QBoxLayout *outer, int width)
     layout->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(content, 1);
     return layout;
+}
+
+QVBoxLayout *addScrolledColumn(QDialog *dialog, QBoxLayout *outer, int width)
+{
+    auto *scroll = new QScrollArea(dialog);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget(scroll);
+    content->setFixedWidth(width);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    scroll->setWidget(content);
+    outer->addWidget(scroll, 1);
+    return layout;
+}
+
+StockSearchField *addBatchSearch(QVBoxLayout *layout, const QString &placeholder, const QObject *context,
+    std::function<void(const QList<StockBatch> &found)> found)
+{
+    auto *field = new StockSearchField(placeholder, layout->parentWidget());
+    QObject::connect(new StockBatchSearch(field), &StockBatchSearch::resultsReplaced, context, std::move(found));
+    layout->addWidget(field);
+    return field;
+}
+
+QListWidget *addResultsList(QVBoxLayout *layout, const QString &objectName, int maxHeight)
+{
+    auto *list = new QListWidget(layout->parentWidget());
+    list->setObjectName(objectName);
+    list->setAccessibleName(QObject::tr("Batches found"));
+    list->setMaximumHeight(maxHeight);
+    list->setProperty("results", true);
+    list->hide();
+    layout->addWidget(list);
+    return list;
+}
+
+void markPicked(QListWidgetItem *item, float alpha)
+{
+    QColor tint = AppTheme::current().primary;
+    tint.setAlphaF(alpha);
+    item->setBackground(tint);
+    item->setData(Qt::UserRole, true);
+}
+
+QByteArray requestKey(const QStringList &values)
+{
+    // A unit separator: no typed value holds one, so two forms never share a key.
+    return values.join(QChar(0x1F)).toUtf8();
 }
 
 QLabel *addTitle(QDialog *dialog, QBoxLayout *outer)
@@ -144,10 +198,18 @@ void setSending(const ActionRow &row, bool sending)
     row.action->setBusy(sending);
 }
 
+void submitOn(
+    const ActionRow &row, const QList<QLineEdit *> &fields, const QObject *context, const std::function<void()> &submit)
+{
+    QObject::connect(row.action, &QPushButton::clicked, context, submit);
+    for (QLineEdit *field : fields)
+        QObject::connect(field, &QLineEdit::returnPressed, context, submit);
+}
+
 WriteSender *addSender(QDialog *dialog, const ActionRow &row, const WriteWording &wording)
 {
     auto *sender = new WriteSender(dialog, wording);
-    sender->holdWhileSending({row.cancel, row.action});
+    sender->holdWhileSending({ row.cancel, row.action });
     sender->holdOpen(dialog);
     QPointer<BusyButton> action = row.action;
     QObject::connect(sender, &WriteSender::sendingChanged, dialog, [action](bool sending) {
@@ -158,17 +220,23 @@ WriteSender *addSender(QDialog *dialog, const ActionRow &row, const WriteWording
 }
 
 WriteSender *addPickSender(
-    QDialog *dialog, const ActionRow &row, const WriteWording &wording, std::function<void(bool)> sending)
+    QDialog *dialog, const ActionRow &row, const WriteWording &wording, std::function<void()> refresh)
 {
     auto *sender = new WriteSender(dialog, wording);
     sender->holdOpen(dialog);
     QPointer<BusyButton> action = row.action;
-    QObject::connect(sender, &WriteSender::sendingChanged, dialog, [action, sending = std::move(sending)](bool on) {
+    QObject::connect(sender, &WriteSender::sendingChanged, dialog, [action, refresh = std::move(refresh)](bool on) {
         if (action)
             action->setBusy(on);
-        sending(on);
+        refresh();
     });
     return sender;
+}
+
+void setPickReady(const ActionRow &row, bool sending, bool ready)
+{
+    row.cancel->setEnabled(!sending);
+    row.action->setEnabled(!sending && ready);
 }
 
 Future<QJsonObject> countAnswer(const Future<int> &count, const QString &key)

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "future.h"
+#include "stock_batch.h"
 
+#include <QByteArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -12,9 +16,14 @@ class QBoxLayout;
 class QDateEdit;
 class QDialog;
 class QLabel;
+class QListWidget;
+class QLineEdit;
+class QListWidgetItem;
+class QObject;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
+class StockSearchField;
 class WriteSender;
 struct WriteWording;
 
@@ -31,6 +40,23 @@ QLabel *caption(const QString &text, QWidget *parent);
 /// A column `width` pixels wide for the dialog's fields, added to `outer` to
 /// take its height; its layout has no margins of its own.
 QVBoxLayout *addColumn(QDialog *dialog, QBoxLayout *outer, int width);
+/// The same column inside a frameless scroll area, for a dialog whose
+/// fields may outgrow a short window.
+QVBoxLayout *addScrolledColumn(QDialog *dialog, QBoxLayout *outer, int width);
+/// The batch search field, added to `layout` (its parent is the column's
+/// widget): Enter or its button searches the stock, and only the latest
+/// search's answer reaches `found`, while `context` lives; a text under two
+/// letters hands on an empty list at once.
+StockSearchField *addBatchSearch(QVBoxLayout *layout, const QString &placeholder, const QObject *context,
+    std::function<void(const QList<StockBatch> &found)> found);
+/// The list of the batches found, added to `layout`; hidden until it holds some.
+QListWidget *addResultsList(QVBoxLayout *layout, const QString &objectName, int maxHeight);
+/// Marks the found batch the dialog works on: tinted with the theme's
+/// primary at `alpha`, and true under Qt::UserRole.
+void markPicked(QListWidgetItem *item, float alpha);
+/// The key a sender knows a write by, from the form's values as sent:
+/// a changed value is another write.
+QByteArray requestKey(const QStringList &values);
 /// The dialog's window title as its heading, added to `outer`.
 QLabel *addTitle(QDialog *dialog, QBoxLayout *outer);
 /// A date picked from a calendar, from 2020 to a year ahead, today at first.
@@ -57,14 +83,21 @@ struct ActionRow {
 ActionRow addActionRow(QDialog *dialog, QBoxLayout *outer, const QString &actionText, const QString &actionName);
 /// While a change is sent: neither button can be pressed, the action spins.
 void setSending(const ActionRow &row, bool sending);
+/// The action, and Enter in any of `fields`, call `submit` while `context` lives.
+void submitOn(const ActionRow &row, const QList<QLineEdit *> &fields, const QObject *context,
+    const std::function<void()> &submit);
 /// The dialog's one way of sending its change: the row held while it is
 /// sent, the dialog held open, the action spinning.
 WriteSender *addSender(QDialog *dialog, const ActionRow &row, const WriteWording &wording);
-/// The same for a dialog whose buttons also follow what is picked (ticked
+/// The same for a dialog whose action also waits for what is picked (ticked
 /// rows): the dialog held open and the action spinning while the change is
-/// sent, and `sending` told, so the dialog sets the buttons itself.
+/// sent; `refresh` runs each time sending starts or ends, for the dialog to
+/// show its buttons (see `setPickReady`).
 WriteSender *addPickSender(
-    QDialog *dialog, const ActionRow &row, const WriteWording &wording, std::function<void(bool)> sending);
+    QDialog *dialog, const ActionRow &row, const WriteWording &wording, std::function<void()> refresh);
+/// A pick dialog's buttons: none while sending; else Cancel, and the action
+/// once what is picked is `ready` to send.
+void setPickReady(const ActionRow &row, bool sending, bool ready);
 /// A count the backend answers, as the answer a sender reads:
 /// {"success": true, `key`: count}.
 Future<QJsonObject> countAnswer(const Future<int> &count, const QString &key);

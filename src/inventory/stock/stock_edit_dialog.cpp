@@ -14,6 +14,7 @@
 #include "json_read.h"
 #include "month_calendar.h"
 #include "platform.h"
+#include "tab_chain.h"
 #include "toast.h"
 #include "write_sender.h"
 
@@ -120,12 +121,9 @@ StockEditDialog::StockEditDialog(const StockBatch &batch, QWidget *parent)
     row += 2;
     grid->setRowStretch(row, 1);
 
-    const StockDialogParts::ActionRow actions
-        = StockDialogParts::addActionRow(this, outer, tr("Save"), QStringLiteral("saveButton"));
-    _cancel = actions.cancel;
-    _saveButton = actions.action;
+    _actions = StockDialogParts::addActionRow(this, outer, tr("Save"), QStringLiteral("saveButton"));
     _sender = StockDialogParts::addSender(
-        this, actions, {tr("the change"), tr("saved"), tr("the stock list"), tr("saving"), tr("Update failed")});
+        this, _actions, { tr("the change"), tr("saved"), tr("the stock list"), tr("saving"), tr("Update failed") });
 
     _name->setText(batch.itemName());
     _batchNo->setText(batch.batchNumber().value_or(QString()));
@@ -145,14 +143,12 @@ StockEditDialog::StockEditDialog(const StockBatch &batch, QWidget *parent)
     connect(_qty, &QLineEdit::textChanged, this, &StockEditDialog::_refreshHint);
     connect(_units, &QLineEdit::textChanged, this, &StockEditDialog::_refreshHint);
     connect(_expiryBox, &QPushButton::clicked, this, &StockEditDialog::_pickExpiry);
-    connect(_saveButton, &QPushButton::clicked, this, &StockEditDialog::_submit);
-    for (QLineEdit *e : { _name, _batchNo, _qty, _units, _rate, _mrp, _gst, _maker, _category, _pack, _barcode })
-        connect(e, &QLineEdit::returnPressed, this, &StockEditDialog::_submit);
+    StockDialogParts::submitOn(_actions,
+        { _name, _batchNo, _qty, _units, _rate, _mrp, _gst, _maker, _category, _pack, _barcode }, this,
+        [this] { _submit(); });
 
-    QWidget *order[] = { _name, _batchNo, _expiryBox, _qty, _units, _rate, _mrp, _gst, _maker, _category, _pack,
-        _barcode, _cancel, _saveButton };
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    TabChain::set({ _name, _batchNo, _expiryBox, _qty, _units, _rate, _mrp, _gst, _maker, _category, _pack, _barcode,
+        _actions.cancel, _actions.action });
     resize(620, 520);
     _name->setFocus();
 }
@@ -255,19 +251,18 @@ void StockEditDialog::_send(const OrderedJson &fields)
 {
     // The re-read is over; from here the sender holds the buttons and the dialog.
     _setSaving(false);
-    _sender->send(
-        fields.toJson(),
+    _sender->send(fields.toJson(),
         [fields] {
             return InventoryService().updateStock(fields).map([](const Done &) { return WriteSender::doneAnswer(); });
         },
-        {.doneText = [](const QJsonObject &) { return tr("Stock updated"); },
-            .done = [this](const QJsonObject &) { accept(); }});
+        { .doneText = [](const QJsonObject &) { return tr("Stock updated"); },
+            .done = [this](const QJsonObject &) { accept(); } });
 }
 
 void StockEditDialog::_setSaving(bool saving)
 {
     _saving = saving;
-    StockDialogParts::setSending({ _cancel, _saveButton }, saving);
+    StockDialogParts::setSending(_actions, saving);
 }
 
 Future<bool> showStockEditDialog(QWidget *parent, const StockBatch &batch)

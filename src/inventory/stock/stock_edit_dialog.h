@@ -3,13 +3,13 @@
 #include "future.h"
 #include "ordered_json.h"
 #include "stock_batch.h"
+#include "stock_dialog_parts.h"
 
 #include <QDate>
 #include <QDialog>
 
 #include <optional>
 
-class BusyButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,6 +46,7 @@ private:
     /// True while the batch is read again before a save.
     bool _saving = false;
     WriteSender *_sender = nullptr;
+    StockDialogParts::ActionRow _actions;
 
     QLineEdit *_name = nullptr;
     QLineEdit *_batchNo = nullptr;
@@ -60,8 +61,6 @@ private:
     QLineEdit *_category = nullptr;
     QLineEdit *_pack = nullptr;
     QLineEdit *_barcode = nullptr;
-    QPushButton *_cancel = nullptr;
-    BusyButton *_saveButton = nullptr;
 };
 
 /// Opens the dialog modally and returns at once; true once the batch was

@@ -2,7 +2,6 @@
 #include "app_theme.h"
 
 #include "busy_button.h"
-#include "stock_batch_search.h"
 #include "stock_dialog_parts.h"
 #include "stock_search_field.h"
 
@@ -88,10 +87,8 @@ StockMergeDialog::StockMergeDialog(QWidget *parent)
     QVBoxLayout *layout = addColumn(this, outer, 480);
     QWidget *content = layout->parentWidget();
     layout->addWidget(hint(tr("Tick split batches of ONE medicine, star the row to KEEP."), content));
-    _searchField = new StockSearchField(tr("Search medicine"), content);
-    layout->addWidget(_searchField);
-    connect(
-        new StockBatchSearch(_searchField), &StockBatchSearch::resultsReplaced, this, &StockMergeDialog::_showFound);
+    _searchField = addBatchSearch(
+        layout, tr("Search medicine"), this, [this](const QList<StockBatch> &found) { _showFound(found); });
 
     _list = new QTableWidget(0, 2, content);
     _list->setObjectName(QStringLiteral("mergeList"));
@@ -122,16 +119,11 @@ StockMergeDialog::StockMergeDialog(QWidget *parent)
             _star(_list->item(row, kBatchColumn)->data(Qt::UserRole).toInt());
     });
 
-    const ActionRow actions = addActionRow(this, outer, tr("Merge"), QStringLiteral("mergeButton"));
-    _cancel = actions.cancel;
-    _mergeButton = actions.action;
-    _sender = addPickSender(this, actions,
+    _actions = addActionRow(this, outer, tr("Merge"), QStringLiteral("mergeButton"));
+    _sender = addPickSender(this, _actions,
         { tr("the merge"), tr("saved"), tr("the stock list"), tr("merging"), tr("Merge failed") },
-        [this](bool sending) {
-            _merging = sending;
-            _refreshButtons();
-        });
-    connect(_mergeButton, &QPushButton::clicked, this, &StockMergeDialog::_submit);
+        [this] { _refreshButtons(); });
+    submitOn(_actions, {}, this, [this] { _submit(); });
     _refreshButtons();
     resize(540, 460);
     _searchField->setFocus();
@@ -224,13 +216,12 @@ void StockMergeDialog::_star(int id)
 
 void StockMergeDialog::_refreshButtons()
 {
-    _cancel->setEnabled(!_merging);
-    _mergeButton->setEnabled(!_merging && _ticked.size() >= 2 && _keep.has_value());
+    StockDialogParts::setPickReady(_actions, _sender->isSending(), _ticked.size() >= 2 && _keep.has_value());
 }
 
 void StockMergeDialog::_submit()
 {
-    if (_merging)
+    if (_sender->isSending())
         return;
     QList<int> toMerge;
     for (int id : _ticked)

@@ -2,13 +2,12 @@
 
 #include "future.h"
 #include "stock_batch.h"
+#include "stock_dialog_parts.h"
 
 #include <QDialog>
 
 #include <optional>
 
-class BusyButton;
-class QPushButton;
 class WriteSender;
 class QTableWidget;
 class StockSearchField;
@@ -55,14 +54,12 @@ private:
     QList<StockBatch> _found;
     QList<int> _ticked;
     std::optional<int> _keep;
-    bool _merging = false;
     WriteSender *_sender = nullptr;
+    StockDialogParts::ActionRow _actions;
     bool _filling = false;
 
     StockSearchField *_searchField = nullptr;
     QTableWidget *_list = nullptr;
-    QPushButton *_cancel = nullptr;
-    BusyButton *_mergeButton = nullptr;
 };
 
 /// Opens the dialog modally and returns at once; true once batches were merged.

@@ -9,16 +9,15 @@
 #include "sale_send.h"
 #include "sale_totals_footer.h"
 
-#include "app_context.h"
 #include "app_theme.h"
 #include "choice_chip.h"
 #include "entry_form_page.h"
+#include "entry_form_send.h"
 #include "first_show.h"
 #include "json_read.h"
-#include "link_scan.h"
 #include "material_icons.h"
-#include "mobile_link_provider.h"
 #include "save_confirmation.h"
+#include "tab_chain.h"
 #include "toast.h"
 #include "write_sender.h"
 
@@ -36,10 +35,12 @@
 SaleEditor::SaleEditor(QWidget *parent)
     : QWidget(parent)
     , _scans([this](const QString &code, int qty) { _applyPhoneScan(code, qty); })
+    , _link(PhoneScanReceiver::Target::Sale, this)
 {
     setObjectName(QStringLiteral("saleEditor"));
-    _sender = new WriteSender(this, {QStringLiteral("the sale"), QStringLiteral("saved"), QStringLiteral("History"),
-                                        QStringLiteral("saving"), QStringLiteral("Request failed")});
+    _sender = new WriteSender(this,
+        { QStringLiteral("the sale"), QStringLiteral("saved"), QStringLiteral("History"), QStringLiteral("saving"),
+            QStringLiteral("Request failed") });
     connect(_sender, &WriteSender::sendingChanged, this, [this](bool sending) {
         _saving = sending;
         emit changed();
@@ -50,12 +51,7 @@ SaleEditor::SaleEditor(QWidget *parent)
     new FirstShow(this, [this] { _start(); });
 }
 
-SaleEditor::~SaleEditor()
-{
-    AppContext &ctx = AppContext::instance();
-    if (ctx.hasProvider<MobileLinkProvider>())
-        ctx.provider<MobileLinkProvider>().clearSaleScanHandler(this);
-}
+SaleEditor::~SaleEditor() = default;
 
 void SaleEditor::_build()
 {
@@ -79,8 +75,8 @@ void SaleEditor::_build()
     connect(_customer, &CustomerPicker::changed, this, [this] { emit changed(); });
     _payment = new QButtonGroup(this);
     _payment->setExclusive(true);
-    const std::pair<const char *, const char *> methods[] = {
-        {"cash", "Cash"}, {"upi", "UPI"}, {"card", "Card"}, {"credit", "Credit"}};
+    const std::pair<const char *, const char *> methods[]
+        = { { "cash", "Cash" }, { "upi", "UPI" }, { "card", "Card" }, { "credit", "Credit" } };
     for (const auto &[value, label] : methods) {
         auto *chip = new ChoiceChip(QString::fromLatin1(label), card);
         chip->setObjectName(QStringLiteral("payment_") + QString::fromLatin1(value));
@@ -114,14 +110,7 @@ void SaleEditor::_build()
 
 void SaleEditor::_start()
 {
-    AppContext &ctx = AppContext::instance();
-    if (ctx.hasProvider<MobileLinkProvider>()) {
-        QPointer<SaleEditor> self(this);
-        ctx.provider<MobileLinkProvider>().setSaleScanHandler(this, [self](const LinkScan &scan) {
-            if (self)
-                self->onPhoneScan(scan.barcode, scan.qty);
-        });
-    }
+    _link.listen([this](const QString &code, int qty) { onPhoneScan(code, qty); });
     _loadInvoiceNo();
     _loadCustomers();
 }
@@ -160,8 +149,8 @@ bool SaleEditor::isBusy() const
 
 int SaleEditor::validCount() const
 {
-    return static_cast<int>(std::count_if(_rows.rows().begin(), _rows.rows().end(),
-                                          [](const RowPtr &r) { return SaleRules::isValidRow(*r); }));
+    return static_cast<int>(std::count_if(
+        _rows.rows().begin(), _rows.rows().end(), [](const RowPtr &r) { return SaleRules::isValidRow(*r); }));
 }
 
 bool SaleEditor::hasOverQty() const
@@ -219,13 +208,13 @@ void SaleEditor::_updateTabOrder()
         chain.append(e->buttons());
     chain.append(_clearButton);
     chain.append(_customer->buttons());
-    for (qsizetype i = 0; i + 1 < chain.size(); ++i)
-        setTabOrder(chain.at(i), chain.at(i + 1));
+    TabChain::set(chain);
 }
 
 SaleRowEditor *SaleEditor::_appendRow(const RowPtr &row)
 {
-    auto *editor = new SaleRowEditor(row, [this](const RowPtr &r) { return _lookupRowBarcode(r); }, this);
+    auto *editor = new SaleRowEditor(
+        row, [this](const RowPtr &r) { return _lookupRowBarcode(r); }, this);
     _rows.append(row, editor);
     _page->rowsLayout()->addWidget(editor);
     // Shown at once rather than on the next pass of the event loop, so the
@@ -314,20 +303,18 @@ Future<Done> SaleEditor::_lookupRowBarcode(const RowPtr &row)
 {
     const QString code = row->barcodeText.trimmed();
     if (code.isEmpty() || !_rows.holds(row.get()))
-        return Future<Done>::resolved(Done{});
+        return Future<Done>::resolved(Done {});
     Future<Done> done;
     std::weak_ptr<SaleRow> weak = row;
     _inventoryService.barcodeLookup(code)
-        .map([](const BarcodeLookupResult &r) {
-            return r.isMatch() ? r.medicineName().trimmed() : QString();
-        })
+        .map([](const BarcodeLookupResult &r) { return r.isMatch() ? r.medicineName().trimmed() : QString(); })
         .recover([](const ApiException &) { return QString(); })
         .then(this, [this, code, weak, done](const QString &name) mutable {
             _inventoryService.fetchStock(QString(), name.isEmpty() ? code : name)
                 .then(
                     this,
                     [this, code, name, weak, done](const QList<StockBatch> &records) mutable {
-                        done.resolve(Done{});
+                        done.resolve(Done {});
                         const RowPtr row = weak.lock();
                         if (!row || !_rows.holds(row.get()))
                             return;
@@ -344,7 +331,7 @@ Future<Done> SaleEditor::_lookupRowBarcode(const RowPtr &row)
                         showSuccess(this, QStringLiteral("Added ") + row->nameText + QStringLiteral(" from barcode"));
                     },
                     [this, done](const ApiException &) mutable {
-                        done.resolve(Done{});
+                        done.resolve(Done {});
                         showError(this, QStringLiteral("Barcode lookup failed"));
                     });
         });
@@ -421,14 +408,14 @@ void SaleEditor::save()
     // The same sale may already be stored: nothing is sent again unless the
     // clerk chooses so; Enter and Esc both keep it unsent.
     _confirmation->begin(saleKey(sale),
-        {.hold = [this] { _setLocked(true); },
-         .dialog = [this, sale] { return new SaleConfirmDialog(sale, this); },
-         .send = [this, sale] { _startSave(sale); },
-         .release =
-             [this] {
-                 _setLocked(false);
-                 _scans.release();
-             }});
+        { .hold = [this] { _setLocked(true); },
+            .dialog = [this, sale] { return new SaleConfirmDialog(sale, this); },
+            .send = [this, sale] { _startSave(sale); },
+            .release =
+                [this] {
+                    _setLocked(false);
+                    _scans.release();
+                } });
 }
 
 void SaleEditor::_startSave(const SaleSnapshot &sale)
@@ -436,20 +423,12 @@ void SaleEditor::_startSave(const SaleSnapshot &sale)
     _setLocked(true);
     const SalesService sales = _salesService;
     const auto start = [sales, sale] { return SaleSend::start(sales, sale); };
-    _sender->send(saleKey(sale), start,
-                  {.doneText = SaleSend::doneText,
-                   .done = [this](const QJsonObject &answer) { _saved(answer); },
-                   .refused =
-                       [this](const ApiException &e) {
-                           showError(this, e.message);
-                           _endSave();
-                       },
-                   .unknown =
-                       [this] {
-                           emit mayHaveBeenSaved();
-                           _endSave();
-                       }},
-                  WriteSender::Resend::AlreadyAsked);
+    // A refusal without a message shows as it came.
+    EntryFormSend::send(_sender, this, saleKey(sale), start,
+        { .doneText = SaleSend::doneText,
+            .done = [this](const QJsonObject &answer) { _saved(answer); },
+            .unknown = [this] { emit mayHaveBeenSaved(); },
+            .reopen = [this] { _endSave(); } });
 }
 
 void SaleEditor::_saved(const QJsonObject &answer)

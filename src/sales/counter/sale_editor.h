@@ -8,6 +8,7 @@
 #include "future.h"
 #include "held_scans.h"
 #include "inventory_service.h"
+#include "phone_scan_receiver.h"
 #include "row_card_list.h"
 
 #include <QJsonObject>
@@ -110,6 +111,7 @@ private:
     QString _invoiceNo;
     bool _saving = false;
     HeldScans _scans;
+    PhoneScanReceiver _link;
     WriteSender *_sender = nullptr;
     SaveConfirmation *_confirmation = nullptr;
     QPointer<QWidget> _focusBeforeLock;

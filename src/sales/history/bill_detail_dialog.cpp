@@ -4,6 +4,7 @@
 #include "bill_invoice_output.h"
 #include "sale_history_format.h"
 
+#include "divider_line.h"
 #include "material_icons.h"
 
 #include <QFrame>
@@ -14,7 +15,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 constexpr int kContentWidth = 460;
 
@@ -27,20 +29,13 @@ QLabel *plainLabel(const QString &text, QWidget *parent, const QString &objectNa
     return label;
 }
 
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setProperty("divider", true);
-    return line;
-}
-
 } // namespace
 
-BillDetailDialog::BillDetailDialog(const SaleInvoice &invoice, const QList<SaleInvoiceItem> &items, bool cancellable,
-                                   QWidget *parent)
-    : QDialog(parent), _invoice(invoice), _items(items)
+BillDetailDialog::BillDetailDialog(
+    const SaleInvoice &invoice, const QList<SaleInvoiceItem> &items, bool cancellable, QWidget *parent)
+    : QDialog(parent)
+    , _invoice(invoice)
+    , _items(items)
 {
     setObjectName(QStringLiteral("billDetailDialog"));
     setWindowTitle(invoice.invoiceNo);
@@ -95,10 +90,10 @@ BillDetailDialog::BillDetailDialog(const SaleInvoice &invoice, const QList<SaleI
     other->setProperty("variant", QStringLiteral("outlined"));
     other->setAutoDefault(false);
     connect(other, &QPushButton::clicked, this,
-            [this, chosen] { printBillAs(this, _invoice, _items, otherBillPrintout(chosen)); });
+        [this, chosen] { printBillAs(this, _invoice, _items, otherBillPrintout(chosen)); });
     actions->addWidget(other);
-    auto *print =
-        new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::print, Qt::white, 18), QStringLiteral("Print"), this);
+    auto *print = new QPushButton(
+        MaterialIcons::icon(MaterialIcons::Glyph::print, Qt::white, 18), QStringLiteral("Print"), this);
     print->setObjectName(QStringLiteral("printBillButton"));
     print->setAutoDefault(false);
     connect(print, &QPushButton::clicked, this, [this] { printBillInvoice(this, _invoice, _items); });
@@ -125,7 +120,7 @@ QWidget *BillDetailDialog::_buildContent()
     customer->setProperty("tone", "muted");
     customer->setWordWrap(true);
     column->addWidget(customer);
-    column->addWidget(divider(content));
+    column->addWidget(DividerLine::create(content));
 
     auto *itemsBox = new QWidget(content);
     itemsBox->setObjectName(QStringLiteral("billItems"));
@@ -135,7 +130,7 @@ QWidget *BillDetailDialog::_buildContent()
     for (const SaleInvoiceItem &item : _items) {
         auto *row = new QHBoxLayout;
         auto *name = plainLabel(item.itemName + QStringLiteral(" \u00D7 ") + QString::number(item.qtyTabs), itemsBox,
-                                QStringLiteral("billItemName"));
+            QStringLiteral("billItemName"));
         QFont semi = name->font();
         semi.setWeight(QFont::DemiBold);
         name->setFont(semi);
@@ -147,7 +142,7 @@ QWidget *BillDetailDialog::_buildContent()
         itemRows->addLayout(row);
     }
     column->addWidget(itemsBox);
-    column->addWidget(divider(content));
+    column->addWidget(DividerLine::create(content));
 
     auto addAmount = [&](const QString &label, const QString &value, const QString &name, bool emphasised) {
         auto *row = new QHBoxLayout;
@@ -155,7 +150,7 @@ QWidget *BillDetailDialog::_buildContent()
         auto *v = plainLabel(value, content, name);
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (emphasised) {
-            for (QLabel *x : {l, v}) {
+            for (QLabel *x : { l, v }) {
                 QFont f = x->font();
                 f.setBold(true);
                 x->setFont(f);
@@ -169,13 +164,12 @@ QWidget *BillDetailDialog::_buildContent()
     addAmount(QStringLiteral("Subtotal"), rupees2(_invoice.subtotal), QStringLiteral("billSubtotal"), false);
     addAmount(QStringLiteral("GST"), rupees2(_invoice.gstAmount), QStringLiteral("billGst"), false);
     if (_invoice.discount > 0)
-        addAmount(QStringLiteral("Discount"), u'-' + rupees2(_invoice.discount), QStringLiteral("billDiscount"),
-                  false);
+        addAmount(QStringLiteral("Discount"), u'-' + rupees2(_invoice.discount), QStringLiteral("billDiscount"), false);
     addAmount(QStringLiteral("Grand Total"), rupees2(_invoice.grandTotal), QStringLiteral("billGrandTotal"), true);
 
     auto *paid = plainLabel(QStringLiteral("Paid ") + rupees2(_invoice.paidAmount) + QStringLiteral(" \u2022 Due ")
-                                + rupees2(_invoice.dueAmount),
-                            content, QStringLiteral("billPaidLine"));
+            + rupees2(_invoice.dueAmount),
+        content, QStringLiteral("billPaidLine"));
     QFont small = paid->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
     paid->setFont(small);
