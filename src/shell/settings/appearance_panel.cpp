@@ -5,7 +5,6 @@
 #include "design_miniature.h"
 #include "elided_label.h"
 #include "invoice_design_hook.h"
-#include "write_sender.h"
 #include "invoice_design_names.h"
 #include "material_icons.h"
 #include "plain_label.h"
@@ -13,6 +12,7 @@
 #include "tap_card.h"
 #include "theme_provider.h"
 #include "toggle_switch.h"
+#include "write_sender.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -133,9 +133,9 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &pri
     , _printout(printout)
 {
     setObjectName(QStringLiteral("appearancePanel"));
-    _designSender = new WriteSender(this, {QStringLiteral("the invoice design"), QStringLiteral("saved"),
-                                              QStringLiteral("the chosen design"), QStringLiteral("choosing it"),
-                                              QStringLiteral("Could not save the invoice design")});
+    _designSender = new WriteSender(this,
+        { QStringLiteral("the invoice design"), QStringLiteral("saved"), QStringLiteral("the chosen design"),
+            QStringLiteral("choosing it"), QStringLiteral("Could not save the invoice design") });
     QVBoxLayout *column = SettingsPage::frame(
         this, kPalette, QStringLiteral("Appearance"), QStringLiteral("Customize the look and feel of the app"));
 
@@ -158,38 +158,15 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &pri
         _refreshTheme();
     });
 
-    auto *switchCard = new QFrame(this);
-    switchCard->setProperty("card", true);
-    auto *switchRow = new QHBoxLayout(switchCard);
-    switchRow->setContentsMargins(16, 12, 16, 12);
-    auto *switchTexts = new QVBoxLayout;
-    switchTexts->setSpacing(0);
-    QLabel *switchTitle = PlainLabel::create(QStringLiteral("darkModeTitle"), switchCard, 0, QFont::DemiBold);
-    switchTitle->setText(QStringLiteral("Dark Mode"));
-    switchTexts->addWidget(switchTitle);
-    QLabel *switchSub = PlainLabel::create(QStringLiteral("darkModeSubtitle"), switchCard, 0, 0, AppTheme::current().mutedText);
-    switchSub->setText(QStringLiteral("Toggle dark theme (remembered)"));
-    switchTexts->addWidget(switchSub);
-    switchRow->addLayout(switchTexts, 1);
-    _darkSwitch = new ToggleSwitch(switchCard);
-    _darkSwitch->setObjectName(QStringLiteral("darkModeSwitch"));
-    _darkSwitch->setAccessibleName(QStringLiteral("Dark Mode"));
+    _darkSwitch = SettingsPage::switchCard(QStringLiteral("darkMode"), QStringLiteral("Dark Mode"),
+        QStringLiteral("Toggle dark theme (remembered)"), column, this);
     connect(_darkSwitch, &ToggleSwitch::clicked, this, [this] {
         _theme.toggleTheme();
         _refreshTheme();
     });
-    switchRow->addWidget(_darkSwitch);
-    column->addWidget(switchCard);
 
-    auto *designHead = new QVBoxLayout;
-    designHead->setSpacing(2);
-    QLabel *designTitle = PlainLabel::create(QStringLiteral("designTitle"), this, 15, QFont::Bold);
-    designTitle->setText(QStringLiteral("Invoice Templates"));
-    designHead->addWidget(designTitle);
-    QLabel *designSub = PlainLabel::create(QStringLiteral("designSubtitle"), this, 0, 0, AppTheme::current().mutedText);
-    designSub->setText(QStringLiteral("Choose the design used when printing bills"));
-    designHead->addWidget(designSub);
-    column->addLayout(designHead);
+    SettingsPage::heading(QStringLiteral("design"), QStringLiteral("Invoice Templates"),
+        QStringLiteral("Choose the design used when printing bills"), column, this);
 
     _designArea = new QWidget(this);
     _designArea->setObjectName(QStringLiteral("designCards"));
@@ -227,11 +204,11 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &pri
             const InvoiceDesignHook &hook = invoiceDesignHook();
             if (hook.isSet() && !_designSender->isSending()) {
                 _designSender->send(QByteArray::number(number), [number] { return invoiceDesignHook().choose(number); },
-                    {.unknown = [] {
+                    { .unknown = [] {
                         // What the backend holds wins; it is read again after a send of unknown outcome.
                         if (invoiceDesignHook().isSet())
                             invoiceDesignHook().pullFromServer();
-                    }});
+                    } });
             }
             _refreshDesigns();
         });
@@ -240,19 +217,12 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &pri
     _designArea->installEventFilter(this);
     column->addWidget(_designArea);
 
-    auto *printoutHead = new QVBoxLayout;
-    printoutHead->setSpacing(2);
-    QLabel *printoutTitle = PlainLabel::create(QStringLiteral("printoutTitle"), this, 15, QFont::Bold);
-    printoutTitle->setText(QStringLiteral("Bill print-out"));
-    printoutHead->addWidget(printoutTitle);
-    QLabel *printoutSub = PlainLabel::create(QStringLiteral("printoutSubtitle"), this, 0, 0, AppTheme::current().mutedText);
-    printoutSub->setText(QStringLiteral("What the counter prints after a sale, on this computer"));
-    printoutSub->setWordWrap(true);
-    printoutHead->addWidget(printoutSub);
-    column->addLayout(printoutHead);
+    SettingsPage::heading(QStringLiteral("printout"), QStringLiteral("Bill print-out"),
+        QStringLiteral("What the counter prints after a sale, on this computer"), column, this)
+        ->setWordWrap(true);
     auto *printouts = new QHBoxLayout;
     printouts->setSpacing(12);
-    for (BillPrintout choice : {BillPrintout::a4Invoice, BillPrintout::receipt80, BillPrintout::receipt58}) {
+    for (BillPrintout choice : { BillPrintout::a4Invoice, BillPrintout::receipt80, BillPrintout::receipt58 }) {
         auto *card = new TapCard(this);
         card->setObjectName(QStringLiteral("printout_") + BillPrintoutProvider::storedWord(choice));
         card->setCheckable(true);
@@ -311,7 +281,7 @@ void AppearancePanel::_refreshDesigns()
 void AppearancePanel::_refreshPrintout()
 {
     const BillPrintout current = _printout.printout();
-    const BillPrintout order[] = {BillPrintout::a4Invoice, BillPrintout::receipt80, BillPrintout::receipt58};
+    const BillPrintout order[] = { BillPrintout::a4Invoice, BillPrintout::receipt80, BillPrintout::receipt58 };
     for (int i = 0; i < _printoutCards.size(); ++i)
         markSelected(_printoutCards[i], order[i] == current, QStringLiteral("printoutName"));
 }
