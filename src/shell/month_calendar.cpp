@@ -249,26 +249,20 @@ bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress || watched != selectedButton())
         return QWidget::eventFilter(watched, event);
-    switch (static_cast<QKeyEvent *>(event)->key()) {
-    case Qt::Key_Left:
-        _moveBy(_selected.addDays(-1));
-        return true;
-    case Qt::Key_Right:
-        _moveBy(_selected.addDays(1));
-        return true;
-    case Qt::Key_Up:
-        _moveBy(_selected.addDays(-7));
-        return true;
-    case Qt::Key_Down:
-        _moveBy(_selected.addDays(7));
-        return true;
-    case Qt::Key_PageUp:
-        _moveBy(_selected.addMonths(-1));
-        return true;
-    case Qt::Key_PageDown:
-        _moveBy(_selected.addMonths(1));
-        return true;
-    default:
-        return QWidget::eventFilter(watched, event);
+    // A day either way, a week up or down, a month by page.
+    struct Step {
+        int key;
+        int days;
+        int months;
+    };
+    static constexpr Step steps[] = { { Qt::Key_Left, -1, 0 }, { Qt::Key_Right, 1, 0 }, { Qt::Key_Up, -7, 0 },
+        { Qt::Key_Down, 7, 0 }, { Qt::Key_PageUp, 0, -1 }, { Qt::Key_PageDown, 0, 1 } };
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    for (const Step &step : steps) {
+        if (step.key == key) {
+            _moveBy(_selected.addDays(step.days).addMonths(step.months));
+            return true;
+        }
     }
+    return QWidget::eventFilter(watched, event);
 }
