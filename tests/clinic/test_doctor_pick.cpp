@@ -20,7 +20,7 @@ DoctorModel doctor(int id, const QString &name)
 DoctorPick::Look look()
 {
     return { 36, 18, 2, QStringLiteral("pickDoctor"), QStringLiteral("Select doctor"),
-        [](const DoctorModel &d) { return QStringLiteral("Dr. ") + d.doctorName; } };
+        [](const DoctorModel &d) -> QString { return QStringLiteral("Dr. ") + d.doctorName; } };
 }
 
 } // namespace

@@ -74,9 +74,10 @@ BulkEditDialog::BulkEditDialog(QWidget *parent)
     layout->addLayout(titleRow);
 
     auto *pickRow = new QHBoxLayout();
-    _doctorPick = new DoctorPick(DoctorPick::Look { 48, 20, 3, QStringLiteral("bulkDoctor"), QStringLiteral("Doctor"),
-                                     [](const DoctorModel &d) { return QStringLiteral("Dr. ") + d.doctorName; } },
-        this);
+    _doctorPick
+        = new DoctorPick(DoctorPick::Look { 48, 20, 3, QStringLiteral("bulkDoctor"), QStringLiteral("Doctor"),
+                             [](const DoctorModel &d) -> QString { return QStringLiteral("Dr. ") + d.doctorName; } },
+            this);
     pickRow->addWidget(_doctorPick, 3);
     _fromButton = new QPushButton(
         MaterialIcons::icon(MaterialIcons::Glyph::calendarToday, AppTheme::current().mutedText, 18), QString(), this);
