@@ -120,11 +120,7 @@ Future<Done> BookingProvider::load(int pharmacyId)
                 done.resolve(Done {});
             },
             [this, request, done](const ApiException &e) mutable {
-                if (request == _requestId) {
-                    _error = loadError(e, QStringLiteral("Failed to load bookings"));
-                    _isLoading = false;
-                    _notify();
-                }
+                _loadFailed(request, e, QStringLiteral("Failed to load bookings"), _isLoading);
                 done.resolve(Done {});
             });
     return done;
@@ -167,14 +163,19 @@ Future<Done> BookingProvider::loadMore(int pharmacyId)
                 done.resolve(Done {});
             },
             [this, request, done](const ApiException &e) mutable {
-                if (request == _requestId) {
-                    _error = loadError(e, QStringLiteral("Failed to load more bookings"));
-                    _isLoadingMore = false;
-                    _notify();
-                }
+                _loadFailed(request, e, QStringLiteral("Failed to load more bookings"), _isLoadingMore);
                 done.resolve(Done {});
             });
     return done;
+}
+
+void BookingProvider::_loadFailed(quint64 request, const ApiException &e, const QString &fallback, bool &loading)
+{
+    if (request != _requestId)
+        return;
+    _error = loadError(e, fallback);
+    loading = false;
+    _notify();
 }
 
 Future<Done> BookingProvider::_reload()
@@ -184,28 +185,29 @@ Future<Done> BookingProvider::_reload()
     return load(*_pharmacyId);
 }
 
-void BookingProvider::setStatus(const QString &status)
+void BookingProvider::_refilter()
 {
-    _filters.status = status;
     _invalidate();
     _notify();
     _reload();
+}
+
+void BookingProvider::setStatus(const QString &status)
+{
+    _filters.status = status;
+    _refilter();
 }
 
 void BookingProvider::setDateFilter(const std::optional<QString> &date)
 {
     _filters.date = date;
-    _invalidate();
-    _notify();
-    _reload();
+    _refilter();
 }
 
 void BookingProvider::setDoctorFilter(std::optional<int> doctorId)
 {
     _filters.doctorId = doctorId;
-    _invalidate();
-    _notify();
-    _reload();
+    _refilter();
 }
 
 void BookingProvider::setSearchQuery(const QString &query)
@@ -219,9 +221,7 @@ void BookingProvider::setSearchQuery(const QString &query)
 void BookingProvider::clearFilters()
 {
     _filters = BookingFilters();
-    _invalidate();
-    _notify();
-    _reload();
+    _refilter();
 }
 
 bool BookingProvider::isSearchReloadPending() const
@@ -395,8 +395,8 @@ Future<Done> BookingProvider::pollNow()
                     if (it.value() > sentAtStamp)
                         changedLocally.insert(it.key());
                 }
-                const BookingPollMerge merge
-                    = BookingPollMerge::merge(_bookings, page->bookings, *_pollKnownIds + _seenIds, _filters, changedLocally);
+                const BookingPollMerge merge = BookingPollMerge::merge(
+                    _bookings, page->bookings, *_pollKnownIds + _seenIds, _filters, changedLocally);
                 _pollKnownIds = merge.knownIds;
                 _seenIds += merge.knownIds;
                 if (!merge.newIds.isEmpty()) {

@@ -111,6 +111,11 @@ signals:
 
 private:
     Future<Done> _reload();
+    /// The list filtered at once by the filters just set; the backend's page for them follows.
+    void _refilter();
+    /// A list read failed: the newest read says why and ends `loading`, the
+    /// flag it raised; the answer of an overtaken one changes nothing.
+    void _loadFailed(quint64 request, const ApiException &e, const QString &fallback, bool &loading);
     BookingQuery _listQuery(int offset) const;
     void _invalidate();
     void _notify();

@@ -43,21 +43,6 @@ static void notText(const QString &key, QString *error)
         *error = QStringLiteral("\"%1\" is not a text").arg(key);
 }
 
-bool strictText(const QJsonObject &o, const QString &key, QString &out, const QString &fallback, QString *error)
-{
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined() || v.isNull()) {
-        out = fallback;
-        return true;
-    }
-    if (!v.isString()) {
-        notText(key, error);
-        return false;
-    }
-    out = v.toString();
-    return true;
-}
-
 bool strictOptText(const QJsonObject &o, const QString &key, std::optional<QString> &out, QString *error)
 {
     const QJsonValue v = o.value(key);
@@ -70,6 +55,15 @@ bool strictOptText(const QJsonObject &o, const QString &key, std::optional<QStri
         return false;
     }
     out = v.toString();
+    return true;
+}
+
+bool strictText(const QJsonObject &o, const QString &key, QString &out, const QString &fallback, QString *error)
+{
+    std::optional<QString> text;
+    if (!strictOptText(o, key, text, error))
+        return false;
+    out = text.value_or(fallback);
     return true;
 }
 

@@ -2,34 +2,14 @@
 
 #include "read_answer.h"
 
-#include <QJsonArray>
-
 #include <cmath>
 #include <limits>
 
 std::optional<PaginatedPatients> PaginatedPatients::fromJson(const QJsonObject &answer, QString *error)
 {
     PaginatedPatients page;
-    const QJsonValue list = answer.value(QStringLiteral("patients"));
-    if (list.isArray()) {
-        const QJsonArray items = list.toArray();
-        page.patients.reserve(items.size());
-        for (const QJsonValue &item : items) {
-            if (!item.isObject()) {
-                if (error)
-                    *error = QStringLiteral("a patient entry is not an object");
-                return std::nullopt;
-            }
-            auto patient = PatientModel::fromJson(item.toObject(), error);
-            if (!patient)
-                return std::nullopt;
-            page.patients.append(*patient);
-        }
-    } else if (!list.isUndefined() && !list.isNull()) {
-        if (error)
-            *error = QStringLiteral("\"patients\" is not a list");
+    if (!ReadAnswer::readRows(answer, QStringLiteral("patients"), QStringLiteral("patient"), page.patients, error))
         return std::nullopt;
-    }
 
     const QJsonValue total = answer.value(QStringLiteral("total_count"));
     if (total.isDouble()) {

@@ -2,6 +2,7 @@
 
 #include "api_exception.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QSet>
@@ -30,6 +31,40 @@ std::optional<ApiException> refusal(const QJsonObject &answer, const QString &fa
 ///   {"doctors": [...]} -> none;  {"success": true} -> none (empty)
 ///   {} -> failureText;  {"doctors": "x"} -> failureText
 std::optional<ApiException> listFault(const QJsonObject &answer, const QString &key, const QString &failureText);
+
+/// Appends the rows of a page's list under `key` to `rows`, each entry read
+/// by `Row::fromJson(object, error)`. A missing or null list is no rows. A
+/// list of another kind, an entry that is not an object (`entry` names one)
+/// or an entry its reader refuses gives false and an `error` text:
+///   {"slots": [{...}, {...}]} -> 2 rows;  {} -> no rows
+///   {"slots": {}}   -> false, "\"slots\" is not a list"
+///   {"slots": [3]}  -> false, "a slot entry is not an object"
+template <typename Row>
+bool readRows(const QJsonObject &answer, const QString &key, const QString &entry, QList<Row> &rows, QString *error)
+{
+    const QJsonValue list = answer.value(key);
+    if (list.isUndefined() || list.isNull())
+        return true;
+    if (!list.isArray()) {
+        if (error)
+            *error = QStringLiteral("\"%1\" is not a list").arg(key);
+        return false;
+    }
+    const QJsonArray items = list.toArray();
+    rows.reserve(rows.size() + items.size());
+    for (const QJsonValue &item : items) {
+        if (!item.isObject()) {
+            if (error)
+                *error = QStringLiteral("a %1 entry is not an object").arg(entry);
+            return false;
+        }
+        std::optional<Row> row = Row::fromJson(item.toObject(), error);
+        if (!row)
+            return false;
+        rows.append(std::move(*row));
+    }
+    return true;
+}
 
 /// True when two rows carry the same key. `keyOf` gives a row's key, or
 /// none for a row without one (an id of 0), which repeats nothing.

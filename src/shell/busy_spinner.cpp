@@ -2,9 +2,13 @@
 
 #include "app_theme.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
+#include <QPushButton>
 
-BusySpinner::BusySpinner(QWidget *parent) : QWidget(parent), _color(AppTheme::brandPrimary())
+BusySpinner::BusySpinner(QWidget *parent)
+    : QWidget(parent)
+    , _color(AppTheme::brandPrimary())
 {
     setAccessibleName(tr("Loading"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -17,6 +21,17 @@ BusySpinner::BusySpinner(QWidget *parent) : QWidget(parent), _color(AppTheme::br
 }
 
 BusySpinner::~BusySpinner() = default;
+
+BusySpinner *BusySpinner::inButton(QPushButton *button)
+{
+    auto *inside = new QHBoxLayout(button);
+    inside->setContentsMargins(0, 0, 0, 0);
+    auto *spinner = new BusySpinner(button);
+    spinner->setDiameter(16, 2);
+    spinner->setColor(Qt::white);
+    inside->addWidget(spinner, 0, Qt::AlignCenter);
+    return spinner;
+}
 
 void BusySpinner::setColor(const QColor &color)
 {
@@ -34,7 +49,7 @@ void BusySpinner::setDiameter(int diameter, qreal stroke)
 
 QSize BusySpinner::sizeHint() const
 {
-    return {_diameter, _diameter};
+    return { _diameter, _diameter };
 }
 
 void BusySpinner::paintEvent(QPaintEvent *)

@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <QWidget>
 
+class QPushButton;
+
 /// A turning arc that says "working". It only animates while shown.
 class BusySpinner final : public QWidget
 {
@@ -13,6 +15,10 @@ class BusySpinner final : public QWidget
 public:
     explicit BusySpinner(QWidget *parent = nullptr);
     ~BusySpinner() override;
+
+    /// A small white spinner laid out at the middle of a filled `button`, for
+    /// the button to show in place of its label while its work runs.
+    static BusySpinner *inButton(QPushButton *button);
 
     void setColor(const QColor &color);
     QColor color() const { return _color; }

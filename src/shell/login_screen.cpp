@@ -22,7 +22,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 QLabel *plainLabel(const QString &text, const QString &style, QWidget *parent)
 {
@@ -37,9 +38,22 @@ void addCardShadow(QWidget *card)
     new CardShadow(card, 9, 2, AppTheme::withAlpha(AppTheme::current().shadow, 40), 12);
 }
 
+/// The card that holds the form in one of the two layouts; the screen places it.
+QFrame *loginCard(const QString &objectName, int minWidth, int maxWidth)
+{
+    auto *card = new QFrame;
+    card->setObjectName(objectName);
+    card->setProperty("card", true);
+    card->setMaximumWidth(maxWidth);
+    card->setMinimumWidth(minWidth);
+    return card;
+}
+
 } // namespace
 
-LoginScreen::LoginScreen(AppContext &context, QWidget *parent) : QWidget(parent), _context(context)
+LoginScreen::LoginScreen(AppContext &context, QWidget *parent)
+    : QWidget(parent)
+    , _context(context)
 {
     setObjectName(QStringLiteral("loginScreen"));
     auto *outer = new QVBoxLayout(this);
@@ -172,11 +186,7 @@ QWidget *LoginScreen::_buildForm()
 
 QFrame *LoginScreen::_buildWideCard()
 {
-    auto *card = new QFrame;
-    card->setObjectName(QStringLiteral("loginWideCard"));
-    card->setProperty("card", true);
-    card->setMaximumWidth(880);
-    card->setMinimumWidth(760);
+    QFrame *card = loginCard(QStringLiteral("loginWideCard"), 760, 880);
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -186,7 +196,8 @@ QFrame *LoginScreen::_buildWideCard()
     auto *paneLayout = new QVBoxLayout(pane);
     paneLayout->setContentsMargins(40, 44, 40, 36);
     paneLayout->setSpacing(0);
-    auto *heading = plainLabel(QStringLiteral("Welcome Back"), QStringLiteral("font-size: 24px; font-weight: 700;"), pane);
+    auto *heading
+        = plainLabel(QStringLiteral("Welcome Back"), QStringLiteral("font-size: 24px; font-weight: 700;"), pane);
     heading->setObjectName(QStringLiteral("loginHeading"));
     paneLayout->addWidget(heading);
     paneLayout->addSpacing(6);
@@ -202,11 +213,7 @@ QFrame *LoginScreen::_buildWideCard()
 
 QFrame *LoginScreen::_buildNarrowCard()
 {
-    auto *card = new QFrame;
-    card->setObjectName(QStringLiteral("loginNarrowCard"));
-    card->setProperty("card", true);
-    card->setMaximumWidth(440);
-    card->setMinimumWidth(320);
+    QFrame *card = loginCard(QStringLiteral("loginNarrowCard"), 320, 440);
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(32, 32, 32, 28);
     layout->setSpacing(0);

@@ -251,29 +251,22 @@ bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress || watched != selectedButton())
         return QWidget::eventFilter(watched, event);
+    // A day either way, a week up or down, a month by page; Shift turns a page
+    // into a year, since an expiry's range spans ten of them.
+    struct Step {
+        int key;
+        int days;
+        int months;
+    };
+    static constexpr Step steps[] = { { Qt::Key_Left, -1, 0 }, { Qt::Key_Right, 1, 0 }, { Qt::Key_Up, -7, 0 },
+        { Qt::Key_Down, 7, 0 }, { Qt::Key_PageUp, 0, -1 }, { Qt::Key_PageDown, 0, 1 } };
     const auto *key = static_cast<QKeyEvent *>(event);
-    // Shift turns a page into a year: an expiry's range spans ten of them.
     const bool shift = key->modifiers() & Qt::ShiftModifier;
-    switch (key->key()) {
-    case Qt::Key_Left:
-        _moveBy(_selected.addDays(-1));
-        return true;
-    case Qt::Key_Right:
-        _moveBy(_selected.addDays(1));
-        return true;
-    case Qt::Key_Up:
-        _moveBy(_selected.addDays(-7));
-        return true;
-    case Qt::Key_Down:
-        _moveBy(_selected.addDays(7));
-        return true;
-    case Qt::Key_PageUp:
-        _moveBy(shift ? _selected.addYears(-1) : _selected.addMonths(-1));
-        return true;
-    case Qt::Key_PageDown:
-        _moveBy(shift ? _selected.addYears(1) : _selected.addMonths(1));
-        return true;
-    default:
-        return QWidget::eventFilter(watched, event);
+    for (const Step &step : steps) {
+        if (step.key == key->key()) {
+            _moveBy(_selected.addDays(step.days).addMonths(shift ? step.months * 12 : step.months));
+            return true;
+        }
     }
+    return QWidget::eventFilter(watched, event);
 }

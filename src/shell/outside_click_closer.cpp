@@ -82,3 +82,12 @@ void openClosingOnClickOutside(QDialog *dialog)
     dialog->raise();
     dialog->activateWindow();
 }
+
+Future<bool> openForAcceptance(QDialog *dialog)
+{
+    Future<bool> accepted;
+    QObject::connect(dialog, &QDialog::finished, dialog,
+        [accepted](int result) mutable { accepted.resolve(result == QDialog::Accepted); });
+    openClosingOnClickOutside(dialog);
+    return accepted;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "future.h"
+
 class QDialog;
 
 /// Shows `dialog` in front of its parent's window, which stays blocked, and
@@ -9,3 +11,7 @@ class QDialog;
 /// to a window that a modal dialog blocks. Without a parent it is opened as
 /// usual.
 void openClosingOnClickOutside(QDialog *dialog);
+
+/// Opens `dialog` as above; the answer is true once it was accepted, false
+/// when it closed any other way.
+Future<bool> openForAcceptance(QDialog *dialog);

@@ -14,6 +14,17 @@ QJsonObject parse(const QByteArray &text)
 
 struct Row {
     int id = 0;
+
+    // Refuses an entry without a whole "id", naming why, as a record's reader does.
+    static std::optional<Row> fromJson(const QJsonObject &o, QString *error)
+    {
+        if (!o.value(QStringLiteral("id")).isDouble()) {
+            if (error)
+                *error = QStringLiteral("an id is missing");
+            return std::nullopt;
+        }
+        return Row { o.value(QStringLiteral("id")).toInt() };
+    }
 };
 
 } // namespace
@@ -95,6 +106,45 @@ private slots:
         QVERIFY(!ReadAnswer::repeatsKey(sameNumberOtherMerchant, key));
         const QList<Bill> twice { { "7", "Apex" }, { "8", "Apex" }, { "7", "Apex" } };
         QVERIFY(ReadAnswer::repeatsKey(twice, key));
+    }
+
+    // An empty error text here means the rows were read.
+    void readRows_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("rows in the answer's order")
+            << QByteArray(R"({"rows":[{"id":3},{"id":1}]})") << QList<int> { 3, 1 } << QString();
+        QTest::newRow("an empty list") << QByteArray(R"({"rows":[]})") << QList<int>() << QString();
+        QTest::newRow("no list is no rows") << QByteArray(R"({"total_count":4})") << QList<int>() << QString();
+        QTest::newRow("a null list is no rows") << QByteArray(R"({"rows":null})") << QList<int>() << QString();
+        QTest::newRow("a list of another kind")
+            << QByteArray(R"({"rows":{"id":1}})") << QList<int>() << QStringLiteral("\"rows\" is not a list");
+        QTest::newRow("a text for the list")
+            << QByteArray(R"({"rows":"[]"})") << QList<int>() << QStringLiteral("\"rows\" is not a list");
+        QTest::newRow("an entry that is no object")
+            << QByteArray(R"({"rows":[{"id":1},7]})") << QList<int>() << QStringLiteral("a row entry is not an object");
+        QTest::newRow("an entry the reader refuses")
+            << QByteArray(R"({"rows":[{"id":1},{"name":"x"}]})") << QList<int>() << QStringLiteral("an id is missing");
+    }
+    void readRows()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QList<int>, ids);
+        QFETCH(QString, error);
+        QList<Row> rows;
+        QString why;
+        const bool read
+            = ReadAnswer::readRows(parse(answer), QStringLiteral("rows"), QStringLiteral("row"), rows, &why);
+        QCOMPARE(read, error.isEmpty());
+        QCOMPARE(why, error);
+        if (!read)
+            return;
+        QList<int> got;
+        for (const Row &r : rows)
+            got.append(r.id);
+        QCOMPARE(got, ids);
     }
 
     void pageContradicts_data()

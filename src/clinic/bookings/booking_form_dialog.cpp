@@ -2,10 +2,12 @@
 
 #include "available_days.h"
 #include "booking_calendar.h"
+#include "booking_dialog_parts.h"
 #include "booking_draft.h"
 #include "booking_question.h"
 #include "confirm_question.h"
 #include "day_slots.h"
+#include "doctor_pick.h"
 #include "patient_lookup.h"
 #include "payment_rules.h"
 
@@ -37,8 +39,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -75,19 +75,11 @@ BookingFormDialog::BookingFormDialog(const BookingFormPresets &presets, QWidget 
     _selectedDate = (presets.initialDate ? *presets.initialDate : Platform::clock().now()).date();
 
     auto *outer = new QVBoxLayout(this);
-    auto *titleRow = new QHBoxLayout();
-    auto *icon = new QLabel(this);
-    icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::add, AppTheme::current().primary, 22));
-    titleRow->addWidget(icon);
-    auto *title = new QLabel(QStringLiteral("New Booking"), this);
+    QLabel *title = BookingDialogParts::addHeading(outer, MaterialIcons::Glyph::add);
+    title->setText(QStringLiteral("New Booking"));
     title->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 700;"));
-    titleRow->addWidget(title, 1);
-    outer->addLayout(titleRow);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *body = new QWidget(scroll);
+    QWidget *body = BookingDialogParts::addScrollingBody(outer);
     auto *columns = new QHBoxLayout(body);
     columns->setSpacing(24);
     auto *layout = new QVBoxLayout();
@@ -103,22 +95,15 @@ BookingFormDialog::BookingFormDialog(const BookingFormPresets &presets, QWidget 
 
     // Doctor.
     layout->addWidget(sectionLabel(QStringLiteral("Doctor *"), body));
-    _doctorStack = new QStackedWidget(body);
-    _doctorStack->setFixedHeight(36);
-    auto *doctorSpinner = new BusySpinner(_doctorStack);
-    doctorSpinner->setDiameter(18, 2);
-    _doctorStack->addWidget(doctorSpinner);
-    _doctorBox = new QComboBox(_doctorStack);
-    _doctorBox->setObjectName(QStringLiteral("formDoctor"));
-    _doctorBox->setAccessibleName(QStringLiteral("Doctor"));
-    _doctorBox->setPlaceholderText(QStringLiteral("Select doctor"));
-    _doctorStack->addWidget(_doctorBox);
+    _doctorPick = new DoctorPick(DoctorPick::Look { 36, 18, 2, QStringLiteral("formDoctor"),
+                                     QStringLiteral("Select doctor"), &BookingDraft::doctorItemText },
+        body);
+    _doctorBox = _doctorPick->box();
     // The chosen doctor's line ends in an ellipsis when the column is narrow;
     // the whole line is its tip.
     _doctorBox->setProperty("elideOk", true);
-    layout->addWidget(_doctorStack);
-    connect(_doctorBox, &QComboBox::activated, this,
-        [this](int index) { chooseDoctor(_doctorBox->itemData(index).toInt()); });
+    layout->addWidget(_doctorPick);
+    connect(_doctorPick, &DoctorPick::doctorPicked, this, &BookingFormDialog::chooseDoctor);
 
     // Date.
     layout->addWidget(sectionLabel(QStringLiteral("Date *"), body));
@@ -199,28 +184,14 @@ BookingFormDialog::BookingFormDialog(const BookingFormPresets &presets, QWidget 
     right->addWidget(feeBox);
     layout->addStretch(1);
     right->addStretch(1);
-    scroll->setWidget(body);
-    outer->addWidget(scroll, 1);
 
-    auto *buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    _cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    _cancel->setObjectName(QStringLiteral("cancelBookingForm"));
-    _cancel->setProperty("variant", QStringLiteral("text"));
-    _cancel->setAutoDefault(false);
-    _create = new QPushButton(QStringLiteral("Create Booking"), this);
-    _create->setObjectName(QStringLiteral("createBooking"));
+    const BookingDialogParts::Foot foot = BookingDialogParts::addFoot(this, outer, QStringLiteral("cancelBookingForm"),
+        QStringLiteral("Create Booking"), QStringLiteral("createBooking"));
+    _cancel = foot.cancel;
+    _create = foot.action;
+    _createSpinner = foot.spinner;
     _create->setAutoDefault(false);
     _create->setMinimumWidth(140);
-    auto *createLayout = new QHBoxLayout(_create);
-    createLayout->setContentsMargins(0, 0, 0, 0);
-    _createSpinner = new BusySpinner(_create);
-    _createSpinner->setDiameter(16, 2);
-    _createSpinner->setColor(Qt::white);
-    createLayout->addWidget(_createSpinner, 0, Qt::AlignCenter);
-    buttons->addWidget(_cancel);
-    buttons->addWidget(_create);
-    outer->addLayout(buttons);
     _sender = new WriteSender(this,
         WriteWording { QStringLiteral("the booking"), QStringLiteral("saved"), QStringLiteral("the bookings list"),
             QStringLiteral("booking"), QStringLiteral("Failed to create booking") });
@@ -230,7 +201,6 @@ BookingFormDialog::BookingFormDialog(const BookingFormPresets &presets, QWidget 
         if (outcome != WriteOutcome::Done)
             _endSubmit();
     });
-    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(_create, &QPushButton::clicked, this, &BookingFormDialog::submit);
 
     // Enter in the form books, through the confirmation; the slot grid and
@@ -394,17 +364,7 @@ void BookingFormDialog::_loadDay()
 
 void BookingFormDialog::_redraw()
 {
-    _doctorStack->setCurrentIndex(_loadingDoctors ? 0 : 1);
-    if (_doctorBox->count() != _doctors.size()) {
-        const QSignalBlocker block(_doctorBox);
-        _doctorBox->clear();
-        for (const DoctorModel &d : std::as_const(_doctors))
-            _doctorBox->addItem(BookingDraft::doctorItemText(d), d.doctorId);
-    }
-    {
-        const QSignalBlocker block(_doctorBox);
-        _doctorBox->setCurrentIndex(_doctor ? _doctorBox->findData(_doctor->doctorId) : -1);
-    }
+    _doctorPick->showDoctors(_doctors, _loadingDoctors, _doctor ? std::optional<int>(_doctor->doctorId) : std::nullopt);
     _doctorBox->setToolTip(_doctorBox->currentText());
     _feeLabel->setText(QStringLiteral("₹%1").arg(std::llround(_fee)));
     _redrawCalendar();
@@ -675,10 +635,5 @@ void BookingFormDialog::_post(const QByteArray &request, int patientId)
 
 Future<bool> showBookingFormDialog(QWidget *context, const BookingFormPresets &presets)
 {
-    Future<bool> done;
-    auto *dialog = new BookingFormDialog(presets, context);
-    QObject::connect(
-        dialog, &QDialog::finished, dialog, [done](int result) mutable { done.resolve(result == QDialog::Accepted); });
-    openClosingOnClickOutside(dialog);
-    return done;
+    return openForAcceptance(new BookingFormDialog(presets, context));
 }

@@ -17,6 +17,7 @@ class AvailableDays;
 struct BookingDraft;
 class BusySpinner;
 class DaySlots;
+class DoctorPick;
 class MonthCalendar;
 class PatientLookup;
 class QComboBox;
@@ -24,7 +25,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QStackedWidget;
 class WriteSender;
 
 /// "New Booking": one patient into one slot of one doctor on one date. The
@@ -97,7 +97,7 @@ private:
     bool _loadingDoctors = false;
     bool _submitting = false;
 
-    QStackedWidget *_doctorStack = nullptr;
+    DoctorPick *_doctorPick = nullptr;
     QComboBox *_doctorBox = nullptr;
     QLabel *_dateNoDoctor = nullptr;
     MonthCalendar *_calendar = nullptr;

@@ -9,6 +9,7 @@
 #include "bulk_move_answer.h"
 #include "busy_spinner.h"
 #include "date_pick_dialog.h"
+#include "doctor_pick.h"
 #include "doctor_provider.h"
 #include "json_read.h"
 #include "material_icons.h"
@@ -18,7 +19,6 @@
 #include "toast.h"
 #include "write_sender.h"
 
-#include <QComboBox>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -74,17 +74,11 @@ BulkEditDialog::BulkEditDialog(QWidget *parent)
     layout->addLayout(titleRow);
 
     auto *pickRow = new QHBoxLayout();
-    _doctorStack = new QStackedWidget(this);
-    _doctorStack->setFixedHeight(48);
-    auto *doctorSpinner = new BusySpinner(_doctorStack);
-    doctorSpinner->setDiameter(20, 3);
-    _doctorStack->addWidget(doctorSpinner);
-    _doctorBox = new QComboBox(_doctorStack);
-    _doctorBox->setObjectName(QStringLiteral("bulkDoctor"));
-    _doctorBox->setAccessibleName(QStringLiteral("Doctor"));
-    _doctorBox->setPlaceholderText(QStringLiteral("Doctor"));
-    _doctorStack->addWidget(_doctorBox);
-    pickRow->addWidget(_doctorStack, 3);
+    _doctorPick
+        = new DoctorPick(DoctorPick::Look { 48, 20, 3, QStringLiteral("bulkDoctor"), QStringLiteral("Doctor"),
+                             [](const DoctorModel &d) -> QString { return QStringLiteral("Dr. ") + d.doctorName; } },
+            this);
+    pickRow->addWidget(_doctorPick, 3);
     _fromButton = new QPushButton(
         MaterialIcons::icon(MaterialIcons::Glyph::calendarToday, AppTheme::current().mutedText, 18), QString(), this);
     _fromButton->setProperty("field", true);
@@ -95,8 +89,7 @@ BulkEditDialog::BulkEditDialog(QWidget *parent)
     _get->setObjectName(QStringLiteral("bulkGet"));
     pickRow->addWidget(_get);
     layout->addLayout(pickRow);
-    connect(_doctorBox, &QComboBox::activated, this,
-        [this](int index) { chooseDoctor(_doctorBox->itemData(index).toInt()); });
+    connect(_doctorPick, &DoctorPick::doctorPicked, this, &BulkEditDialog::chooseDoctor);
     connect(_fromButton, &QPushButton::clicked, this, [this] { _pickDate(true); });
     connect(_get, &QPushButton::clicked, this, &BulkEditDialog::loadRows);
 
@@ -219,17 +212,7 @@ bool BulkEditDialog::_allSelected() const
 
 void BulkEditDialog::_redraw()
 {
-    _doctorStack->setCurrentIndex(_loadingDoctors ? 0 : 1);
-    if (_doctorBox->count() != _doctors.size()) {
-        const QSignalBlocker block(_doctorBox);
-        _doctorBox->clear();
-        for (const DoctorModel &d : std::as_const(_doctors))
-            _doctorBox->addItem(QStringLiteral("Dr. ") + d.doctorName, d.doctorId);
-    }
-    {
-        const QSignalBlocker block(_doctorBox);
-        _doctorBox->setCurrentIndex(_doctorId ? _doctorBox->findData(*_doctorId) : -1);
-    }
+    _doctorPick->showDoctors(_doctors, _loadingDoctors, _doctorId);
     showFieldDate(_fromButton, _fromDate, QStringLiteral("Select…"));
     _get->setEnabled(!_loadingRows && _doctorId && _fromDate);
     _get->setText(_loadingRows ? QStringLiteral("…") : QStringLiteral("Get"));

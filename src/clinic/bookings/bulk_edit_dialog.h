@@ -10,8 +10,7 @@
 
 #include <optional>
 
-class BusySpinner;
-class QComboBox;
+class DoctorPick;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -81,8 +80,7 @@ private:
     quint64 _rowsRequest = 0;
     WriteSender *_sender = nullptr;
 
-    QStackedWidget *_doctorStack = nullptr;
-    QComboBox *_doctorBox = nullptr;
+    DoctorPick *_doctorPick = nullptr;
     QPushButton *_fromButton = nullptr;
     QPushButton *_get = nullptr;
     QStackedWidget *_box = nullptr;

@@ -1,11 +1,11 @@
 #include "reschedule_dialog.h"
 
+#include "booking_dialog_parts.h"
 #include "day_slots.h"
 #include "reschedule_input.h"
 #include "time_pick_dialog.h"
 
 #include "app_context.h"
-#include "app_theme.h"
 #include "auth_provider.h"
 #include "booking_provider.h"
 #include "busy_spinner.h"
@@ -22,16 +22,10 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace
 {
-
-std::optional<int> currentPharmacy()
-{
-    return AppContext::instance().auth().pharmacyId();
-}
 
 constexpr int kDaysAhead = 90;
 
@@ -53,24 +47,15 @@ RescheduleDialog::RescheduleDialog(const BookingModel &booking, QWidget *parent)
     _time = _bookedTime.value_or(QTime(now.hour(), now.minute()));
 
     auto *outer = new QVBoxLayout(this);
-    auto *titleRow = new QHBoxLayout();
-    auto *icon = new QLabel(this);
-    icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::event, AppTheme::current().primary, 22));
-    titleRow->addWidget(icon);
-    auto *title = new QLabel(this);
+    QLabel *title = BookingDialogParts::addHeading(outer, MaterialIcons::Glyph::event);
     title->setObjectName(QStringLiteral("rescheduleTitle"));
     title->setTextFormat(Qt::PlainText);
     // Polished at once: the title is cut to its width in the heading's font below.
     AppTheme::setHook(title, "heading", QStringLiteral("card"));
     title->setText(QFontMetrics(title->font())
                        .elidedText(QStringLiteral("Reschedule — ") + booking.patientName, Qt::ElideRight, 420));
-    titleRow->addWidget(title, 1);
-    outer->addLayout(titleRow);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *body = new QWidget(scroll);
+    QWidget *body = BookingDialogParts::addScrollingBody(outer);
     auto *layout = new QVBoxLayout(body);
     auto *doctor = new QLabel(QStringLiteral("Dr. ") + booking.doctorName, body);
     doctor->setTextFormat(Qt::PlainText);
@@ -108,26 +93,12 @@ RescheduleDialog::RescheduleDialog(const BookingModel &booking, QWidget *parent)
     layout->addWidget(_daySlots);
     connect(_daySlots, &DaySlots::slotChosen, this, &RescheduleDialog::selectSlot);
     layout->addStretch(1);
-    scroll->setWidget(body);
-    outer->addWidget(scroll, 1);
 
-    auto *buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    _cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    _cancel->setObjectName(QStringLiteral("cancelReschedule"));
-    _cancel->setProperty("variant", QStringLiteral("text"));
-    _cancel->setAutoDefault(false);
-    _save = new QPushButton(QStringLiteral("Reschedule"), this);
-    _save->setObjectName(QStringLiteral("saveReschedule"));
-    auto *saveLayout = new QHBoxLayout(_save);
-    saveLayout->setContentsMargins(0, 0, 0, 0);
-    _saveSpinner = new BusySpinner(_save);
-    _saveSpinner->setDiameter(16, 2);
-    _saveSpinner->setColor(Qt::white);
-    saveLayout->addWidget(_saveSpinner, 0, Qt::AlignCenter);
-    buttons->addWidget(_cancel);
-    buttons->addWidget(_save);
-    outer->addLayout(buttons);
+    const BookingDialogParts::Foot foot = BookingDialogParts::addFoot(this, outer, QStringLiteral("cancelReschedule"),
+        QStringLiteral("Reschedule"), QStringLiteral("saveReschedule"));
+    _cancel = foot.cancel;
+    _save = foot.action;
+    _saveSpinner = foot.spinner;
     _sender = new WriteSender(this,
         WriteWording { QStringLiteral("the booking"), QStringLiteral("moved"), QStringLiteral("the bookings list"),
             QStringLiteral("rescheduling"), QStringLiteral("Failed to reschedule") });
@@ -136,7 +107,6 @@ RescheduleDialog::RescheduleDialog(const BookingModel &booking, QWidget *parent)
         _saving = sending;
         _redraw();
     });
-    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(_save, &QPushButton::clicked, this, &RescheduleDialog::save);
     resize(width(), 420);
     connect(&DayChange::instance(), &DayChange::dayChanged, this, [this](const QDate &today) {
@@ -241,7 +211,7 @@ QString RescheduleDialog::_timeToSend() const
 
 void RescheduleDialog::save()
 {
-    const auto id = currentPharmacy();
+    const auto id = AppContext::instance().auth().pharmacyId();
     if (_saving || !id)
         return;
     const QString date = RescheduleInput::dateText(_date);
@@ -265,10 +235,5 @@ void RescheduleDialog::save()
 
 Future<bool> showRescheduleDialog(QWidget *context, const BookingModel &booking)
 {
-    Future<bool> done;
-    auto *dialog = new RescheduleDialog(booking, context);
-    QObject::connect(
-        dialog, &QDialog::finished, dialog, [done](int result) mutable { done.resolve(result == QDialog::Accepted); });
-    openClosingOnClickOutside(dialog);
-    return done;
+    return openForAcceptance(new RescheduleDialog(booking, context));
 }

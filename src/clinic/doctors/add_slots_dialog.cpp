@@ -145,11 +145,7 @@ void AddSlotsDialog::_submit()
 
 Future<bool> showAddSlotsDialog(QWidget *parent, const DoctorModel &doctor, std::function<void()> reloadSlots)
 {
-    Future<bool> result;
     auto *dialog = new AddSlotsDialog(doctor, parent, std::move(reloadSlots));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(
-        dialog, &QDialog::finished, dialog, [result](int code) mutable { result.resolve(code == QDialog::Accepted); });
-    openClosingOnClickOutside(dialog);
-    return result;
+    return openForAcceptance(dialog);
 }

@@ -53,11 +53,7 @@ PatientDeleteDialog::~PatientDeleteDialog() = default;
 
 Future<bool> askPatientDelete(QWidget *parent, const QString &patientName)
 {
-    Future<bool> answer;
     auto *dialog = new PatientDeleteDialog(patientName, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(
-        dialog, &QDialog::finished, dialog, [answer](int code) mutable { answer.resolve(code == QDialog::Accepted); });
-    openClosingOnClickOutside(dialog);
-    return answer;
+    return openForAcceptance(dialog);
 }

@@ -159,38 +159,15 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &pri
         _refreshTheme();
     });
 
-    auto *switchCard = new QFrame(this);
-    switchCard->setProperty("card", true);
-    auto *switchRow = new QHBoxLayout(switchCard);
-    switchRow->setContentsMargins(16, 12, 16, 12);
-    auto *switchTexts = new QVBoxLayout;
-    switchTexts->setSpacing(0);
-    QLabel *switchTitle = PlainLabel::create(QStringLiteral("darkModeTitle"), switchCard, 0, QFont::DemiBold);
-    switchTitle->setText(QStringLiteral("Dark Mode"));
-    switchTexts->addWidget(switchTitle);
-    QLabel *switchSub = PlainLabel::create(QStringLiteral("darkModeSubtitle"), switchCard, 0, 0, "mutedText");
-    switchSub->setText(QStringLiteral("Toggle dark theme (remembered)"));
-    switchTexts->addWidget(switchSub);
-    switchRow->addLayout(switchTexts, 1);
-    _darkSwitch = new ToggleSwitch(switchCard);
-    _darkSwitch->setObjectName(QStringLiteral("darkModeSwitch"));
-    _darkSwitch->setAccessibleName(QStringLiteral("Dark Mode"));
+    _darkSwitch = SettingsPage::switchCard(QStringLiteral("darkMode"), QStringLiteral("Dark Mode"),
+        QStringLiteral("Toggle dark theme (remembered)"), column, this);
     connect(_darkSwitch, &ToggleSwitch::clicked, this, [this] {
         _theme.toggleTheme();
         _refreshTheme();
     });
-    switchRow->addWidget(_darkSwitch);
-    column->addWidget(switchCard);
 
-    auto *designHead = new QVBoxLayout;
-    designHead->setSpacing(2);
-    QLabel *designTitle = PlainLabel::create(QStringLiteral("designTitle"), this, 15, QFont::Bold);
-    designTitle->setText(QStringLiteral("Invoice Templates"));
-    designHead->addWidget(designTitle);
-    QLabel *designSub = PlainLabel::create(QStringLiteral("designSubtitle"), this, 0, 0, "mutedText");
-    designSub->setText(QStringLiteral("Choose the design used when printing bills"));
-    designHead->addWidget(designSub);
-    column->addLayout(designHead);
+    SettingsPage::heading(QStringLiteral("design"), QStringLiteral("Invoice Templates"),
+        QStringLiteral("Choose the design used when printing bills"), column, this);
 
     _designArea = new QWidget(this);
     _designArea->setObjectName(QStringLiteral("designCards"));
@@ -241,16 +218,9 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &pri
     _designArea->installEventFilter(this);
     column->addWidget(_designArea);
 
-    auto *printoutHead = new QVBoxLayout;
-    printoutHead->setSpacing(2);
-    QLabel *printoutTitle = PlainLabel::create(QStringLiteral("printoutTitle"), this, 15, QFont::Bold);
-    printoutTitle->setText(QStringLiteral("Bill print-out"));
-    printoutHead->addWidget(printoutTitle);
-    QLabel *printoutSub = PlainLabel::create(QStringLiteral("printoutSubtitle"), this, 0, 0, "mutedText");
-    printoutSub->setText(QStringLiteral("What the counter prints after a sale, on this computer"));
-    printoutSub->setWordWrap(true);
-    printoutHead->addWidget(printoutSub);
-    column->addLayout(printoutHead);
+    SettingsPage::heading(QStringLiteral("printout"), QStringLiteral("Bill print-out"),
+        QStringLiteral("What the counter prints after a sale, on this computer"), column, this)
+        ->setWordWrap(true);
     auto *printouts = new QHBoxLayout;
     printouts->setSpacing(12);
     for (BillPrintout choice : { BillPrintout::a4Invoice, BillPrintout::receipt80, BillPrintout::receipt58 }) {

@@ -41,30 +41,14 @@ NotificationsPanel::NotificationsPanel(QWidget *parent)
     inside->addWidget(text);
     column->addWidget(card);
 
-    auto *switchCard = new QFrame(this);
-    switchCard->setProperty("card", true);
-    auto *row = new QHBoxLayout(switchCard);
-    row->setContentsMargins(16, 12, 16, 12);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(0);
-    QLabel *pushTitle = PlainLabel::create(QStringLiteral("pushTitle"), switchCard, 0, QFont::DemiBold);
-    pushTitle->setText(QStringLiteral("Push Notifications"));
-    texts->addWidget(pushTitle);
-    QLabel *pushSub = PlainLabel::create(QStringLiteral("pushSubtitle"), switchCard, 0, 0, "mutedText");
-    pushSub->setText(QStringLiteral("Get notified about new bookings"));
-    texts->addWidget(pushSub);
-    row->addLayout(texts, 1);
-    _push = new ToggleSwitch(switchCard);
-    _push->setObjectName(QStringLiteral("pushSwitch"));
-    _push->setAccessibleName(QStringLiteral("Push Notifications"));
+    _push = SettingsPage::switchCard(QStringLiteral("push"), QStringLiteral("Push Notifications"),
+        QStringLiteral("Get notified about new bookings"), column, this);
     connect(_push, &ToggleSwitch::toggled, this, [this](bool on) {
         if (!on)
             return;
         _push->setChecked(false);
         showInfo(this, QStringLiteral("Coming soon!"));
     });
-    row->addWidget(_push);
-    column->addWidget(switchCard);
     column->addStretch(1);
 }
 

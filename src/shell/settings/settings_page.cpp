@@ -3,6 +3,7 @@
 #include "app_theme.h"
 #include "material_icons.h"
 #include "plain_label.h"
+#include "toggle_switch.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -44,6 +45,24 @@ private:
     char32_t _glyph;
 };
 
+/// `title` over a muted `subtitle`, `spacing` apart, the title at
+/// `pointSize` and `weight`; named `name` followed by "Title" and "Subtitle".
+QVBoxLayout *titles(const QString &name, const QString &title, int pointSize, int weight, const QString &subtitle,
+    int spacing, QWidget *parent, QLabel **subtitleLabel = nullptr)
+{
+    auto *column = new QVBoxLayout;
+    column->setSpacing(spacing);
+    QLabel *t = PlainLabel::create(name + QStringLiteral("Title"), parent, pointSize, weight);
+    t->setText(title);
+    column->addWidget(t);
+    QLabel *s = PlainLabel::create(name + QStringLiteral("Subtitle"), parent, 0, 0, "mutedText");
+    s->setText(subtitle);
+    column->addWidget(s);
+    if (subtitleLabel)
+        *subtitleLabel = s;
+    return column;
+}
+
 } // namespace
 
 QWidget *SettingsPage::gradientTile(char32_t glyph, int side, QWidget *parent)
@@ -76,15 +95,31 @@ QVBoxLayout *SettingsPage::frame(
     auto *header = new QHBoxLayout;
     header->setSpacing(14);
     header->addWidget(gradientTile(glyph, 48, body));
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    QLabel *t = PlainLabel::create(QStringLiteral("panelTitle"), body, 22, QFont::Bold);
-    t->setText(title);
-    titles->addWidget(t);
-    QLabel *s = PlainLabel::create(QStringLiteral("panelSubtitle"), body, 0, 0, "mutedText");
-    s->setText(subtitle);
-    titles->addWidget(s);
-    header->addLayout(titles, 1);
+    header->addLayout(titles(QStringLiteral("panel"), title, 22, QFont::Bold, subtitle, 2, body), 1);
     column->addLayout(header);
     return column;
+}
+
+QLabel *SettingsPage::heading(
+    const QString &name, const QString &title, const QString &subtitle, QVBoxLayout *column, QWidget *parent)
+{
+    QLabel *s = nullptr;
+    column->addLayout(titles(name, title, 15, QFont::Bold, subtitle, 2, parent, &s));
+    return s;
+}
+
+ToggleSwitch *SettingsPage::switchCard(
+    const QString &name, const QString &title, const QString &subtitle, QVBoxLayout *column, QWidget *parent)
+{
+    auto *card = new QFrame(parent);
+    card->setProperty("card", true);
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->addLayout(titles(name, title, 0, QFont::DemiBold, subtitle, 0, card), 1);
+    auto *toggle = new ToggleSwitch(card);
+    toggle->setObjectName(name + QStringLiteral("Switch"));
+    toggle->setAccessibleName(title);
+    row->addWidget(toggle);
+    column->addWidget(card);
+    return toggle;
 }

@@ -1,0 +1,42 @@
+#include "doctor_pick.h"
+
+#include "busy_spinner.h"
+
+#include <QComboBox>
+
+namespace
+{
+
+enum Page { spinnerPage, boxPage };
+
+} // namespace
+
+DoctorPick::DoctorPick(const Look &look, QWidget *parent)
+    : QStackedWidget(parent)
+    , _look(look)
+{
+    setFixedHeight(look.height);
+    auto *spinner = new BusySpinner(this);
+    spinner->setDiameter(look.spinnerDiameter, look.spinnerStroke);
+    addWidget(spinner);
+    _box = new QComboBox(this);
+    _box->setObjectName(look.boxName);
+    _box->setAccessibleName(QStringLiteral("Doctor"));
+    _box->setPlaceholderText(look.placeholder);
+    addWidget(_box);
+    connect(_box, &QComboBox::activated, this, [this](int index) { emit doctorPicked(_box->itemData(index).toInt()); });
+}
+
+DoctorPick::~DoctorPick() = default;
+
+void DoctorPick::showDoctors(const QList<DoctorModel> &doctors, bool loading, std::optional<int> chosen)
+{
+    setCurrentIndex(loading ? spinnerPage : boxPage);
+    const QSignalBlocker block(_box);
+    if (_box->count() != doctors.size()) {
+        _box->clear();
+        for (const DoctorModel &d : doctors)
+            _box->addItem(_look.itemText(d), d.doctorId);
+    }
+    _box->setCurrentIndex(chosen ? _box->findData(*chosen) : -1);
+}
