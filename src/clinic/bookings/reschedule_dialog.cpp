@@ -1,5 +1,6 @@
 #include "reschedule_dialog.h"
 
+#include "app_theme.h"
 #include "booking_dialog_parts.h"
 #include "day_slots.h"
 #include "reschedule_input.h"
