@@ -29,7 +29,7 @@ private slots:
         QPointer<QDialog> dialog = new QDialog(&window);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->resize(200, 100);
-        const Future<bool> answer = openForAcceptance(dialog);
+        const Future<bool> answer = ::openForAcceptance(dialog.data());
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QVERIFY(!answer.isFinished());
         if (close == 0)
