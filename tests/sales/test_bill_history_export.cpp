@@ -141,6 +141,8 @@ private slots:
         auto *picker = waitForDialog<DatePickDialog>();
         QVERIFY(picker);
         CalendarClicks::clickDay(picker->calendar(), QDate(2026, 12, 1));
+        // The pick lands after the picker has closed: the export below must carry it.
+        QTRY_COMPARE(child<QPushButton>(panel.get(), "fromDateButton")->text(), QStringLiteral("12-01"));
         QTRY_VERIFY(!panel->isLoading());
 
         QTemporaryDir dir;
