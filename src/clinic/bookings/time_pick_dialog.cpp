@@ -1,5 +1,6 @@
 #include "time_pick_dialog.h"
 
+#include "ok_cancel_buttons.h"
 #include "outside_click_closer.h"
 
 #include <QDialogButtonBox>
@@ -26,12 +27,9 @@ TimePickDialog::TimePickDialog(QWidget *parent, const QTime &initial)
     _edit->setObjectName(QStringLiteral("timePickEdit"));
     _edit->setDisplayFormat(shortTimeFormat());
     layout->addWidget(_edit);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    QDialogButtonBox *buttons = okCancelButtons(this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("timePickOk"));
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     _edit->setFocus();
 }
 

@@ -13,6 +13,7 @@
 #include "clock.h"
 #include "json_read.h"
 #include "month_calendar.h"
+#include "ok_cancel_buttons.h"
 #include "platform.h"
 #include "tab_chain.h"
 #include "toast.h"
@@ -185,11 +186,7 @@ void StockEditDialog::_pickExpiry()
     calendar->setSelectedDate(std::clamp(_expiry.value_or(today.addDays(365)), first, last));
     calendar->setMinimumWidth(MonthCalendar::pickerWidth);
     layout->addWidget(calendar);
-    auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, picker);
-    box->button(QDialogButtonBox::Ok)->setDefault(true);
-    layout->addWidget(box);
-    connect(box, &QDialogButtonBox::accepted, picker, &QDialog::accept);
-    connect(box, &QDialogButtonBox::rejected, picker, &QDialog::reject);
+    layout->addWidget(okCancelButtons(picker));
     // A click on a day picks it, as in every date picker; Enter takes the OK button.
     connect(calendar, &MonthCalendar::dayClicked, picker, &QDialog::accept);
     connect(picker, &QDialog::accepted, this, [this, calendar] {

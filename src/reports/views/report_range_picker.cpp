@@ -3,6 +3,7 @@
 #include "report_panel_frame.h"
 
 #include "month_calendar.h"
+#include "ok_cancel_buttons.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -44,13 +45,10 @@ ReportRangePicker::ReportRangePicker(
     grid->addWidget(_from, 1, 0);
     grid->addWidget(_to, 1, 1);
     layout->addLayout(grid);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    // The day buttons leave Enter to the window: OK, the default, takes the range.
+    QDialogButtonBox *buttons = okCancelButtons(this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("rangeOk"));
-    // The day buttons leave Enter to the window: it takes the range, whatever the buttons' order.
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("rangeCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     if (QToolButton *day = _from->selectedButton())
         day->setFocus();
