@@ -9,7 +9,6 @@
 #include "auth_provider.h"
 #include "booking_provider.h"
 #include "clinic_registration.h"
-#include "date_pick_dialog.h"
 #include "fake_backend.h"
 #include "platform.h"
 #include "screenshot_registry.h"
@@ -61,16 +60,17 @@ QJsonObject rowJson(const Row &r)
         { "payment_status", r.paid >= r.fee ? "paid" : (r.paid > 0 ? "partial" : "pending") },
         { "consultation_fee", r.fee }, { "paid_amount", r.paid }, { "patient_name", r.patient },
         { "patient_mobile", r.mobile }, { "doctor_name", r.doctor }, { "doctor_id", r.doctor[0] == 'A' ? 4 : 5 },
-        { "doctor_specialization", r.doctor[0] == 'A' ? "General Physician" : "Paediatrics" }, { "slot_id", 700 + r.slot },
-        { "slot_number", r.slot }, { "booking_source", r.source }, { "booking_notes", r.id == 503 ? "Follow-up for fever; bring reports" : "" } };
+        { "doctor_specialization", r.doctor[0] == 'A' ? "General Physician" : "Paediatrics" },
+        { "slot_id", 700 + r.slot }, { "slot_number", r.slot }, { "booking_source", r.source },
+        { "booking_notes", r.id == 503 ? "Follow-up for fever; bring reports" : "" } };
 }
 
 QJsonObject slotJson(int id, const QString &date, const QString &start, bool booked, int number, bool cancelled = false)
 {
     const QTime t = QTime::fromString(start, "HH:mm");
     return QJsonObject { { "slot_id", id }, { "slot_date", date }, { "start_time", t.toString("HH:mm:ss") },
-        { "end_time", t.addSecs(900).toString("HH:mm:ss") }, { "is_booked", booked }, { "has_cancelled_booking", cancelled },
-        { "slot_number", number } };
+        { "end_time", t.addSecs(900).toString("HH:mm:ss") }, { "is_booked", booked },
+        { "has_cancelled_booking", cancelled }, { "slot_number", number } };
 }
 
 QJsonArray slotList(const QString &date)
@@ -88,33 +88,47 @@ struct BookingScene {
     {
         Screenshots::applyTheme();
         auto &store = static_cast<MemoryStore &>(Platform::secureStore());
-        store.values = { { "auth_token", "fixture-token" }, { "pharmacy_id", "12" },
-            { "pharmacy_name", "Shanti Medical Hall" },
-            { "token_expiry", Platform::clock().now().addDays(20).toString(Qt::ISODateWithMs) } };
+        store.values
+            = { { "auth_token", "fixture-token" }, { "pharmacy_id", "12" }, { "pharmacy_name", "Shanti Medical Hall" },
+                  { "token_expiry", Platform::clock().now().addDays(20).toString(Qt::ISODateWithMs) } };
         FakeBackend &b = Screenshots::sceneBackend();
         QJsonArray rows;
         for (const Row &r : kRows)
             rows.append(rowJson(r));
-        b.on("GET", "/bookings.php", Reply::json(QJsonObject { { "success", true }, { "bookings", rows }, { "total_count", 6 } }));
+        b.on("GET", "/bookings.php",
+            Reply::json(QJsonObject { { "success", true }, { "bookings", rows }, { "total_count", 6 } }));
         b.on("GET", "/doctors.php",
             Reply::json(QJsonObject { { "success", true },
-                { "doctors", QJsonArray { QJsonObject { { "doctor_id", 4 }, { "doctor_name", "Anil Mehta" },
-                                              { "specialization", "General Physician" }, { "consultation_fee", 500 },
-                                              { "is_active", 1 }, { "today_bookings", 3 },
-                                              { "upcoming_slot_dates", QJsonArray { day(0), day(2), day(5), day(8) } } },
-                                 QJsonObject { { "doctor_id", 5 }, { "doctor_name", "Sunita Rao" }, { "specialization", "Paediatrics" },
-                                     { "consultation_fee", 400 }, { "is_active", 1 }, { "week_bookings", 4 } } } } }));
-        b.on("POST", "/slots.php", Reply::json(QJsonObject { { "success", true }, { "slots", slotList(day(0)) }, { "total_count", 16 } }));
+                { "doctors",
+                    QJsonArray { QJsonObject { { "doctor_id", 4 }, { "doctor_name", "Anil Mehta" },
+                                     { "specialization", "General Physician" }, { "consultation_fee", 500 },
+                                     { "is_active", 1 }, { "today_bookings", 3 },
+                                     { "upcoming_slot_dates", QJsonArray { day(0), day(2), day(5), day(8) } } },
+                        QJsonObject { { "doctor_id", 5 }, { "doctor_name", "Sunita Rao" },
+                            { "specialization", "Paediatrics" }, { "consultation_fee", 400 }, { "is_active", 1 },
+                            { "week_bookings", 4 } } } } }));
+        b.on("POST", "/slots.php",
+            Reply::json(QJsonObject { { "success", true }, { "slots", slotList(day(0)) }, { "total_count", 16 } }));
         b.on("POST", "/patients_list.php",
             Reply::json(QJsonObject { { "success", true },
-                { "patients", QJsonArray { QJsonObject { { "patient_id", 31 }, { "patient_name", "Ramesh Kumar" }, { "mobile_number", "9876543210" } },
-                                  QJsonObject { { "patient_id", 32 }, { "patient_name", "Sita Kumar" }, { "mobile_number", "9876543210" } } } },
+                { "patients",
+                    QJsonArray { QJsonObject { { "patient_id", 31 }, { "patient_name", "Ramesh Kumar" },
+                                     { "mobile_number", "9876543210" } },
+                        QJsonObject { { "patient_id", 32 }, { "patient_name", "Sita Kumar" },
+                            { "mobile_number", "9876543210" } } } },
                 { "total_count", 2 } }));
         b.on("GET", "/bulk_update_date.php",
             Reply::json(QJsonObject { { "success", true },
-                { "appointments", QJsonArray { QJsonObject { { "booking_id", 501 }, { "patient_name", "Meera Iyer" }, { "patient_phone", "9812345678" }, { "booking_time", "09:00:00" }, { "status", "pending" } },
-                                      QJsonObject { { "booking_id", 502 }, { "patient_name", "Rakesh Patil" }, { "patient_phone", "9823456789" }, { "booking_time", "09:15:00" }, { "status", "confirmed" } },
-                                      QJsonObject { { "booking_id", 505 }, { "patient_name", "Anjali Kulkarni" }, { "patient_phone", "9856789012" }, { "booking_time", "10:00:00" }, { "status", "pending" } } } } }));
+                { "appointments",
+                    QJsonArray { QJsonObject { { "booking_id", 501 }, { "patient_name", "Meera Iyer" },
+                                     { "patient_phone", "9812345678" }, { "booking_time", "09:00:00" },
+                                     { "status", "pending" } },
+                        QJsonObject { { "booking_id", 502 }, { "patient_name", "Rakesh Patil" },
+                            { "patient_phone", "9823456789" }, { "booking_time", "09:15:00" },
+                            { "status", "confirmed" } },
+                        QJsonObject { { "booking_id", 505 }, { "patient_name", "Anjali Kulkarni" },
+                            { "patient_phone", "9856789012" }, { "booking_time", "10:00:00" },
+                            { "status", "pending" } } } } }));
         AppContext::setInstance(&context);
         registerClinic(context);
         context.auth();
@@ -137,7 +151,8 @@ QImage sectionWithDetail()
     BookingsSection section;
     section.resize(1240, 800);
     section.show();
-    Screenshots::waitFor([&] { return section.listModel()->rowCount() == 6 && !scene.context.provider<BookingProvider>().isLoading(); });
+    Screenshots::waitFor(
+        [&] { return section.listModel()->rowCount() == 6 && !scene.context.provider<BookingProvider>().isLoading(); });
     section.selectBooking(503);
     return Screenshots::grabWindow(&section, 500);
 }
@@ -195,10 +210,9 @@ QImage rescheduleDialog()
     return Screenshots::grabWindow(dialog, 400);
 }
 
-QImage bulkMoveDialog()
+/// The bulk move over `host`, once its doctors are read; none when it did not open.
+BulkEditDialog *openBulkEdit(QWidget &host)
 {
-    BookingScene scene;
-    QWidget host;
     host.resize(900, 700);
     host.show();
     showBulkEditDialog(&host);
@@ -207,6 +221,14 @@ QImage bulkMoveDialog()
         dialog = host.findChild<BulkEditDialog *>();
         return dialog && dialog->doctors().size() == 2;
     });
+    return dialog;
+}
+
+QImage bulkMoveDialog()
+{
+    BookingScene scene;
+    QWidget host;
+    BulkEditDialog *dialog = openBulkEdit(host);
     if (!dialog)
         return {};
     dialog->chooseDoctor(4);
@@ -224,25 +246,11 @@ QImage bulkMoveDatePicker()
 {
     BookingScene scene;
     QWidget host;
-    host.resize(900, 700);
-    host.show();
-    showBulkEditDialog(&host);
-    BulkEditDialog *dialog = nullptr;
-    Screenshots::waitFor([&] {
-        dialog = host.findChild<BulkEditDialog *>();
-        return dialog && dialog->doctors().size() == 2;
-    });
+    BulkEditDialog *dialog = openBulkEdit(host);
     if (!dialog)
         return {};
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("bulkNewDate")), Qt::LeftButton);
-    DatePickDialog *picker = nullptr;
-    Screenshots::waitFor([&] {
-        picker = dialog->findChild<DatePickDialog *>();
-        return picker && picker->isVisible();
-    });
-    if (!picker)
-        return {};
-    return Screenshots::grabWindow(picker, 400);
+    return Screenshots::grabDatePicker(dialog, 400);
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "returns/returns_panel.h"
 
 #include "app_theme.h"
-#include "date_pick_dialog.h"
 #include "fake_backend.h"
 #include "screenshot_registry.h"
 
@@ -113,11 +112,9 @@ QImage distributorsPanel()
     return Screenshots::grabWindow(&panel, 300);
 }
 
-QImage payDialog()
+/// The first distributor's pay dialog, opened by its key (P) from the shown list.
+PayDialog *openPay(DistributorsPanel &panel)
 {
-    Screenshots::applyTheme();
-    Screenshots::sceneBackend().on("POST", kDistributors, Reply::json(kDistributorList));
-    DistributorsPanel panel;
     panel.resize(1100, 720);
     panel.show();
     Screenshots::waitFor([&] { return !panel.isLoading(); });
@@ -125,7 +122,15 @@ QImage payDialog()
     list->setFocus();
     list->setCurrentRow(0);
     QTest::keyClick(list, Qt::Key_P);
-    auto *pay = topDialog<PayDialog>();
+    return topDialog<PayDialog>();
+}
+
+QImage payDialog()
+{
+    Screenshots::applyTheme();
+    Screenshots::sceneBackend().on("POST", kDistributors, Reply::json(kDistributorList));
+    DistributorsPanel panel;
+    PayDialog *pay = openPay(panel);
     QTest::keyClicks(pay->findChild<QLineEdit *>(QStringLiteral("payAmount")), QStringLiteral("12.345"));
     QTest::keyClick(pay->findChild<QLineEdit *>(QStringLiteral("payAmount")), Qt::Key_Return);
     const QImage image = withDialog(&panel, pay);
@@ -139,26 +144,11 @@ QImage payDatePicker()
     Screenshots::applyTheme();
     Screenshots::sceneBackend().on("POST", kDistributors, Reply::json(kDistributorList));
     DistributorsPanel panel;
-    panel.resize(1100, 720);
-    panel.show();
-    Screenshots::waitFor([&] { return !panel.isLoading(); });
-    auto *list = panel.findChild<QListWidget *>(QStringLiteral("distributorList"));
-    list->setFocus();
-    list->setCurrentRow(0);
-    QTest::keyClick(list, Qt::Key_P);
-    auto *pay = topDialog<PayDialog>();
+    PayDialog *pay = openPay(panel);
     auto *date = pay->findChild<QDateEdit *>(QStringLiteral("payDate"));
     date->setFocus();
     QTest::keyClick(date, Qt::Key_F4);
-    DatePickDialog *picker = nullptr;
-    Screenshots::waitFor([&] {
-        picker = date->findChild<DatePickDialog *>();
-        return picker && picker->isVisible();
-    });
-    if (!picker)
-        return {};
-    const QImage image = Screenshots::grabWindow(picker, 300);
-    picker->reject();
+    const QImage image = Screenshots::grabDatePicker(date);
     pay->reject();
     return image;
 }

@@ -2,8 +2,9 @@
 
 #include "app_sidebar.h"
 #include "cut_text_check.h"
-#include "dialog_screen_fit.h"
 #include "dashboard_title_bar.h"
+#include "date_pick_dialog.h"
+#include "dialog_screen_fit.h"
 #include "toast_card.h"
 #include "velora_desk_app.h"
 
@@ -11,14 +12,15 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
 #include <utility>
 
-namespace {
+namespace
+{
 
 QList<ScreenshotScene> &registry()
 {
@@ -42,11 +44,12 @@ void checkCuts(QWidget *window, const QString &what)
 
 } // namespace
 
-namespace Screenshots {
+namespace Screenshots
+{
 
 bool add(const QString &name, std::function<QImage()> render)
 {
-    registry().append({name, std::move(render)});
+    registry().append({ name, std::move(render) });
     return true;
 }
 
@@ -116,7 +119,8 @@ void applyTheme()
     applied = true;
 }
 
-namespace {
+namespace
+{
 
 QImage settleCheckAndGrab(QWidget *window, int settleMs, QSize wanted);
 
@@ -126,8 +130,7 @@ QImage grabWindow(QWidget *window, int settleMs)
 {
     if (qobject_cast<QDialog *>(window))
         return settleCheckAndGrab(window, settleMs, QSize());
-    return settleCheckAndGrab(
-        window, settleMs, qobject_cast<VeloraDeskApp *>(window) ? screenSize() : sectionSize());
+    return settleCheckAndGrab(window, settleMs, qobject_cast<VeloraDeskApp *>(window) ? screenSize() : sectionSize());
 }
 
 QImage grabPart(QWidget *part, QSize size, int settleMs)
@@ -137,7 +140,8 @@ QImage grabPart(QWidget *part, QSize size, int settleMs)
     return settleCheckAndGrab(part, settleMs, size.boundedTo(sectionSize()));
 }
 
-namespace {
+namespace
+{
 
 QString nameOf(const QWidget *window)
 {
@@ -188,5 +192,19 @@ QImage settleCheckAndGrab(QWidget *window, int settleMs, QSize wanted)
 }
 
 } // namespace
+
+QImage grabDatePicker(QWidget *owner, int settleMs)
+{
+    DatePickDialog *picker = nullptr;
+    waitFor([&] {
+        picker = owner->findChild<DatePickDialog *>();
+        return picker && picker->isVisible();
+    });
+    if (!picker)
+        return {};
+    const QImage image = grabWindow(picker, settleMs);
+    picker->reject();
+    return image;
+}
 
 } // namespace Screenshots

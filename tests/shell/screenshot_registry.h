@@ -20,15 +20,15 @@ class QWidget;
 ///
 /// Each scene runs in a fresh test environment (in-memory store, recording
 /// platform, reset client) with a loopback fake backend at `sceneBackend()`.
-struct ScreenshotScene
-{
+struct ScreenshotScene {
     QString name;
     std::function<QImage()> render;
 };
 
 class FakeBackend;
 
-namespace Screenshots {
+namespace Screenshots
+{
 
 bool add(const QString &name, std::function<QImage()> render);
 const QList<ScreenshotScene> &scenes();
@@ -54,6 +54,9 @@ QImage grabWindow(QWidget *window, int settleMs = 400);
 /// Like `grabWindow` for a piece of a section shown alone at the size it gets
 /// inside the section (derived from `sectionSize`; a fault if larger).
 QImage grabPart(QWidget *part, QSize size, int settleMs = 400);
+/// Waits for the date picker `owner` opened, grabs it as `grabWindow` does and
+/// closes it; an empty image when none opened.
+QImage grabDatePicker(QWidget *owner, int settleMs = 300);
 /// Applies this pass's theme (scenes call it before they build their views).
 void applyTheme();
 
@@ -69,5 +72,5 @@ bool waitFor(const std::function<bool()> &ready, int timeoutMs = 3000);
 
 #define VELORA_SCREENSHOT_CONCAT2(a, b) a##b
 #define VELORA_SCREENSHOT_CONCAT(a, b) VELORA_SCREENSHOT_CONCAT2(a, b)
-#define VELORA_SCREENSHOT_SCENE(name, fn) \
+#define VELORA_SCREENSHOT_SCENE(name, fn)                                                                              \
     static const bool VELORA_SCREENSHOT_CONCAT(velora_scene_, __LINE__) = Screenshots::add(QStringLiteral(name), fn)
