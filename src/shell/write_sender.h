@@ -55,21 +55,23 @@ public:
 
     using Start = std::function<Future<QJsonObject>()>;
 
+    /// Every step starts empty, so a view names only the steps it has in a
+    /// designated initialiser and the compiler does not flag the others.
     struct Steps
     {
         /// The success toast's text; shown by the sender, also when the view has gone.
-        std::function<QString(const QJsonObject &answer)> doneText;
+        std::function<QString(const QJsonObject &answer)> doneText{};
         /// The view's own work after a done write; runs only while the view lives.
-        std::function<void(const QJsonObject &answer)> done;
+        std::function<void(const QJsonObject &answer)> done{};
         /// Reloads the list that holds the write, after done and after an
         /// unknown outcome; guards its own captures (it may outlive the view).
-        std::function<void()> reload;
+        std::function<void()> reload{};
         /// Shows a refusal the view's own way instead of an error toast.
-        std::function<void(const ApiException &refusal)> refused;
+        std::function<void(const ApiException &refusal)> refused{};
         /// The dialog's own work after an unknown outcome (the toast is shown already).
-        std::function<void()> unknown;
+        std::function<void()> unknown{};
         /// The failure that a done answer still stands for (a missing record): treated as unknown.
-        std::function<std::optional<ApiException>(const QJsonObject &answer)> check;
+        std::function<std::optional<ApiException>(const QJsonObject &answer)> check{};
     };
 
     enum class Resend { Ask, AlreadyAsked };
