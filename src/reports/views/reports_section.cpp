@@ -17,6 +17,7 @@
 #include "clock.h"
 #include "doctor_provider.h"
 #include "flow_layout.h"
+#include "icon_label.h"
 #include "material_icons.h"
 #include "platform.h"
 
@@ -36,18 +37,6 @@
 
 namespace
 {
-
-constexpr char32_t kCalendarGlyph = 0xe916;
-constexpr char32_t kBackGlyph = 0xe5c4;
-constexpr char32_t kReportGlyph = 0xe85c;
-
-QLabel *iconLabel(char32_t glyph, const QColor &color, int size, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(MaterialIcons::pixmap(glyph, color, size));
-    label->setFixedSize(size, size);
-    return label;
-}
 
 /// A chip: an icon and a plain text in the colour of the theme's `role`, lightly tinted.
 QWidget *chip(char32_t glyph, const QString &role, const QString &name, QLabel **text, QWidget *parent)
@@ -109,7 +98,8 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
     _period->setAccessibleName(QStringLiteral("Period"));
     _period->setFixedWidth(200);
     bar->addWidget(labelled(QStringLiteral("Period"), _period));
-    bar->addWidget(chip(kCalendarGlyph, QStringLiteral("primary"), QStringLiteral("rangeChip"), &_rangeChip, this));
+    bar->addWidget(chip(
+        MaterialIcons::Glyph::dateRange, QStringLiteral("primary"), QStringLiteral("rangeChip"), &_rangeChip, this));
     QWidget *capped
         = chip(MaterialIcons::Glyph::info, QStringLiteral("warning"), QStringLiteral("cappedChip"), &_cappedChip, this);
     bar->addWidget(capped);
@@ -183,7 +173,7 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
     back->setContentsMargins(8, 6, 8, 6);
     auto *backButton = new QToolButton(_backBar);
     backButton->setObjectName(QStringLiteral("backButton"));
-    backButton->setIcon(MaterialIcons::icon(kBackGlyph, AppTheme::current().primary, 20));
+    backButton->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::arrowBack, AppTheme::current().primary, 20));
     backButton->setToolTip(QStringLiteral("Back to reports"));
     backButton->setAccessibleName(QStringLiteral("Back to reports"));
     backButton->setAutoRaise(true);
@@ -559,7 +549,8 @@ void ReportsSection::_refreshDetail(bool force)
         shown->setObjectName(QStringLiteral("selectReport"));
         auto *layout = new QVBoxLayout(shown);
         layout->addStretch(1);
-        layout->addWidget(iconLabel(kReportGlyph, AppTheme::current().faintText, 64, shown), 0, Qt::AlignHCenter);
+        layout->addWidget(
+            iconLabel(MaterialIcons::Glyph::assessment, AppTheme::current().faintText, 64, shown), 0, Qt::AlignHCenter);
         layout->addWidget(reportLabel(QStringLiteral("Select a report"), QStringLiteral("color: @mutedText;"), shown),
             0, Qt::AlignHCenter);
         layout->addStretch(1);

@@ -2,6 +2,7 @@
 
 #include "app_theme.h"
 #include "busy_spinner.h"
+#include "icon_label.h"
 #include "material_icons.h"
 #include "update_feed.h"
 #include "update_provider.h"
@@ -31,7 +32,7 @@ UpdateDialog::UpdateDialog(UpdateProvider &provider, QWidget *parent)
 
     auto *header = new QHBoxLayout;
     header->setSpacing(10);
-    header->addWidget(glyph(Glyph::systemUpdate, c.primary, 24, this));
+    header->addWidget(iconLabel(Glyph::systemUpdate, c.primary, 24, this));
     QLabel *title = label(QStringLiteral("updateDialogTitle"), this, nullptr, 19, 600);
     title->setText(QStringLiteral("Software Update"));
     header->addWidget(title, 1);
@@ -59,7 +60,7 @@ UpdateDialog::UpdateDialog(UpdateProvider &provider, QWidget *parent)
     statusLine->setSpacing(10);
     _spinner = statusSpinner(_statusRow);
     statusLine->addWidget(_spinner);
-    _statusIcon = glyph(Glyph::checkCircle, AppTheme::current().successText, 20, _statusRow);
+    _statusIcon = iconLabel(Glyph::checkCircle, AppTheme::current().successText, 20, _statusRow);
     statusLine->addWidget(_statusIcon);
     _statusText = label(QStringLiteral("updateStatusText"), _statusRow);
     statusLine->addWidget(_statusText, 1);

@@ -3,6 +3,7 @@
 #include "app_context.h"
 #include "app_theme.h"
 #include "busy_spinner.h"
+#include "icon_label.h"
 #include "material_icons.h"
 #include "settings_page.h"
 #include "update_feed.h"
@@ -42,7 +43,7 @@ UpdatePanel::UpdatePanel(UpdateProvider &provider, QWidget *parent)
 
     auto *appRow = new QHBoxLayout;
     appRow->setSpacing(12);
-    appRow->addWidget(glyph(Glyph::systemUpdate, c.primary, 28, card));
+    appRow->addWidget(iconLabel(Glyph::systemUpdate, c.primary, 28, card));
     auto *names = new QVBoxLayout;
     names->setSpacing(0);
     QLabel *appName = label(QStringLiteral("appName"), card, nullptr, 15, 600);
@@ -60,7 +61,7 @@ UpdatePanel::UpdatePanel(UpdateProvider &provider, QWidget *parent)
     auto *chipRow = new QHBoxLayout(_chipFrame);
     chipRow->setContentsMargins(10, 3, 10, 3);
     chipRow->setSpacing(4);
-    _chipIcon = glyph(Glyph::checkCircle, AppTheme::current().successText, 16, _chipFrame);
+    _chipIcon = iconLabel(Glyph::checkCircle, AppTheme::current().successText, 16, _chipFrame);
     chipRow->addWidget(_chipIcon);
     _chip = new QLabel(_chipFrame);
     _chip->setObjectName(QStringLiteral("versionChip"));

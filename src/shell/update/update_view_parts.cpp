@@ -52,14 +52,6 @@ QPushButton *button(const QString &text, char32_t glyph, bool outlined, const QS
     return b;
 }
 
-QLabel *glyph(char32_t codepoint, const QColor &color, int pixelSize, QWidget *parent)
-{
-    auto *l = new QLabel(parent);
-    l->setPixmap(MaterialIcons::pixmap(codepoint, color, pixelSize));
-    l->setFixedSize(pixelSize, pixelSize);
-    return l;
-}
-
 QString currentVersionText()
 {
     return QStringLiteral("Current version: v") + currentAppVersion();

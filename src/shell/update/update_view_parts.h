@@ -25,8 +25,6 @@ QLabel *label(
     const QString &objectName, QWidget *parent, const char *colorRole = nullptr, int pixelSize = 0, int weight = 0);
 /// A push button with a glyph; `outlined` for the secondary look, filled otherwise.
 QPushButton *button(const QString &text, char32_t glyph, bool outlined, const QString &objectName, QWidget *parent);
-/// A label showing a glyph at `pixelSize`.
-QLabel *glyph(char32_t codepoint, const QColor &color, int pixelSize, QWidget *parent);
 
 /// "Current version: v1.0.2".
 QString currentVersionText();
