@@ -21,8 +21,6 @@
 namespace
 {
 
-constexpr char32_t kChatBubble = 0xe0b7; // Material "chat"
-
 QString statusLine(const QString &status)
 {
     if (status == BookingStatus::confirmed)
@@ -170,7 +168,7 @@ QPixmap whatsappPixmap(int size)
 {
     const QPixmap asset(QStringLiteral(":/whatsapp.png"));
     if (asset.isNull())
-        return MaterialIcons::pixmap(kChatBubble, AppTheme::current().chatShare, size);
+        return MaterialIcons::pixmap(MaterialIcons::Glyph::chat, AppTheme::current().chatShare, size);
     QPixmap round(size, size);
     round.fill(Qt::transparent);
     QPainter p(&round);

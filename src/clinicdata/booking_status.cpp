@@ -1,5 +1,7 @@
 #include "booking_status.h"
 
+#include "material_glyphs.h"
+
 namespace BookingStatus
 {
 
@@ -19,14 +21,14 @@ QString label(const QString &status)
 char32_t glyph(const QString &status)
 {
     if (status == pending)
-        return 0xe8b5; // schedule
+        return MaterialIcons::Glyph::schedule;
     if (status == confirmed)
-        return 0xe92d; // check_circle_outline
+        return MaterialIcons::Glyph::checkCircleOutline;
     if (status == completed)
-        return 0xe86c; // check_circle
+        return MaterialIcons::Glyph::checkCircle;
     if (status == cancelled)
-        return 0xe5c9; // cancel
-    return 0xe887; // help
+        return MaterialIcons::Glyph::cancel;
+    return MaterialIcons::Glyph::help;
 }
 
 QStringList nextStatuses(const QString &status)

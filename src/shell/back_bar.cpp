@@ -10,8 +10,6 @@
 namespace
 {
 
-constexpr char32_t kArrowBack = 0xe5c4;
-
 } // namespace
 
 BackBar::BackBar(const QString &backText, QWidget *parent)
@@ -20,7 +18,7 @@ BackBar::BackBar(const QString &backText, QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 8, 12, 0);
     _button = MaterialIcons::iconButton(
-        kArrowBack, AppTheme::current().iconText, backText, QStringLiteral("backButton"), this);
+        MaterialIcons::Glyph::arrowBack, AppTheme::current().iconText, backText, QStringLiteral("backButton"), this);
     _button->setFocusPolicy(Qt::TabFocus);
     _title = new ElidedLabel(this);
     QFont f = _title->font();

@@ -11,8 +11,6 @@
 namespace
 {
 
-constexpr char32_t kDownloadGlyph = 0xf090;
-
 QPushButton *outlinedButton(const QString &text, char32_t glyph, const QString &name, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
@@ -35,7 +33,9 @@ ExportButtons::ExportButtons(TableBuilder tableBuilder, QWidget *parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     _print = outlinedButton(QStringLiteral("Print"), MaterialIcons::Glyph::print, QStringLiteral("exportPrint"), this);
-    const char32_t download = MaterialIcons::hasGlyph(kDownloadGlyph) ? kDownloadGlyph : MaterialIcons::Glyph::fileDownload;
+    const char32_t download = MaterialIcons::hasGlyph(MaterialIcons::Glyph::download)
+        ? MaterialIcons::Glyph::download
+        : MaterialIcons::Glyph::fileDownload;
     _csv = outlinedButton(QStringLiteral("CSV"), download, QStringLiteral("exportCsv"), this);
     row->addWidget(_print);
     row->addWidget(_csv);

@@ -48,10 +48,10 @@ MonthCalendar::MonthCalendar(QWidget *parent)
 
     auto *header = new QHBoxLayout();
     const QColor icon = AppTheme::current().iconText;
-    auto *prev = MaterialIcons::iconButton(
-        0xe5cb, icon, QStringLiteral("Previous month"), QStringLiteral("previousMonth"), this);
-    auto *next
-        = MaterialIcons::iconButton(0xe5cc, icon, QStringLiteral("Next month"), QStringLiteral("nextMonth"), this);
+    auto *prev = MaterialIcons::iconButton(MaterialIcons::Glyph::chevronLeft, icon, QStringLiteral("Previous month"),
+        QStringLiteral("previousMonth"), this);
+    auto *next = MaterialIcons::iconButton(
+        MaterialIcons::Glyph::chevronRight, icon, QStringLiteral("Next month"), QStringLiteral("nextMonth"), this);
     _title = new QLabel(this);
     _title->setObjectName(QStringLiteral("monthTitle"));
     QFont bold = _title->font();

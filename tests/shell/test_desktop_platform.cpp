@@ -1,7 +1,9 @@
 #include "desktop_platform.h"
 #include "material_icons.h"
 
+#include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QtTest>
 
 class TestDesktopPlatform : public QObject
@@ -71,22 +73,20 @@ private slots:
         QCOMPARE(saveDialogStart(folder, name), start);
     }
 
+    // Every glyph of the one list, read from its header, so that a new name
+    // with a mistyped codepoint fails here rather than drawing nothing.
     void usedGlyphs_existAndDraw_data()
     {
-        namespace G = MaterialIcons::Glyph;
         QTest::addColumn<uint>("glyph");
-        const std::pair<const char *, char32_t> glyphs[] = {
-            {"dashboard", G::dashboard}, {"calendar_today", G::calendarToday}, {"event", G::event},
-            {"local_hospital", G::localHospital}, {"people", G::people}, {"people_outline", G::peopleOutline},
-            {"inventory_2", G::inventory2}, {"point_of_sale", G::pointOfSale}, {"bar_chart", G::barChart},
-            {"insert_chart_outlined", G::insertChartOutlined}, {"settings", G::settings}, {"phone", G::phone},
-            {"lock_outline", G::lockOutline}, {"visibility", G::visibility}, {"visibility_off", G::visibilityOff},
-            {"error", G::error}, {"error_outline", G::errorOutline}, {"check_circle", G::checkCircle}, {"info", G::info},
-            {"close", G::close}, {"system_update", G::systemUpdate}, {"whatsapp", G::whatsapp},
-            {"arrow_drop_down", G::arrowDropDown},
-        };
-        for (const auto &[name, cp] : glyphs)
-            QTest::newRow(name) << uint(cp);
+        QFile header(qEnvironmentVariable("VELORA_SOURCE_DIR") + QStringLiteral("/src/core/material_glyphs.h"));
+        QVERIFY2(header.open(QIODevice::ReadOnly), qPrintable(header.fileName()));
+        static const QRegularExpression entry(QStringLiteral(R"(char32_t (\w+) = 0x([0-9a-fA-F]+);)"));
+        int rows = 0;
+        for (auto it = entry.globalMatch(QString::fromUtf8(header.readAll())); it.hasNext(); ++rows) {
+            const QRegularExpressionMatch m = it.next();
+            QTest::newRow(qPrintable(m.captured(1))) << m.captured(2).toUInt(nullptr, 16);
+        }
+        QVERIFY(rows > 0);
     }
     void usedGlyphs_existAndDraw()
     {

@@ -100,8 +100,8 @@ BookingDetailPanel::BookingDetailPanel(int bookingId, std::function<void()> onCl
     auto *badgeLayout = new QHBoxLayout(_badgeHost);
     badgeLayout->setContentsMargins(0, 0, 0, 0);
     h->addWidget(_badgeHost);
-    _menuButton = MaterialIcons::iconButton(
-        0xe5d4, AppTheme::current().iconText, QStringLiteral("More actions"), QStringLiteral("detailActions"), header);
+    _menuButton = MaterialIcons::iconButton(MaterialIcons::Glyph::moreVert, AppTheme::current().iconText,
+        QStringLiteral("More actions"), QStringLiteral("detailActions"), header);
     _menuButton->setFocusPolicy(Qt::StrongFocus);
     h->addWidget(_menuButton);
     connect(_menuButton, &QToolButton::clicked, this, &BookingDetailPanel::_showActionsMenu);
@@ -236,7 +236,7 @@ void BookingDetailPanel::_refresh()
     addDivider();
     addRow(MaterialIcons::Glyph::currencyRupee, QStringLiteral("Fee"),
         QStringLiteral("₹%1").arg(ClinicJson::wholeRupees(b.consultationFee)), QStringLiteral("detailFee"));
-    addRow(MaterialIcons::Glyph::accountBalanceWallet, QStringLiteral("Paid"),
+    addRow(MaterialIcons::Glyph::monetizationOn, QStringLiteral("Paid"),
         QStringLiteral("₹%1").arg(ClinicJson::wholeRupees(b.paidAmount)), QStringLiteral("detailPaid"));
     const BookingRowText::Due due = BookingRowText::due(b);
     addRow(MaterialIcons::Glyph::receipt, QStringLiteral("Due"), due.text, QStringLiteral("detailDue"),

@@ -6,6 +6,7 @@
 #include "booking_draft.h"
 #include "booking_question.h"
 #include "confirm_question.h"
+#include "current_pharmacy.h"
 #include "day_slots.h"
 #include "doctor_pick.h"
 #include "patient_lookup.h"
@@ -46,11 +47,6 @@
 
 namespace
 {
-
-std::optional<int> currentPharmacy()
-{
-    return AppContext::instance().auth().pharmacyId();
-}
 
 QLabel *sectionLabel(const QString &text, QWidget *parent)
 {

@@ -5,6 +5,7 @@
 #include "booking_list_model.h"
 #include "booking_list_view.h"
 #include "bulk_edit_dialog.h"
+#include "current_pharmacy.h"
 #include "date_pick_dialog.h"
 
 #include "app_context.h"
@@ -46,11 +47,6 @@ QPointer<QObject> &pollingOwner()
 {
     static QPointer<QObject> owner;
     return owner;
-}
-
-std::optional<int> currentPharmacy()
-{
-    return AppContext::instance().auth().pharmacyId();
 }
 
 QLabel *plainLabel(const QString &text, QWidget *parent, const QString &name = QString())
@@ -107,7 +103,7 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     _backBar = new QWidget(this);
     _backBar->setObjectName(QStringLiteral("bookingBackBar"));
     auto *back = new QHBoxLayout(_backBar);
-    auto *backButton = MaterialIcons::iconButton(0xe5c4, AppTheme::current().strongText,
+    auto *backButton = MaterialIcons::iconButton(MaterialIcons::Glyph::arrowBack, AppTheme::current().strongText,
         QStringLiteral("Back to bookings"), QStringLiteral("backToBookings"), _backBar);
     backButton->setFocusPolicy(Qt::StrongFocus);
     back->addWidget(backButton);
@@ -137,8 +133,8 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     header->addWidget(_title, 1);
     auto *refresh = MaterialIcons::iconButton(MaterialIcons::Glyph::refresh, AppTheme::current().primary,
         QStringLiteral("Refresh"), QStringLiteral("refreshBookings"), _listPane);
-    auto *bulk = MaterialIcons::iconButton(0xe742, AppTheme::current().primary, QStringLiteral("Bulk edit dates"),
-        QStringLiteral("bulkEditDates"), _listPane);
+    auto *bulk = MaterialIcons::iconButton(MaterialIcons::Glyph::editCalendar, AppTheme::current().primary,
+        QStringLiteral("Bulk edit dates"), QStringLiteral("bulkEditDates"), _listPane);
     auto *add = new QPushButton(
         MaterialIcons::icon(MaterialIcons::Glyph::add, Qt::white, 18), QStringLiteral("Add"), _listPane);
     add->setObjectName(QStringLiteral("addBooking"));
@@ -206,7 +202,7 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     auto *bar = new QHBoxLayout(_filterBar);
     bar->setContentsMargins(0, 0, 0, 0);
     auto *filterIcon = new QLabel(_filterBar);
-    filterIcon->setPixmap(MaterialIcons::pixmap(0xef4f, AppTheme::current().primary, 16));
+    filterIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::filterAlt, AppTheme::current().primary, 16));
     bar->addWidget(filterIcon);
     _resultCount = plainLabel(QString(), _filterBar, QStringLiteral("resultCount"));
     bar->addWidget(_resultCount, 1);
@@ -232,7 +228,7 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
             _bookings.load(*id);
     };
     connect(_body, &LoadStateView::retryRequested, this, retryLoad);
-    _body->setEmptyPage(iconMessage(0xe614, AppTheme::current().faintText,
+    _body->setEmptyPage(iconMessage(MaterialIcons::Glyph::eventAvailable, AppTheme::current().faintText,
         plainLabel(QStringLiteral("No bookings found"), nullptr, QStringLiteral("noBookings")), nullptr, _body));
     auto *listHost = new QWidget(_body);
     auto *lv = new QVBoxLayout(listHost);

@@ -65,7 +65,7 @@ BulkEditDialog::BulkEditDialog(QWidget *parent)
 
     auto *titleRow = new QHBoxLayout();
     auto *icon = new QLabel(this);
-    icon->setPixmap(MaterialIcons::pixmap(0xe742, AppTheme::current().primary, 20));
+    icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::editCalendar, AppTheme::current().primary, 20));
     AppTheme::setSheet(icon, QStringLiteral("background: @primary:0.12; border-radius: 6px; padding: 4px;"));
     titleRow->addWidget(icon);
     auto *title = new QLabel(QStringLiteral("Bulk Edit Dates"), this);
@@ -152,7 +152,8 @@ BulkEditDialog::BulkEditDialog(QWidget *parent)
     _close->setObjectName(QStringLiteral("bulkClose"));
     _close->setProperty("variant", QStringLiteral("text"));
     _close->setAutoDefault(false);
-    _update = new QPushButton(MaterialIcons::icon(0xe627, Qt::white, 18), QStringLiteral("Update Dates"), this);
+    _update = new QPushButton(
+        MaterialIcons::icon(MaterialIcons::Glyph::sync, Qt::white, 18), QStringLiteral("Update Dates"), this);
     _update->setObjectName(QStringLiteral("bulkUpdate"));
     actions->addWidget(_close);
     actions->addWidget(_update);
@@ -246,7 +247,8 @@ void BulkEditDialog::_redraw()
     _selectedBadge->setText(QStringLiteral("%1 selected").arg(_selected.size()));
     const bool all = _allSelected();
     _all->setText(all ? QStringLiteral("None") : QStringLiteral("All"));
-    _all->setIcon(MaterialIcons::icon(all ? 0xe14a : 0xe162, AppTheme::current().primary, 18));
+    _all->setIcon(MaterialIcons::icon(
+        all ? MaterialIcons::Glyph::backspace : MaterialIcons::Glyph::selectAll, AppTheme::current().primary, 18));
     _all->setEnabled(!_rows.isEmpty());
     _close->setEnabled(!_submitting);
     _update->setEnabled(!_submitting && !_rows.isEmpty());

@@ -6,7 +6,6 @@
 #include "date_box.h"
 #include "dialog_footer.h"
 #include "dialog_heading.h"
-#include "doctors_glyphs.h"
 #include "form_field.h"
 #include "form_scroll_area.h"
 #include "material_icons.h"
@@ -41,7 +40,7 @@ AddSlotsDialog::AddSlotsDialog(const DoctorModel &doctor, QWidget *parent, std::
     setModal(true);
 
     auto *outer = new QVBoxLayout(this);
-    outer->addWidget(new DialogHeading(DoctorsGlyph::addCircleOutline, title, this));
+    outer->addWidget(new DialogHeading(MaterialIcons::Glyph::addCircleOutline, title, this));
     auto *scroll = new FormScrollArea(460, this);
     QWidget *form = scroll->form();
     QVBoxLayout *layout = scroll->formLayout();
@@ -60,7 +59,7 @@ AddSlotsDialog::AddSlotsDialog(const DoctorModel &doctor, QWidget *parent, std::
     for (int minutes : durations())
         _duration->addItem(tr("%1 minutes").arg(minutes), minutes);
     layout->addWidget(
-        new FormField(tr("Slot Duration"), _duration, form, FormField::Need::Optional, DoctorsGlyph::timer));
+        new FormField(tr("Slot Duration"), _duration, form, FormField::Need::Optional, MaterialIcons::Glyph::timer));
 
     auto *times = new QHBoxLayout();
     _start = new TimeInputField(tr("Start Time"), QStringLiteral("09:00"), form);

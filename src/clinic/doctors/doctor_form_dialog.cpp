@@ -6,7 +6,6 @@
 #include "dialog_heading.h"
 #include "doctor_form_rules.h"
 #include "doctor_provider.h"
-#include "doctors_glyphs.h"
 #include "form_field.h"
 #include "form_scroll_area.h"
 #include "material_icons.h"
@@ -70,10 +69,10 @@ DoctorFormDialog::DoctorFormDialog(const std::optional<DoctorModel> &doctor, QWi
 
     auto *row1 = new QHBoxLayout();
     FormField *specialty = lineField(
-        tr("Specialization"), optional, tr("Type or pick\u2026"), DoctorsGlyph::work, "specialtyField", form);
+        tr("Specialization"), optional, tr("Type or pick\u2026"), MaterialIcons::Glyph::work, "specialtyField", form);
     _specialty = editOf(specialty);
-    FormField *qual
-        = lineField(tr("Qualification"), optional, tr("e.g. MD, MBBS"), DoctorsGlyph::school, "qualField", form);
+    FormField *qual = lineField(
+        tr("Qualification"), optional, tr("e.g. MD, MBBS"), MaterialIcons::Glyph::school, "qualField", form);
     _qual = editOf(qual);
     row1->addWidget(specialty, 1, Qt::AlignTop);
     row1->addWidget(qual, 1, Qt::AlignTop);

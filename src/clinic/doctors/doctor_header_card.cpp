@@ -2,7 +2,6 @@
 
 #include "app_theme.h"
 #include "doctor_form_rules.h"
-#include "doctors_glyphs.h"
 #include "flow_layout.h"
 #include "identity_header.h"
 #include "info_chip.h"
@@ -60,16 +59,17 @@ DoctorHeaderCard::DoctorHeaderCard(QWidget *parent)
     const QColor primary = AppTheme::current().primary;
     QPushButton *addSlots = iconTextButton(
         MaterialIcons::Glyph::add, tr("Add Slots"), AppTheme::current().onPrimary, "addSlotsButton", nullptr, top);
-    QPushButton *edit = iconTextButton(DoctorsGlyph::edit, tr("Edit"), primary, "editDoctorButton", "outlined", top);
-    _deleteDoctor = iconTextButton(
-        DoctorsGlyph::deleteBin, tr("Delete"), AppTheme::current().error, "deleteDoctorButton", "dangerOutlined", top);
+    QPushButton *edit
+        = iconTextButton(MaterialIcons::Glyph::edit, tr("Edit"), primary, "editDoctorButton", "outlined", top);
+    _deleteDoctor = iconTextButton(MaterialIcons::Glyph::deleteBin, tr("Delete"), AppTheme::current().error,
+        "deleteDoctorButton", "dangerOutlined", top);
     _doctorButtons = { addSlots, edit, _deleteDoctor };
 
     _selectedCount = plainLabel(top, "selectedCount");
     QPushButton *cancel
         = iconTextButton(MaterialIcons::Glyph::close, tr("Cancel"), primary, "cancelSelectionButton", "text", top);
     _deleteSlots = iconTextButton(
-        DoctorsGlyph::deleteBin, tr("Delete"), AppTheme::current().onError, "deleteSlotsButton", "danger", top);
+        MaterialIcons::Glyph::deleteBin, tr("Delete"), AppTheme::current().onError, "deleteSlotsButton", "danger", top);
     _selectionBar = { _selectedCount, cancel, _deleteSlots };
     for (QWidget *w : _doctorButtons + _selectionBar)
         top->addButton(w);
@@ -78,7 +78,7 @@ DoctorHeaderCard::DoctorHeaderCard(QWidget *parent)
     // The chips wrap onto further lines when the pane is narrow.
     auto *chipRow = new QWidget(this);
     auto *chips = new FlowLayout(chipRow, 8);
-    _qualChip = new InfoChip(DoctorsGlyph::school, QStringLiteral("qualificationChip"), chipRow);
+    _qualChip = new InfoChip(MaterialIcons::Glyph::school, QStringLiteral("qualificationChip"), chipRow);
     _mobileChip = new InfoChip(MaterialIcons::Glyph::phone, QStringLiteral("mobileChip"), chipRow);
     _feeChip = new InfoChip(MaterialIcons::Glyph::currencyRupee, QStringLiteral("feeChip"), chipRow);
     _countsChip = new InfoChip(MaterialIcons::Glyph::calendarToday, QStringLiteral("countsChip"), chipRow);

@@ -4,7 +4,6 @@
 
 #include "app_theme.h"
 #include "doctor_list_model.h"
-#include "doctors_glyphs.h"
 #include "initial_avatar.h"
 #include "material_icons.h"
 
@@ -56,7 +55,7 @@ void DoctorRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     const int today = index.data(DoctorListModel::TodayRole).toInt();
     const qreal right = card.right() - 12;
     const QRectF chevron(right - 20, card.center().y() - 10, 20, 20);
-    MaterialIcons::paint(*p, chevron, DoctorsGlyph::chevronRight, AppTheme::current().mutedText, 20);
+    MaterialIcons::paint(*p, chevron, MaterialIcons::Glyph::chevronRight, AppTheme::current().mutedText, 20);
     qreal textRight = chevron.left() - 8;
     QFont small = option.font;
     small.setPointSizeF(small.pointSizeF() * 0.85);

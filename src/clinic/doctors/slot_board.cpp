@@ -1,7 +1,6 @@
 #include "slot_board.h"
 
 #include "app_theme.h"
-#include "doctors_glyphs.h"
 #include "material_icons.h"
 
 #include <QKeyEvent>
@@ -188,12 +187,13 @@ void SlotBoard::paintEvent(QPaintEvent *)
         const int iconY = c.rect.top() + (kChipHeight - kIconSize) / 2;
         if (_selecting && !s.isBooked) {
             MaterialIcons::paint(p, QRectF(x, iconY, kIconSize, kIconSize),
-                selected ? DoctorsGlyph::checkBox : DoctorsGlyph::checkBoxBlank,
+                selected ? MaterialIcons::Glyph::checkBox : MaterialIcons::Glyph::checkBoxOutlineBlank,
                 selected ? AppTheme::current().primary : AppTheme::current().mutedText, kIconSize);
             x += kIconSize + 4;
         }
         if (s.hasCancelledBooking && !s.isBooked) {
-            MaterialIcons::paint(p, QRectF(x, iconY, kIconSize, kIconSize), DoctorsGlyph::replay, text, kIconSize);
+            MaterialIcons::paint(
+                p, QRectF(x, iconY, kIconSize, kIconSize), MaterialIcons::Glyph::replay, text, kIconSize);
             x += kIconSize + 4;
         }
         QFont f = font();

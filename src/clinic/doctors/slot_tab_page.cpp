@@ -2,7 +2,6 @@
 
 #include "app_theme.h"
 #include "busy_spinner.h"
-#include "doctors_glyphs.h"
 #include "material_icons.h"
 #include "message_page.h"
 #include "retry_bar.h"
@@ -52,7 +51,7 @@ SlotTabPage::SlotTabPage(const QString &emptyText, const QString &prefix, QWidge
     spinner->setAccessibleName(tr("Loading slots"));
     spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
 
-    auto *emptyBox = new MessagePage(DoctorsGlyph::eventBusy, 40, QString(), emptyText, _stack);
+    auto *emptyBox = new MessagePage(MaterialIcons::Glyph::eventBusy, 40, QString(), emptyText, _stack);
     emptyBox->hintLabel()->setObjectName(prefix + QStringLiteral("Empty"));
 
     auto *boardBox = new QWidget(_stack);
@@ -95,7 +94,8 @@ void SlotTabPage::showLoadingMore(bool loadingMore)
 void SlotTabPage::showSelection(bool picking, const QList<int> &selectedIds)
 {
     _select->setText(picking ? tr("Select all") : tr("Select"));
-    _select->setIcon(MaterialIcons::icon(
-        picking ? DoctorsGlyph::checkBox : DoctorsGlyph::checkBoxBlank, AppTheme::current().primary, 18));
+    _select->setIcon(
+        MaterialIcons::icon(picking ? MaterialIcons::Glyph::checkBox : MaterialIcons::Glyph::checkBoxOutlineBlank,
+            AppTheme::current().primary, 18));
     _board->setSelection(picking, selectedIds);
 }

@@ -1,7 +1,6 @@
 #include "time_input_field.h"
 #include "app_theme.h"
 
-#include "doctors_glyphs.h"
 #include "material_icons.h"
 #include "time_text.h"
 
@@ -33,7 +32,8 @@ TimeInputField::TimeInputField(const QString &label, const QString &hint, QWidge
     _edit->setAccessibleName(label);
     _edit->setMaxLength(5);
     _edit->setInputMethodHints(Qt::ImhDigitsOnly);
-    _edit->addAction(MaterialIcons::icon(DoctorsGlyph::accessTime, palette().color(QPalette::PlaceholderText), 18),
+    _edit->addAction(
+        MaterialIcons::icon(MaterialIcons::Glyph::accessTime, palette().color(QPalette::PlaceholderText), 18),
         QLineEdit::LeadingPosition);
     caption->setBuddy(_edit);
     row->addWidget(_edit, 1);

@@ -1,13 +1,13 @@
 #include "patient_detail_panel.h"
 
-#include "layout_clear.h"
 #include "booking_service.h"
 #include "flow_layout.h"
 #include "identity_header.h"
+#include "layout_clear.h"
+#include "material_icons.h"
 #include "patient_delete_dialog.h"
 #include "patient_display.h"
 #include "patient_form_dialog.h"
-#include "patient_glyphs.h"
 #include "patient_history_delegate.h"
 #include "patient_history_model.h"
 #include "patient_provider.h"
@@ -111,7 +111,8 @@ void PatientDetailPanel::_buildProfile(QVBoxLayout *layout)
     phoneRow->addWidget(_mobile, 1);
     identity->addLayout(phoneRow);
 
-    _edit = new QPushButton(MaterialIcons::icon(PatientGlyph::edit, AppTheme::brandPrimary(), 18), tr("Edit"), top);
+    _edit = new QPushButton(
+        MaterialIcons::icon(MaterialIcons::Glyph::edit, AppTheme::brandPrimary(), 18), tr("Edit"), top);
     _edit->setObjectName(QStringLiteral("editButton"));
     _edit->setProperty("variant", QStringLiteral("outlined"));
     _delete = new QPushButton(
@@ -241,13 +242,13 @@ void PatientDetailPanel::_showProfile()
         _chipLayout->addWidget(chip);
     };
     if (_patient.age())
-        add("ageChip", PatientGlyph::cake, tr("%1 yrs").arg(*_patient.age()));
+        add("ageChip", MaterialIcons::Glyph::cake, tr("%1 yrs").arg(*_patient.age()));
     if (_patient.gender() && !_patient.gender()->isEmpty())
-        add("genderChip", PatientGlyph::wc, *_patient.gender());
+        add("genderChip", MaterialIcons::Glyph::wc, *_patient.gender());
     if (_patient.bloodGroup() && !_patient.bloodGroup()->isEmpty())
-        add("bloodGroupChip", PatientGlyph::bloodtype, *_patient.bloodGroup());
+        add("bloodGroupChip", MaterialIcons::Glyph::bloodtype, *_patient.bloodGroup());
     if (_patient.address() && !_patient.address()->isEmpty())
-        add("addressChip", PatientGlyph::home, *_patient.address());
+        add("addressChip", MaterialIcons::Glyph::home, *_patient.address());
     const QString registered = PatientDisplay::registeredDate(_patient.createdAt());
     if (!registered.isEmpty())
         add("registeredChip", MaterialIcons::Glyph::calendarToday, tr("Registered: ") + registered);

@@ -10,7 +10,6 @@
 #include "form_scroll_area.h"
 #include "material_icons.h"
 #include "outside_click_closer.h"
-#include "patient_glyphs.h"
 #include "toast.h"
 #include "write_sender.h"
 
@@ -82,7 +81,7 @@ PatientFormDialog::PatientFormDialog(const std::optional<PatientModel> &patient,
     _age->setPlaceholderText(tr("Age"));
     _age->setMaxLength(kAgeMaxLength);
     _age->setInputMethodHints(Qt::ImhDigitsOnly);
-    _ageField = new FormField(tr("Age"), _age, content, FormField::Need::Optional, PatientGlyph::cake);
+    _ageField = new FormField(tr("Age"), _age, content, FormField::Need::Optional, MaterialIcons::Glyph::cake);
     _ageField->messageLine()->setObjectName(QStringLiteral("ageError"));
     auto *row1 = new QHBoxLayout();
     row1->setSpacing(12);
@@ -94,12 +93,12 @@ PatientFormDialog::PatientFormDialog(const std::optional<PatientModel> &patient,
     _genderBox->setObjectName(QStringLiteral("genderBox"));
     _genderBox->setPlaceholderText(tr("Gender"));
     for (const QString &g : patientGenderValues())
-        _genderBox->addItem(MaterialIcons::icon(PatientGlyph::wc, iconColor, 16), g, g);
+        _genderBox->addItem(MaterialIcons::icon(MaterialIcons::Glyph::wc, iconColor, 16), g, g);
     _bloodBox = new QComboBox(content);
     _bloodBox->setObjectName(QStringLiteral("bloodGroupBox"));
     _bloodBox->setPlaceholderText(tr("Blood Group"));
     for (const QString &b : patientBloodGroupValues())
-        _bloodBox->addItem(MaterialIcons::icon(PatientGlyph::bloodtype, iconColor, 16), b, b);
+        _bloodBox->addItem(MaterialIcons::icon(MaterialIcons::Glyph::bloodtype, iconColor, 16), b, b);
     showValue(_genderBox, _gender);
     showValue(_bloodBox, _bloodGroup);
     auto *row2 = new QHBoxLayout();
@@ -116,7 +115,8 @@ PatientFormDialog::PatientFormDialog(const std::optional<PatientModel> &patient,
     const int lineHeight = _address->fontMetrics().lineSpacing();
     _address->setFixedHeight(lineHeight * 2 + 2 * int(_address->document()->documentMargin()) + 8);
     _address->installEventFilter(this);
-    form->addWidget(new FormField(tr("Address"), _address, content, FormField::Need::Optional, PatientGlyph::home));
+    form->addWidget(
+        new FormField(tr("Address"), _address, content, FormField::Need::Optional, MaterialIcons::Glyph::home));
     form->addStretch();
     // Tall enough for every field and its message; the scroll bar is for small screens.
     _nameField->setProblem(QStringLiteral(" "));

@@ -2,7 +2,7 @@
 
 #include "painted_text.h"
 
-#include "patient_glyphs.h"
+#include "material_icons.h"
 #include "patient_history_model.h"
 
 #include "app_theme.h"
@@ -127,7 +127,7 @@ void PatientHistoryDelegate::paint(
     const QString slot = index.data(PatientHistoryModel::SlotRole).toString();
     if (!slot.isEmpty()) {
         const QColor blue = AppTheme::current().info;
-        iconText(option.widget, painter, left, top, PatientGlyph::confirmationNumber, blue, slot, blue, right);
+        iconText(option.widget, painter, left, top, MaterialIcons::Glyph::confirmationNumber, blue, slot, blue, right);
     }
     painter->restore();
 }

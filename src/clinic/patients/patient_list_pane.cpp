@@ -1,8 +1,8 @@
 #include "patient_list_pane.h"
 
+#include "material_icons.h"
 #include "patient_display.h"
 #include "patient_form_rules.h"
-#include "patient_glyphs.h"
 #include "patient_list_model.h"
 #include "patient_provider.h"
 #include "patient_row_delegate.h"
@@ -116,8 +116,8 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
     _sort->setProperty("chip", true);
     _sort->setToolTip(tr("Sort by bookings (high → low)"));
     _sort->setAccessibleName(tr("Sort by bookings (high → low)"));
-    _sort->setIcon(
-        MaterialIcons::toggleIcon(PatientGlyph::sort, AppTheme::current().mutedText, AppTheme::current().primary, 18));
+    _sort->setIcon(MaterialIcons::toggleIcon(
+        MaterialIcons::Glyph::sort, AppTheme::current().mutedText, AppTheme::current().primary, 18));
     _clearFilters = new QPushButton(tr("Clear"), this);
     _clearFilters->setObjectName(QStringLiteral("clearFilters"));
     _clearFilters->setProperty("variant", QStringLiteral("text"));
@@ -198,7 +198,8 @@ PatientListPane::PatientListPane(PatientProvider &provider, QWidget *parent)
     _moreSpinner->setObjectName(QStringLiteral("loadMoreSpinner"));
     _moreSpinner->setAccessibleName(tr("Loading more patients"));
     _moreSpinner->setDiameter(20, 2);
-    _loadMore = new QPushButton(MaterialIcons::icon(PatientGlyph::expandMore, primary, 18), tr("Load more"), listPage);
+    _loadMore = new QPushButton(
+        MaterialIcons::icon(MaterialIcons::Glyph::expandMore, primary, 18), tr("Load more"), listPage);
     _loadMore->setObjectName(QStringLiteral("loadMoreButton"));
     _loadMore->setProperty("variant", QStringLiteral("text"));
     _loadMore->setAutoDefault(false);

@@ -2,7 +2,7 @@
 
 #include "painted_text.h"
 
-#include "patient_glyphs.h"
+#include "material_icons.h"
 #include "patient_list_model.h"
 
 #include "app_theme.h"
@@ -87,7 +87,7 @@ void PatientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->setPen(primary);
         painter->drawText(chevron, Qt::AlignCenter, action);
     } else {
-        MaterialIcons::paint(*painter, chevron, PatientGlyph::chevronRight, colors.faintText, 20);
+        MaterialIcons::paint(*painter, chevron, MaterialIcons::Glyph::chevronRight, colors.faintText, 20);
     }
 
     const qreal textLeft = avatar.right() + (line ? 8 : 12);

@@ -22,8 +22,6 @@
 namespace
 {
 
-constexpr char32_t kClearGlyph = 0xe14c;
-
 QLabel *plainLabel(const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
@@ -49,8 +47,8 @@ ReprintBillPicker::ReprintBillPicker(QWidget *parent)
     billLabel->setBuddy(_field);
     _spinner = new BusySpinner(this);
     _spinner->setDiameter(16, 2);
-    _clearButton
-        = new QPushButton(MaterialIcons::icon(kClearGlyph, AppTheme::current().mutedText, 16), QString(), this);
+    _clearButton = new QPushButton(
+        MaterialIcons::icon(MaterialIcons::Glyph::clear, AppTheme::current().mutedText, 16), QString(), this);
     _clearButton->setObjectName(QStringLiteral("clearBillButton"));
     _clearButton->setToolTip(QStringLiteral("Clear bill"));
     _clearButton->setAccessibleName(QStringLiteral("Clear bill"));

@@ -32,8 +32,6 @@
 namespace
 {
 
-constexpr char32_t kTicketGlyph = 0xe638;
-
 enum Column { NameColumn, PriceColumn, CountColumn, ColumnCount };
 
 enum Page { SavingPage, ErrorPage, ListPage };
@@ -148,8 +146,9 @@ void StickerPrintDialog::_fillList()
 {
     _model->removeRows(0, _model->rowCount());
     for (const StickerLabel &label : std::as_const(_labels)) {
-        auto *name
-            = new QStandardItem(MaterialIcons::icon(kTicketGlyph, AppTheme::current().primary, 18), label.itemName());
+        auto *name = new QStandardItem(
+            MaterialIcons::icon(MaterialIcons::Glyph::confirmationNumber, AppTheme::current().primary, 18),
+            label.itemName());
         name->setEditable(false);
         const QString line = label.batchLine();
         name->setData(line.isEmpty() ? label.barcode() : line + QStringLiteral(" \u2022 ") + label.barcode(),

@@ -30,8 +30,8 @@ struct Section {
     char32_t glyph;
 };
 const Section kSections[3] = { { "purchases", "Purchases", MaterialIcons::Glyph::shoppingCart },
-    { "payments", "Payments", MaterialIcons::Glyph::accountBalanceWallet },
-    { "returns", "Returns", 0xe166 /* undo */ } };
+    { "payments", "Payments", MaterialIcons::Glyph::monetizationOn },
+    { "returns", "Returns", MaterialIcons::Glyph::undo } };
 
 } // namespace
 

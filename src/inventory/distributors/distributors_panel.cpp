@@ -10,7 +10,7 @@
 #include "pay_dialog.h"
 
 #include "confirm_question.h"
-#include "inventory_glyphs.h"
+#include "material_icons.h"
 
 #include "formats.h"
 #include "load_state_view.h"
@@ -48,7 +48,7 @@ DistributorsPanel::DistributorsPanel(QWidget *parent)
     connect(_search, &QLineEdit::textChanged, this, &DistributorsPanel::_show);
 
     _list = cardList();
-    auto *cards = new CardItemDelegate(CardItemDelegate::Badge::circle, InventoryGlyph::moreVert, _list);
+    auto *cards = new CardItemDelegate(CardItemDelegate::Badge::circle, MaterialIcons::Glyph::moreVert, _list);
     // A phone line or none: every card keeps the height of one with it.
     cards->setMinimumLines(3);
     _list->setItemDelegate(cards);

@@ -4,7 +4,7 @@
 #include "distributor_rules.h"
 
 #include "distributor_service.h"
-#include "inventory_glyphs.h"
+#include "material_icons.h"
 #include "service_answer.h"
 #include "stock/busy_button.h"
 #include "stock/stock_dialog_parts.h"
@@ -81,7 +81,7 @@ PayDialog::PayDialog(const DistributorModel &distributor, QWidget *parent, std::
     _note = new QLineEdit(content);
     _note->setObjectName(QStringLiteral("payNote"));
     _note->setAccessibleName(QStringLiteral("Note (optional)"));
-    _note->addAction(MaterialIcons::icon(InventoryGlyph::edit, iconColor, 18), QLineEdit::LeadingPosition);
+    _note->addAction(MaterialIcons::icon(MaterialIcons::Glyph::edit, iconColor, 18), QLineEdit::LeadingPosition);
     layout->addWidget(_note);
 
     _actions = StockDialogParts::addActionRow(

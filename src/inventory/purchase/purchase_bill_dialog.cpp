@@ -112,7 +112,7 @@ PurchaseBillDialog::PurchaseBillDialog(const QJsonObject &bill, const QList<QJso
     close->setObjectName(QStringLiteral("closeButton"));
     auto *duplicate = buttons->addButton(QStringLiteral("Duplicate"), QDialogButtonBox::ActionRole);
     duplicate->setObjectName(QStringLiteral("duplicateButton"));
-    duplicate->setIcon(MaterialIcons::icon(0xe14d, AppTheme::current().primary, 18));
+    duplicate->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::contentCopy, AppTheme::current().primary, 18));
     connect(duplicate, &QPushButton::clicked, this, [this] {
         accept();
         emit handOver(_bill, _lines, false);
@@ -121,7 +121,7 @@ PurchaseBillDialog::PurchaseBillDialog(const QJsonObject &bill, const QList<QJso
     if (!Json::textForm(bill.value(QStringLiteral("invoice_no"))).trimmed().isEmpty()) {
         auto *edit = buttons->addButton(QStringLiteral("Edit in Purchase"), QDialogButtonBox::ActionRole);
         edit->setObjectName(QStringLiteral("editButton"));
-        edit->setIcon(MaterialIcons::icon(0xe3c9, AppTheme::current().primary, 18));
+        edit->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::edit, AppTheme::current().primary, 18));
         connect(edit, &QPushButton::clicked, this, [this] {
             if (!PurchaseFill::linesEditable(_lines)) {
                 showError(this, PurchaseFill::notEditableMessage());

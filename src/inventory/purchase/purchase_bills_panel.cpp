@@ -25,8 +25,7 @@
 namespace
 {
 
-constexpr int kSearchDelayMs = 400;
-constexpr char32_t kChevronRight = 0xe5cc;
+constexpr int kBillSearchDelayMs = 400;
 
 QString textOf(const QJsonObject &o, const char *key)
 {
@@ -46,7 +45,7 @@ PurchaseBillsPanel::PurchaseBillsPanel(QWidget *parent)
 {
     _debounce = new QTimer(this);
     _debounce->setSingleShot(true);
-    _debounce->setInterval(kSearchDelayMs);
+    _debounce->setInterval(kBillSearchDelayMs);
     connect(_debounce, &QTimer::timeout, this, [this] { _load(_search->text()); });
     detail()->setText(QStringLiteral("(0)"));
 
@@ -59,7 +58,8 @@ PurchaseBillsPanel::PurchaseBillsPanel(QWidget *parent)
     connect(_search, &QLineEdit::returnPressed, this, [this] { _load(_search->text()); });
 
     QListWidget *list = cardList();
-    list->setItemDelegate(new CardItemDelegate(CardItemDelegate::Badge::icon, kChevronRight, list));
+    list->setItemDelegate(
+        new CardItemDelegate(CardItemDelegate::Badge::icon, MaterialIcons::Glyph::chevronRight, list));
     list->setUniformItemSizes(true);
     connect(
         list, &QListWidget::itemActivated, this, [this, list](QListWidgetItem *item) { _openBill(list->row(item)); });

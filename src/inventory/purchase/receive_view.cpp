@@ -205,7 +205,7 @@ void ReceiveView::_refreshBar()
     _spinner->setVisible(saving);
     _save->setText(saving ? QStringLiteral("     Saving…")
                           : (_editor->isEditing() ? QStringLiteral("Update Bill") : QStringLiteral("Save GRN (F9)")));
-    _save->setIcon(saving ? QIcon() : MaterialIcons::icon(0xe161, Qt::white, 18));
+    _save->setIcon(saving ? QIcon() : MaterialIcons::icon(MaterialIcons::Glyph::save, Qt::white, 18));
     _save->setEnabled(_editor->canSave());
 }
 

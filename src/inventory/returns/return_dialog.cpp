@@ -65,7 +65,7 @@ ReturnDialog::ReturnDialog(QWidget *parent, std::function<void()> reloadList)
     _qty->setAccessibleName(QStringLiteral("Return Qty *"));
     _qty->setInputMethodHints(Qt::ImhDigitsOnly);
     _qty->addAction(
-        MaterialIcons::icon(0xe896 /* list */, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
+        MaterialIcons::icon(MaterialIcons::Glyph::list, AppTheme::current().mutedText, 18), QLineEdit::LeadingPosition);
     qtyColumn->addWidget(_qty);
     _qtyUnits = new QLabel(content);
     _qtyUnits->setObjectName(QStringLiteral("returnQtyUnits"));

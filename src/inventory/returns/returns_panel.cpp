@@ -18,8 +18,6 @@
 namespace
 {
 
-constexpr char32_t kUndo = 0xe166;
-
 } // namespace
 
 ReturnsPanel::ReturnsPanel(QWidget *parent)
@@ -29,7 +27,8 @@ ReturnsPanel::ReturnsPanel(QWidget *parent)
                 QStringLiteral("returnsError"), QStringLiteral("noReturns"), QStringLiteral("returnList") } },
         parent)
 {
-    auto *newButton = new QPushButton(MaterialIcons::icon(kUndo, Qt::white, 18), QStringLiteral("New Return"), this);
+    auto *newButton = new QPushButton(
+        MaterialIcons::icon(MaterialIcons::Glyph::undo, Qt::white, 18), QStringLiteral("New Return"), this);
     newButton->setObjectName(QStringLiteral("newReturnButton"));
     newButton->setToolTip(QStringLiteral("New Return (Ctrl+N)"));
     connect(newButton, &QPushButton::clicked, this, &ReturnsPanel::_newReturn);
@@ -60,7 +59,7 @@ void ReturnsPanel::_show()
             item->setData(Qt::DisplayRole, r.itemName);
             item->setData(CardItemDelegate::TitleRole, r.itemName);
             item->setData(CardItemDelegate::LinesRole, QStringList { ReturnRules::detailLine(r) });
-            item->setData(CardItemDelegate::BadgeGlyphRole, uint(kUndo));
+            item->setData(CardItemDelegate::BadgeGlyphRole, uint(MaterialIcons::Glyph::undo));
             item->setData(CardItemDelegate::AccentToneRole, ReturnRules::reasonTone(r.reason));
             item->setData(CardItemDelegate::SideCaptionRole, ReturnRules::quantityLine(r));
             item->setData(CardItemDelegate::SideValueRole, fmtMoney(r.amount));

@@ -4,7 +4,7 @@
 #include "flow_layout.h"
 
 #include "confirm_question.h"
-#include "inventory_glyphs.h"
+#include "material_icons.h"
 #include "stock/expiry_dashboard_dialog.h"
 #include "stock/stock_adjust_dialog.h"
 #include "stock/stock_count_dialog.h"
@@ -72,9 +72,9 @@ InventorySection::InventorySection(QWidget *parent)
     auto *pills = new QHBoxLayout(pillsHost);
     pills->setContentsMargins(0, 0, 0, 0);
     const std::array<std::pair<QString, char32_t>, tabCount> tabs { {
-        { tr("Receive"), InventoryGlyph::localShipping },
+        { tr("Receive"), MaterialIcons::Glyph::localShipping },
         { tr("Stock Control"), MaterialIcons::Glyph::inventory2 },
-        { tr("Returns"), InventoryGlyph::assignmentReturn },
+        { tr("Returns"), MaterialIcons::Glyph::assignmentReturn },
         { tr("Masters"), MaterialIcons::Glyph::people },
     } };
     const std::array<QString, tabCount> names { QStringLiteral("tabReceive"), QStringLiteral("tabStockControl"),
@@ -257,12 +257,12 @@ QWidget *InventorySection::_makeStockButtons()
         row->addWidget(b);
         return b;
     };
-    connect(button(tr("Stock Count"), InventoryGlyph::factCheck, QStringLiteral("stockCountButton")),
+    connect(button(tr("Stock Count"), MaterialIcons::Glyph::factCheck, QStringLiteral("stockCountButton")),
         &QPushButton::clicked, this, [this] { _openStockDialog(showStockCountDialog(this)); });
-    connect(button(tr("Adjust"), InventoryGlyph::tune, QStringLiteral("adjustButton")), &QPushButton::clicked, this,
-        [this] { _openStockDialog(showStockAdjustDialog(this)); });
-    connect(button(tr("Expiry"), InventoryGlyph::eventBusy, QStringLiteral("expiryButton")), &QPushButton::clicked,
-        this, [this] { _openStockDialog(showExpiryDashboardDialog(this)); });
+    connect(button(tr("Adjust"), MaterialIcons::Glyph::tune, QStringLiteral("adjustButton")), &QPushButton::clicked,
+        this, [this] { _openStockDialog(showStockAdjustDialog(this)); });
+    connect(button(tr("Expiry"), MaterialIcons::Glyph::eventBusy, QStringLiteral("expiryButton")),
+        &QPushButton::clicked, this, [this] { _openStockDialog(showExpiryDashboardDialog(this)); });
     QToolButton *refresh = MaterialIcons::iconButton(MaterialIcons::Glyph::refresh, AppTheme::current().primary,
         tr("Refresh stock"), QStringLiteral("sectionRefreshStock"), host);
     refresh->setFocusPolicy(Qt::TabFocus);

@@ -6,8 +6,8 @@
 #include "stock_rules.h"
 #include "stock_table_delegate.h"
 
-#include "inventory_glyphs.h"
 #include "inventory_service.h"
+#include "material_icons.h"
 
 #include "app_theme.h"
 #include "busy_spinner.h"
@@ -48,9 +48,9 @@ struct RowAction {
 };
 
 const std::array<RowAction, 3> kActions { {
-    { InventoryGlyph::localOffer, "primary", "Mark for discount", "Discount marking — integrate with POS later" },
-    { InventoryGlyph::assignmentReturn, "info", "Return to supplier", "Return to supplier — opens Returns tab" },
-    { InventoryGlyph::deleteForever, "error", "Write-off (expiry)",
+    { MaterialIcons::Glyph::localOffer, "primary", "Mark for discount", "Discount marking — integrate with POS later" },
+    { MaterialIcons::Glyph::assignmentReturn, "info", "Return to supplier", "Return to supplier — opens Returns tab" },
+    { MaterialIcons::Glyph::deleteForever, "error", "Write-off (expiry)",
         "Write-off — opens Adjust dialog with Expiry reason" },
 } };
 
@@ -88,14 +88,14 @@ ExpiryDashboardDialog::ExpiryDashboardDialog(QWidget *parent)
     outer->addWidget(content, 1);
 
     auto *cards = new QHBoxLayout();
-    cards->addWidget(summaryCard(InventoryGlyph::medication, "primary", tr("Batches"), &_batchesFigure,
+    cards->addWidget(summaryCard(MaterialIcons::Glyph::medication, "primary", tr("Batches"), &_batchesFigure,
                          QStringLiteral("cardBatches"), content),
         1);
-    cards->addWidget(summaryCard(InventoryGlyph::inventory, "primary", tr("Total Qty"), &_qtyFigure,
+    cards->addWidget(summaryCard(MaterialIcons::Glyph::inventory, "primary", tr("Total Qty"), &_qtyFigure,
                          QStringLiteral("cardTotalQty"), content),
         1);
-    cards->addWidget(summaryCard(InventoryGlyph::currencyRupee, "warning", tr("Value at Risk"),
-                         &_valueFigure, QStringLiteral("cardValueAtRisk"), content),
+    cards->addWidget(summaryCard(MaterialIcons::Glyph::currencyRupee, "warning", tr("Value at Risk"), &_valueFigure,
+                         QStringLiteral("cardValueAtRisk"), content),
         1);
     layout->addLayout(cards);
 

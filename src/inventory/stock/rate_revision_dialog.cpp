@@ -6,8 +6,8 @@
 #include "stock_merge_dialog.h"
 #include "stock_search_field.h"
 
-#include "inventory_glyphs.h"
 #include "inventory_service.h"
+#include "material_icons.h"
 #include "stock_action_service.h"
 
 #include "json_read.h"
@@ -62,7 +62,8 @@ RateRevisionDialog::RateRevisionDialog(QWidget *parent)
     _mrp->setObjectName(QStringLiteral("newMrpField"));
     _mrp->setAccessibleName(tr("New MRP ₹ per strip"));
     _mrp->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    _mrp->addAction(MaterialIcons::icon(InventoryGlyph::localOffer, palette().color(QPalette::PlaceholderText), 18),
+    _mrp->addAction(
+        MaterialIcons::icon(MaterialIcons::Glyph::localOffer, palette().color(QPalette::PlaceholderText), 18),
         QLineEdit::LeadingPosition);
     mrpLayout->addWidget(_mrp);
     QLabel *explain

@@ -5,8 +5,8 @@
 #include "stock_dialog_parts.h"
 #include "stock_search_field.h"
 
-#include "inventory_glyphs.h"
 #include "inventory_service.h"
+#include "material_icons.h"
 #include "pack_units.h"
 #include "stock_action_service.h"
 
@@ -181,7 +181,7 @@ void StockMergeDialog::_sync()
             item->setCheckState(state);
         const bool kept = _keep == id;
         if (star->data(Qt::UserRole).toBool() != kept || star->icon().isNull()) {
-            star->setIcon(MaterialIcons::icon(kept ? InventoryGlyph::star : InventoryGlyph::starBorder,
+            star->setIcon(MaterialIcons::icon(kept ? MaterialIcons::Glyph::star : MaterialIcons::Glyph::starBorder,
                 kept ? AppTheme::current().warning : AppTheme::current().faintText, 22));
             star->setData(Qt::UserRole, kept);
             star->setData(Qt::AccessibleTextRole, kept ? tr("Kept batch") : tr("Keep this batch"));

@@ -9,8 +9,8 @@
 #include "stock_table_delegate.h"
 #include "stock_table_model.h"
 
-#include "inventory_glyphs.h"
 #include "inventory_service.h"
+#include "material_icons.h"
 #include "sticker_code.h"
 
 #include "app_context.h"
@@ -87,10 +87,10 @@ StockPanel::StockPanel(QWidget *parent)
     _refreshButton->setFocusPolicy(Qt::TabFocus);
     connect(_refreshButton, &QToolButton::clicked, this, &StockPanel::load);
     titleRow->addWidget(_refreshButton);
-    QPushButton *merge = outlined(tr("Merge"), InventoryGlyph::mergeType, QStringLiteral("mergeButton"), this);
+    QPushButton *merge = outlined(tr("Merge"), MaterialIcons::Glyph::mergeType, QStringLiteral("mergeButton"), this);
     QPushButton *revise
-        = outlined(tr("Revise MRP"), InventoryGlyph::localOffer, QStringLiteral("reviseMrpButton"), this);
-    _barcodes = outlined(tr("Barcodes"), InventoryGlyph::viewWeek, QStringLiteral("barcodesButton"), this);
+        = outlined(tr("Revise MRP"), MaterialIcons::Glyph::localOffer, QStringLiteral("reviseMrpButton"), this);
+    _barcodes = outlined(tr("Barcodes"), MaterialIcons::Glyph::viewWeek, QStringLiteral("barcodesButton"), this);
     titleRow->addWidget(merge);
     titleRow->addWidget(revise);
     titleRow->addWidget(_barcodes);
@@ -185,8 +185,8 @@ StockPanel::StockPanel(QWidget *parent)
     _model->setNormalColor(
         AppTheme::current().mode == ThemeMode::dark ? AppTheme::current().onSurface : AppTheme::current().strongText);
     QTableView *view = _table->view();
-    view->setItemDelegate(
-        new StockTableDelegate(view, StockTableModel::actions, { 3, 4 }, { { InventoryGlyph::moreVert, QColor() } }));
+    view->setItemDelegate(new StockTableDelegate(
+        view, StockTableModel::actions, { 3, 4 }, { { MaterialIcons::Glyph::moreVert, QColor() } }));
     view->setFocusPolicy(Qt::StrongFocus);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setTabKeyNavigation(false);
@@ -296,13 +296,13 @@ void StockPanel::openRowMenu(int row)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setAccessibleName(tr("Actions"));
     const QColor iconColor = palette().color(QPalette::Text);
-    menu->addAction(MaterialIcons::icon(InventoryGlyph::edit, iconColor, 18), tr("Edit details"), this,
+    menu->addAction(MaterialIcons::icon(MaterialIcons::Glyph::edit, iconColor, 18), tr("Edit details"), this,
         [this, batch] { _reloadOnTrue(showStockEditDialog(this, batch)); });
-    menu->addAction(MaterialIcons::icon(InventoryGlyph::viewWeek, iconColor, 18), tr("Reprint barcode"), this,
+    menu->addAction(MaterialIcons::icon(MaterialIcons::Glyph::viewWeek, iconColor, 18), tr("Reprint barcode"), this,
         [this, batch] { quickReprint(batch); });
-    menu->addAction(MaterialIcons::icon(InventoryGlyph::tune, iconColor, 18), tr("Adjust stock"), this,
+    menu->addAction(MaterialIcons::icon(MaterialIcons::Glyph::tune, iconColor, 18), tr("Adjust stock"), this,
         [this, batch] { _reloadOnTrue(showStockAdjustDialog(this, batch)); });
-    menu->addAction(MaterialIcons::icon(InventoryGlyph::factCheck, iconColor, 18), tr("Stock count"), this,
+    menu->addAction(MaterialIcons::icon(MaterialIcons::Glyph::factCheck, iconColor, 18), tr("Stock count"), this,
         [this, batch] { _reloadOnTrue(showStockCountDialog(this, batch)); });
     const QRect cell = view->visualRect(view->model()->index(row, StockTableModel::actions));
     menu->popup(view->viewport()->mapToGlobal(cell.bottomLeft()));

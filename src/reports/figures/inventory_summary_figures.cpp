@@ -3,7 +3,7 @@
 #include "data/report_period.h"
 
 #include "formats.h"
-#include "more_report_glyphs.h"
+#include "material_glyphs.h"
 
 namespace InventorySummaryFigures
 {
@@ -17,17 +17,21 @@ QString marginText(double stockValue, double retailValue)
 QList<FigureTile> tiles(const InventorySummary &s)
 {
     return {
-        { QStringLiteral("SKUs (batches)"), QString::number(s.skus), MoreReportGlyph::inventory2, ReportTone::primary },
-        { QStringLiteral("Total qty (tabs)"), QString::number(s.totalQty), MoreReportGlyph::numbers, ReportTone::info },
-        { QStringLiteral("Stock value"), fmtMoney(s.stockValue), MoreReportGlyph::savings, ReportTone::primaryDeep },
-        { QStringLiteral("Retail value"), fmtMoney(s.retailValue), MoreReportGlyph::storefront, ReportTone::success },
-        { QStringLiteral("Low stock"), QString::number(s.lowCount), MoreReportGlyph::warningAmber,
+        { QStringLiteral("SKUs (batches)"), QString::number(s.skus), MaterialIcons::Glyph::inventory2,
+            ReportTone::primary },
+        { QStringLiteral("Total qty (tabs)"), QString::number(s.totalQty), MaterialIcons::Glyph::numbers,
+            ReportTone::info },
+        { QStringLiteral("Stock value"), fmtMoney(s.stockValue), MaterialIcons::Glyph::savings,
+            ReportTone::primaryDeep },
+        { QStringLiteral("Retail value"), fmtMoney(s.retailValue), MaterialIcons::Glyph::storefront,
+            ReportTone::success },
+        { QStringLiteral("Low stock"), QString::number(s.lowCount), MaterialIcons::Glyph::warningAmber,
             ReportTone::stockLow },
-        { QStringLiteral("Out of stock"), QString::number(s.outCount), MoreReportGlyph::removeCircle,
+        { QStringLiteral("Out of stock"), QString::number(s.outCount), MaterialIcons::Glyph::removeCircle,
             ReportTone::danger },
-        { QStringLiteral("Expiring \u2264 90d"), QString::number(s.expiringCount), MoreReportGlyph::eventBusy,
+        { QStringLiteral("Expiring \u2264 90d"), QString::number(s.expiringCount), MaterialIcons::Glyph::eventBusy,
             ReportTone::stockExpired },
-        { QStringLiteral("Potential margin"), marginText(s.stockValue, s.retailValue), MoreReportGlyph::trendingUp,
+        { QStringLiteral("Potential margin"), marginText(s.stockValue, s.retailValue), MaterialIcons::Glyph::trendingUp,
             ReportTone::success },
     };
 }

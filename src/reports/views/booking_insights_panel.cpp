@@ -2,8 +2,8 @@
 #include "app_theme.h"
 
 #include "figures/insight_donut.h"
-#include "figures/more_report_glyphs.h"
 #include "insight_donut_widget.h"
+#include "material_icons.h"
 #include "more_report_page.h"
 
 #include "formats.h"
@@ -96,7 +96,7 @@ void BookingInsightsPanel::_channelCard(MoreReportPage *page)
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(12, 10, 12, 10);
         auto *icon = new QLabel(box);
-        icon->setPixmap(MaterialIcons::pixmap(MoreReportGlyph::cloudUpload, AppTheme::current().warning, 20));
+        icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::cloudUpload, AppTheme::current().warning, 20));
         row->addWidget(icon, 0, Qt::AlignTop);
         QLabel *text
             = MoreReportPage::label(BookingInsightsReport::noSourceNote(), box, AppTheme::current().warningText);
@@ -190,7 +190,7 @@ void BookingInsightsPanel::_retentionCard(MoreReportPage *page)
     for (const ReportStats::Repeater &p : r.top) {
         auto *line = new QHBoxLayout;
         auto *icon = new QLabel(card);
-        icon->setPixmap(MaterialIcons::pixmap(MoreReportGlyph::person, MoreReportPage::grey(), 18));
+        icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::person, MoreReportPage::grey(), 18));
         line->addWidget(icon);
         QLabel *who = MoreReportPage::label(p.name + QStringLiteral(" \u2022 ") + p.mobile, card);
         who->setObjectName(QStringLiteral("repeater%1").arg(i));

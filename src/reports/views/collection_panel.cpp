@@ -8,6 +8,7 @@
 #include "app_theme.h"
 #include "clock.h"
 #include "formats.h"
+#include "material_glyphs.h"
 #include "platform.h"
 
 #include <QFrame>
@@ -85,12 +86,17 @@ CollectionPanel::CollectionPanel(const ReportPanelInputs &inputs, QWidget *paren
 
     auto *tiles = new FigureTileGrid(
         {
-            { QStringLiteral("Total Bookings"), QString::number(f.summary.total), 0xe878, ReportTone::primary },
-            { QStringLiteral("Expected"), fmtPaise(f.expected), 0xe8b0, ReportTone::info },
-            { QStringLiteral("Collected"), fmtPaise(f.collected), 0xe850, ReportTone::success },
-            { QStringLiteral("Due"), fmtPaise(f.due), 0xf1bb, f.due > 0 ? ReportTone::danger : ReportTone::success },
-            { QStringLiteral("Collection Rate"), ReportStats::percentText(f.rate), 0xeb58, ReportTone::warning },
-            { QStringLiteral("Cancelled"), QString::number(f.summary.cancelled), 0xe14b, ReportTone::muted },
+            { QStringLiteral("Total Bookings"), QString::number(f.summary.total), MaterialIcons::Glyph::event,
+                ReportTone::primary },
+            { QStringLiteral("Expected"), fmtPaise(f.expected), MaterialIcons::Glyph::receipt, ReportTone::info },
+            { QStringLiteral("Collected"), fmtPaise(f.collected), MaterialIcons::Glyph::accountBalanceWallet,
+                ReportTone::success },
+            { QStringLiteral("Due"), fmtPaise(f.due), MaterialIcons::Glyph::pendingActions,
+                f.due > 0 ? ReportTone::danger : ReportTone::success },
+            { QStringLiteral("Collection Rate"), ReportStats::percentText(f.rate), MaterialIcons::Glyph::percent,
+                ReportTone::warning },
+            { QStringLiteral("Cancelled"), QString::number(f.summary.cancelled), MaterialIcons::Glyph::block,
+                ReportTone::muted },
         },
         { { 800, 3 }, { 500, 2 } }, page());
     body()->insertWidget(body()->count() - 1, tiles);

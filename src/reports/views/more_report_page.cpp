@@ -2,7 +2,7 @@
 
 #include "app_theme.h"
 #include "data/report_period.h"
-#include "figures/more_report_glyphs.h"
+#include "material_icons.h"
 
 #include "formats.h"
 #include "full_width_table.h"
@@ -104,7 +104,7 @@ FlexCell MoreReportPage::dateCell(const QString &date)
         row->setContentsMargins(8, 0, 4, 0);
         row->setSpacing(6);
         auto *icon = new QLabel(box);
-        icon->setPixmap(MaterialIcons::pixmap(MoreReportGlyph::calendarMonth, grey(), 16));
+        icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::calendarMonth, grey(), 16));
         row->addWidget(icon);
         row->addWidget(label(fmtDate(date), box, std::nullopt, true), 1);
         return box;

@@ -14,8 +14,6 @@
 namespace
 {
 
-constexpr char32_t kChevron = 0xe5cc;
-
 } // namespace
 
 ReportListCard::ReportListCard(const QString &title, const QString &subtitle, char32_t glyph, QWidget *parent)
@@ -149,8 +147,8 @@ void ReportListCard::paintEvent(QPaintEvent *)
     MaterialIcons::paint(p, iconRect, _glyph, iconColor, 20);
 
     double right = r.right() - 10;
-    MaterialIcons::paint(
-        p, QRectF(right - 20, r.center().y() - 10, 20, 20), kChevron, AppTheme::current().mutedText, 20);
+    MaterialIcons::paint(p, QRectF(right - 20, r.center().y() - 10, 20, 20), MaterialIcons::Glyph::chevronRight,
+        AppTheme::current().mutedText, 20);
     right -= 26;
     if (_badge >= 1) {
         QFont badgeFont = font();

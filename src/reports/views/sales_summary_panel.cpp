@@ -11,6 +11,7 @@
 #include "clock.h"
 #include "flow_layout.h"
 #include "formats.h"
+#include "material_glyphs.h"
 #include "full_width_table.h"
 #include "payment_method_look.h"
 #include "platform.h"
@@ -78,14 +79,18 @@ SalesSummaryPanel::SalesSummaryPanel(const ReportPanelInputs &inputs, QWidget *p
     const SalesSummary &s = _data.summary;
     auto *tiles = new FigureTileGrid(
         {
-            { QStringLiteral("Bills"), QString::number(s.bills), 0xe8b0, ReportTone::primary },
-            { QStringLiteral("Revenue"), fmtMoney(s.revenue), 0xef63, ReportTone::success },
-            { QStringLiteral("Collected"), fmtMoney(s.collected), 0xe850, ReportTone::info },
-            { QStringLiteral("Due"), fmtMoney(s.due), 0xf1bb, s.due > 0 ? ReportTone::danger : ReportTone::success },
-            { QStringLiteral("GST"), fmtMoney(s.gst), 0xeb58, ReportTone::warning },
-            { QStringLiteral("Discount"), fmtMoney(s.discount), 0xf05b, ReportTone::muted },
-            { QStringLiteral("Items sold"), QString::number(s.itemsSold), 0xe1a1, ReportTone::primaryDeep },
-            { QStringLiteral("Avg bill"), fmtMoney(averageBill(s)), 0xea5f, ReportTone::primaryPale },
+            { QStringLiteral("Bills"), QString::number(s.bills), MaterialIcons::Glyph::receipt, ReportTone::primary },
+            { QStringLiteral("Revenue"), fmtMoney(s.revenue), MaterialIcons::Glyph::payments, ReportTone::success },
+            { QStringLiteral("Collected"), fmtMoney(s.collected), MaterialIcons::Glyph::accountBalanceWallet,
+                ReportTone::info },
+            { QStringLiteral("Due"), fmtMoney(s.due), MaterialIcons::Glyph::pendingActions,
+                s.due > 0 ? ReportTone::danger : ReportTone::success },
+            { QStringLiteral("GST"), fmtMoney(s.gst), MaterialIcons::Glyph::percent, ReportTone::warning },
+            { QStringLiteral("Discount"), fmtMoney(s.discount), MaterialIcons::Glyph::sell, ReportTone::muted },
+            { QStringLiteral("Items sold"), QString::number(s.itemsSold), MaterialIcons::Glyph::inventory2,
+                ReportTone::primaryDeep },
+            { QStringLiteral("Avg bill"), fmtMoney(averageBill(s)), MaterialIcons::Glyph::calculate,
+                ReportTone::primaryPale },
         },
         { { 900, 4 }, { 600, 3 }, { 400, 2 } }, page());
     body()->insertWidget(body()->count() - 1, tiles);

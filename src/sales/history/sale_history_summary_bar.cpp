@@ -28,7 +28,7 @@ SaleHistorySummaryBar::SaleHistorySummaryBar(QWidget *parent) : QFrame(parent)
     figures->setSpacing(8);
     _addFigure(figures, MaterialIcons::Glyph::receipt, QStringLiteral("Bills"));
     _addFigure(figures, MaterialIcons::Glyph::currencyRupee, QStringLiteral("Revenue"));
-    _addFigure(figures, MaterialIcons::Glyph::accountBalanceWallet, QStringLiteral("Collected"));
+    _addFigure(figures, MaterialIcons::Glyph::monetizationOn, QStringLiteral("Collected"));
     _addFigure(figures, MaterialIcons::Glyph::schedule, QStringLiteral("Due"));
     _addFigure(figures, MaterialIcons::Glyph::block, QStringLiteral("Cancelled"));
     _addFigure(figures, MaterialIcons::Glyph::shoppingCart, QStringLiteral("Items"));

@@ -115,8 +115,8 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
     // The four tiles.
     const TileLook tiles[] = {
         { "tileToday", "Today's Bookings", Glyph::calendarToday, "primary" },
-        { "tilePending", "Pending Action", 0xe6c4 /* pending actions */, "warning" },
-        { "tileCollection", "Today's Collection", 0xef63 /* payments */, "success" },
+        { "tilePending", "Pending Action", MaterialIcons::Glyph::pendingActions, "warning" },
+        { "tileCollection", "Today's Collection", MaterialIcons::Glyph::payments, "success" },
         { "tileTomorrow", "Tomorrow", Glyph::event, "info" },
     };
     _tileGrid = new QGridLayout;

@@ -122,11 +122,11 @@ AboutPanel::AboutPanel(QWidget *parent)
     linkColumn->addWidget(linkRow(QStringLiteral("aboutCompany"), Glyph::business, QStringLiteral("Company"),
         QStringLiteral("Velora"), QUrl(), links));
     linkColumn->addWidget(divider(links));
-    linkColumn->addWidget(linkRow(QStringLiteral("aboutWebsite"), 0xe894 /* language */, QStringLiteral("Website"),
-        AboutLinks::website, QUrl(QStringLiteral("https://") + AboutLinks::website), links));
+    linkColumn->addWidget(linkRow(QStringLiteral("aboutWebsite"), MaterialIcons::Glyph::language,
+        QStringLiteral("Website"), AboutLinks::website, QUrl(QStringLiteral("https://") + AboutLinks::website), links));
     linkColumn->addWidget(divider(links));
-    linkColumn->addWidget(linkRow(QStringLiteral("aboutContact"), 0xe0be /* email */, QStringLiteral("Contact"),
-        AboutLinks::contact, QUrl(QStringLiteral("https://") + AboutLinks::contact), links));
+    linkColumn->addWidget(linkRow(QStringLiteral("aboutContact"), MaterialIcons::Glyph::email,
+        QStringLiteral("Contact"), AboutLinks::contact, QUrl(QStringLiteral("https://") + AboutLinks::contact), links));
     linkColumn->addWidget(divider(links));
     QString dial = AboutLinks::phone;
     dial.remove(u' ');

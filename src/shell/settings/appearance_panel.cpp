@@ -4,6 +4,7 @@
 #include "bill_printout_provider.h"
 #include "design_miniature.h"
 #include "elided_label.h"
+#include "icon_label.h"
 #include "invoice_design_hook.h"
 #include "invoice_design_names.h"
 #include "material_icons.h"
@@ -26,10 +27,6 @@
 namespace
 {
 
-constexpr char32_t kPalette = 0xe40a;
-constexpr char32_t kSun = 0xe430; // wb_sunny
-constexpr char32_t kMoon = 0xe51c; // dark_mode
-constexpr char32_t kCheck = MaterialIcons::Glyph::checkCircle;
 
 /// The miniature window of a theme card.
 class ThemeMiniature final : public QWidget
@@ -79,9 +76,8 @@ private:
 
 QLabel *glyph(char32_t codepoint, const QColor &color, int size, QWidget *parent, const QString &objectName = {})
 {
-    auto *l = new QLabel(parent);
+    QLabel *l = iconLabel(codepoint, color, size, parent);
     l->setObjectName(objectName);
-    l->setPixmap(MaterialIcons::pixmap(codepoint, color, size, parent->devicePixelRatioF()));
     return l;
 }
 
@@ -101,11 +97,12 @@ TapCard *themeCard(bool dark, QWidget *parent)
     column->addWidget(new ThemeMiniature(dark, card));
     auto *row = new QHBoxLayout;
     row->setSpacing(6);
-    row->addWidget(glyph(dark ? kMoon : kSun, AppTheme::current().mutedText, 18, card));
+    row->addWidget(glyph(dark ? MaterialIcons::Glyph::darkMode : MaterialIcons::Glyph::wbSunny,
+        AppTheme::current().mutedText, 18, card));
     QLabel *label = PlainLabel::create(QStringLiteral("themeLabel"), card);
     label->setText(dark ? QStringLiteral("Dark") : QStringLiteral("Light"));
     row->addWidget(label, 1);
-    row->addWidget(glyph(kCheck, AppTheme::current().primary, 18, card, QStringLiteral("themeCheck")));
+    row->addWidget(glyph(MaterialIcons::Glyph::checkCircle, AppTheme::current().primary, 18, card, QStringLiteral("themeCheck")));
     column->addLayout(row);
     return card;
 }
@@ -137,8 +134,8 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &pri
     _designSender = new WriteSender(this,
         { QStringLiteral("the invoice design"), QStringLiteral("saved"), QStringLiteral("the chosen design"),
             QStringLiteral("choosing it"), QStringLiteral("Could not save the invoice design") });
-    QVBoxLayout *column = SettingsPage::frame(
-        this, kPalette, QStringLiteral("Appearance"), QStringLiteral("Customize the look and feel of the app"));
+    QVBoxLayout *column = SettingsPage::frame(this, MaterialIcons::Glyph::palette, QStringLiteral("Appearance"),
+        QStringLiteral("Customize the look and feel of the app"));
 
     auto *themes = new QHBoxLayout;
     themes->setSpacing(12);
@@ -187,7 +184,7 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &pri
         QLabel *name = PlainLabel::create(QStringLiteral("designName"), card);
         name->setText(design.name);
         nameRow->addWidget(name, 1);
-        nameRow->addWidget(glyph(kCheck, AppTheme::current().primary, 16, card, QStringLiteral("designCheck")));
+        nameRow->addWidget(glyph(MaterialIcons::Glyph::checkCircle, AppTheme::current().primary, 16, card, QStringLiteral("designCheck")));
         inside->addLayout(nameRow);
         auto *description = new ElidedLabel(card);
         description->setObjectName(QStringLiteral("designDescription"));
@@ -234,7 +231,7 @@ AppearancePanel::AppearancePanel(ThemeProvider &theme, BillPrintoutProvider &pri
         QLabel *name = PlainLabel::create(QStringLiteral("printoutName"), card);
         name->setText(BillPrintoutProvider::label(choice));
         inside->addWidget(name, 1);
-        inside->addWidget(glyph(kCheck, AppTheme::current().primary, 16, card, QStringLiteral("printoutCheck")));
+        inside->addWidget(glyph(MaterialIcons::Glyph::checkCircle, AppTheme::current().primary, 16, card, QStringLiteral("printoutCheck")));
         connect(card, &TapCard::clicked, this, [this, choice] {
             _printout.setPrintout(choice);
             _refreshPrintout();

@@ -53,7 +53,7 @@ ChangePasswordPanel::ChangePasswordPanel(QWidget *parent)
     _new = _addField(card, form, QStringLiteral("newPassword"), QStringLiteral("New Password *"), Glyph::restartAlt,
         QStringLiteral("Minimum 4 characters"));
     _confirm = _addField(card, form, QStringLiteral("confirmPassword"), QStringLiteral("Confirm New Password *"),
-        0xe8e8 /* verified user */, QString());
+        MaterialIcons::Glyph::verifiedUser, QString());
     form->addSpacing(10);
 
     _button = new QPushButton(QStringLiteral("Update Password"), card);

@@ -156,5 +156,5 @@ void LogoAvatar::paintEvent(QPaintEvent *)
     p.setBrush(AppTheme::current().strongText);
     p.setPen(QPen(Qt::white, 1.5));
     p.drawEllipse(badge);
-    MaterialIcons::paint(p, badge, 0xe412 /* photo camera */, Qt::white, 13);
+    MaterialIcons::paint(p, badge, MaterialIcons::Glyph::photoCamera, Qt::white, 13);
 }

@@ -17,8 +17,8 @@ NotificationsPanel::NotificationsPanel(QWidget *parent)
 {
     setObjectName(QStringLiteral("notificationsPanel"));
     const AppTheme::Colors &c = AppTheme::current();
-    QVBoxLayout *column = SettingsPage::frame(
-        this, 0xe7f4, QStringLiteral("Notifications"), QStringLiteral("Stay updated about bookings and activity"));
+    QVBoxLayout *column = SettingsPage::frame(this, MaterialIcons::Glyph::notifications,
+        QStringLiteral("Notifications"), QStringLiteral("Stay updated about bookings and activity"));
 
     auto *card = new QFrame(this);
     card->setProperty("card", true);
@@ -28,7 +28,7 @@ NotificationsPanel::NotificationsPanel(QWidget *parent)
     auto *bell = new QLabel(card);
     bell->setFixedSize(84, 84);
     bell->setAlignment(Qt::AlignCenter);
-    bell->setPixmap(MaterialIcons::pixmap(0xe7f4, c.secondary, 44, devicePixelRatioF()));
+    bell->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::notifications, c.secondary, 44, devicePixelRatioF()));
     AppTheme::setSheet(bell, QStringLiteral("background: @info:0.14; border-radius: 42px;"));
     inside->addWidget(bell, 0, Qt::AlignHCenter);
     QLabel *title = PlainLabel::create(QStringLiteral("alertsTitle"), card, 15, QFont::Bold);

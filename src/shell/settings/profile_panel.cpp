@@ -194,7 +194,7 @@ ProfilePanel::ProfilePanel(QWidget *parent)
     auto *flow = new FlowLayout(chips, 8);
     _mobileChip = chip(QStringLiteral("profileMobileChip"), Glyph::phone, chips);
     _addressChip = chip(QStringLiteral("profileAddressChip"), Glyph::place, chips);
-    _licenseChip = chip(QStringLiteral("profileLicenseChip"), 0xea67 /* badge */, chips);
+    _licenseChip = chip(QStringLiteral("profileLicenseChip"), MaterialIcons::Glyph::badge, chips);
     flow->addWidget(_mobileChip);
     flow->addWidget(_addressChip);
     flow->addWidget(_licenseChip);
@@ -324,8 +324,8 @@ void ProfilePanel::_fillDetails()
     addRow(_contactLayout, _contactRows, QStringLiteral("rowMobile"), Glyph::phone, QStringLiteral("Mobile"),
         mobile.isEmpty() ? QStringLiteral("—") : mobile);
     if (_record && _record->licenseNumber)
-        addRow(_contactLayout, _contactRows, QStringLiteral("rowLicense"), 0xea67, QStringLiteral("License No."),
-            *_record->licenseNumber);
+        addRow(_contactLayout, _contactRows, QStringLiteral("rowLicense"), MaterialIcons::Glyph::badge,
+            QStringLiteral("License No."), *_record->licenseNumber);
     if (_record && !nonEmpty(_record->address).isEmpty())
         addRow(_contactLayout, _contactRows, QStringLiteral("rowAddress"), Glyph::place, QStringLiteral("Address"),
             *_record->address);

@@ -1,19 +1,24 @@
 #include "settings_category.h"
 
+#include "material_glyphs.h"
+
 const QList<SettingsCategoryInfo> &settingsCategories()
 {
     static const QList<SettingsCategoryInfo> list {
-        { SettingsCategory::about, QStringLiteral("About"), QStringLiteral("App & support"), 0xe88f, 0xe88e },
-        { SettingsCategory::appearance, QStringLiteral("Appearance"), QStringLiteral("Theme and display"), 0xe40a,
-            0xe40a },
+        { SettingsCategory::about, QStringLiteral("About"), QStringLiteral("App & support"),
+            MaterialIcons::Glyph::infoOutline, MaterialIcons::Glyph::info },
+        { SettingsCategory::appearance, QStringLiteral("Appearance"), QStringLiteral("Theme and display"),
+            MaterialIcons::Glyph::palette, MaterialIcons::Glyph::palette },
         { SettingsCategory::changePassword, QStringLiteral("Change Password"), QStringLiteral("Update login password"),
-            0xe899, 0xe897 },
-        { SettingsCategory::logout, QStringLiteral("Logout"), QStringLiteral("Sign out of this device"), 0xe879,
-            0xe879 },
+            MaterialIcons::Glyph::lockOutline, MaterialIcons::Glyph::lock },
+        { SettingsCategory::logout, QStringLiteral("Logout"), QStringLiteral("Sign out of this device"),
+            MaterialIcons::Glyph::exitToApp, MaterialIcons::Glyph::exitToApp },
         { SettingsCategory::notifications, QStringLiteral("Notifications"), QStringLiteral("Alerts & reminders"),
-            0xe7f5, 0xe7f4 },
-        { SettingsCategory::profile, QStringLiteral("Profile"), QStringLiteral("Pharmacy identity"), 0xe8d1, 0xe8d1 },
-        { SettingsCategory::update, QStringLiteral("Update"), QStringLiteral("Check for new version"), 0xe923, 0xe923 },
+            MaterialIcons::Glyph::notificationsNone, MaterialIcons::Glyph::notifications },
+        { SettingsCategory::profile, QStringLiteral("Profile"), QStringLiteral("Pharmacy identity"),
+            MaterialIcons::Glyph::store, MaterialIcons::Glyph::store },
+        { SettingsCategory::update, QStringLiteral("Update"), QStringLiteral("Check for new version"),
+            MaterialIcons::Glyph::update, MaterialIcons::Glyph::update },
     };
     return list;
 }
