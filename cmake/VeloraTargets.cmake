@@ -1,48 +1,45 @@
 # Shared helpers for the project's libraries and tests.
 
-# Qt's headers dominate compile time, so they are precompiled; each precompiled
-# header weighs a few hundred megabytes, so there are only two, built once and
-# reused by every target: one of QtCore and QtNetwork for the libraries without
-# widgets, one that adds QtGui and QtWidgets for the others and for the tests.
-# Their owners are created by velora_precompiled_headers() before any target.
-function(velora_precompiled_headers)
-  add_library(velora_pch_core OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_stub.cpp)
-  target_link_libraries(velora_pch_core PRIVATE Qt6::Core Qt6::Network)
-  target_compile_options(velora_pch_core PRIVATE -Wall -Wextra -Wno-unused-parameter)
-  target_precompile_headers(velora_pch_core PRIVATE <QtCore/QtCore> <QtNetwork/QtNetwork>)
-  add_library(velora_pch_widgets OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_stub.cpp)
-  target_link_libraries(velora_pch_widgets PRIVATE Qt6::Core Qt6::Network Qt6::Gui Qt6::Widgets)
-  target_compile_options(velora_pch_widgets PRIVATE -Wall -Wextra -Wno-unused-parameter)
-  target_precompile_headers(velora_pch_widgets PRIVATE
-    <QtCore/QtCore>
-    <QtNetwork/QtNetwork>
-    <QtGui/QtGui>
-    <QtWidgets/QtWidgets>)
+# No precompiled header: loading one of Qt's modules (a few hundred megabytes)
+# took longer than parsing the few headers a file includes. The libraries are
+# unity builds instead (velora_library), which parse those headers once per
+# batch of files.
+
+# A library compiles its files in batches of VELORA_UNITY_BATCH, each batch
+# one translation unit: the Qt headers, most of a file's compile time, are
+# parsed once a batch. Names private to a file (an anonymous namespace, a
+# static function) therefore must not repeat within a library.
+# -DVELORA_UNITY_BATCH=1 compiles file by file, to find a file that leans on
+# an include of its neighbour.
+set(VELORA_UNITY_BATCH 12 CACHE STRING "Files a library compiles as one translation unit")
+function(velora_unity target)
+  if(VELORA_UNITY_BATCH GREATER 1)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELORA_UNITY_BATCH})
+  endif()
 endfunction()
 
-function(velora_pch target)
-  target_precompile_headers(${target} REUSE_FROM velora_pch_core)
-endfunction()
-
-function(velora_widgets_pch target)
-  target_precompile_headers(${target} REUSE_FROM velora_pch_widgets)
-endfunction()
-
+# VELORA_WERROR (on in the test build, scripts/test.sh) turns a warning in our
+# own sources into an error; Qt's and the system's headers are included as
+# system headers, so their warnings never reach it.
 function(velora_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  # GCC's maybe-uninitialized guesses from what it inlined, and a unity batch
+  # inlines across files: it flagged a swap of a record of std::optional
+  # members that is initialised. A use it can prove (-Wuninitialized) still
+  # warns.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-maybe-uninitialized)
+  if(VELORA_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # add_unit_test(NAME test_x SOURCES a.cpp LIBS VeloraCore [GUI] [KEYRING])
 #   GUI      runs with the offscreen platform
 #   KEYRING  runs inside a private D-Bus session with an unlocked gnome-keyring
 function(add_unit_test)
-  cmake_parse_arguments(T "GUI;KEYRING" "NAME;PCH" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;KEYRING" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} VeloraTestSupport Qt6::Test)
   velora_warnings(${T_NAME})
-  if(T_PCH)
-    target_precompile_headers(${T_NAME} REUSE_FROM ${T_PCH})
-  endif()
   if(T_KEYRING)
     add_test(NAME ${T_NAME}
       COMMAND dbus-run-session -- ${PROJECT_SOURCE_DIR}/scripts/with_keyring.sh $<TARGET_FILE:${T_NAME}>)
@@ -53,14 +50,14 @@ function(add_unit_test)
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
 endfunction()
 
-# velora_library(NAME VeloraShell LIBS VeloraCore Qt6::Widgets [WIDGETS]
+# velora_library(NAME VeloraShell LIBS VeloraCore Qt6::Widgets
 #                [FOLDERS data figures] [EXCLUDE data figures])
 #   A static library of every .h/.cpp file in the calling directory (and its
 #   sub-folders), so parallel work on one subsystem never edits a shared list.
 #   A subsystem with two libraries names the sub-folders of one (FOLDERS) and
 #   leaves them out of the other (EXCLUDE).
 function(velora_library)
-  cmake_parse_arguments(L "WIDGETS" "NAME" "LIBS;DEFINES;INCLUDES;FOLDERS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(L "" "NAME" "LIBS;DEFINES;INCLUDES;FOLDERS;EXCLUDE" ${ARGN})
   set(patterns)
   if(L_FOLDERS)
     foreach(folder ${L_FOLDERS})
@@ -92,11 +89,7 @@ function(velora_library)
     target_compile_definitions(${L_NAME} PRIVATE ${L_DEFINES})
   endif()
   velora_warnings(${L_NAME})
-  if(L_WIDGETS)
-    velora_widgets_pch(${L_NAME})
-  else()
-    velora_pch(${L_NAME})
-  endif()
+  velora_unity(${L_NAME})
 endfunction()
 
 # velora_tests_in_dir(LIBS VeloraShell ...)
@@ -105,15 +98,12 @@ endfunction()
 function(velora_tests_in_dir)
   cmake_parse_arguments(D "" "" "LIBS;EXTRA_SOURCES" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
-  # The tests reuse the widgets' precompiled header: QtTest stays out of it,
-  # since Qt's test module defines each folder's build path differently.
-  set(pch velora_pch_widgets)
   foreach(file ${tests})
     get_filename_component(name ${file} NAME_WE)
     if(name MATCHES "^test_keyring_")
-      add_unit_test(NAME ${name} SOURCES ${file} ${D_EXTRA_SOURCES} LIBS ${D_LIBS} PCH ${pch} KEYRING)
+      add_unit_test(NAME ${name} SOURCES ${file} ${D_EXTRA_SOURCES} LIBS ${D_LIBS} KEYRING)
     else()
-      add_unit_test(NAME ${name} SOURCES ${file} ${D_EXTRA_SOURCES} LIBS ${D_LIBS} PCH ${pch})
+      add_unit_test(NAME ${name} SOURCES ${file} ${D_EXTRA_SOURCES} LIBS ${D_LIBS})
     endif()
   endforeach()
 endfunction()

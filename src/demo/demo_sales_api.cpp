@@ -19,13 +19,13 @@ using DemoJson::textOf;
 
 namespace {
 
-const QString kStatus = QStringLiteral("status");
+const QString kInvoiceStatus = QStringLiteral("status");
 const QString kCancelled = QStringLiteral("cancelled");
-const QString kQty = QStringLiteral("current_quantity");
+const QString kBatchQty = QStringLiteral("current_quantity");
 
-bool isCancelled(const QJsonObject &invoice)
+bool isCancelledInvoice(const QJsonObject &invoice)
 {
-    return invoice.value(kStatus).toString() == kCancelled;
+    return invoice.value(kInvoiceStatus).toString() == kCancelled;
 }
 
 bool matches(const QJsonObject &inv, const DemoRequest &r)
@@ -43,7 +43,7 @@ bool matches(const QJsonObject &inv, const DemoRequest &r)
     if (r.has(QStringLiteral("payment_method"))
         && inv.value(QStringLiteral("payment_method")).toString() != r.text(QStringLiteral("payment_method")))
         return false;
-    if (r.has(kStatus) && inv.value(kStatus).toString() != r.text(kStatus))
+    if (r.has(kInvoiceStatus) && inv.value(kInvoiceStatus).toString() != r.text(kInvoiceStatus))
         return false;
     if (r.has(QStringLiteral("customer"))
         && !contains(inv.value(QStringLiteral("customer_name")).toString(), r.text(QStringLiteral("customer"))))
@@ -85,7 +85,7 @@ QJsonObject summaryOf(const DemoPharmacy &p, const QList<QJsonObject> &bills)
     int items = 0;
     double revenue = 0, gst = 0, discount = 0, collected = 0, due = 0;
     for (const QJsonObject &inv : bills) {
-        if (isCancelled(inv))
+        if (isCancelledInvoice(inv))
             continue;
         ++count;
         revenue += inv.value(QStringLiteral("grand_total")).toDouble();
@@ -113,7 +113,7 @@ QJsonArray byPayment(const QList<QJsonObject> &bills)
         int count = 0;
         double revenue = 0;
         for (const QJsonObject &inv : bills) {
-            if (!isCancelled(inv) && inv.value(QStringLiteral("payment_method")).toString() == m) {
+            if (!isCancelledInvoice(inv) && inv.value(QStringLiteral("payment_method")).toString() == m) {
                 ++count;
                 revenue += inv.value(QStringLiteral("grand_total")).toDouble();
             }
@@ -142,9 +142,9 @@ DemoReply create(DemoPharmacy &p, const DemoRequest &r)
         if (tabs <= 0)
             return DemoReply::refused(QStringLiteral("Quantity must be at least 1"));
         wanted[stockId] += tabs;
-        if (wanted[stockId] > batch->value(kQty).toInt())
+        if (wanted[stockId] > batch->value(kBatchQty).toInt())
             return DemoReply::refused(QStringLiteral("Only %1 left of %2")
-                                          .arg(batch->value(kQty).toInt())
+                                          .arg(batch->value(kBatchQty).toInt())
                                           .arg(batch->value(QStringLiteral("item_name")).toString()));
     }
     QList<SaleLine> lines;
@@ -155,7 +155,7 @@ DemoReply create(DemoPharmacy &p, const DemoRequest &r)
         const int tabs = intOf(item.value(QStringLiteral("qty_tabs")));
         const double perTab = numberOf(item.value(QStringLiteral("mrp")));
         const double gst = numberOf(item.value(QStringLiteral("gst_percent")));
-        batch->insert(kQty, batch->value(kQty).toInt() - tabs);
+        batch->insert(kBatchQty, batch->value(kBatchQty).toInt() - tabs);
         lines.append({gst, perTab, tabs});
         stored.append(QJsonObject{
             {QStringLiteral("stock_id"), batch->value(QStringLiteral("stock_id"))},
@@ -196,7 +196,7 @@ DemoReply create(DemoPharmacy &p, const DemoRequest &r)
         {QStringLiteral("due_amount"), t.due},
         {QStringLiteral("payment_method"), r.has(QStringLiteral("payment_method")) ? r.text(QStringLiteral("payment_method"))
                                                                                   : QStringLiteral("cash")},
-        {kStatus, QStringLiteral("completed")},
+        {kInvoiceStatus, QStringLiteral("completed")},
         {QStringLiteral("items"), int(stored.size())},
         {QStringLiteral("sold_by"), QStringLiteral("Counter 1")},
     });
@@ -211,9 +211,9 @@ DemoReply cancel(DemoPharmacy &p, const DemoRequest &r)
     QJsonObject *inv = DemoPharmacy::find(p.invoices, QStringLiteral("invoice_id"), r.integer(QStringLiteral("invoice_id")));
     if (!inv)
         return DemoReply::refused(QStringLiteral("Bill not found"));
-    if (isCancelled(*inv))
+    if (isCancelledInvoice(*inv))
         return DemoReply::refused(QStringLiteral("Bill is already cancelled"));
-    inv->insert(kStatus, kCancelled);
+    inv->insert(kInvoiceStatus, kCancelled);
     bool allBack = true;
     for (const QJsonObject &item : p.invoiceItems.value(inv->value(QStringLiteral("invoice_id")).toInt())) {
         QJsonObject *batch = DemoPharmacy::find(p.stock, QStringLiteral("stock_id"), item.value(QStringLiteral("stock_id")).toInt());
@@ -221,7 +221,7 @@ DemoReply cancel(DemoPharmacy &p, const DemoRequest &r)
             allBack = false;
             continue;
         }
-        batch->insert(kQty, batch->value(kQty).toInt() + item.value(QStringLiteral("qty_tabs")).toInt());
+        batch->insert(kBatchQty, batch->value(kBatchQty).toInt() + item.value(QStringLiteral("qty_tabs")).toInt());
     }
     QJsonObject answer{{QStringLiteral("message"), QStringLiteral("Bill cancelled and stock restored")}};
     if (!allBack)
@@ -278,7 +278,7 @@ DemoReply sales(DemoPharmacy &p, const DemoRequest &r)
         const QList<QJsonObject> all = filtered(p, r);
         QJsonObject answer = summaryOf(p, all);
         answer.insert(QStringLiteral("cancelled"),
-                      int(std::count_if(all.cbegin(), all.cend(), [](const QJsonObject &i) { return isCancelled(i); })));
+                      int(std::count_if(all.cbegin(), all.cend(), [](const QJsonObject &i) { return isCancelledInvoice(i); })));
         answer.insert(QStringLiteral("by_payment"), byPayment(all));
         answer.insert(QStringLiteral("sold_by_options"), QJsonArray{QStringLiteral("Counter 1"), QStringLiteral("Counter 2")});
         return DemoReply::success(answer);
@@ -304,7 +304,7 @@ DemoReply salesReport(DemoPharmacy &p, const DemoRequest &r)
     };
     QHash<QString, Top> top;
     for (const QJsonObject &inv : std::as_const(bills)) {
-        if (isCancelled(inv))
+        if (isCancelledInvoice(inv))
             continue;
         QJsonObject &d = daily[dayOf(inv.value(QStringLiteral("sale_date")))];
         d.insert(QStringLiteral("date"), dayOf(inv.value(QStringLiteral("sale_date"))));
@@ -354,7 +354,7 @@ QJsonObject alertRow(const QJsonObject &b)
     return {{QStringLiteral("item_name"), b.value(QStringLiteral("item_name"))},
             {QStringLiteral("batch_number"), b.value(QStringLiteral("batch_number"))},
             {QStringLiteral("expiry_date"), b.value(QStringLiteral("expiry_date"))},
-            {QStringLiteral("qty"), b.value(kQty)},
+            {QStringLiteral("qty"), b.value(kBatchQty)},
             {QStringLiteral("units_per_pack"), b.value(QStringLiteral("units_per_pack"))},
             {QStringLiteral("sales_price"), b.value(QStringLiteral("sales_price"))},
             {QStringLiteral("manufacturer"), b.value(QStringLiteral("manufacturer"))}};
@@ -369,7 +369,7 @@ DemoReply inventoryReport(DemoPharmacy &p, const DemoRequest &r)
     QList<QJsonObject> lowRows, expiringRows, outRows;
     QList<std::pair<double, QJsonObject>> values;
     for (const QJsonObject &b : std::as_const(p.stock)) {
-        const int qty = b.value(kQty).toInt();
+        const int qty = b.value(kBatchQty).toInt();
         const int upp = std::max(1, b.value(QStringLiteral("units_per_pack")).toInt());
         const double value = _r2(qty * b.value(QStringLiteral("purchase_rate")).toDouble() / upp);
         if (qty <= 0) {

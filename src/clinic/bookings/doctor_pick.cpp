@@ -7,7 +7,7 @@
 namespace
 {
 
-enum Page { spinnerPage, boxPage };
+enum PickPage { pickSpinnerPage, pickBoxPage };
 
 } // namespace
 
@@ -31,7 +31,7 @@ DoctorPick::~DoctorPick() = default;
 
 void DoctorPick::showDoctors(const QList<DoctorModel> &doctors, bool loading, std::optional<int> chosen)
 {
-    setCurrentIndex(loading ? spinnerPage : boxPage);
+    setCurrentIndex(loading ? pickSpinnerPage : pickBoxPage);
     const QSignalBlocker block(_box);
     if (_box->count() != doctors.size()) {
         _box->clear();

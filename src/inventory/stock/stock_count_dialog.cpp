@@ -26,7 +26,7 @@
 namespace
 {
 
-constexpr int kBatchColumn = 0;
+constexpr int kCountBatchColumn = 0;
 constexpr int kCountColumn = 1;
 
 /// Counted tabs: digits only, right-aligned.
@@ -78,7 +78,7 @@ StockCountDialog::StockCountDialog(const std::optional<StockBatch> &batch, QWidg
     _table->setAccessibleName(tr("Batches to count"));
     _table->setHorizontalHeaderLabels({ tr("Batch"), tr("Counted (tabs)") });
     _table->verticalHeader()->hide();
-    _table->horizontalHeader()->setSectionResizeMode(kBatchColumn, QHeaderView::Stretch);
+    _table->horizontalHeader()->setSectionResizeMode(kCountBatchColumn, QHeaderView::Stretch);
     _table->horizontalHeader()->setSectionResizeMode(kCountColumn, QHeaderView::Fixed);
     _table->setColumnWidth(kCountColumn, 110);
     _table->verticalHeader()->setDefaultSectionSize(48);
@@ -174,7 +174,7 @@ void StockCountDialog::_fillTable()
                   .arg(StockRules::batchOrDash(b), StockRules::batchLineExpiry(b.expiryText()), systemText(b));
         auto *name = new QTableWidgetItem(b.itemName() + u'\n' + line);
         name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        _table->setItem(r, kBatchColumn, name);
+        _table->setItem(r, kCountBatchColumn, name);
         auto *count = new QTableWidgetItem(_counted.value(id));
         count->setData(Qt::UserRole, id);
         count->setData(Qt::UserRole + 1, QString::number(b.currentQuantity()));

@@ -20,7 +20,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int kSearchDelayMs = 350;
+constexpr int kCustomerSearchDelayMs = 350;
 constexpr int kDropWidth = 320;
 
 /// The small caption over a field; its "&" letter with Alt reaches the field.
@@ -39,7 +39,7 @@ CustomerPicker::CustomerPicker(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("customerPicker"));
     _searchTimer = new QTimer(this);
     _searchTimer->setSingleShot(true);
-    _searchTimer->setInterval(kSearchDelayMs);
+    _searchTimer->setInterval(kCustomerSearchDelayMs);
     connect(_searchTimer, &QTimer::timeout, this, &CustomerPicker::_runPatientSearch);
 
     // Captions over the two fields; the buttons sit level with the fields.
