@@ -22,7 +22,7 @@
 namespace
 {
 
-QLabel *plainLabel(const QString &text, QWidget *parent)
+QLabel *textLabel(const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
@@ -36,7 +36,7 @@ ReprintBillPicker::ReprintBillPicker(QWidget *parent)
 {
     auto *billLayout = new QVBoxLayout(this);
     billLayout->setContentsMargins(0, 0, 0, 0);
-    auto *billLabel = plainLabel(QStringLiteral("Purchase bill *"), this);
+    auto *billLabel = textLabel(QStringLiteral("Purchase bill *"), this);
     auto *billRow = new QHBoxLayout;
     _field = new QLineEdit(this);
     _field->setObjectName(QStringLiteral("billField"));
@@ -63,7 +63,7 @@ ReprintBillPicker::ReprintBillPicker(QWidget *parent)
     _list->setItemDelegate(new StickerRowDelegate(0, -1, _list));
     _list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     _list->setAccessibleName(QStringLiteral("Bills found"));
-    _noBills = plainLabel(QStringLiteral("No bills found"), this);
+    _noBills = textLabel(QStringLiteral("No bills found"), this);
     _noBills->setObjectName(QStringLiteral("noBills"));
     _card = new QWidget(this);
     _card->setObjectName(QStringLiteral("billCard"));
@@ -71,12 +71,12 @@ ReprintBillPicker::ReprintBillPicker(QWidget *parent)
     AppTheme::setSheet(_card, QStringLiteral("#billCard{background:@primaryTint;border-radius:8px;}"));
     auto *cardLayout = new QHBoxLayout(_card);
     auto *cardText = new QVBoxLayout;
-    _cardTitle = plainLabel(QString(), _card);
+    _cardTitle = textLabel(QString(), _card);
     _cardTitle->setObjectName(QStringLiteral("billCardTitle"));
     QFont bold = _cardTitle->font();
     bold.setBold(true);
     _cardTitle->setFont(bold);
-    _cardSub = plainLabel(QString(), _card);
+    _cardSub = textLabel(QString(), _card);
     _cardSub->setObjectName(QStringLiteral("billCardSub"));
     cardText->addWidget(_cardTitle);
     cardText->addWidget(_cardSub);

@@ -24,7 +24,7 @@ constexpr int kCustomerSearchDelayMs = 350;
 constexpr int kDropWidth = 320;
 
 /// The small caption over a field; its "&" letter with Alt reaches the field.
-QLabel *fieldCaption(const QString &text, QWidget *field, QWidget *parent)
+QLabel *pickerCaption(const QString &text, QWidget *field, QWidget *parent)
 {
     auto *caption = new QLabel(text, parent);
     caption->setObjectName(field->objectName() + QStringLiteral("Caption"));
@@ -57,7 +57,7 @@ CustomerPicker::CustomerPicker(QWidget *parent) : QWidget(parent)
     connect(_field, &QLineEdit::returnPressed, this, &CustomerPicker::_submitField);
     _field->addAction(MaterialIcons::icon(MaterialIcons::Glyph::personSearch, AppTheme::current().mutedText, 18),
         QLineEdit::LeadingPosition);
-    line->addWidget(fieldCaption(QStringLiteral("&Customer *"), _field, this), 0, 0);
+    line->addWidget(pickerCaption(QStringLiteral("&Customer *"), _field, this), 0, 0);
     line->addWidget(_field, 1, 0);
     line->setColumnStretch(0, 3);
 
@@ -83,7 +83,7 @@ CustomerPicker::CustomerPicker(QWidget *parent) : QWidget(parent)
     connect(_mobile, &QLineEdit::textChanged, this, &CustomerPicker::_onMobileChanged);
     _mobile->addAction(MaterialIcons::icon(MaterialIcons::Glyph::phone, AppTheme::current().mutedText, 18),
         QLineEdit::LeadingPosition);
-    line->addWidget(fieldCaption(QStringLiteral("&Mobile"), _mobile, this), 0, 3);
+    line->addWidget(pickerCaption(QStringLiteral("&Mobile"), _mobile, this), 0, 3);
     line->addWidget(_mobile, 1, 3);
     line->setColumnStretch(3, 2);
 
@@ -112,7 +112,7 @@ CustomerPicker::CustomerPicker(QWidget *parent) : QWidget(parent)
         }
         emit changed();
     });
-    prow->addWidget(fieldCaption(QStringLiteral("Patient &Name *"), _patientName, _patientRow), 0, 0);
+    prow->addWidget(pickerCaption(QStringLiteral("Patient &Name *"), _patientName, _patientRow), 0, 0);
     prow->addWidget(_patientName, 1, 0);
     prow->setColumnStretch(0, 1);
     auto *cancelNew = MaterialIcons::iconButton(MaterialIcons::Glyph::close, AppTheme::current().mutedText,
