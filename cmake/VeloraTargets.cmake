@@ -40,6 +40,22 @@ function(add_unit_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} VeloraTestSupport Qt6::Test)
   velora_warnings(${T_NAME})
+  list(LENGTH T_SOURCES count)
+  get_filename_component(stem "${T_SOURCES}" NAME_WE)
+  if(count EQUAL 1 AND stem MATCHES "^test_")
+    # A test is one file that includes its own moc output. moc makes it
+    # without the include path: it then skips preprocessing Qt's headers,
+    # nearly all of AUTOMOC's time for a test, and writes the same output.
+    set(moc_dir ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_moc)
+    get_filename_component(source "${T_SOURCES}" ABSOLUTE)
+    add_custom_command(OUTPUT ${moc_dir}/${stem}.moc
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${moc_dir}
+      COMMAND Qt6::moc ${source} -o ${moc_dir}/${stem}.moc
+      DEPENDS ${source} Qt6::moc VERBATIM)
+    target_sources(${T_NAME} PRIVATE ${moc_dir}/${stem}.moc)
+    target_include_directories(${T_NAME} PRIVATE ${moc_dir})
+    set_target_properties(${T_NAME} PROPERTIES AUTOMOC OFF)
+  endif()
   if(T_KEYRING)
     add_test(NAME ${T_NAME}
       COMMAND dbus-run-session -- ${PROJECT_SOURCE_DIR}/scripts/with_keyring.sh $<TARGET_FILE:${T_NAME}>)
