@@ -3,6 +3,7 @@
 #include "pack_units.h"
 
 #include <algorithm>
+#include <numeric>
 
 StockTableModel::StockTableModel(QObject *parent)
     : QAbstractTableModel(parent)
@@ -42,9 +43,13 @@ void StockTableModel::setBatches(QList<StockBatch> batches, const QDateTime &now
     beginResetModel();
     _rows = std::move(rows);
     _index.setTexts(keys);
-    _offerByFilter();
-    _shown = _index.search(_search);
+    _shown.resize(_rows.size());
+    std::iota(_shown.begin(), _shown.end(), 0);
     endResetModel();
+    // The table sizes its columns by every row the reset shows; the search
+    // and the chip then hide rows as a key does.
+    _offerByFilter();
+    _show(_index.search(_search));
 }
 
 void StockTableModel::setSearch(const QString &text)
