@@ -4,8 +4,8 @@
 // suggestion list painted with the answer, the 350 ms pause after typing
 // included. Beside it: the demo's own part (from the request to its answer
 // reaching the client), the longest stall of the user-interface thread while
-// the search runs (the longest time it was away from its event loop: the
-// window is frozen that long), and a floor in the same run that does the
+// the search runs (the longest gap between runs of a timer that asks to run
+// every millisecond: the window is frozen that long), and a floor in the same run that does the
 // same work in a bare window: the same pause, a plain scan of the same
 // batches' names, the same lines in a list, painted.
 // BENCH_SHORT=1 (the CTest run) searches two words once on the standard demo.
@@ -71,31 +71,33 @@ private:
     DemoTransport &_demo;
 };
 
-/// The longest time the thread spent away from its event loop's wait.
+/// The longest stall of the thread: a timer asks to run every millisecond,
+/// so the longest gap between two of its runs is the longest time the event
+/// loop could not answer (a click, a repaint) meanwhile.
 class StallWatch final : public QObject
 {
 public:
-    explicit StallWatch(QAbstractEventDispatcher *dispatcher)
+    StallWatch()
     {
-        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] {
-            if (!_away.isValid())
-                _away.start();
+        _tick.setTimerType(Qt::PreciseTimer);
+        _tick.setInterval(1);
+        connect(&_tick, &QTimer::timeout, this, [this] {
+            longest = std::max(longest, double(_since.nsecsElapsed()) / 1e6);
+            _since.start();
         });
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-            if (_away.isValid())
-                longest = std::max(longest, double(_away.nsecsElapsed()) / 1e6);
-            _away.invalidate();
-        });
+        _since.start();
+        _tick.start();
     }
     void reset()
     {
         longest = 0;
-        _away.invalidate();
+        _since.start();
     }
     double longest = 0;
 
 private:
-    QElapsedTimer _away;
+    QTimer _tick;
+    QElapsedTimer _since;
 };
 
 /// When a list's viewport last painted.
@@ -202,7 +204,7 @@ int main(int argc, char **argv)
     auto *list = child<QListWidget>(row, "suggestionList");
     settle();
 
-    StallWatch stalls(QAbstractEventDispatcher::instance());
+    StallWatch stalls;
     PaintStamp painted;
     painted.clock = &timing.clock;
     list->viewport()->installEventFilter(&painted);
