@@ -1,3 +1,4 @@
+#include "bench_support.h"
 #include "data/report_data.h"
 #include "figures/report_stats.h"
 #include "data/sales_report_data.h"
@@ -88,6 +89,8 @@ class BenchReportStats : public QObject
     /// Median and worst of `runs` runs.
     static Timing best(const std::function<void()> &run, int runs = 9)
     {
+        if (BenchSupport::shortRun())
+            runs = 1;
         QList<qint64> ns;
         for (int i = 0; i < runs; ++i) {
             QElapsedTimer t;

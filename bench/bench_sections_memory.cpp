@@ -1,5 +1,5 @@
 // Memory of the logged-in window: every one of the eight sections opened,
-// then each opened 20 times more; the resident memory before and after
+// then each opened 50 times more; the resident memory before and after
 // (freed heap handed back to the system first, so what remains is what
 // the sections kept). Beside it the resident memory of a bare one-widget
 // window, started by this binary as a process of its own.
@@ -8,6 +8,7 @@
 // batches (BENCH_BATCHES), other requests with an error, so each section
 // builds its pages (loading, then content or error) as it does for a clerk.
 // BENCH_SECTION=n opens only that section, for a heap profiler to watch.
+// BENCH_SHORT=1 (the CTest run) opens every section twice and prints the figures.
 
 #include "bench_support.h"
 
@@ -33,7 +34,7 @@ namespace
 {
 
 constexpr int kSections = 8;
-constexpr int kRounds = 20;
+const int kRounds = BenchSupport::shortRun() ? 1 : 50;
 
 double trimmedRss()
 {
@@ -142,13 +143,14 @@ int main(int argc, char **argv)
             std::printf(" %.1f", mib);
         std::printf("\n");
         // Which section keeps memory: each opened 20 times, in turn with another.
-        std::printf("  growth per section opened %d times:", kRounds);
-        for (int s = 0; s < kSections; ++s) {
+        constexpr int kSectionRounds = 20;
+        std::printf("  growth per section opened %d times:", kSectionRounds);
+        for (int s = 0; s < (BenchSupport::shortRun() ? 0 : kSections); ++s) {
             const int other = s == 0 ? kSections - 1 : 0;
             open(screen, backend, s);
             open(screen, backend, other);
             const double start = trimmedRss();
-            for (int round = 0; round < kRounds; ++round) {
+            for (int round = 0; round < kSectionRounds; ++round) {
                 open(screen, backend, s);
                 open(screen, backend, other);
             }
@@ -165,7 +167,7 @@ int main(int argc, char **argv)
 
     std::printf("  before the window: %.1f MiB; all eight sections opened: %.1f MiB (bare window process %.1f MiB)\n",
         beforeWindow, first, bareRss);
-    std::printf("  each section opened %d times more: %.1f MiB -> %.1f MiB, growth %.2f MiB (goal at most 2)\n",
+    std::printf("  each section opened %d times more: %.1f MiB -> %.1f MiB, growth %.2f MiB (goal under 0.5)\n",
         kRounds, before, after, after - before);
     return 0;
 }

@@ -7,18 +7,29 @@
 // resident memory then. The bare window inside this binary loads every
 // library of the application, so the gap between the two bare windows is
 // what merely linking the application costs. The application runs its real
-// window over an empty in-memory session store.
+// window over an empty in-memory session store, on the demo pharmacy as
+// "--demo" starts it (the login form filled in), and on "--demo=large",
+// whose first frame has a goal of its own: within a second. The demo's set-up
+// is main's, step for step. BENCH_SHORT=1 (the CTest run) starts each once.
 
+#include "api_service.h"
 #include "app_context.h"
 #include "app_setup.h"
 #include "auth_gate.h"
 #include "auth_provider.h"
+#include "demo_mode.h"
+#include "demo_secure_store.h"
+#include "demo_transport.h"
 #include "desktop_platform.h"
+#include "dialog_screen_fit.h"
 #include "login_screen.h"
 #include "platform.h"
 #include "secure_store.h"
+#include "update_service.h"
 #include "velora_desk_app.h"
 
+#include "bench_support.h"
+#include "clock.h"
 #include "startup_watch.h"
 
 #include <QApplication>
@@ -29,6 +40,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -45,17 +57,34 @@ public:
     Future<Done> removeAll() override { return Future<Done>::resolved(Done {}); }
 };
 
-int runApp(int argc, char *argv[])
+int runApp(int argc, char *argv[], const std::optional<DemoSize> &demo)
 {
     QApplication app(argc, argv);
     prepareToolkit();
     installDesktopPlatform();
+    installDialogScreenFit();
     EmptyStore store;
     Platform::setSecureStore(&store);
+    std::unique_ptr<DemoSecureStore> demoStore;
+    std::unique_ptr<DemoTransport> demoTransport;
+    if (demo) {
+        demoStore = std::make_unique<DemoSecureStore>();
+        Platform::setSecureStore(demoStore.get());
+        demoTransport = std::make_unique<DemoTransport>(
+            DemoPharmacy::build(Platform::clock().now().date(), *demo), Platform::clock());
+        ApiService::instance().setTransport(demoTransport.get());
+        UpdateService::instance().setFeedTransport(demoTransport.get());
+    }
     AppContext context;
     AppContext::setInstance(&context);
     registerSubsystems(context);
+    if (demoTransport) {
+        const DemoPharmacy &pharmacy = demoTransport->server().pharmacy();
+        context.setLoginPrefill({ pharmacy.mobile, pharmacy.password });
+    }
     VeloraDeskApp window(&context);
+    if (demo)
+        window.setWindowTitle(DemoMode::windowTitle());
     PaintWatch watch;
     watch.window = &window;
     watch.ready = [&window]() -> QWidget * {
@@ -65,7 +94,10 @@ int runApp(int argc, char *argv[])
     app.installEventFilter(&watch);
     window.show();
     QTimer::singleShot(20000, &app, [] { QCoreApplication::exit(1); });
-    return app.exec();
+    const int code = app.exec();
+    ApiService::instance().setTransport(nullptr);
+    UpdateService::instance().setFeedTransport(nullptr);
+    return code;
 }
 
 int runBare(int argc, char *argv[])
@@ -88,12 +120,12 @@ struct Sample {
     double peak = 0;
 };
 
-std::optional<Sample> runChild(const QString &program, const QString &mode)
+std::optional<Sample> runChild(const QString &program, const QStringList &arguments)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const double start = nowMs();
-    child.start(program, mode.isEmpty() ? QStringList() : QStringList { mode });
+    child.start(program, arguments);
     if (!child.waitForFinished(30000) || child.exitCode() != 0)
         return std::nullopt;
     Sample s;
@@ -118,49 +150,72 @@ double median(QList<double> values)
     return values.isEmpty() ? 0 : values[values.size() / 2];
 }
 
+QString figure(const QList<double> &v)
+{
+    return QString::number(median(v), 'f', 1) + QStringLiteral(" ms (worst ")
+        + QString::number(*std::max_element(v.begin(), v.end()), 'f', 1) + QStringLiteral(" ms)");
+}
+
 int drive(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QString self = QCoreApplication::applicationFilePath();
-    constexpr int kRuns = 7;
+    const int runs = BenchSupport::shortRun() ? 1 : 7;
     const QString floorProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_startup_bare");
-    QList<double> appFirst, appReady, appPeak, bareFirst, barePeak, floorFirst, floorPeak;
+    struct Figures {
+        QList<double> first, ready, peak;
+    };
+    Figures floor, bare, plain, demo, large;
     QTextStream out(stdout);
-    for (int run = 0; run < kRuns; ++run) {
-        // Interleaved, so a busy moment of the machine weighs on both alike.
-        const auto floor = runChild(floorProgram, QString());
-        const auto bare = runChild(self, QStringLiteral("--bare"));
-        const auto full = runChild(self, QStringLiteral("--app"));
-        if (!floor || !bare || !full) {
+    const auto add = [](Figures &into, const Sample &s) {
+        into.first << s.firstFrame;
+        into.ready << s.ready;
+        into.peak << s.peak;
+    };
+    for (int run = 0; run < runs; ++run) {
+        // Interleaved, so a busy moment of the machine weighs on all alike.
+        const auto f = runChild(floorProgram, {});
+        const auto b = runChild(self, { QStringLiteral("--bare") });
+        const auto p = runChild(self, { QStringLiteral("--app") });
+        const auto d = runChild(self, { QStringLiteral("--app"), QStringLiteral("--demo") });
+        const auto l = runChild(self, { QStringLiteral("--app"), QStringLiteral("--demo=large") });
+        if (!f || !b || !p || !d || !l) {
             QTextStream(stderr) << "a run did not reach its frame\n";
             return 1;
         }
-        floorFirst << floor->firstFrame;
-        floorPeak << floor->peak;
-        bareFirst << bare->firstFrame;
-        barePeak << bare->peak;
-        appFirst << full->firstFrame;
-        appReady << full->ready;
-        appPeak << full->peak;
-        out << "run " << run + 1 << ": bare window " << qRound(floor->firstFrame) << " ms, inside this binary "
-            << qRound(bare->firstFrame) << " ms; application first frame " << qRound(full->firstFrame)
-            << " ms, login ready " << qRound(full->ready) << " ms\n";
+        add(floor, *f);
+        add(bare, *b);
+        add(plain, *p);
+        add(demo, *d);
+        add(large, *l);
+        out << "run " << run + 1 << ": bare window " << qRound(f->firstFrame) << " ms, inside this binary "
+            << qRound(b->firstFrame) << " ms; application first frame " << qRound(p->firstFrame) << " ms, login ready "
+            << qRound(p->ready) << " ms; --demo " << qRound(d->firstFrame) << " / " << qRound(d->ready)
+            << " ms; --demo=large " << qRound(l->firstFrame) << " / " << qRound(l->ready) << " ms\n";
     }
-    const auto figure = [](const QList<double> &v) -> QString {
-        return QString::number(median(v), 'f', 1) + QStringLiteral(" ms (worst ")
-            + QString::number(*std::max_element(v.begin(), v.end()), 'f', 1) + QStringLiteral(" ms)");
+    const double base = median(floor.first);
+    const auto times = [base](const QList<double> &v) -> QString {
+        return QString::number(median(v) / base, 'f', 2) + QStringLiteral("x the floor");
     };
-    const double floor = median(floorFirst);
-    out << "\nmedians of " << kRuns << " runs, from process start:\n"
-        << "  bare one-widget window of its own binary, first frame: " << figure(floorFirst) << " (the floor)\n"
-        << "  bare window inside this binary, first frame:           " << figure(bareFirst) << "\n"
-        << "  application, first frame:                              " << figure(appFirst) << ", "
-        << QString::number(median(appFirst) / floor, 'f', 2) << "x the floor\n"
-        << "  application, login form ready:                         " << figure(appReady) << ", "
-        << QString::number(median(appReady) / floor, 'f', 2) << "x the floor\n"
-        << "  peak memory: application at the login form " << QString::number(median(appPeak), 'f', 1)
-        << " MiB; bare window " << QString::number(median(floorPeak), 'f', 1) << " MiB (inside this binary "
-        << QString::number(median(barePeak), 'f', 1) << " MiB)\n";
+    out << "\nmedians of " << runs << " runs, from process start:\n"
+        << "  bare one-widget window of its own binary, first frame: " << figure(floor.first) << " (the floor)\n"
+        << "  bare window inside this binary, first frame:           " << figure(bare.first) << "\n"
+        << "  application, first frame:                              " << figure(plain.first) << ", "
+        << times(plain.first) << "\n"
+        << "  application, login form ready:                         " << figure(plain.ready) << ", "
+        << times(plain.ready) << "\n"
+        << "  --demo, first frame:                                   " << figure(demo.first) << ", "
+        << times(demo.first) << "\n"
+        << "  --demo, login form ready:                              " << figure(demo.ready) << ", "
+        << times(demo.ready) << " (goal within 1.5x)\n"
+        << "  --demo=large, first frame:                             " << figure(large.first)
+        << " (goal within 1000 ms)\n"
+        << "  --demo=large, login form ready:                        " << figure(large.ready) << "\n"
+        << "  peak memory: application at the login form " << QString::number(median(plain.peak), 'f', 1)
+        << " MiB, --demo " << QString::number(median(demo.peak), 'f', 1) << " MiB, --demo=large "
+        << QString::number(median(large.peak), 'f', 1) << " MiB; bare window "
+        << QString::number(median(floor.peak), 'f', 1) << " MiB (inside this binary "
+        << QString::number(median(bare.peak), 'f', 1) << " MiB)\n";
     return 0;
 }
 
@@ -168,11 +223,14 @@ int drive(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const QString mode = arguments.value(0);
     // The children take only the program name to the toolkit.
     int childArgc = 1;
     if (mode == QLatin1String("--app"))
-        return runApp(childArgc, argv);
+        return runApp(childArgc, argv, DemoMode::fromArguments(arguments));
     if (mode == QLatin1String("--bare"))
         return runBare(childArgc, argv);
     return drive(argc, argv);

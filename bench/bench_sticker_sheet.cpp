@@ -1,3 +1,4 @@
+#include "bench_support.h"
 #include "paged_document.h"
 #include "stickers/code128.h"
 #include "stickers/sticker_sheet.h"
@@ -125,7 +126,7 @@ private slots:
         QByteArray plain = plainSheet(labels);
         QVERIFY(emptyPage().size() > 0);
         QList<double> figure, floor, empty;
-        for (int round = 0; round < 15; ++round) {
+        for (int round = 0, rounds = BenchSupport::shortRun() ? 1 : 15; round < rounds; ++round) {
             figure.append(elapsed([&] { sheet = buildStickerPdfBytes(labels); }));
             floor.append(elapsed([&] { plain = plainSheet(labels); }));
             empty.append(elapsed([] { (void)emptyPage(); }));

@@ -1,3 +1,4 @@
+#include "bench_support.h"
 #include "api_service.h"
 #include "backend_test_support.h"
 #include "fake_backend.h"
@@ -156,7 +157,7 @@ private slots:
     {
         TestEnvironment env;
         const ApiService::Answer answer { 200, QByteArrayLiteral("application/json"), stockAnswer(5000) };
-        constexpr int kRounds = 15;
+        const int kRounds = BenchSupport::shortRun() ? 1 : 15;
         QList<qint64> parseNs, floorNs, readNs, parsedNs;
         qint64 checksum = 0, parsedChecksum = 0, floorChecksum = 0;
         qsizetype parsedItems = 0;

@@ -1,5 +1,6 @@
-// Stock search as the clerk types, over 20,000 and 100,000 batches, beside
-// a floor measured in the same run that does the same work: the same rows
+// Stock search as the clerk types, over 20,000 and 100,000 batches, and
+// Stock Control opening on a read answer, each beside a floor measured in
+// the same run that does the same work: the same rows
 // and columns in a window of the same size, the same filter (name or batch
 // number, ignoring case and blanks around it), the same keys typed and
 // erased, every event the key left behind handled and the table repainted,
@@ -7,7 +8,13 @@
 // minimal model that keeps every known technique: rows found for a typed
 // text remembered, so typing narrows the last result and Backspace returns
 // to it; a layout change instead of a reset; no change signalled when the
-// shown rows stay; texts cut once; one divider fill per row.
+// shown rows stay; texts cut once; one divider fill per row; each column's
+// widest text measured once per distinct text when the rows arrive.
+//
+// Two words: "bt1234" changes the shown rows on every key, typed and erased;
+// "paracetamol 65" narrows slowly and keeps the rows on most of its keys.
+// BENCH_SHORT=1 (the CTest run) types three keys of each over 2,000 batches
+// once: it checks the results and prints the figures, never a time limit.
 
 #include "bench_support.h"
 #include "stock_fixture.h"
@@ -16,8 +23,12 @@
 #include "stock/stock_table_model.h"
 
 #include "full_width_table.h"
+#include "full_width_table_delegate.h"
+#include "clock.h"
+#include "platform.h"
 #include "pack_units.h"
 #include "stock/stock_rules.h"
+#include "stock_list_reader.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -27,7 +38,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <QSet>
+
 #include <cstdio>
+#include <numeric>
 
 using namespace BenchSupport;
 using namespace StockFixture;
@@ -91,32 +105,60 @@ public:
         QString key;
     };
 
-    FloorModel(const QList<Batch> &batches, const QFont &font)
+    FloorModel(const QList<StockBatch> &batches, const QFont &font, const QColor &normal)
         : _font(font)
         , _semiBold(font)
         , _bold(font)
+        , _normal(normal)
     {
         _semiBold.setWeight(QFont::DemiBold);
         _bold.setBold(true);
+        load(batches);
+    }
+
+    /// The rows of a new answer: texts made, each column's widest text found.
+    void load(const QList<StockBatch> &batches)
+    {
+        beginResetModel();
         const QDateTime now = QDateTime(QDate(2026, 12, 16), QTime(10, 0));
+        _rows.clear();
         _rows.reserve(size_t(batches.size()));
-        for (const Batch &b : batches) {
+        QHash<QString, std::pair<QString, QColor>> expiries; // read once per date
+        for (const StockBatch &b : batches) {
             Row r;
-            r.cells[0] = b.name;
-            r.cells[1] = b.number;
-            r.cells[2] = StockRules::listExpiryText(b.expiry);
-            r.cells[3] = StockRules::money(45.5);
-            r.cells[4] = formatStockShort(b.qty, b.unitsPerPack);
-            r.expiryColor = StockRules::expiryColor(StockRules::expiryMoment(b.expiry), now, StockRules::kDark);
-            r.qtyColor = StockRules::quantityColor(b.qty, b.unitsPerPack);
-            r.key = b.name.toLower() + QLatin1Char('\n') + b.number.toLower();
+            r.cells[0] = b.itemName();
+            r.cells[1] = b.batchNumber().value_or(QStringLiteral("—"));
+            auto expiry = expiries.constFind(b.expiryText());
+            if (expiry == expiries.constEnd())
+                expiry = expiries.insert(b.expiryText(),
+                    { StockRules::listExpiryText(b.expiryText()),
+                        StockRules::expiryColor(StockRules::expiryMoment(b.expiryText()), now, _normal) });
+            r.cells[2] = expiry->first;
+            r.cells[3] = StockRules::money(b.salesPrice());
+            r.cells[4] = formatStockShort(b.currentQuantity(), b.unitsPerPack());
+            r.expiryColor = expiry->second;
+            r.qtyColor = StockRules::quantityColor(b.currentQuantity(), b.unitsPerPack());
+            r.key = b.itemName().toLower() + QLatin1Char('\n') + b.batchNumber().value_or(QString()).toLower();
             _rows.push_back(std::move(r));
+        }
+        for (int c = 1; c < 5; ++c) {
+            QSet<QString> distinct;
+            for (const Row &r : _rows)
+                distinct.insert(r.cells[c]);
+            const QFontMetrics metrics(c == 3 ? _semiBold : c == 4 ? _bold : _font);
+            widest[c] = 0;
+            for (const QString &text : std::as_const(distinct))
+                widest[c] = std::max(widest[c], metrics.horizontalAdvance(text));
         }
         QList<int> all(qsizetype(_rows.size()));
         std::iota(all.begin(), all.end(), 0);
         _shown = all;
+        _steps.clear();
         _steps.push_back({ QString(), all });
+        endResetModel();
     }
+
+    int widest[5] {};
 
     void setSearch(const QString &text)
     {
@@ -159,7 +201,7 @@ public:
         case Qt::FontRole:
             return c == 0 || c == 3 ? _semiBold : c == 4 ? _bold : _font;
         case Qt::ForegroundRole:
-            return c == 2 ? r.expiryColor : c == 4 ? r.qtyColor : StockRules::kDark;
+            return c == 2 ? r.expiryColor : c == 4 ? r.qtyColor : _normal;
         default:
             return {};
         }
@@ -177,6 +219,7 @@ private:
     QFont _font;
     QFont _semiBold;
     QFont _bold;
+    QColor _normal;
 };
 
 /// The floor's cells: the text cut once per text and width, one divider
@@ -235,7 +278,6 @@ QList<Qt::Key> typing(const QString &word)
 
 struct Figures {
     QList<double> keys, first, last;
-    int paints = 0;
 };
 
 void line(const char *what, const QList<double> &mine, const QList<double> &floor)
@@ -245,11 +287,25 @@ void line(const char *what, const QList<double> &mine, const QList<double> &floo
         what, m.median, m.worst, f.median, f.worst, qlonglong(m.count));
 }
 
-void run(int count, int rounds)
+/// How many of `rows` a plain scan keeps for `typed` (the result to check).
+int plainCount(const QList<Batch> &rows, const QString &typed)
+{
+    const QString key = typed.trimmed().toLower();
+    int kept = 0;
+    for (const Batch &b : rows)
+        kept += key.isEmpty() || b.name.toLower().contains(key) || b.number.toLower().contains(key) ? 1 : 0;
+    return kept;
+}
+
+void run(int count, int rounds, const QStringList &words)
 {
     const QList<Batch> rows = batches(count);
+    const QByteArray body = answer(rows);
+    const std::optional<QList<StockBatch>> read = StockListReader::read(body);
+    if (!read || read->size() != count)
+        qFatal("the answer did not read");
     Bench bench;
-    bench.backend.on("GET", kInventory, FakeBackend::Reply::json(answer(rows)));
+    bench.backend.on("GET", kInventory, FakeBackend::Reply::json(body));
     auto *panel = new StockPanel(bench.window.get());
     panel->resize(1080, 740);
     panel->show();
@@ -266,7 +322,8 @@ void run(int count, int rounds)
     auto *column = new QVBoxLayout(&floorWindow);
     auto *floorField = new QLineEdit(&floorWindow);
     auto *floorView = new QTableView(&floorWindow);
-    FloorModel floorModel(rows, view->font());
+    FloorModel floorModel(*read, view->font(),
+        AppTheme::current().mode == ThemeMode::dark ? AppTheme::current().onSurface : AppTheme::current().strongText);
     FloorDelegate floorDelegate;
     floorView->setModel(&floorModel);
     floorView->setItemDelegate(&floorDelegate);
@@ -297,10 +354,8 @@ void run(int count, int rounds)
     view->viewport()->installEventFilter(&mineCount);
     floorView->viewport()->installEventFilter(&floorCount);
 
-    const QString word = QStringLiteral("paracetamol 65");
-    const QList<Qt::Key> keys = typing(word);
-    Figures mine, floor;
-    const auto type = [&keys](QWidget *field, Figures &into, const std::function<int()> &shown, QList<int> *counts) {
+    const auto type = [](const QList<Qt::Key> &keys, QWidget *field, Figures &into, const std::function<int()> &shown,
+                          QList<int> &counts) {
         field->setFocus();
         settle();
         for (int k = 0; k < keys.size(); ++k) {
@@ -313,33 +368,63 @@ void run(int count, int rounds)
                 into.first.append(ms);
             if (k == keys.size() - 1)
                 into.last.append(ms);
-            if (counts)
-                counts->append(shown());
-            else if (shown() < 0)
-                qFatal("no rows");
+            counts.append(shown());
         }
     };
-    for (int round = 0; round < rounds; ++round) {
-        QList<int> mineShown, floorShown;
-        type(
-            panel->searchField(), mine, [panel] { return panel->model()->rowCount(); }, &mineShown);
-        type(
-            floorField, floor, [&floorModel] { return floorModel.rowCount(); }, &floorShown);
-        if (mineShown != floorShown)
-            qFatal("the floor showed other rows than the stock list");
+    for (const QString &word : words) {
+        const QList<Qt::Key> keys = typing(word);
+        QList<int> expected;
+        for (int n = 1; n <= word.size(); ++n)
+            expected.append(plainCount(rows, word.left(n)));
+        for (int n = word.size() - 1; n >= 0; --n)
+            expected.append(plainCount(rows, word.left(n)));
+        Figures mine, floor;
+        const int paintsBefore = mineCount.paints, floorPaintsBefore = floorCount.paints;
+        int changing = 0;
+        for (int k = 0; k < expected.size(); ++k)
+            changing += expected.at(k) != (k == 0 ? count : expected.at(k - 1)) ? 1 : 0;
+        for (int round = 0; round < rounds; ++round) {
+            QList<int> mineShown, floorShown;
+            type(keys, panel->searchField(), mine, [panel] { return panel->model()->rowCount(); }, mineShown);
+            type(keys, floorField, floor, [&floorModel] { return floorModel.rowCount(); }, floorShown);
+            if (mineShown != expected || floorShown != expected)
+                qFatal("\"%s\": the stock list or the floor kept other rows than a plain scan", qPrintable(word));
+        }
+        if (panel->model()->rowCount() != count || panel->table()->visibleRowCount() != count)
+            qFatal("not every batch is back after erasing the search");
+        std::printf("stock search, %d batches, \"%s\" typed and erased %d times (%d of its %lld keys change the rows):\n",
+            count, qPrintable(word), rounds, changing, qlonglong(keys.size()));
+        line("a keystroke", mine.keys, floor.keys);
+        line("first key", mine.first, floor.first);
+        line("last Backspace", mine.last, floor.last);
+        std::printf("  paint events on the table: %d (floor %d) for %lld keystrokes each\n",
+            mineCount.paints - paintsBefore, floorCount.paints - floorPaintsBefore, qlonglong(mine.keys.size()));
+        std::fflush(stdout);
     }
-    if (panel->model()->rowCount() != count || panel->table()->visibleRowCount() != count)
-        qFatal("not every batch is back after erasing the search");
-    QTest::keyClicks(panel->searchField(), word);
-    if (panel->model()->rowCount() != count / 8)
-        qFatal("the search kept other batches than the 650 mg ones");
 
-    std::printf("stock search, %d batches, \"%s\" typed and erased %d times:\n", count, qPrintable(word), rounds);
-    line("a keystroke", mine.keys, floor.keys);
-    line("first key", mine.first, floor.first);
-    line("last Backspace", mine.last, floor.last);
-    std::printf("  paint events on the table: %d (floor %d) for %lld keystrokes each\n", mineCount.paints,
-        floorCount.paints, qlonglong(mine.keys.size()));
+    // Stock Control on an answer already read: rows made, columns sized,
+    // the table painted.
+    QList<double> open, floorOpen;
+    const QDateTime now = Platform::clock().now();
+    for (int round = 0; round < rounds; ++round) {
+        const int paints = mineCount.paints, floorPaints = floorCount.paints;
+        open.append(elapsedMs([&] {
+            panel->model()->setBatches(*read, now);
+            settle();
+        }));
+        floorOpen.append(elapsedMs([&] {
+            floorModel.load(*read);
+            settle();
+        }));
+        if (panel->model()->rowCount() != count || mineCount.paints == paints || floorCount.paints == floorPaints)
+            qFatal("the stock list did not show the answer");
+    }
+    const QList<int> opened = panel->table()->columnWidths();
+    for (int c = 1; c < 5; ++c)
+        if (opened.at(c) < floorModel.widest[c] + 2 * FullWidthTableDelegate::cellPadding)
+            qFatal("column %d is narrower than its widest text", c);
+    std::printf("Stock Control opening, %d batches, from the answer read to the table painted:\n", count);
+    line("opening", open, floorOpen);
     std::fflush(stdout);
 }
 
@@ -348,12 +433,20 @@ void run(int count, int rounds)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const int rounds
-        = qEnvironmentVariableIntValue("BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("BENCH_ROUNDS") : 7;
+    const bool brief = shortRun();
+    const int rounds = brief ? 1
+        : qEnvironmentVariableIntValue("BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("BENCH_ROUNDS")
+                                                              : 5;
+    QStringList words { QStringLiteral("bt1234"), QStringLiteral("paracetamol 65") };
+    if (brief)
+        for (QString &w : words)
+            w.truncate(3);
     // BENCH_SIZES="100000" runs only the sizes named.
-    const QByteArray sizes = qEnvironmentVariableIsSet("BENCH_SIZES") ? qgetenv("BENCH_SIZES") : "20000 100000";
+    const QByteArray sizes = brief ? QByteArray("2000")
+        : qEnvironmentVariableIsSet("BENCH_SIZES")  ? qgetenv("BENCH_SIZES")
+                                                   : QByteArray("20000 100000");
     for (const QByteArray &size : sizes.split(' '))
         if (size.toInt() > 0)
-            run(size.toInt(), rounds);
+            run(size.toInt(), rounds, words);
     return 0;
 }

@@ -51,6 +51,13 @@ inline void settle()
     }
 }
 
+/// The short run CTest makes (BENCH_SHORT=1): a few keys, one document,
+/// results checked and figures printed, never a time limit.
+inline bool shortRun()
+{
+    return qEnvironmentVariableIntValue("BENCH_SHORT") > 0;
+}
+
 /// The resident set size in MiB (Linux).
 inline double rssMiB()
 {

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 
 namespace
 {
@@ -97,17 +98,13 @@ FullWidthTable::FullWidthTable(QWidget *parent)
     column->addWidget(_body);
     column->addWidget(_footerView);
 
-    // Controls of rows that leave and come back through the filter are made again.
+    // Controls of rows that leave and come back through the filter are made
+    // again. Widths follow the source's rows (_linkSource), never the filter.
     const auto rebuild = [this] { _buildChildren(_body, _external ? nullptr : _rows, _proxy); };
     connect(_proxy, &QAbstractItemModel::modelReset, this, rebuild);
     connect(_proxy, &QAbstractItemModel::layoutChanged, this, rebuild);
     connect(_proxy, &QAbstractItemModel::rowsInserted, this, rebuild);
-    connect(_proxy, &QAbstractItemModel::modelReset, this, &FullWidthTable::_measure);
-    connect(_proxy, &QAbstractItemModel::layoutChanged, this, &FullWidthTable::_measure);
-    connect(_proxy, &QAbstractItemModel::rowsInserted, this,
-        [this](const QModelIndex &, int first, int last) { _grow(first, last); });
-    connect(_proxy, &QAbstractItemModel::dataChanged, this,
-        [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) { _grow(topLeft.row(), bottomRight.row()); });
+    _linkSource(_rows);
     // The view repaints its rows itself; the card only follows a changed height.
     connect(_proxy, &QAbstractItemModel::modelReset, this, &FullWidthTable::_followRowCount);
     connect(_proxy, &QAbstractItemModel::layoutChanged, this, &FullWidthTable::_followRowCount);
@@ -166,12 +163,15 @@ void FullWidthTable::setRows(QList<QList<FlexCell>> rows)
 
 void FullWidthTable::setFooter(std::optional<QList<FlexCell>> footer)
 {
+    // No totals before or after: the columns stay as measured.
+    const bool remeasure = _footer.has_value() || footer.has_value();
     _footer = std::move(footer);
     _footerModel->setRows(_footer ? QList<QList<FlexCell>> { *_footer } : QList<QList<FlexCell>> {});
     _footerView->setVisible(_footer.has_value());
     _body->setDividerAfterLast(_footer.has_value());
     _buildChildren(_footerView, _footerModel, _footerModel);
-    _measure();
+    if (remeasure)
+        _measure();
     _updateGeometry();
     _body->viewport()->update();
 }
@@ -180,6 +180,7 @@ void FullWidthTable::setSourceModel(QAbstractItemModel *model)
 {
     _external = model;
     _proxy->setSourceModel(model ? model : static_cast<QAbstractItemModel *>(_rows));
+    _linkSource(sourceModel());
     _headings->setSourceModel(model);
     _chooseShown();
     _measure();
@@ -229,19 +230,71 @@ QList<int> FullWidthTable::columnWidths() const
     return widths;
 }
 
-int FullWidthTable::_textWidth(const QModelIndex &index, bool bold) const
+void FullWidthTable::_linkSource(QAbstractItemModel *model)
 {
-    const QString text = index.data(Qt::DisplayRole).toString();
-    if (text.isEmpty())
-        return 0;
-    const QVariant fontData = index.data(Qt::FontRole);
-    if (!fontData.canConvert<QFont>() && !bold)
-        return _body->fontMetrics().horizontalAdvance(text);
-    QFont font = fontData.canConvert<QFont>() ? fontData.value<QFont>() : _body->font();
-    if (bold)
-        font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(text);
+    for (const auto &link : std::as_const(_sourceLinks))
+        disconnect(link);
+    _sourceLinks.clear();
+    // A reset brings new rows; inserted and changed rows can only widen a
+    // column. A layout change moves or hides rows (a sort, a caller's own
+    // search), and removed rows leave the columns as they are: neither
+    // measures anything.
+    _sourceLinks << connect(model, &QAbstractItemModel::modelReset, this, &FullWidthTable::_measure)
+                 << connect(model, &QAbstractItemModel::rowsInserted, this,
+                        [this](const QModelIndex &, int first, int last) { _grow(first, last); })
+                 << connect(model, &QAbstractItemModel::dataChanged, this,
+                        [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                            _grow(topLeft.row(), bottomRight.row());
+                        });
 }
+
+namespace
+{
+
+/// Text widths over many cells: one font metrics per font, and each text of
+/// a font measured once (amounts, dates and quantities repeat over
+/// thousands of rows).
+class TextMeter final
+{
+public:
+    explicit TextMeter(const QFont &base)
+        : _base(base)
+    {
+    }
+
+    int width(const QString &text, const QVariant &fontData, bool bold)
+    {
+        QFont font = fontData.canConvert<QFont>() ? fontData.value<QFont>() : _base;
+        if (bold)
+            font.setBold(true);
+        Face *face = nullptr;
+        for (Face &f : _faces)
+            if (f.font == font) {
+                face = &f;
+                break;
+            }
+        if (!face) {
+            _faces.push_back(Face { font, QFontMetrics(font), {} });
+            face = &_faces.back();
+        }
+        auto it = face->widths.constFind(text);
+        if (it == face->widths.constEnd())
+            it = face->widths.insert(text, face->metrics.horizontalAdvance(text));
+        return *it;
+    }
+
+private:
+    struct Face {
+        QFont font;
+        QFontMetrics metrics;
+        QHash<QString, int> widths;
+    };
+
+    QFont _base;
+    std::list<Face> _faces;
+};
+
+} // namespace
 
 void FullWidthTable::_measure()
 {
@@ -253,26 +306,53 @@ void FullWidthTable::_measure()
     const QFontMetrics heading(headingFont);
     for (int c = 0; c < count; ++c)
         _needed[c] = heading.horizontalAdvance(_headers[c]) + padding + 1;
-    _measureRows(_body, 0, _body->model() ? _body->model()->rowCount() - 1 : -1, false);
-    if (_footer)
-        _measureRows(_footerView, 0, _footerModel->rowCount() - 1, true);
+    const QAbstractItemModel *source = sourceModel();
+    _measureRows(source, 0, source->rowCount() - 1, false);
+    _measureControls(_body);
+    if (_footer) {
+        _measureRows(_footerModel, 0, _footerModel->rowCount() - 1, true);
+        _measureControls(_footerView);
+    }
     _applyWidths();
 }
 
-void FullWidthTable::_measureRows(QTableView *view, int first, int last, bool bold)
+void FullWidthTable::_measureRows(const QAbstractItemModel *model, int first, int last, bool bold)
 {
-    const QAbstractItemModel *model = view->model();
-    if (!model)
-        return;
     const int count = std::min(static_cast<int>(_needed.size()), model->columnCount());
     const int padding = 2 * FullWidthTableDelegate::cellPadding;
-    for (int r = std::max(0, first); r <= last && r < model->rowCount(); ++r) {
-        for (int c = 0; c < count; ++c) {
+    TextMeter meter(_body->font());
+    last = std::min(last, model->rowCount() - 1);
+    for (int c = 0; c < count; ++c) {
+        if (_elided.contains(c))
+            continue;
+        int widest = 0;
+        for (int r = std::max(0, first); r <= last; ++r) {
             const QModelIndex index = model->index(r, c);
-            if (const QWidget *control = view->indexWidget(index))
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            ++_measuredTexts;
+            widest = std::max(widest, meter.width(text, index.data(Qt::FontRole), bold));
+        }
+        if (widest > 0)
+            _needed[c] = std::max(_needed[c], widest + padding + 1);
+    }
+}
+
+void FullWidthTable::_measureControls(QTableView *view)
+{
+    // Only rows with a control have one; they are few, and made when shown.
+    FullWidthTableModel *model = view == _body ? (_external ? nullptr : _rows) : _footerModel;
+    if (!model || !view->model())
+        return;
+    const int count = std::min(static_cast<int>(_needed.size()), model->columnCount());
+    for (const int sourceRow : model->rowsWithChildren()) {
+        for (int c = 0; c < count; ++c) {
+            QModelIndex index = model->index(sourceRow, c);
+            if (view == _body && _body->model() == _proxy)
+                index = _proxy->mapFromSource(index);
+            if (const QWidget *control = index.isValid() ? view->indexWidget(index) : nullptr)
                 _needed[c] = std::max(_needed[c], control->sizeHint().width());
-            else if (!_elided.contains(c))
-                _needed[c] = std::max(_needed[c], _textWidth(index, bold) + padding + 1);
         }
     }
 }
@@ -281,7 +361,7 @@ void FullWidthTable::_grow(int first, int last)
 {
     // New or changed rows can only widen a column; a reset measures afresh.
     const QList<int> before = _needed;
-    _measureRows(_body, first, last, false);
+    _measureRows(sourceModel(), first, last, false);
     if (_needed != before)
         _applyWidths();
 }
@@ -360,6 +440,7 @@ void FullWidthTable::_buildChildren(QTableView *view, FullWidthTableModel *model
 {
     if (!model)
         return;
+    bool grew = false;
     for (const int sourceRow : model->rowsWithChildren()) {
         for (int c = 0; c < model->columnCount(); ++c) {
             const FlexCell *cell = model->cell(sourceRow, c);
@@ -388,8 +469,14 @@ void FullWidthTable::_buildChildren(QTableView *view, FullWidthTableModel *model
             if (!_rightAligned.contains(c) && !fills)
                 line->addStretch(1);
             view->setIndexWidget(index, holder);
+            if (c < _needed.size() && holder->sizeHint().width() > _needed[c]) {
+                _needed[c] = holder->sizeHint().width();
+                grew = true;
+            }
         }
     }
+    if (grew)
+        _applyWidths();
 }
 
 void FullWidthTable::_updateGeometry()

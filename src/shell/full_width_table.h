@@ -54,6 +54,10 @@ public:
     void setElidedColumns(const QSet<int> &columns);
     /// Shows a caller's own model instead of the rows (not owned; its
     /// columns follow the headings). Pass nullptr to go back to the rows.
+    /// Columns are measured over the rows a reset shows, then widened by
+    /// inserted and changed rows; a layout change measures nothing. So a
+    /// model that hides rows itself by layout changes (a search of its own)
+    /// shows every row at its reset.
     void setSourceModel(QAbstractItemModel *model);
 
     /// Inside a page that scrolls: the table takes the height of all its
@@ -70,6 +74,9 @@ public:
     QStringList headers() const { return _headers; }
     QList<int> columnWidths() const;
     bool hasFooter() const { return _footer.has_value(); }
+    /// How many cell texts the table has measured for its column widths (for
+    /// tests of what a filter change costs: hiding rows measures nothing).
+    qint64 measuredTextCount() const { return _measuredTexts; }
 
     QTableView *view() const { return _body; }
     QTableView *footerView() const { return _footerView; }
@@ -87,11 +94,14 @@ protected:
 
 private:
     void _applyWidths();
-    /// What each column needs to show its heading and texts whole.
+    /// What each column needs to show its heading and texts whole, over
+    /// every row of the source model: filtering only hides rows, and the
+    /// widest text of a column does not change when rows are hidden.
     void _measure();
-    void _measureRows(QTableView *view, int first, int last, bool bold);
+    void _measureRows(const QAbstractItemModel *model, int first, int last, bool bold);
+    void _measureControls(QTableView *view);
     void _grow(int first, int last);
-    int _textWidth(const QModelIndex &index, bool bold) const;
+    void _linkSource(QAbstractItemModel *model);
     void _buildChildren(QTableView *view, FullWidthTableModel *model, QAbstractItemModel *shown);
     void _updateGeometry();
     void _followRowCount();
@@ -117,6 +127,8 @@ private:
     FullWidthTableDelegate *_footerDelegate = nullptr;
     FullWidthTableView *_body = nullptr;
     FullWidthTableView *_footerView = nullptr;
+    QList<QMetaObject::Connection> _sourceLinks;
+    qint64 _measuredTexts = 0;
     int _hintedRows = -1; // the rows the size hint last counted
     bool _fitsRows = false;
 };

@@ -15,6 +15,7 @@
 #include "stock/stock_table_model.h"
 
 #include "full_width_table.h"
+#include "full_width_table_delegate.h"
 
 #include <QMessageBox>
 #include <QAbstractItemModelTester>
@@ -283,6 +284,70 @@ private slots:
         QCOMPARE(shownIds(panel->model()), (QList<int> { 1, 2 }));
         QCOMPARE(layouts.size(), 1);
         QTRY_VERIFY(count.paints > 0);
+    }
+
+    // Hiding rows never changes a column's widest text, so the clerk's keys
+    // over 20,000 batches measure no text again: not the first key, not a key
+    // that changes the rows, not the last Backspace, not a chip.
+    void searchingTwentyThousandBatches_measuresNoTextAgain()
+    {
+        QList<QJsonObject> batches;
+        for (int i = 0; i < 20000; ++i)
+            batches.append(batch(i + 1, QStringLiteral("Medicine %1").arg(i), i * 7 % 900, 10,
+                { { "batch_number", QStringLiteral("BT%1X").arg(i) } }));
+        StockPanel *panel = openPanel(batches);
+        QCOMPARE(panel->model()->rowCount(), 20000);
+        const qint64 measured = panel->table()->measuredTextCount();
+        QVERIFY2(measured >= 20000, qPrintable(QString::number(measured)));
+        const QList<int> widths = panel->table()->columnWidths();
+        int changes = 0;
+        int shown = panel->model()->rowCount();
+        const auto key = [&](Qt::Key k) {
+            QTest::keyClick(panel->searchField(), k);
+            changes += panel->model()->rowCount() != shown ? 1 : 0;
+            shown = panel->model()->rowCount();
+            QCOMPARE(panel->table()->measuredTextCount(), measured);
+        };
+        for (const Qt::Key k : { Qt::Key_B, Qt::Key_T, Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4 })
+            key(k);
+        QCOMPARE(panel->model()->rowCount(), 11); // BT1234X and BT12340X to BT12349X
+        for (int i = 0; i < 6; ++i)
+            key(Qt::Key_Backspace);
+        QCOMPARE(panel->model()->rowCount(), 20000);
+        QCOMPARE(changes, 8); // "b", "bt" and their Backspaces keep every batch
+        QTest::mouseClick(child<QPushButton>(panel, "chipLow"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(panel, "chipAll"), Qt::LeftButton);
+        QCOMPARE(panel->table()->measuredTextCount(), measured);
+        QCOMPARE(panel->table()->columnWidths(), widths);
+    }
+
+    // A reload while a search hides most batches still sizes the columns by
+    // every batch: erasing the search shows the widest quantity whole.
+    void aReloadUnderASearch_sizesColumnsByEveryBatch()
+    {
+        StockPanel *panel = openPanel({ batch(1, "Dolo 650", 30), batch(2, "Crocin", 30) });
+        QTest::keyClicks(panel->searchField(), QStringLiteral("dolo"));
+        QCOMPARE(shownIds(panel->model()), QList<int> { 1 });
+        bench->backend.on("GET", kInventory,
+            items({ batch(1, "Dolo 650", 30), batch(2, "Crocin", 1234567, 15, { { "batch_number", "WWWWWWWWWWWWWWWW" } }) }));
+        QSignalSpy loaded(panel, &StockPanel::loaded);
+        panel->load();
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(shownIds(panel->model()), QList<int> { 1 });
+        panel->searchField()->clear();
+        QCOMPARE(shownIds(panel->model()), (QList<int> { 1, 2 }));
+        QTableView *view = panel->table()->view();
+        for (const int column : { int(StockTableModel::batch), int(StockTableModel::qty) }) {
+            const QModelIndex cell = view->model()->index(1, column);
+            const QFont font = cell.data(Qt::FontRole).value<QFont>();
+            const int needs = QFontMetrics(font).horizontalAdvance(cell.data().toString())
+                + 2 * FullWidthTableDelegate::cellPadding;
+            QVERIFY2(panel->table()->columnWidths().at(column) >= needs,
+                qPrintable(QStringLiteral("column %1: %2 < %3")
+                        .arg(column)
+                        .arg(panel->table()->columnWidths().at(column))
+                        .arg(needs)));
+        }
     }
 
     void aLoadOvertakenByANewerOne_isDropped()

@@ -366,6 +366,36 @@ private slots:
         QCOMPARE(table.findChildren<QWidget *>().size(), widgetsBefore);
     }
 
+    // Hiding rows changes no column's widest text: the rows' texts are
+    // measured once when they arrive, and typing and erasing a search over
+    // 20,000 rows measures none of them again; a changed row is measured anew.
+    void filteringTwentyThousandRows_measuresNoTextAgain()
+    {
+        QList<QList<FlexCell>> rows = numberedRows(20000);
+        FullWidthTable table({ "Item", "Batch", "Qty", "Amount" }, { 4, 2, 1, 2 }, { 2, 3 }, rows);
+        table.resize(900, 600);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QCOMPARE(table.measuredTextCount(), 20000 * 4);
+        const QList<int> widths = table.columnWidths();
+        const QString typed = QStringLiteral("medicine 199");
+        QStringList searches;
+        for (int n = 1; n <= typed.size(); ++n)
+            searches << typed.left(n);
+        for (int n = typed.size() - 1; n >= 0; --n)
+            searches << typed.left(n);
+        searches << QStringLiteral("b13") << QStringLiteral("nothing matches") << QString();
+        for (const QString &search : std::as_const(searches)) {
+            table.setFilterText(search);
+            QCOMPARE(table.measuredTextCount(), 20000 * 4);
+        }
+        QCOMPARE(table.columnWidths(), widths);
+        rows[7][3] = FlexCell(QStringLiteral("₹1,23,45,678.00 refunded in part on return"));
+        table.setRows(rows);
+        QCOMPARE(table.measuredTextCount(), 2 * 20000 * 4);
+        QVERIFY(table.columnWidths().at(3) > widths.at(3));
+    }
+
     // A caller's model with a search of its own: the table's search stays
     // empty, so the rows' texts are never read, however the rows change.
     void callerModelsOwnSearch_neverReadsTheRowsTexts()

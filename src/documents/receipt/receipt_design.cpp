@@ -200,8 +200,9 @@ InvoiceDesign build(const InvoiceData &source, Roll roll)
                 flowBlock(doc, block, doc.left(), doc.width());
     };
 
-    // Lay the receipt out once on a page of the longest length to learn how
-    // long it is; the real page is then cut to that, as the roll is.
+    // Measure the receipt on a page of the longest length to learn how long
+    // it is; the real page is then cut to that, as the roll is. Only the
+    // blocks' heights are asked for: nothing is drawn twice.
     double contentHeight = 0;
     {
         QBuffer scratch;
@@ -209,10 +210,13 @@ InvoiceDesign build(const InvoiceData &source, Roll roll)
         QPdfWriter writer(&scratch);
         writer.setResolution(1200);
         const PagedDocument::Setup tall = setupFor(roll, kLongestPagePoints);
-        PagedDocument::render(writer, tall, [&body, &contentHeight](PagedDocument &doc) {
-            const double top = doc.y();
-            body(doc);
-            contentHeight = doc.page().index == 0 ? doc.y() - top : kLongestPagePoints;
+        PagedDocument::render(writer, tall, [&blocks, &contentHeight](PagedDocument &doc) {
+            double sum = 0;
+            for (const BlockPtr &block : *blocks)
+                if (block)
+                    sum += block->height(doc, doc.width());
+            // Taller than the longest page: the body flows on to another.
+            contentHeight = sum <= doc.remaining() ? sum : kLongestPagePoints;
         });
     }
     const double height

@@ -2,7 +2,10 @@
 
 #include "pack_units.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <numeric>
 
 StockTableModel::StockTableModel(QObject *parent)
     : QAbstractTableModel(parent)
@@ -20,17 +23,34 @@ void StockTableModel::setBatches(QList<StockBatch> batches, const QDateTime &now
     rows.reserve(batches.size());
     QList<QString> keys;
     keys.reserve(batches.size());
+    // Thousands of batches share a few hundred expiry dates, and reading
+    // a date as a local moment asks the system's time zone each time.
+    struct Expiry {
+        QString text;
+        std::optional<QDateTime> moment;
+        QColor color;
+        bool expiring = false;
+    };
+    QHash<QString, Expiry> expiries;
     for (StockBatch &b : batches) {
         Row r;
         r.name = b.itemName();
         const std::optional<QString> number = b.batchNumber();
         r.batchText = number.value_or(QStringLiteral("—"));
         keys.append(r.name.toLower() + QLatin1Char('\n') + number.value_or(QString()).toLower());
-        const QString expiry = b.expiryText();
-        r.expiryText = StockRules::listExpiryText(expiry);
-        r.expiry = StockRules::expiryMoment(expiry);
-        r.expiryColor = StockRules::expiryColor(r.expiry, _now, _normal);
-        r.expiring = r.expiry && *r.expiry <= cutOff;
+        auto known = expiries.constFind(b.expiryText());
+        if (known == expiries.constEnd()) {
+            Expiry e;
+            e.text = StockRules::listExpiryText(b.expiryText());
+            e.moment = StockRules::expiryMoment(b.expiryText());
+            e.color = StockRules::expiryColor(e.moment, _now, _normal);
+            e.expiring = e.moment && *e.moment <= cutOff;
+            known = expiries.insert(b.expiryText(), e);
+        }
+        r.expiryText = known->text;
+        r.expiry = known->moment;
+        r.expiryColor = known->color;
+        r.expiring = known->expiring;
         r.mrpText = StockRules::money(b.salesPrice());
         r.qty = b.currentQuantity();
         r.unitsPerPack = b.unitsPerPack();
@@ -42,9 +62,13 @@ void StockTableModel::setBatches(QList<StockBatch> batches, const QDateTime &now
     beginResetModel();
     _rows = std::move(rows);
     _index.setTexts(keys);
-    _offerByFilter();
-    _shown = _index.search(_search);
+    _shown.resize(_rows.size());
+    std::iota(_shown.begin(), _shown.end(), 0);
     endResetModel();
+    // The table sizes its columns by every row the reset shows; the search
+    // and the chip then hide rows as a key does.
+    _offerByFilter();
+    _show(_index.search(_search));
 }
 
 void StockTableModel::setSearch(const QString &text)
@@ -129,8 +153,13 @@ void StockTableModel::setBaseFont(const QFont &font)
 void StockTableModel::setNormalColor(const QColor &color)
 {
     _normal = color;
-    for (Row &r : _rows)
-        r.expiryColor = StockRules::expiryColor(r.expiry, _now, _normal);
+    QHash<QString, QColor> colors; // by expiry text, as the rows were made
+    for (Row &r : _rows) {
+        auto known = colors.constFind(r.batch.expiryText());
+        if (known == colors.constEnd())
+            known = colors.insert(r.batch.expiryText(), StockRules::expiryColor(r.expiry, _now, _normal));
+        r.expiryColor = *known;
+    }
     if (!_shown.isEmpty())
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount_ - 1), { Qt::ForegroundRole });
 }
