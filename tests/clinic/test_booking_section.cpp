@@ -427,6 +427,20 @@ private slots:
         QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(section->selectedBookingId(), std::optional<int>(2));
     }
+
+    void ctrlNBooksAndF5Reloads_asInPatients()
+    {
+        auto section = open({ bookingJson(1, "pending", 4, 1) });
+        BookingListView *list = section->listView();
+        list->setFocus();
+        const qsizetype reads = listRequests().size();
+        QTest::keyClick(list, Qt::Key_F5);
+        QVERIFY(waitForListRequests(int(reads) + 1));
+        QTest::keyClick(list, Qt::Key_N, Qt::ControlModifier);
+        auto *form = waitForWindow<QDialog>("bookingFormDialog");
+        QVERIFY(form);
+        form->close();
+    }
 };
 
 QTEST_MAIN(TestBookingSection)

@@ -21,6 +21,7 @@ DaySlots::DaySlots(const Look &look, QWidget *parent)
     _grid = new SlotGrid(look.grid, this);
     layout->addWidget(_grid);
     connect(_grid, &SlotGrid::slotChosen, this, &DaySlots::slotChosen);
+    connect(_grid, &SlotGrid::tabStopChanged, this, &DaySlots::tabStopsChanged);
     _retry = new RetryBar(this);
     _retry->setObjectName(QStringLiteral("slotsRetry"));
     layout->addWidget(_retry);

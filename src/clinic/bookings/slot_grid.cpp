@@ -101,7 +101,7 @@ void SlotGrid::_rebuild()
         chip->setAccessibleName(s.isBooked ? s.displayTime() + QStringLiteral(", booked") : s.displayTime());
         chip->setEnabled(!s.isBooked);
         chip->setCheckable(!s.isBooked);
-        chip->setFocusPolicy(Qt::StrongFocus);
+        chip->setFocusPolicy(Qt::ClickFocus);
         chip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         chip->installEventFilter(this);
         const int slotId = s.slotId;
@@ -121,6 +121,7 @@ void SlotGrid::_rebuild()
     if (hadFocus && !_chips.isEmpty())
         if (QWidget *proxy = focusProxy())
             proxy->setFocus();
+    emit tabStopChanged();
 }
 
 void SlotGrid::_restyle()
@@ -142,8 +143,19 @@ void SlotGrid::_restyle()
         if (chosen || (!entry && !s.isBooked))
             entry = b;
     }
+    // A chip the arrows moved to stands for the grid until the focus leaves it.
+    for (QToolButton *b : std::as_const(_chips)) {
+        if (b->hasFocus() && b->isEnabled())
+            entry = b;
+    }
+    // One chip is the grid's Tab stop; the others take the focus by click or arrow.
+    for (QToolButton *b : std::as_const(_chips))
+        b->setFocusPolicy(b == entry ? Qt::StrongFocus : Qt::ClickFocus);
+    const bool moved = focusProxy() != entry;
     setFocusProxy(entry);
     setFocusPolicy(entry ? Qt::StrongFocus : Qt::NoFocus);
+    if (moved)
+        emit tabStopChanged();
 }
 
 void SlotGrid::_moveFocus(int from, int step)
@@ -158,6 +170,9 @@ void SlotGrid::_moveFocus(int from, int step)
 
 bool SlotGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn && _chips.contains(static_cast<QToolButton *>(watched))
+        && focusProxy() != watched)
+        _restyle();
     if (event->type() == QEvent::KeyPress) {
         const int at = int(_chips.indexOf(static_cast<QToolButton *>(watched)));
         if (at >= 0) {
