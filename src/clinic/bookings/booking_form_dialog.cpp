@@ -452,8 +452,8 @@ void BookingFormDialog::_endSubmit()
 {
     _submitting = false;
     _held.reset();
-    _hold(false);
     _redraw();
+    _hold(false);
 }
 
 void BookingFormDialog::_hold(bool held)
