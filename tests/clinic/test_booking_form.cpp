@@ -554,9 +554,9 @@ private slots:
         QCOMPARE(form->findChild<QLineEdit *>("patientMobile")->text(), QStringLiteral("9"));
         const TabWalk::Result walk = TabWalk::walk(doctor);
         QVERIFY2(walk.ok(), qPrintable(walk.report()));
-        QCOMPARE(walk.order,
-            (QStringList { "day_" + key(today), "slot_73", "patientMobile", "formPaidAmount", "formStatus", "formNotes",
-                "cancelBookingForm", "createBooking", "formDoctor" }));
+        QCOMPARE(walk.order.join(u' '),
+            QStringList({ "day_" + key(today), "slot_73", "patientMobile", "formPaidAmount", "formStatus", "formNotes",
+                "cancelBookingForm", "createBooking", "formDoctor" }).join(u' '));
         // The chosen day moves by the arrows too.
         auto *day = form->findChild<QToolButton *>("day_" + key(today));
         day->setFocus();

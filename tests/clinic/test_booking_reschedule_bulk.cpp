@@ -243,8 +243,8 @@ private slots:
         auto *date = d->findChild<QPushButton *>("rescheduleDate");
         TabWalk::Result walk = TabWalk::walk(date);
         QVERIFY2(walk.ok(), qPrintable(walk.report()));
-        QCOMPARE(walk.order,
-            (QStringList { "rescheduleTime", "freeSlot_81", "cancelReschedule", "saveReschedule", "rescheduleDate" }));
+        QCOMPARE(walk.order.join(u' '),
+            QStringList({ "rescheduleTime", "freeSlot_81", "cancelReschedule", "saveReschedule", "rescheduleDate" }).join(u' '));
         // The arrows move to the second chip and Space chooses it: Tab still goes on to Cancel.
         auto *chip = d->findChild<QToolButton *>("freeSlot_81");
         chip->setFocus();
@@ -303,9 +303,9 @@ private slots:
             QStringLiteral("Asha  •  #11\n98765  •  10:00  •  pending"));
         const TabWalk::Result walk = TabWalk::walk(d->findChild<QComboBox *>("bulkDoctor"));
         QVERIFY2(walk.ok(), qPrintable(walk.report()));
-        QCOMPARE(walk.order,
-            (QStringList { "bulkFromDate", "bulkGet", "bulkRows", "bulkNewDate", "bulkAll", "bulkClose", "bulkUpdate",
-                "bulkDoctor" }));
+        QCOMPARE(walk.order.join(u' '),
+            QStringList({ "bulkFromDate", "bulkGet", "bulkRows", "bulkNewDate", "bulkAll", "bulkClose", "bulkUpdate",
+                "bulkDoctor" }).join(u' '));
 
         auto *all = d->findChild<QPushButton *>("bulkAll");
         QTest::mouseClick(all, Qt::LeftButton);

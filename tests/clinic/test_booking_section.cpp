@@ -319,10 +319,18 @@ private slots:
         dialog->amountField()->clear();
         QTest::keyClicks(dialog->amountField(), "-100");
         QTest::mouseClick(dialog->findChild<QPushButton *>("savePayment"), Qt::LeftButton);
-        QCOMPARE(dialog->errorLine()->text(), QStringLiteral("Enter 0 or more"));
+        QCOMPARE(dialog->errorLine()->text(), QStringLiteral("Enter a paid amount of 0 or more"));
         QVERIFY(dialog->errorLine()->isVisible());
         QTest::keyClick(dialog->amountField(), Qt::Key_Backspace);
         QVERIFY(!dialog->errorLine()->isVisible());
+        // The application's one money rule: digit groups are the amount they show.
+        dialog->amountField()->clear();
+        QTest::keyClicks(dialog->amountField(), "1,000");
+        QTest::mouseClick(dialog->findChild<QPushButton *>("savePayment"), Qt::LeftButton);
+        QCOMPARE(dialog->errorLine()->text(), QStringLiteral("Cannot exceed fee ₹351"));
+        dialog->amountField()->clear();
+        QTest::mouseClick(dialog->findChild<QPushButton *>("savePayment"), Qt::LeftButton);
+        QCOMPARE(dialog->errorLine()->text(), QStringLiteral("Enter 0 or more"));
 
         dialog->amountField()->selectAll();
         QTest::keyClicks(dialog->amountField(), "350.50");

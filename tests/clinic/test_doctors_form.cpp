@@ -92,9 +92,9 @@ private slots:
         DoctorFormDialog *d = open(result);
         const TabWalk::Result walk = TabWalk::walk(child<QLineEdit>(d, "nameField"));
         QVERIFY2(walk.ok(), qPrintable(walk.report()));
-        QCOMPARE(walk.order,
-            (QStringList { "specialtyField", "qualField", "mobileField", "feeField", "cancelButton", "saveButton",
-                "nameField" }));
+        QCOMPARE(walk.order.join(u' '),
+            QStringList({ "specialtyField", "qualField", "mobileField", "feeField", "cancelButton", "saveButton",
+                "nameField" }).join(u' '));
     }
 
     void edit_sendsTheIdAsTextAndTheFeeAsAReal()

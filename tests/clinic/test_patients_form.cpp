@@ -137,9 +137,9 @@ private slots:
         OpenForm form;
         const TabWalk::Result walk = TabWalk::walk(form.field("nameField"));
         QVERIFY2(walk.ok(), qPrintable(walk.report()));
-        QCOMPARE(walk.order,
-            (QStringList { "mobileField", "ageField", "genderBox", "bloodGroupBox", "addressField", "cancelButton",
-                "saveButton", "nameField" }));
+        QCOMPARE(walk.order.join(u' '),
+            QStringList({ "mobileField", "ageField", "genderBox", "bloodGroupBox", "addressField", "cancelButton",
+                "saveButton", "nameField" }).join(u' '));
     }
 
     void mobileField_takesFifteenCharacters()

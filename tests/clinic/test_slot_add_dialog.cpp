@@ -85,8 +85,9 @@ private slots:
         QTRY_VERIFY(toastTexts().contains(QStringLiteral("Slots created successfully!")));
     }
 
-    /// Tab follows the screen and reaches every control, so a clerk sets a
-    /// 1:30 PM start and a midnight end by keys alone.
+    /// Tab follows the screen and reaches every control (each AM/PM toggle
+    /// one stop, its arrows between the two), so a clerk sets a 1:30 PM
+    /// start and a midnight end by keys alone.
     void byKeys_everyControlInScreenOrder_aPmStartAndAMidnightEnd()
     {
         desk->backend.on("POST", kPath, Reply::json(QByteArray(R"({"success":true})")));
@@ -94,9 +95,9 @@ private slots:
         AddSlotsDialog *d = open(result);
         const TabWalk::Result walk = TabWalk::walk(child<QDateEdit>(d, "slotDate"));
         QVERIFY2(walk.ok(), qPrintable(walk.report()));
-        QCOMPARE(walk.order,
-            (QStringList { "slotDuration", "timeText", "amButton", "pmButton", "timeText", "amButton", "pmButton",
-                "cancelButton", "createButton", "slotDate" }));
+        QCOMPARE(walk.order.join(u' '),
+            QStringList({ "slotDuration", "timeText", "amButton", "timeText", "pmButton", "cancelButton", "createButton",
+                "slotDate" }).join(u' '));
 
         // Date → Duration → Start: the digits land in the start, not the duration.
         QWidget *at = child<QDateEdit>(d, "slotDate");
@@ -107,13 +108,15 @@ private slots:
         press(Qt::Key_Tab);
         press(Qt::Key_Tab);
         QTest::keyClicks(at, QStringLiteral("0130"));
-        press(Qt::Key_Tab); // AM
-        press(Qt::Key_Tab); // PM
-        press(Qt::Key_Space);
+        press(Qt::Key_Tab); // the toggle, at AM
+        QCOMPARE(at->objectName(), QStringLiteral("amButton"));
+        press(Qt::Key_Right); // PM
+        QVERIFY(child<TimeInputField>(d, "startTime")->isPm());
         press(Qt::Key_Tab); // End
         QTest::keyClicks(at, QStringLiteral("1200"));
-        press(Qt::Key_Tab); // AM: twelve at night
-        press(Qt::Key_Space);
+        press(Qt::Key_Tab); // the toggle, at PM
+        press(Qt::Key_Left); // AM: twelve at night
+        QVERIFY(!child<TimeInputField>(d, "endTime")->isPm());
         QCOMPARE(child<QComboBox>(d, "slotDuration")->currentText(), QStringLiteral("5 minutes"));
         QTest::keyClick(child<TimeInputField>(d, "endTime")->lineEdit(), Qt::Key_Return);
         QVERIFY(desk->backend.waitForRequestsTo(kPath, 1));

@@ -1,7 +1,9 @@
 #include "tab_walk.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QScrollBar>
 #include <QSet>
@@ -38,10 +40,16 @@ QString nameOf(QWidget *w)
                                      : o->objectName();
 }
 
+/// The next control Tab (or Shift+Tab) reaches from `at`: a date field
+/// takes Tab through its day, month and year first, as Qt's fields do.
 QWidget *pressOn(QWidget *at, Qt::Key key)
 {
-    QTest::keyClick(at, key);
-    return QApplication::focusWidget();
+    QWidget *next = at;
+    for (int i = 0; i < 6 && next && owner(next) == owner(at); ++i) {
+        QTest::keyClick(next, key);
+        next = QApplication::focusWidget();
+    }
+    return next;
 }
 
 /// A control on screen that a clerk should reach by Tab.
@@ -50,6 +58,10 @@ bool tabbable(QWidget *w, QWidget *window)
     if (w->window() != window || !w->isVisibleTo(window) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
         return false;
     if (w->focusProxy() || qobject_cast<QScrollBar *>(w) || owner(w) != w)
+        return false;
+    // An exclusive group of buttons is one stop, its checked button; the arrows move within it.
+    if (auto *b = qobject_cast<QAbstractButton *>(w); b && !b->isChecked()
+        && ((b->group() && b->group()->exclusive()) || b->autoExclusive()))
         return false;
     // Inside a widget that keeps its own focus (a viewport's items) the item view is the stop.
     for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget()) {

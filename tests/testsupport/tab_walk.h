@@ -9,7 +9,9 @@ class QWidget;
 /// trip one up: a stop without a name, a chain that loops without coming
 /// back to where it began or that leaves the window, a control on screen
 /// that Tab never reaches, and a Shift+Tab that does not walk the same chain
-/// back. Every dialog's test runs it on its real widgets, shown.
+/// back. An exclusive group of buttons (AM and PM) is one stop, its checked
+/// button, as Qt's arrows move within it. Every dialog's test runs it on its
+/// real widgets, shown.
 namespace TabWalk
 {
 

@@ -7,6 +7,7 @@
 #include "slot_service.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 DaySlots::DaySlots(const Look &look, QWidget *parent)
@@ -106,7 +107,7 @@ void DaySlots::setChosen(std::optional<int> slotId)
 
 QList<QWidget *> DaySlots::tabStops() const
 {
-    return { _grid->focusProxy(), _retry };
+    return { _grid->focusProxy(), _retry->findChild<QPushButton *>() };
 }
 
 void DaySlots::_redraw()

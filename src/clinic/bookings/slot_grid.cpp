@@ -151,11 +151,13 @@ void SlotGrid::_restyle()
     // One chip is the grid's Tab stop; the others take the focus by click or arrow.
     for (QToolButton *b : std::as_const(_chips))
         b->setFocusPolicy(b == entry ? Qt::StrongFocus : Qt::ClickFocus);
-    const bool moved = focusProxy() != entry;
+    // Qt moves a child proxy next to its widget in the Tab chain: only a new
+    // entry is set, and the dialog then sets its chain again.
+    if (focusProxy() == entry)
+        return;
     setFocusProxy(entry);
     setFocusPolicy(entry ? Qt::StrongFocus : Qt::NoFocus);
-    if (moved)
-        emit tabStopChanged();
+    emit tabStopChanged();
 }
 
 void SlotGrid::_moveFocus(int from, int step)
