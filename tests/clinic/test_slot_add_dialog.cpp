@@ -96,7 +96,7 @@ private slots:
         const TabWalk::Result walk = TabWalk::walk(child<QDateEdit>(d, "slotDate"));
         QVERIFY2(walk.ok(), qPrintable(walk.report()));
         QCOMPARE(walk.order.join(u' '),
-            QStringList({ "slotDuration", "timeText", "amButton", "timeText", "pmButton", "cancelButton", "createButton",
+            QStringList({ "slotDuration", "timeText", "amButton", "timeText", "amButton", "cancelButton", "createButton",
                 "slotDate" }).join(u' '));
 
         // Date → Duration → Start: the digits land in the start, not the duration.
@@ -114,7 +114,8 @@ private slots:
         QVERIFY(child<TimeInputField>(d, "startTime")->isPm());
         press(Qt::Key_Tab); // End
         QTest::keyClicks(at, QStringLiteral("1200"));
-        press(Qt::Key_Tab); // the toggle, at PM
+        press(Qt::Key_Tab); // the toggle, at PM since 12 was typed
+        QVERIFY(child<TimeInputField>(d, "endTime")->isPm());
         press(Qt::Key_Left); // AM: twelve at night
         QVERIFY(!child<TimeInputField>(d, "endTime")->isPm());
         QCOMPARE(child<QComboBox>(d, "slotDuration")->currentText(), QStringLiteral("5 minutes"));

@@ -107,7 +107,7 @@ void DaySlots::setChosen(std::optional<int> slotId)
 
 QList<QWidget *> DaySlots::tabStops() const
 {
-    return { _grid->focusProxy(), _retry->findChild<QPushButton *>() };
+    return { _grid->tabStop(), _retry->findChild<QPushButton *>() };
 }
 
 void DaySlots::_redraw()

@@ -20,6 +20,7 @@ SlotGrid::SlotGrid(const Look &look, QWidget *parent)
     , _look(look)
 {
     setObjectName(QStringLiteral("slotGrid"));
+    setFocusPolicy(Qt::NoFocus);
     _grid = new QGridLayout(this);
     _grid->setContentsMargins(0, 0, 0, 0);
     _grid->setSpacing(6);
@@ -116,11 +117,10 @@ void SlotGrid::_rebuild()
         _chips.append(chip);
     }
     // Tab enters at the chosen chip, else at the first free one.
-    setFocusProxy(nullptr);
+    _entry = nullptr;
     _restyle();
-    if (hadFocus && !_chips.isEmpty())
-        if (QWidget *proxy = focusProxy())
-            proxy->setFocus();
+    if (hadFocus && _entry)
+        _entry->setFocus();
     emit tabStopChanged();
 }
 
@@ -151,12 +151,11 @@ void SlotGrid::_restyle()
     // One chip is the grid's Tab stop; the others take the focus by click or arrow.
     for (QToolButton *b : std::as_const(_chips))
         b->setFocusPolicy(b == entry ? Qt::StrongFocus : Qt::ClickFocus);
-    // Qt moves a child proxy next to its widget in the Tab chain: only a new
-    // entry is set, and the dialog then sets its chain again.
-    if (focusProxy() == entry)
+    // No focus proxy: Qt would stop on the grid itself at its own place in
+    // the chain and hand the focus to the chip, a second way into the grid.
+    if (_entry == entry)
         return;
-    setFocusProxy(entry);
-    setFocusPolicy(entry ? Qt::StrongFocus : Qt::NoFocus);
+    _entry = entry;
     emit tabStopChanged();
 }
 
@@ -173,7 +172,7 @@ void SlotGrid::_moveFocus(int from, int step)
 bool SlotGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && _chips.contains(static_cast<QToolButton *>(watched))
-        && focusProxy() != watched)
+        && _entry != watched)
         _restyle();
     if (event->type() == QEvent::KeyPress) {
         const int at = int(_chips.indexOf(static_cast<QToolButton *>(watched)));

@@ -47,6 +47,8 @@ public:
     bool isEmpty() const { return _chips.isEmpty(); }
     /// The chip of `slotId`, or nullptr.
     QToolButton *chip(int slotId) const;
+    /// The chip that is the grid's Tab stop, or nullptr without a free slot.
+    QToolButton *tabStop() const { return _entry; }
 
 signals:
     /// The user chose a free slot (click, Space or Enter).
@@ -68,4 +70,5 @@ private:
     QList<SlotModel> _slots;
     QList<QToolButton *> _chips;
     std::optional<int> _chosen;
+    QToolButton *_entry = nullptr;
 };
