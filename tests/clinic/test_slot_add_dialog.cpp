@@ -111,12 +111,14 @@ private slots:
         press(Qt::Key_Tab); // the toggle, at AM
         QCOMPARE(at->objectName(), QStringLiteral("amButton"));
         press(Qt::Key_Right); // PM
+        press(Qt::Key_Space);
         QVERIFY(child<TimeInputField>(d, "startTime")->isPm());
         press(Qt::Key_Tab); // End
         QTest::keyClicks(at, QStringLiteral("1200"));
         press(Qt::Key_Tab); // the toggle, at PM since 12 was typed
         QVERIFY(child<TimeInputField>(d, "endTime")->isPm());
         press(Qt::Key_Left); // AM: twelve at night
+        press(Qt::Key_Space);
         QVERIFY(!child<TimeInputField>(d, "endTime")->isPm());
         QCOMPARE(child<QComboBox>(d, "slotDuration")->currentText(), QStringLiteral("5 minutes"));
         QTest::keyClick(child<TimeInputField>(d, "endTime")->lineEdit(), Qt::Key_Return);
