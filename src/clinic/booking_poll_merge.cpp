@@ -1,16 +1,36 @@
 #include "booking_poll_merge.h"
 
+#include "booking_status.h"
+
+QSet<int> BookingPollMerge::news(const QList<BookingModel> &page, std::optional<int> highestSeen)
+{
+    QSet<int> ids;
+    // The first read of the session is the list as it stands: nothing in it is news.
+    if (!highestSeen)
+        return ids;
+    for (const BookingModel &b : page) {
+        if (b.status == BookingStatus::pending && b.bookingId > *highestSeen)
+            ids.insert(b.bookingId);
+    }
+    return ids;
+}
+
+std::optional<int> BookingPollMerge::raised(std::optional<int> highestSeen, const QList<BookingModel> &page)
+{
+    for (const BookingModel &b : page) {
+        if (!highestSeen || b.bookingId > *highestSeen)
+            highestSeen = b.bookingId;
+    }
+    return highestSeen;
+}
+
 BookingPollMerge BookingPollMerge::merge(const QList<BookingModel> &current, const QList<BookingModel> &polled,
-    const QSet<int> &knownIds, const BookingFilters &filters, const QSet<int> &changedLocally)
+    std::optional<int> highestSeen, const BookingFilters &filters, const QSet<int> &changedLocally)
 {
     BookingPollMerge out;
     out.bookings = current;
-    out.knownIds = knownIds;
-    for (const BookingModel &b : polled) {
-        if (!knownIds.contains(b.bookingId))
-            out.newIds.insert(b.bookingId);
-        out.knownIds.insert(b.bookingId);
-    }
+    out.newIds = news(polled, highestSeen);
+    out.highestSeen = raised(highestSeen, polled);
     if (out.newIds.isEmpty())
         return out;
     for (const BookingModel &b : polled) {

@@ -11,16 +11,6 @@
 namespace
 {
 
-QSet<int> pendingIds(const QList<BookingModel> &bookings)
-{
-    QSet<int> ids;
-    for (const BookingModel &b : bookings) {
-        if (b.status == BookingStatus::pending)
-            ids.insert(b.bookingId);
-    }
-    return ids;
-}
-
 QString loadError(const ApiException &e, const QString &fallback)
 {
     return e.message == BookingService::unreadableAnswer() ? fallback : e.message;
@@ -76,7 +66,6 @@ Future<Done> BookingProvider::load(int pharmacyId)
 {
     _pharmacyId = pharmacyId;
     const quint64 request = ++_requestId;
-    const BookingFilters sentFilters = _filters;
     _isLoading = true;
     _error.reset();
     _offset = 0;
@@ -88,35 +77,18 @@ Future<Done> BookingProvider::load(int pharmacyId)
     _service.getBookings(pharmacyId, _listQuery(0))
         .then(
             this,
-            [this, request, sentFilters, done](const PaginatedBookings &page) mutable {
+            [this, request, done](const PaginatedBookings &page) mutable {
                 if (request != _requestId) {
                     done.resolve(Done {});
                     return;
                 }
                 _bookings = page.bookings;
-                const QSet<int> seenBefore = _seenIds;
-                for (const BookingModel &b : page.bookings)
-                    _seenIds.insert(b.bookingId);
                 _totalCount = page.totalCount;
                 _offset = int(page.bookings.size());
                 _invalidate();
                 _isLoading = false;
                 _notify();
-
-                // New pending ids alert only against a page of the same filters:
-                // another filter's page is no news.
-                const QSet<int> pending = pendingIds(page.bookings);
-                if (_loadKnownFilters == sentFilters && !_loadKnownIds.isEmpty()) {
-                    const QSet<int> fresh = pending - _loadKnownIds - seenBefore;
-                    if (!fresh.isEmpty()) {
-                        NotificationSoundService::instance().play();
-                        if (_pollKnownIds)
-                            *_pollKnownIds += fresh;
-                    }
-                }
-                // Every pending booking a page showed stays seen for the session.
-                _loadKnownIds += pending;
-                _loadKnownFilters = sentFilters;
+                _learn(page.bookings);
                 done.resolve(Done {});
             },
             [this, request, done](const ApiException &e) mutable {
@@ -147,8 +119,6 @@ Future<Done> BookingProvider::loadMore(int pharmacyId)
                 QSet<int> listed;
                 for (const BookingModel &b : std::as_const(_bookings))
                     listed.insert(b.bookingId);
-                for (const BookingModel &b : page.bookings)
-                    _seenIds.insert(b.bookingId);
                 for (const BookingModel &b : page.bookings) {
                     if (!listed.contains(b.bookingId)) {
                         _bookings.append(b);
@@ -160,6 +130,7 @@ Future<Done> BookingProvider::loadMore(int pharmacyId)
                 _invalidate();
                 _isLoadingMore = false;
                 _notify();
+                _learn(page.bookings);
                 done.resolve(Done {});
             },
             [this, request, done](const ApiException &e) mutable {
@@ -167,6 +138,19 @@ Future<Done> BookingProvider::loadMore(int pharmacyId)
                 done.resolve(Done {});
             });
     return done;
+}
+
+void BookingProvider::_learn(const QList<BookingModel> &page)
+{
+    if (!BookingPollMerge::news(page, _highestSeenId).isEmpty())
+        NotificationSoundService::instance().play();
+    _highestSeenId = BookingPollMerge::raised(_highestSeenId, page);
+}
+
+void BookingProvider::noteSeen(int bookingId)
+{
+    if (bookingId > 0 && (!_highestSeenId || bookingId > *_highestSeenId))
+        _highestSeenId = bookingId;
 }
 
 void BookingProvider::_loadFailed(quint64 request, const ApiException &e, const QString &fallback, bool &loading)
@@ -249,6 +233,7 @@ Future<QJsonObject> BookingProvider::updateStatus(int bookingId, int pharmacyId,
                 }
             }
             _changedAt.insert(bookingId, ++_changeStamp);
+            noteSeen(bookingId);
             _invalidate();
             _notify();
             return Future<QJsonObject>::resolved(answer);
@@ -336,7 +321,6 @@ Future<Done> BookingProvider::startPolling(int pharmacyId)
         return Future<Done>::resolved(Done {});
     _polling = true;
     _pharmacyId = pharmacyId;
-    _pollKnownIds.reset();
     _pollTimer->start();
     return pollNow();
 }
@@ -381,12 +365,9 @@ Future<Done> BookingProvider::pollNow()
                     done.resolve(Done {});
                     return;
                 }
-                if (!_pollKnownIds) {
-                    _pollKnownIds = QSet<int>();
-                    for (const BookingModel &b : page->bookings) {
-                        _pollKnownIds->insert(b.bookingId);
-                        _seenIds.insert(b.bookingId);
-                    }
+                if (!_pollPrimed) {
+                    _pollPrimed = true;
+                    _highestSeenId = BookingPollMerge::raised(_highestSeenId, page->bookings);
                     done.resolve(Done {});
                     return;
                 }
@@ -396,14 +377,10 @@ Future<Done> BookingProvider::pollNow()
                         changedLocally.insert(it.key());
                 }
                 const BookingPollMerge merge = BookingPollMerge::merge(
-                    _bookings, page->bookings, *_pollKnownIds + _seenIds, _filters, changedLocally);
-                _pollKnownIds = merge.knownIds;
-                _seenIds += merge.knownIds;
-                if (!merge.newIds.isEmpty()) {
+                    _bookings, page->bookings, _highestSeenId, _filters, changedLocally);
+                _highestSeenId = merge.highestSeen;
+                if (!merge.newIds.isEmpty())
                     NotificationSoundService::instance().play();
-                    if (!_loadKnownIds.isEmpty())
-                        _loadKnownIds += merge.newIds;
-                }
                 if (merge.changed) {
                     _bookings = merge.bookings;
                     _totalCount += merge.insertedMatching;
@@ -435,10 +412,8 @@ void BookingProvider::resetForSessionEnd()
     _filters = BookingFilters();
     _pharmacyId.reset();
     _pollInFlight = false;
-    _pollKnownIds.reset();
-    _loadKnownIds.clear();
-    _seenIds.clear();
-    _loadKnownFilters.reset();
+    _highestSeenId.reset();
+    _pollPrimed = false;
     _changedAt.clear();
     _invalidate();
     _notify();

@@ -90,10 +90,15 @@ public:
         int pharmacyId, std::optional<int> slotId = std::nullopt);
     Future<QJsonObject> deleteBooking(int bookingId, int pharmacyId);
 
-    /// Starts the 20-second poll and learns at once which pending bookings
-    /// the poll's own query already returns, so the first tick alerts only
-    /// for bookings made after the section opened. Completes when that first
+    /// Starts the 20-second poll and ticks at once. Completes when that first
     /// answer has been read; does nothing while polling.
+    ///
+    /// The alert rings for a pending booking whose id is above every id the
+    /// session has seen (a page, a poll, a change made here): booking ids grow
+    /// with creation, so only a booking made after the list was first read
+    /// is news, however many pages the list holds. The poll's first answer of
+    /// the session only learns: a first page read under a doctor or a date
+    /// has not seen the newest pending booking of the others.
     Future<Done> startPolling(int pharmacyId);
     void stopPolling();
     bool isPolling() const { return _polling; }
@@ -105,6 +110,11 @@ public:
     /// The end of a session: back to the state of a new holder, polling
     /// stopped, and every answer of a request sent before it dropped.
     void resetForSessionEnd();
+
+    /// A booking made or changed here is no news when a read brings it.
+    void noteSeen(int bookingId);
+    /// The highest booking id the session has seen; none before the first read.
+    std::optional<int> highestSeenId() const { return _highestSeenId; }
 
 signals:
     void changed();
@@ -123,7 +133,8 @@ private:
         const QString &failureText, std::function<Future<QJsonObject>(const QJsonObject &answer)> apply);
     Future<QJsonObject> _changeThenReload(
         const Future<QJsonObject> &answer, int pharmacyId, const QString &failureText);
-    void _rememberLoadedPending(const QList<BookingModel> &page);
+    /// Rings for the news of an applied page, then counts its ids as seen.
+    void _learn(const QList<BookingModel> &page);
 
     BookingService _service;
     QList<BookingModel> _bookings;
@@ -139,14 +150,10 @@ private:
     QTimer *_pollTimer = nullptr;
     bool _polling = false;
     bool _pollInFlight = false;
-    /// Every id the poll's query returned in the session; none until it answered once.
-    std::optional<QSet<int>> _pollKnownIds;
-    /// Pending ids of every applied page, and the filters of the last one:
-    /// a load under other filters learns its ids without an alert.
-    QSet<int> _loadKnownIds;
-    /// Every booking a page or the poll showed this session: none of them is news.
-    QSet<int> _seenIds;
-    std::optional<BookingFilters> _loadKnownFilters;
+    /// The highest booking id a page, a poll or a change showed this session.
+    std::optional<int> _highestSeenId;
+    /// The poll has answered once this session.
+    bool _pollPrimed = false;
     /// Counts `load` calls; an answer applies only while no later load started.
     quint64 _requestId = 0;
     /// Changes at the end of a session; answers of an older one are dropped.

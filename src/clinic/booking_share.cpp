@@ -101,7 +101,7 @@ QString buildBookingWhatsAppMessage(const BookingModel &b, const QString &pharma
         lines << QStringLiteral("\U0001F3AB Slot No: #") + QString::number(*b.slotNumber);
     lines << QString()
           << QStringLiteral("\U0001F4B0 Consultation Fee: \u20B9")
-            + QString::number(ClinicJson::wholeRupees(b.consultationFee))
+            + ClinicJson::rupeeText(ClinicJson::paise(b.consultationFee))
           << QStringLiteral("\U0001F4CA Status: *") + BookingStatus::label(b.status).toUpper() + u'*' << QString()
           << QStringLiteral("\U0001F3E5 *") + pharmacyName + u'*' << QString()
           << QStringLiteral("Kindly arrive 10 minutes before your scheduled appointment.");

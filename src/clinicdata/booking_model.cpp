@@ -50,3 +50,8 @@ BookingModel BookingModel::withStatus(const QString &newStatus) const
     copy.status = newStatus;
     return copy;
 }
+
+qint64 BookingModel::duePaise() const
+{
+    return ClinicJson::paise(consultationFee) - ClinicJson::paise(paidAmount);
+}

@@ -48,6 +48,10 @@ struct BookingModel {
     BookingModel withStatus(const QString &newStatus) const;
     /// Only the lower-case "qr" marks a booking made through the QR code.
     bool isQrBooking() const { return bookingSource == QLatin1String("qr"); }
+    /// What the patient still owes, in paise: the fee's paise less the paid
+    /// amount's (none is 0), so every figure of a booking agrees with the
+    /// reports: fee 500.60 and paid 500 owe 60.
+    qint64 duePaise() const;
 
     bool operator==(const BookingModel &other) const = default;
 };

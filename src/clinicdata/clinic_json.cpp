@@ -1,6 +1,7 @@
 #include "clinic_json.h"
 
 #include "api_exception.h"
+#include "formats.h"
 #include "json_read.h"
 
 #include <cmath>
@@ -17,11 +18,21 @@ std::optional<double> amount(const QJsonValue &v)
     return d;
 }
 
-qint64 wholeRupees(std::optional<double> amount)
+qint64 paise(std::optional<double> amount)
 {
     if (!amount || !std::isfinite(*amount) || std::fabs(*amount) >= kAmountBound)
         return 0;
-    return static_cast<qint64>(std::trunc(*amount));
+    return toPaise(*amount);
+}
+
+QString rupeeText(qint64 paise)
+{
+    const QString sign = paise < 0 ? QStringLiteral("-") : QString();
+    const quint64 magnitude = paise < 0 ? quint64(0) - quint64(paise) : quint64(paise);
+    const QString rupees = QString::number(magnitude / 100);
+    if (magnitude % 100 == 0)
+        return sign + rupees;
+    return sign + rupees + QLatin1Char('.') + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
 }
 
 bool slotFlag(const QJsonValue &v)

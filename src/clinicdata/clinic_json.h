@@ -18,9 +18,14 @@ inline constexpr double kAmountBound = 9.0e15;
 ///   500 -> 500, "350.50" -> 350.5, "" -> none, "abc" -> none, 1e300 -> none
 std::optional<double> amount(const QJsonValue &v);
 
-/// An amount cut to whole rupees toward zero, in 64 bits: 300.9 -> 300,
-/// -2.5 -> -2; none, NaN and out-of-bound values give 0.
-qint64 wholeRupees(std::optional<double> amount);
+/// An amount in paise, as the clinic shows a fee or a paid amount; none,
+/// NaN and out-of-bound values give 0: 500.6 -> 50060, 249.995 -> 25000.
+qint64 paise(std::optional<double> amount);
+
+/// Paise as the clinic writes rupees after its "₹": whole rupees alone,
+/// else with two decimals, no digit groups: 50060 -> "500.60", 50000 ->
+/// "500", 60 -> "0.60", -60 -> "-0.60".
+QString rupeeText(qint64 paise);
 
 /// Slot flags: true, 1, or the texts "1", "true" and "TRUE".
 bool slotFlag(const QJsonValue &v);

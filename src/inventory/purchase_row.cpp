@@ -75,11 +75,13 @@ int PurchaseRow::quantity() const
 
 double PurchaseRow::purchaseRate() const
 {
+    // own number rule: a medicine's price may carry four decimals (a tablet's share of a strip)
     return Json::parseDoubleText(_data.rate).value_or(0.0);
 }
 
 double PurchaseRow::mrpRate() const
 {
+    // own number rule: a medicine's price may carry four decimals (a tablet's share of a strip)
     return Json::parseDoubleText(_data.mrp).value_or(0.0);
 }
 

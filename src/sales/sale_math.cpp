@@ -1,6 +1,7 @@
 #include "sale_math.h"
 
 #include "json_read.h"
+#include "money_input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,12 +24,13 @@ QString _numStr(double x)
 
 std::optional<double> parseAmountText(const QString &text)
 {
+    // own number rule: a medicine's price may carry four decimals (a tablet's share of a strip)
     return Json::parseDoubleText(text);
 }
 
 double effectivePaid(const QString &paidText, const QString &paymentMethod, double total)
 {
-    if (const auto paid = parseAmountText(paidText))
+    if (const auto paid = MoneyInput::read(paidText).value)
         return *paid;
     return paymentMethod == QLatin1String("credit") ? 0.0 : total;
 }

@@ -14,7 +14,8 @@ QString _numStr(double x);
 /// A decimal typed into a field: trimmed, finite; none when empty or not a number.
 std::optional<double> parseAmountText(const QString &text);
 
-/// What the bill records as paid. An empty or unreadable Paid field means the
+/// What the bill records as paid, the Paid field read by the money rule
+/// (money_input.h). An empty or unreadable Paid field means the
 /// whole total was paid, except on credit, where it means nothing was paid
 /// and the whole total stays due.
 double effectivePaid(const QString &paidText, const QString &paymentMethod, double total);

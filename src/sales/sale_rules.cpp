@@ -1,5 +1,7 @@
 #include "sale_rules.h"
 
+#include "money_input.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -50,7 +52,7 @@ QString shortfallText(qint64 overTabs, int unitsPerPack)
 SaleTotals formTotals(const QList<const SaleRow *> &rows, const QString &discountText, const QString &paidText,
                       const QString &paymentMethod)
 {
-    const double discount = parseAmountText(discountText).value_or(0);
+    const double discount = MoneyInput::read(discountText).value.value_or(0);
     QList<SaleLine> lines;
     for (const SaleRow *row : rows) {
         if (isValidRow(*row))

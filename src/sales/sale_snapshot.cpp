@@ -1,6 +1,7 @@
 #include "sale_snapshot.h"
 
 #include "customer_options.h"
+#include "money_input.h"
 #include "sale_rules.h"
 
 namespace {
@@ -27,9 +28,13 @@ SaleCheck checkSale(const QList<const SaleRow *> &rows, const SaleFormInput &for
     }
     if (form.newPatient && form.patientName.trimmed().isEmpty())
         return {QStringLiteral("Please enter patient name"), std::nullopt};
-    const double discount = parseAmountText(form.discountText).value_or(0);
-    if (discount < 0)
-        return {QStringLiteral("Discount cannot be negative"), std::nullopt};
+    const MoneyInput::Reading discountRead = MoneyInput::read(form.discountText, QStringLiteral("discount"));
+    if (discountRead.refused())
+        return {*discountRead.problem, std::nullopt};
+    const double discount = discountRead.value.value_or(0);
+    if (const MoneyInput::Reading paidRead = MoneyInput::read(form.paidText, QStringLiteral("paid amount"));
+        paidRead.refused())
+        return {*paidRead.problem, std::nullopt};
     const SaleTotals before = SaleRules::formTotals(rows, form.discountText, form.paidText, form.paymentMethod);
     if (discount > before.subtotal + before.gst)
         return {QStringLiteral("Discount cannot exceed Subtotal + GST"), std::nullopt};

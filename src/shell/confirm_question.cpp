@@ -19,12 +19,13 @@ Future<bool> askConfirmation(
     box->setIcon(destructive ? QMessageBox::Warning : QMessageBox::Question);
     QPushButton *cancel = box->addButton(QObject::tr("Cancel"), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    // One filled button per dialog: the answer that acts.
-    cancel->setProperty("variant", QStringLiteral("outlined"));
     QPushButton *confirm = box->addButton(confirmLabel, QMessageBox::AcceptRole);
     confirm->setObjectName(QStringLiteral("confirmButton"));
+    // One filled button per question: the answer that acts. The box has
+    // polished its buttons as it added them, so the hooks polish again.
+    AppTheme::setHook(cancel, "variant", QStringLiteral("outlined"));
     if (destructive)
-        confirm->setProperty("variant", QStringLiteral("danger"));
+        AppTheme::setHook(confirm, "variant", QStringLiteral("danger"));
     // Enter must not clear a clerk's entries or delete anything by accident.
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);

@@ -22,6 +22,7 @@ bool isNumberText(QString rest)
         if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('.'))
             return false;
     }
+    // own number rule: a spreadsheet cell, not a typed amount
     return Json::parseDoubleText(rest).has_value();
 }
 

@@ -12,6 +12,8 @@ FormScrollArea::FormScrollArea(int formWidth, QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The form scrolls to the field Tab reaches; the area itself is no stop.
+    setFocusPolicy(Qt::NoFocus);
     _form = new QWidget(this);
     _form->setFixedWidth(formWidth);
     _layout = new QVBoxLayout(_form);

@@ -1,10 +1,12 @@
 #include "booking_view_fixture.h"
 
+#include "bookings/booking_calendar.h"
 #include "bookings/booking_form_dialog.h"
 
 #include "booking_form_opener.h"
 #include "day_change.h"
 #include "retry_bar.h"
+#include "tab_walk.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -351,8 +353,9 @@ private slots:
         QTest::newRow("digit groups") << "1,000" << QByteArray("1000.0") << "";
         QTest::newRow("rupee sign") << "₹200" << QByteArray("200.0") << "";
         QTest::newRow("indian groups") << "₹ 1,50,000.50" << QByteArray("150000.5") << "";
-        QTest::newRow("letters") << "12a" << QByteArray()
-                                 << "Enter the paid amount as a number, such as 500 or 1,000";
+        QTest::newRow("negative") << "-50" << QByteArray() << "Enter a paid amount of 0 or more";
+        QTest::newRow("two commas") << "1,,000" << QByteArray()
+                                    << "Enter the paid amount as a number, such as 500 or 1,000";
         QTest::newRow("stray comma") << "1,00" << QByteArray()
                                      << "Enter the paid amount as a number, such as 500 or 1,000";
     }
@@ -394,6 +397,66 @@ private slots:
         QVERIFY(s->backend.waitForRequestsTo("/add_booking.php", 1));
         QVERIFY2(s->rawBodiesTo("/add_booking.php").first().contains(QByteArray("\"paid_amount\":" + sent + ",")),
             s->rawBodiesTo("/add_booking.php").first().constData());
+    }
+
+    /// From "Create Booking" to the answer the form holds still, and what goes
+    /// out is what the confirmation showed, whatever reaches the fields meanwhile.
+    void whileSending_theFormIsHeld_andTheConfirmedBookingGoesOut()
+    {
+        const QDate today = QDate::currentDate();
+        s->backend.on("POST", "/slots.php", slotsReply({ slotJson(71, key(today), "09:00") }));
+        s->backend.on("POST", "/patients_list.php", patientsReply({ patientJson(9, "Ravi", "9876543210") }));
+        s->backend.on("POST", "/add_booking.php", delayed(ok({ { "booking_code", "BK-9" } }), 300));
+        auto *form = openForm();
+        QVERIFY(form);
+        chooseDoctorDayAndSlot(form);
+        QTest::keyClicks(form->findChild<QLineEdit *>("patientMobile"), "9876543210");
+        QTRY_VERIFY(form->patientResults().size() == 1);
+        form->selectPatient(0);
+        auto *paid = form->findChild<QLineEdit *>("formPaidAmount");
+        auto *status = form->findChild<QComboBox *>("formStatus");
+        auto *notes = form->findChild<QPlainTextEdit *>("formNotes");
+        QTest::keyClicks(paid, "100");
+        QTest::keyClicks(notes, "first visit");
+        QTest::mouseClick(form->findChild<QPushButton *>("createBooking"), Qt::LeftButton);
+        QVERIFY(waitForWindow<QWidget>("bookingQuestion"));
+        QVERIFY(questionText().contains(QStringLiteral("Status: Pending")));
+        QVERIFY(questionText().contains(QStringLiteral("Paid: ₹100")));
+        for (QWidget *w : QList<QWidget *> { paid, status, notes, form->findChild<QComboBox *>("formDoctor"),
+                 form->findChild<QWidget *>("slot_71"), form->findChild<QLineEdit *>("patientMobile") })
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        // A change that reaches the fields anyway is not what was confirmed.
+        paid->setText(QStringLiteral("900"));
+        status->setCurrentIndex(status->findData(QStringLiteral("completed")));
+        notes->setPlainText(QStringLiteral("changed"));
+        QVERIFY(clickIn("bookingQuestion", "confirmButton"));
+        QVERIFY(s->backend.waitForRequestsTo("/add_booking.php", 1));
+        QVERIFY(form->isSubmitting() && !paid->isEnabled());
+        const QJsonObject body = s->bodiesTo("/add_booking.php").first();
+        QCOMPARE(body.value("paid_amount").toDouble(), 100.0);
+        QCOMPARE(body.value("status").toString(), QStringLiteral("pending"));
+        QCOMPARE(body.value("booking_notes").toString(), QStringLiteral("first visit"));
+    }
+
+    void aDeclinedConfirmation_letsTheFormGo()
+    {
+        const QDate today = QDate::currentDate();
+        s->backend.on("POST", "/slots.php", slotsReply({ slotJson(71, key(today), "09:00") }));
+        s->backend.on("POST", "/patients_list.php", patientsReply({ patientJson(9, "Ravi", "9876543210") }));
+        auto *form = openForm();
+        QVERIFY(form);
+        chooseDoctorDayAndSlot(form);
+        QTest::keyClicks(form->findChild<QLineEdit *>("patientMobile"), "9876543210");
+        QTRY_VERIFY(form->patientResults().size() == 1);
+        form->selectPatient(0);
+        auto *notes = form->findChild<QPlainTextEdit *>("formNotes");
+        QTest::mouseClick(form->findChild<QPushButton *>("createBooking"), Qt::LeftButton);
+        QVERIFY(clickIn("bookingQuestion", "declineButton"));
+        QTRY_VERIFY(!form->isSubmitting());
+        QVERIFY(notes->isEnabled() && form->findChild<QLineEdit *>("formPaidAmount")->isEnabled());
+        QTest::keyClicks(notes, "x");
+        QCOMPARE(notes->toPlainText(), QStringLiteral("x"));
+        QCOMPARE(s->count("/add_booking.php"), 0);
     }
 
     void paidAboveTheFee_asksFirst_noSendsNothing()
@@ -484,6 +547,16 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QCOMPARE(form->selectedSlot()->slotId, 73);
         QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == "slot_73");
+        // Tab goes on from the chosen chip to the mobile number: the digits land there.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("patientMobile"));
+        QTest::keyClicks(QApplication::focusWidget(), "9");
+        QCOMPARE(form->findChild<QLineEdit *>("patientMobile")->text(), QStringLiteral("9"));
+        const TabWalk::Result walk = TabWalk::walk(doctor);
+        QVERIFY2(walk.ok(), qPrintable(walk.report()));
+        QCOMPARE(walk.order.join(u' '),
+            QStringList({ "day_" + key(today), "slot_73", "patientMobile", "formPaidAmount", "formStatus", "formNotes",
+                "cancelBookingForm", "createBooking", "formDoctor" }).join(u' '));
         // The chosen day moves by the arrows too.
         auto *day = form->findChild<QToolButton *>("day_" + key(today));
         day->setFocus();
@@ -491,6 +564,28 @@ private slots:
         QCOMPARE(form->selectedDate(), today.addDays(1));
         QTRY_VERIFY(QApplication::focusWidget()
             && QApplication::focusWidget()->objectName() == "day_" + key(today.addDays(1)));
+    }
+
+    /// The doctors' list may know no dates for a doctor whose slots the form
+    /// reads free: the chosen doctor's line follows the read the grid shows.
+    void aDoctorWithFreeSlotsNeverReadsNoSlots()
+    {
+        const QDate today = QDate::currentDate();
+        s->backend.on("POST", "/slots.php",
+            slotsReply({ slotJson(71, key(today), "09:00"), slotJson(72, key(today), "09:15", true) }));
+        auto *form = openForm();
+        QVERIFY(form);
+        auto *doctor = form->findChild<QComboBox *>("formDoctor");
+        QVERIFY(doctor->itemText(0).contains(QStringLiteral("No slots")));
+        doctor->setFocus();
+        doctor->setCurrentIndex(-1);
+        QTest::keyClick(doctor, Qt::Key_Down);
+        QTRY_VERIFY(form->selectedDoctor() && !form->isLoadingSlots() && !form->isLoadingAvailability());
+        QVERIFY(form->findChild<QToolButton *>("slot_71"));
+        QVERIFY2(!doctor->currentText().contains(QStringLiteral("No slots")), qPrintable(doctor->currentText()));
+        QVERIFY(doctor->currentText().contains(BookingCalendar::chipText(key(today))));
+        // Another doctor keeps what the list knows of it.
+        QVERIFY(doctor->itemText(1).contains(QStringLiteral("No slots")));
     }
 
     void aFailedSlotRead_saysSoWithRetry_notAnEmptyDay()
@@ -541,6 +636,10 @@ private slots:
         QCOMPARE(form->selectedDate(), today.addDays(1));
         QVERIFY(!dayButton(form, today)->isEnabled());
         QTRY_COMPARE(slotRequests(false).last().value("date").toString(), key(today.addDays(1)));
+        // The marked days are read again from the application's new today
+        // (the system's clock still says yesterday).
+        QTRY_COMPARE(slotRequests(true).last().value("date").toString(), key(today.addDays(1)));
+        QCOMPARE(slotRequests(true).last().value("date_to").toString(), key(today.addDays(61)));
     }
 
     void aSlotTakenMeanwhileIsNotBooked()

@@ -8,6 +8,7 @@
 #include "notification_sound_service.h"
 #include "test_platform.h"
 
+#include <QMap>
 #include <QtTest>
 
 using Reply = FakeBackend::Reply;
@@ -136,38 +137,47 @@ private slots:
     {
         QTest::addColumn<QList<BookingModel>>("current");
         QTest::addColumn<QList<BookingModel>>("polled");
-        QTest::addColumn<QList<int>>("known");
+        QTest::addColumn<int>("highestSeen"); // 0: nothing seen yet
         QTest::addColumn<QList<int>>("changedLocally");
         QTest::addColumn<QList<int>>("expectedIds");
         QTest::addColumn<QStringList>("expectedStatuses");
         QTest::addColumn<int>("insertedMatching");
         QTest::addColumn<bool>("alert");
 
-        QTest::newRow("only known ids: nothing, even a differing status")
-            << bookings({ 1, 2 }, "confirmed") << bookings({ 1, 2 }) << QList<int> { 1, 2 } << QList<int>()
-            << QList<int> { 1, 2 } << QStringList { "confirmed", "confirmed" } << 0 << false;
+        QTest::newRow("only seen ids: nothing, even a differing status")
+            << bookings({ 1, 2 }, "confirmed") << bookings({ 1, 2 }) << 2 << QList<int>() << QList<int> { 1, 2 }
+            << QStringList { "confirmed", "confirmed" } << 0 << false;
         QTest::newRow("a new id inserts on top and refreshes statuses")
-            << bookings({ 1, 2 }, "confirmed") << bookings({ 3, 1 }) << QList<int> { 1 } << QList<int>()
-            << QList<int> { 3, 1, 2 } << QStringList { "pending", "pending", "confirmed" } << 1 << true;
+            << bookings({ 1, 2 }, "confirmed") << bookings({ 3, 1 }) << 2 << QList<int>() << QList<int> { 3, 1, 2 }
+            << QStringList { "pending", "pending", "confirmed" } << 1 << true;
         QTest::newRow("the last new booking ends first")
-            << QList<BookingModel>() << bookings({ 5, 6, 7 }) << QList<int> { 5 } << QList<int>() << QList<int> { 7, 6 }
+            << QList<BookingModel>() << bookings({ 5, 6, 7 }) << 5 << QList<int>() << QList<int> { 7, 6 }
             << QStringList { "pending", "pending" } << 2 << true;
+        QTest::newRow("an older booking sliding into the window: left out, quietly")
+            << bookings({ 10, 9 }) << bookings({ 9, 4 }) << 10 << QList<int>() << QList<int> { 10, 9 }
+            << QStringList { "pending", "pending" } << 0 << false;
+        QTest::newRow("news and an older booking together: the news alone goes on top")
+            << bookings({ 10 }) << bookings({ 11, 4 }) << 10 << QList<int>() << QList<int> { 11, 10 }
+            << QStringList { "pending", "pending" } << 1 << true;
+        QTest::newRow("nothing seen yet: the first read is the list as it stands")
+            << QList<BookingModel>() << bookings({ 3 }) << 0 << QList<int>() << QList<int>() << QStringList() << 0
+            << false;
         QTest::newRow("a new id already listed is not inserted again")
-            << bookings({ 8 }) << bookings({ 8 }) << QList<int>() << QList<int>() << QList<int> { 8 }
-            << QStringList { "pending" } << 0 << true;
+            << bookings({ 8 }) << bookings({ 8 }) << 7 << QList<int>() << QList<int> { 8 } << QStringList { "pending" }
+            << 0 << true;
         QTest::newRow("a local change after the tick was sent stays")
-            << bookings({ 1 }, "confirmed") << bookings({ 2, 1 }) << QList<int> { 1 } << QList<int> { 1 }
-            << QList<int> { 2, 1 } << QStringList { "pending", "confirmed" } << 1 << true;
+            << bookings({ 1 }, "confirmed") << bookings({ 2, 1 }) << 1 << QList<int> { 1 } << QList<int> { 2, 1 }
+            << QStringList { "pending", "confirmed" } << 1 << true;
         QList<BookingModel> otherDoctor { booking(9, "pending", 5) };
         QTest::newRow("another doctor's booking: listed, but no total")
-            << QList<BookingModel>() << otherDoctor << QList<int>() << QList<int>() << QList<int> { 9 }
-            << QStringList { "pending" } << 0 << true;
+            << QList<BookingModel>() << otherDoctor << 8 << QList<int>() << QList<int> { 9 } << QStringList { "pending" }
+            << 0 << true;
     }
     void pollMerge()
     {
         QFETCH(QList<BookingModel>, current);
         QFETCH(QList<BookingModel>, polled);
-        QFETCH(QList<int>, known);
+        QFETCH(int, highestSeen);
         QFETCH(QList<int>, changedLocally);
         QFETCH(QList<int>, expectedIds);
         QFETCH(QStringList, expectedStatuses);
@@ -175,8 +185,9 @@ private slots:
         QFETCH(bool, alert);
         BookingFilters doctorFour;
         doctorFour.doctorId = 4;
-        const BookingPollMerge m = BookingPollMerge::merge(current, polled, QSet<int>(known.begin(), known.end()),
-            doctorFour, QSet<int>(changedLocally.begin(), changedLocally.end()));
+        const std::optional<int> seen = highestSeen > 0 ? std::optional<int>(highestSeen) : std::nullopt;
+        const BookingPollMerge m = BookingPollMerge::merge(
+            current, polled, seen, doctorFour, QSet<int>(changedLocally.begin(), changedLocally.end()));
         QCOMPARE(idsOf(m.bookings), expectedIds);
         QStringList statuses;
         for (const BookingModel &b : m.bookings)
@@ -184,9 +195,9 @@ private slots:
         QCOMPARE(statuses, expectedStatuses);
         QCOMPARE(m.insertedMatching, insertedMatching);
         QCOMPARE(!m.newIds.isEmpty(), alert);
-        // What the poll knows only grows: the ids it knew and the answer's.
+        // The mark only rises: the one before, or the answer's highest id.
         const QList<int> polledIds = idsOf(polled);
-        QCOMPARE(m.knownIds, QSet<int>(polledIds.begin(), polledIds.end()) + QSet<int>(known.begin(), known.end()));
+        QCOMPARE(m.highestSeen.value_or(0), std::max(highestSeen, *std::max_element(polledIds.begin(), polledIds.end())));
     }
 
     void load_appliesPageAndSendsFilters()
@@ -230,22 +241,32 @@ private slots:
         QCOMPARE(backend->requests().size(), before);
     }
 
-    void loadAlert_onlyForNewsUnderTheSameFilters()
+    void loadAlert_onlyForBookingsNewerThanAnySeen()
     {
-        loadPage({ bookingJson(1), bookingJson(2, "confirmed") });
+        loadPage({ bookingJson(5), bookingJson(6, "confirmed") });
         QCOMPARE(played(), 0); // the first load of the window
-        loadPage({ bookingJson(1), bookingJson(3) });
+        loadPage({ bookingJson(5), bookingJson(7) });
         QCOMPARE(played(), 1);
         env->clock.advanceSecs(3);
-        loadPage({ bookingJson(1), bookingJson(3) });
+        loadPage({ bookingJson(5), bookingJson(7) });
         QCOMPARE(played(), 1);
 
-        // Another filter's page is no news.
+        // Another filter's page of older pending bookings is no news; a booking made since is.
         provider->setDoctorFilter(9);
-        backend->queue("GET", "/bookings.php", bookingsReply({ bookingJson(20, "pending", 9) }));
+        backend->queue("GET", "/bookings.php", bookingsReply({ bookingJson(4, "pending", 9) }));
         QVERIFY(backend->waitForRequestsTo("/bookings.php", int(backend->requestsTo("/bookings.php").size()) + 1));
         QTRY_VERIFY(!provider->isLoading());
+        QCOMPARE(idsOf(provider->bookings()), QList<int> { 4 });
         QCOMPARE(played(), 1);
+        env->clock.advanceSecs(3);
+        loadPage({ bookingJson(8, "pending", 9), bookingJson(4, "pending", 9) });
+        QCOMPARE(played(), 2);
+        // A further page that shows nothing newer stays quiet too.
+        env->clock.advanceSecs(3);
+        loadPage({ bookingJson(8, "pending", 9), bookingJson(4, "pending", 9) }, 3);
+        backend->queue("GET", "/bookings.php", bookingsReply({ bookingJson(3, "pending", 9) }, 3));
+        QVERIFY(settle(provider->loadMore(7)));
+        QCOMPARE(played(), 2);
     }
 
     void sound_atMostOncePerTwoSeconds()
@@ -468,32 +489,101 @@ private slots:
         QCOMPARE(provider->nextOffset(), 1);
     }
 
-    void poll_ringsOnlyForBookingsNeverSeenInTheSession()
+    void poll_ringsOnlyForBookingsMadeAfterTheFirstRead_onAListBeyondOnePage()
     {
-        // 25 pending bookings, all in the list; the poll sees the newest 20 (25 down to 6).
-        auto newest = [](int from, int to) {
-            QList<QJsonObject> page;
-            for (int id = from; id >= to; --id)
-                page.append(bookingJson(id));
-            return page;
+        // 60 bookings, newest first: 60..45 pending, 44..11 confirmed, 10..1
+        // pending again, so the poll's newest 20 pending reach past the first
+        // page of 50 (60..11) into bookings the list has not loaded.
+        QMap<int, QString> status;
+        for (int id = 1; id <= 60; ++id)
+            status[id] = id >= 45 || id <= 10 ? QStringLiteral("pending") : QStringLiteral("confirmed");
+        // The default filter's list on the backend, newest first: every booking but the cancelled.
+        auto listed = [&status] {
+            QList<int> out;
+            for (auto it = status.constEnd(); it != status.constBegin();) {
+                --it;
+                if (it.value() != QLatin1String("cancelled"))
+                    out.append(it.key());
+            }
+            return out;
         };
-        loadPage(newest(25, 1));
-        startPollingKnowing(newest(25, 6));
-        // 25 gets confirmed: 5, pending all along, slides into the newest 20. No news.
-        tick(bookingsReply(newest(24, 5)));
+        auto page = [&](int offset) {
+            QList<QJsonObject> out;
+            for (int id : listed().mid(offset, BookingProvider::kPageSize))
+                out.append(bookingJson(id, status[id]));
+            return out;
+        };
+        auto newestPending = [&status] {
+            QList<QJsonObject> out;
+            const QList<int> ids = status.keys();
+            for (qsizetype i = ids.size() - 1; i >= 0 && out.size() < BookingProvider::kPollSize; --i)
+                if (status[ids[i]] == QLatin1String("pending"))
+                    out.append(bookingJson(ids[i]));
+            return out;
+        };
+        auto change = [&](int id, const QString &to) {
+            backend->queue("POST", "/update_booking_status.php", Reply::json(QByteArray(R"({"success":true})")));
+            QVERIFY(settle(provider->updateStatus(id, 7, to)));
+            status[id] = to;
+        };
+
+        loadPage(page(0), 60);
+        QCOMPARE(provider->bookings().size(), 50);
+        startPollingKnowing(newestPending());
         QCOMPARE(played(), 0);
-        // 24 confirmed too: 6 and 5 were both seen before, 4 slides in. Still no news.
-        tick(bookingsReply(newest(23, 4)));
+
+        // Two confirmations from the row menu: 6 and 5, pending all along, slide into the window.
+        change(60, QStringLiteral("confirmed"));
+        tick(bookingsReply(newestPending()));
+        change(59, QStringLiteral("confirmed"));
+        tick(bookingsReply(newestPending()));
+        // A cancellation: 4 slides in as well.
+        change(58, QStringLiteral("cancelled"));
+        tick(bookingsReply(newestPending()));
         QCOMPARE(played(), 0);
-        // A long offline spell, then two new bookings arrive together: one alert.
-        tick(Reply{502, QByteArray("text/html"), QByteArray("<h1>Bad Gateway</h1>")});
-        tick(Reply{502, QByteArray("text/html"), QByteArray("<h1>Bad Gateway</h1>")});
-        QList<QJsonObject> back = {bookingJson(27), bookingJson(26)};
-        back += newest(23, 6);
-        tick(bookingsReply(back));
+        QCOMPARE(provider->totalCount(), 60);
+        QCOMPARE(provider->bookings().size(), 50);
+        QCOMPARE(provider->bookings().first().bookingId, 60);
+        QCOMPARE(provider->nextOffset(), 50);
+
+        // The next page brings the older ones in their place, still quietly.
+        backend->queue("GET", "/bookings.php", bookingsReply(page(50), int(listed().size())));
+        QVERIFY(settle(provider->loadMore(7)));
+        QCOMPARE(provider->bookings().last().bookingId, 1);
+        QCOMPARE(played(), 0);
+
+        // An offline spell; two bookings are made meanwhile, and a confirmation
+        // lets 3 slide in. Back online: one alert, the two new on top.
+        tick(Reply { 502, QByteArray("text/html"), QByteArray("<h1>Bad Gateway</h1>") });
+        tick([] {
+            Reply r;
+            r.drop = true;
+            return r;
+        }());
+        status[61] = status[62] = QStringLiteral("pending");
+        status[57] = QStringLiteral("confirmed");
+        tick(bookingsReply(newestPending()));
         QCOMPARE(played(), 1);
-        tick(bookingsReply(back));
+        // Each insert goes to the top: the answer's last new booking ends up first.
+        QCOMPARE(idsOf(provider->bookings()).mid(0, 3), (QList<int> { 61, 62, 60 }));
+        QCOMPARE(provider->totalCount(), 59 + 2);
+        env->clock.advanceSecs(5);
+        tick(bookingsReply(newestPending()));
         QCOMPARE(played(), 1);
+        // Reopening the first page finds them again: seen, no news.
+        loadPage(page(0), int(listed().size()));
+        QCOMPARE(played(), 1);
+        QCOMPARE(provider->highestSeenId(), std::optional<int>(62));
+    }
+
+    void poll_aBookingMadeAtThisDeskIsNoNews()
+    {
+        loadPage({ bookingJson(1) });
+        startPollingKnowing({ bookingJson(1) });
+        provider->noteSeen(2);
+        tick(bookingsReply({ bookingJson(2), bookingJson(1) }));
+        loadPage({ bookingJson(2), bookingJson(1) });
+        QCOMPARE(played(), 0);
     }
 
     void poll_badTicksKeepTheKnownIds_data()

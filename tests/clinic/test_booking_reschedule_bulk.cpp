@@ -7,6 +7,7 @@
 #include "bookings/reschedule_dialog.h"
 #include "bookings/time_pick_dialog.h"
 #include "retry_bar.h"
+#include "tab_walk.h"
 #include "toast_card.h"
 
 #include <QComboBox>
@@ -219,12 +220,42 @@ private slots:
         QTRY_VERIFY(d->findChild<QToolButton *>("freeSlot_81"));
         QTest::mouseClick(d->findChild<QToolButton *>("freeSlot_81"), Qt::LeftButton);
         QCOMPARE(d->selectedTime(), QTime(11, 0));
-        QCOMPARE(d->findChild<QPushButton *>("rescheduleTime")->text(), QLocale().toString(QTime(11, 0), shortTimeFormat()));
+        // The field reads as the chips do, in 24 hours.
+        QCOMPARE(d->findChild<QPushButton *>("rescheduleTime")->text(), QStringLiteral("11:00"));
         QTest::mouseClick(d->findChild<QPushButton *>("saveReschedule"), Qt::LeftButton);
         QVERIFY(settle(result));
         QCOMPARE(s->rawBodiesTo("/update_booking.php"),
             QList<QByteArray> { "{\"action\":\"reschedule\",\"pharmacy_id\":12,\"booking_id\":1,\"booking_date\":\""
                 + key(day).toUtf8() + "\",\"booking_time\":\"11:00:00\",\"slot_id\":81}" });
+    }
+
+    /// One form of time in the dialog, and every control in screen order by Tab.
+    void byKeys_timesInOneForm_tabFollowsTheScreen()
+    {
+        const QDate day = QDate::currentDate().addDays(2);
+        s->backend.on("POST", "/slots.php",
+            slotsReply({ slotJson(81, key(day), "16:15"), slotJson(82, key(day), "16:30") }));
+        auto *d = openReschedule(booking(key(day), "16:00:00"));
+        QVERIFY(d);
+        QTRY_VERIFY(d->findChild<QToolButton *>("freeSlot_82"));
+        QCOMPARE(d->findChild<QPushButton *>("rescheduleTime")->text(), QStringLiteral("16:00"));
+        QVERIFY(d->findChild<QToolButton *>("freeSlot_81")->text().startsWith(QStringLiteral("16:15")));
+        auto *date = d->findChild<QPushButton *>("rescheduleDate");
+        TabWalk::Result walk = TabWalk::walk(date);
+        QVERIFY2(walk.ok(), qPrintable(walk.report()));
+        QCOMPARE(walk.order.join(u' '),
+            QStringList({ "rescheduleTime", "freeSlot_81", "cancelReschedule", "saveReschedule", "rescheduleDate" }).join(u' '));
+        // The arrows move to the second chip and Space chooses it: Tab still goes on to Cancel.
+        auto *chip = d->findChild<QToolButton *>("freeSlot_81");
+        chip->setFocus();
+        QTest::keyClick(chip, Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(d->selectedSlotId(), std::optional<int>(82));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cancelReschedule"));
+        walk = TabWalk::walk(date);
+        QVERIFY2(walk.ok(), qPrintable(walk.report()));
+        QCOMPARE(walk.order.value(1), QStringLiteral("freeSlot_82"));
     }
 
     void aRefusedRescheduleKeepsTheDialog()
@@ -270,6 +301,11 @@ private slots:
         QCOMPARE(d->rows().size(), 3);
         QCOMPARE(d->findChild<QListWidget *>("bulkRows")->item(0)->text(),
             QStringLiteral("Asha  •  #11\n98765  •  10:00  •  pending"));
+        const TabWalk::Result walk = TabWalk::walk(d->findChild<QComboBox *>("bulkDoctor"));
+        QVERIFY2(walk.ok(), qPrintable(walk.report()));
+        QCOMPARE(walk.order.join(u' '),
+            QStringList({ "bulkFromDate", "bulkGet", "bulkRows", "bulkNewDate", "bulkAll", "bulkClose", "bulkUpdate",
+                "bulkDoctor" }).join(u' '));
 
         auto *all = d->findChild<QPushButton *>("bulkAll");
         QTest::mouseClick(all, Qt::LeftButton);

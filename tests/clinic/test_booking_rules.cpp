@@ -8,6 +8,7 @@
 #include "bookings/reschedule_input.h"
 
 #include "booking_model.h"
+#include "money_input.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -90,46 +91,8 @@ private slots:
         QFETCH(double, fee);
         QFETCH(QString, status);
         QFETCH(QString, message);
-        const auto problem = PaymentRules::check(PaymentRules::parseAmount(typed), fee, status);
+        const auto problem = PaymentRules::check(MoneyInput::read(typed).value, fee, status);
         QCOMPARE(problem.value_or(QString()), message);
-    }
-
-    void amountTexts_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("refused");
-        QTest::addColumn<QString>("sent");
-
-        QTest::newRow("empty sends none") << "  " << false << "none";
-        QTest::newRow("number") << " 200 " << false << "200";
-        QTest::newRow("letters are refused, never sent as 0") << "abc" << true << "none";
-        QTest::newRow("a letter after digits") << "12a" << true << "none";
-        QTest::newRow("digit groups") << "1,000" << false << "1000";
-        QTest::newRow("indian digit groups") << "10,00,000.5" << false << "1000000.5";
-        QTest::newRow("rupee sign") << "₹ 200" << false << "200";
-        QTest::newRow("a comma that groups nothing") << "1,00" << true << "none";
-        QTest::newRow("two commas") << "1,,000" << true << "none";
-        QTest::newRow("negative") << "-100" << true << "none";
-        QTest::newRow("nan") << "nan" << true << "none";
-        QTest::newRow("inf") << "inf" << true << "none";
-    }
-    void amountTexts()
-    {
-        QFETCH(QString, typed);
-        QFETCH(bool, refused);
-        QFETCH(QString, sent);
-        bool wasRefused = false;
-        const auto amount = PaymentRules::formPaidAmount(typed, &wasRefused);
-        QCOMPARE(wasRefused, refused);
-        QCOMPARE(amount ? QString::number(*amount, 'f', 10).remove(QRegularExpression("\\.?0+$")) : QStringLiteral("none"), sent);
-    }
-
-    void amountFieldKeepsTheExactAmount()
-    {
-        QCOMPARE(PaymentRules::amountFieldText(350.5), QStringLiteral("350.5"));
-        QCOMPARE(PaymentRules::amountFieldText(249.6), QStringLiteral("249.6"));
-        QCOMPARE(PaymentRules::amountFieldText(250.0), QStringLiteral("250"));
-        QCOMPARE(PaymentRules::amountFieldText(std::nullopt), QString());
     }
 
     void rescheduleTime_data()
@@ -330,16 +293,21 @@ private slots:
         QTest::addColumn<QString>("money");
         QTest::addColumn<QString>("due");
 
-        QTest::newRow("due cut")
+        QTest::newRow("half a rupee owed")
             << R"({"booking_date":"2025-03-05","booking_time":"09:30:00","slot_number":4,"booking_code":"BK-9","consultation_fee":500,"paid_amount":499.5})"
             << "05/03/2025 • 09:30 • Slot #4 • BK-9"
-            << "Fee ₹500 • Paid ₹499 • Due ₹1"
-            << "₹1 red";
-        QTest::newRow("half a rupee paid: row and detail owe the same")
-            << R"({"booking_date":"2025-03-05","booking_time":"10:00","consultation_fee":12500,"paid_amount":9999.5})"
+            << "Fee ₹500 • Paid ₹499.50 • Due ₹0.50"
+            << "₹0.50 red";
+        QTest::newRow("paise of the fee owed: row, detail and Due List owe the same")
+            << R"({"booking_date":"2025-03-05","booking_time":"10:00","consultation_fee":500.60,"paid_amount":500})"
             << "05/03/2025 • 10:00"
-            << "Fee ₹12500 • Paid ₹9999 • Due ₹2501"
-            << "₹2501 red";
+            << "Fee ₹500.60 • Paid ₹500 • Due ₹0.60"
+            << "₹0.60 red";
+        QTest::newRow("paid in full with paise")
+            << R"({"booking_date":"2025-03-05","booking_time":"10:00","consultation_fee":"350.50","paid_amount":350.5})"
+            << "05/03/2025 • 10:00"
+            << "Fee ₹350.50 • Paid ₹350.50 • Clear ✓"
+            << "₹0 green";
         QTest::newRow("nothing") << R"({"booking_date":"2025-03-05","booking_time":" 9:30 "})"
                                  << "05/03/2025 • 9:30"
                                  << "Fee ₹0 • Paid ₹0 • Clear ✓"
@@ -347,8 +315,8 @@ private slots:
         QTest::newRow("owing")
             << R"({"booking_date":"2025-03-05","booking_time":"  ","consultation_fee":"350.50","paid_amount":100})"
             << "05/03/2025"
-            << "Fee ₹350 • Paid ₹100 • Due ₹250"
-            << "₹250 red";
+            << "Fee ₹350.50 • Paid ₹100 • Due ₹250.50"
+            << "₹250.50 red";
     }
     void rowTexts()
     {

@@ -319,10 +319,18 @@ private slots:
         dialog->amountField()->clear();
         QTest::keyClicks(dialog->amountField(), "-100");
         QTest::mouseClick(dialog->findChild<QPushButton *>("savePayment"), Qt::LeftButton);
-        QCOMPARE(dialog->errorLine()->text(), QStringLiteral("Enter 0 or more"));
+        QCOMPARE(dialog->errorLine()->text(), QStringLiteral("Enter a paid amount of 0 or more"));
         QVERIFY(dialog->errorLine()->isVisible());
         QTest::keyClick(dialog->amountField(), Qt::Key_Backspace);
         QVERIFY(!dialog->errorLine()->isVisible());
+        // The application's one money rule: digit groups are the amount they show.
+        dialog->amountField()->clear();
+        QTest::keyClicks(dialog->amountField(), "1,000");
+        QTest::mouseClick(dialog->findChild<QPushButton *>("savePayment"), Qt::LeftButton);
+        QCOMPARE(dialog->errorLine()->text(), QStringLiteral("Cannot exceed fee ₹351"));
+        dialog->amountField()->clear();
+        QTest::mouseClick(dialog->findChild<QPushButton *>("savePayment"), Qt::LeftButton);
+        QCOMPARE(dialog->errorLine()->text(), QStringLiteral("Enter 0 or more"));
 
         dialog->amountField()->selectAll();
         QTest::keyClicks(dialog->amountField(), "350.50");
@@ -426,6 +434,20 @@ private slots:
         QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(section->selectedBookingId(), std::optional<int>(2));
+    }
+
+    void ctrlNBooksAndF5Reloads_asInPatients()
+    {
+        auto section = open({ bookingJson(1, "pending", 4, 1) });
+        BookingListView *list = section->listView();
+        list->setFocus();
+        const qsizetype reads = listRequests().size();
+        QTest::keyClick(list, Qt::Key_F5);
+        QVERIFY(waitForListRequests(int(reads) + 1));
+        QTest::keyClick(list, Qt::Key_N, Qt::ControlModifier);
+        auto *form = waitForWindow<QDialog>("bookingFormDialog");
+        QVERIFY(form);
+        form->close();
     }
 };
 

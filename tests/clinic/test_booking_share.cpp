@@ -120,7 +120,7 @@ private slots:
                                  "⏰ Time: 17:05\n"
                                  "🎫 Slot No: #3\n"
                                  "\n"
-                                 "💰 Consultation Fee: ₹499\n"
+                                 "💰 Consultation Fee: ₹499.99\n"
                                  "📊 Status: *CONFIRMED*\n"
                                  "\n"
                                  "🏥 *Shanti & Sons #1*\n"

@@ -63,9 +63,12 @@ private slots:
     {
         DoctorPick pick(look(), nullptr);
         pick.showDoctors({ doctor(4, "Mehta") }, false, 4);
-        // The same number of doctors is the same list: the lines stay as drawn.
+        // The same number of doctors is the same list: it is not filled anew,
+        // but a line follows what is known of its doctor now (its free days).
+        QSignalSpy moved(pick.box(), &QComboBox::currentIndexChanged);
         pick.showDoctors({ doctor(4, "Mehta (renamed)") }, false, 4);
-        QCOMPARE(pick.box()->itemText(0), QStringLiteral("Dr. Mehta"));
+        QCOMPARE(pick.box()->itemText(0), QStringLiteral("Dr. Mehta (renamed)"));
+        QCOMPARE(moved.count(), 0);
         pick.showDoctors({ doctor(4, "Mehta"), doctor(7, "Iyer") }, false, 7);
         QCOMPARE(pick.box()->count(), 2);
         QCOMPARE(pick.box()->currentData().toInt(), 7);

@@ -2,6 +2,7 @@
 #include "doctors/doctor_form_dialog.h"
 #include "doctors/doctor_form_rules.h"
 #include "doctors_test_support.h"
+#include "tab_walk.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -85,6 +86,17 @@ private slots:
         QTRY_VERIFY(toastTexts().contains(QStringLiteral("Doctor added successfully")));
     }
 
+    void tabFollowsTheScreen_reachingEveryControl()
+    {
+        Future<std::optional<int>> result;
+        DoctorFormDialog *d = open(result);
+        const TabWalk::Result walk = TabWalk::walk(child<QLineEdit>(d, "nameField"));
+        QVERIFY2(walk.ok(), qPrintable(walk.report()));
+        QCOMPARE(walk.order.join(u' '),
+            QStringList({ "specialtyField", "qualField", "mobileField", "feeField", "cancelButton", "saveButton",
+                "nameField" }).join(u' '));
+    }
+
     void edit_sendsTheIdAsTextAndTheFeeAsAReal()
     {
         desk->backend.on("POST", kPath, Reply::json(QByteArray(R"({"success":true})")));
@@ -130,7 +142,8 @@ private slots:
         const std::optional<QString> ok;
         const std::optional<QString> name(QStringLiteral("Name is required"));
         const std::optional<QString> mobile(QStringLiteral("Enter a valid mobile number"));
-        const std::optional<QString> fee(QStringLiteral("Enter a fee of 0 or more, with at most two decimals"));
+        const std::optional<QString> notANumber(QStringLiteral("Enter the fee as a number, such as 500 or 1,000"));
+        const std::optional<QString> negative(QStringLiteral("Enter a fee of 0 or more"));
         QTest::newRow("blank name") << "   "
                                     << ""
                                     << "" << name << ok << ok;
@@ -143,27 +156,26 @@ private slots:
         QTest::newRow("+91 and twelve digits") << "Mehta"
                                                << "+91 98765 43210"
                                                << "" << ok << ok << ok;
-        QTest::newRow("letters fee") << "Mehta"
-                                     << ""
-                                     << "abc" << ok << ok << fee;
+        // The fee takes the application's money rule: letters, an exponent
+        // and a third decimal never get into the field.
+        QTest::newRow("letters never get in") << "Mehta"
+                                              << ""
+                                              << "abc" << ok << ok << ok;
         QTest::newRow("grouped fee") << "Mehta"
                                      << ""
-                                     << "1,000" << ok << ok << fee;
+                                     << "1,000" << ok << ok << ok;
+        QTest::newRow("a comma that groups nothing") << "Mehta"
+                                                     << ""
+                                                     << "1,00" << ok << ok << notANumber;
         QTest::newRow("negative fee") << "Mehta"
                                       << ""
-                                      << "-5" << ok << ok << fee;
-        QTest::newRow("three decimals") << "Mehta"
-                                        << ""
-                                        << "10.125" << ok << ok << fee;
-        QTest::newRow("exponent") << "Mehta"
-                                  << ""
-                                  << "1e3" << ok << ok << fee;
-        QTest::newRow("infinite") << "Mehta"
-                                  << ""
-                                  << "inf" << ok << ok << fee;
+                                      << "-5" << ok << ok << negative;
+        QTest::newRow("three decimals stop at two") << "Mehta"
+                                                    << ""
+                                                    << "10.125" << ok << ok << ok;
         QTest::newRow("all three") << ""
                                    << "98765"
-                                   << "x" << name << mobile << fee;
+                                   << "1,,0" << name << mobile << notANumber;
     }
     void validation_showsMessagesUnderTheFields()
     {
@@ -227,6 +239,10 @@ private slots:
                                << "0.0";
         QTest::newRow("zero") << "0"
                               << "0.0";
+        QTest::newRow("digit groups") << "1,000"
+                                      << "1000.0";
+        QTest::newRow("rupee sign and indian groups") << "₹ 1,50,000.50"
+                                                      << "150000.5";
     }
     void fee_readsBackAsTyped()
     {

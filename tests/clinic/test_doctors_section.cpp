@@ -140,6 +140,24 @@ private slots:
         QCOMPARE(section->detailPanel()->doctor().doctorName, QStringLiteral("Vikram Shah"));
     }
 
+    void ctrlNAddsAndF5Reloads_asInPatients()
+    {
+        desk->backend.on("GET", kDoctors, doctorsReply(fiveDoctors()));
+        desk->backend.on("POST", "/slots.php", slotsReply({}));
+        auto section = open();
+        QVERIFY(loaded());
+        QLineEdit *search = child<QLineEdit>(section.get(), "doctorSearch");
+        search->setFocus();
+        const qsizetype reads = desk->backend.requestsTo(kDoctors).size();
+        QTest::keyClick(search, Qt::Key_F5);
+        QVERIFY(desk->backend.waitForRequestsTo(kDoctors, int(reads) + 1));
+        QTest::keyClick(search, Qt::Key_N, Qt::ControlModifier);
+        auto *form = waitForDialog<DoctorFormDialog>("doctorFormDialog");
+        QVERIFY(form);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Add Doctor"));
+        form->reject();
+    }
+
     void add_selectsTheNewDoctorByItsId_data()
     {
         QTest::addColumn<QByteArray>("answer");

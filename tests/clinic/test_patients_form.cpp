@@ -1,4 +1,5 @@
 #include "patients_fixture.h"
+#include "tab_walk.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -129,6 +130,16 @@ private slots:
         QTest::qWait(50);
         QVERIFY(s->backend.requestsTo(kList).isEmpty());
         QVERIFY(s->backend.requestsTo(kCreate).isEmpty());
+    }
+
+    void tabFollowsTheScreen_reachingEveryControl()
+    {
+        OpenForm form;
+        const TabWalk::Result walk = TabWalk::walk(form.field("nameField"));
+        QVERIFY2(walk.ok(), qPrintable(walk.report()));
+        QCOMPARE(walk.order.join(u' '),
+            QStringList({ "mobileField", "ageField", "genderBox", "bloodGroupBox", "addressField", "cancelButton",
+                "saveButton", "nameField" }).join(u' '));
     }
 
     void mobileField_takesFifteenCharacters()

@@ -1,9 +1,12 @@
 #include "doctors/add_slots_dialog.h"
 #include "doctors/time_input_field.h"
 #include "doctors_test_support.h"
+#include "tab_walk.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -80,6 +83,49 @@ private slots:
         QTRY_VERIFY(result.isFinished());
         QCOMPARE(result.value(), true);
         QTRY_VERIFY(toastTexts().contains(QStringLiteral("Slots created successfully!")));
+    }
+
+    /// Tab follows the screen and reaches every control (each AM/PM toggle
+    /// one stop, its arrows between the two), so a clerk sets a 1:30 PM
+    /// start and a midnight end by keys alone.
+    void byKeys_everyControlInScreenOrder_aPmStartAndAMidnightEnd()
+    {
+        desk->backend.on("POST", kPath, Reply::json(QByteArray(R"({"success":true})")));
+        Future<bool> result;
+        AddSlotsDialog *d = open(result);
+        const TabWalk::Result walk = TabWalk::walk(child<QDateEdit>(d, "slotDate"));
+        QVERIFY2(walk.ok(), qPrintable(walk.report()));
+        QCOMPARE(walk.order.join(u' '),
+            QStringList({ "slotDuration", "timeText", "amButton", "timeText", "amButton", "cancelButton", "createButton",
+                "slotDate" }).join(u' '));
+
+        // Date → Duration → Start: the digits land in the start, not the duration.
+        QWidget *at = child<QDateEdit>(d, "slotDate");
+        auto press = [&at](int key) {
+            QTest::keyClick(at, Qt::Key(key));
+            at = QApplication::focusWidget();
+        };
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        QTest::keyClicks(at, QStringLiteral("0130"));
+        press(Qt::Key_Tab); // the toggle, at AM
+        QCOMPARE(at->objectName(), QStringLiteral("amButton"));
+        press(Qt::Key_Right); // PM
+        press(Qt::Key_Space);
+        QVERIFY(child<TimeInputField>(d, "startTime")->isPm());
+        press(Qt::Key_Tab); // End
+        QTest::keyClicks(at, QStringLiteral("1200"));
+        press(Qt::Key_Tab); // the toggle, at PM since 12 was typed
+        QVERIFY(child<TimeInputField>(d, "endTime")->isPm());
+        press(Qt::Key_Left); // AM: twelve at night
+        press(Qt::Key_Space);
+        QVERIFY(!child<TimeInputField>(d, "endTime")->isPm());
+        QCOMPARE(child<QComboBox>(d, "slotDuration")->currentText(), QStringLiteral("5 minutes"));
+        QTest::keyClick(child<TimeInputField>(d, "endTime")->lineEdit(), Qt::Key_Return);
+        QVERIFY(desk->backend.waitForRequestsTo(kPath, 1));
+        const QJsonObject sent = QJsonDocument::fromJson(desk->backend.requestsTo(kPath).first().body).object();
+        QCOMPARE(sent.value("start_time").toString(), QStringLiteral("13:30"));
+        QCOMPARE(sent.value("end_time").toString(), QStringLiteral("24:00"));
     }
 
     /// Nothing is sent while a time is wrong or the end is not after the start.

@@ -36,11 +36,11 @@ private slots:
         QSignalSpy chosen(&grid, &SlotGrid::slotChosen);
 
         // Tab lands on the first free chip; the booked one cannot be chosen.
-        QCOMPARE(grid.focusProxy(), grid.chip(1));
+        QCOMPARE(grid.tabStop(), grid.chip(1));
         QVERIFY(!grid.chip(2)->isEnabled());
         QVERIFY(grid.chip(2)->text().contains("09:15"));
         QVERIFY(grid.chip(5)->text().contains("Rebook"));
-        grid.setFocus();
+        grid.tabStop()->setFocus();
         QCOMPARE(QApplication::focusWidget(), grid.chip(1));
         QTest::keyClick(grid.chip(1), Qt::Key_Right); // skips the booked 2
         QCOMPARE(QApplication::focusWidget(), grid.chip(3));
@@ -63,7 +63,10 @@ private slots:
         QCOMPARE(grid.chosen(), std::optional<int>(3));
         QVERIFY(!grid.chip(4)->isChecked());
         // Tab comes back to the chosen chip.
-        QCOMPARE(grid.focusProxy(), grid.chip(3));
+        QCOMPARE(grid.tabStop(), grid.chip(3));
+        // The other chips take the focus by click or arrow only: Tab never walks them.
+        QCOMPARE(grid.chip(1)->focusPolicy(), Qt::ClickFocus);
+        QCOMPARE(grid.chip(3)->focusPolicy(), Qt::StrongFocus);
     }
 
     void newSlots_dropAChoiceThatIsNoLongerFree()

@@ -124,22 +124,48 @@ private slots:
         QCOMPARE(b->paidAmount, expected);
     }
 
-    void wholeRupees_data()
+    void paiseAndRupeeText_data()
     {
         QTest::addColumn<std::optional<double>>("amount");
-        QTest::addColumn<qint64>("expected");
-        QTest::newRow("none") << std::optional<double>() << qint64(0);
-        QTest::newRow("fraction dropped") << std::optional<double>(300.99) << qint64(300);
-        QTest::newRow("negative toward zero") << std::optional<double>(-2.5) << qint64(-2);
-        QTest::newRow("beyond int") << std::optional<double>(5e12) << qint64(5000000000000);
-        QTest::newRow("nan") << std::optional<double>(std::nan("")) << qint64(0);
-        QTest::newRow("beyond the bound") << std::optional<double>(1e17) << qint64(0);
+        QTest::addColumn<qint64>("paise");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << std::optional<double>() << qint64(0) << "0";
+        QTest::newRow("whole rupees show no fraction") << std::optional<double>(500) << qint64(50000) << "500";
+        QTest::newRow("paise kept") << std::optional<double>(500.6) << qint64(50060) << "500.60";
+        QTest::newRow("below a rupee") << std::optional<double>(0.6) << qint64(60) << "0.60";
+        QTest::newRow("a sum's float error is the nearest paisa") << std::optional<double>(0.1 + 0.2) << qint64(30)
+                                                                   << "0.30";
+        QTest::newRow("negative") << std::optional<double>(-2.5) << qint64(-250) << "-2.50";
+        QTest::newRow("beyond int") << std::optional<double>(5e12) << qint64(500000000000000) << "5000000000000";
+        QTest::newRow("nan") << std::optional<double>(std::nan("")) << qint64(0) << "0";
+        QTest::newRow("beyond the bound") << std::optional<double>(1e17) << qint64(0) << "0";
     }
-    void wholeRupees()
+    void paiseAndRupeeText()
     {
         QFETCH(std::optional<double>, amount);
-        QFETCH(qint64, expected);
-        QCOMPARE(ClinicJson::wholeRupees(amount), expected);
+        QFETCH(qint64, paise);
+        QFETCH(QString, text);
+        QCOMPARE(ClinicJson::paise(amount), paise);
+        QCOMPARE(ClinicJson::rupeeText(paise), text);
+    }
+
+    void duePaise_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<qint64>("due");
+        QTest::newRow("paise owed") << QByteArray(R"({"consultation_fee":500.60,"paid_amount":500})") << qint64(60);
+        QTest::newRow("half a rupee") << QByteArray(R"({"consultation_fee":500,"paid_amount":499.5})") << qint64(50);
+        QTest::newRow("texts") << QByteArray(R"({"consultation_fee":"350.50","paid_amount":"350.5"})") << qint64(0);
+        QTest::newRow("paid more") << QByteArray(R"({"consultation_fee":100,"paid_amount":150})") << qint64(-5000);
+        QTest::newRow("no fee") << QByteArray(R"({"paid_amount":10})") << qint64(-1000);
+    }
+    void duePaise()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(qint64, due);
+        const auto b = BookingModel::fromJson(parse(json.constData()));
+        QVERIFY(b.has_value());
+        QCOMPARE(b->duePaise(), due);
     }
 
     void booking_textKeys_data()

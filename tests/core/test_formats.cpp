@@ -1,4 +1,5 @@
 #include "formats.h"
+#include "money_input.h"
 
 #include <QtTest>
 
@@ -67,6 +68,65 @@ private slots:
         QFETCH(QString, in);
         QFETCH(QString, out);
         QCOMPARE(::fmtDate(in), out);
+    }
+
+    void moneyInput_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("read"); // the amount, "empty", or the words under the field
+
+        QTest::newRow("empty is no amount, not 0") << "  " << "empty";
+        QTest::newRow("number with blanks") << " 200 " << "200";
+        QTest::newRow("two decimals") << "99.99" << "99.99";
+        QTest::newRow("leading point") << ".5" << "0.5";
+        QTest::newRow("trailing point") << "5." << "5";
+        QTest::newRow("western groups") << "1,000,000.50" << "1000000.5";
+        QTest::newRow("indian groups") << "10,00,000.5" << "1000000.5";
+        QTest::newRow("rupee sign and blanks") << " ₹ 1,50,000.50 " << "150000.5";
+        QTest::newRow("rupee sign alone") << "₹" << "Enter the amount as a number, such as 500 or 1,000";
+        QTest::newRow("letters are refused, never read as 0") << "abc"
+                                                              << "Enter the amount as a number, such as 500 or 1,000";
+        QTest::newRow("a letter after digits") << "12a" << "Enter the amount as a number, such as 500 or 1,000";
+        QTest::newRow("a comma that groups nothing") << "1,00"
+                                                     << "Enter the amount as a number, such as 500 or 1,000";
+        QTest::newRow("two commas") << "1,,000" << "Enter the amount as a number, such as 500 or 1,000";
+        QTest::newRow("a group of four") << "1,0000" << "Enter the amount as a number, such as 500 or 1,000";
+        QTest::newRow("exponent") << "1e3" << "Enter the amount as a number, such as 500 or 1,000";
+        QTest::newRow("nan") << "nan" << "Enter the amount as a number, such as 500 or 1,000";
+        QTest::newRow("inf") << "inf" << "Enter the amount as a number, such as 500 or 1,000";
+        QTest::newRow("negative") << "-100" << "Enter an amount of 0 or more";
+        QTest::newRow("three decimals") << "10.255" << "Enter the amount with at most 2 decimals";
+        QTest::newRow("too large") << "2000000000000" << "The amount is too large";
+    }
+    void moneyInput()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, read);
+        const MoneyInput::Reading r = MoneyInput::read(typed);
+        QString got = r.empty ? QStringLiteral("empty") : r.problem.value_or(QString());
+        if (r.value)
+            got = QString::number(*r.value, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+        QCOMPARE(got, read);
+        QCOMPARE(r.value.has_value(), !r.empty && !r.refused());
+        // Every amount the rule reads can be typed into a money field.
+        if (r.value)
+            QVERIFY(MoneyInput::mayBecomeAmount(typed));
+    }
+
+    void moneyInput_namesTheAmountAndShowsItBack()
+    {
+        QCOMPARE(*MoneyInput::read(QStringLiteral("12a"), QStringLiteral("paid amount")).problem,
+            QStringLiteral("Enter the paid amount as a number, such as 500 or 1,000"));
+        QCOMPARE(*MoneyInput::read(QStringLiteral("-1"), QStringLiteral("paid amount")).problem,
+            QStringLiteral("Enter a paid amount of 0 or more"));
+        // Typing toward an amount passes; a letter or a third decimal never gets in.
+        QVERIFY(MoneyInput::mayBecomeAmount(QStringLiteral("₹1,0")));
+        QVERIFY(MoneyInput::mayBecomeAmount(QStringLiteral("-")));
+        QVERIFY(!MoneyInput::mayBecomeAmount(QStringLiteral("12a")));
+        QVERIFY(!MoneyInput::mayBecomeAmount(QStringLiteral("1.234")));
+        QCOMPARE(MoneyInput::fieldText(350.5), QStringLiteral("350.5"));
+        QCOMPARE(MoneyInput::fieldText(249.6), QStringLiteral("249.6"));
+        QCOMPARE(MoneyInput::fieldText(250.0), QStringLiteral("250"));
     }
 };
 

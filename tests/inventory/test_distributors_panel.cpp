@@ -225,16 +225,15 @@ private slots:
         QTest::newRow("zero") << "0"
                               << "Enter a valid amount";
         QTest::newRow("negative") << "-5"
-                                  << "Enter a valid amount";
+                                  << "Enter an amount of 0 or more";
+        // The field takes the application's money rule: letters never get in.
         QTest::newRow("letters") << "abc"
                                  << "Enter a valid amount";
         QTest::newRow("empty") << ""
                                << "Enter a valid amount";
-        QTest::newRow("past any double") << "1e400"
-                                         << "Enter a valid amount";
-        QTest::newRow("three decimals") << "12.345"
-                                        << "Use at most 2 decimals";
-        QTest::newRow("past the bound") << "2e9"
+        QTest::newRow("a comma that groups nothing") << "1,00"
+                                                     << "Enter the amount as a number, such as 500 or 1,000";
+        QTest::newRow("past the bound") << "2,000,000,000"
                                         << "Amount is too large";
     }
     void payment_validatesTheAmount()

@@ -63,11 +63,15 @@ private slots:
         QTest::newRow("negative mrp") << QList<SaleRow>{stockRow(1, 10, QStringLiteral("-5"), QStringLiteral("1"))} << ""
                                       << "" << false << "MRP cannot be negative";
         QTest::newRow("new patient without name") << one << "" << "" << true << "Please enter patient name";
-        QTest::newRow("negative discount") << one << "-1" << "" << false << "Discount cannot be negative";
+        QTest::newRow("negative discount") << one << "-1" << "" << false << "Enter a discount of 0 or more";
         QTest::newRow("discount above subtotal and gst") << one << "56.01" << "" << false
                                                          << "Discount cannot exceed Subtotal + GST";
         QTest::newRow("discount equal to subtotal and gst") << one << "56" << "" << false << "";
-        QTest::newRow("negative paid") << one << "" << "-2" << false << "Paid amount cannot be negative";
+        QTest::newRow("negative paid") << one << "" << "-2" << false << "Enter a paid amount of 0 or more";
+        QTest::newRow("paid by the money rule") << one << "" << "1,00" << false
+                                                << "Enter the paid amount as a number, such as 500 or 1,000";
+        QTest::newRow("a stray comma in the discount") << one << "₹ 1,0,00" << "" << false
+                                                         << "Enter the discount as a number, such as 500 or 1,000";
         QTest::newRow("fine") << one << "" << "" << false << "";
     }
     void checks()

@@ -31,6 +31,29 @@ private slots:
         }
         QCOMPARE(walked, QStringList({ "c", "a", "d", "b" }));
     }
+
+    /// A widget of the chain that takes no focus (a bar holding a button
+    /// that is not shown) is stepped over, not a break in the chain.
+    void aWidgetThatTakesNoFocus_doesNotBreakTheChain()
+    {
+        QWidget form;
+        auto *layout = new QVBoxLayout(&form);
+        QList<QLineEdit *> made;
+        for (const char *name : { "a", "b", "c" }) {
+            auto *edit = new QLineEdit(&form);
+            edit->setObjectName(QLatin1String(name));
+            layout->addWidget(edit);
+            made.append(edit);
+        }
+        auto *bar = new QWidget(&form);
+        layout->addWidget(bar);
+        TabChain::set({ made[2], bar, made[0] });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        made[2]->setFocus();
+        QTest::keyClick(made[2], Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), made[0]);
+    }
 };
 
 QTEST_MAIN(TestTabChain)

@@ -1,6 +1,8 @@
 #include "available_days.h"
 
 #include "booking_calendar.h"
+#include "clock.h"
+#include "platform.h"
 #include "slot_service.h"
 
 #include <QDateTime>
@@ -31,7 +33,7 @@ void AvailableDays::load(int doctorId, int pharmacyId)
 
 void AvailableDays::_fetch(quint64 request, int doctorId, int pharmacyId, int offset)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Platform::clock().now();
     SlotQuery query;
     query.date = BookingCalendar::dateKey(now.date());
     query.dateTo = BookingCalendar::dateKey(now.addDays(BookingCalendar::kDaysAhead).date());

@@ -1,11 +1,13 @@
 #include "booking_detail_panel.h"
 #include "app_theme.h"
 
+#include "clock.h"
 #include "layout_clear.h"
 #include "booking_form_dialog.h"
 #include "booking_question.h"
 #include "booking_row_text.h"
 #include "payment_dialog.h"
+#include "platform.h"
 #include "reschedule_dialog.h"
 
 #include "api_service.h"
@@ -235,9 +237,9 @@ void BookingDetailPanel::_refresh()
             QStringLiteral("detailSlot"));
     addDivider();
     addRow(MaterialIcons::Glyph::currencyRupee, QStringLiteral("Fee"),
-        QStringLiteral("₹%1").arg(ClinicJson::wholeRupees(b.consultationFee)), QStringLiteral("detailFee"));
+        QStringLiteral("₹") + ClinicJson::rupeeText(ClinicJson::paise(b.consultationFee)), QStringLiteral("detailFee"));
     addRow(MaterialIcons::Glyph::monetizationOn, QStringLiteral("Paid"),
-        QStringLiteral("₹%1").arg(ClinicJson::wholeRupees(b.paidAmount)), QStringLiteral("detailPaid"));
+        QStringLiteral("₹") + ClinicJson::rupeeText(ClinicJson::paise(b.paidAmount)), QStringLiteral("detailPaid"));
     const BookingRowText::Due due = BookingRowText::due(b);
     addRow(MaterialIcons::Glyph::receipt, QStringLiteral("Due"), due.text, QStringLiteral("detailDue"),
         due.owing ? QStringLiteral("color: @error; font-weight: 700;")
@@ -412,7 +414,7 @@ void BookingDetailPanel::_openForm(const BookingModel &b, const QDate &day)
 {
     BookingFormPresets presets;
     presets.initialDoctorId = b.doctorId;
-    presets.initialDate = QDateTime(day, QTime::currentTime());
+    presets.initialDate = QDateTime(day, Platform::clock().now().time());
     presets.initialPatientMobile = b.patientMobile;
     presets.initialPatientName = b.patientName;
     showBookingFormDialog(this, presets);
@@ -425,7 +427,7 @@ void BookingDetailPanel::rebook()
     if (!found || !id || _busy)
         return;
     const BookingModel b = *found;
-    const QDate today = QDate::currentDate();
+    const QDate today = Platform::clock().now().date();
     const QDate bookingDay = QDate::fromString(b.bookingDate.trimmed(), QStringLiteral("yyyy-MM-dd"));
     const bool futureDay = bookingDay.isValid() && bookingDay >= today;
     const QDate day = futureDay ? bookingDay : today;
@@ -516,6 +518,11 @@ void BookingDetailPanel::_bookSameSlot(const BookingModel &b, const QDate &day)
                 WriteSender::Steps steps;
                 steps.doneText = [](const QJsonObject &created) -> QString {
                     return QStringLiteral("Rebooked! ") + Json::textForm(created.value(QStringLiteral("booking_code")));
+                };
+                steps.done = [bookings](const QJsonObject &created) {
+                    // The clerk's own booking is no news to the desk that made it.
+                    if (bookings)
+                        bookings->noteSeen(Json::toInt(created.value(QStringLiteral("booking_id"))));
                 };
                 steps.reload = [bookings, pharmacyId] {
                     if (bookings)

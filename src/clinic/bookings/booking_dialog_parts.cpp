@@ -29,6 +29,8 @@ QLabel *addHeading(QVBoxLayout *outer, char32_t glyph)
 QWidget *addScrollingBody(QVBoxLayout *outer)
 {
     auto *scroll = new QScrollArea(outer->parentWidget());
+    // The body scrolls to the field Tab reaches; the area itself is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *body = new QWidget(scroll);

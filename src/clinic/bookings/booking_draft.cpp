@@ -2,8 +2,8 @@
 
 #include "booking_calendar.h"
 #include "booking_status.h"
-#include "payment_rules.h"
 
+#include "money_input.h"
 #include "patient_service.h"
 
 #include <QStringList>
@@ -44,16 +44,14 @@ QString BookingDraft::confirmText(const QString &patientName, const QString &pat
         = slot && slot->slotNumber ? QStringLiteral("Slot #%1 • ").arg(*slot->slotNumber) : QStringLiteral("Slot ");
     if (slot)
         slotText += slot->displayTime();
-    bool refused = false;
-    const double paid = PaymentRules::formPaidAmount(paidText, &refused).value_or(0);
-    const double due = std::max(0.0, fee - paid);
+    const double paidNow = paid.value_or(0);
+    const double due = std::max(0.0, fee - paidNow);
     return QStringLiteral("Patient: ") + patientName + QLatin1Char('\n') + QStringLiteral("Mobile: ") + patientMobile
         + QLatin1Char('\n') + QStringLiteral("Dr. ") + (doctor ? doctor->doctorName : QString()) + QStringLiteral(" • ")
         + BookingCalendar::dateKey(date) + QStringLiteral(" • ") + slotText + QLatin1Char('\n')
         + QStringLiteral("Status: ") + BookingStatus::label(status) + QLatin1Char('\n')
         + QStringLiteral("Fee: ₹%1 • Paid: ₹%2 • Due: ₹%3")
-              .arg(PaymentRules::amountFieldText(fee), PaymentRules::amountFieldText(paid),
-                  PaymentRules::amountFieldText(due));
+              .arg(MoneyInput::fieldText(fee), MoneyInput::fieldText(paidNow), MoneyInput::fieldText(due));
 }
 
 OrderedJson BookingDraft::body(int patientId) const
@@ -65,8 +63,7 @@ OrderedJson BookingDraft::body(int patientId) const
     body.insert(QStringLiteral("booking_date"), BookingCalendar::dateKey(date));
     body.insert(QStringLiteral("status"), status);
     body.insert(QStringLiteral("booking_notes"), notes);
-    bool refused = false;
-    if (const auto paid = PaymentRules::formPaidAmount(paidText, &refused))
+    if (paid)
         body.insert(QStringLiteral("paid_amount"), *paid);
     if (fee > 0)
         body.insert(QStringLiteral("consultation_fee"), fee);
@@ -94,4 +91,16 @@ QString BookingDraft::doctorItemText(const DoctorModel &d)
     else if (d.weekBookings.value_or(0) > 0)
         text += QStringLiteral("   %1 week").arg(*d.weekBookings);
     return text;
+}
+
+DoctorModel BookingDraft::withSlotRead(const DoctorModel &doctor, const QSet<QString> &freeDays)
+{
+    if (freeDays.isEmpty())
+        return doctor;
+    DoctorModel d = doctor;
+    QStringList days(freeDays.begin(), freeDays.end());
+    std::sort(days.begin(), days.end());
+    d.upcomingSlotDates = days;
+    d.nearestSlotDate = days.first();
+    return d;
 }

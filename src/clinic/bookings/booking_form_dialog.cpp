@@ -10,7 +10,6 @@
 #include "day_slots.h"
 #include "doctor_pick.h"
 #include "patient_lookup.h"
-#include "payment_rules.h"
 
 #include "api_service.h"
 #include "app_context.h"
@@ -26,14 +25,17 @@
 #include "doctor_service.h"
 #include "json_read.h"
 #include "material_icons.h"
+#include "money_field.h"
 #include "month_calendar.h"
 #include "outside_click_closer.h"
 #include "patient_service.h"
 #include "platform.h"
 #include "slot_service.h"
+#include "tab_chain.h"
 #include "toast.h"
 #include "write_sender.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,6 +78,7 @@ BookingFormDialog::BookingFormDialog(const BookingFormPresets &presets, QWidget 
     title->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 700;"));
 
     QWidget *body = BookingDialogParts::addScrollingBody(outer);
+    _body = body;
     auto *columns = new QHBoxLayout(body);
     columns->setSpacing(24);
     auto *layout = new QVBoxLayout();
@@ -111,7 +114,7 @@ BookingFormDialog::BookingFormDialog(const BookingFormPresets &presets, QWidget 
     layout->addWidget(_calendar);
     connect(_calendar, &MonthCalendar::dateChosen, this, &BookingFormDialog::tapDay);
     _available = new AvailableDays(this);
-    connect(_available, &AvailableDays::changed, this, &BookingFormDialog::_redrawCalendar);
+    connect(_available, &AvailableDays::changed, this, &BookingFormDialog::_redraw);
 
     // Slots.
     layout->addWidget(sectionLabel(QStringLiteral("Time Slot *"), body));
@@ -122,7 +125,8 @@ BookingFormDialog::BookingFormDialog(const BookingFormPresets &presets, QWidget 
         body);
     layout->addWidget(_daySlots);
     connect(_daySlots, &DaySlots::slotChosen, this, &BookingFormDialog::selectSlot);
-    connect(_daySlots, &DaySlots::answered, this, &BookingFormDialog::_applyTabOrder);
+    connect(_daySlots, &DaySlots::answered, this, &BookingFormDialog::_redraw);
+    connect(_daySlots, &DaySlots::tabStopsChanged, this, &BookingFormDialog::_applyTabOrder);
 
     // Patient.
     right->addWidget(sectionLabel(QStringLiteral("Patient *"), body));
@@ -152,7 +156,7 @@ BookingFormDialog::BookingFormDialog(const BookingFormPresets &presets, QWidget 
     _paid->setObjectName(QStringLiteral("formPaidAmount"));
     _paid->setAccessibleName(QStringLiteral("Paid Amount"));
     _paid->setPlaceholderText(QStringLiteral("Paid Amount"));
-    _paid->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    MoneyField::install(_paid);
     _status = new QComboBox(feeBox);
     _status->setObjectName(QStringLiteral("formStatus"));
     _status->setAccessibleName(QStringLiteral("Status"));
@@ -360,7 +364,7 @@ void BookingFormDialog::_loadDay()
 
 void BookingFormDialog::_redraw()
 {
-    _doctorPick->showDoctors(_doctors, _loadingDoctors, _doctor ? std::optional<int>(_doctor->doctorId) : std::nullopt);
+    _doctorPick->showDoctors(_shownDoctors(), _loadingDoctors, _doctor ? std::optional<int>(_doctor->doctorId) : std::nullopt);
     _doctorBox->setToolTip(_doctorBox->currentText());
     _feeLabel->setText(QStringLiteral("₹%1").arg(std::llround(_fee)));
     _redrawCalendar();
@@ -372,6 +376,22 @@ void BookingFormDialog::_redraw()
     _create->setText(_submitting ? QString() : QStringLiteral("Create Booking"));
     _createSpinner->setVisible(_submitting);
     _applyTabOrder();
+}
+
+QList<DoctorModel> BookingFormDialog::_shownDoctors() const
+{
+    if (!_doctor)
+        return _doctors;
+    // The chosen doctor's line follows this form's own slot reads.
+    QSet<QString> freeDays = _available->days();
+    if (std::any_of(slotList().begin(), slotList().end(), [](const SlotModel &s) { return !s.isBooked; }))
+        freeDays.insert(BookingCalendar::dateKey(_selectedDate));
+    QList<DoctorModel> shown = _doctors;
+    for (DoctorModel &d : shown) {
+        if (d.doctorId == _doctor->doctorId)
+            d = BookingDraft::withSlotRead(d, freeDays);
+    }
+    return shown;
 }
 
 void BookingFormDialog::_redrawCalendar()
@@ -400,8 +420,7 @@ void BookingFormDialog::_applyTabOrder()
     chain += _patient->tabStops();
     chain += QList<QWidget *> { _paid, _status, _notes, _cancel, _create };
     chain.removeAll(nullptr);
-    for (qsizetype i = 1; i < chain.size(); ++i)
-        setTabOrder(chain[i - 1], chain[i]);
+    TabChain::set(chain);
 }
 
 void BookingFormDialog::_followToday(const QDate &today)
@@ -411,6 +430,10 @@ void BookingFormDialog::_followToday(const QDate &today)
         _selectedDate = today;
         _loadDay();
     }
+    // The marked days ran from yesterday: they run from the new today now.
+    if (_doctor && !_submitting)
+        if (const auto id = currentPharmacy())
+            _available->load(_doctor->doctorId, *id);
     _redraw();
 }
 
@@ -424,7 +447,20 @@ void BookingFormDialog::reject()
 void BookingFormDialog::_endSubmit()
 {
     _submitting = false;
+    _held.reset();
     _redraw();
+    _hold(false);
+}
+
+void BookingFormDialog::_hold(bool held)
+{
+    // Nothing the clerk touches now can change what the confirmation shows
+    // or what goes out; the focus comes back where it was.
+    if (held)
+        _focusBeforeHold = QApplication::focusWidget();
+    _body->setEnabled(!held);
+    if (!held && _focusBeforeHold && _focusBeforeHold->isEnabled() && _focusBeforeHold->isVisible())
+        _focusBeforeHold->setFocus(Qt::OtherFocusReason);
 }
 
 BookingDraft BookingFormDialog::_draft() const
@@ -447,25 +483,26 @@ void BookingFormDialog::submit()
 {
     if (_submitting)
         return;
-    const BookingDraft draft = _draft();
+    BookingDraft draft = _draft();
     if (const std::optional<QString> problem = draft.problem()) {
         showError(this, *problem);
         return;
     }
-    std::optional<double> paid;
-    if (!_checkPaid(&paid))
+    if (!_checkPaid(&draft.paid))
         return;
     if (!currentPharmacy())
         return;
+    _held = draft;
     _submitting = true;
+    _hold(true);
     _redraw();
     const QByteArray request = draft.requestKey();
-    if (paid && _fee > 0 && *paid > _fee + 0.005) {
+    if (draft.paid && draft.fee > 0 && *draft.paid > draft.fee + 0.005) {
         // More than the fee is allowed (an advance, a fee changed at the
         // desk) but never by a slip of the keys: asked first, No by default.
         askConfirmation(this, QStringLiteral("Paid More Than the Fee"),
             QStringLiteral("The paid amount ₹%1 is more than the consultation fee ₹%2. Book with this amount?")
-                .arg(PaymentRules::amountFieldText(*paid), PaymentRules::amountFieldText(_fee)),
+                .arg(MoneyInput::fieldText(*draft.paid), MoneyInput::fieldText(draft.fee)),
             QStringLiteral("Book Anyway"))
             .then(this, [this, request](const bool &yes) {
                 if (!yes) {
@@ -497,13 +534,13 @@ void BookingFormDialog::_sendOrAsk(const QByteArray &request)
 
 bool BookingFormDialog::_checkPaid(std::optional<double> *paid)
 {
-    bool refused = false;
-    *paid = PaymentRules::formPaidAmount(_paid->text(), &refused);
-    if (!refused) {
+    const MoneyInput::Reading typed = MoneyField::read(_paid, QStringLiteral("paid amount"));
+    *paid = typed.value;
+    if (!typed.refused()) {
         _paidProblem->hide();
         return true;
     }
-    _paidProblem->setText(PaymentRules::formPaidProblem(_paid->text()));
+    _paidProblem->setText(*typed.problem);
     _paidProblem->show();
     _paid->setFocus();
     _paid->selectAll();
@@ -517,12 +554,12 @@ void BookingFormDialog::_resolvePatient(const QByteArray &request)
         _endSubmit();
         return;
     }
-    if (const std::optional<PatientModel> picked = _patient->selectedPatient()) {
+    if (const std::optional<PatientModel> picked = _held->patient) {
         _confirmAndBook(request, picked->patientId(), picked->patientName(), picked->mobileNumber());
         return;
     }
-    const QString name = _patient->nameText();
-    const QString mobile = PatientService::normalizeMobile(_patient->mobileText());
+    const QString name = _held->name;
+    const QString mobile = PatientService::normalizeMobile(_held->mobile);
     PatientService()
         .searchOrCreate(mobile, name, *id)
         .then(
@@ -556,7 +593,7 @@ void BookingFormDialog::_confirmAndBook(
 {
     BookingQuestion::Wording wording;
     wording.title = QStringLiteral("Confirm Booking");
-    wording.text = _draft().confirmText(patientName, mobile);
+    wording.text = _held->confirmText(patientName, mobile);
     wording.note = QStringLiteral(
         "Check that the patient name matches the new entry, not an old record sharing the same number.");
     wording.confirmLabel = QStringLiteral("Book");
@@ -572,15 +609,15 @@ void BookingFormDialog::_confirmAndBook(
 void BookingFormDialog::_retestThenBook(const QByteArray &request, int patientId)
 {
     const auto id = currentPharmacy();
-    if (!id || !_doctor || !_slot) {
+    if (!id || !_held || !_held->doctor || !_held->slot) {
         _endSubmit();
         return;
     }
     SlotQuery query;
-    query.date = BookingCalendar::dateKey(_selectedDate);
-    const int slotId = _slot->slotId;
+    query.date = BookingCalendar::dateKey(_held->date);
+    const int slotId = _held->slot->slotId;
     SlotService()
-        .getSlots(_doctor->doctorId, *id, query)
+        .getSlots(_held->doctor->doctorId, *id, query)
         .then(
             this,
             [this, request, patientId, slotId](const PaginatedSlots &page) {
@@ -601,18 +638,21 @@ void BookingFormDialog::_retestThenBook(const QByteArray &request, int patientId
 void BookingFormDialog::_post(const QByteArray &request, int patientId)
 {
     const auto id = currentPharmacy();
-    if (!id || !_doctor || !_slot) {
+    if (!id || !_held) {
         _endSubmit();
         return;
     }
-    const OrderedJson body = _draft().body(patientId);
+    const OrderedJson body = _held->body(patientId);
     const int pharmacyId = *id;
     WriteSender::Steps steps;
     steps.doneText = [](const QJsonObject &answer) -> QString {
         return QStringLiteral("Booking created! ID: ") + Json::textForm(answer.value(QStringLiteral("booking_code")));
     };
-    steps.done = [this, pharmacyId](const QJsonObject &) {
-        AppContext::instance().provider<BookingProvider>().load(pharmacyId).then(this, [this](const Done &) {
+    steps.done = [this, pharmacyId](const QJsonObject &answer) {
+        BookingProvider &bookings = AppContext::instance().provider<BookingProvider>();
+        // The clerk's own booking is no news to the desk that made it.
+        bookings.noteSeen(Json::toInt(answer.value(QStringLiteral("booking_id"))));
+        bookings.load(pharmacyId).then(this, [this](const Done &) {
             _submitting = false;
             accept();
         });

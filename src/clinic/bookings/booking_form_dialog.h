@@ -1,5 +1,6 @@
 #pragma once
 
+#include "booking_draft.h"
 #include "booking_form_opener.h"
 #include "doctor_model.h"
 #include "future.h"
@@ -9,6 +10,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 
 #include <optional>
@@ -76,6 +78,8 @@ private:
     void _loadDay();
     void _redraw();
     void _redrawCalendar();
+    /// The doctors as the drop-down lists them, the chosen one by this form's slot reads.
+    QList<DoctorModel> _shownDoctors() const;
     void _endSubmit();
     void _applyTabOrder();
     void _followToday(const QDate &today);
@@ -87,6 +91,8 @@ private:
     void _confirmAndBook(const QByteArray &request, int patientId, const QString &patientName, const QString &mobile);
     void _retestThenBook(const QByteArray &request, int patientId);
     void _post(const QByteArray &request, int patientId);
+    /// Holds the whole form while a booking is on its way, and lets it go.
+    void _hold(bool held);
 
     BookingFormPresets _presets;
     QList<DoctorModel> _doctors;
@@ -96,6 +102,11 @@ private:
     double _fee = 0;
     bool _loadingDoctors = false;
     bool _submitting = false;
+    /// What the clerk asked to book, taken when "Create Booking" was pressed:
+    /// the confirmation shows it and the request sends it, whatever the form shows.
+    std::optional<BookingDraft> _held;
+    QPointer<QWidget> _focusBeforeHold;
+    QWidget *_body = nullptr;
 
     DoctorPick *_doctorPick = nullptr;
     QComboBox *_doctorBox = nullptr;

@@ -51,6 +51,8 @@ BookingQuestion::BookingQuestion(QWidget *parent, const Wording &wording)
     auto *decline = new QPushButton(wording.declineLabel, this);
     decline->setObjectName(QStringLiteral("declineButton"));
     decline->setAutoDefault(false);
+    // One filled action per question: the decline is plain, as a dialog's Cancel.
+    decline->setProperty("variant", QStringLiteral("text"));
     auto *confirm = new QPushButton(wording.confirmLabel, this);
     confirm->setObjectName(QStringLiteral("confirmButton"));
     confirm->setDefault(true);

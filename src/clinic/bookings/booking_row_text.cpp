@@ -37,20 +37,21 @@ QString scheduleLine(const BookingModel &b)
 
 QString Money::prefix() const
 {
-    return QStringLiteral("Fee ₹%1 • Paid ₹%2 • ").arg(fee).arg(paid);
+    return QStringLiteral("Fee ₹%1 • Paid ₹%2 • ").arg(ClinicJson::rupeeText(feePaise), ClinicJson::rupeeText(paidPaise));
 }
 
 QString Money::state() const
 {
-    return clear ? QStringLiteral("Clear ✓") : QStringLiteral("Due ₹%1").arg(fee - paid);
+    return clear ? QStringLiteral("Clear ✓") : QStringLiteral("Due ₹%1").arg(ClinicJson::rupeeText(duePaise));
 }
 
 Money money(const BookingModel &b)
 {
     Money m;
-    m.fee = ClinicJson::wholeRupees(b.consultationFee);
-    m.paid = ClinicJson::wholeRupees(b.paidAmount);
-    m.clear = m.fee - m.paid < 1;
+    m.feePaise = ClinicJson::paise(b.consultationFee);
+    m.paidPaise = ClinicJson::paise(b.paidAmount);
+    m.duePaise = b.duePaise();
+    m.clear = m.duePaise <= 0;
     return m;
 }
 
@@ -60,7 +61,7 @@ Due due(const BookingModel &b)
     const Money m = money(b);
     Due d;
     d.owing = !m.clear;
-    d.text = d.owing ? QStringLiteral("₹%1").arg(m.fee - m.paid) : QStringLiteral("₹0");
+    d.text = d.owing ? QStringLiteral("₹") + ClinicJson::rupeeText(m.duePaise) : QStringLiteral("₹0");
     return d;
 }
 

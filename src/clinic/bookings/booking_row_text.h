@@ -19,21 +19,22 @@ QString contactLine(const BookingModel &b);
 /// code, those present joined by " • ".
 QString scheduleLine(const BookingModel &b);
 
-/// Fee and paid cut to whole rupees (none is 0); clear when fee − paid is below 1.
+/// Fee, paid and due in paise (none is 0), as the reports work them; clear
+/// when nothing is owed.
 struct Money {
-    qint64 fee = 0;
-    qint64 paid = 0;
+    qint64 feePaise = 0;
+    qint64 paidPaise = 0;
+    qint64 duePaise = 0;
     bool clear = true;
-    /// "Fee ₹500 • Paid ₹499 • ".
+    /// "Fee ₹500.60 • Paid ₹500 • ".
     QString prefix() const;
-    /// "Clear ✓" or "Due ₹1".
+    /// "Clear ✓" or "Due ₹0.60".
     QString state() const;
 };
 Money money(const BookingModel &b);
 
-/// The detail pane's due: the list row's figure (fee and paid cut to whole
-/// rupees, then the one from the other), "₹0" when clear. Fee 12500 and paid
-/// 9999.5 owe "₹2501" in both places; fee 500 and paid 499.5 owe "₹1".
+/// The detail pane's due: the list row's figure, "₹0" when clear. Fee
+/// 500.60 and paid 500 owe "₹0.60" in both places and in the Due List.
 struct Due {
     QString text;
     bool owing = false;

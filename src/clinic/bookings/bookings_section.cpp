@@ -6,6 +6,7 @@
 #include "booking_list_view.h"
 #include "bulk_edit_dialog.h"
 #include "current_pharmacy.h"
+#include "clock.h"
 #include "date_pick_dialog.h"
 
 #include "app_context.h"
@@ -19,7 +20,9 @@
 #include "doctor_provider.h"
 #include "load_state_view.h"
 #include "material_icons.h"
+#include "platform.h"
 #include "retry_bar.h"
+#include "section_keys.h"
 #include "toast.h"
 #include "write_sender.h"
 
@@ -148,6 +151,12 @@ BookingsSection::BookingsSection(const QVariantMap *args, QWidget *parent)
     });
     connect(bulk, &QToolButton::clicked, this, &BookingsSection::_openBulkEdit);
     connect(add, &QPushButton::clicked, this, [this] { showBookingFormDialog(this, {}); });
+    SectionKeys::install(
+        this, [this] { showBookingFormDialog(this, {}); },
+        [this] {
+            if (const auto id = currentPharmacy())
+                _bookings.load(*id);
+        });
 
     _search = new QLineEdit(_listPane);
     _search->setObjectName(QStringLiteral("bookingSearch"));
@@ -478,7 +487,7 @@ void BookingsSection::_refreshDoctors()
 
 void BookingsSection::_pickDateFilter()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = Platform::clock().now().date();
     QDate initial = today;
     if (const auto date = _bookings.dateFilter()) {
         const QDate d = QDate::fromString(*date, QStringLiteral("yyyy-MM-dd"));
@@ -486,7 +495,7 @@ void BookingsSection::_pickDateFilter()
             initial = d;
     }
     DatePickDialog::pick(
-        this, initial, QDate(2023, 1, 1), QDateTime::currentDateTime().addDays(365).date(), QStringLiteral("Date"))
+        this, initial, QDate(2023, 1, 1), Platform::clock().now().addDays(365).date(), QStringLiteral("Date"))
         .then(this, [this](const std::optional<QDate> &picked) {
             if (picked)
                 _bookings.setDateFilter(picked->toString(QStringLiteral("yyyy-MM-dd")));

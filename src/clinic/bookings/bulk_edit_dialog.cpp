@@ -8,6 +8,7 @@
 #include "booking_question.h"
 #include "bulk_move_answer.h"
 #include "busy_spinner.h"
+#include "clock.h"
 #include "date_pick_dialog.h"
 #include "doctor_pick.h"
 #include "doctor_provider.h"
@@ -15,10 +16,13 @@
 #include "material_icons.h"
 #include "ordered_json.h"
 #include "outside_click_closer.h"
+#include "platform.h"
 #include "query_params.h"
+#include "tab_chain.h"
 #include "toast.h"
 #include "write_sender.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -168,6 +172,7 @@ BulkEditDialog::BulkEditDialog(QWidget *parent)
     });
     connect(_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(_update, &QPushButton::clicked, this, &BulkEditDialog::submit);
+    TabChain::set({ _doctorPick->box(), _fromButton, _get, _list, _newButton, _all, _close, _update });
 
     _redraw();
     _loadDoctors();
@@ -286,9 +291,9 @@ void BulkEditDialog::_pickDate(bool from)
 {
     if (!from && _submitting)
         return;
-    const QDate today = QDate::currentDate();
+    const QDate today = Platform::clock().now().date();
     const QDate initial = from ? _fromDate.value_or(today) : _newDate.value_or(_fromDate.value_or(today));
-    DatePickDialog::pick(this, initial, QDate(2020, 1, 1), QDateTime::currentDateTime().addDays(365).date(),
+    DatePickDialog::pick(this, initial, QDate(2020, 1, 1), Platform::clock().now().addDays(365).date(),
         from ? QStringLiteral("From Date") : QStringLiteral("Move To"))
         .then(this, [this, from](const std::optional<QDate> &picked) {
             if (!picked)

@@ -7,6 +7,7 @@
 #include "slot_service.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 DaySlots::DaySlots(const Look &look, QWidget *parent)
@@ -21,6 +22,7 @@ DaySlots::DaySlots(const Look &look, QWidget *parent)
     _grid = new SlotGrid(look.grid, this);
     layout->addWidget(_grid);
     connect(_grid, &SlotGrid::slotChosen, this, &DaySlots::slotChosen);
+    connect(_grid, &SlotGrid::tabStopChanged, this, &DaySlots::tabStopsChanged);
     _retry = new RetryBar(this);
     _retry->setObjectName(QStringLiteral("slotsRetry"));
     layout->addWidget(_retry);
@@ -105,7 +107,7 @@ void DaySlots::setChosen(std::optional<int> slotId)
 
 QList<QWidget *> DaySlots::tabStops() const
 {
-    return { _grid->focusProxy(), _retry };
+    return { _grid->tabStop(), _retry->findChild<QPushButton *>() };
 }
 
 void DaySlots::_redraw()

@@ -56,6 +56,8 @@ signals:
     void slotChosen(int slotId);
     /// A read answered, with the slots or a failure.
     void answered();
+    /// The stops of `tabStops` changed: a dialog sets its Tab chain again.
+    void tabStopsChanged();
 
 private:
     void _redraw();

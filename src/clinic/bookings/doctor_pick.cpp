@@ -37,6 +37,14 @@ void DoctorPick::showDoctors(const QList<DoctorModel> &doctors, bool loading, st
         _box->clear();
         for (const DoctorModel &d : doctors)
             _box->addItem(_look.itemText(d), d.doctorId);
+    } else {
+        // The same doctors: a line follows what is known of them now (their free days).
+        for (int i = 0; i < doctors.size(); ++i) {
+            const QString text = _look.itemText(doctors[i]);
+            if (_box->itemText(i) != text)
+                _box->setItemText(i, text);
+            _box->setItemData(i, doctors[i].doctorId);
+        }
     }
     _box->setCurrentIndex(chosen ? _box->findData(*chosen) : -1);
 }

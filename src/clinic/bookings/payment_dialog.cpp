@@ -5,6 +5,7 @@
 
 #include "booking_status.h"
 #include "material_icons.h"
+#include "money_field.h"
 #include "outside_click_closer.h"
 
 #include <QComboBox>
@@ -33,11 +34,11 @@ PaymentDialog::PaymentDialog(QWidget *parent, const BookingModel &booking)
     _amount = new QLineEdit(this);
     _amount->setObjectName(QStringLiteral("paidAmount"));
     _amount->setAccessibleName(QStringLiteral("Paid Amount (₹)"));
-    _amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    MoneyField::install(_amount);
     _amount->addAction(MaterialIcons::icon(MaterialIcons::Glyph::currencyRupee, AppTheme::current().mutedText, 18),
         QLineEdit::LeadingPosition);
     // The exact amount: a rounded one would be sent back as a change nobody made.
-    _amount->setText(PaymentRules::amountFieldText(booking.paidAmount));
+    _amount->setText(booking.paidAmount ? MoneyInput::fieldText(*booking.paidAmount) : QString());
     layout->addWidget(_amount);
     if (_fee > 0) {
         auto *hint = new QLabel(QStringLiteral("Fee ₹%1").arg(std::llround(_fee)), this);
@@ -85,9 +86,10 @@ PaymentDialog::PaymentDialog(QWidget *parent, const BookingModel &booking)
 
 void PaymentDialog::_save()
 {
-    const std::optional<double> amount = PaymentRules::parseAmount(_amount->text());
+    const MoneyInput::Reading typed = MoneyField::read(_amount, QStringLiteral("paid amount"));
+    const std::optional<double> amount = typed.value;
     const QString status = _status->currentData().toString();
-    if (const auto problem = PaymentRules::check(amount, _fee, status)) {
+    if (const auto problem = typed.refused() ? typed.problem : PaymentRules::check(amount, _fee, status)) {
         _error->setText(*problem);
         _error->show();
         return;

@@ -4,6 +4,7 @@
 #include "booking_dialog_parts.h"
 #include "day_slots.h"
 #include "reschedule_input.h"
+#include "tab_chain.h"
 #include "time_pick_dialog.h"
 
 #include "app_context.h"
@@ -93,6 +94,8 @@ RescheduleDialog::RescheduleDialog(const BookingModel &booking, QWidget *parent)
         body);
     layout->addWidget(_daySlots);
     connect(_daySlots, &DaySlots::slotChosen, this, &RescheduleDialog::selectSlot);
+    connect(_daySlots, &DaySlots::tabStopsChanged, this, &RescheduleDialog::_applyTabOrder);
+    connect(_daySlots, &DaySlots::answered, this, &RescheduleDialog::_applyTabOrder);
     layout->addStretch(1);
 
     const BookingDialogParts::Foot foot = BookingDialogParts::addFoot(this, outer, QStringLiteral("cancelReschedule"),
@@ -117,10 +120,20 @@ RescheduleDialog::RescheduleDialog(const BookingModel &booking, QWidget *parent)
     });
 
     _redraw();
+    _applyTabOrder();
     _loadSlots();
 }
 
 RescheduleDialog::~RescheduleDialog() = default;
+
+void RescheduleDialog::_applyTabOrder()
+{
+    QList<QWidget *> chain { _dateButton, _timeButton };
+    chain += _daySlots->tabStops();
+    chain += QList<QWidget *> { _cancel, _save };
+    chain.removeAll(nullptr);
+    TabChain::set(chain);
+}
 
 std::optional<int> RescheduleDialog::selectedSlotId() const
 {

@@ -43,6 +43,8 @@ public:
     void save();
 
 private:
+    /// Date, Time, the slots, Cancel, Reschedule: set again whenever the chips are made anew.
+    void _applyTabOrder();
     void _loadSlots();
     void _redraw();
     void _pickDate();

@@ -20,6 +20,7 @@ SlotGrid::SlotGrid(const Look &look, QWidget *parent)
     , _look(look)
 {
     setObjectName(QStringLiteral("slotGrid"));
+    setFocusPolicy(Qt::NoFocus);
     _grid = new QGridLayout(this);
     _grid->setContentsMargins(0, 0, 0, 0);
     _grid->setSpacing(6);
@@ -101,7 +102,7 @@ void SlotGrid::_rebuild()
         chip->setAccessibleName(s.isBooked ? s.displayTime() + QStringLiteral(", booked") : s.displayTime());
         chip->setEnabled(!s.isBooked);
         chip->setCheckable(!s.isBooked);
-        chip->setFocusPolicy(Qt::StrongFocus);
+        chip->setFocusPolicy(Qt::ClickFocus);
         chip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         chip->installEventFilter(this);
         const int slotId = s.slotId;
@@ -116,11 +117,11 @@ void SlotGrid::_rebuild()
         _chips.append(chip);
     }
     // Tab enters at the chosen chip, else at the first free one.
-    setFocusProxy(nullptr);
+    _entry = nullptr;
     _restyle();
-    if (hadFocus && !_chips.isEmpty())
-        if (QWidget *proxy = focusProxy())
-            proxy->setFocus();
+    if (hadFocus && _entry)
+        _entry->setFocus();
+    emit tabStopChanged();
 }
 
 void SlotGrid::_restyle()
@@ -142,8 +143,20 @@ void SlotGrid::_restyle()
         if (chosen || (!entry && !s.isBooked))
             entry = b;
     }
-    setFocusProxy(entry);
-    setFocusPolicy(entry ? Qt::StrongFocus : Qt::NoFocus);
+    // A chip the arrows moved to stands for the grid until the focus leaves it.
+    for (QToolButton *b : std::as_const(_chips)) {
+        if (b->hasFocus() && b->isEnabled())
+            entry = b;
+    }
+    // One chip is the grid's Tab stop; the others take the focus by click or arrow.
+    for (QToolButton *b : std::as_const(_chips))
+        b->setFocusPolicy(b == entry ? Qt::StrongFocus : Qt::ClickFocus);
+    // No focus proxy: Qt would stop on the grid itself at its own place in
+    // the chain and hand the focus to the chip, a second way into the grid.
+    if (_entry == entry)
+        return;
+    _entry = entry;
+    emit tabStopChanged();
 }
 
 void SlotGrid::_moveFocus(int from, int step)
@@ -158,6 +171,9 @@ void SlotGrid::_moveFocus(int from, int step)
 
 bool SlotGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn && _chips.contains(static_cast<QToolButton *>(watched))
+        && _entry != watched)
+        _restyle();
     if (event->type() == QEvent::KeyPress) {
         const int at = int(_chips.indexOf(static_cast<QToolButton *>(watched)));
         if (at >= 0) {

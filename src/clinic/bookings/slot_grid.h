@@ -16,9 +16,11 @@ class QToolButton;
 /// one whose booking was cancelled offers "Rebook". Shared by the booking
 /// form and the reschedule dialog, which differ only in columns and texts.
 ///
-/// By keys: Tab enters the grid at the chosen chip (or the first free one),
-/// the arrows move among the free chips row by row, Space or Enter chooses,
-/// and the focus stays on the chosen chip.
+/// By keys: the grid is one Tab stop. Tab enters it at the chosen chip (or
+/// the first free one), the arrows move among the free chips row by row,
+/// Space or Enter chooses, the focus stays on the chosen chip, and Tab from
+/// whichever chip holds the focus goes on to what follows the grid. The
+/// other chips take the focus by click or arrow only, so Tab never walks them.
 class SlotGrid final : public QWidget
 {
     Q_OBJECT
@@ -45,10 +47,15 @@ public:
     bool isEmpty() const { return _chips.isEmpty(); }
     /// The chip of `slotId`, or nullptr.
     QToolButton *chip(int slotId) const;
+    /// The chip that is the grid's Tab stop, or nullptr without a free slot.
+    QToolButton *tabStop() const { return _entry; }
 
 signals:
     /// The user chose a free slot (click, Space or Enter).
     void slotChosen(int slotId);
+    /// The chip that stands for the grid in a Tab chain changed (chips made
+    /// anew, another chip chosen or focused): the chain must be set again.
+    void tabStopChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -63,4 +70,5 @@ private:
     QList<SlotModel> _slots;
     QList<QToolButton *> _chips;
     std::optional<int> _chosen;
+    QToolButton *_entry = nullptr;
 };

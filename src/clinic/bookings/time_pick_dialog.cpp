@@ -11,9 +11,8 @@
 
 QString shortTimeFormat()
 {
-    QString format = QLocale().timeFormat(QLocale::ShortFormat);
-    format.remove(QStringLiteral(":ss"));
-    return format;
+    // The chips beside the field read "16:15 - 16:30": one form in one dialog.
+    return QStringLiteral("HH:mm");
 }
 
 TimePickDialog::TimePickDialog(QWidget *parent, const QTime &initial)

@@ -9,10 +9,10 @@
 
 class QTimeEdit;
 
-/// The system's short time form without seconds: "h:mm AP" or "HH:mm".
+/// The clinic's time of day on screen, the slot chips' 24-hour form: "16:15".
 QString shortTimeFormat();
 
-/// A time of day in the system's 12- or 24-hour form; Enter picks it,
+/// A time of day in the slot chips' 24-hour form; Enter picks it,
 /// Esc, "Cancel" and a click outside give none.
 class TimePickDialog final : public QDialog
 {

@@ -13,6 +13,7 @@
 #include "platform.h"
 #include "slot_groups.h"
 #include "slot_service.h"
+#include "tab_chain.h"
 #include "time_input_field.h"
 #include "time_text.h"
 #include "toast.h"
@@ -80,10 +81,12 @@ AddSlotsDialog::AddSlotsDialog(const DoctorModel &doctor, QWidget *parent, std::
     _create->setDefault(true);
     outer->addWidget(footer);
 
-    setTabOrder(_date, _duration);
-    setTabOrder(_duration, _start->lineEdit());
-    setTabOrder(_start->lineEdit(), _end->lineEdit());
-    setTabOrder(_end->lineEdit(), _create);
+    // As on screen: each time with its AM and PM, then Cancel and Create Slots.
+    QList<QWidget *> chain { _date, _duration };
+    chain += _start->tabStops();
+    chain += _end->tabStops();
+    chain += QList<QWidget *> { footer->cancelButton(), _create };
+    TabChain::set(chain);
 
     _sender = new WriteSender(this,
         WriteWording {

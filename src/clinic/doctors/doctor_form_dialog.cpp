@@ -9,7 +9,9 @@
 #include "form_field.h"
 #include "form_scroll_area.h"
 #include "material_icons.h"
+#include "money_field.h"
 #include "outside_click_closer.h"
+#include "tab_chain.h"
 #include "toast.h"
 #include "write_sender.h"
 
@@ -87,7 +89,7 @@ DoctorFormDialog::DoctorFormDialog(const std::optional<DoctorModel> &doctor, QWi
     _feeField
         = lineField(tr("Fee (\u20B9)"), optional, QString(), MaterialIcons::Glyph::currencyRupee, "feeField", form);
     _fee = editOf(_feeField);
-    _fee->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    MoneyField::install(_fee);
     row2->addWidget(_mobileField, 1, Qt::AlignTop);
     row2->addWidget(_feeField, 1, Qt::AlignTop);
     layout->addLayout(row2);
@@ -132,11 +134,7 @@ DoctorFormDialog::DoctorFormDialog(const std::optional<DoctorModel> &doctor, QWi
             _fee->setText(DoctorFormRules::feeFieldText(*doctor->consultationFee));
     }
 
-    setTabOrder(_name, _specialty);
-    setTabOrder(_specialty, _qual);
-    setTabOrder(_qual, _mobile);
-    setTabOrder(_mobile, _fee);
-    setTabOrder(_fee, _submit);
+    TabChain::set({ _name, _specialty, _qual, _mobile, _fee, footer->cancelButton(), _submit });
 
     _sender = new WriteSender(this,
         doctor ? WriteWording { tr("the changes"), tr("saved"), tr("the doctor's details"), tr("saving"),

@@ -1,5 +1,7 @@
 #include "doctor_form_rules.h"
 
+#include "money_input.h"
+
 #include "clinic_json.h"
 
 #include <QLocale>
@@ -62,27 +64,15 @@ std::optional<QString> mobileProblem(const QString &mobile)
 
 Fee parseFee(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return {};
-    static const QRegularExpression plain(QStringLiteral("^(\\d+(\\.\\d{0,2})?|\\.\\d{1,2})$"));
-    bool ok = false;
-    const double value = plain.match(trimmed).hasMatch() ? QLocale::c().toDouble(trimmed, &ok) : 0;
-    if (!ok || !std::isfinite(value) || value >= ClinicJson::kAmountBound)
-        return { 0, QStringLiteral("Enter a fee of 0 or more, with at most two decimals") };
-    return { value, std::nullopt };
+    const MoneyInput::Reading r = MoneyInput::read(text, QStringLiteral("fee"));
+    if (r.refused())
+        return { 0, r.problem };
+    return { r.value.value_or(0), std::nullopt };
 }
 
 QString feeFieldText(double fee)
 {
-    QString text = QLocale::c().toString(fee, 'f', 2);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text;
+    return MoneyInput::fieldText(fee);
 }
 
 QString feeLabel(double fee)

@@ -23,10 +23,10 @@ std::optional<QString> nameProblem(const QString &name);
 /// aside: "98765 43210" and "+91 98765 43210" pass, "12345" does not.
 std::optional<QString> mobileProblem(const QString &mobile);
 
-/// The fee typed, or the message under the field. An empty field is 0; a
-/// fee is a plain decimal of 0 or more with at most two decimals, so it
-/// reads back from the backend as it was typed: "500", "250.5", ".5" pass;
-/// "1,000", "abc", "-5", "1.234", "1e3" do not.
+/// The fee typed by the application's one money rule (money_input.h), or
+/// its message under the field. An empty field is 0; at most two decimals,
+/// so it reads back from the backend as it was typed: "500", "250.5", ".5",
+/// "1,000" and "₹500" pass; "abc", "-5", "1.234", "1e3" do not.
 struct Fee {
     double value = 0;
     std::optional<QString> problem;

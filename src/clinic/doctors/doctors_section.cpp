@@ -16,6 +16,7 @@
 #include "message_page.h"
 #include "retry_bar.h"
 #include "search_list_keys.h"
+#include "section_keys.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -153,6 +154,7 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     connect(refresh, &QToolButton::clicked, this, &DoctorsSection::reload);
     connect(_body, &LoadStateView::retryRequested, this, &DoctorsSection::reload);
     connect(add, &QPushButton::clicked, this, &DoctorsSection::_onAdd);
+    SectionKeys::install(this, [this] { _onAdd(); }, [this] { reload(); });
     connect(_backBar, &BackBar::backClicked, this, [this] { select(std::nullopt); });
     connect(_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         _query = text;

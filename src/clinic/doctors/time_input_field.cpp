@@ -159,3 +159,8 @@ QString TimeInputField::time24() const
 {
     return TimeText::to24Hour(_edit->text(), _isPm);
 }
+
+QList<QWidget *> TimeInputField::tabStops() const
+{
+    return { _edit, _am, _pm };
+}

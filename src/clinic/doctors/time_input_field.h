@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include <optional>
@@ -29,6 +30,8 @@ public:
     bool isPm() const { return _isPm; }
     void setPm(bool pm);
     QLineEdit *lineEdit() const { return _edit; }
+    /// The field's Tab stops in screen order: the time, AM, PM.
+    QList<QWidget *> tabStops() const;
 
     /// Shows the field's problem under it (or clears it); true when the time reads.
     bool validate();

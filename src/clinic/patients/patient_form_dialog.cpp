@@ -10,6 +10,7 @@
 #include "form_scroll_area.h"
 #include "material_icons.h"
 #include "outside_click_closer.h"
+#include "tab_chain.h"
 #include "toast.h"
 #include "write_sender.h"
 
@@ -139,13 +140,7 @@ PatientFormDialog::PatientFormDialog(const std::optional<PatientModel> &patient,
         _address->setPlainText(patient->address().value_or(QString()));
     }
 
-    setTabOrder(_name, _mobile);
-    setTabOrder(_mobile, _age);
-    setTabOrder(_age, _genderBox);
-    setTabOrder(_genderBox, _bloodBox);
-    setTabOrder(_bloodBox, _address);
-    setTabOrder(_address, footer->cancelButton());
-    setTabOrder(footer->cancelButton(), _submit);
+    TabChain::set({ _name, _mobile, _age, _genderBox, _bloodBox, _address, footer->cancelButton(), _submit });
 
     connect(_name, &QLineEdit::returnPressed, _mobile, [this] { _mobile->setFocus(); });
     connect(_mobile, &QLineEdit::returnPressed, _age, [this] { _age->setFocus(); });

@@ -16,7 +16,7 @@ namespace
 {
 
 constexpr int kCardHeight = 68;
-constexpr int kLineHeight = 38;
+constexpr int kLineHeight = 44;
 constexpr int kGap = 3;
 
 } // namespace
@@ -105,11 +105,8 @@ void PatientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     codeFont.setBold(true);
     const QFontMetrics codeMetrics(codeFont);
     const qreal codeWidth = code.isEmpty() ? 0 : codeMetrics.horizontalAdvance(code) + 12;
-    const qreal nameTop = line ? card.center().y() - nameMetrics.height() / 2.0 : card.top() + 13;
-    qreal nameWidthAvail = std::max<qreal>(0, textRight - textLeft - (codeWidth > 0 ? codeWidth + 6 : 0));
-    // On one line the mobile number must keep its room beside the name.
-    if (line)
-        nameWidthAvail = std::min(nameWidthAvail, (textRight - textLeft) * 0.55);
+    const qreal nameTop = line ? card.top() + 4 : card.top() + 13;
+    const qreal nameWidthAvail = std::max<qreal>(0, textRight - textLeft - (codeWidth > 0 ? codeWidth + 6 : 0));
     const QString name
         = PaintedText::elided(option.widget, nameMetrics, index.data(Qt::DisplayRole).toString(), int(nameWidthAvail));
     painter->setFont(nameFont);
@@ -130,18 +127,15 @@ void PatientRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->drawText(badge, Qt::AlignCenter, PaintedText::elided(option.widget, codeMetrics, code, int(badge.width()) - 8));
     }
 
-    // Mobile and bookings: under the name, or after it on the same line.
+    // Mobile and bookings under the name, with the row's whole width: a
+    // compact row stacks them tighter, never cuts them.
     QFont subFont = option.font;
-    subFont.setPixelSize(12);
+    subFont.setPixelSize(line ? 11 : 12);
     const QFontMetrics subMetrics(subFont);
     painter->setFont(subFont);
     painter->setPen(colors.mutedText.isValid() ? colors.mutedText : option.palette.color(QPalette::PlaceholderText));
-    qreal subLeft = textLeft;
-    qreal subTop = nameRect.bottom() + 4;
-    if (line) {
-        subLeft = textLeft + nameMetrics.horizontalAdvance(name) + (codeWidth > 0 ? codeWidth + 6 : 0) + 12;
-        subTop = card.center().y() - subMetrics.height() / 2.0;
-    }
+    const qreal subLeft = textLeft;
+    const qreal subTop = nameRect.bottom() + (line ? 1 : 4);
     const QRectF subRect(subLeft, subTop, std::max<qreal>(0, textRight - subLeft), subMetrics.height());
     painter->drawText(subRect, Qt::AlignLeft | Qt::AlignVCenter,
         PaintedText::elided(option.widget, subMetrics, index.data(PatientListModel::SubtitleRole).toString(), int(subRect.width())));

@@ -5,8 +5,9 @@
 /// Paints one patient of the list as a card: the avatar letter, the name
 /// with the patient code, the mobile with the booking count, a chevron. The
 /// selected patient's card is tinted and edged in the primary colour.
-/// `Density::line` draws the same on one line, for lists that show several
-/// patients in little room (the booking form's search results).
+/// `Density::line` draws the same tighter, with a "Select" for the chevron,
+/// for lists that show several patients in little room (the booking form's
+/// search results); the mobile and booking count keep the row's width.
 class PatientRowDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT

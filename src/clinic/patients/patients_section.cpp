@@ -12,6 +12,7 @@
 #include "elided_label.h"
 #include "material_icons.h"
 #include "message_page.h"
+#include "section_keys.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -85,10 +86,7 @@ PatientsSection::PatientsSection(QWidget *parent)
     connect(_backBar, &BackBar::backClicked, this, [this] { select(std::nullopt); });
     connect(&_provider, &PatientProvider::changed, this, &PatientsSection::_refreshDetail);
 
-    auto *add = new QShortcut(QKeySequence::New, this, this, &PatientsSection::_onAdd);
-    add->setContext(Qt::WidgetWithChildrenShortcut);
-    auto *refresh = new QShortcut(QKeySequence::Refresh, this, this, &PatientsSection::_load);
-    refresh->setContext(Qt::WidgetWithChildrenShortcut);
+    SectionKeys::install(this, [this] { _onAdd(); }, [this] { _load(); });
     auto *find = new QShortcut(QKeySequence::Find, this, _list, &PatientListPane::focusSearch);
     find->setContext(Qt::WidgetWithChildrenShortcut);
     // Only while the detail fills the section: elsewhere Esc is the field's or the dialog's.

@@ -1,6 +1,7 @@
 #include "distributor_rules.h"
 
 #include "json_read.h"
+#include "money_input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,16 +49,14 @@ std::optional<QString> deleteRefusal(const DistributorModel &distributor)
 
 Amount paymentAmount(const QString &text)
 {
-    const std::optional<double> v = Json::parseDoubleText(text.trimmed());
-    if (!v || !std::isfinite(*v) || !(*v > 0))
+    const MoneyInput::Reading typed = MoneyInput::read(text);
+    if (typed.refused())
+        return { std::nullopt, *typed.problem };
+    if (!typed.value || !(*typed.value > 0))
         return { std::nullopt, QStringLiteral("Enter a valid amount") };
-    if (*v >= kMaxPayment)
+    if (*typed.value >= kMaxPayment)
         return { std::nullopt, QStringLiteral("Amount is too large") };
-    const double paise = *v * 100;
-    // A few units in the last place of slack: 0.29 * 100 is 28.999999999999996.
-    if (std::fabs(paise - std::round(paise)) > std::max(1e-6, paise * 1e-15))
-        return { std::nullopt, QStringLiteral("Use at most 2 decimals") };
-    return { *v, QString() };
+    return { *typed.value, QString() };
 }
 
 } // namespace DistributorRules

@@ -11,6 +11,7 @@
 
 #include "formats.h"
 #include "material_icons.h"
+#include "money_field.h"
 #include "tab_chain.h"
 #include "toast.h"
 #include "write_sender.h"
@@ -49,7 +50,7 @@ PayDialog::PayDialog(const DistributorModel &distributor, QWidget *parent, std::
     _amount = new QLineEdit(content);
     _amount->setObjectName(QStringLiteral("payAmount"));
     _amount->setAccessibleName(QStringLiteral("Amount \u20B9 *"));
-    _amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    MoneyField::install(_amount);
     _amount->addAction(
         MaterialIcons::icon(MaterialIcons::Glyph::currencyRupee, iconColor, 18), QLineEdit::LeadingPosition);
     layout->addWidget(_amount);

@@ -277,6 +277,7 @@ void MedicineRowEditor::_build()
         _changedAndRedraw();
     });
     connect(_discount, &QLineEdit::textEdited, this, [this](const QString &t) {
+        // own number rule: a discount in percent
         const double v = Json::parseDoubleText(t.trimmed()).value_or(0);
         _row->setDiscountPercent(std::max(0.0, v));
         _changedAndRedraw();

@@ -28,6 +28,7 @@ PurchaseSummary PurchaseSummary::of(const QList<const PurchaseRow *> &rows, cons
 
 double PurchaseSummary::readPercent(const QString &text)
 {
+    // own number rule: a percentage
     return Json::parseDoubleText(text.trimmed()).value_or(0);
 }
 

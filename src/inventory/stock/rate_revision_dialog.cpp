@@ -24,6 +24,7 @@
 
 double parseNewMrp(const QString &text)
 {
+    // own number rule: a medicine's price may carry four decimals (a tablet's share of a strip)
     const std::optional<double> v = Json::parseDoubleText(text.trimmed());
     return v && *v >= 0 ? *v : -1;
 }

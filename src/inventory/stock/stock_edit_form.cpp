@@ -23,6 +23,7 @@ std::optional<double> amountOrRefuse(const QString &text, double max, QString *e
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
+    // own number rule: a medicine's price may carry four decimals (a tablet's share of a strip), or a GST percent
     const std::optional<double> v = Json::parseDoubleText(t);
     if (!v || *v < 0 || *v > max)
         *error = message;

@@ -9,7 +9,7 @@ namespace DueListReport
 
 qint64 duePaise(const BookingModel &booking)
 {
-    return toPaise(booking.consultationFee.value_or(0)) - toPaise(booking.paidAmount.value_or(0));
+    return booking.duePaise();
 }
 
 qint64 totalDue(const QList<BookingModel> &dues)

@@ -60,7 +60,8 @@ QString percentText(double rate)
 
 double dueOf(const BookingModel &b)
 {
-    return b.consultationFee.value_or(0.0) - b.paidAmount.value_or(0.0);
+    // In paise, as the clinic's list and detail work it: one booking owes one amount.
+    return double(b.duePaise()) / 100.0;
 }
 
 QList<BookingModel> dueBookings(const QList<BookingModel> &bookings)

@@ -238,6 +238,7 @@ void SaleRowEditor::_build()
     prefix->setObjectName(QStringLiteral("mrpPrefix"));
     prefix->setText(QStringLiteral("₹"));
     // Non-negative only; the save refuses a negative MRP that arrives otherwise.
+    // own number rule: a medicine's price may carry four decimals (a tablet's share of a strip)
     auto *mrpValidator = new QDoubleValidator(0, 9999999, 4, _mrp);
     mrpValidator->setNotation(QDoubleValidator::StandardNotation);
     mrpValidator->setLocale(QLocale::c());

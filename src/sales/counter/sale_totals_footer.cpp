@@ -1,8 +1,8 @@
 #include "sale_totals_footer.h"
 
 #include "app_theme.h"
+#include "money_field.h"
 
-#include <QDoubleValidator>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,10 +20,7 @@ QLineEdit *amountField(const QString &name, const QString &label, QWidget *paren
     f->setAccessibleName(label);
     f->setToolTip(label);
     f->setFixedWidth(120);
-    auto *v = new QDoubleValidator(-9999999, 9999999, 2, f);
-    v->setNotation(QDoubleValidator::StandardNotation);
-    v->setLocale(QLocale::c());
-    f->setValidator(v);
+    MoneyField::install(f);
     return f;
 }
 

@@ -3,8 +3,8 @@
 
 #include "clock.h"
 #include "date_pick_dialog.h"
-#include "json_read.h"
 #include "material_icons.h"
+#include "money_field.h"
 #include "platform.h"
 
 #include <QAbstractItemView>
@@ -36,7 +36,7 @@ QComboBox *makeCombo(const QString &name, const QList<std::pair<QString, QString
 /// A typed amount bound: a positive number, else 0 (no bound).
 double amountBound(const QLineEdit *field)
 {
-    const std::optional<double> v = Json::parseDoubleText(field->text().trimmed());
+    const std::optional<double> v = MoneyField::read(field).value;
     return v && *v > 0 ? *v : 0.0;
 }
 
@@ -126,9 +126,11 @@ SaleHistoryFilterBar::SaleHistoryFilterBar(QWidget *parent)
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { emit changed(); });
 
     _min = new QLineEdit(this);
+    MoneyField::install(_min);
     _min->setObjectName(QStringLiteral("minAmountField"));
     _min->setPlaceholderText(QStringLiteral("Min \u20B9"));
     _max = new QLineEdit(this);
+    MoneyField::install(_max);
     _max->setObjectName(QStringLiteral("maxAmountField"));
     _max->setPlaceholderText(QStringLiteral("Max \u20B9"));
     for (QLineEdit *field : { _min, _max }) {

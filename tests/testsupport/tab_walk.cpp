@@ -1,0 +1,141 @@
+#include "tab_walk.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QScrollBar>
+#include <QSet>
+#include <QTest>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace TabWalk
+{
+
+namespace
+{
+
+/// The control a focused widget stands for: an editable drop-down's or a
+/// spin box's own line edit is that control.
+QWidget *owner(QWidget *w)
+{
+    for (QWidget *p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget()) {
+        if (qobject_cast<QComboBox *>(p) || qobject_cast<QAbstractSpinBox *>(p))
+            return p;
+        if (p->isWindow())
+            break;
+    }
+    return w;
+}
+
+QString nameOf(QWidget *w)
+{
+    if (!w)
+        return QStringLiteral("(nothing)");
+    QWidget *o = owner(w);
+    return o->objectName().isEmpty() ? QStringLiteral("<unnamed %1>").arg(QString::fromLatin1(o->metaObject()->className()))
+                                     : o->objectName();
+}
+
+/// The next control Tab (or Shift+Tab) reaches from `at`: a date field
+/// takes Tab through its day, month and year first, as Qt's fields do.
+QWidget *pressOn(QWidget *at, Qt::Key key)
+{
+    QWidget *next = at;
+    for (int i = 0; i < 6 && next && owner(next) == owner(at); ++i) {
+        QTest::keyClick(next, key);
+        next = QApplication::focusWidget();
+    }
+    return next;
+}
+
+/// A control on screen that a clerk should reach by Tab.
+bool tabbable(QWidget *w, QWidget *window)
+{
+    if (w->window() != window || !w->isVisibleTo(window) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+        return false;
+    if (w->focusProxy() || qobject_cast<QScrollBar *>(w) || owner(w) != w)
+        return false;
+    // An exclusive group of buttons is one stop, its checked button; the arrows move within it.
+    if (auto *b = qobject_cast<QAbstractButton *>(w); b && !b->isChecked()
+        && ((b->group() && b->group()->exclusive()) || b->autoExclusive()))
+        return false;
+    // Inside a widget that keeps its own focus (a viewport's items) the item view is the stop.
+    for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (p->focusProxy() == w)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString Result::report() const
+{
+    return QStringLiteral("Tab order: ") + order.join(QStringLiteral(" → ")) + QLatin1Char('\n') + problems.join(u'\n');
+}
+
+Result walk(QWidget *start, int limit)
+{
+    Result r;
+    QWidget *window = start->window();
+    QApplication::setActiveWindow(window);
+    start->setFocus(Qt::TabFocusReason);
+    QWidget *first = QApplication::focusWidget();
+    if (!first || owner(first) != owner(start)) {
+        r.problems << QStringLiteral("%1 does not take the focus").arg(nameOf(start));
+        return r;
+    }
+    QList<QWidget *> stops;
+    QWidget *at = first;
+    bool closed = false;
+    for (int i = 0; i < limit; ++i) {
+        QWidget *next = pressOn(at, Qt::Key_Tab);
+        if (!next || next->window() != window) {
+            r.problems << QStringLiteral("Tab from %1 leaves the window").arg(nameOf(at));
+            break;
+        }
+        r.order << nameOf(next);
+        if (owner(next) == owner(first)) {
+            closed = true;
+            break;
+        }
+        if (stops.contains(owner(next))) {
+            r.problems << QStringLiteral("Tab loops back to %1 before it comes back to %2").arg(nameOf(next), nameOf(first));
+            break;
+        }
+        if (owner(next)->objectName().isEmpty())
+            r.problems << QStringLiteral("a Tab stop without a name after %1").arg(nameOf(at));
+        stops << owner(next);
+        at = next;
+    }
+    if (!closed && r.problems.isEmpty())
+        r.problems << QStringLiteral("Tab did not come back to %1 within %2 presses").arg(nameOf(first)).arg(limit);
+
+    const QList<QWidget *> all = window->findChildren<QWidget *>();
+    for (QWidget *w : all) {
+        if (tabbable(w, window) && w != owner(first) && !stops.contains(w))
+            r.problems << QStringLiteral("Tab never reaches %1").arg(nameOf(w));
+    }
+
+    if (closed) {
+        // Shift+Tab walks the same chain back.
+        QStringList back;
+        at = QApplication::focusWidget();
+        for (qsizetype i = 0; i < r.order.size() && at; ++i) {
+            at = pressOn(at, Qt::Key_Backtab);
+            back.prepend(nameOf(at));
+        }
+        QStringList expected = r.order;
+        expected.prepend(nameOf(first));
+        expected.removeLast();
+        if (back != expected)
+            r.problems << QStringLiteral("Shift+Tab walks back another way: ") + back.join(QStringLiteral(" → "));
+    }
+    return r;
+}
+
+} // namespace TabWalk
