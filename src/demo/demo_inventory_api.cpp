@@ -275,6 +275,7 @@ int addLine(DemoPharmacy &p, const QJsonObject &item, const BillHead &head)
     }
     p.stock.append(batch);
     p.purchaseLines.append(line);
+    p.stockIndex.invalidate();
     return purchaseId;
 }
 
@@ -407,6 +408,7 @@ DemoReply updatePurchaseBill(DemoPharmacy &p, const DemoRequest &r)
                                           .arg(tabsOf(old[j]) - batch->value(kQty).toInt()));
     }
 
+    p.stockIndex.invalidate();
     QJsonArray ids;
     QList<int> removedLines;
     for (qsizetype k = 0; k < items.size(); ++k) {
@@ -462,6 +464,7 @@ DemoReply saveBarcodes(DemoPharmacy &p, const DemoRequest &r)
         if (!DemoPharmacy::find(p.purchaseLines, QStringLiteral("purchase_id"), intOf(v.toObject().value(QStringLiteral("purchase_id")))))
             return DemoReply::refused(QStringLiteral("Purchase line not found"));
     }
+    p.stockIndex.invalidate();
     int saved = 0;
     for (const QJsonValue &v : items) {
         const QJsonObject item = v.toObject();
@@ -504,6 +507,7 @@ DemoReply updateStock(DemoPharmacy &p, const DemoRequest &r)
             return DemoReply::refused(QStringLiteral("Amounts cannot be negative"));
     }
     const int stockId = batch->value(kStockId).toInt();
+    p.stockIndex.invalidate();
     // The purchase line the batch came from takes the same details, not the quantity it brought.
     QJsonObject *line = DemoPharmacy::find(p.purchaseLines, kStockId, stockId);
     for (const QString &key : batchTextKeys() + QStringList{QStringLiteral("barcode")}) {
@@ -569,6 +573,7 @@ DemoReply mergeBatches(DemoPharmacy &p, const DemoRequest &r)
     }
     if (merge.isEmpty())
         return DemoReply::refused(QStringLiteral("Choose the batches to merge"));
+    p.stockIndex.invalidate();
     int merged = 0;
     for (qsizetype k = p.stock.size() - 1; k >= 0; --k) {
         const int id = p.stock[k].value(kStockId).toInt();

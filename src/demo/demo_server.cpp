@@ -65,8 +65,6 @@ DemoReply DemoServer::answer(const ApiRequest &request, const QDateTime &now)
             return DemoReply::image(*picture);
         return DemoReply::unknown(r.path);
     }
-    if (request.kind != ApiRequest::Kind::Get)
-        _pharmacy.stockIndex.invalidate();
     if (request.kind == ApiRequest::Kind::Post && r.body.isEmpty())
         return DemoReply::json({{QStringLiteral("success"), false}, {QStringLiteral("message"), QStringLiteral("Invalid request")}},
                                400);

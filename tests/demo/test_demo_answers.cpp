@@ -726,12 +726,17 @@ private slots:
         const QString logo = READ(ApiService::instance().multipartPostBytes(png, QStringLiteral("logo.png")))
                                  .value(QStringLiteral("logo")).toString();
         const QUrl url(ApiService::instance().imageUrl(logo));
-        QList<ApiTransportResult> answers;
+        QList<ApiTransportResult> answers(2);
         QObject context;
-        for (const auto &headers : {QList<std::pair<QByteArray, QByteArray>>{}, ApiService::instance().headers()})
-            f->demo.send({ApiRequest::Kind::Get, logo, url, headers, {}, 5000}, &context,
-                         [&answers](ApiTransportResult r) { answers.append(r); });
-        QTRY_COMPARE(answers.size(), 2);
+        int arrived = 0;
+        const QList<QList<std::pair<QByteArray, QByteArray>>> headers{{}, ApiService::instance().headers()};
+        for (qsizetype i = 0; i < headers.size(); ++i)
+            f->demo.send({ApiRequest::Kind::Get, logo, url, headers[i], {}, 5000}, &context,
+                         [&answers, &arrived, i](ApiTransportResult r) {
+                             answers[i] = r;
+                             ++arrived;
+                         });
+        QTRY_COMPARE(arrived, 2);
         QCOMPARE(answers[0].status, 401);
         QVERIFY(answers[0].body != png);
         QCOMPARE(answers[1].status, 200);
@@ -916,6 +921,32 @@ private slots:
         for (const PurchaseBillItem &item : READ(inv.purchaseBillItems(QStringLiteral("DAY-1"), distributor.name)))
             dayBill += DemoMoney::lineTotal(item.json());
         QCOMPARE(READ(distributors.list()).first().due, _r2(distributor.due + dayBill - 1000.55 - returned));
+        // The searches answer what a plain look through every batch finds, whatever the day wrote.
+        for (const QString &word : {QStringLiteral("day"), QStringLiteral("DB2"), QStringLiteral("p101-day"),
+                                    QStringLiteral("paracetamol"), QStringLiteral("sodium")}) {
+            QList<QJsonObject> plain;
+            for (const QJsonObject &b : p.stock) {
+                const QString text = QStringList{b.value(QStringLiteral("item_name")).toString(),
+                                                 b.value(QStringLiteral("batch_number")).toString(),
+                                                 b.value(QStringLiteral("barcode")).toString(),
+                                                 p.genericNames.value(b.value(QStringLiteral("stock_id")).toInt())}
+                                         .join(u'\n');
+                if (text.contains(word, Qt::CaseInsensitive))
+                    plain.append(b);
+            }
+            std::stable_sort(plain.begin(), plain.end(), [](const QJsonObject &a, const QJsonObject &b) {
+                const int byName = a.value(QStringLiteral("item_name")).toString().compare(b.value(QStringLiteral("item_name")).toString(), Qt::CaseInsensitive);
+                return byName != 0 ? byName < 0
+                                   : a.value(QStringLiteral("expiry_date")).toString() < b.value(QStringLiteral("expiry_date")).toString();
+            });
+            QList<int> want, got;
+            for (const QJsonObject &b : plain)
+                want.append(b.value(QStringLiteral("stock_id")).toInt());
+            for (const StockBatch &b : READ(inv.fetchStock(QString(), word)))
+                got.append(b.stockId());
+            QVERIFY(!want.isEmpty());
+            QCOMPARE(got, want);
+        }
         for (const PurchaseBill &b : READ(inv.purchaseBills(QString()))) {
             double sum = 0;
             for (const PurchaseBillItem &item : READ(inv.purchaseBillItems(b.invoiceNo(), b.merchantName())))
