@@ -44,8 +44,8 @@ int main(int argc, char *argv[])
     if (demo) {
         demoStore = std::make_unique<DemoSecureStore>();
         Platform::setSecureStore(demoStore.get());
-        demoTransport = std::make_unique<DemoTransport>(
-            DemoPharmacy::build(Platform::clock().now().date(), *demo), Platform::clock());
+        // Built on a thread of its own: the window shows at once, and answers wait for the pharmacy.
+        demoTransport = std::make_unique<DemoTransport>(*demo, Platform::clock());
         ApiService::instance().setTransport(demoTransport.get());
         UpdateService::instance().setFeedTransport(demoTransport.get());
     }
@@ -53,10 +53,8 @@ int main(int argc, char *argv[])
     AppContext context;
     AppContext::setInstance(&context);
     registerSubsystems(context);
-    if (demoTransport) {
-        const DemoPharmacy &pharmacy = demoTransport->server().pharmacy();
-        context.setLoginPrefill({pharmacy.mobile, pharmacy.password});
-    }
+    if (demoTransport)
+        context.setLoginPrefill({DemoPharmacy::loginMobile(), DemoPharmacy::loginPassword()});
 
     VeloraDeskApp window(&context);
     if (demo)

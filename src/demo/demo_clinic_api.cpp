@@ -1,16 +1,19 @@
 #include "demo_clinic_api.h"
 
 #include "demo_json.h"
+#include "demo_money.h"
 #include "demo_pharmacy.h"
 #include "demo_request.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
 
 using DemoJson::contains;
 using DemoJson::intOf;
+using DemoJson::numberOf;
 using DemoJson::textOf;
 
 namespace {
@@ -90,6 +93,8 @@ SlotState slotState(const DemoPharmacy &p)
     SlotState s;
     for (const QJsonObject &b : p.bookings) {
         const int slot = b.value(kSlotId).toInt();
+        if (slot <= 0)
+            continue;
         if (isCancelled(b))
             s.cancelled.insert(slot);
         else
@@ -109,6 +114,8 @@ QJsonObject slotRow(const QJsonObject &slot, const SlotState &state)
 
 bool slotIsFree(const DemoPharmacy &p, int slotId, int ignoreBooking = 0)
 {
+    if (slotId <= 0)
+        return true; // a booking moved off the grid holds no slot
     for (const QJsonObject &b : p.bookings) {
         if (b.value(kSlotId).toInt() == slotId && !isCancelled(b) && b.value(kBookingId).toInt() != ignoreBooking)
             return false;
@@ -164,12 +171,14 @@ DemoReply doctors(DemoPharmacy &p, const DemoRequest &r)
     const QString name = r.text(QStringLiteral("doctor_name")).trimmed();
     if ((action == QLatin1String("add") || action == QLatin1String("edit")) && name.isEmpty())
         return DemoReply::refused(QStringLiteral("Doctor name is required"));
+    if ((action == QLatin1String("add") || action == QLatin1String("edit")) && r.number(QStringLiteral("consultation_fee")) < 0)
+        return DemoReply::refused(QStringLiteral("Consultation fee cannot be negative"));
     auto fill = [&r, &name](QJsonObject &d) {
         d.insert(QStringLiteral("doctor_name"), name);
         d.insert(QStringLiteral("specialization"), r.text(QStringLiteral("specialization")));
         d.insert(QStringLiteral("qualification"), r.text(QStringLiteral("qualification")));
         d.insert(QStringLiteral("mobile_number"), r.text(QStringLiteral("mobile_number")));
-        d.insert(QStringLiteral("consultation_fee"), intOf(r.value(QStringLiteral("consultation_fee"))));
+        d.insert(QStringLiteral("consultation_fee"), _r2(numberOf(r.value(QStringLiteral("consultation_fee")))));
     };
     if (action == QLatin1String("add")) {
         const int id = p.nextDoctorId++;
@@ -226,10 +235,22 @@ DemoReply slotPage(DemoPharmacy &p, const DemoRequest &r)
                                {QStringLiteral("total_count"), int(list.size())}});
 }
 
-int minutesOf(const QString &hhmm)
+/// Minutes from midnight of a time of day ("09:30", "09:30:00"); "24:00" is the day's end, as a
+/// database's time column reads it. -1 for anything else.
+int minutesOf(const QString &text)
 {
-    const QTime t = QTime::fromString(hhmm.left(5), QStringLiteral("HH:mm"));
-    return t.isValid() ? t.hour() * 60 + t.minute() : -1;
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
+    const QRegularExpressionMatch m = pattern.match(text.trimmed());
+    if (!m.hasMatch())
+        return -1;
+    const int h = m.captured(1).toInt();
+    const int min = m.captured(2).toInt();
+    const int sec = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+    if (h == 24 && min == 0 && sec == 0)
+        return 24 * 60;
+    if (h > 23 || min > 59 || sec > 59)
+        return -1;
+    return h * 60 + min;
 }
 
 DemoReply addSlots(DemoPharmacy &p, const DemoRequest &r)
@@ -296,6 +317,8 @@ DemoReply deleteSlots(DemoPharmacy &p, const DemoRequest &r)
     }
     if (deleted == 0 && kept > 0)
         return DemoReply::refused(QStringLiteral("Booked slots cannot be deleted"));
+    if (deleted == 0)
+        return DemoReply::refused(QStringLiteral("Slots not found"));
     QString message = QStringLiteral("%1 slots deleted").arg(deleted);
     if (kept > 0)
         message += QStringLiteral(", %1 booked slots kept").arg(kept);
@@ -343,6 +366,13 @@ DemoReply bookings(DemoPharmacy &p, const DemoRequest &r)
                                {QStringLiteral("total_count"), int(rows.size())}});
 }
 
+const QStringList &bookingStatuses()
+{
+    static const QStringList statuses{QStringLiteral("pending"), QStringLiteral("confirmed"), QStringLiteral("completed"),
+                                      QStringLiteral("cancelled"), QStringLiteral("no_show")};
+    return statuses;
+}
+
 QString paymentStatusOf(double paid, double fee)
 {
     if (paid <= 0)
@@ -362,12 +392,16 @@ DemoReply addBooking(DemoPharmacy &p, const DemoRequest &r)
         return DemoReply::refused(QStringLiteral("Slot not found"));
     if (!slotIsFree(p, slot->value(kSlotId).toInt()))
         return DemoReply::refused(QStringLiteral("This slot is already booked"));
-    const double fee = r.has(QStringLiteral("consultation_fee")) ? r.number(QStringLiteral("consultation_fee"))
-                                                                 : doctor->value(QStringLiteral("consultation_fee")).toDouble();
-    const double paid = std::max(0.0, r.number(QStringLiteral("paid_amount")));
+    const double fee = _r2(r.has(QStringLiteral("consultation_fee")) ? r.number(QStringLiteral("consultation_fee"))
+                                                                     : doctor->value(QStringLiteral("consultation_fee")).toDouble());
+    const double paid = _r2(r.number(QStringLiteral("paid_amount")));
+    if (fee < 0 || paid < 0)
+        return DemoReply::refused(QStringLiteral("Amounts cannot be negative"));
+    const QString status = r.has(kStatus) ? r.text(kStatus) : QStringLiteral("pending");
+    if (!bookingStatuses().contains(status))
+        return DemoReply::refused(QStringLiteral("Invalid status"));
     const int id = p.nextBookingId++;
     const QString code = QStringLiteral("BK%1").arg(id, 5, 10, QChar(u'0'));
-    const QString status = r.has(kStatus) ? r.text(kStatus) : QStringLiteral("pending");
     p.bookings.append(QJsonObject{
         {kBookingId, id},
         {QStringLiteral("booking_code"), code},
@@ -398,10 +432,8 @@ DemoReply changeBooking(DemoPharmacy &p, const DemoRequest &r)
         return DemoReply::success({{QStringLiteral("message"), QStringLiteral("Booking deleted")}});
     }
     if (r.path == QLatin1String("/update_booking_status.php")) {
-        static const QStringList allowed{QStringLiteral("pending"), QStringLiteral("confirmed"),
-                                         QStringLiteral("completed"), QStringLiteral("cancelled")};
         const QString status = r.text(kStatus);
-        if (!allowed.contains(status))
+        if (!bookingStatuses().contains(status))
             return DemoReply::refused(QStringLiteral("Invalid status"));
         // A cancelled booking gives its slot back; it cannot be reopened onto a slot someone else took.
         if (isCancelled(*b) && status != QLatin1String("cancelled") && !slotIsFree(p, b->value(kSlotId).toInt()))
@@ -411,7 +443,9 @@ DemoReply changeBooking(DemoPharmacy &p, const DemoRequest &r)
     }
     const QString action = r.action();
     if (action == QLatin1String("payment")) {
-        const double paid = std::max(0.0, r.number(QStringLiteral("paid_amount")));
+        const double paid = _r2(r.number(QStringLiteral("paid_amount")));
+        if (paid < 0)
+            return DemoReply::refused(QStringLiteral("Enter 0 or more"));
         b->insert(QStringLiteral("paid_amount"), paid);
         b->insert(QStringLiteral("payment_status"),
                   r.has(QStringLiteral("payment_status")) ? r.text(QStringLiteral("payment_status"))
@@ -422,14 +456,24 @@ DemoReply changeBooking(DemoPharmacy &p, const DemoRequest &r)
         const QString date = r.text(kDate);
         if (!QDate::fromString(date, Qt::ISODate).isValid())
             return DemoReply::refused(QStringLiteral("Invalid date"));
+        const QString status = b->value(kStatus).toString();
+        if (status != QLatin1String("pending") && status != QLatin1String("confirmed"))
+            return DemoReply::refused(QStringLiteral("Only pending or confirmed bookings can be rescheduled"));
+        const int time = minutesOf(r.text(QStringLiteral("booking_time")));
+        if (time < 0 || time >= 24 * 60)
+            return DemoReply::refused(QStringLiteral("Invalid time"));
+        // The old slot is given up either way: a new one is taken when named, else the booking keeps only its day and time.
+        QJsonValue slotId;
         if (r.has(kSlotId)) {
             const QJsonObject *slot = findConst(p.timeSlots, kSlotId, r.integer(kSlotId));
-            if (!slot || slot->value(QStringLiteral("slot_date")).toString() != date)
+            if (!slot || slot->value(QStringLiteral("slot_date")).toString() != date
+                || slot->value(kDoctorId) != b->value(kDoctorId))
                 return DemoReply::refused(QStringLiteral("Slot not found"));
             if (!slotIsFree(p, slot->value(kSlotId).toInt(), b->value(kBookingId).toInt()))
                 return DemoReply::refused(QStringLiteral("This slot is already booked"));
-            b->insert(kSlotId, slot->value(kSlotId));
+            slotId = slot->value(kSlotId);
         }
+        b->insert(kSlotId, slotId);
         b->insert(kDate, date);
         b->insert(QStringLiteral("booking_time"), r.text(QStringLiteral("booking_time")));
         return DemoReply::success({{QStringLiteral("message"), QStringLiteral("Booking rescheduled")}});
@@ -461,9 +505,12 @@ DemoReply bulkUpdate(DemoPharmacy &p, const DemoRequest &r)
     const QString newDate = r.text(QStringLiteral("new_date"));
     if (!QDate::fromString(newDate, Qt::ISODate).isValid())
         return DemoReply::refused(QStringLiteral("Invalid date"));
+    const QJsonArray ids = r.body.value(QStringLiteral("booking_ids")).toArray();
+    if (ids.isEmpty())
+        return DemoReply::refused(QStringLiteral("Choose the bookings to move"));
     QJsonArray moved;
     QJsonArray failed;
-    for (const QJsonValue &v : r.body.value(QStringLiteral("booking_ids")).toArray()) {
+    for (const QJsonValue &v : ids) {
         QJsonObject *b = DemoPharmacy::find(p.bookings, kBookingId, intOf(v));
         if (!b) {
             failed.append(QJsonObject{{kBookingId, intOf(v)}, {QStringLiteral("reason"), QStringLiteral("Not found")}});

@@ -27,43 +27,33 @@ int uppOf(const QJsonObject &o)
     return std::max(1, o.value(kUpp).toInt());
 }
 
-QList<QJsonObject> sortedStock(const QList<QJsonObject> &stock)
+/// The batches in the stock list's order whose texts hold `search`, letter case ignored.
+template <typename Take> void forMatching(DemoPharmacy &p, const QString &search, Take take)
 {
-    QList<QJsonObject> out = stock;
-    std::stable_sort(out.begin(), out.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        const int byName = QString::compare(a.value(QStringLiteral("item_name")).toString(),
-                                            b.value(QStringLiteral("item_name")).toString(), Qt::CaseInsensitive);
-        if (byName != 0)
-            return byName < 0;
-        return a.value(QStringLiteral("expiry_date")).toString() < b.value(QStringLiteral("expiry_date")).toString();
-    });
-    return out;
-}
-
-bool matchesStock(const QJsonObject &b, const QString &search)
-{
-    return contains(b.value(QStringLiteral("item_name")).toString(), search)
-           || contains(b.value(QStringLiteral("batch_number")).toString(), search)
-           || contains(b.value(QStringLiteral("barcode")).toString(), search)
-           || contains(b.value(QStringLiteral("generic_name")).toString(), search);
+    const QString needle = search.toLower();
+    for (qsizetype i : p.stockIndex.order(p.stock, p.genericNames)) {
+        if (p.stockIndex.matches(i, needle) && !take(p.stock.at(i)))
+            return;
+    }
 }
 
 DemoReply stockList(DemoPharmacy &p, const DemoRequest &r)
 {
     const QString search = r.text(QStringLiteral("search")).trimmed();
     const bool expiring = r.text(QStringLiteral("filter")) == QLatin1String("expiring");
-    const QDate limit = r.today().addDays(r.has(QStringLiteral("within_days")) ? r.integer(QStringLiteral("within_days")) : 90);
+    const QString limit = r.today()
+                              .addDays(r.has(QStringLiteral("within_days")) ? r.integer(QStringLiteral("within_days")) : 90)
+                              .toString(Qt::ISODate);
     QJsonArray items;
-    for (const QJsonObject &b : sortedStock(p.stock)) {
-        if (!search.isEmpty() && !matchesStock(b, search))
-            continue;
+    forMatching(p, search, [&](const QJsonObject &b) {
         if (expiring) {
-            const QDate e = QDate::fromString(b.value(QStringLiteral("expiry_date")).toString(), Qt::ISODate);
-            if (!e.isValid() || e > limit || b.value(kQty).toInt() <= 0)
-                continue;
+            const QString e = b.value(QStringLiteral("expiry_date")).toString();
+            if (e.isEmpty() || e > limit || b.value(kQty).toInt() <= 0)
+                return true;
         }
-        items.append(DemoInventoryApi::stockRow(b));
-    }
+        items.append(b);
+        return true;
+    });
     return DemoReply::success({{QStringLiteral("items"), items}, {QStringLiteral("count"), items.size()}});
 }
 
@@ -138,12 +128,12 @@ DemoReply purchaseBillItems(DemoPharmacy &p, const DemoRequest &r)
 
 DemoReply barcodeLabels(DemoPharmacy &p, const DemoRequest &r)
 {
-    const QString search = r.text(QStringLiteral("search")).trimmed();
     QJsonArray items;
-    for (const QJsonObject &b : sortedStock(p.stock)) {
-        if (b.value(QStringLiteral("purchase_id")).toInt() > 0 && matchesStock(b, search) && items.size() < 200)
-            items.append(DemoInventoryApi::stockRow(b));
-    }
+    forMatching(p, r.text(QStringLiteral("search")).trimmed(), [&](const QJsonObject &b) {
+        if (b.value(QStringLiteral("purchase_id")).toInt() > 0)
+            items.append(b);
+        return items.size() < 200;
+    });
     return DemoReply::success({{QStringLiteral("items"), items}});
 }
 
@@ -167,104 +157,301 @@ DemoReply barcodeLookup(DemoPharmacy &p, const DemoRequest &r)
 
 DemoReply autocomplete(DemoPharmacy &p, const DemoRequest &r)
 {
-    const QString q = r.text(QStringLiteral("q")).trimmed();
     QJsonArray suggestions;
     QSet<QString> seen;
-    for (const QJsonObject &b : sortedStock(p.stock)) {
+    forMatching(p, r.text(QStringLiteral("q")).trimmed(), [&](const QJsonObject &b) {
         const QString name = b.value(QStringLiteral("item_name")).toString();
-        if (suggestions.size() >= 20 || seen.contains(name) || !matchesStock(b, q))
-            continue;
-        seen.insert(name);
-        suggestions.append(QJsonObject{{QStringLiteral("name"), name},
-                                       {QStringLiteral("generic_name"), b.value(QStringLiteral("generic_name"))},
-                                       {QStringLiteral("category"), b.value(QStringLiteral("category"))}});
-    }
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            suggestions.append(QJsonObject{{QStringLiteral("name"), name},
+                                           {QStringLiteral("generic_name"), p.genericNames.value(b.value(kStockId).toInt())},
+                                           {QStringLiteral("category"), b.value(QStringLiteral("category"))}});
+        }
+        return suggestions.size() < 20;
+    });
     return DemoReply::success({{QStringLiteral("suggestions"), suggestions}});
 }
 
-/// Stores the lines of one bill: a new batch and a purchase line each. The new purchase ids, in order.
-QJsonArray addLines(DemoPharmacy &p, const DemoRequest &r)
+/// Where a purchase bill's lines go: its number, distributor and date, as the request names them.
+struct BillHead
 {
-    const QString merchant = r.text(QStringLiteral("merchant_name"));
-    const QString date = r.has(QStringLiteral("purchase_date")) ? r.text(QStringLiteral("purchase_date"))
-                                                                : r.today().toString(Qt::ISODate);
-    const QString invoiceNo = r.text(QStringLiteral("invoice_no"));
-    QJsonArray ids;
-    for (const QJsonValue &v : r.body.value(QStringLiteral("items")).toArray()) {
-        const QJsonObject item = v.toObject();
-        const int upp = std::max(1, intOf(item.value(kUpp)));
-        const int strips = intOf(item.value(QStringLiteral("quantity"))) + intOf(item.value(QStringLiteral("free_qty")));
-        const int stockId = p.nextStockId++;
-        const int purchaseId = p.nextPurchaseId++;
-        QJsonObject batch{
-            {kStockId, stockId},
-            {QStringLiteral("purchase_id"), purchaseId},
-            {QStringLiteral("item_name"), textOf(item.value(QStringLiteral("item_name")))},
-            {QStringLiteral("batch_number"), textOf(item.value(QStringLiteral("batch_number")))},
-            {QStringLiteral("expiry_date"), textOf(item.value(QStringLiteral("expiry_date")))},
-            {kQty, strips * upp},
-            {kUpp, upp},
-            {QStringLiteral("sales_price"), numberOf(item.value(QStringLiteral("sales_price")))},
-            {QStringLiteral("purchase_rate"), numberOf(item.value(QStringLiteral("purchase_rate")))},
-            {QStringLiteral("gst_percent"), numberOf(item.value(QStringLiteral("gst_percent")))},
-            {QStringLiteral("manufacturer"), textOf(item.value(QStringLiteral("manufacturer")))},
-            {QStringLiteral("category"), textOf(item.value(QStringLiteral("category")))},
-            {QStringLiteral("pack_size"), textOf(item.value(QStringLiteral("pack_size")))},
-            {QStringLiteral("barcode"), QString()},
-            {QStringLiteral("generic_name"), QString()},
-        };
-        p.stock.append(batch);
-        QJsonObject line = batch;
-        line.remove(kQty);
-        line.remove(QStringLiteral("generic_name"));
-        line.insert(QStringLiteral("quantity"), intOf(item.value(QStringLiteral("quantity"))));
-        line.insert(QStringLiteral("free_qty"), intOf(item.value(QStringLiteral("free_qty"))));
-        line.insert(QStringLiteral("scheme"), textOf(item.value(QStringLiteral("scheme"))));
-        line.insert(QStringLiteral("discount_percent"), numberOf(item.value(QStringLiteral("discount_percent"))));
-        line.insert(QStringLiteral("invoice_no"), invoiceNo);
-        line.insert(QStringLiteral("merchant_name"), merchant);
-        line.insert(QStringLiteral("purchase_date"), date);
-        p.purchaseLines.append(line);
-        ids.append(purchaseId);
+    QString invoiceNo;
+    QString merchant;
+    QString date;
+
+    static BillHead of(const DemoRequest &r)
+    {
+        return {r.text(QStringLiteral("invoice_no")), r.text(QStringLiteral("merchant_name")),
+                r.has(QStringLiteral("purchase_date")) ? r.text(QStringLiteral("purchase_date"))
+                                                       : r.today().toString(Qt::ISODate)};
     }
-    return ids;
+};
+
+/// The tabs a purchase line brings into stock, free strips included.
+int tabsOf(const QJsonObject &line)
+{
+    return (line.value(QStringLiteral("quantity")).toInt() + line.value(QStringLiteral("free_qty")).toInt()) * uppOf(line);
 }
 
-bool hasItems(const DemoRequest &r)
+const QStringList &batchTextKeys()
 {
-    return !r.body.value(QStringLiteral("items")).toArray().isEmpty();
+    static const QStringList keys{QStringLiteral("item_name"),    QStringLiteral("batch_number"),
+                                  QStringLiteral("expiry_date"),  QStringLiteral("manufacturer"),
+                                  QStringLiteral("category"),     QStringLiteral("pack_size")};
+    return keys;
+}
+
+const QStringList &batchNumberKeys()
+{
+    static const QStringList keys{QStringLiteral("sales_price"), QStringLiteral("purchase_rate"),
+                                  QStringLiteral("gst_percent")};
+    return keys;
+}
+
+/// A purchase line as stored from one item of a request.
+QJsonObject lineOf(const QJsonObject &item, const BillHead &head)
+{
+    QJsonObject line;
+    for (const QString &key : batchTextKeys())
+        line.insert(key, textOf(item.value(key)).trimmed());
+    for (const QString &key : batchNumberKeys())
+        line.insert(key, _r2(numberOf(item.value(key))));
+    line.insert(kUpp, std::max(1, intOf(item.value(kUpp))));
+    line.insert(QStringLiteral("quantity"), intOf(item.value(QStringLiteral("quantity"))));
+    line.insert(QStringLiteral("free_qty"), intOf(item.value(QStringLiteral("free_qty"))));
+    line.insert(QStringLiteral("scheme"), textOf(item.value(QStringLiteral("scheme"))));
+    line.insert(QStringLiteral("discount_percent"), numberOf(item.value(QStringLiteral("discount_percent"))));
+    line.insert(QStringLiteral("invoice_no"), head.invoiceNo);
+    line.insert(QStringLiteral("merchant_name"), head.merchant);
+    line.insert(QStringLiteral("purchase_date"), head.date);
+    return line;
+}
+
+/// What stops an item from being stored, or nothing.
+QString itemProblem(const QJsonObject &item)
+{
+    const QString name = textOf(item.value(QStringLiteral("item_name"))).trimmed();
+    if (name.isEmpty())
+        return QStringLiteral("Every item needs a name");
+    if (intOf(item.value(QStringLiteral("quantity"))) < 0 || intOf(item.value(QStringLiteral("free_qty"))) < 0
+        || intOf(item.value(QStringLiteral("quantity"))) + intOf(item.value(QStringLiteral("free_qty"))) <= 0)
+        return QStringLiteral("Enter a quantity for %1").arg(name);
+    for (const QString &key : batchNumberKeys()) {
+        if (numberOf(item.value(key)) < 0)
+            return QStringLiteral("Amounts cannot be negative (%1)").arg(name);
+    }
+    return {};
+}
+
+/// The first problem of the request's items, or nothing.
+QString itemsProblem(const QJsonArray &items)
+{
+    if (items.isEmpty())
+        return QStringLiteral("No items to save");
+    for (const QJsonValue &v : items) {
+        if (const QString problem = itemProblem(v.toObject()); !problem.isEmpty())
+            return problem;
+    }
+    return {};
+}
+
+/// Stores one line: a new batch and its purchase line. The new purchase id.
+int addLine(DemoPharmacy &p, const QJsonObject &item, const BillHead &head)
+{
+    QJsonObject line = lineOf(item, head);
+    const int stockId = p.nextStockId++;
+    const int purchaseId = p.nextPurchaseId++;
+    line.insert(kStockId, stockId);
+    line.insert(QStringLiteral("purchase_id"), purchaseId);
+    line.insert(QStringLiteral("barcode"), QString());
+    QJsonObject batch{{kStockId, stockId},
+                      {QStringLiteral("purchase_id"), purchaseId},
+                      {kQty, tabsOf(line)},
+                      {kUpp, line.value(kUpp)},
+                      {QStringLiteral("barcode"), QString()}};
+    for (const QStringList *keys : {&batchTextKeys(), &batchNumberKeys()}) {
+        for (const QString &key : *keys)
+            batch.insert(key, line.value(key));
+    }
+    p.stock.append(batch);
+    p.purchaseLines.append(line);
+    p.stockIndex.invalidate();
+    return purchaseId;
 }
 
 DemoReply quickAdd(DemoPharmacy &p, const DemoRequest &r)
 {
-    if (!hasItems(r))
-        return DemoReply::refused(QStringLiteral("No items to add"));
-    const QJsonArray ids = addLines(p, r);
+    const QJsonArray items = r.body.value(QStringLiteral("items")).toArray();
+    if (const QString problem = itemsProblem(items); !problem.isEmpty())
+        return DemoReply::refused(problem);
+    const BillHead head = BillHead::of(r);
+    QJsonArray ids;
+    for (const QJsonValue &v : items)
+        ids.append(addLine(p, v.toObject(), head));
     return DemoReply::success({{QStringLiteral("imported"), ids.size()},
                                {QStringLiteral("purchase_ids"), ids},
                                {QStringLiteral("message"), QStringLiteral("%1 items added to stock").arg(ids.size())}});
 }
 
+bool sameText(const QJsonValue &a, const QJsonValue &b)
+{
+    return textOf(a).trimmed().compare(textOf(b).trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+/// Pairs each item of an edited bill with the stored line it changes: the line it names by
+/// "purchase_id", else one of the same medicine and batch, else one of the same medicine (a corrected
+/// batch number or expiry). Unpaired items are new lines; unpaired stored lines were removed.
+QList<qsizetype> pairItems(const QJsonArray &items, const QList<QJsonObject> &lines)
+{
+    QList<qsizetype> pairOf(items.size(), -1);
+    QList<bool> taken(lines.size(), false);
+    auto pass = [&](auto same) {
+        for (qsizetype k = 0; k < items.size(); ++k) {
+            if (pairOf[k] >= 0)
+                continue;
+            const QJsonObject item = items.at(k).toObject();
+            for (qsizetype j = 0; j < lines.size(); ++j) {
+                if (!taken[j] && same(item, lines[j])) {
+                    pairOf[k] = j;
+                    taken[j] = true;
+                    break;
+                }
+            }
+        }
+    };
+    pass([](const QJsonObject &item, const QJsonObject &line) {
+        return intOf(item.value(QStringLiteral("purchase_id"))) > 0
+               && intOf(item.value(QStringLiteral("purchase_id"))) == line.value(QStringLiteral("purchase_id")).toInt();
+    });
+    pass([](const QJsonObject &item, const QJsonObject &line) {
+        return sameText(item.value(QStringLiteral("item_name")), line.value(QStringLiteral("item_name")))
+               && sameText(item.value(QStringLiteral("batch_number")), line.value(QStringLiteral("batch_number")));
+    });
+    pass([](const QJsonObject &item, const QJsonObject &line) {
+        return sameText(item.value(QStringLiteral("item_name")), line.value(QStringLiteral("item_name")));
+    });
+    return pairOf;
+}
+
+/// Whether any sale, kept or cancelled, names the batch: its record must stay for the bill's sake.
+bool soldFrom(const DemoPharmacy &p, int stockId)
+{
+    for (const QList<QJsonObject> &lines : p.invoiceItems) {
+        for (const QJsonObject &line : lines) {
+            if (line.value(kStockId).toInt() == stockId)
+                return true;
+        }
+    }
+    return false;
+}
+
+/// Rewrites a stored bill as the edit says, and only that: a kept line moves its batch's stock by the
+/// change of its quantity and changes only the batch details the edit changed (a barcode, a price or a
+/// count set on the batch since stays); a removed line takes back what it brought, which it can only do
+/// while that is still in stock; a new line adds a batch. All is checked before anything changes.
 DemoReply updatePurchaseBill(DemoPharmacy &p, const DemoRequest &r)
 {
-    if (!hasItems(r))
-        return DemoReply::refused(QStringLiteral("No items to save"));
-    QSet<int> orig;
-    for (const QJsonValue &v : r.body.value(QStringLiteral("orig_purchase_ids")).toArray())
-        orig.insert(intOf(v));
-    // The old lines go, and with them what they brought into stock.
-    for (qsizetype i = p.purchaseLines.size() - 1; i >= 0; --i) {
-        const QJsonObject &line = p.purchaseLines[i];
-        if (!orig.contains(line.value(QStringLiteral("purchase_id")).toInt()))
-            continue;
-        const int stockId = line.value(kStockId).toInt();
-        for (qsizetype k = p.stock.size() - 1; k >= 0; --k) {
-            if (p.stock[k].value(kStockId).toInt() == stockId)
-                p.stock.removeAt(k);
-        }
-        p.purchaseLines.removeAt(i);
+    const QJsonArray items = r.body.value(QStringLiteral("items")).toArray();
+    if (const QString problem = itemsProblem(items); !problem.isEmpty())
+        return DemoReply::refused(problem);
+    const BillKey stored{r.text(QStringLiteral("orig_invoice_no")), r.text(QStringLiteral("orig_merchant_name"))};
+    QHash<int, qsizetype> billLines;
+    for (qsizetype i = 0; i < p.purchaseLines.size(); ++i) {
+        if (keyOf(p.purchaseLines[i]) == stored)
+            billLines.insert(p.purchaseLines[i].value(QStringLiteral("purchase_id")).toInt(), i);
     }
-    const QJsonArray ids = addLines(p, r);
+    if (billLines.isEmpty())
+        return DemoReply::refused(QStringLiteral("Bill not found"));
+    QList<qsizetype> named;
+    for (const QJsonValue &v : r.body.value(QStringLiteral("orig_purchase_ids")).toArray()) {
+        if (!billLines.contains(intOf(v)))
+            return DemoReply::refused(QStringLiteral("Purchase line %1 is not on this bill").arg(textOf(v)));
+        if (!named.contains(billLines.value(intOf(v))))
+            named.append(billLines.value(intOf(v)));
+    }
+    if (named.isEmpty())
+        return DemoReply::refused(QStringLiteral("No bill lines to update"));
+    std::sort(named.begin(), named.end());
+    QList<QJsonObject> old;
+    for (qsizetype i : named)
+        old.append(p.purchaseLines[i]);
+    const QList<qsizetype> pairOf = pairItems(items, old);
+    const BillHead head = BillHead::of(r);
+
+    // Checked in full first: a refused edit changes nothing.
+    QList<bool> kept(old.size(), false);
+    for (qsizetype k = 0; k < items.size(); ++k) {
+        if (pairOf[k] < 0)
+            continue;
+        kept[pairOf[k]] = true;
+        const QJsonObject &line = old[pairOf[k]];
+        const int change = tabsOf(lineOf(items.at(k).toObject(), head)) - tabsOf(line);
+        const QJsonObject *batch = DemoPharmacy::find(p.stock, kStockId, line.value(kStockId).toInt());
+        if (change != 0 && !batch)
+            return DemoReply::refused(QStringLiteral("%1: its batch was merged into another, so its quantity cannot change")
+                                          .arg(line.value(QStringLiteral("item_name")).toString()));
+        if (batch && batch->value(kQty).toInt() + change < 0)
+            return DemoReply::refused(QStringLiteral("%1: %2 tabs have already left stock; the bill cannot bring in fewer")
+                                          .arg(line.value(QStringLiteral("item_name")).toString())
+                                          .arg(tabsOf(line) - batch->value(kQty).toInt()));
+    }
+    for (qsizetype j = 0; j < old.size(); ++j) {
+        if (kept[j])
+            continue;
+        const QJsonObject *batch = DemoPharmacy::find(p.stock, kStockId, old[j].value(kStockId).toInt());
+        const QString name = old[j].value(QStringLiteral("item_name")).toString();
+        if (!batch)
+            return DemoReply::refused(QStringLiteral("%1: its batch was merged into another, so the line cannot be removed").arg(name));
+        if (batch->value(kQty).toInt() < tabsOf(old[j]))
+            return DemoReply::refused(QStringLiteral("%1: %2 tabs have already left stock, so the line cannot be removed")
+                                          .arg(name)
+                                          .arg(tabsOf(old[j]) - batch->value(kQty).toInt()));
+    }
+
+    p.stockIndex.invalidate();
+    QJsonArray ids;
+    QList<int> removedLines;
+    for (qsizetype k = 0; k < items.size(); ++k) {
+        const QJsonObject item = items.at(k).toObject();
+        if (pairOf[k] < 0) {
+            ids.append(addLine(p, item, head));
+            continue;
+        }
+        const QJsonObject &was = old[pairOf[k]];
+        QJsonObject now = lineOf(item, head);
+        for (const char *key : {"purchase_id", "stock_id", "barcode", "distributor_id"}) {
+            if (was.contains(QLatin1String(key)))
+                now.insert(QLatin1String(key), was.value(QLatin1String(key)));
+        }
+        if (QJsonObject *batch = DemoPharmacy::find(p.stock, kStockId, was.value(kStockId).toInt())) {
+            batch->insert(kQty, batch->value(kQty).toInt() + tabsOf(now) - tabsOf(was));
+            for (const QStringList *keys : {&batchTextKeys(), &batchNumberKeys()}) {
+                for (const QString &key : *keys) {
+                    if (now.value(key) != was.value(key))
+                        batch->insert(key, now.value(key));
+                }
+            }
+            if (now.value(kUpp) != was.value(kUpp))
+                batch->insert(kUpp, now.value(kUpp));
+        }
+        *DemoPharmacy::find(p.purchaseLines, QStringLiteral("purchase_id"), was.value(QStringLiteral("purchase_id")).toInt()) = now;
+        ids.append(now.value(QStringLiteral("purchase_id")));
+    }
+    for (qsizetype j = 0; j < old.size(); ++j) {
+        if (kept[j])
+            continue;
+        const int stockId = old[j].value(kStockId).toInt();
+        QJsonObject *batch = DemoPharmacy::find(p.stock, kStockId, stockId);
+        const int left = batch->value(kQty).toInt() - tabsOf(old[j]);
+        if (left == 0 && !soldFrom(p, stockId))
+            p.stock.removeIf([stockId](const QJsonObject &b) { return b.value(kStockId).toInt() == stockId; });
+        else
+            batch->insert(kQty, left);
+        removedLines.append(old[j].value(QStringLiteral("purchase_id")).toInt());
+    }
+    p.purchaseLines.removeIf([&removedLines](const QJsonObject &line) {
+        return removedLines.contains(line.value(QStringLiteral("purchase_id")).toInt());
+    });
     return DemoReply::success({{QStringLiteral("imported"), ids.size()},
                                {QStringLiteral("purchase_ids"), ids},
                                {QStringLiteral("message"), QStringLiteral("Bill updated")}});
@@ -272,19 +459,36 @@ DemoReply updatePurchaseBill(DemoPharmacy &p, const DemoRequest &r)
 
 DemoReply saveBarcodes(DemoPharmacy &p, const DemoRequest &r)
 {
+    const QJsonArray items = r.body.value(QStringLiteral("items")).toArray();
+    for (const QJsonValue &v : items) {
+        if (!DemoPharmacy::find(p.purchaseLines, QStringLiteral("purchase_id"), intOf(v.toObject().value(QStringLiteral("purchase_id")))))
+            return DemoReply::refused(QStringLiteral("Purchase line not found"));
+    }
+    p.stockIndex.invalidate();
     int saved = 0;
-    for (const QJsonValue &v : r.body.value(QStringLiteral("items")).toArray()) {
+    for (const QJsonValue &v : items) {
         const QJsonObject item = v.toObject();
         const int purchaseId = intOf(item.value(QStringLiteral("purchase_id")));
-        const QString code = textOf(item.value(QStringLiteral("barcode")));
-        for (QList<QJsonObject> *list : {&p.stock, &p.purchaseLines}) {
-            if (QJsonObject *o = DemoPharmacy::find(*list, QStringLiteral("purchase_id"), purchaseId)) {
-                o->insert(QStringLiteral("barcode"), code);
-                saved += list == &p.stock ? 1 : 0;
-            }
+        const QString code = textOf(item.value(QStringLiteral("barcode"))).trimmed();
+        DemoPharmacy::find(p.purchaseLines, QStringLiteral("purchase_id"), purchaseId)->insert(QStringLiteral("barcode"), code);
+        if (QJsonObject *batch = DemoPharmacy::find(p.stock, QStringLiteral("purchase_id"), purchaseId)) {
+            batch->insert(QStringLiteral("barcode"), code);
+            ++saved;
         }
     }
     return DemoReply::success({{QStringLiteral("saved"), saved}});
+}
+
+/// Notes a change of a batch's quantity that is neither a purchase, a sale nor a return.
+void recordMove(DemoPharmacy &p, int stockId, int change, const QString &reason, const QString &note, const DemoRequest &r)
+{
+    if (change == 0)
+        return;
+    p.stockMoves.append(QJsonObject{{kStockId, stockId},
+                                    {QStringLiteral("change"), change},
+                                    {QStringLiteral("reason"), reason},
+                                    {QStringLiteral("note"), note},
+                                    {QStringLiteral("moved_at"), r.now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
 }
 
 DemoReply updateStock(DemoPharmacy &p, const DemoRequest &r)
@@ -292,39 +496,63 @@ DemoReply updateStock(DemoPharmacy &p, const DemoRequest &r)
     QJsonObject *batch = DemoPharmacy::find(p.stock, kStockId, r.integer(kStockId));
     if (!batch)
         return DemoReply::refused(QStringLiteral("Stock item not found"));
-    static const QSet<QString> ints{kQty, kUpp};
-    static const QSet<QString> numbers{QStringLiteral("sales_price"), QStringLiteral("purchase_rate"),
-                                       QStringLiteral("gst_percent")};
-    for (auto it = r.body.constBegin(); it != r.body.constEnd(); ++it) {
-        if (it.key() == QLatin1String("action") || it.key() == kStockId)
-            continue;
-        if (ints.contains(it.key()))
-            batch->insert(it.key(), intOf(it.value()));
-        else if (numbers.contains(it.key()))
-            batch->insert(it.key(), numberOf(it.value()));
-        else
-            batch->insert(it.key(), textOf(it.value()));
+    if (r.has(QStringLiteral("item_name")) && r.text(QStringLiteral("item_name")).trimmed().isEmpty())
+        return DemoReply::refused(QStringLiteral("Medicine name is required"));
+    if (r.has(kQty) && r.integer(kQty) < 0)
+        return DemoReply::refused(QStringLiteral("Quantity cannot be negative"));
+    if (r.has(kUpp) && (r.integer(kUpp) < 1 || r.integer(kUpp) > 1000))
+        return DemoReply::refused(QStringLiteral("Tabs per strip must be 1 to 1000"));
+    for (const QString &key : batchNumberKeys()) {
+        if (r.has(key) && r.number(key) < 0)
+            return DemoReply::refused(QStringLiteral("Amounts cannot be negative"));
     }
-    if (batch->value(kQty).toInt() < 0)
-        batch->insert(kQty, 0);
+    const int stockId = batch->value(kStockId).toInt();
+    p.stockIndex.invalidate();
+    // The purchase line the batch came from takes the same details, not the quantity it brought.
+    QJsonObject *line = DemoPharmacy::find(p.purchaseLines, kStockId, stockId);
+    for (const QString &key : batchTextKeys() + QStringList{QStringLiteral("barcode")}) {
+        if (!r.has(key))
+            continue;
+        batch->insert(key, r.text(key).trimmed());
+        if (line)
+            line->insert(key, r.text(key).trimmed());
+    }
+    for (const QString &key : batchNumberKeys()) {
+        if (!r.has(key))
+            continue;
+        batch->insert(key, _r2(r.number(key)));
+        if (line)
+            line->insert(key, _r2(r.number(key)));
+    }
+    if (r.has(kUpp))
+        batch->insert(kUpp, r.integer(kUpp));
+    if (r.has(kQty)) {
+        recordMove(p, stockId, r.integer(kQty) - batch->value(kQty).toInt(), QStringLiteral("Stock edit"), QString(), r);
+        batch->insert(kQty, r.integer(kQty));
+    }
     return DemoReply::success({{QStringLiteral("message"), QStringLiteral("Stock updated")}});
 }
 
 DemoReply adjustStock(DemoPharmacy &p, const DemoRequest &r)
 {
     const QJsonArray changes = r.body.value(QStringLiteral("changes")).toArray();
+    if (changes.isEmpty())
+        return DemoReply::refused(QStringLiteral("No changes to save"));
     // All or nothing, as one transaction.
     for (const QJsonValue &v : changes) {
         const QJsonObject c = v.toObject();
         if (!DemoPharmacy::find(p.stock, kStockId, intOf(c.value(kStockId))))
             return DemoReply::refused(QStringLiteral("Stock item not found"));
-        if (intOf(c.value(QStringLiteral("counted_qty"))) < 0)
+        if (!c.contains(QStringLiteral("counted_qty")) || intOf(c.value(QStringLiteral("counted_qty"))) < 0)
             return DemoReply::refused(QStringLiteral("Quantity cannot be negative"));
     }
     for (const QJsonValue &v : changes) {
         const QJsonObject c = v.toObject();
-        DemoPharmacy::find(p.stock, kStockId, intOf(c.value(kStockId)))
-            ->insert(kQty, intOf(c.value(QStringLiteral("counted_qty"))));
+        QJsonObject *batch = DemoPharmacy::find(p.stock, kStockId, intOf(c.value(kStockId)));
+        const int counted = intOf(c.value(QStringLiteral("counted_qty")));
+        recordMove(p, batch->value(kStockId).toInt(), counted - batch->value(kQty).toInt(),
+                   textOf(c.value(QStringLiteral("reason"))), textOf(c.value(QStringLiteral("note"))), r);
+        batch->insert(kQty, counted);
     }
     return DemoReply::success({{QStringLiteral("adjusted"), changes.size()}});
 }
@@ -337,17 +565,27 @@ DemoReply mergeBatches(DemoPharmacy &p, const DemoRequest &r)
     const int keepId = keep->value(kStockId).toInt();
     QSet<int> merge;
     for (const QJsonValue &v : r.body.value(QStringLiteral("merge_stock_ids")).toArray()) {
-        if (intOf(v) != keepId)
-            merge.insert(intOf(v));
+        if (intOf(v) == keepId)
+            continue;
+        if (!DemoPharmacy::find(p.stock, kStockId, intOf(v)))
+            return DemoReply::refused(QStringLiteral("Stock item not found"));
+        merge.insert(intOf(v));
     }
+    if (merge.isEmpty())
+        return DemoReply::refused(QStringLiteral("Choose the batches to merge"));
+    p.stockIndex.invalidate();
     int merged = 0;
     for (qsizetype k = p.stock.size() - 1; k >= 0; --k) {
-        if (merge.contains(p.stock[k].value(kStockId).toInt())) {
-            merged += p.stock[k].value(kQty).toInt();
+        const int id = p.stock[k].value(kStockId).toInt();
+        if (merge.contains(id)) {
+            const int qty = p.stock[k].value(kQty).toInt();
+            merged += qty;
+            recordMove(p, id, -qty, QStringLiteral("Merged"), QStringLiteral("into batch %1").arg(keepId), r);
             p.stock.removeAt(k);
         }
     }
     keep = DemoPharmacy::find(p.stock, kStockId, keepId);
+    recordMove(p, keepId, merged, QStringLiteral("Merged"), QString(), r);
     keep->insert(kQty, keep->value(kQty).toInt() + merged);
     return DemoReply::success({{QStringLiteral("merged_qty"), merged}});
 }
@@ -360,10 +598,12 @@ DemoReply updatePrice(DemoPharmacy &p, const DemoRequest &r)
     int updated = 0;
     for (const QJsonValue &v : r.body.value(QStringLiteral("stock_ids")).toArray()) {
         if (QJsonObject *b = DemoPharmacy::find(p.stock, kStockId, intOf(v))) {
-            b->insert(QStringLiteral("sales_price"), mrp);
+            b->insert(QStringLiteral("sales_price"), _r2(mrp));
             ++updated;
         }
     }
+    if (updated == 0)
+        return DemoReply::refused(QStringLiteral("Stock item not found"));
     return DemoReply::success({{QStringLiteral("updated"), updated}});
 }
 
@@ -595,13 +835,6 @@ DemoReply returns(DemoPharmacy &p, const DemoRequest &r)
 }
 
 } // namespace
-
-QJsonObject DemoInventoryApi::stockRow(const QJsonObject &batch)
-{
-    QJsonObject row = batch;
-    row.remove(QStringLiteral("generic_name"));
-    return row;
-}
 
 std::optional<DemoReply> DemoInventoryApi::answer(DemoPharmacy &p, const DemoRequest &r)
 {

@@ -12,7 +12,4 @@ namespace DemoInventoryApi {
 
 std::optional<DemoReply> answer(DemoPharmacy &p, const DemoRequest &r);
 
-/// The batch as the stock list sends it.
-QJsonObject stockRow(const QJsonObject &batch);
-
 } // namespace DemoInventoryApi

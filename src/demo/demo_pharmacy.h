@@ -1,5 +1,7 @@
 #pragma once
 
+#include "demo_stock_index.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -30,9 +32,17 @@ struct DemoPharmacy
     QHash<QString, QByteArray> logos;
 
     /// Batches: "stock_id", "purchase_id", "item_name", "batch_number", "expiry_date", "current_quantity",
-    /// "units_per_pack", "sales_price", "purchase_rate", "gst_percent", "manufacturer", "category", "pack_size",
-    /// "barcode", and "generic_name".
+    /// "units_per_pack", "sales_price", "purchase_rate", "gst_percent", "manufacturer", "category", "pack_size"
+    /// and "barcode", as the stock list sends them.
     QList<QJsonObject> stock;
+    /// The generic name of a batch by its stock id, searched but not sent.
+    QHash<int, QString> genericNames;
+    /// Every change of a batch's quantity that is not a purchase, a sale or a return: counts,
+    /// adjustments, edits and merges, with "stock_id", "change" (tabs, signed), "reason", "note" and
+    /// "moved_at". A batch holds what its purchase lines brought, less its sold and returned tabs,
+    /// plus these.
+    QList<QJsonObject> stockMoves;
+    DemoStockIndex stockIndex;
     /// Purchase lines with the bill's "invoice_no", "merchant_name", "purchase_date" and "distributor_id".
     QList<QJsonObject> purchaseLines;
     QList<QJsonObject> distributors;
@@ -65,6 +75,10 @@ struct DemoPharmacy
     /// The pharmacy as it stands at the start of every run: built from a fixed
     /// seed, its dates counted from `today`.
     static DemoPharmacy build(const QDate &today, DemoSize size);
+
+    /// The demo's login, filled in on the login screen before the pharmacy is built.
+    static QString loginMobile() { return QStringLiteral("9876500000"); }
+    static QString loginPassword() { return QStringLiteral("demo1234"); }
 
     /// The record of `list` whose `key` holds `id`, or null.
     static QJsonObject *find(QList<QJsonObject> &list, const QString &key, int id);

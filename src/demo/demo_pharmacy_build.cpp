@@ -165,7 +165,8 @@ void buildStock(DemoPharmacy &p, QRandomGenerator &rng, int batchCount)
         const double mrp = _r2(m.mrp * (1.0 + 0.35 * variant) * (1.0 + 0.02 * ((i / kKinds) % 3)));
         const double rate = _r2(mrp * 0.72);
         const int strips = upp > 1 ? 10 + rng.bounded(41) : 6 + rng.bounded(30);
-        int qty = strips * upp;
+        const int received = strips * upp;
+        int qty = received;
         QDate expiry = billDate.addMonths(14 + rng.bounded(22));
         expiry = QDate(expiry.year(), expiry.month(), expiry.daysInMonth());
         if (i % 20 == 3)
@@ -199,8 +200,15 @@ void buildStock(DemoPharmacy &p, QRandomGenerator &rng, int batchCount)
             {QStringLiteral("category"), QString::fromLatin1(m.category)},
             {QStringLiteral("pack_size"), packSize(m, strength)},
             {QStringLiteral("barcode"), barcode},
-            {QStringLiteral("generic_name"), QString::fromLatin1(m.generic)},
         });
+        p.genericNames.insert(stockId, QString::fromLatin1(m.generic));
+        // What was sold before the demo's history begins reads as one count, as a shelf check would find it.
+        if (qty != received)
+            p.stockMoves.append(QJsonObject{{QStringLiteral("stock_id"), stockId},
+                                            {QStringLiteral("change"), qty - received},
+                                            {QStringLiteral("reason"), QStringLiteral("Physical count")},
+                                            {QStringLiteral("note"), QString()},
+                                            {QStringLiteral("moved_at"), isoDate(billDate.addDays(7))}});
         const int free = strips >= 30 && upp > 1 ? strips / 10 : 0;
         p.purchaseLines.append(QJsonObject{
             {QStringLiteral("purchase_id"), purchaseId},
@@ -526,8 +534,8 @@ DemoPharmacy DemoPharmacy::build(const QDate &today, DemoSize size)
     QRandomGenerator rng(38);
     DemoPharmacy p;
     p.today = today;
-    p.mobile = QStringLiteral("9876500000");
-    p.password = QStringLiteral("demo1234");
+    p.mobile = loginMobile();
+    p.password = loginPassword();
     p.token = QStringLiteral("demo-session");
     p.templateId = 2;
     p.profile = QJsonObject{

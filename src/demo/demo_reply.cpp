@@ -24,3 +24,8 @@ DemoReply DemoReply::unknown(const QString &what)
                  {QStringLiteral("message"), QString(QStringLiteral("The demo pharmacy has no answer for ") + what)}},
                 404);
 }
+
+DemoReply DemoReply::image(const QByteArray &bytes)
+{
+    return {200, bytes, "image/png"};
+}

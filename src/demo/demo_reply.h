@@ -9,6 +9,7 @@ struct DemoReply
 {
     int status = 200;
     QByteArray body;
+    QByteArray contentType = "application/json; charset=utf-8";
 
     static DemoReply json(const QJsonObject &object, int status = 200);
     /// {"success": true} with the given members.
@@ -17,4 +18,6 @@ struct DemoReply
     static DemoReply refused(const QString &message);
     /// A request the demo has no answer for.
     static DemoReply unknown(const QString &what);
+    /// A stored picture.
+    static DemoReply image(const QByteArray &bytes);
 };

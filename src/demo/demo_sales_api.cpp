@@ -141,6 +141,8 @@ DemoReply create(DemoPharmacy &p, const DemoRequest &r)
         const int tabs = intOf(item.value(QStringLiteral("qty_tabs")));
         if (tabs <= 0)
             return DemoReply::refused(QStringLiteral("Quantity must be at least 1"));
+        if (numberOf(item.value(QStringLiteral("mrp"))) < 0 || numberOf(item.value(QStringLiteral("gst_percent"))) < 0)
+            return DemoReply::refused(QStringLiteral("Prices cannot be negative"));
         wanted[stockId] += tabs;
         if (wanted[stockId] > batch->value(kBatchQty).toInt())
             return DemoReply::refused(QStringLiteral("Only %1 left of %2")
@@ -171,8 +173,8 @@ DemoReply create(DemoPharmacy &p, const DemoRequest &r)
             {QStringLiteral("line_total"), _r2(tabs * perTab)},
         });
     }
-    const double discount = std::max(0.0, r.number(QStringLiteral("discount")));
-    const double paidAsked = std::max(0.0, r.number(QStringLiteral("paid_amount")));
+    const double discount = _r2(std::max(0.0, r.number(QStringLiteral("discount"))));
+    const double paidAsked = _r2(std::max(0.0, r.number(QStringLiteral("paid_amount"))));
     const SaleTotals t = saleTotals(lines, discount, paidAsked);
     const double paid = _r2(std::min(paidAsked, t.total));
     const int id = p.nextInvoiceId++;

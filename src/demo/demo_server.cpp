@@ -59,6 +59,12 @@ DemoReply DemoServer::answer(const ApiRequest &request, const QDateTime &now)
         return DemoReply::json({{QStringLiteral("success"), false},
                                 {QStringLiteral("message"), QStringLiteral("Session expired. Please log in again.")}},
                                401);
+    // An uploaded logo is served only within the session, like every other path.
+    if (request.kind == ApiRequest::Kind::Get && !r.path.endsWith(QLatin1String(".php"))) {
+        if (const std::optional<QByteArray> picture = image(request.url))
+            return DemoReply::image(*picture);
+        return DemoReply::unknown(r.path);
+    }
     if (request.kind == ApiRequest::Kind::Post && r.body.isEmpty())
         return DemoReply::json({{QStringLiteral("success"), false}, {QStringLiteral("message"), QStringLiteral("Invalid request")}},
                                400);

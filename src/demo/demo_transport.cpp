@@ -2,12 +2,42 @@
 
 #include "clock.h"
 
-#include <QPointer>
+#include <QThread>
 #include <QTimer>
 
+#include <utility>
+
 DemoTransport::DemoTransport(DemoPharmacy pharmacy, const Clock &clock, QObject *parent)
-    : QObject(parent), _server(std::move(pharmacy)), _clock(clock), _delays(38)
+    : QObject(parent), _server(std::in_place, std::move(pharmacy)), _clock(clock), _delays(38)
 {
+    _elapsed.start();
+}
+
+DemoTransport::DemoTransport(DemoSize size, const Clock &clock, QObject *parent)
+    : QObject(parent), _built(std::make_shared<std::optional<DemoPharmacy>>()), _clock(clock), _delays(38)
+{
+    _elapsed.start();
+    const QDate today = clock.now().date();
+    _builder = QThread::create([built = _built, today, size] { built->emplace(DemoPharmacy::build(today, size)); });
+    connect(_builder, &QThread::finished, this, &DemoTransport::_takeBuilt);
+    _builder->start();
+}
+
+DemoTransport::~DemoTransport()
+{
+    if (_builder) {
+        _builder->wait();
+        delete _builder;
+    }
+}
+
+DemoServer &DemoTransport::server()
+{
+    if (!_server) {
+        _builder->wait();
+        _takeBuilt();
+    }
+    return *_server;
 }
 
 void DemoTransport::setDelayRange(int fromMs, int toMs)
@@ -16,24 +46,45 @@ void DemoTransport::setDelayRange(int fromMs, int toMs)
     _toMs = std::max(fromMs, toMs);
 }
 
+void DemoTransport::_takeBuilt()
+{
+    if (_server || !_built || !_built->has_value())
+        return;
+    _server.emplace(std::move(**_built));
+    _built.reset();
+    const QList<Waiting> waiting = std::exchange(_waiting, {});
+    for (const Waiting &w : waiting)
+        _answer(w);
+    emit ready();
+}
+
 void DemoTransport::send(const ApiRequest &request, QObject *context, std::function<void(ApiTransportResult)> done)
 {
+    const int delay = _fromMs + int(_delays.bounded(quint32(_toMs - _fromMs + 1)));
+    Waiting w{request, _clock.now(), context != nullptr, context, std::move(done), _elapsed.elapsed() + delay};
+    if (!_server) {
+        _waiting.append(std::move(w));
+        return;
+    }
+    _answer(std::move(w));
+}
+
+void DemoTransport::_answer(Waiting w)
+{
+    // Applied when it arrives, as a server would, even when the asker has gone; the answer comes back
+    // once the pause from the request has passed.
+    const DemoReply reply = _server->answer(w.request, w.sentAt);
+    if (w.hasContext && !w.context)
+        return;
     ApiTransportResult result;
     result.outcome = ApiTransportResult::Outcome::Answered;
-    result.contentType = "application/json; charset=utf-8";
-    if (const std::optional<QByteArray> image
-        = request.kind == ApiRequest::Kind::Get ? _server.image(request.url) : std::nullopt) {
-        result.status = 200;
-        result.contentType = "image/png";
-        result.body = *image;
-    } else {
-        // Applied when it arrives, as a server would; the answer comes back after the pause.
-        const DemoReply reply = _server.answer(request, _clock.now());
-        result.status = reply.status;
-        result.body = reply.body;
-    }
-    const int delay = _fromMs + int(_delays.bounded(quint32(_toMs - _fromMs + 1)));
-    QTimer::singleShot(delay, context, [done = std::move(done), result = std::move(result)]() mutable {
-        done(std::move(result));
-    });
+    result.status = reply.status;
+    result.contentType = reply.contentType;
+    result.body = reply.body;
+    const int remaining = int(std::max<qint64>(0, w.dueMs - _elapsed.elapsed()));
+    auto deliver = [done = std::move(w.done), result = std::move(result)]() mutable { done(std::move(result)); };
+    if (w.hasContext)
+        QTimer::singleShot(remaining, w.context.data(), std::move(deliver));
+    else
+        QTimer::singleShot(remaining, std::move(deliver));
 }

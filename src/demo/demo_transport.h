@@ -3,10 +3,18 @@
 #include "api_transport.h"
 #include "demo_server.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QRandomGenerator>
 
+#include <memory>
+#include <optional>
+
 class Clock;
+class QThread;
 
 /// The backend client's transport in the demo: every request is answered by
 /// the demo's server after a short pause, as over a network, and nothing
@@ -17,19 +25,47 @@ class DemoTransport final : public QObject, public ApiTransport
     Q_DISABLE_COPY_MOVE(DemoTransport)
 
 public:
+    /// Answers from `pharmacy` at once.
     DemoTransport(DemoPharmacy pharmacy, const Clock &clock, QObject *parent = nullptr);
+    /// Builds the pharmacy of that size on a thread of its own, so the window need not wait for it;
+    /// requests sent meanwhile are answered, in order, once it is there.
+    DemoTransport(DemoSize size, const Clock &clock, QObject *parent = nullptr);
+    ~DemoTransport() override;
 
     void send(const ApiRequest &request, QObject *context, std::function<void(ApiTransportResult)> done) override;
 
-    DemoServer &server() { return _server; }
+    bool isReady() const { return _server.has_value(); }
+    /// The server; waits for the pharmacy while it is being built.
+    DemoServer &server();
 
-    /// The pause before each answer; tests shorten it.
+    /// The pause before each answer, counted from the request; tests shorten it.
     void setDelayRange(int fromMs, int toMs);
 
+signals:
+    /// The pharmacy is built and the waiting requests are answered.
+    void ready();
+
 private:
-    DemoServer _server;
+    struct Waiting
+    {
+        ApiRequest request;
+        QDateTime sentAt;
+        bool hasContext = false;
+        QPointer<QObject> context;
+        std::function<void(ApiTransportResult)> done;
+        qint64 dueMs = 0;
+    };
+
+    void _answer(Waiting waiting);
+    void _takeBuilt();
+
+    std::optional<DemoServer> _server;
+    std::shared_ptr<std::optional<DemoPharmacy>> _built;
+    QThread *_builder = nullptr;
+    QList<Waiting> _waiting;
     const Clock &_clock;
+    QElapsedTimer _elapsed;
     QRandomGenerator _delays;
-    int _fromMs = 50;
-    int _toMs = 150;
+    int _fromMs = 10;
+    int _toMs = 30;
 };

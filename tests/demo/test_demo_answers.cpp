@@ -20,6 +20,7 @@
 #include "update_service.h"
 
 #include <QDirIterator>
+#include <QSignalSpy>
 #include <QRegularExpression>
 
 namespace {
@@ -44,6 +45,187 @@ QSet<QString> &answered()
 {
     static QSet<QString> set;
     return set;
+}
+
+/// The backend's refusal of a write: its message, or empty when the write was taken.
+QString refusalOf(const Future<QJsonObject> &f)
+{
+    if (!settle(f))
+        return QStringLiteral("no answer");
+    if (f.isFailed())
+        return f.error().message.isEmpty() ? QStringLiteral("failed") : f.error().message;
+    if (f.value().value(QStringLiteral("success")).toBool())
+        return {};
+    return f.value().value(QStringLiteral("message")).toString(QStringLiteral("refused without a message"));
+}
+
+OrderedJson purchaseItem(const QString &name, int strips, int upp, double rate, double mrp, const QString &batch, int free = 0)
+{
+    return OrderedJson::object({{QStringLiteral("item_name"), name},
+                                {QStringLiteral("quantity"), strips},
+                                {QStringLiteral("purchase_rate"), rate},
+                                {QStringLiteral("sales_price"), mrp},
+                                {QStringLiteral("batch_number"), batch},
+                                {QStringLiteral("manufacturer"), QStringLiteral("Test Labs")},
+                                {QStringLiteral("category"), QStringLiteral("Analgesic")},
+                                {QStringLiteral("pack_size"), QString()},
+                                {QStringLiteral("units_per_pack"), upp},
+                                {QStringLiteral("gst_percent"), 12.0},
+                                {QStringLiteral("free_qty"), free},
+                                {QStringLiteral("scheme"), QString()},
+                                {QStringLiteral("discount_percent"), 0.0},
+                                {QStringLiteral("expiry_date"), QStringLiteral("2029-06-30")}});
+}
+
+const QJsonObject *recordOf(const QList<QJsonObject> &list, const char *key, int id)
+{
+    for (const QJsonObject &o : list) {
+        if (o.value(QLatin1String(key)).toInt() == id)
+            return &o;
+    }
+    return nullptr;
+}
+
+/// The batch a purchase line brought in, or an empty object when there is none.
+QJsonObject batchOfLine(const DemoPharmacy &p, int purchaseId)
+{
+    const QJsonObject *b = recordOf(p.stock, "purchase_id", purchaseId);
+    return b ? *b : QJsonObject();
+}
+
+int quantityOf(const QJsonObject &batch)
+{
+    return batch.value(QStringLiteral("current_quantity")).toInt();
+}
+
+/// A counter sale of `tabs` from each batch, at the batch's own MRP per tab.
+OrderedJson saleItem(const QJsonObject &batch, int tabs)
+{
+    const int upp = std::max(1, batch.value(QStringLiteral("units_per_pack")).toInt());
+    return OrderedJson::object({{QStringLiteral("stock_id"), batch.value(QStringLiteral("stock_id")).toInt()},
+                                {QStringLiteral("qty"), tabs},
+                                {QStringLiteral("qty_tabs"), tabs},
+                                {QStringLiteral("mrp"), batch.value(QStringLiteral("sales_price")).toDouble() / upp},
+                                {QStringLiteral("gst_percent"), batch.value(QStringLiteral("gst_percent")).toDouble()},
+                                {QStringLiteral("unit"), QStringLiteral("tab")},
+                                {QStringLiteral("display_qty"), tabs},
+                                {QStringLiteral("units_per_pack"), upp}});
+}
+
+bool hasPaise(double amount)
+{
+    return std::abs(amount * 100 - std::round(amount * 100)) < 1e-6;
+}
+
+/// What is untrue in the demo's data, checked as a server's database would be; empty when all holds.
+QStringList untrue(const DemoPharmacy &p)
+{
+    QStringList out;
+    // Each batch holds what came in, less what went out.
+    QHash<int, qint64> expected;
+    for (const QJsonObject &line : p.purchaseLines)
+        expected[line.value(QStringLiteral("stock_id")).toInt()]
+            += qint64(line.value(QStringLiteral("quantity")).toInt() + line.value(QStringLiteral("free_qty")).toInt())
+               * std::max(1, line.value(QStringLiteral("units_per_pack")).toInt());
+    for (const QJsonObject &inv : p.invoices) {
+        if (inv.value(QStringLiteral("status")).toString() == QLatin1String("cancelled"))
+            continue;
+        for (const QJsonObject &item : p.invoiceItems.value(inv.value(QStringLiteral("invoice_id")).toInt()))
+            expected[item.value(QStringLiteral("stock_id")).toInt()] -= item.value(QStringLiteral("qty_tabs")).toInt();
+    }
+    for (const QJsonObject &ret : p.returns)
+        expected[ret.value(QStringLiteral("stock_id")).toInt()] -= ret.value(QStringLiteral("qty")).toInt();
+    for (const QJsonObject &move : p.stockMoves)
+        expected[move.value(QStringLiteral("stock_id")).toInt()] += move.value(QStringLiteral("change")).toInt();
+    for (const QJsonObject &b : p.stock) {
+        const int id = b.value(QStringLiteral("stock_id")).toInt();
+        if (quantityOf(b) != expected.value(id) || quantityOf(b) < 0)
+            out.append(QStringLiteral("batch %1 holds %2, its history says %3").arg(id).arg(quantityOf(b)).arg(expected.value(id)));
+    }
+
+    // Each slot is held by one active booking at most, of its doctor, on its day.
+    QHash<int, int> holders;
+    for (const QJsonObject &b : p.bookings) {
+        const int slotId = b.value(QStringLiteral("slot_id")).toInt();
+        if (slotId <= 0 || b.value(QStringLiteral("status")).toString() == QLatin1String("cancelled"))
+            continue;
+        ++holders[slotId];
+        const QJsonObject *slot = recordOf(p.timeSlots, "slot_id", slotId);
+        if (!slot || slot->value(QStringLiteral("doctor_id")) != b.value(QStringLiteral("doctor_id"))
+            || slot->value(QStringLiteral("slot_date")) != b.value(QStringLiteral("booking_date")))
+            out.append(QStringLiteral("booking %1 holds slot %2 of another doctor or day, or none")
+                           .arg(b.value(QStringLiteral("booking_id")).toInt()).arg(slotId));
+    }
+    for (auto it = holders.cbegin(); it != holders.cend(); ++it) {
+        if (it.value() > 1)
+            out.append(QStringLiteral("slot %1 held by %2 bookings").arg(it.key()).arg(it.value()));
+    }
+
+    // Each sale bill's totals are the sum of its lines.
+    for (const QJsonObject &inv : p.invoices) {
+        const QList<QJsonObject> items = p.invoiceItems.value(inv.value(QStringLiteral("invoice_id")).toInt());
+        double lines = 0, gst = 0;
+        for (const QJsonObject &item : items) {
+            const double amount = item.value(QStringLiteral("line_total")).toDouble();
+            if (amount != _r2(item.value(QStringLiteral("qty_tabs")).toInt() * item.value(QStringLiteral("mrp")).toDouble()))
+                out.append(QStringLiteral("a line of %1 is not its quantity times its price").arg(inv.value(QStringLiteral("invoice_no")).toString()));
+            lines += amount;
+            gst += _r2(amount * item.value(QStringLiteral("gst_percent")).toDouble() / 100);
+        }
+        const double subtotal = inv.value(QStringLiteral("subtotal")).toDouble();
+        const double total = inv.value(QStringLiteral("grand_total")).toDouble();
+        if (subtotal != _r2(lines) || inv.value(QStringLiteral("gst_amount")).toDouble() != _r2(gst)
+            || total != _r2(std::max(0.0, subtotal + _r2(gst) - inv.value(QStringLiteral("discount")).toDouble()))
+            || inv.value(QStringLiteral("due_amount")).toDouble()
+                   != _r2(std::max(0.0, total - inv.value(QStringLiteral("paid_amount")).toDouble()))
+            || inv.value(QStringLiteral("items")).toInt() != items.size())
+            out.append(QStringLiteral("bill %1's totals are not the sum of its lines").arg(inv.value(QStringLiteral("invoice_no")).toString()));
+    }
+
+    // No amount carries more than paise.
+    const auto amounts = [&out](const QList<QJsonObject> &records, const QStringList &keys, const char *what) {
+        for (const QJsonObject &o : records) {
+            for (const QString &key : keys) {
+                if (o.contains(key) && !hasPaise(o.value(key).toDouble()))
+                    out.append(QStringLiteral("%1 %2 is %3").arg(QLatin1String(what), key).arg(o.value(key).toDouble(), 0, 'g', 17));
+            }
+        }
+    };
+    const QStringList prices{QStringLiteral("sales_price"), QStringLiteral("purchase_rate")};
+    amounts(p.stock, prices, "batch");
+    amounts(p.purchaseLines, prices, "purchase line");
+    amounts(p.payments, {QStringLiteral("amount")}, "payment");
+    amounts(p.returns, {QStringLiteral("rate"), QStringLiteral("amount")}, "return");
+    amounts(p.invoices, {QStringLiteral("subtotal"), QStringLiteral("discount"), QStringLiteral("gst_amount"),
+                         QStringLiteral("grand_total"), QStringLiteral("paid_amount"), QStringLiteral("due_amount")}, "bill");
+    amounts(p.doctors, {QStringLiteral("consultation_fee")}, "doctor");
+    amounts(p.bookings, {QStringLiteral("consultation_fee"), QStringLiteral("paid_amount")}, "booking");
+    return out;
+}
+
+/// Each distributor's balance as its own records give it: its bills, less its payments and returns.
+QHash<int, double> balancesOf(const DemoPharmacy &p)
+{
+    QHash<int, double> out;
+    for (const QJsonObject &d : p.distributors) {
+        const QString name = d.value(QStringLiteral("name")).toString();
+        const int id = d.value(QStringLiteral("distributor_id")).toInt();
+        double balance = 0;
+        for (const QJsonObject &line : p.purchaseLines) {
+            if (line.value(QStringLiteral("merchant_name")).toString().compare(name, Qt::CaseInsensitive) == 0)
+                balance += DemoMoney::lineTotal(line);
+        }
+        for (const QJsonObject &pay : p.payments) {
+            if (pay.value(QStringLiteral("distributor_id")).toInt() == id)
+                balance -= pay.value(QStringLiteral("amount")).toDouble();
+        }
+        for (const QJsonObject &ret : p.returns) {
+            if (ret.value(QStringLiteral("distributor_name")).toString().compare(name, Qt::CaseInsensitive) == 0)
+                balance -= ret.value(QStringLiteral("amount")).toDouble();
+        }
+        out.insert(id, _r2(balance));
+    }
+    return out;
 }
 
 } // namespace
@@ -388,6 +570,7 @@ private slots:
         const DemoPharmacy large = DemoPharmacy::build(today, DemoSize::Large);
         qInfo("large demo built in %lld ms", t.elapsed());
         QCOMPARE(large.stock.size(), 20000);
+        QVERIFY2(untrue(large).isEmpty(), qPrintable(untrue(large).mid(0, 20).join(u'\n')));
         QCOMPARE(large.bookings.size(), 10000);
         QVERIFY(large.invoices.size() >= 4900);
     }
@@ -401,6 +584,375 @@ private slots:
         QVERIFY(answer.isFailed());
         QCOMPARE(answer.error().statusCode, std::optional<int>(401));
         f->recorder.seen.clear();
+    }
+
+    void editingAPurchaseBill_changesOnlyWhatTheEditChanges()
+    {
+        InventoryService inv;
+        SalesService sales;
+        const DemoPharmacy &p = f->pharmacy();
+        const QString today = iso(f->env.clock.now().date());
+        const QString merchant = p.distributors.first().value(QStringLiteral("name")).toString();
+        const QList<OrderedJson> bill{
+            purchaseItem(QStringLiteral("Edit Alpha 10 Tablet"), 4, 10, 20.55, 30.25, QStringLiteral("EA1"), 1),
+            purchaseItem(QStringLiteral("Edit Beta Syrup"), 6, 1, 45.10, 60.00, QStringLiteral("EB1")),
+            purchaseItem(QStringLiteral("Edit Gamma 5 Tablet"), 2, 15, 11.00, 16.50, QStringLiteral("EG1"))};
+        const QJsonArray ids = READ(inv.quickAdd(bill, QStringLiteral("ED-1"), merchant, today)).value(QStringLiteral("purchase_ids")).toArray();
+        QCOMPARE(ids.size(), 3);
+        const int alpha = ids[0].toInt(), beta = ids[1].toInt(), gamma = ids[2].toInt();
+        QCOMPARE(quantityOf(batchOfLine(p, alpha)), 50);
+
+        // Since the bill came in: a sticker code on Alpha, a new MRP on Beta, twelve tabs of Alpha sold.
+        QVERIFY(READ(inv.saveBarcodes({{alpha, QStringLiteral("P101-EDIT")}})).value(QStringLiteral("success")).toBool());
+        QCOMPARE(READ(StockActionService().updatePrice({batchOfLine(p, beta).value(QStringLiteral("stock_id")).toInt()}, 64.95)), 1);
+        const int sold = READ(sales.create(QStringLiteral("Walk-in"), QString(), std::nullopt, QStringLiteral("cash"), 0, 0,
+                                           {saleItem(batchOfLine(p, alpha), 12)}))
+                             .value(QStringLiteral("invoice_id")).toInt();
+        const int alphaStock = batchOfLine(p, alpha).value(QStringLiteral("stock_id")).toInt();
+
+        // The edit: one strip more of Alpha, Beta as it was, Gamma taken off, Delta added.
+        const QList<OrderedJson> edited{
+            purchaseItem(QStringLiteral("Edit Alpha 10 Tablet"), 5, 10, 20.55, 30.25, QStringLiteral("EA1"), 1), bill[1],
+            purchaseItem(QStringLiteral("Edit Delta 10 Tablet"), 3, 10, 8.40, 12.60, QStringLiteral("ED1"))};
+        const QJsonObject answer = READ(inv.updatePurchaseBill(edited, QStringLiteral("ED-1"), merchant, QStringLiteral("ED-1"),
+                                                               merchant, {alpha, beta, gamma}, today));
+        QVERIFY2(answer.value(QStringLiteral("success")).toBool(), qPrintable(answer.value(QStringLiteral("message")).toString()));
+        const QJsonArray kept = answer.value(QStringLiteral("purchase_ids")).toArray();
+        QCOMPARE(kept.size(), 3);
+        QCOMPARE(kept[0].toInt(), alpha);
+        QCOMPARE(kept[1].toInt(), beta);
+        const QJsonObject a = batchOfLine(p, alpha);
+        QCOMPARE(a.value(QStringLiteral("stock_id")).toInt(), alphaStock);
+        QCOMPARE(quantityOf(a), 50 - 12 + 10);
+        QCOMPARE(a.value(QStringLiteral("barcode")).toString(), QStringLiteral("P101-EDIT"));
+        QCOMPARE(batchOfLine(p, beta).value(QStringLiteral("sales_price")).toDouble(), 64.95);
+        QCOMPARE(quantityOf(batchOfLine(p, beta)), 6);
+        QVERIFY(batchOfLine(p, gamma).isEmpty());
+        QVERIFY(!recordOf(p.purchaseLines, "purchase_id", gamma));
+        QCOMPARE(quantityOf(batchOfLine(p, kept[2].toInt())), 30);
+        QCOMPARE(READ(inv.purchaseBillItems(QStringLiteral("ED-1"), merchant)).size(), 3);
+
+        // The sale made before the edit can still be cancelled, and gives its tabs back.
+        READ(sales.cancel(sold));
+        QCOMPARE(quantityOf(batchOfLine(p, alpha)), 60);
+        QVERIFY2(untrue(p).isEmpty(), qPrintable(untrue(p).join(u'\n')));
+    }
+
+    void aPurchaseEditThatCannotBeTrue_isRefused_andChangesNothing_data()
+    {
+        QTest::addColumn<int>("edit");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a removed line whose tabs were sold") << 0 << QStringLiteral("cannot be removed");
+        QTest::newRow("fewer tabs than were sold") << 1 << QStringLiteral("cannot bring in fewer");
+        QTest::newRow("a line of another bill") << 2 << QStringLiteral("is not on this bill");
+        QTest::newRow("a bill that is not there") << 3 << QStringLiteral("Bill not found");
+    }
+
+    void aPurchaseEditThatCannotBeTrue_isRefused_andChangesNothing()
+    {
+        QFETCH(int, edit);
+        QFETCH(QString, message);
+        InventoryService inv;
+        const DemoPharmacy &p = f->pharmacy();
+        const QString today = iso(f->env.clock.now().date());
+        const QString merchant = p.distributors.first().value(QStringLiteral("name")).toString();
+        const QList<OrderedJson> bill{
+            purchaseItem(QStringLiteral("Edit Alpha 10 Tablet"), 4, 10, 20.55, 30.25, QStringLiteral("EA1"), 1),
+            purchaseItem(QStringLiteral("Edit Beta Syrup"), 6, 1, 45.10, 60.00, QStringLiteral("EB1"))};
+        const QJsonArray ids = READ(inv.quickAdd(bill, QStringLiteral("ED-2"), merchant, today)).value(QStringLiteral("purchase_ids")).toArray();
+        READ(SalesService().create(QStringLiteral("Walk-in"), QString(), std::nullopt, QStringLiteral("cash"), 0, 0,
+                                   {saleItem(batchOfLine(p, ids[0].toInt()), 12)}));
+        QList<OrderedJson> items = bill;
+        QList<int> orig{ids[0].toInt(), ids[1].toInt()};
+        QString origInvoice = QStringLiteral("ED-2");
+        if (edit == 0)
+            items.removeFirst();
+        else if (edit == 1)
+            items[0] = purchaseItem(QStringLiteral("Edit Alpha 10 Tablet"), 0, 10, 20.55, 30.25, QStringLiteral("EA1"), 1);
+        else if (edit == 2)
+            orig.append(p.purchaseLines.first().value(QStringLiteral("purchase_id")).toInt());
+        else
+            origInvoice = QStringLiteral("NO-SUCH-BILL");
+        const QList<QJsonObject> stock = p.stock;
+        const QList<QJsonObject> lines = p.purchaseLines;
+        const QString refusal = refusalOf(inv.updatePurchaseBill(items, QStringLiteral("ED-2"), merchant, origInvoice, merchant, orig, today));
+        QVERIFY2(refusal.contains(message), qPrintable(refusal));
+        QCOMPARE(p.stock, stock);
+        QCOMPARE(p.purchaseLines, lines);
+    }
+
+    void aShiftMayEndAtMidnight_andOnlyTrueTimesAreTaken_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QStringList>("ends");
+        QTest::newRow("to midnight") << "22:00" << "24:00" << 30
+                                     << QStringList{"22:30:00", "23:00:00", "23:30:00", "24:00:00"};
+        QTest::newRow("with seconds") << "22:00:00" << "24:00:00" << 60 << QStringList{"23:00:00", "24:00:00"};
+        QTest::newRow("past midnight") << "23:00" << "24:30" << 30 << QStringList();
+        QTest::newRow("hour 25") << "23:00" << "25:00" << 30 << QStringList();
+        QTest::newRow("minute 60") << "21:60" << "23:00" << 30 << QStringList();
+        QTest::newRow("starting at midnight") << "24:00" << "24:00" << 30 << QStringList();
+        QTest::newRow("no minutes") << "9" << "10:00" << 30 << QStringList();
+        QTest::newRow("ending before it starts") << "10:00" << "09:00" << 30 << QStringList();
+    }
+
+    void aShiftMayEndAtMidnight_andOnlyTrueTimesAreTaken()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(int, minutes);
+        QFETCH(QStringList, ends);
+        const int doctorId = f->pharmacy().doctors.first().value(QStringLiteral("doctor_id")).toInt();
+        const QString day = iso(f->env.clock.now().date().addDays(30));
+        const qsizetype before = f->pharmacy().timeSlots.size();
+        const QString refusal = refusalOf(SlotService().addSlots(doctorId, pharmacyId, day, minutes, start, end));
+        QStringList made;
+        for (const QJsonObject &s : f->pharmacy().timeSlots.mid(before))
+            made.append(s.value(QStringLiteral("end_time")).toString());
+        QCOMPARE(made, ends);
+        QCOMPARE(refusal.isEmpty(), !ends.isEmpty());
+        if (!ends.isEmpty()) {
+            // The slot that ends at midnight is one of the day's, not an expired one of the day before.
+            const PaginatedSlots read = READ(SlotService().getSlots(doctorId, pharmacyId, {day, std::nullopt, false, 0}));
+            QCOMPARE(read.totalCount, int(ends.size()));
+        }
+    }
+
+    void theLogoPath_needsTheSessionToken()
+    {
+        const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a");
+        const QString logo = READ(ApiService::instance().multipartPostBytes(png, QStringLiteral("logo.png")))
+                                 .value(QStringLiteral("logo")).toString();
+        const QUrl url(ApiService::instance().imageUrl(logo));
+        QList<ApiTransportResult> answers(2);
+        QObject context;
+        int arrived = 0;
+        const QList<QList<std::pair<QByteArray, QByteArray>>> headers{{}, ApiService::instance().headers()};
+        for (qsizetype i = 0; i < headers.size(); ++i)
+            f->demo.send({ApiRequest::Kind::Get, logo, url, headers[i], {}, 5000}, &context,
+                         [&answers, &arrived, i](ApiTransportResult r) {
+                             answers[i] = r;
+                             ++arrived;
+                         });
+        QTRY_COMPARE(arrived, 2);
+        QCOMPARE(answers[0].status, 401);
+        QVERIFY(answers[0].body != png);
+        QCOMPARE(answers[1].status, 200);
+        QCOMPARE(answers[1].body, png);
+    }
+
+    void requestsSentWhileThePharmacyIsBuilt_areAnsweredOnceItIs_inOrder()
+    {
+        DemoTransport building(DemoSize::Standard, f->env.clock);
+        building.setDelayRange(0, 1);
+        QSignalSpy ready(&building, &DemoTransport::ready);
+        QVERIFY(!building.isReady());
+        const QUrl base(QStringLiteral("https://demo.invalid/api/app"));
+        QList<QJsonObject> answers;
+        QObject context;
+        auto send = [&](ApiRequest::Kind kind, const QString &path, const QByteArray &body) {
+            building.send({kind, path, QUrl(base.toString() + path), ApiService::instance().headers(), body, 5000}, &context,
+                          [&answers](ApiTransportResult r) { answers.append(QJsonDocument::fromJson(r.body).object()); });
+        };
+        // The password changes before the login is answered: the change, sent first, is applied first.
+        send(ApiRequest::Kind::Post, QStringLiteral("/change_password.php"),
+             R"({"current_password":"demo1234","new_password":"secret99"})");
+        send(ApiRequest::Kind::Post, QStringLiteral("/flutter_auth.php"),
+             R"({"action":"login","mobile":"9876500000","password":"secret99"})");
+        QCOMPARE(answers.size(), 0);
+        QTRY_COMPARE(answers.size(), 2);
+        QCOMPARE(ready.count(), 1);
+        QVERIFY(answers[0].value(QStringLiteral("success")).toBool());
+        QVERIFY(answers[1].value(QStringLiteral("success")).toBool());
+        QCOMPARE(building.server().pharmacy().password, QStringLiteral("secret99"));
+    }
+
+    /// Every write the demo takes, in one day, then its data checked as a whole.
+    void aDayOfEveryWrite_leavesTheDataTrue()
+    {
+        const DemoPharmacy &p = f->pharmacy();
+        QVERIFY2(untrue(p).isEmpty(), qPrintable(untrue(p).join(u'\n')));
+        const QDate day = f->env.clock.now().date();
+        const QString today = iso(day);
+        InventoryService inv;
+        SalesService sales;
+        DistributorService distributors;
+        const QList<DistributorModel> listed = READ(distributors.list());
+        const DistributorModel distributor = listed.first();
+        auto stockOf = [&](int i) { return p.stock.at(i); };
+
+        // Sales, one of them cancelled; a bill with a discount and a part paid in paise.
+        const int credit = READ(sales.create(QStringLiteral("Day Customer"), QStringLiteral("9812300000"), std::nullopt,
+                                             QStringLiteral("credit"), 10.50, 0.35, {saleItem(stockOf(0), 5), saleItem(stockOf(1), 2)}))
+                               .value(QStringLiteral("invoice_id")).toInt();
+        const int cancelled = READ(sales.create(QStringLiteral("Walk-in"), QString(), std::nullopt, QStringLiteral("cash"), 0, 0,
+                                                {saleItem(stockOf(0), 3)}))
+                                  .value(QStringLiteral("invoice_id")).toInt();
+        READ(sales.cancel(cancelled));
+        QVERIFY(!refusalOf(sales.cancel(cancelled)).isEmpty());
+        const QJsonObject *bill = recordOf(p.invoices, "invoice_id", credit);
+        QCOMPARE(bill->value(QStringLiteral("paid_amount")).toDouble(), 10.50);
+        QCOMPARE(bill->value(QStringLiteral("discount")).toDouble(), 0.35);
+
+        // A purchase, stickers, a new price and a sale from it, then the bill edited.
+        const QList<OrderedJson> lines{
+            purchaseItem(QStringLiteral("Day Alpha 10 Tablet"), 4, 10, 20.55, 30.25, QStringLiteral("DA1"), 1),
+            purchaseItem(QStringLiteral("Day Beta Syrup"), 6, 1, 45.10, 60.00, QStringLiteral("DB1")),
+            purchaseItem(QStringLiteral("Day Gamma 5 Tablet"), 2, 15, 11.00, 16.50, QStringLiteral("DG1"))};
+        const QJsonArray ids = READ(inv.quickAdd(lines, QStringLiteral("DAY-1"), distributor.name, today)).value(QStringLiteral("purchase_ids")).toArray();
+        QCOMPARE(ids.size(), 3);
+        READ(inv.saveBarcodes({{ids[0].toInt(), QStringLiteral("P101-DAY")}}));
+        READ(StockActionService().updatePrice({batchOfLine(p, ids[1].toInt()).value(QStringLiteral("stock_id")).toInt()}, 64.95));
+        const int fromAlpha = READ(sales.create(QStringLiteral("Walk-in"), QString(), std::nullopt, QStringLiteral("upi"), 0, 0,
+                                                {saleItem(batchOfLine(p, ids[0].toInt()), 12)}))
+                                  .value(QStringLiteral("invoice_id")).toInt();
+        QVERIFY(!READ(inv.fetchStock(QString(), QStringLiteral("day alpha"))).isEmpty());
+        const QList<OrderedJson> edited{
+            purchaseItem(QStringLiteral("Day Alpha 10 Tablet"), 6, 10, 20.55, 30.25, QStringLiteral("DA1"), 1), lines[1],
+            purchaseItem(QStringLiteral("Day Delta 10 Tablet"), 3, 10, 8.40, 12.60, QStringLiteral("DD1"))};
+        QCOMPARE(refusalOf(inv.updatePurchaseBill(edited, QStringLiteral("DAY-1"), distributor.name, QStringLiteral("DAY-1"),
+                                                  distributor.name, {ids[0].toInt(), ids[1].toInt(), ids[2].toInt()}, today)),
+                 QString());
+        // Gamma is gone from the search as from the stock; Delta is found.
+        QVERIFY(READ(inv.fetchStock(QString(), QStringLiteral("Day Gamma"))).isEmpty());
+        QCOMPARE(READ(inv.fetchStock(QString(), QStringLiteral("Day Delta"))).size(), 1);
+        READ(sales.cancel(fromAlpha));
+        QCOMPARE(quantityOf(batchOfLine(p, ids[0].toInt())), 70);
+
+        // A return to the distributor and a payment in paise.
+        const int delta = READ(inv.fetchStock(QString(), QStringLiteral("Day Delta"))).first().stockId();
+        const double returned = READ(ReturnService().create(delta, 4, QStringLiteral("damaged"), today)).value(QStringLiteral("amount")).toDouble();
+        QCOMPARE(returned, _r2(4 * _r2(8.40 / 10)));
+        READ(distributors.pay(distributor.id, 1000.55, today, QStringLiteral("upi"), QStringLiteral("part")));
+        QCOMPARE(p.payments.last().value(QStringLiteral("amount")).toDouble(), 1000.55);
+
+        // A stock edit that renames a batch, an adjustment, a count and a merge.
+        const StockBatch edit = READ(inv.fetchStock(QString(), QStringLiteral("Day Beta"))).first();
+        READ(inv.updateStock(OrderedJson::object({{QStringLiteral("stock_id"), edit.stockId()},
+                                                   {QStringLiteral("item_name"), QStringLiteral("Day Beta Syrup 200 ml")},
+                                                   {QStringLiteral("batch_number"), QStringLiteral("DB2")},
+                                                   {QStringLiteral("current_quantity"), 5},
+                                                   {QStringLiteral("units_per_pack"), 1},
+                                                   {QStringLiteral("sales_price"), 61.5}})));
+        QCOMPARE(READ(inv.fetchStock(QString(), QStringLiteral("day beta SYRUP 200"))).size(), 1);
+        QCOMPARE(recordOf(p.purchaseLines, "stock_id", edit.stockId())->value(QStringLiteral("batch_number")).toString(), QStringLiteral("DB2"));
+        QVERIFY(!refusalOf(ApiService::instance().post(QStringLiteral("/stock_actions.php"),
+            OrderedJson::object({{QStringLiteral("action"), QStringLiteral("update_stock")}, {QStringLiteral("stock_id"), edit.stockId()},
+                                 {QStringLiteral("current_quantity"), -1}}))).isEmpty());
+        const int adjusted = stockOf(4).value(QStringLiteral("stock_id")).toInt();
+        READ(inv.adjustStock({{adjusted, quantityOf(stockOf(4)) - 3, QStringLiteral("Damaged"), QStringLiteral("Dropped")}}));
+        const int counted = stockOf(5).value(QStringLiteral("stock_id")).toInt();
+        READ(inv.adjustStock({{counted, quantityOf(stockOf(5)) + 2, QStringLiteral("Physical count"), std::nullopt}}));
+        const int keep = stockOf(6).value(QStringLiteral("stock_id")).toInt();
+        const int gone = stockOf(7).value(QStringLiteral("stock_id")).toInt();
+        const int keepHad = quantityOf(stockOf(6)), goneHad = quantityOf(stockOf(7));
+        QCOMPARE(READ(StockActionService().mergeBatches(keep, {gone})), goneHad);
+        QCOMPARE(quantityOf(*recordOf(p.stock, "stock_id", keep)), keepHad + goneHad);
+
+        // Doctors, slots, patients and bookings, with fees in paise.
+        DoctorService doctorService;
+        const int doctor = READ(doctorService.addDoctor({QStringLiteral("Day Doctor"), QStringLiteral("ENT"), QString(), QString(), 250.50}));
+        QCOMPARE(recordOf(p.doctors, "doctor_id", doctor)->value(QStringLiteral("consultation_fee")).toDouble(), 250.50);
+        READ(doctorService.updateDoctor(doctor, {QStringLiteral("Day Doctor"), QStringLiteral("ENT"), QStringLiteral("MS"), QString(), 300.75}));
+        QCOMPARE(recordOf(p.doctors, "doctor_id", doctor)->value(QStringLiteral("consultation_fee")).toDouble(), 300.75);
+        SlotService slotService;
+        const QString tomorrow = iso(day.addDays(1));
+        READ(slotService.addSlots(doctor, pharmacyId, today, 30, QStringLiteral("22:00"), QStringLiteral("24:00")));
+        READ(slotService.addSlots(doctor, pharmacyId, tomorrow, 30, QStringLiteral("10:00"), QStringLiteral("11:00")));
+        const QList<SlotModel> todays = READ(slotService.getSlots(doctor, pharmacyId, {today, std::nullopt, false, 0})).slotList;
+        const QList<SlotModel> tomorrows = READ(slotService.getSlots(doctor, pharmacyId, {tomorrow, std::nullopt, false, 0})).slotList;
+        QCOMPARE(todays.size(), 4);
+        QCOMPARE(tomorrows.size(), 2);
+        READ(slotService.deleteSlots(doctor, pharmacyId, {tomorrows.last().slotId}));
+
+        PatientService patients;
+        const auto idOf = [](const QJsonObject &answer) {
+            return answer.value(QStringLiteral("patient")).toObject().value(QStringLiteral("patient_id")).toInt();
+        };
+        const int first = idOf(READ(patients.searchOrCreate(QStringLiteral("9812340001"), QStringLiteral("Day Patient One"), pharmacyId)));
+        const int second = idOf(READ(patients.searchOrCreate(QStringLiteral("9812340002"), QStringLiteral("Day Patient Two"), pharmacyId)));
+        READ(patients.updatePatient(first, QStringLiteral("Day Patient One"), QStringLiteral("9812340001"), pharmacyId,
+                                    {QStringLiteral("Pune"), 41, std::nullopt, std::nullopt}));
+
+        auto book = [&](int patient, const SlotModel &slot) {
+            return ApiService::instance().post(QStringLiteral("/add_booking.php"),
+                OrderedJson::object({{QStringLiteral("doctor_id"), doctor}, {QStringLiteral("patient_id"), patient},
+                                     {QStringLiteral("slot_id"), slot.slotId}, {QStringLiteral("booking_date"), slot.slotDate.value()},
+                                     {QStringLiteral("status"), QStringLiteral("pending")}, {QStringLiteral("consultation_fee"), 250.50},
+                                     {QStringLiteral("paid_amount"), 99.75}, {QStringLiteral("booking_notes"), QString()}}));
+        };
+        const int booking = READ(book(first, todays[0])).value(QStringLiteral("booking_id")).toInt();
+        QVERIFY(!refusalOf(book(second, todays[0])).isEmpty());
+        BookingService bookings;
+        READ(bookings.updateStatus(booking, pharmacyId, QStringLiteral("confirmed")));
+        READ(bookings.updatePayment(booking, QStringLiteral("partial"), pharmacyId, 150.25));
+        // Moved to another slot, then off the grid: each time the slot it left is free for the next patient.
+        QCOMPARE(refusalOf(bookings.rescheduleBooking(today, booking, QStringLiteral("22:30:00"), pharmacyId, todays[1].slotId)), QString());
+        const int other = READ(book(second, todays[0])).value(QStringLiteral("booking_id")).toInt();
+        QCOMPARE(refusalOf(bookings.rescheduleBooking(today, booking, QStringLiteral("21:15:00"), pharmacyId)), QString());
+        const int third = READ(book(first, todays[1])).value(QStringLiteral("booking_id")).toInt();
+        QVERIFY(third > 0);
+        const QList<SlotModel> after = READ(slotService.getSlots(doctor, pharmacyId, {today, std::nullopt, false, 0})).slotList;
+        QCOMPARE(int(std::count_if(after.cbegin(), after.cend(), [](const SlotModel &s) { return s.isBooked; })), 2);
+        // A bulk move to tomorrow takes the first free slot there.
+        const QJsonObject moved = READ(ApiService::instance().post(QStringLiteral("/bulk_update_date.php"), [&] {
+            OrderedJson list = OrderedJson::array();
+            list.append(other);
+            return OrderedJson::object({{QStringLiteral("booking_ids"), list}, {QStringLiteral("new_date"), tomorrow}});
+        }()));
+        QCOMPARE(moved.value(QStringLiteral("moved_ids")).toArray().size(), 1);
+        QCOMPARE(recordOf(p.bookings, "booking_id", other)->value(QStringLiteral("slot_id")).toInt(), tomorrows.first().slotId);
+        READ(patients.deletePatient(second, pharmacyId));
+
+        const QJsonObject *paid = recordOf(p.bookings, "booking_id", booking);
+        QCOMPARE(paid->value(QStringLiteral("consultation_fee")).toDouble(), 250.50);
+        QCOMPARE(paid->value(QStringLiteral("paid_amount")).toDouble(), 150.25);
+        QCOMPARE(recordOf(p.bookings, "booking_id", third)->value(QStringLiteral("paid_amount")).toDouble(), 99.75);
+
+        // The whole data, as a server's database would be checked.
+        QVERIFY2(untrue(p).isEmpty(), qPrintable(untrue(p).join(u'\n')));
+        const QHash<int, double> balances = balancesOf(p);
+        for (const DistributorModel &d : READ(distributors.list()))
+            QCOMPARE(d.due, balances.value(d.id));
+        // The distributor's balance moved by the edited bill, less the payment and the return.
+        double dayBill = 0;
+        for (const PurchaseBillItem &item : READ(inv.purchaseBillItems(QStringLiteral("DAY-1"), distributor.name)))
+            dayBill += DemoMoney::lineTotal(item.json());
+        QCOMPARE(READ(distributors.list()).first().due, _r2(distributor.due + dayBill - 1000.55 - returned));
+        // The searches answer what a plain look through every batch finds, whatever the day wrote.
+        for (const QString &word : {QStringLiteral("day"), QStringLiteral("DB2"), QStringLiteral("p101-day"),
+                                    QStringLiteral("paracetamol"), QStringLiteral("sodium")}) {
+            QList<QJsonObject> plain;
+            for (const QJsonObject &b : p.stock) {
+                const QString text = QStringList{b.value(QStringLiteral("item_name")).toString(),
+                                                 b.value(QStringLiteral("batch_number")).toString(),
+                                                 b.value(QStringLiteral("barcode")).toString(),
+                                                 p.genericNames.value(b.value(QStringLiteral("stock_id")).toInt())}
+                                         .join(u'\n');
+                if (text.contains(word, Qt::CaseInsensitive))
+                    plain.append(b);
+            }
+            std::stable_sort(plain.begin(), plain.end(), [](const QJsonObject &a, const QJsonObject &b) {
+                const int byName = a.value(QStringLiteral("item_name")).toString().compare(b.value(QStringLiteral("item_name")).toString(), Qt::CaseInsensitive);
+                return byName != 0 ? byName < 0
+                                   : a.value(QStringLiteral("expiry_date")).toString() < b.value(QStringLiteral("expiry_date")).toString();
+            });
+            QList<int> want, got;
+            for (const QJsonObject &b : plain)
+                want.append(b.value(QStringLiteral("stock_id")).toInt());
+            for (const StockBatch &b : READ(inv.fetchStock(QString(), word)))
+                got.append(b.stockId());
+            QVERIFY(!want.isEmpty());
+            QCOMPARE(got, want);
+        }
+        for (const PurchaseBill &b : READ(inv.purchaseBills(QString()))) {
+            double sum = 0;
+            for (const PurchaseBillItem &item : READ(inv.purchaseBillItems(b.invoiceNo(), b.merchantName())))
+                sum += DemoMoney::lineTotal(item.json());
+            QCOMPARE(b.json().value(QStringLiteral("total")).toDouble(), _r2(sum));
+        }
     }
 
     /// Runs last: every endpoint the application's sources name was answered above.

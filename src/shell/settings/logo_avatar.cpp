@@ -65,8 +65,10 @@ void LogoAvatar::setPath(const QString &path)
     }
     const QUrl url(ApiService::instance().imageUrl(path));
     if (!ApiService::instance().usesNetwork()) {
-        // A stand-in backend serves its own images: the picture comes from where the answers come from.
-        ApiService::instance().transport().send({ ApiRequest::Kind::Get, path, url, {}, {}, kImageTimeoutMs }, this,
+        // A stand-in backend serves its own images: the picture comes from where the answers come from,
+        // within the session like every other request.
+        ApiService::instance().transport().send(
+            { ApiRequest::Kind::Get, path, url, ApiService::instance().headers(), {}, kImageTimeoutMs }, this,
             [this, path](ApiTransportResult r) {
                 if (path != _path)
                     return;
