@@ -100,7 +100,7 @@ private slots:
         QTest::newRow("refusal without a message")
             << 200 << QByteArray(R"({"success":false,"bookings":[]})") << unreadable << 0;
         QTest::newRow("refusal whose message shows nothing")
-            << 200 << QByteArray(R"({"success":false,"message":"\u202e "})") << unreadable << 0;
+            << 200 << QByteArray("{\"success\":false,\"message\":\"\u202E\007 \"}") << unreadable << 0;
         QTest::newRow("success as text") << 200 << QByteArray(R"({"success":"true","bookings":[]})") << unreadable << 0;
         QTest::newRow("no list") << 200 << QByteArray(R"({"total_count":0})") << unreadable << 0;
         QTest::newRow("success without a list is an empty page")
@@ -313,8 +313,8 @@ private slots:
         const QString unreadable = DoctorService::unreadableAnswer();
         QTest::newRow("refusal fails with its message")
             << 200 << QByteArray(R"({"success":false,"message":"Session expired"})") << "Session expired" << 0;
-        QTest::newRow("refusal whose message shows nothing") << 200 << QByteArray(R"({"success":false,"message":"
-\u2066"})") << unreadable << 0;
+        QTest::newRow("refusal whose message shows nothing")
+            << 200 << QByteArray("{\"success\":false,\"message\":\"\n\u2066\"}") << unreadable << 0;
         QTest::newRow("no list") << 200 << QByteArray(R"({"count":4})") << unreadable << 0;
         QTest::newRow("null list") << 200 << QByteArray(R"({"doctors":null})") << unreadable << 0;
         QTest::newRow("success with a null list is no doctors")

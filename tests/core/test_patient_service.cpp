@@ -202,7 +202,7 @@ private slots:
         QTest::newRow("message beside a list")
             << QByteArray(R"({"success":false,"message":"No access","patients":[]})") << "No access";
         QTest::newRow("message of direction marks only")
-            << QByteArray(R"({"success":false,"message":"\u202e\u2066"})") << "Invalid patient data from server";
+            << QByteArray("{\"success\":false,\"message\":\"\u202E\u2066\"}") << "Invalid patient data from server";
         QTest::newRow("success as text") << QByteArray(R"({"success":"true","patients":[]})")
                                          << "Invalid patient data from server";
     }
