@@ -13,7 +13,8 @@ class ChoiceAccessible final : public QAccessibleWidget
 public:
     explicit ChoiceAccessible(QAbstractButton *button);
 
-    /// Makes every `TapCard`, `ChoiceChip` and `ToggleSwitch` use this interface. Runs once.
+    /// Makes every `TapCard`, `ChoiceChip` and `ToggleSwitch`, and every push
+    /// or tool button checkable when first asked for, use this interface. Runs once.
     static void install();
 
     QString text(QAccessible::Text t) const override;

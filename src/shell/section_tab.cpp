@@ -1,6 +1,7 @@
 #include "section_tab.h"
 
 #include "app_theme.h"
+#include "choice_accessible.h"
 #include "material_icons.h"
 
 #include <QToolButton>
@@ -11,6 +12,7 @@ namespace SectionTab
 QToolButton *create(
     const QString &text, char32_t glyph, const QString &objectName, Qt::FocusPolicy focus, QWidget *parent)
 {
+    ChoiceAccessible::install();
     auto *b = new QToolButton(parent);
     b->setText(text);
     b->setObjectName(objectName);

@@ -1,5 +1,6 @@
 #include "receive_view.h"
 #include "app_theme.h"
+#include "choice_accessible.h"
 
 #include "connect_mobile_dialog.h"
 #include "purchase_bills_panel.h"
@@ -31,6 +32,7 @@ namespace
 
 QToolButton *segment(const QString &text, const QString &name, QWidget *parent)
 {
+    ChoiceAccessible::install();
     auto *b = new QToolButton(parent);
     b->setText(text);
     b->setObjectName(name);

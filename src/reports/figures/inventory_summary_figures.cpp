@@ -19,8 +19,8 @@ QList<FigureTile> tiles(const InventorySummary &s)
     return {
         { QStringLiteral("SKUs (batches)"), QString::number(s.skus), MoreReportGlyph::inventory2, ReportTone::primary },
         { QStringLiteral("Total qty (tabs)"), QString::number(s.totalQty), MoreReportGlyph::numbers, ReportTone::info },
-        { QStringLiteral("Stock value"), fmtMoney(s.stockValue), MoreReportGlyph::savings, ReportTone::primaryDeep },
-        { QStringLiteral("Retail value"), fmtMoney(s.retailValue), MoreReportGlyph::storefront, ReportTone::success },
+        { QStringLiteral("Stock value"), tileMoney(s.stockValue), MoreReportGlyph::savings, ReportTone::primaryDeep },
+        { QStringLiteral("Retail value"), tileMoney(s.retailValue), MoreReportGlyph::storefront, ReportTone::success },
         { QStringLiteral("Low stock"), QString::number(s.lowCount), MoreReportGlyph::warningAmber,
             ReportTone::stockLow },
         { QStringLiteral("Out of stock"), QString::number(s.outCount), MoreReportGlyph::removeCircle,

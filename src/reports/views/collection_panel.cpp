@@ -86,9 +86,9 @@ CollectionPanel::CollectionPanel(const ReportPanelInputs &inputs, QWidget *paren
     auto *tiles = new FigureTileGrid(
         {
             { QStringLiteral("Total Bookings"), QString::number(f.summary.total), 0xe878, ReportTone::primary },
-            { QStringLiteral("Expected"), fmtPaise(f.expected), 0xe8b0, ReportTone::info },
-            { QStringLiteral("Collected"), fmtPaise(f.collected), 0xe850, ReportTone::success },
-            { QStringLiteral("Due"), fmtPaise(f.due), 0xf1bb, f.due > 0 ? ReportTone::danger : ReportTone::success },
+            { QStringLiteral("Expected"), tileMoney(f.expected / 100.0), 0xe8b0, ReportTone::info },
+            { QStringLiteral("Collected"), tileMoney(f.collected / 100.0), 0xe850, ReportTone::success },
+            { QStringLiteral("Due"), tileMoney(f.due / 100.0), 0xf1bb, f.due > 0 ? ReportTone::danger : ReportTone::success },
             { QStringLiteral("Collection Rate"), ReportStats::percentText(f.rate), 0xeb58, ReportTone::warning },
             { QStringLiteral("Cancelled"), QString::number(f.summary.cancelled), 0xe14b, ReportTone::muted },
         },

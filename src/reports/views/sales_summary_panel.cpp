@@ -79,13 +79,13 @@ SalesSummaryPanel::SalesSummaryPanel(const ReportPanelInputs &inputs, QWidget *p
     auto *tiles = new FigureTileGrid(
         {
             { QStringLiteral("Bills"), QString::number(s.bills), 0xe8b0, ReportTone::primary },
-            { QStringLiteral("Revenue"), fmtMoney(s.revenue), 0xef63, ReportTone::success },
-            { QStringLiteral("Collected"), fmtMoney(s.collected), 0xe850, ReportTone::info },
-            { QStringLiteral("Due"), fmtMoney(s.due), 0xf1bb, s.due > 0 ? ReportTone::danger : ReportTone::success },
-            { QStringLiteral("GST"), fmtMoney(s.gst), 0xeb58, ReportTone::warning },
-            { QStringLiteral("Discount"), fmtMoney(s.discount), 0xf05b, ReportTone::muted },
+            { QStringLiteral("Revenue"), tileMoney(s.revenue), 0xef63, ReportTone::success },
+            { QStringLiteral("Collected"), tileMoney(s.collected), 0xe850, ReportTone::info },
+            { QStringLiteral("Due"), tileMoney(s.due), 0xf1bb, s.due > 0 ? ReportTone::danger : ReportTone::success },
+            { QStringLiteral("GST"), tileMoney(s.gst), 0xeb58, ReportTone::warning },
+            { QStringLiteral("Discount"), tileMoney(s.discount), 0xf05b, ReportTone::muted },
             { QStringLiteral("Items sold"), QString::number(s.itemsSold), 0xe1a1, ReportTone::primaryDeep },
-            { QStringLiteral("Avg bill"), fmtMoney(averageBill(s)), 0xea5f, ReportTone::primaryPale },
+            { QStringLiteral("Avg bill"), tileMoney(averageBill(s)), 0xea5f, ReportTone::primaryPale },
         },
         { { 900, 4 }, { 600, 3 }, { 400, 2 } }, page());
     body()->insertWidget(body()->count() - 1, tiles);
