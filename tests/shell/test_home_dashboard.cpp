@@ -141,7 +141,9 @@ private slots:
         QTest::addColumn<int>("doctors");
         QTest::newRow("1100") << 1100 << 4 << 6;
         QTest::newRow("800") << 800 << 4 << 4;
-        QTest::newRow("799") << 799 << 2 << 4;
+        QTest::newRow("799") << 799 << 4 << 4;
+        QTest::newRow("768, a 1024 x 768 screen") << 768 << 4 << 4;
+        QTest::newRow("739") << 739 << 2 << 4;
         QTest::newRow("500") << 500 << 2 << 2;
         QTest::newRow("499") << 499 << 1 << 2;
         QTest::newRow("300") << 300 << 1 << 2;
@@ -239,7 +241,7 @@ private slots:
         QTRY_VERIFY(!home->isLoading());
         QCOMPARE(backend->requestsTo("/doctor_bookings_summary.php").first().rawQuery, QByteArray("pharmacy_id=7"));
 
-        QCOMPARE(text(home.get(), "homeGreeting"), QStringLiteral("Good afternoon, Sunrise Pharmacy 👋"));
+        QCOMPARE(text(home.get(), "homeGreeting"), QStringLiteral("Good afternoon, Sunrise Pharmacy\u00A0👋"));
         QCOMPARE(text(home.get(), "homeDate"), QStringLiteral("Wed, 16 Dec 2026"));
         QCOMPARE(tileValue(home.get(), "tileToday"), QStringLiteral("5"));
         QCOMPARE(tileValue(home.get(), "tilePending"), QStringLiteral("2"));
