@@ -38,7 +38,8 @@ qint64 roundHalfAway(double value)
 {
     const double whole = std::trunc(value);
     const double frac = std::fabs(value - whole);
-    if (std::fabs(frac - 0.5) < std::max(1e-9, 8 * std::numeric_limits<double>::epsilon() * std::fabs(value)))
+    const double noise = 8 * std::numeric_limits<double>::epsilon() * std::fabs(value);
+    if (std::fabs(frac - 0.5) < std::max(1e-9, noise))
         return qint64(whole) + (value < 0 ? -1 : 1);
     return std::llround(value);
 }

@@ -29,12 +29,13 @@ bool isNumberText(QString rest)
 
 /// The rest of a signed cell holds what a spreadsheet would compute or
 /// follow: a call or a link ("SUM(", "cmd|", "!A0"), a cell reference ("A1",
-/// "$B$2") or arithmetic on figures ("2+3"). Words between dashes (a
-/// section's title, "--- Footfall ---") are none of these.
+/// "$B$2"), a lone name ("-x") or arithmetic on figures ("2+3"). Words
+/// between dashes (a section's title, "--- Footfall ---") are none of these.
 bool looksLikeExpression(const QString &rest)
 {
     static const QRegularExpression expression(QStringLiteral(
-        R"([()!|=@:&^*/"]|(?<![A-Za-z])\$?[A-Za-z]{1,3}\$?[0-9]|[0-9.]\s*[-+]\s*[0-9.])"));
+        R"([()!|=@:&^*/"]|(?<![A-Za-z])\$?[A-Za-z]{1,3}\$?[0-9])"
+        R"(|[0-9.]\s*[-+]\s*[0-9.]|^[-+]*[A-Za-z_][A-Za-z0-9_.]*$)"));
     return expression.match(rest).hasMatch();
 }
 

@@ -158,6 +158,8 @@ private slots:
         QTest::newRow("note between dashes") << QString::fromUtf8("— none —") << QString::fromUtf8("— none —");
         QTest::newRow("minus a reference") << "-A1"
                                            << "'-A1";
+        QTest::newRow("minus a name") << "-x"
+                                      << "'-x";
         QTest::newRow("minus arithmetic") << "-2+3"
                                           << "'-2+3";
         QTest::newRow("plus a call") << "+cmd|' /C calc'"
