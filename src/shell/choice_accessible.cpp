@@ -50,6 +50,12 @@ void ChoiceAccessible::install()
     Q_UNUSED(installed);
 }
 
+void ChoiceAccessible::adopt(QAbstractButton *button)
+{
+    install();
+    QAccessible::registerAccessibleInterface(new ChoiceAccessible(button));
+}
+
 QAbstractButton *ChoiceAccessible::button() const
 {
     return static_cast<QAbstractButton *>(widget());

@@ -17,6 +17,11 @@ public:
     /// or tool button checkable when first asked for, use this interface. Runs once.
     static void install();
 
+    /// Gives a plain checkable push or tool button this interface now. The
+    /// toolkit's own factory, asked before any installed one, claims those
+    /// classes by name, so asking later would never reach `install`'s.
+    static void adopt(QAbstractButton *button);
+
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
     QStringList actionNames() const override;

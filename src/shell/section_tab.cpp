@@ -12,12 +12,12 @@ namespace SectionTab
 QToolButton *create(
     const QString &text, char32_t glyph, const QString &objectName, Qt::FocusPolicy focus, QWidget *parent)
 {
-    ChoiceAccessible::install();
     auto *b = new QToolButton(parent);
     b->setText(text);
     b->setObjectName(objectName);
     b->setAccessibleName(text);
     b->setCheckable(true);
+    ChoiceAccessible::adopt(b);
     const AppTheme::Colors &c = AppTheme::current();
     b->setIcon(MaterialIcons::toggleIcon(glyph, c.mutedText, c.primary, 18));
     b->setIconSize(QSize(18, 18));

@@ -505,6 +505,7 @@ void MedicineRowEditor::_enterTaxSection()
 {
     if (!_taxToggle->isChecked())
         _taxToggle->setChecked(true);
+    _setTaxOpen(true);
     _gst->setFocus(Qt::TabFocusReason);
 }
 
@@ -520,6 +521,15 @@ bool MedicineRowEditor::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn)
         emit focused();
     // The slab is picked by the arrows or its first digit; Enter moves on.
+    // An empty units field is not acceptable input, so its own Enter signal
+    // stays silent; Enter still goes on into the tax section.
+    if (watched == _units && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !_units->hasAcceptableInput()) {
+            _enterTaxSection();
+            return true;
+        }
+    }
     if (watched == _gst && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

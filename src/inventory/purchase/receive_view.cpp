@@ -32,11 +32,11 @@ namespace
 
 QToolButton *segment(const QString &text, const QString &name, QWidget *parent)
 {
-    ChoiceAccessible::install();
     auto *b = new QToolButton(parent);
     b->setText(text);
     b->setObjectName(name);
     b->setCheckable(true);
+    ChoiceAccessible::adopt(b);
     b->setFocusPolicy(Qt::NoFocus);
     AppTheme::setSheet(b,
         QStringLiteral("QToolButton { border: 1px solid @borderStrong; padding: 4px 14px; }"
