@@ -241,7 +241,7 @@ private slots:
         QTRY_VERIFY(!home->isLoading());
         QCOMPARE(backend->requestsTo("/doctor_bookings_summary.php").first().rawQuery, QByteArray("pharmacy_id=7"));
 
-        QCOMPARE(text(home.get(), "homeGreeting"), QStringLiteral("Good afternoon, Sunrise Pharmacy\u00A0👋"));
+        QCOMPARE(text(home.get(), "homeGreeting"), QStringLiteral("Good afternoon, Sunrise Pharmacy 👋"));
         QCOMPARE(text(home.get(), "homeDate"), QStringLiteral("Wed, 16 Dec 2026"));
         QCOMPARE(tileValue(home.get(), "tileToday"), QStringLiteral("5"));
         QCOMPARE(tileValue(home.get(), "tilePending"), QStringLiteral("2"));

@@ -331,7 +331,7 @@ void DashboardHome::_fillFigures()
 {
     const QDateTime now = Platform::clock().now();
     const QString name = AppContext::instance().auth().pharmacyName().value_or(QStringLiteral("Pharmacy"));
-    _greeting->setText(HomeText::greeting(now.time()) + QStringLiteral(", ") + name + QStringLiteral("\u00A0👋"));
+    _greeting->setText(HomeText::greeting(now.time()) + QStringLiteral(", ") + name + QStringLiteral(" 👋"));
     _date->setText(HomeText::dateLine(now.date()));
     const BookingsData d = _data.value_or(BookingsData {});
     _tileValues[0]->setText(QString::number(d.today));
