@@ -340,6 +340,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&section));
         auto *view = qobject_cast<ReceiveView *>(section.tabPage(InventorySection::Tab::receive));
         QVERIFY(view);
+        section.setTab(InventorySection::Tab::receive); // its New/Bills switch on view
         const auto act = [](QAbstractButton *b, const QString &action) {
             QAccessibleInterface *a = QAccessible::queryAccessibleInterface(b);
             QVERIFY(a && a->actionInterface());
