@@ -348,11 +348,15 @@ private slots:
             a->actionInterface()->doAction(action);
         };
         int tried = 0;
+        QList<QAbstractButton *> choices;
         for (QAbstractButton *b : section.findChildren<QAbstractButton *>()) {
-            if (!b->isCheckable() || !b->isVisibleTo(&section) || qobject_cast<QCheckBox *>(b))
-                continue;
+            if (b->isCheckable() && b->isVisibleTo(&section) && !qobject_cast<QCheckBox *>(b))
+                choices.append(b);
+        }
+        for (QAbstractButton *b : choices) {
             for (const QString &action : { QAccessibleActionInterface::toggleAction(),
                      QAccessibleActionInterface::pressAction() }) {
+                section.setTab(InventorySection::Tab::receive);
                 QSignalSpy clicked(b, &QAbstractButton::clicked);
                 act(b, action);
                 QVERIFY2(clicked.size() == 1, qPrintable(b->objectName() + u' ' + action));
