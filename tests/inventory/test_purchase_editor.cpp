@@ -204,6 +204,9 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             const Line &l = lines[i];
             QCOMPARE(editor.rowCount(), i + 1);
+            // A new line's card is shown when the event loop next runs, as
+            // it does between a clerk's keys.
+            QTRY_VERIFY(card(editor, i)->isVisible());
             QVERIFY(card(editor, i)->isAncestorOf(QApplication::focusWidget()));
             QCOMPARE(focusedName(), QStringLiteral("nameField"));
             typed(l.name);
@@ -220,7 +223,8 @@ private slots:
             }
             // The tax section opens on the way; the arrows pick the slab.
             QCOMPARE(focusedName(), QStringLiteral("gstChoice"));
-            QVERIFY(child<QWidget>(card(editor, i), "taxSection")->isVisible());
+            QVERIFY2(child<QWidget>(card(editor, i), "taxSection")->isVisible(),
+                qPrintable(QStringLiteral("line %1, card shown: %2").arg(i).arg(card(editor, i)->isVisible())));
             for (int k = 0; k < l.slabDowns; ++k)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
             enter();
