@@ -5,7 +5,8 @@
 #include <QPushButton>
 
 Future<bool> askConfirmation(
-    QWidget *parent, const QString &title, const QString &text, const QString &confirmLabel, ConfirmLook look)
+    QWidget *parent, const QString &title, const QString &text, const QString &confirmLabel, ConfirmLook look,
+    const QString &cancelLabel)
 {
     const bool destructive = look == ConfirmLook::destructive;
     Future<bool> result;
@@ -17,10 +18,11 @@ Future<bool> askConfirmation(
     box->setInformativeText(text);
     box->setTextFormat(Qt::PlainText);
     box->setIcon(destructive ? QMessageBox::Warning : QMessageBox::Question);
-    QPushButton *cancel = box->addButton(QObject::tr("Cancel"), QMessageBox::RejectRole);
+    QPushButton *cancel = box->addButton(
+        cancelLabel.isEmpty() ? QObject::tr("Cancel") : cancelLabel, QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     // One filled button per dialog: the answer that acts.
-    cancel->setProperty("variant", QStringLiteral("outlined"));
+    AppTheme::setHook(cancel, "variant", QStringLiteral("text"));
     QPushButton *confirm = box->addButton(confirmLabel, QMessageBox::AcceptRole);
     confirm->setObjectName(QStringLiteral("confirmButton"));
     if (destructive)

@@ -153,6 +153,9 @@ public:
         /// Lay the body out twice so the hooks know `PageInfo::count`
         /// ("Page 1 of 3"); the first pass draws to a scratch PDF.
         bool countPages = false;
+        /// Everything drawn at this share of its size, on paper of the page
+        /// size: a document laid out for a page 1 / `scale` as large.
+        double scale = 1.0;
     };
 
     /// `index` counts from 0; `count` is the total number of pages when
@@ -184,6 +187,7 @@ public:
 
     // -- geometry, in points
     QRectF pageRect() const; // the whole page
+    double scale() const; // Setup::scale
     QRectF contentRect() const; // inside the margins, above the footer band
     QRectF footerRect() const; // the reserved band (zero height without a footer)
     double left() const { return contentRect().left(); }
