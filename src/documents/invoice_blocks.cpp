@@ -18,7 +18,7 @@ BlockPtr kvRow(const QString &label, const QString &value, const QColor &labelCo
 {
     BoxStyle padded;
     padded.padding = Paged::Padding { 0, 2, 0, 2 };
-    return box(row({ flex(1, text(label, style(fontSize, labelColor))),
+    return box(row({ flex(1, text(label, style(fontSize, labelColor).asOneLine())),
                        natural(text(value, style(fontSize, valueColor, bold, kRightTop))) },
                    Cross::Center),
         padded);

@@ -35,7 +35,7 @@ BlockPtr qrBox(const QrMatrix &symbol, double size);
 
 /// The least side of a QR module on an A4 invoice, in points: at 200 dots an
 /// inch, as a phone camera sees the page at the counter, each module is then
-/// about three dots wide and the code decodes.
-constexpr double kLeastQrModule = 1.1;
+/// about four dots wide and the code decodes.
+constexpr double kLeastQrModule = 1.5;
 
 } // namespace Invoice

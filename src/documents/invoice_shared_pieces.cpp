@@ -281,7 +281,9 @@ BlockPtr labelValue(const QString &label, const Paged::TextStyle &labelStyle, co
 {
     Paged::TextStyle right = valueStyle;
     right.alignment = Qt::AlignRight | Qt::AlignTop;
-    return row({flex(1, text(label, labelStyle, letterSpacing)), natural(text(value, right))}, Cross::Center);
+    // Neither the caption nor the figure breaks: the caption gives way by size.
+    return row({flex(1, text(label, labelStyle.asOneLine(), letterSpacing)), natural(text(value, right))},
+        Cross::Center);
 }
 
 BlockPtr kvRowWrapping(const QString &label, const QString &value, const QColor &labelColor, bool bold,

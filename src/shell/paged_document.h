@@ -65,6 +65,7 @@ struct TextStyle {
     QColor color = Qt::black;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wrap = true; // false: one line, cut with "…" when too wide
+    bool oneLine = false; // with wrap: kept on one line, drawn smaller when too wide
     double lineSpacing = 1.0; // multiple of the font's natural line height
 
     /// `size` points in `color`, bold or not; everything else as a default style has it.
@@ -93,6 +94,12 @@ struct TextStyle {
     {
         TextStyle t = *this;
         t.color = c;
+        return t;
+    }
+    TextStyle asOneLine() const
+    {
+        TextStyle t = *this;
+        t.oneLine = true;
         return t;
     }
     TextStyle withAlignment(Qt::Alignment a) const

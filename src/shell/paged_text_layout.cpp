@@ -82,7 +82,16 @@ LaidText layOutText(const QString &text, const QFont &font, QPaintDevice *device
         // Lines break between words only: a number, a date, a code or a word
         // is never split. One that is wider than the room shrinks until it fits.
         const QStringList paragraphs = shown.split(QChar::LineSeparator);
-        double widest = widestWord(paragraphs, QFontMetricsF(f, device));
+        // A caption beside its figure ("Grand Total") is one word as a whole.
+        auto widestOf = [&](const QFontMetricsF &fm) {
+            if (!style.oneLine)
+                return widestWord(paragraphs, fm);
+            double widest = 0;
+            for (const QString &paragraph : paragraphs)
+                widest = std::max(widest, fm.horizontalAdvance(paragraph));
+            return widest;
+        };
+        double widest = widestOf(QFontMetricsF(f, device));
         for (int tries = 0; widest > room + kTolerance && tries < 4; ++tries) {
             const double share = room / widest * 0.995;
             const double current = f.pointSizeF() > 0 ? f.pointSizeF() / font.pointSizeF() : 1;
@@ -91,12 +100,12 @@ LaidText layOutText(const QString &text, const QFont &font, QPaintDevice *device
                 break;
             }
             f = scaled(f, share);
-            widest = widestWord(paragraphs, QFontMetricsF(f, device));
+            widest = widestOf(QFontMetricsF(f, device));
         }
         const QFontMetricsF fm(f, device);
         QStringList lines;
         for (const QString &paragraph : paragraphs)
-            lines += wordLines(paragraph, fm, room);
+            lines += style.oneLine ? QStringList { paragraph } : wordLines(paragraph, fm, room);
         shown = lines.join(QChar::LineSeparator);
     }
     out.layout = std::make_unique<QTextLayout>(shown, f, device);

@@ -329,7 +329,7 @@ private slots:
         QList<StickerLabel> labels;
         for (int i = 0; i < 12; ++i) {
             const QString name = i % 2 == 0
-                ? QStringLiteral("Amoxicillin and Potassium Clavulanate Oral Suspension IP 457%1").arg(i, 2, 10, QLatin1Char('0'))
+                ? QStringLiteral("Amoxicillin and Potassium Clavulanate Oral Suspension IP %1").arg(i, 3, 10, QLatin1Char('0'))
                 : QStringLiteral("Cetirizine 10 mg");
             labels.append(StickerLabel(100 + i, name, 35.5, QStringLiteral("VEL%1").arg(260800 + i * 37, 8, 10, QLatin1Char('0')),
                 QStringLiteral("PX26DEMO%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("2028-08-31")));
