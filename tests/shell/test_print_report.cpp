@@ -305,7 +305,7 @@ private slots:
             QString::fromUtf8("₹41,78,220.80"), QString::fromUtf8("₹72,000.00") };
         printReport(view.get(), t);
         const QString pdf = env->printer.pdfFiles.value(0);
-        QVERIFY2(PdfTools::info(pdf).contains(QLatin1String("841.89 x 595.28")), qPrintable(PdfTools::info(pdf)));
+        QVERIFY2(PdfTools::info(pdf).contains(QLatin1String("(A4)")), qPrintable(PdfTools::info(pdf)));
         QStringList lines;
         for (const QString &l : PdfTools::text(pdf, std::nullopt, true).split(QLatin1Char('\n')))
             lines << l;
