@@ -41,6 +41,11 @@ std::optional<BookingModel> BookingModel::fromJson(const QJsonObject &o, QString
         && strictText(o, QStringLiteral("booking_source"), b.bookingSource, QStringLiteral("manual"), error);
     if (!ok)
         return std::nullopt;
+    if (!Json::isNonNegative(b.consultationFee) || !Json::isNonNegative(b.paidAmount)) {
+        if (error)
+            *error = QStringLiteral("a booking's fee or paid amount is below 0");
+        return std::nullopt;
+    }
     return b;
 }
 

@@ -14,10 +14,12 @@
 ///   {"success": true}                       -> done
 ///   {"success": false, "message": "…"}      -> refused
 ///   {"success": "true"}, {} or no "success" -> unknown
+///   HTTP 200 with an empty body, [] or [1]  -> unknown (see MadeUpAnswer)
 ///   HTTP 400/404/422 with any answer        -> refused
-///   HTTP 500 with the backend's JSON object -> refused
-///   HTTP 500 with an HTML page, 200 with a PHP warning before the JSON,
-///   a time-out, a dropped connection        -> unknown
+///   HTTP 500 with {"success": false, …}     -> refused
+///   HTTP 500 with another object or an HTML page, 502/503/504 with any
+///   answer, 200 with a PHP warning before the JSON, a time-out, a dropped
+///   connection                              -> unknown
 enum class WriteOutcome { Done, Refused, Unknown };
 
 namespace WriteOutcomes

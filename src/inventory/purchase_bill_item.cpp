@@ -12,10 +12,10 @@ std::optional<PurchaseBillItem> PurchaseBillItem::fromJson(const QJsonObject &js
     c.count(json.value(QStringLiteral("stock_id")));
     c.count(item._either("quantity", "qty"));
     c.count(json.value(QStringLiteral("free_qty")));
-    c.amount(item._either("purchase_rate", "rate"));
-    c.amount(item._either("sales_price", "mrp"));
-    c.amount(item._either("gst_percent", "gst"));
-    c.amount(item._either("discount_percent", "discount"));
+    c.nonNegativeAmount(item._either("purchase_rate", "rate"));
+    c.nonNegativeAmount(item._either("sales_price", "mrp"));
+    c.nonNegativeAmount(item._either("gst_percent", "gst"));
+    c.nonNegativeAmount(item._either("discount_percent", "discount"));
     return c.ok() ? std::optional<PurchaseBillItem>(item) : std::nullopt;
 }
 

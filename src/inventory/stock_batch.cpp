@@ -257,13 +257,13 @@ void StockBatch::_assign(
         _expiryText = Json::toText(v);
         break;
     case Field::SalesPrice:
-        _salesPrice = c.amount(v);
+        _salesPrice = c.nonNegativeAmount(v);
         break;
     case Field::PurchaseRate:
-        _purchaseRate = c.amount(v);
+        _purchaseRate = c.nonNegativeAmount(v);
         break;
     case Field::GstPercent:
-        _gstPercent = c.amount(v);
+        _gstPercent = c.nonNegativeAmount(v);
         break;
     case Field::Manufacturer:
         _manufacturer = Json::textForm(v);

@@ -12,7 +12,7 @@ PaymentBreakdown PaymentBreakdown::fromJson(const QJsonObject &o)
     Json::Checked n;
     p.method = _textOrMissing(o, QStringLiteral("method"), QStringLiteral("cash"));
     p.bills = n.count(o.value(QStringLiteral("bills")));
-    p.revenue = n.amount(o.value(QStringLiteral("revenue")));
+    p.revenue = n.nonNegativeAmount(o.value(QStringLiteral("revenue")));
     _requireInRange(n, QStringLiteral("a payment share"));
     return p;
 }

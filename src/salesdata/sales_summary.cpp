@@ -11,10 +11,10 @@ SalesSummary SalesSummary::fromJson(const QJsonObject &o)
     SalesSummary s;
     Json::Checked n;
     s.bills = n.count(o.value(QStringLiteral("bills")));
-    s.revenue = n.amount(o.value(QStringLiteral("revenue")));
-    s.gst = n.amount(o.value(QStringLiteral("gst")));
-    s.discount = n.amount(o.value(QStringLiteral("discount")));
-    s.collected = n.amount(o.value(QStringLiteral("collected")));
+    s.revenue = n.nonNegativeAmount(o.value(QStringLiteral("revenue")));
+    s.gst = n.nonNegativeAmount(o.value(QStringLiteral("gst")));
+    s.discount = n.nonNegativeAmount(o.value(QStringLiteral("discount")));
+    s.collected = n.nonNegativeAmount(o.value(QStringLiteral("collected")));
     s.due = n.amount(o.value(QStringLiteral("due")));
     s.itemsSold = n.count(o.value(QStringLiteral("items_sold")));
     _requireInRange(n, QStringLiteral("the sales totals"));

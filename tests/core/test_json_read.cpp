@@ -136,6 +136,31 @@ private slots:
         QCOMPARE(c.ok(), ok);
     }
 
+    // A fee, a price or a total: below 0 marks the record unreadable.
+    void checkedNonNegativeAmounts_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<double>("expected");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("real") << QJsonValue(45.5) << 45.5 << true;
+        QTest::newRow("zero") << QJsonValue(0.0) << 0.0 << true;
+        QTest::newRow("text") << QJsonValue(QStringLiteral("350")) << 350.0 << true;
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Null) << 0.0 << true;
+        QTest::newRow("word") << QJsonValue(QStringLiteral("abc")) << 0.0 << true;
+        QTest::newRow("below 0") << QJsonValue(-55.0) << 0.0 << false;
+        QTest::newRow("below 0 as text") << QJsonValue(QStringLiteral("-0.01")) << 0.0 << false;
+        QTest::newRow("past limit") << QJsonValue(1.5e12) << 0.0 << false;
+    }
+    void checkedNonNegativeAmounts()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(double, expected);
+        QFETCH(bool, ok);
+        Json::Checked c;
+        QCOMPARE(c.nonNegativeAmount(value), expected);
+        QCOMPARE(c.ok(), ok);
+    }
+
     void checkedKeepsAFaultOnceSeen()
     {
         Json::Checked c;

@@ -22,6 +22,22 @@ int whole(const QJsonValue &v)
     return Json::toInt(v);
 }
 
+int count(const QJsonValue &v)
+{
+    const int n = whole(v);
+    if (n < 0)
+        throw Sales::SaleReadError(QStringLiteral("a count below 0"));
+    return n;
+}
+
+double nonNegativeAmount(const QJsonValue &v)
+{
+    const double d = amount(v);
+    if (!Json::isNonNegative(d))
+        throw Sales::SaleReadError(QStringLiteral("an amount below 0"));
+    return d;
+}
+
 double amount(const QJsonValue &v)
 {
     const double d = Json::toDouble(v);
