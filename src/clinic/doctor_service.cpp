@@ -2,6 +2,7 @@
 
 #include "api_service.h"
 #include "clinic_json.h"
+#include "json_figures.h"
 #include "json_read.h"
 #include "read_answer.h"
 #include "write_outcome.h"

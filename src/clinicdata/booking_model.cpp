@@ -1,6 +1,7 @@
 #include "booking_model.h"
 
 #include "clinic_json.h"
+#include "json_figures.h"
 #include "json_read.h"
 
 namespace

@@ -71,6 +71,23 @@ std::optional<QString> decodeBody(const QByteArray &contentType, const QByteArra
     return text;
 }
 
+/// Whether a JSON object answered with a non-2xx `status` says the request
+/// was not carried out: any 4xx; a 5xx only when it is the backend's
+/// "success": false, and never a gateway's 502, 503 or 504.
+ApiException::Outcome outcomeOfObject(int status, const QJsonObject &answer)
+{
+    if (status < 500)
+        return ApiException::Outcome::Refused;
+    // A gateway writes these after giving up on the backend, which may have
+    // stored the write all the same; its JSON says nothing of the backend.
+    if (status == 502 || status == 503 || status == 504)
+        return ApiException::Outcome::Unknown;
+    // Only the backend's own refusal says the write was not made; a 5xx
+    // object without it may follow a commit.
+    return answer.value(QStringLiteral("success")) == QJsonValue(false) ? ApiException::Outcome::Refused
+                                                                        : ApiException::Outcome::Unknown;
+}
+
 } // namespace
 
 ApiService &ApiService::instance()
@@ -275,20 +292,6 @@ std::variant<QJsonObject, ApiException> ApiService::handleResponse(const Answer 
         return failed;
     }
     return ApiException(kInvalidResponse, status);
-}
-
-ApiException::Outcome ApiService::outcomeOfObject(int status, const QJsonObject &answer)
-{
-    if (status < 500)
-        return ApiException::Outcome::Refused;
-    // A gateway writes these after giving up on the backend, which may have
-    // stored the write all the same; its JSON says nothing of the backend.
-    if (status == 502 || status == 503 || status == 504)
-        return ApiException::Outcome::Unknown;
-    // Only the backend's own refusal says the write was not made; a 5xx
-    // object without it may follow a commit.
-    return answer.value(QStringLiteral("success")) == QJsonValue(false) ? ApiException::Outcome::Refused
-                                                                        : ApiException::Outcome::Unknown;
 }
 
 std::optional<QByteArray> ApiService::textForReading(const Answer &answer)

@@ -19,10 +19,9 @@ class QNetworkAccessManager;
 /// The one client through which every backend request goes.
 ///
 /// Answers become JSON objects by one convention (an array becomes
-/// {"success": true, "data": [...]}, an empty 2xx body {"success": true},
-/// both marked as the client's own: see MadeUpAnswer) and every failure
-/// becomes an ApiException whose message is ready to show. The client never
-/// looks at a 2xx answer's "success": that belongs to the services.
+/// {"success": true, "data": [...]}, an empty 2xx body {"success": true}) and
+/// every failure becomes an ApiException whose message is ready to show.
+/// The client never looks at "success": that belongs to the services.
 class ApiService final : public QObject
 {
     Q_OBJECT
@@ -79,10 +78,6 @@ public:
     /// The answer convention; `isAuthorizedRequest` says whether a 401 may end the session.
     std::variant<QJsonObject, ApiException> handleResponse(const Answer &answer, bool isAuthorizedRequest);
     static QString friendlyNetworkMessage(const QString &error);
-    /// Whether a JSON object answered with a non-2xx `status` says the
-    /// request was not carried out: any 4xx; a 5xx only when it is the
-    /// backend's "success": false, and never a gateway's 502, 503 or 504.
-    static ApiException::Outcome outcomeOfObject(int status, const QJsonObject &answer);
     /// The JSON text that a 2xx answer hands to a reader of bytes: its body
     /// without a byte-order mark, when its content type reads as UTF-8 (the
     /// convention decodes any other charset first); none otherwise.

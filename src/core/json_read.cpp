@@ -11,6 +11,7 @@ namespace Json
 
 bool isSuccess(const QJsonObject &answer)
 {
+    // The client's own answer to an empty body or a bare array: the backend wrote no "success".
     if (MadeUpAnswer::isMadeUp(answer))
         return false;
     const QJsonValue v = answer.value(QStringLiteral("success"));
@@ -417,35 +418,6 @@ double Checked::amount(const QJsonValue &v, double fallback)
 double Checked::amount(const Scalar &v, double fallback)
 {
     return optAmount(v).value_or(fallback);
-}
-
-std::optional<double> Checked::_atLeastZero(std::optional<double> d)
-{
-    if (d && *d < 0.0) {
-        _ok = false;
-        return std::nullopt;
-    }
-    return d;
-}
-
-std::optional<double> Checked::optNonNegativeAmount(const QJsonValue &v)
-{
-    return _atLeastZero(optAmount(v));
-}
-
-std::optional<double> Checked::optNonNegativeAmount(const Scalar &v)
-{
-    return _atLeastZero(optAmount(v));
-}
-
-double Checked::nonNegativeAmount(const QJsonValue &v, double fallback)
-{
-    return optNonNegativeAmount(v).value_or(fallback);
-}
-
-double Checked::nonNegativeAmount(const Scalar &v, double fallback)
-{
-    return optNonNegativeAmount(v).value_or(fallback);
 }
 
 } // namespace Json

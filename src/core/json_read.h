@@ -19,8 +19,7 @@
 namespace Json
 {
 
-/// Only the backend's JSON value true counts; the text "true", the number 1
-/// and the client's own answers to an empty body or a bare array do not.
+/// Only the JSON value true counts; the text "true" or the number 1 do not.
 bool isSuccess(const QJsonObject &answer);
 
 /// A key is present when its value is neither missing nor null.
@@ -86,13 +85,6 @@ inline constexpr double kAmountLimit = 1e12;
 inline constexpr int kQuantityLimit = 1'000'000'000;
 inline constexpr int kIntMax = std::numeric_limits<int>::max();
 
-/// Whether a figure may stand where none can be below 0 (a fee, a paid
-/// amount, a price or rate, a count, a total): no figure, or 0 and above.
-/// A reader that gets false refuses the answer as invalid.
-///   none -> true, 0 -> true, 12.5 -> true, -0.01 -> false
-inline bool isNonNegative(std::optional<double> v) { return !v || *v >= 0.0; }
-inline bool isNonNegative(double v) { return v >= 0.0; }
-
 /// The range-checked readers of one backend record. Each reads leniently as
 /// above (a missing key, another kind or an unreadable text give the
 /// fallback or none), but a number outside its range also marks the record
@@ -124,12 +116,6 @@ public:
     double amount(const Scalar &v, double fallback = 0.0);
     std::optional<double> optAmount(const QJsonValue &v);
     std::optional<double> optAmount(const Scalar &v);
-    /// An amount that cannot be below 0 (a fee, a price, MRP, a rate, a
-    /// payment, a total), from 0 to kAmountLimit.
-    double nonNegativeAmount(const QJsonValue &v, double fallback = 0.0);
-    double nonNegativeAmount(const Scalar &v, double fallback = 0.0);
-    std::optional<double> optNonNegativeAmount(const QJsonValue &v);
-    std::optional<double> optNonNegativeAmount(const Scalar &v);
 
     /// False once any read above was out of its range.
     bool ok() const { return _ok; }
@@ -138,7 +124,6 @@ private:
     std::optional<int> _wholeText(const QString &text, int min, int max);
     std::optional<int> _wholeNumber(double d, int min, int max);
     std::optional<double> _amountIn(std::optional<double> d);
-    std::optional<double> _atLeastZero(std::optional<double> d);
 
     bool _ok = true;
 };

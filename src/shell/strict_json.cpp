@@ -1,5 +1,6 @@
 #include "strict_json.h"
 
+#include "json_figures.h"
 #include "json_read.h"
 
 #include <QJsonValue>

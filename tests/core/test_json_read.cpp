@@ -1,3 +1,4 @@
+#include "json_figures.h"
 #include "json_read.h"
 
 #include <QtTest>
@@ -157,7 +158,7 @@ private slots:
         QFETCH(double, expected);
         QFETCH(bool, ok);
         Json::Checked c;
-        QCOMPARE(c.nonNegativeAmount(value), expected);
+        QCOMPARE(Json::nonNegativeAmount(c, value), expected);
         QCOMPARE(c.ok(), ok);
     }
 

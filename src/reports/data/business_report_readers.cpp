@@ -1,5 +1,6 @@
 #include "business_report_readers.h"
 
+#include "json_figures.h"
 #include "json_read.h"
 
 #include <cmath>
