@@ -248,8 +248,16 @@ class TestEveryWrite : public QObject
         return n;
     }
 
+    void answerTheLookUps()
+    {
+        // The patient add looks the mobile up first; nobody has it yet.
+        backend->on("POST", QStringLiteral("/patients_list.php"),
+            FakeBackend::Reply::json(QByteArray(R"({"success":true,"patients":[],"total_count":0})")));
+    }
+
 private slots:
-    void init()
+    // One session for the whole table: each row is one write and its answer.
+    void initTestCase()
     {
         env = std::make_unique<TestEnvironment>();
         backend = std::make_unique<FakeBackend>();
@@ -260,13 +268,16 @@ private slots:
         QVERIFY(restoreSession(*env, *context, StoredSession { kPharmacy }));
         ApiService::instance().setTimeoutsForTesting(WriteAnswers::kTimeoutMs, WriteAnswers::kTimeoutMs);
         ToastCard::setTimeScaleForTesting(20);
-        // The patient add looks the mobile up first; nobody has it yet.
-        backend->on("POST", QStringLiteral("/patients_list.php"),
-            FakeBackend::Reply::json(QByteArray(R"({"success":true,"patients":[],"total_count":0})")));
         window = std::make_unique<QWidget>();
         window->resize(800, 600);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void init()
+    {
+        backend->clearRoutes();
+        backend->clearRequests();
+        answerTheLookUps();
     }
     void cleanup()
     {
@@ -274,6 +285,10 @@ private slots:
             t->dismiss();
         if (QMessageBox *box = openQuestion())
             box->reject();
+        qDeleteAll(window->findChildren<WriteSender *>(Qt::FindDirectChildrenOnly));
+    }
+    void cleanupTestCase()
+    {
         window.reset();
         AppContext::setInstance(nullptr);
         context.reset();
