@@ -134,7 +134,7 @@ private slots:
         QPointer<PatientFormDialog> d = waitForDialog<PatientFormDialog>();
         QVERIFY(d);
         child<QLineEdit>(d, "nameField")->setText(QStringLiteral("Kiran Shah"));
-        child<QLineEdit>(d, "mobileField")->setText(QStringLiteral("98765 00009"));
+        child<QLineEdit>(d, "mobileField")->setText(QStringLiteral("+91 98765 00009"));
         child<QLineEdit>(d, "ageField")->setText(QStringLiteral("34"));
         auto *save = child<QPushButton>(d, "saveButton");
         QTest::mouseClick(save, Qt::LeftButton);
