@@ -312,6 +312,12 @@ void SaleHistoryPanel::_openDetail(int row)
                 dialog->setAttribute(Qt::WA_DeleteOnClose);
                 _detailDialog = dialog;
                 connect(dialog, &BillDetailDialog::cancelRequested, this, [this, dialog] { _confirmCancel(dialog); });
+                // Held while its cancellation is on its way; Close calls
+                // reject(), which a held dialog does not refuse by itself.
+                _cancelSender->holdOpen(dialog);
+                if (auto *close = dialog->findChild<QWidget *>(QStringLiteral("closeButton")))
+                    _cancelSender->holdWhileSending({ close });
+                connect(_cancelSender, &WriteSender::sendingChanged, dialog, &BillDetailDialog::setCancelling);
                 connect(dialog, &QDialog::finished, this, [this](int result) {
                     if (result == QDialog::Accepted)
                         _load(true);
@@ -350,13 +356,6 @@ void SaleHistoryPanel::_sendCancel(BillDetailDialog *dialog)
         return;
     const int invoiceId = dialog->invoice().invoiceId;
     QPointer<BillDetailDialog> guard(dialog);
-    _cancelSender->holdOpen(dialog);
-    // The dialog's Close calls reject(), which a held dialog does not refuse.
-    if (auto *close = dialog->findChild<QWidget *>(QStringLiteral("closeButton")))
-        _cancelSender->holdWhileSending({ close });
-    connect(_cancelSender, &WriteSender::sendingChanged, dialog, &BillDetailDialog::setCancelling,
-        Qt::UniqueConnection);
-
     QPointer<SaleHistoryPanel> self(this);
     WriteSender::Steps steps;
     steps.done = [self, guard](const QJsonObject &answer) {
