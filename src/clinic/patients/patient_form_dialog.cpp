@@ -160,6 +160,11 @@ PatientFormDialog::PatientFormDialog(const std::optional<PatientModel> &patient,
                  : WriteWording { tr("the patient"), tr("added"), tr("the patient list"), tr("adding"),
                      tr("Failed to save patient") });
     footer->holdWhileSending(_sender);
+    // Once the footer shows its own label again: only the details are left to save.
+    connect(_sender, &WriteSender::finished, this, [this] {
+        if (_addedId)
+            _submit->setText(tr("Save Details"));
+    });
     connect(_submit, &QPushButton::clicked, this, &PatientFormDialog::_save);
     _name->setFocus();
 }
@@ -240,10 +245,8 @@ void PatientFormDialog::_save()
             const QJsonValue lost = answer.value(QStringLiteral("details_error"));
             if (!lost.isString())
                 return std::nullopt;
-            if (self) {
+            if (self)
                 self->_addedId = answer.value(QStringLiteral("patient_id")).toInt();
-                self->_submit->setText(tr("Save Details"));
-            }
             return ApiException(tr("The patient was added, but the details were not saved (%1). "
                                    "Press Save Details to save them again.")
                                     .arg(lost.toString()),
