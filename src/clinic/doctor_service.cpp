@@ -2,6 +2,7 @@
 
 #include "api_service.h"
 #include "clinic_json.h"
+#include "json_figures.h"
 #include "json_read.h"
 #include "read_answer.h"
 #include "write_outcome.h"
@@ -70,7 +71,14 @@ Future<QList<DoctorModel>> DoctorService::getDoctors(int pharmacyId) const
             for (const QJsonValue &item : items) {
                 if (!item.isObject())
                     return Result::failed(ApiException(unreadableAnswer()));
-                doctors.append(DoctorModel::fromJson(item.toObject()));
+                DoctorModel doctor = DoctorModel::fromJson(item.toObject());
+                // No fee and no count of bookings is below 0.
+                const bool negative = !Json::isNonNegative(doctor.consultationFee)
+                    || doctor.todayBookings.value_or(0) < 0 || doctor.tomorrowBookings.value_or(0) < 0
+                    || doctor.weekBookings.value_or(0) < 0;
+                if (negative)
+                    return Result::failed(ApiException(unreadableAnswer()));
+                doctors.append(std::move(doctor));
             }
             // A doctor listed twice is a fault of the answer, not a second doctor.
             if (ReadAnswer::repeatsId(doctors, [](const DoctorModel &d) { return d.doctorId; }))

@@ -109,11 +109,11 @@ Future<Done> PatientProvider::loadMore(int pharmacyId)
     return done;
 }
 
-Future<int> PatientProvider::addPatient(
+Future<QJsonObject> PatientProvider::addPatient(
     const QString &name, const QString &mobile, int pharmacyId, const PatientDetails &details)
 {
     const quint64 generation = _generation;
-    Future<int> result;
+    Future<QJsonObject> result;
     _service.addPatient(name, mobile, pharmacyId, details)
         .then(
             this,
@@ -123,12 +123,11 @@ Future<int> PatientProvider::addPatient(
                         QStringLiteral("Failed to add patient")));
                     return;
                 }
-                const int id = Json::toInt(answer.value(QStringLiteral("patient_id")));
                 if (generation != _generation) {
-                    result.resolve(id);
+                    result.resolve(answer);
                     return;
                 }
-                load(pharmacyId).then(this, [result, id](const Done &) mutable { result.resolve(id); });
+                load(pharmacyId).then(this, [result, answer](const Done &) mutable { result.resolve(answer); });
             },
             [this, generation, pharmacyId, result](
                 const ApiException &e) mutable { _reloadThenFail(e, generation, pharmacyId, result); });

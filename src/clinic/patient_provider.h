@@ -53,10 +53,12 @@ public:
     /// The next page; does nothing while a page loads or when `hasMore` is false.
     Future<Done> loadMore(int pharmacyId);
 
-    /// The patient's id, after the list has been reloaded. Fails with the
-    /// directory's message, else "Failed to add patient". A failure of
+    /// {"success": true, "patient_id": <id>} after the list has been
+    /// reloaded, with "details_error" when the patient was added but the
+    /// details were not saved (see `PatientService::addPatient`). Fails with
+    /// the directory's message, else "Failed to add patient". A failure of
     /// unknown outcome reloads the list first, as it may hold the patient.
-    Future<int> addPatient(
+    Future<QJsonObject> addPatient(
         const QString &name, const QString &mobile, int pharmacyId, const PatientDetails &details = {});
     /// Reloads after the delete; a refused delete is raised and nothing
     /// reloads, one of unknown outcome is raised after a reload.

@@ -1,6 +1,7 @@
 #include "booking_model.h"
 
 #include "clinic_json.h"
+#include "json_figures.h"
 #include "json_read.h"
 
 namespace
@@ -41,6 +42,11 @@ std::optional<BookingModel> BookingModel::fromJson(const QJsonObject &o, QString
         && strictText(o, QStringLiteral("booking_source"), b.bookingSource, QStringLiteral("manual"), error);
     if (!ok)
         return std::nullopt;
+    if (!Json::isNonNegative(b.consultationFee) || !Json::isNonNegative(b.paidAmount)) {
+        if (error)
+            *error = QStringLiteral("a booking's fee or paid amount is below 0");
+        return std::nullopt;
+    }
     return b;
 }
 

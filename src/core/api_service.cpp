@@ -1,5 +1,6 @@
 #include "api_service.h"
 
+#include "made_up_answer.h"
 #include "network_transport.h"
 
 #include <QJsonArray>
@@ -68,6 +69,23 @@ std::optional<QString> decodeBody(const QByteArray &contentType, const QByteArra
     if (enc == QStringConverter::Utf8 && text.toUtf8() != body)
         return std::nullopt;
     return text;
+}
+
+/// Whether a JSON object answered with a non-2xx `status` says the request
+/// was not carried out: any 4xx; a 5xx only when it is the backend's
+/// "success": false, and never a gateway's 502, 503 or 504.
+ApiException::Outcome outcomeOfObject(int status, const QJsonObject &answer)
+{
+    if (status < 500)
+        return ApiException::Outcome::Refused;
+    // A gateway writes these after giving up on the backend, which may have
+    // stored the write all the same; its JSON says nothing of the backend.
+    if (status == 502 || status == 503 || status == 504)
+        return ApiException::Outcome::Unknown;
+    // Only the backend's own refusal says the write was not made; a 5xx
+    // object without it may follow a commit.
+    return answer.value(QStringLiteral("success")) == QJsonValue(false) ? ApiException::Outcome::Refused
+                                                                        : ApiException::Outcome::Unknown;
 }
 
 } // namespace
@@ -246,7 +264,7 @@ std::variant<QJsonObject, ApiException> ApiService::handleResponse(const Answer 
         return ApiException(kInvalidResponse, std::nullopt, ApiException::outcomeOfStatus(status));
     if (text->isEmpty()) {
         if (ok)
-            return QJsonObject{{QStringLiteral("success"), true}};
+            return MadeUpAnswer::forEmptyBody();
         return ApiException(kEmptyResponse, status);
     }
     QJsonParseError parseError;
@@ -255,7 +273,7 @@ std::variant<QJsonObject, ApiException> ApiService::handleResponse(const Answer 
         return ApiException(kInvalidResponse, status);
     if (doc.isArray()) {
         if (ok)
-            return QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("data"), doc.array()}};
+            return MadeUpAnswer::forBareArray(doc.array());
         return ApiException(kSomethingWrong, status);
     }
     if (doc.isObject()) {
@@ -268,11 +286,10 @@ std::variant<QJsonObject, ApiException> ApiService::handleResponse(const Answer 
             QTimer::singleShot(0, this, [callback] { callback(); });
         }
         const QJsonValue message = obj.value(QStringLiteral("message"));
-        ApiException refused
+        ApiException failed
             = ApiException::withFallback(message.isString() ? message.toString() : QString(), kSomethingWrong, status);
-        // The backend's own JSON: it answered, whatever the status.
-        refused.outcome = ApiException::Outcome::Refused;
-        return refused;
+        failed.outcome = outcomeOfObject(status, obj);
+        return failed;
     }
     return ApiException(kInvalidResponse, status);
 }

@@ -1,5 +1,7 @@
 #include "json_read.h"
 
+#include "made_up_answer.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -9,6 +11,9 @@ namespace Json
 
 bool isSuccess(const QJsonObject &answer)
 {
+    // The client's own answer to an empty body or a bare array: the backend wrote no "success".
+    if (MadeUpAnswer::isMadeUp(answer))
+        return false;
     const QJsonValue v = answer.value(QStringLiteral("success"));
     return v.isBool() && v.toBool();
 }

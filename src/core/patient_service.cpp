@@ -10,10 +10,12 @@ namespace
 
 const QString kAddFailed = QStringLiteral("Failed to add patient");
 const QString kUnreadablePage = QStringLiteral("Invalid patient data from server");
+const QString kUpdateFailed = QStringLiteral("Failed to update patient");
+const QString kDetailsError = QStringLiteral("details_error");
 
 /// The failure in an answer that otherwise passed the client: a refusal for
 /// "success" false, one of unknown outcome when "success" is no boolean (the
-/// change may have been made). An empty body reads as {"success": true}.
+/// change may have been made, as after an empty body or a bare array).
 std::optional<ApiException> refusal(const QJsonObject &answer, const QString &fallback)
 {
     std::optional<ApiException> failure = WriteOutcomes::failureOf(answer, fallback);
@@ -137,10 +139,15 @@ Future<QJsonObject> PatientService::addPatient(
                         return Future<QJsonObject>::resolved(result);
                     // The record is stored with the canonical mobile, so the details go with it too.
                     // The patient exists by now whatever the update answers: a refused or
-                    // failed update must not make the caller create them a second time.
+                    // failed update must not make the caller create them a second time, but
+                    // the caller must learn that the details were lost.
                     return self.updatePatient(id, name, m, pharmacyId, details)
-                        .recover([](const ApiException &) { return QJsonObject(); })
-                        .map([result](const QJsonObject &) { return result; });
+                        .map([result](const QJsonObject &) { return result; })
+                        .recover([result](const ApiException &e) {
+                            QJsonObject added = result;
+                            added.insert(kDetailsError, e.message.isEmpty() ? kUpdateFailed : e.message);
+                            return added;
+                        });
                 });
         });
 }
@@ -163,7 +170,7 @@ Future<QJsonObject> PatientService::updatePatient(
     if (details.bloodGroup)
         body.insert(QStringLiteral("blood_group"), *details.bloodGroup);
     return _api.post(QStringLiteral("/update_patient.php"), body).map([](const QJsonObject &answer) {
-        if (auto failure = refusal(answer, QStringLiteral("Failed to update patient")))
+        if (auto failure = refusal(answer, kUpdateFailed))
             return Future<QJsonObject>::failed(*failure);
         return Future<QJsonObject>::resolved(answer);
     });

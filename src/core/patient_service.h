@@ -52,6 +52,9 @@ public:
     /// with the backend's "message" or "Failed to add patient"; an answer that
     /// says neither, or a done one without a usable id, fails as of unknown
     /// outcome (the patient may exist). A failed look-up wrote nothing.
+    /// When the details update after a create fails, the patient is added all
+    /// the same and the answer also carries "details_error", the update's
+    /// failure text: the caller saves the details again with `updatePatient`.
     Future<QJsonObject> addPatient(
         const QString &name, const QString &mobile, int pharmacyId, const PatientDetails &details = {}) const;
 

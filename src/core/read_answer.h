@@ -16,20 +16,27 @@
 namespace ReadAnswer
 {
 
+/// The failure of a read that the client answered itself (an empty body, a
+/// bare array where no list is read from "data"): an invalid answer with
+/// `failureText`, or "Invalid response from server" when that is empty.
+ApiException madeUp(const QString &failureText);
+
 /// The refusal in an answer: "success" given and not the JSON value true.
 /// It carries the answer's "message" when something of it shows, else
-/// `failureText`:
+/// `failureText`. An answer the client made up is `madeUp`, never a read:
 ///   {"success": false, "message": "No access"} -> "No access"
 ///   {"success": "true"}                        -> failureText
+///   an empty 200 body, or []                   -> madeUp(failureText)
 ///   {"doctors": []}                            -> none
 std::optional<ApiException> refusal(const QJsonObject &answer, const QString &failureText);
 
 /// Why an answer cannot give the list under `key`, or none when it can:
 /// its refusal; no list (missing or null) unless it says "success": true,
 /// which reads as an empty list; a value of another kind. The last two fail
-/// with `failureText`.
+/// with `failureText`. A bare array is a list only under "data".
 ///   {"doctors": [...]} -> none;  {"success": true} -> none (empty)
 ///   {} -> failureText;  {"doctors": "x"} -> failureText
+///   an empty 200 body -> madeUp;  [] -> none for "data", else madeUp
 std::optional<ApiException> listFault(const QJsonObject &answer, const QString &key, const QString &failureText);
 
 /// Appends the rows of a page's list under `key` to `rows`, each entry read
@@ -95,12 +102,12 @@ template <typename T, typename IdOf> bool repeatsId(const QList<T> &rows, IdOf i
 }
 
 /// True when a page of `rows` read from `answer` (whose "total_count" the
-/// page reader made `totalCount`) cannot be true: more rows than that total,
-/// or none at all while the total says rows lie from `offset` on. Without a
-/// "total_count", or with one of 0 (the backend's "no count kept"), there is
-/// nothing to hold the rows against.
+/// page reader made `totalCount`) cannot be true: a total below 0, more rows
+/// than that total, or none at all while the total says rows lie from
+/// `offset` on. Without a "total_count", or with one of 0 (the backend's "no
+/// count kept"), there is nothing to hold the rows against.
 ///   rows 31, total 30 -> true;  rows 0, total 30, offset 0 -> true
-///   rows 0, total 30, offset 30 -> false
+///   rows 0, total 30, offset 30 -> false;  total -4 -> true
 bool pageContradicts(const QJsonObject &answer, qsizetype rows, int totalCount, int offset);
 
 } // namespace ReadAnswer

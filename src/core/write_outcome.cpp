@@ -1,10 +1,15 @@
 #include "write_outcome.h"
 
+#include "made_up_answer.h"
+
 namespace WriteOutcomes
 {
 
 WriteOutcome of(const QJsonObject &answer)
 {
+    // An empty body or a bare array: the backend never said it was done.
+    if (MadeUpAnswer::isMadeUp(answer))
+        return WriteOutcome::Unknown;
     const QJsonValue success = answer.value(QStringLiteral("success"));
     if (!success.isBool())
         return WriteOutcome::Unknown;

@@ -11,13 +11,13 @@
 /// refused are certain; unknown means the write may have been stored even
 /// though no readable answer said so, so it must never be sent again without
 /// the user choosing to.
-///   {"success": true}                       -> done
+///   {"success": true} the backend wrote      -> done
 ///   {"success": false, "message": "…"}      -> refused
-///   {"success": "true"}, {} or no "success" -> unknown
+///   {"success": "true"}, {}, no "success", an empty body or a bare array -> unknown
 ///   HTTP 400/404/422 with any answer        -> refused
-///   HTTP 500 with the backend's JSON object -> refused
-///   HTTP 500 with an HTML page, 200 with a PHP warning before the JSON,
-///   a time-out, a dropped connection        -> unknown
+///   HTTP 500 with {"success": false, …}     -> refused
+///   any other 5xx answer, 502/503/504 always, 200 with a PHP warning before
+///   the JSON, a time-out, a dropped connection -> unknown
 enum class WriteOutcome { Done, Refused, Unknown };
 
 namespace WriteOutcomes

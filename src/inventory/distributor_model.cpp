@@ -1,5 +1,6 @@
 #include "distributor_model.h"
 
+#include "json_figures.h"
 #include "json_read.h"
 
 namespace
@@ -25,7 +26,8 @@ std::optional<DistributorModel> DistributorModel::fromJson(const QJsonObject &js
     d.name = Json::toText(name);
     d.phone = Json::toText(phone);
     d.address = Json::toText(address);
-    d.paid = c.amount(json.value(QStringLiteral("paid")));
+    d.paid = Json::nonNegativeAmount(c, json.value(QStringLiteral("paid")));
+    // A due below 0 is an advance paid to the distributor.
     d.due = c.amount(json.value(QStringLiteral("due")));
     d.bills = c.count(json.value(QStringLiteral("bills")));
     if (!c.ok())

@@ -1,5 +1,6 @@
 #include "purchase_bill_item.h"
 
+#include "json_figures.h"
 #include "json_read.h"
 #include "purchase_math.h"
 #include "stock_batch.h"
@@ -12,10 +13,10 @@ std::optional<PurchaseBillItem> PurchaseBillItem::fromJson(const QJsonObject &js
     c.count(json.value(QStringLiteral("stock_id")));
     c.count(item._either("quantity", "qty"));
     c.count(json.value(QStringLiteral("free_qty")));
-    c.amount(item._either("purchase_rate", "rate"));
-    c.amount(item._either("sales_price", "mrp"));
-    c.amount(item._either("gst_percent", "gst"));
-    c.amount(item._either("discount_percent", "discount"));
+    Json::nonNegativeAmount(c, item._either("purchase_rate", "rate"));
+    Json::nonNegativeAmount(c, item._either("sales_price", "mrp"));
+    Json::nonNegativeAmount(c, item._either("gst_percent", "gst"));
+    Json::nonNegativeAmount(c, item._either("discount_percent", "discount"));
     return c.ok() ? std::optional<PurchaseBillItem>(item) : std::nullopt;
 }
 

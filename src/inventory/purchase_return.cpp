@@ -1,5 +1,6 @@
 #include "purchase_return.h"
 
+#include "json_figures.h"
 #include "json_read.h"
 
 std::optional<PurchaseReturn> PurchaseReturn::fromJson(const QJsonObject &json)
@@ -16,8 +17,8 @@ std::optional<PurchaseReturn> PurchaseReturn::fromJson(const QJsonObject &json)
     r.itemName = Json::toText(json.value(QStringLiteral("item_name")));
     r.batchNumber = Json::toOptText(json.value(QStringLiteral("batch_number")));
     r.qty = c.count(json.value(QStringLiteral("qty")));
-    r.rate = c.amount(json.value(QStringLiteral("rate")));
-    r.amount = c.amount(json.value(QStringLiteral("amount")));
+    r.rate = Json::nonNegativeAmount(c, json.value(QStringLiteral("rate")));
+    r.amount = Json::nonNegativeAmount(c, json.value(QStringLiteral("amount")));
     if (!c.ok())
         return std::nullopt;
     r.reason = Json::toText(json.value(QStringLiteral("reason")));

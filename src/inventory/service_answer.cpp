@@ -2,6 +2,7 @@
 
 #include "api_service.h"
 #include "json_read.h"
+#include "made_up_answer.h"
 #include "write_outcome.h"
 
 #include <QJsonArray>
@@ -18,6 +19,9 @@ std::optional<ApiException> failureOf(const QJsonObject &answer, const QString &
 {
     if (Json::isSuccess(answer))
         return std::nullopt;
+    // An empty body or a bare array: nothing the backend said, done or not.
+    if (MadeUpAnswer::isMadeUp(answer))
+        return malformed();
     // Only "success" false says it was not done; any other answer may follow a stored write.
     const auto outcome = WriteOutcomes::of(answer) == WriteOutcome::Refused ? ApiException::Outcome::Refused
                                                                             : ApiException::Outcome::Unknown;
@@ -51,6 +55,9 @@ Future<Done> checkedPostDone(const QString &path, const OrderedJson &body)
 
 std::optional<QJsonArray> listAt(const QJsonObject &answer, const QString &key)
 {
+    // No list was written at all, so none can be read as empty.
+    if (MadeUpAnswer::isMadeUp(answer))
+        return std::nullopt;
     const QJsonValue v = answer.value(key);
     if (v.isUndefined() || v.isNull())
         return QJsonArray();

@@ -25,7 +25,8 @@ ApiException malformed();
 /// answer's "message" when it is a text of which something shows, `fallback`
 /// when it shows nothing or is missing or null, and a malformed answer when
 /// it is of another kind; a refusal when "success" is false, of unknown
-/// outcome when it is not a boolean.
+/// outcome when it is not a boolean, and malformed for the client's own
+/// answer to an empty body or a bare array.
 std::optional<ApiException> failureOf(const QJsonObject &answer, const QString &fallback);
 
 /// The answer itself when it reports success, else its failure ("Request
@@ -38,7 +39,8 @@ Future<QJsonObject> checkedPost(const QString &path, const OrderedJson &body);
 Future<Done> checkedPostDone(const QString &path, const OrderedJson &body);
 
 /// The list under `key`: a missing or null key gives an empty list, any
-/// other kind than a list none (malformed).
+/// other kind than a list none (malformed), as does an answer the client
+/// made up (an empty body, a bare array).
 std::optional<QJsonArray> listAt(const QJsonObject &answer, const QString &key);
 
 /// The JSON objects of `listAt`, in order, other entries skipped.

@@ -1,6 +1,7 @@
 #include "stock_batch.h"
 
 #include "json_byte_reader.h"
+#include "json_figures.h"
 #include "json_read.h"
 #include "pack_units.h"
 
@@ -257,13 +258,13 @@ void StockBatch::_assign(
         _expiryText = Json::toText(v);
         break;
     case Field::SalesPrice:
-        _salesPrice = c.amount(v);
+        _salesPrice = Json::nonNegativeAmount(c, v);
         break;
     case Field::PurchaseRate:
-        _purchaseRate = c.amount(v);
+        _purchaseRate = Json::nonNegativeAmount(c, v);
         break;
     case Field::GstPercent:
-        _gstPercent = c.amount(v);
+        _gstPercent = Json::nonNegativeAmount(c, v);
         break;
     case Field::Manufacturer:
         _manufacturer = Json::textForm(v);

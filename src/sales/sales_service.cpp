@@ -1,5 +1,8 @@
 #include "sales_service.h"
 
+#include "made_up_answer.h"
+#include "write_outcome.h"
+
 #include "sale_readers.h"
 
 #include "api_service.h"
@@ -54,9 +57,16 @@ std::optional<ApiException> SalesService::_check(const QJsonObject &answer)
 {
     if (Json::isSuccess(answer))
         return std::nullopt;
+    // An empty body or a bare array says nothing: no list, no figure, no change made.
+    if (MadeUpAnswer::isMadeUp(answer))
+        return ApiException::invalidResponse();
     const QJsonValue message = answer.value(QStringLiteral("message"));
+    // Only "success" false refuses; another "success" may follow a stored change.
+    const auto outcome = WriteOutcomes::of(answer) == WriteOutcome::Refused ? ApiException::Outcome::Refused
+                                                                            : ApiException::Outcome::Unknown;
     return ApiException(Json::isPresent(answer, QStringLiteral("message")) ? Json::textForm(message)
-                                                                            : QStringLiteral("Request failed"));
+                                                                            : QStringLiteral("Request failed"),
+        std::nullopt, outcome);
 }
 
 Future<QJsonObject> SalesService::_post(const OrderedJson &body) const

@@ -2,6 +2,7 @@
 
 #include "sale_readers.h"
 
+#include "json_figures.h"
 #include "json_read.h"
 
 using namespace Sales;
@@ -12,7 +13,7 @@ PaymentBreakdown PaymentBreakdown::fromJson(const QJsonObject &o)
     Json::Checked n;
     p.method = _textOrMissing(o, QStringLiteral("method"), QStringLiteral("cash"));
     p.bills = n.count(o.value(QStringLiteral("bills")));
-    p.revenue = n.amount(o.value(QStringLiteral("revenue")));
+    p.revenue = Json::nonNegativeAmount(n, o.value(QStringLiteral("revenue")));
     _requireInRange(n, QStringLiteral("a payment share"));
     return p;
 }

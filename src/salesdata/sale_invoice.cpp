@@ -2,6 +2,7 @@
 
 #include "sale_readers.h"
 
+#include "json_figures.h"
 #include "json_read.h"
 
 using namespace Sales;
@@ -17,11 +18,11 @@ SaleInvoice SaleInvoice::fromJson(const QJsonObject &o)
     s.customerPhone = _textOrMissing(o, QStringLiteral("customer_phone"));
     if (Json::isPresent(o, QStringLiteral("patient_id")))
         s.patientId = n.count(o.value(QStringLiteral("patient_id")));
-    s.subtotal = n.amount(o.value(QStringLiteral("subtotal")));
-    s.discount = n.amount(o.value(QStringLiteral("discount")));
-    s.gstAmount = n.amount(o.value(QStringLiteral("gst_amount")));
-    s.grandTotal = n.amount(o.value(QStringLiteral("grand_total")));
-    s.paidAmount = n.amount(o.value(QStringLiteral("paid_amount")));
+    s.subtotal = Json::nonNegativeAmount(n, o.value(QStringLiteral("subtotal")));
+    s.discount = Json::nonNegativeAmount(n, o.value(QStringLiteral("discount")));
+    s.gstAmount = Json::nonNegativeAmount(n, o.value(QStringLiteral("gst_amount")));
+    s.grandTotal = Json::nonNegativeAmount(n, o.value(QStringLiteral("grand_total")));
+    s.paidAmount = Json::nonNegativeAmount(n, o.value(QStringLiteral("paid_amount")));
     s.dueAmount = n.amount(o.value(QStringLiteral("due_amount")));
     s.paymentMethod = _textOrMissing(o, QStringLiteral("payment_method"), QStringLiteral("cash"));
     s.status = _textOrMissing(o, QStringLiteral("status"), QStringLiteral("completed"));

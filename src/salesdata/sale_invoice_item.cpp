@@ -2,6 +2,7 @@
 
 #include "sale_readers.h"
 
+#include "json_figures.h"
 #include "json_read.h"
 
 #include <algorithm>
@@ -37,8 +38,8 @@ SaleInvoiceItem SaleInvoiceItem::fromJson(const QJsonObject &o)
     it.unit = Json::textForm(o.value(QStringLiteral("unit"))).toLower() == QLatin1String("strip") ? QStringLiteral("strip")
                                                                                                    : QStringLiteral("tab");
     it.displayQty = n.count(o.value(QStringLiteral("display_qty")), Json::kQuantityLimit);
-    it.mrp = n.amount(o.value(QStringLiteral("mrp")));
-    it.lineTotal = n.amount(o.value(QStringLiteral("line_total")));
+    it.mrp = Json::nonNegativeAmount(n, o.value(QStringLiteral("mrp")));
+    it.lineTotal = Json::nonNegativeAmount(n, o.value(QStringLiteral("line_total")));
     _requireInRange(n, QStringLiteral("a bill line"));
     return it;
 }

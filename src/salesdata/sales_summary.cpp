@@ -2,6 +2,7 @@
 
 #include "sale_readers.h"
 
+#include "json_figures.h"
 #include "json_read.h"
 
 using namespace Sales;
@@ -11,10 +12,10 @@ SalesSummary SalesSummary::fromJson(const QJsonObject &o)
     SalesSummary s;
     Json::Checked n;
     s.bills = n.count(o.value(QStringLiteral("bills")));
-    s.revenue = n.amount(o.value(QStringLiteral("revenue")));
-    s.gst = n.amount(o.value(QStringLiteral("gst")));
-    s.discount = n.amount(o.value(QStringLiteral("discount")));
-    s.collected = n.amount(o.value(QStringLiteral("collected")));
+    s.revenue = Json::nonNegativeAmount(n, o.value(QStringLiteral("revenue")));
+    s.gst = Json::nonNegativeAmount(n, o.value(QStringLiteral("gst")));
+    s.discount = Json::nonNegativeAmount(n, o.value(QStringLiteral("discount")));
+    s.collected = Json::nonNegativeAmount(n, o.value(QStringLiteral("collected")));
     s.due = n.amount(o.value(QStringLiteral("due")));
     s.itemsSold = n.count(o.value(QStringLiteral("items_sold")));
     _requireInRange(n, QStringLiteral("the sales totals"));

@@ -1,5 +1,8 @@
 #include "strict_json.h"
 
+#include "json_figures.h"
+#include "json_read.h"
+
 #include <QJsonValue>
 
 #include <cmath>
@@ -45,6 +48,27 @@ std::optional<QString> StrictJson::text(const QJsonObject &o, const QString &key
     if (!v.isString())
         throw WrongKind { key };
     return v.toString();
+}
+
+int StrictJson::count(const QJsonObject &o, const QString &key)
+{
+    const int n = integer(o, key);
+    if (n < 0)
+        throw WrongKind { key };
+    return n;
+}
+
+double StrictJson::nonNegativeNumber(const QJsonObject &o, const QString &key)
+{
+    const double d = number(o, key);
+    if (!Json::isNonNegative(d))
+        throw WrongKind { key };
+    return d;
+}
+
+void StrictJson::requireCount(const QJsonObject &o, const QString &key)
+{
+    count(o, key);
 }
 
 void StrictJson::requireInteger(const QJsonObject &o, const QString &key)

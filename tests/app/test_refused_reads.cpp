@@ -12,6 +12,10 @@
 #include "platform.h"
 #include "retry_bar.h"
 #include "session_fixture.h"
+#include "distributors/distributors_panel.h"
+#include "history/sale_history_panel.h"
+#include "purchase/purchase_bills_panel.h"
+#include "returns/returns_panel.h"
 #include "stock/stock_panel.h"
 #include "test_platform.h"
 
@@ -249,6 +253,31 @@ private slots:
         QTest::addRow("home: an answer without its figures")
             << QStringLiteral("home") << 200 << QByteArray(R"({"pharmacy_name":"Sunrise"})")
             << QStringLiteral("unreadable");
+        // Figures that cannot be below 0.
+        const QList<std::tuple<const char *, const char *, const char *>> negatives {
+            { "doctors", "a fee below 0", R"({"success":true,"doctors":[{"doctor_id":1,"consultation_fee":-300}]})" },
+            { "bookings", "a fee below 0",
+                R"({"success":true,"total_count":1,"bookings":[{"booking_id":1,"consultation_fee":-700}]})" },
+            { "bookings", "a paid amount below 0",
+                R"({"success":true,"total_count":1,"bookings":[{"booking_id":1,"paid_amount":-250}]})" },
+            { "slots", "a total below 0", R"({"success":true,"slots":[],"total_count":-4})" },
+            { "patients", "a total below 0", R"({"success":true,"patients":[],"total_count":-4})" },
+            { "stock", "a price below 0",
+                R"({"success":true,"items":[{"stock_id":1,"item_name":"Dolo","sales_price":-55}]})" },
+            { "home", "a week count below 0", R"({"success":true,"pharmacy_name":"Sunrise","bookings":{"week_count":-4}})" },
+            { "home", "a revenue below 0",
+                R"({"success":true,"pharmacy_name":"Sunrise","bookings":{"revenue_today":-1500}})" },
+        };
+        for (const auto &[view, kind, body] : negatives)
+            QTest::addRow("%s: %s", view, kind)
+                << QString::fromLatin1(view) << 200 << QByteArray(body) << QStringLiteral("unreadable");
+        // The client fills these in itself: they hold no list and no figure.
+        for (const char *view : { "doctors", "patients", "bookings", "slots", "stock", "home" }) {
+            QTest::addRow("%s: an empty 200", view)
+                << QString::fromLatin1(view) << 200 << QByteArray() << QStringLiteral("unreadable");
+            QTest::addRow("%s: a bare array", view)
+                << QString::fromLatin1(view) << 200 << QByteArray("[]") << QStringLiteral("unreadable");
+        }
     }
     void refusedReload_keepsTheRows_showsTheMessageAndRetry()
     {
@@ -314,6 +343,13 @@ private slots:
                                << "stockError" << blank;
         QTest::newRow("home") << "home"
                               << "homeError" << blank;
+        for (const char *view : { "doctors", "patients", "bookings", "stock", "home" }) {
+            const QString label = QString::fromLatin1(view) == QLatin1String("patients")
+                ? QStringLiteral("errorText")
+                : QString::fromLatin1(view) + QStringLiteral("Error");
+            QTest::addRow("%s: an empty 200", view) << QString::fromLatin1(view) << label << QByteArray();
+            QTest::addRow("%s: a bare array", view) << QString::fromLatin1(view) << label << QByteArray("[]");
+        }
     }
     void refusedFirstLoad_showsTheFailure_notEmptiness()
     {
@@ -330,8 +366,79 @@ private slots:
         auto *label = shown->findChild<QLabel *>(errorLabel);
         QVERIFY(label);
         QTRY_VERIFY(label->isVisible());
-        QCOMPARE(label->text(), s.fallback);
+        const bool silent = answer.isEmpty() || answer.startsWith('[');
+        QCOMPARE(label->text(), silent && !s.unreadable.isEmpty() ? s.unreadable : s.fallback);
         QCOMPARE(emptinessShown(shown), QStringList());
+    }
+
+    // The other lists, first loaded with an answer the client filled in
+    // itself: the failure and its Retry, never "No sales found" and the like;
+    // Retry asks again and shows what the backend then sends.
+    void silentFirstLoad_ofEveryOtherList_showsTheFailureAndRetry_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QByteArray>("answer");
+        for (const char *view : { "sales history", "distributors", "purchase bills", "purchase returns" }) {
+            QTest::addRow("%s: an empty 200", view) << QString::fromLatin1(view) << QByteArray();
+            QTest::addRow("%s: a bare array", view) << QString::fromLatin1(view) << QByteArray("[]");
+        }
+    }
+    void silentFirstLoad_ofEveryOtherList_showsTheFailureAndRetry()
+    {
+        QFETCH(QString, view);
+        QFETCH(QByteArray, answer);
+        struct List {
+            QByteArray method;
+            QString path;
+            std::function<QWidget *(QWidget *)> open;
+            QString errorLabel;
+            QString fallback;
+            QByteArray rows;
+            const char *listName;
+        };
+        const QHash<QString, List> lists {
+            { QStringLiteral("sales history"),
+                { "POST", QStringLiteral("/sales.php"), [](QWidget *p) { return new SaleHistoryPanel(p); },
+                    QStringLiteral("historyError"), QStringLiteral("Failed to load sales"),
+                    R"({"success":true,"invoices":[{"invoice_id":1,"invoice_no":"INV-1","grand_total":100}],)"
+                    R"("summary":{"bills":1,"revenue":100}})",
+                    "billTable" } },
+            { QStringLiteral("distributors"),
+                { "POST", QStringLiteral("/distributors.php"), [](QWidget *p) { return new DistributorsPanel(p); },
+                    QStringLiteral("distributorsError"), QStringLiteral("Failed to load distributors"),
+                    R"({"success":true,"distributors":[{"distributor_id":1,"name":"Medline"}]})", "distributorList" } },
+            { QStringLiteral("purchase bills"),
+                { "GET", QStringLiteral("/bulk_inventory.php"), [](QWidget *p) { return new PurchaseBillsPanel(p); },
+                    QStringLiteral("billsError"), QStringLiteral("Failed to load purchase bills"),
+                    R"({"success":true,"bills":[{"invoice_no":"B-1","merchant_name":"Medline","items":2}]})",
+                    "billList" } },
+            { QStringLiteral("purchase returns"),
+                { "POST", QStringLiteral("/purchase_returns.php"), [](QWidget *p) { return new ReturnsPanel(p); },
+                    QStringLiteral("returnsError"), QStringLiteral("Failed to load returns"),
+                    R"({"success":true,"returns":[{"return_id":1,"item_name":"Dolo 650","qty":2}]})", "returnList" } },
+        };
+        const List l = lists.value(view);
+        backend->on(l.method, l.path, Reply::json(answer));
+        QWidget *shown = l.open(window.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        shown->resize(window->size());
+        shown->show();
+        auto *label = shown->findChild<QLabel *>(l.errorLabel);
+        QVERIFY(label);
+        QTRY_VERIFY(label->isVisible());
+        QVERIFY2(label->text() == l.fallback || label->text() == QLatin1String("Invalid response from server"),
+            qPrintable(label->text()));
+        QCOMPARE(emptinessShown(shown), QStringList());
+
+        auto *retry = shown->findChild<QPushButton *>(QStringLiteral("retryButton"));
+        QVERIFY(retry && retry->isVisible());
+        const int before = int(backend->requestsTo(l.path).size());
+        backend->on(l.method, l.path, Reply::json(l.rows));
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_VERIFY(backend->requestsTo(l.path).size() > before);
+        QTRY_COMPARE(rowsOf(shown, l.listName), QStringLiteral("1"));
+        QVERIFY(!label->isVisible());
     }
 };
 

@@ -376,6 +376,9 @@ private slots:
         QTest::newRow("success as text is of unknown outcome")
             << QByteArray(R"({"success":"true","message":"Check the name"})") << "Invalid response from server" << 0;
         QTest::newRow("refused without message") << QByteArray(R"({"success":false})") << "Failed to add doctor" << 0;
+        // Bodies the client fills in itself: no doctor id 0 of a doctor that may exist.
+        QTest::newRow("empty 200 is of unknown outcome") << QByteArray() << "Invalid response from server" << 0;
+        QTest::newRow("bare array is of unknown outcome") << QByteArray("[]") << "Invalid response from server" << 0;
     }
     void addDoctor()
     {
@@ -390,10 +393,12 @@ private slots:
             QByteArray(R"({"action":"add","doctor_name":"Dr. Mehta","specialization":"ENT","qualification":"",)"
                        R"("mobile_number":"","consultation_fee":"300.0"})"));
         QCOMPARE(f.isFailed(), !error.isEmpty());
-        if (f.isFailed())
+        if (f.isFailed()) {
             QCOMPARE(f.error().message, error);
-        else
+            QCOMPARE(f.error().isUnknownOutcome(), error == QLatin1String("Invalid response from server"));
+        } else {
             QCOMPARE(f.value(), id);
+        }
     }
 
     void editAndDeleteDoctor()

@@ -334,7 +334,8 @@ private slots:
         auto add = patients.addPatient(QStringLiteral("Asha"), QStringLiteral("98765 43210"), 7);
         QVERIFY(settle(add));
         QVERIFY(!add.isFailed());
-        QCOMPARE(add.value(), 41);
+        QCOMPARE(add.value().value(QStringLiteral("patient_id")).toInt(), 41);
+        QVERIFY(!add.value().contains(QStringLiteral("details_error")));
         QCOMPARE(patientIds(patients.patients()), QList<int> { 41 });
 
         backend->queue("POST", "/patients_list.php", patientsReply(1, 0, 0));

@@ -31,6 +31,7 @@ class TestPatientsWrites : public QObject
 
     std::unique_ptr<Session> s;
     std::unique_ptr<QWidget> host;
+    std::optional<int> savedId;
 
     int sent(const QString &path) const { return int(s->backend.requestsTo(path).size()); }
     /// Loads of the register (pages of 100), not the form's own look-up of a duplicate.
@@ -103,6 +104,62 @@ private slots:
         QVERIFY(check(Expect(expect), p, loads));
         if (Expect(expect) == Expect::done)
             QTRY_VERIFY(!d);
+    }
+
+    // The patient is made but its details are not saved: said so, the form
+    // stays, and the next press saves the details on that patient, never a
+    // second patient.
+    void addPatient_detailsNotSaved_keepsTheFormAndSavesThemAgain_data()
+    {
+        QTest::addColumn<FakeBackend::Reply>("reply");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("refused") << FakeBackend::Reply::json(QByteArray(R"({"success":false,"message":"Age invalid"})"))
+                                 << QStringLiteral("Age invalid");
+        QTest::newRow("empty 200") << FakeBackend::Reply::json(QByteArray())
+                                   << QStringLiteral("Failed to update patient");
+        QTest::newRow("gateway time-out")
+            << FakeBackend::Reply::json(QByteArray(R"({"message":"Gateway Timeout"})"), 504)
+            << QStringLiteral("Gateway Timeout");
+    }
+    void addPatient_detailsNotSaved_keepsTheFormAndSavesThemAgain()
+    {
+        QFETCH(FakeBackend::Reply, reply);
+        QFETCH(QString, reason);
+        s->backend.on("POST", kCreate, FakeBackend::Reply::json(QByteArray(R"({"success":true,"patient":{"patient_id":41}})")));
+        s->backend.queue("POST", kUpdate, reply);
+        s->backend.on("POST", kUpdate, FakeBackend::Reply::json(QByteArray(R"({"success":true})")));
+        showPatientFormDialog(host.get(), std::nullopt).then(host.get(), [this](const std::optional<int> &id) {
+            savedId = id;
+        });
+        QPointer<PatientFormDialog> d = waitForDialog<PatientFormDialog>();
+        QVERIFY(d);
+        child<QLineEdit>(d, "nameField")->setText(QStringLiteral("Kiran Shah"));
+        child<QLineEdit>(d, "mobileField")->setText(QStringLiteral("+91 98765 00009"));
+        child<QLineEdit>(d, "ageField")->setText(QStringLiteral("34"));
+        auto *save = child<QPushButton>(d, "saveButton");
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_COMPARE(sent(kUpdate), 1);
+        QTRY_VERIFY(!d->isSaving());
+        QTRY_COMPARE(toasts(),
+            QStringList { QStringLiteral("The patient was added, but the details were not saved (%1). "
+                                         "Press Save Details to save them again.")
+                              .arg(reason) });
+        QVERIFY(d->isVisible());
+        QCOMPARE(child<QLineEdit>(d, "ageField")->text(), QStringLiteral("34"));
+        QCOMPARE(save->text(), QStringLiteral("Save Details"));
+        QVERIFY(save->isEnabled());
+        dismissToasts();
+
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_VERIFY(!d);
+        QCOMPARE(sent(kCreate), 1);
+        QCOMPARE(sent(kUpdate), 2);
+        const QJsonObject again = s->backend.requestsTo(kUpdate).last().json();
+        QCOMPARE(again.value(QStringLiteral("patient_id")).toInt(), 41);
+        QCOMPARE(again.value(QStringLiteral("mobile_number")).toString(), QStringLiteral("9876500009"));
+        QCOMPARE(again.value(QStringLiteral("age")).toInt(), 34);
+        QTRY_COMPARE(savedId, std::optional<int>(41));
+        QTRY_VERIFY(toasts().contains(QStringLiteral("Patient details saved")));
     }
 
     void editPatient_eachAnswer_data() { WriteAnswers::addRows(QByteArray(R"({"success":true})")); }

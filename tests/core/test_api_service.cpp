@@ -47,10 +47,12 @@ private slots:
         QTest::addColumn<int>("expectedStatus"); // -1: none
 
         const QByteArray json = "application/json";
-        QTest::newRow("204 empty") << 204 << json << QByteArray() << true << QByteArray(R"({"success":true})")
+        // The client's own answers carry its mark, so no rule takes them for the backend's.
+        static constexpr char kMadeUpEmpty[] = R"({"\u0001made_up_by_client":"empty body","success":true})";
+        QTest::newRow("204 empty") << 204 << json << QByteArray() << true << QByteArray(kMadeUpEmpty)
                                    << QString() << 0;
         QTest::newRow("200 array") << 200 << json << QByteArray("[1,2]") << true
-                                   << QByteArray(R"({"data":[1,2],"success":true})") << QString() << 0;
+                                   << QByteArray(R"({"\u0001made_up_by_client":"bare array","data":[1,2],"success":true})") << QString() << 0;
         QTest::newRow("500 array") << 500 << json << QByteArray("[1,2]") << false << QByteArray()
                                    << QStringLiteral("Something went wrong") << 500;
         QTest::newRow("404 html") << 404 << QByteArray("text/html") << QByteArray("<html>nope</html>") << false
@@ -85,9 +87,9 @@ private slots:
             << QByteArray(R"({"bill_id":5,"success":true})") << QString() << 0;
         QTest::newRow("200 byte-order mark as html")
             << 200 << QByteArray("text/html; charset=UTF-8") << QByteArray("\xEF\xBB\xBF[]") << true
-            << QByteArray(R"({"data":[],"success":true})") << QString() << 0;
+            << QByteArray(R"({"\u0001made_up_by_client":"bare array","data":[],"success":true})") << QString() << 0;
         QTest::newRow("200 byte-order mark only")
-            << 200 << json << QByteArray("\xEF\xBB\xBF") << true << QByteArray(R"({"success":true})") << QString() << 0;
+            << 200 << json << QByteArray("\xEF\xBB\xBF") << true << QByteArray(kMadeUpEmpty) << QString() << 0;
         QTest::newRow("500 message after a byte-order mark")
             << 500 << json << QByteArray("\xEF\xBB\xBF{\"message\":\"Stock too low\"}") << false << QByteArray()
             << QStringLiteral("Stock too low") << 500;

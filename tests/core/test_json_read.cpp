@@ -1,3 +1,4 @@
+#include "json_figures.h"
 #include "json_read.h"
 
 #include <QtTest>
@@ -133,6 +134,31 @@ private slots:
         QFETCH(bool, ok);
         Json::Checked c;
         QCOMPARE(c.amount(value), expected);
+        QCOMPARE(c.ok(), ok);
+    }
+
+    // A fee, a price or a total: below 0 marks the record unreadable.
+    void checkedNonNegativeAmounts_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<double>("expected");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("real") << QJsonValue(45.5) << 45.5 << true;
+        QTest::newRow("zero") << QJsonValue(0.0) << 0.0 << true;
+        QTest::newRow("text") << QJsonValue(QStringLiteral("350")) << 350.0 << true;
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Null) << 0.0 << true;
+        QTest::newRow("word") << QJsonValue(QStringLiteral("abc")) << 0.0 << true;
+        QTest::newRow("below 0") << QJsonValue(-55.0) << 0.0 << false;
+        QTest::newRow("below 0 as text") << QJsonValue(QStringLiteral("-0.01")) << 0.0 << false;
+        QTest::newRow("past limit") << QJsonValue(1.5e12) << 0.0 << false;
+    }
+    void checkedNonNegativeAmounts()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(double, expected);
+        QFETCH(bool, ok);
+        Json::Checked c;
+        QCOMPARE(Json::nonNegativeAmount(c, value), expected);
         QCOMPARE(c.ok(), ok);
     }
 

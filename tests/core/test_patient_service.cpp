@@ -405,18 +405,25 @@ private slots:
         }
     }
 
-    void addPatient_followUpAnswerIsNotRead_data()
+    // The patient exists once created: a failed details update is no failed
+    // add (that would invite a second create), yet the caller must learn of it.
+    void addPatient_failedDetailsUpdate_isReportedWithTheAdd_data()
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<int>("status");
-        QTest::newRow("refused with a message") << QByteArray(R"({"success":false,"message":"Age invalid"})") << 200;
-        QTest::newRow("refused silently") << QByteArray(R"({"success":false})") << 200;
-        QTest::newRow("server error") << QByteArray(R"({"message":"Down"})") << 500;
+        QTest::addColumn<QString>("detailsError");
+        QTest::newRow("refused with a message")
+            << QByteArray(R"({"success":false,"message":"Age invalid"})") << 200 << "Age invalid";
+        QTest::newRow("refused silently") << QByteArray(R"({"success":false})") << 200 << "Failed to update patient";
+        QTest::newRow("server error") << QByteArray(R"({"message":"Down"})") << 500 << "Down";
+        QTest::newRow("empty 200") << QByteArray() << 200 << "Failed to update patient";
+        QTest::newRow("saved") << QByteArray(R"({"success":true})") << 200 << QString();
     }
-    void addPatient_followUpAnswerIsNotRead()
+    void addPatient_failedDetailsUpdate_isReportedWithTheAdd()
     {
         QFETCH(QByteArray, answer);
         QFETCH(int, status);
+        QFETCH(QString, detailsError);
         backend->on("POST", "/patients_list.php", Reply::json(QByteArray("{}")));
         backend->on(
             "POST", "/patients.php", Reply::json(QByteArray(R"({"success":true,"patient":{"patient_id":31}})")));
@@ -424,10 +431,13 @@ private slots:
         const auto f
             = PatientService().addPatient("Ravi", "9876543210", 7, PatientDetails { std::nullopt, 300, {}, {} });
         QVERIFY(settle(f));
+        QCOMPARE(backend->requestsTo(QStringLiteral("/patients.php")).size(), 1);
         QCOMPARE(backend->requestsTo(QStringLiteral("/update_patient.php")).size(), 1);
         QVERIFY(!f.isFailed());
         QCOMPARE(f.value().value("patient_id").toInt(), 31);
         QCOMPARE(f.value().value("success").toBool(), true);
+        QCOMPARE(f.value().value("details_error").toString(), detailsError);
+        QCOMPARE(f.value().contains("details_error"), !detailsError.isEmpty());
     }
 
     void updatePatient_sendsAsGiven_andChecksSuccess_data()
@@ -435,7 +445,9 @@ private slots:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("expectedError");
         QTest::newRow("success") << QByteArray(R"({"success":true,"message":"Updated"})") << QString();
-        QTest::newRow("empty body counts as done") << QByteArray() << QString();
+        // The backend said nothing: the change may or may not be made.
+        QTest::newRow("empty body is no answer") << QByteArray() << "Failed to update patient";
+        QTest::newRow("bare array is no answer") << QByteArray("[]") << "Failed to update patient";
         QTest::newRow("refused with message")
             << QByteArray(R"({"success":false,"message":"Patient not found"})") << "Patient not found";
         QTest::newRow("refused without message") << QByteArray(R"({"success":false})") << "Failed to update patient";
@@ -453,10 +465,12 @@ private slots:
             QByteArray(
                 R"({"pharmacy_id":7,"patient_id":9,"patient_name":" Asha ","mobile_number":"+91 90000 00001","gender":"female"})"));
         QCOMPARE(f.isFailed(), !expectedError.isEmpty());
-        if (f.isFailed())
+        if (f.isFailed()) {
             QCOMPARE(f.error().message, expectedError);
-        else if (!answer.isEmpty())
+            QCOMPARE(f.error().isUnknownOutcome(), !answer.contains("false"));
+        } else {
             QCOMPARE(f.value().value("message").toString(), QStringLiteral("Updated"));
+        }
     }
 
     void deletePatient_data()

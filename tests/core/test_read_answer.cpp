@@ -1,6 +1,9 @@
 #include "api_exception.h"
 #include "read_answer.h"
 
+#include "json_read.h"
+#include "made_up_answer.h"
+
 #include <QJsonDocument>
 #include <QtTest>
 
@@ -75,6 +78,33 @@ private slots:
             QCOMPARE(fault->message, failure);
             QVERIFY(!fault->statusCode);
         }
+    }
+
+    // The client's own answers to an empty body and a bare array: the backend
+    // wrote no list and no "success", so neither reads as an empty list.
+    void madeUpAnswers_holdNoList()
+    {
+        const QJsonObject empty = MadeUpAnswer::forEmptyBody();
+        const QJsonObject array = MadeUpAnswer::forBareArray(QJsonArray { 1, 2 });
+        const QJsonObject written = parse(R"({"success":true})");
+        QCOMPARE(MadeUpAnswer::kindOf(empty), MadeUpAnswer::Kind::EmptyBody);
+        QCOMPARE(MadeUpAnswer::kindOf(array), MadeUpAnswer::Kind::BareArray);
+        QCOMPARE(MadeUpAnswer::kindOf(written), MadeUpAnswer::Kind::None);
+        QVERIFY(!Json::isSuccess(empty));
+        QVERIFY(!Json::isSuccess(array));
+        QVERIFY(Json::isSuccess(written));
+        for (const QJsonObject &answer : { empty, array }) {
+            const auto listed = ReadAnswer::listFault(answer, QStringLiteral("rows"), QStringLiteral("Failed to load"));
+            QVERIFY(listed);
+            QCOMPARE(listed->message, QStringLiteral("Failed to load"));
+            const auto figures = ReadAnswer::refusal(answer, QString());
+            QVERIFY(figures);
+            QCOMPARE(figures->message, QStringLiteral("Invalid response from server"));
+        }
+        // Only a reader that takes "data" as the list reads the array as one.
+        QVERIFY(!ReadAnswer::listFault(array, QStringLiteral("data"), QStringLiteral("Failed to load")));
+        QVERIFY(ReadAnswer::listFault(empty, QStringLiteral("data"), QStringLiteral("Failed to load")));
+        QVERIFY(!ReadAnswer::listFault(written, QStringLiteral("rows"), QStringLiteral("Failed to load")));
     }
 
     void repeatsId_data()
@@ -165,6 +195,7 @@ private slots:
         QTest::newRow("a total of 0 is no count kept") << QByteArray(R"({"total_count":0})") << 37 << 0 << 0 << false;
         QTest::newRow("rows and no total given") << QByteArray("{}") << 5 << 0 << 0 << false;
         QTest::newRow("null total is no total") << QByteArray(R"({"total_count":null})") << 5 << 0 << 0 << false;
+        QTest::newRow("a total below 0") << QByteArray(R"({"total_count":-4})") << 0 << -4 << 0 << true;
     }
     void pageContradicts()
     {

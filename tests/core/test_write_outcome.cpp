@@ -68,7 +68,13 @@ private slots:
         silent.delayMs = 2000;
 
         QTest::newRow("success") << Reply::json(QByteArray(R"({"success":true,"id":4})")) << done << QString();
-        QTest::newRow("empty 2xx") << Reply::json(QByteArray(), 204) << done << QString();
+        // The client fills in {"success": true} for these; the backend said nothing.
+        QTest::newRow("empty 200") << Reply::json(QByteArray()) << unknown << invalid;
+        QTest::newRow("empty 204") << Reply::json(QByteArray(), 204) << unknown << invalid;
+        QTest::newRow("bare empty array") << Reply::json(QByteArray("[]")) << unknown << invalid;
+        QTest::newRow("bare array") << Reply::json(QByteArray("[1, 2, 3]")) << unknown << invalid;
+        QTest::newRow("array of objects")
+            << Reply::json(QByteArray(R"([{"success":true}])")) << unknown << invalid;
         QTest::newRow("success false with message")
             << Reply::json(QByteArray(R"({"success":false,"message":"Invoice already exists"})")) << refused
             << QStringLiteral("Invoice already exists");
@@ -82,6 +88,26 @@ private slots:
         QTest::newRow("500 with the backend's JSON")
             << Reply::json(QByteArray(R"({"success":false,"message":"Stock too low"})"), 500) << refused
             << QStringLiteral("Stock too low");
+        QTest::newRow("503 with the backend's refusal")
+            << Reply::json(QByteArray(R"({"success":false,"message":"Stock too low"})"), 503) << unknown
+            << QStringLiteral("Stock too low");
+        QTest::newRow("502 with a gateway's refusal")
+            << Reply::json(QByteArray(R"({"success":false})"), 502) << unknown << QStringLiteral("Something went wrong");
+        QTest::newRow("504 with a gateway's JSON")
+            << Reply::json(QByteArray(R"({"message":"Gateway Timeout"})"), 504) << unknown
+            << QStringLiteral("Gateway Timeout");
+        QTest::newRow("500 with JSON that refuses nothing")
+            << Reply::json(QByteArray(R"({"message":"Fatal error"})"), 500) << unknown << QStringLiteral("Fatal error");
+        QTest::newRow("500 with success as a text")
+            << Reply::json(QByteArray(R"({"success":"false","message":"Fatal"})"), 500) << unknown
+            << QStringLiteral("Fatal");
+        Reply gatewayTimeout;
+        gatewayTimeout.status = 504;
+        gatewayTimeout.contentType.reset();
+        QTest::newRow("504 without a body") << gatewayTimeout << unknown << QStringLiteral("Empty response from server");
+        Reply html503 = html;
+        html503.status = 503;
+        QTest::newRow("503 HTML page") << html503 << unknown << invalid;
         QTest::newRow("404 page") << html404 << refused << invalid;
         QTest::newRow("success as text") << Reply::json(QByteArray(R"({"success":"true"})")) << unknown << invalid;
         QTest::newRow("success as number") << Reply::json(QByteArray(R"({"success":1})")) << unknown << invalid;

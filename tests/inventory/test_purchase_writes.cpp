@@ -74,7 +74,7 @@ private slots:
         QTest::addColumn<int>("expect");
         for (bool editing : {false, true}) {
             for (const WriteAnswers::Way &way :
-                WriteAnswers::ways(R"({"success":true,"imported":1,"purchase_ids":[31]})"))
+                WriteAnswers::allWays(R"({"success":true,"imported":1,"purchase_ids":[31]})"))
                 QTest::newRow(qPrintable((editing ? QStringLiteral("update: ") : QStringLiteral("save: "))
                                          + QString::fromUtf8(way.name)))
                     << editing << way.reply << int(way.expect);

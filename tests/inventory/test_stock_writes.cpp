@@ -181,7 +181,7 @@ private slots:
         QTest::addColumn<int>("expect");
         for (const QString &write : {QStringLiteral("edit"), QStringLiteral("adjust"), QStringLiteral("count"),
                  QStringLiteral("merge"), QStringLiteral("MRP revision")}) {
-            for (const WriteAnswers::Way &way : WriteAnswers::ways(kWrites.value(write).doneJson))
+            for (const WriteAnswers::Way &way : WriteAnswers::allWays(kWrites.value(write).doneJson))
                 QTest::newRow(qPrintable(write + QStringLiteral(": ") + QString::fromUtf8(way.name)))
                     << write << way.reply << int(way.expect);
         }

@@ -177,7 +177,7 @@ private slots:
         QTest::addColumn<int>("expect");
         for (const QString &write : {QStringLiteral("add distributor"), QStringLiteral("edit distributor"),
                  QStringLiteral("pay"), QStringLiteral("return")}) {
-            for (const WriteAnswers::Way &way : WriteAnswers::ways(kWrites.value(write).doneJson))
+            for (const WriteAnswers::Way &way : WriteAnswers::allWays(kWrites.value(write).doneJson))
                 QTest::newRow(qPrintable(write + QStringLiteral(": ") + QString::fromUtf8(way.name)))
                     << write << way.reply << int(way.expect);
         }

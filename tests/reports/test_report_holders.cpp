@@ -121,6 +121,29 @@ private slots:
             << QByteArray(R"({"bookings":[{"patient_mobile":98765}]})") << false << 0 << 0 << false << false;
         QTest::newRow("date_to not a text")
             << QByteArray(R"({"date_to":20250601})") << false << 0 << 0 << false << false;
+        // One booking repeated to thousands of rows would be counted and summed each time.
+        QByteArray repeated = R"({"summary":{"total":5000,"pending":5000},"bookings":[)";
+        for (int i = 0; i < 5000; ++i)
+            repeated += QByteArray(i ? "," : "") + R"({"booking_id":7,"status":"pending","consultation_fee":400})";
+        QTest::newRow("one booking repeated") << repeated + "]}" << false << 0 << 0 << false << false;
+        QTest::newRow("more bookings than the total")
+            << QByteArray(R"({"summary":{"total":1},"bookings":[{"booking_id":1},{"booking_id":2}]})") << false << 0
+            << 0 << false << false;
+        QTest::newRow("bookings beside a total of 0")
+            << QByteArray(R"({"summary":{"total":0},"bookings":[{"booking_id":1}]})") << false << 0 << 0 << false
+            << false;
+        QTest::newRow("a negative fee")
+            << QByteArray(R"({"bookings":[{"booking_id":1,"consultation_fee":-700}]})") << false << 0 << 0 << false
+            << false;
+        QTest::newRow("a negative paid amount")
+            << QByteArray(R"({"bookings":[{"booking_id":1,"consultation_fee":500,"paid_amount":"-250"}]})") << false
+            << 0 << 0 << false << false;
+        QTest::newRow("a negative count")
+            << QByteArray(R"({"summary":{"total":2,"pending":-4},"bookings":[]})") << false << 0 << 0 << false
+            << false;
+        QTest::newRow("a fee of 0 is a free visit")
+            << QByteArray(R"({"summary":{"total":1},"bookings":[{"booking_id":1,"consultation_fee":0}]})") << true
+            << 1 << 1 << false << false;
     }
     void reportReader()
     {
@@ -156,6 +179,18 @@ private slots:
         QTest::newRow("a text key holding a number")
             << QByteArray(R"({"daily":[{"date":20250601}]})") << false << 0 << false;
         QTest::newRow("date_from not a text") << QByteArray(R"({"date_from":1})") << false << 0 << false;
+        QTest::newRow("a bill listed twice")
+            << QByteArray(R"({"invoice_count":2,"invoices":[{"invoice_no":"INV-1"},{"invoice_no":"INV-1"}]})") << false
+            << 0 << false;
+        QTest::newRow("more bills than the count")
+            << QByteArray(R"({"invoice_count":1,"invoices":[{"invoice_no":"INV-1"},{"invoice_no":"INV-2"}]})")
+            << false << 0 << false;
+        QTest::newRow("a negative total")
+            << QByteArray(R"({"invoices":[{"invoice_no":"INV-1","grand_total":-55}]})") << false << 0 << false;
+        QTest::newRow("a negative revenue")
+            << QByteArray(R"({"summary":{"revenue":-10}})") << false << 0 << false;
+        QTest::newRow("a negative bill count")
+            << QByteArray(R"({"daily":[{"date":"2025-06-01","bills":-4}]})") << false << 0 << false;
     }
     void salesReader()
     {

@@ -262,6 +262,63 @@ private slots:
         QVERIFY(section->findChild<QWidget *>("emptyReport"));
     }
 
+    // An empty body or a bare array is no report of nothing: the failure and
+    // Retry show, never an empty report or figures of 0.
+    void silentAnswer_showsTheFailureAndRetry_data()
+    {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<QString>("action"); // empty: the booking report's GET
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("retryName");
+        QTest::addColumn<QString>("message");
+        const QList<std::pair<const char *, QByteArray>> bodies { { "empty 200", QByteArray() },
+            { "bare array", QByteArray("[]") } };
+        for (const auto &[kind, body] : bodies) {
+            QTest::addRow("collection: %s", kind)
+                << 0 << QString() << body << "bookingRetry" << "Failed to load report";
+            QTest::addRow("sales summary: %s", kind)
+                << 5 << "sales" << body << "salesRetry" << "Failed to load sales report";
+            QTest::addRow("inventory summary: %s", kind)
+                << 8 << "inventory" << body << "inventoryRetry" << "Failed to load inventory report";
+        }
+    }
+    void silentAnswer_showsTheFailureAndRetry()
+    {
+        QFETCH(int, report);
+        QFETCH(QString, action);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, retryName);
+        QFETCH(QString, message);
+        Session s;
+        const Reply silent = Reply::json(body);
+        if (action.isEmpty()) {
+            s.backend.on("GET", "/reports.php", silent);
+        } else {
+            s.backend.respond("POST", "/sales_reports.php",
+                [action, silent](const FakeBackend::Request &r) -> std::optional<Reply> {
+                    if (r.json().value(QStringLiteral("action")).toString() == action)
+                        return silent;
+                    return std::nullopt;
+                });
+        }
+        ReportsSection &section = s.open();
+        section.select(report);
+        QPushButton *retry = nullptr;
+        QTRY_VERIFY((retry = section.findChild<QPushButton *>(retryName)));
+        QTRY_VERIFY(retry->isVisible());
+        QCOMPARE(section.findChild<QLabel *>(retryName + QStringLiteral("Message"))->text(), message);
+        QVERIFY(!section.currentPanel());
+
+        // Retry asks again, and a real answer shows the report.
+        if (action.isEmpty())
+            s.backend.on("GET", "/reports.php", standardReport());
+        else
+            s.backend.respond("POST", "/sales_reports.php",
+                [](const FakeBackend::Request &) -> std::optional<Reply> { return std::nullopt; });
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_VERIFY(section.currentPanel());
+    }
+
     void narrowLayout_backBarAndCards()
     {
         Session s;

@@ -5,8 +5,10 @@
 #include "history/bill_detail_dialog.h"
 #include "invoice_data.h"
 #include "invoice_design.h"
+#include "write_answers.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -246,6 +248,69 @@ private slots:
         QVERIFY(dialog->findChild<QPushButton *>("cancelBillButton")->isEnabled());
         QTest::qWait(100);
         QCOMPARE(s.count("list"), 1);
+    }
+
+    // A cancellation restores stock: sent once, and sent again only after
+    // the clerk answered the question, whatever the backend said.
+    void cancellation_eachAnswer_data() { WriteAnswers::addRows(QByteArray(R"({"success":true})")); }
+    void cancellation_eachAnswer()
+    {
+        QFETCH(FakeBackend::Reply, reply);
+        QFETCH(int, expect);
+        Session s;
+        ApiService::instance().setTimeoutsForTesting(WriteAnswers::kTimeoutMs, WriteAnswers::kTimeoutMs);
+        const auto restore = qScopeGuard([] { ApiService::instance().setTimeoutsForTesting(30000, 180000); });
+        s.backend.on("POST", "/sales.php", Reply::json(answer({bill(7, "INV-7")})));
+        auto panel = s.openPanel();
+        QPointer<BillDetailDialog> dialog = openDetail(s, *panel, 0, detailAnswer(fullBill(7), twoItems()));
+        QVERIFY(dialog);
+        s.backend.queue("POST", "/sales.php", reply);
+        auto *cancelButton = dialog->findChild<QPushButton *>("cancelBillButton");
+        QTest::mouseClick(cancelButton, Qt::LeftButton);
+        QTest::mouseClick(waitForDialog<BillCancelConfirmDialog>()->findChild<QPushButton *>("confirmCancelButton"),
+                          Qt::LeftButton);
+        QTRY_COMPARE(s.count("cancel"), 1);
+        // Held while on its way: Esc and the close button leave it open.
+        if (dialog && dialog->isVisible() && !cancelButton->isEnabled()) {
+            QVERIFY(WriteAnswers::triesToLeaveFail(dialog));
+        }
+        switch (WriteAnswers::Expect(expect)) {
+        case WriteAnswers::Expect::done:
+            QTRY_VERIFY(dialog.isNull() || !dialog->isVisible());
+            QTRY_VERIFY(toastMessages().contains(QStringLiteral("Bill cancelled \u2014 stock restored")));
+            QTRY_COMPARE(s.count("list"), 2);
+            QCOMPARE(s.count("cancel"), 1);
+            return;
+        case WriteAnswers::Expect::refused:
+            QTRY_VERIFY(toastMessages().contains(WriteAnswers::kRefusal));
+            QVERIFY(dialog->isVisible());
+            QVERIFY(cancelButton->isEnabled());
+            QTest::qWait(100);
+            QCOMPARE(s.count("list"), 1);
+            return;
+        case WriteAnswers::Expect::unknown:
+            break;
+        }
+        QTRY_VERIFY(toastMessages().contains(
+            QStringLiteral("No clear answer from the server: the bill may have been cancelled. "
+                           "Check the Sales History before cancelling again.")));
+        QVERIFY(dialog && dialog->isVisible());
+        QTRY_VERIFY(cancelButton->isEnabled());
+        // The history is read again: it shows the bill as the backend now holds it.
+        QTRY_COMPARE(s.count("list"), 2);
+        QVERIFY(!panel->hasCachedDetail(7));
+        QCOMPARE(s.count("cancel"), 1);
+
+        // A second press asks the sender's question, and Esc sends nothing.
+        QTest::mouseClick(cancelButton, Qt::LeftButton);
+        QMessageBox *question = nullptr;
+        QTRY_VERIFY((question = waitForDialog<QMessageBox>(200)));
+        QCOMPARE(question->text(), QStringLiteral("Send again?"));
+        QTest::keyClick(question, Qt::Key_Escape);
+        QTRY_VERIFY(!waitForDialog<QMessageBox>(50));
+        QTest::qWait(100);
+        QCOMPARE(s.count("cancel"), 1);
+        QVERIFY(cancelButton->isEnabled());
     }
 
     void printFromTheDetail_usesTheChosenDesignAndThePharmacy_data()

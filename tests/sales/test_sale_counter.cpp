@@ -1,5 +1,6 @@
 #include "app_theme.h"
 #include "sale_counter_fixture.h"
+#include "write_answers.h"
 
 #include "bill_printout_provider.h"
 #include "choice_chip.h"
@@ -9,7 +10,6 @@ using namespace CounterTest;
 #include <QAction>
 #include <QListWidget>
 
-Q_DECLARE_METATYPE(FakeBackend::Reply)
 
 class TestSaleCounter : public QObject
 {
@@ -550,8 +550,9 @@ private slots:
         QTest::newRow("refused") << FakeBackend::Reply::json(
             QByteArray(R"({"success":false,"message":"Stock changed"})"))
                                  << "Stock changed" << false;
-        QTest::newRow("server error") << FakeBackend::Reply::json(QByteArray(R"({"message":"Database busy"})"), 500)
-                                      << "Database busy" << false;
+        QTest::newRow("the backend's refusal with a 500")
+            << FakeBackend::Reply::json(QByteArray(R"({"success":false,"message":"Database busy"})"), 500)
+            << "Database busy" << false;
         const QString noAnswer = QStringLiteral(
             "No clear answer from the server: the sale may have been saved. Check History before saving again.");
         FakeBackend::Reply dropped;
@@ -578,6 +579,11 @@ private slots:
         page.contentType = QByteArray("text/html");
         page.body = "<html><body><h1>500 Internal Server Error</h1></body></html>";
         QTest::newRow("500 HTML page after storing") << page << unclear << true;
+        // A 5xx object that refuses nothing may follow a commit.
+        QTest::newRow("500 JSON without a refusal")
+            << FakeBackend::Reply::json(QByteArray(R"({"message":"Database busy"})"), 500) << unclear << true;
+        for (const WriteAnswers::Way &way : WriteAnswers::silentWays())
+            QTest::newRow(way.name.constData()) << way.reply << unclear << true;
     }
     void failedCreate_keepsTheForm()
     {

@@ -67,13 +67,42 @@ inline QList<Way> ways(const QByteArray &doneJson)
     };
 }
 
+/// The answers that say nothing of the backend's own: a body the client
+/// fills in itself (empty, a bare array) and a gateway's answer after it
+/// gave up on the backend, which may have stored the write all the same.
+/// None of them is ever done.
+inline QList<Way> silentWays()
+{
+    FakeBackend::Reply gatewayTimeout;
+    gatewayTimeout.status = 504;
+    gatewayTimeout.contentType.reset();
+    return {
+        {"empty 200", FakeBackend::Reply::json(QByteArray()), Expect::unknown},
+        {"bare empty array", FakeBackend::Reply::json(QByteArray("[]")), Expect::unknown},
+        {"bare array of numbers", FakeBackend::Reply::json(QByteArray("[1, 2, 3]")), Expect::unknown},
+        {"502 with a refusal from the gateway", FakeBackend::Reply::json(QByteArray(R"({"success":false})"), 502),
+            Expect::unknown},
+        {"503 HTML page",
+            page(503, "<html><head><title>503 Service Unavailable</title></head><body><h1>Service "
+                      "Unavailable</h1></body></html>"),
+            Expect::unknown},
+        {"504 without a body", gatewayTimeout, Expect::unknown},
+    };
+}
+
+/// Every way: the backend's own answers of `ways` and the silent ones.
+inline QList<Way> allWays(const QByteArray &doneJson)
+{
+    return ways(doneJson) + silentWays();
+}
+
 /// Adds the columns "reply" (FakeBackend::Reply) and "expect" (int, an
 /// Expect) and one row per way.
 inline void addRows(const QByteArray &doneJson)
 {
     QTest::addColumn<FakeBackend::Reply>("reply");
     QTest::addColumn<int>("expect");
-    for (const Way &w : ways(doneJson))
+    for (const Way &w : allWays(doneJson))
         QTest::newRow(w.name.constData()) << w.reply << int(w.expect);
 }
 

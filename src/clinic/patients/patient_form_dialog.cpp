@@ -155,6 +155,11 @@ PatientFormDialog::PatientFormDialog(const std::optional<PatientModel> &patient,
                  : WriteWording { tr("the patient"), tr("added"), tr("the patient list"), tr("adding"),
                      tr("Failed to save patient") });
     footer->holdWhileSending(_sender);
+    // Once the footer shows its own label again: only the details are left to save.
+    connect(_sender, &WriteSender::finished, this, [this] {
+        if (_addedId)
+            _submit->setText(tr("Save Details"));
+    });
     connect(_submit, &QPushButton::clicked, this, &PatientFormDialog::_save);
     _name->setFocus();
 }
@@ -211,30 +216,42 @@ void PatientFormDialog::_save()
     const PatientDetails details = patientFormDetails(values);
     const int pid = *pharmacyId;
     const bool editing = isEdit();
-    const int id = editing ? _patient->patientId() : 0;
+    // After an add whose details were lost, only the details are left to save.
+    const bool detailsOnly = !editing && _addedId.has_value();
+    const int id = editing ? _patient->patientId() : _addedId.value_or(0);
     QStringList key { QString::number(id), name, mobile, details.address.value_or(QString()),
         details.age ? QString::number(*details.age) : QString(), details.gender.value_or(QString()),
         details.bloodGroup.value_or(QString()) };
     WriteSender::Steps steps;
-    steps.doneText = [editing](const QJsonObject &) -> QString {
+    steps.doneText = [editing, detailsOnly](const QJsonObject &) -> QString {
+        if (detailsOnly)
+            return tr("Patient details saved");
         return editing ? tr("Patient updated") : tr("Patient added successfully");
     };
     steps.done = [this](const QJsonObject &answer) {
         _savedId = answer.value(QStringLiteral("patient_id")).toInt();
         accept();
     };
-    if (!editing) {
+    if (!editing && !detailsOnly) {
+        QPointer<PatientFormDialog> self(this);
+        // The patient is stored but the details are not: no success, and the
+        // next press saves the details on that patient.
+        steps.check = [self](const QJsonObject &answer) -> std::optional<ApiException> {
+            const QJsonValue lost = answer.value(QStringLiteral("details_error"));
+            if (!lost.isString())
+                return std::nullopt;
+            if (self)
+                self->_addedId = answer.value(QStringLiteral("patient_id")).toInt();
+            return ApiException(tr("The patient was added, but the details were not saved (%1). "
+                                   "Press Save Details to save them again.")
+                                    .arg(lost.toString()),
+                std::nullopt, ApiException::Outcome::Refused);
+        };
         // The register reloads itself, before it answers and after an unknown outcome.
         _sender->send(
             key.join(QChar(0x1F)).toUtf8(),
             [name, mobile, pid, details] {
-                return AppContext::instance()
-                    .provider<PatientProvider>()
-                    .addPatient(name, mobile, pid, details)
-                    .map([](const int &id) {
-                        return QJsonObject { { QStringLiteral("success"), true },
-                            { QStringLiteral("patient_id"), id } };
-                    });
+                return AppContext::instance().provider<PatientProvider>().addPatient(name, mobile, pid, details);
             },
             steps);
         return;
@@ -245,11 +262,13 @@ void PatientFormDialog::_save()
         if (provider)
             provider->load(pid);
     };
+    // An added patient is stored with the canonical mobile; the details go with it, as on the add.
+    const QString sentMobile = detailsOnly ? PatientService::normalizeMobile(mobile) : mobile;
     _sender->send(
         key.join(QChar(0x1F)).toUtf8(),
-        [id, name, mobile, pid, details, provider] {
+        [id, name, sentMobile, pid, details, provider] {
             return PatientService()
-                .updatePatient(id, name, mobile, pid, details)
+                .updatePatient(id, name, sentMobile, pid, details)
                 .map([provider, pid, id](const QJsonObject &) {
                     const QJsonObject done { { QStringLiteral("success"), true },
                         { QStringLiteral("patient_id"), id } };

@@ -50,6 +50,9 @@ private:
     std::optional<QString> _gender;
     std::optional<QString> _bloodGroup;
     std::optional<int> _savedId;
+    /// The patient an earlier press added whose details were not saved: the
+    /// next press saves only the details, never a second patient.
+    std::optional<int> _addedId;
 
     QLineEdit *_name = nullptr;
     FormField *_nameField = nullptr;

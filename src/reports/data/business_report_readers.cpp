@@ -1,5 +1,6 @@
 #include "business_report_readers.h"
 
+#include "json_figures.h"
 #include "json_read.h"
 
 #include <cmath>
@@ -20,6 +21,22 @@ QJsonObject object(const QJsonObject &o, const QString &key)
 int whole(const QJsonValue &v)
 {
     return Json::toInt(v);
+}
+
+int count(const QJsonValue &v)
+{
+    const int n = whole(v);
+    if (n < 0)
+        throw Sales::SaleReadError(QStringLiteral("a count below 0"));
+    return n;
+}
+
+double nonNegativeAmount(const QJsonValue &v)
+{
+    const double d = amount(v);
+    if (!Json::isNonNegative(d))
+        throw Sales::SaleReadError(QStringLiteral("an amount below 0"));
+    return d;
 }
 
 double amount(const QJsonValue &v)

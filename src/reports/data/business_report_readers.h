@@ -50,7 +50,12 @@ template <typename Read> auto report(Read read) -> std::optional<decltype(read()
 
 /// A lenient whole number of either sign (stock may be negative).
 int whole(const QJsonValue &v);
+/// `whole` for a count, which is never below 0: a negative one throws.
+int count(const QJsonValue &v);
 /// A lenient amount; not finite or past the client's bound reads as 0.
 double amount(const QJsonValue &v);
+/// `amount` for a figure never below 0 (a price, a rate, a paid amount, a
+/// total): a negative one throws.
+double nonNegativeAmount(const QJsonValue &v);
 
 } // namespace BusinessReportJson

@@ -21,7 +21,7 @@ StockAlertRow alertRow(const QJsonObject &o)
     r.qty = whole(o.value(QStringLiteral("qty")));
     const int pack = whole(o.value(QStringLiteral("units_per_pack")));
     r.unitsPerPack = pack == 0 ? 1 : pack;
-    r.salesPrice = amount(o.value(QStringLiteral("sales_price")));
+    r.salesPrice = nonNegativeAmount(o.value(QStringLiteral("sales_price")));
     return r;
 }
 
@@ -31,7 +31,7 @@ TopValueItem topValueItem(const QJsonObject &o)
     t.itemName = _textOrMissing(o, QStringLiteral("item_name"));
     t.batchNumber = _textOrMissing(o, QStringLiteral("batch_number"));
     t.qty = whole(o.value(QStringLiteral("qty")));
-    t.purchaseRate = amount(o.value(QStringLiteral("purchase_rate")));
+    t.purchaseRate = nonNegativeAmount(o.value(QStringLiteral("purchase_rate")));
     t.value = amount(o.value(QStringLiteral("value")));
     return t;
 }
@@ -40,7 +40,7 @@ CategoryValue category(const QJsonObject &o)
 {
     CategoryValue c;
     c.category = _textOrMissing(o, QStringLiteral("category"), QStringLiteral("Uncategorised"));
-    c.skus = whole(o.value(QStringLiteral("skus")));
+    c.skus = count(o.value(QStringLiteral("skus")));
     c.qty = whole(o.value(QStringLiteral("qty")));
     c.value = amount(o.value(QStringLiteral("value")));
     return c;
@@ -53,13 +53,13 @@ std::optional<InventoryReportData> InventoryReportData::fromJson(const QJsonObje
     return report([&answer] {
         InventoryReportData d;
         const QJsonObject s = object(answer, QStringLiteral("summary"));
-        d.summary.skus = whole(s.value(QStringLiteral("skus")));
+        d.summary.skus = count(s.value(QStringLiteral("skus")));
         d.summary.totalQty = whole(s.value(QStringLiteral("total_qty")));
-        d.summary.stockValue = amount(s.value(QStringLiteral("stock_value")));
-        d.summary.retailValue = amount(s.value(QStringLiteral("retail_value")));
-        d.summary.lowCount = whole(s.value(QStringLiteral("low_count")));
-        d.summary.outCount = whole(s.value(QStringLiteral("out_count")));
-        d.summary.expiringCount = whole(s.value(QStringLiteral("expiring_count")));
+        d.summary.stockValue = nonNegativeAmount(s.value(QStringLiteral("stock_value")));
+        d.summary.retailValue = nonNegativeAmount(s.value(QStringLiteral("retail_value")));
+        d.summary.lowCount = count(s.value(QStringLiteral("low_count")));
+        d.summary.outCount = count(s.value(QStringLiteral("out_count")));
+        d.summary.expiringCount = count(s.value(QStringLiteral("expiring_count")));
         d.byCategory = list<CategoryValue>(answer, QStringLiteral("by_category"), &category);
         d.lowStock = list<StockAlertRow>(answer, QStringLiteral("low_stock"), &alertRow);
         d.expiring = list<StockAlertRow>(answer, QStringLiteral("expiring"), &alertRow);

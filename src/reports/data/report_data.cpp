@@ -1,6 +1,7 @@
 #include "report_data.h"
 
 #include "json_read.h"
+#include "read_answer.h"
 
 #include <QJsonArray>
 
@@ -34,6 +35,9 @@ std::optional<ReportData> ReportData::fromJson(const QJsonObject &answer)
         data.summary = ReportSummary::fromJson(summary.toObject());
     else if (!summary.isUndefined() && !summary.isNull())
         return std::nullopt;
+    const ReportSummary &s = data.summary;
+    if (s.total < 0 || s.pending < 0 || s.confirmed < 0 || s.completed < 0 || s.cancelled < 0)
+        return std::nullopt;
 
     const QJsonValue bookings = answer.value(QStringLiteral("bookings"));
     if (bookings.isArray()) {
@@ -53,6 +57,14 @@ std::optional<ReportData> ReportData::fromJson(const QJsonObject &answer)
     } else if (!bookings.isUndefined() && !bookings.isNull()) {
         return std::nullopt;
     }
+
+    // One booking repeated to thousands of rows would be counted and summed
+    // over and over; a list longer than the total it came with cannot be true.
+    if (ReadAnswer::repeatsId(data.bookings, [](const BookingModel &b) { return b.bookingId; }))
+        return std::nullopt;
+    if (summary.isObject() && Json::isPresent(summary.toObject(), QStringLiteral("total"))
+        && data.bookings.size() > data.summary.total)
+        return std::nullopt;
 
     if (!textOrAbsent(answer, QStringLiteral("date_from")) || !textOrAbsent(answer, QStringLiteral("date_to")))
         return std::nullopt;

@@ -22,6 +22,7 @@
 #include "platform.h"
 #include "print_report.h"
 #include "toast.h"
+#include "write_sender.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -47,6 +48,9 @@ SaleHistoryPanel::SaleHistoryPanel(QWidget *parent)
     : QWidget(parent)
     , _model(new SaleHistoryModel(this))
     , _details(new SaleDetailCache(this))
+    , _cancelSender(new WriteSender(this,
+          { QStringLiteral("the bill"), QStringLiteral("cancelled"), QStringLiteral("the Sales History"),
+              QStringLiteral("cancelling"), QStringLiteral("Request failed") }))
 {
     setObjectName(QStringLiteral("saleHistoryPanel"));
     auto *layout = new QVBoxLayout(this);
@@ -308,6 +312,12 @@ void SaleHistoryPanel::_openDetail(int row)
                 dialog->setAttribute(Qt::WA_DeleteOnClose);
                 _detailDialog = dialog;
                 connect(dialog, &BillDetailDialog::cancelRequested, this, [this, dialog] { _confirmCancel(dialog); });
+                // Held while its cancellation is on its way; Close calls
+                // reject(), which a held dialog does not refuse by itself.
+                _cancelSender->holdOpen(dialog);
+                if (auto *close = dialog->findChild<QWidget *>(QStringLiteral("closeButton")))
+                    _cancelSender->holdWhileSending({ close });
+                connect(_cancelSender, &WriteSender::sendingChanged, dialog, &BillDetailDialog::setCancelling);
                 connect(dialog, &QDialog::finished, this, [this](int result) {
                     if (result == QDialog::Accepted)
                         _load(true);
@@ -324,6 +334,12 @@ void SaleHistoryPanel::_confirmCancel(BillDetailDialog *dialog)
 {
     if (dialog->isCancelling())
         return;
+    // After a cancellation without a clear answer the sender's own question
+    // ("Send again?") is the one to answer, not the first confirmation.
+    if (_cancelSender->wouldAsk(QByteArray::number(dialog->invoice().invoiceId))) {
+        _sendCancel(dialog);
+        return;
+    }
     auto *confirm = new BillCancelConfirmDialog(dialog->invoice().invoiceNo, dialog);
     confirm->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<BillDetailDialog> guard(dialog);
@@ -336,36 +352,38 @@ void SaleHistoryPanel::_confirmCancel(BillDetailDialog *dialog)
 
 void SaleHistoryPanel::_sendCancel(BillDetailDialog *dialog)
 {
-    if (dialog->isCancelling())
+    if (dialog->isCancelling() || _cancelSender->isSending())
         return;
-    dialog->setCancelling(true);
     const int invoiceId = dialog->invoice().invoiceId;
     QPointer<BillDetailDialog> guard(dialog);
-    _service.cancel(invoiceId).then(
-        this,
-        [this, guard, invoiceId](const QJsonObject &answer) {
-            _details->forget(invoiceId);
-            if (!guard || !guard->isVisible()) {
-                // The dialog was closed while the cancellation ran: the bill
-                // changed all the same, so the list must not keep showing it
-                // as it was.
-                _load(true);
-                return;
-            }
-            const QString warning = Json::toText(answer.value(QStringLiteral("warning")));
-            if (!warning.isEmpty())
-                showInfo(this, QStringLiteral("Bill cancelled \u2014 ") + warning);
-            else
-                showSuccess(this, QStringLiteral("Bill cancelled \u2014 stock restored"));
+    QPointer<SaleHistoryPanel> self(this);
+    WriteSender::Steps steps;
+    steps.done = [self, guard](const QJsonObject &answer) {
+        // A warning (stock not restored in full) is news, not a plain success.
+        const QString warning = Json::toText(answer.value(QStringLiteral("warning")));
+        if (!warning.isEmpty())
+            showInfo(self, QStringLiteral("Bill cancelled \u2014 ") + warning);
+        else
+            showSuccess(self, QStringLiteral("Bill cancelled \u2014 stock restored"));
+        if (guard && guard->isVisible())
             guard->done(QDialog::Accepted);
-        },
-        [guard](const ApiException &e) {
-            if (!guard)
-                return;
-            guard->setCancelling(false);
-            if (guard->isVisible())
-                showError(guard, failureText(e, QStringLiteral("Request failed")));
-        });
+    };
+    // The bill may have changed whatever the answer said: the list must not keep showing it as it was.
+    steps.reload = [self, guard, invoiceId] {
+        if (!self)
+            return;
+        self->_details->forget(invoiceId);
+        // A dialog accepted just now reloads the list itself.
+        if (!guard || guard->result() != QDialog::Accepted)
+            self->_load(true);
+    };
+    steps.refused = [guard](const ApiException &e) {
+        if (guard && guard->isVisible())
+            showError(guard, failureText(e, QStringLiteral("Request failed")));
+    };
+    SalesService service = _service;
+    _cancelSender->send(
+        QByteArray::number(invoiceId), [service, invoiceId] { return service.cancel(invoiceId); }, steps);
 }
 
 void SaleHistoryPanel::_invoiceAction(int row, SaleHistoryDelegate::Action action)

@@ -21,6 +21,7 @@ class QToolButton;
 class SaleHistoryModel;
 class SaleHistorySummaryBar;
 class SaleHistoryTable;
+class WriteSender;
 
 /// The History tab of the sales section: saved bills by filters in pages of
 /// 50, the backend's totals for the same filters, per-bill PDF and print, the
@@ -101,4 +102,7 @@ private:
     bool _openingDetail = false;
     bool _focusWhenLoaded = false;
     QPointer<BillDetailDialog> _detailDialog;
+    /// One for the panel, not per dialog: a bill whose cancellation got no
+    /// clear answer asks before it is sent again, also from a reopened dialog.
+    WriteSender *_cancelSender = nullptr;
 };

@@ -6,16 +6,16 @@ BookingsData BookingsData::fromJson(const QJsonObject &json)
 {
     using namespace StrictJson;
     BookingsData d;
-    d.today = integer(json, QStringLiteral("today"));
-    d.tomorrow = integer(json, QStringLiteral("tomorrow"));
-    d.pending = integer(json, QStringLiteral("pending"));
-    requireInteger(json, QStringLiteral("confirmed"));
-    requireInteger(json, QStringLiteral("completed"));
-    requireInteger(json, QStringLiteral("week_count"));
-    d.revenueToday = number(json, QStringLiteral("revenue_today"));
-    d.revenueWeek = number(json, QStringLiteral("revenue_week"));
-    d.revenueMonth = number(json, QStringLiteral("revenue_month"));
-    requireInteger(json, QStringLiteral("patients_count"));
-    requireInteger(json, QStringLiteral("doctors_count"));
+    d.today = count(json, QStringLiteral("today"));
+    d.tomorrow = count(json, QStringLiteral("tomorrow"));
+    d.pending = count(json, QStringLiteral("pending"));
+    requireCount(json, QStringLiteral("confirmed"));
+    requireCount(json, QStringLiteral("completed"));
+    requireCount(json, QStringLiteral("week_count"));
+    d.revenueToday = nonNegativeNumber(json, QStringLiteral("revenue_today"));
+    d.revenueWeek = nonNegativeNumber(json, QStringLiteral("revenue_week"));
+    d.revenueMonth = nonNegativeNumber(json, QStringLiteral("revenue_month"));
+    requireCount(json, QStringLiteral("patients_count"));
+    requireCount(json, QStringLiteral("doctors_count"));
     return d;
 }

@@ -22,9 +22,9 @@ DoctorBookingsSummary DoctorBookingsSummary::fromJson(const QJsonObject &json)
     s.doctorId = integer(json, QStringLiteral("doctor_id"));
     s.doctorName = text(json, QStringLiteral("doctor_name")).value_or(QString());
     requireText(json, QStringLiteral("specialization"));
-    s.today = integer(json, QStringLiteral("today"));
-    s.tomorrow = integer(json, QStringLiteral("tomorrow"));
-    s.weekTotal = integer(json, QStringLiteral("week_total"));
-    requireInteger(json, QStringLiteral("week_completed"));
+    s.today = count(json, QStringLiteral("today"));
+    s.tomorrow = count(json, QStringLiteral("tomorrow"));
+    s.weekTotal = count(json, QStringLiteral("week_total"));
+    requireCount(json, QStringLiteral("week_completed"));
     return s;
 }
