@@ -32,7 +32,8 @@ class TestMonthCalendar final : public QObject
                 pick->date = picked;
             });
         DatePickDialog *dialog = nullptr;
-        QTest::qWaitFor([&] {
+        // The caller checks the dialog it gets, so a wait that runs out shows there.
+        (void)QTest::qWaitFor([&] {
             dialog = host->findChild<DatePickDialog *>(QStringLiteral("datePickDialog"));
             return dialog && dialog->isVisible();
         });

@@ -32,7 +32,7 @@ namespace Glyph = MaterialIcons::Glyph;
 namespace
 {
 
-QColor quietBorder()
+QColor quietCardBorder()
 {
     return AppTheme::current().border;
 }
@@ -251,7 +251,7 @@ void SettingsSection::_markCards()
         const bool on = _selected == category;
         QColor tint = c.primary;
         tint.setAlphaF(0.08);
-        card->setLook(on ? tint : QColor(), on ? c.primary : quietBorder(), on ? 1.5 : 1);
+        card->setLook(on ? tint : QColor(), on ? c.primary : quietCardBorder(), on ? 1.5 : 1);
         card->setChecked(on);
         const SettingsCategoryInfo &info = settingsCategoryInfo(category);
         if (auto *icon = card->findChild<QLabel *>(QStringLiteral("categoryIcon")))
