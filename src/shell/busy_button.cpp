@@ -27,6 +27,15 @@ void BusyButton::setBusy(bool busy)
     _spinner->setVisible(busy);
 }
 
+void BusyButton::setLabel(const QString &label)
+{
+    _label = label;
+    if (!_busy) {
+        setText(label);
+        setAccessibleName(label);
+    }
+}
+
 void BusyButton::setBusyName(const QString &name)
 {
     _busyName = name;

@@ -19,6 +19,8 @@ public:
     bool isBusy() const { return _busy; }
     /// What the button is called while it spins ("Saving" unless set).
     void setBusyName(const QString &name);
+    /// A new label, kept when the button stops spinning.
+    void setLabel(const QString &label);
     BusySpinner *spinner() const { return _spinner; }
 
 protected:

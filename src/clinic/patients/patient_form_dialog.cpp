@@ -7,6 +7,7 @@
 #include "dialog_footer.h"
 #include "dialog_heading.h"
 #include "form_field.h"
+#include "busy_button.h"
 #include "form_scroll_area.h"
 #include "material_icons.h"
 #include "outside_click_closer.h"
@@ -155,10 +156,14 @@ PatientFormDialog::PatientFormDialog(const std::optional<PatientModel> &patient,
                  : WriteWording { tr("the patient"), tr("added"), tr("the patient list"), tr("adding"),
                      tr("Failed to save patient") });
     footer->holdWhileSending(_sender);
-    // Once the footer shows its own label again: only the details are left to save.
+    // Once a patient is added without its details, only the details are left to save.
     connect(_sender, &WriteSender::finished, this, [this] {
-        if (_addedId)
-            _submit->setText(tr("Save Details"));
+        if (_addedId) {
+            if (auto *busy = qobject_cast<BusyButton *>(_submit))
+                busy->setLabel(tr("Save Details"));
+            else
+                _submit->setText(tr("Save Details"));
+        }
     });
     connect(_submit, &QPushButton::clicked, this, &PatientFormDialog::_save);
     _name->setFocus();
@@ -240,8 +245,11 @@ void PatientFormDialog::_save()
             const QJsonValue lost = answer.value(QStringLiteral("details_error"));
             if (!lost.isString())
                 return std::nullopt;
-            if (self)
+            if (self) {
                 self->_addedId = answer.value(QStringLiteral("patient_id")).toInt();
+                if (auto *busy = qobject_cast<BusyButton *>(self->_submit))
+                    busy->setLabel(tr("Save Details"));
+            }
             return ApiException(tr("The patient was added, but the details were not saved (%1). "
                                    "Press Save Details to save them again.")
                                     .arg(lost.toString()),
