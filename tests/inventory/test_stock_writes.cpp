@@ -111,7 +111,7 @@ class TestStockWrites : public QObject
             o.result = showStockCountDialog(parent, dolo);
             auto *d = shown<StockCountDialog>();
             auto *table = child<QTableWidget>(d, "countTable");
-            QTest::qWaitFor([table] { return table->rowCount() == 1; }, 3000);
+            (void)QTest::qWaitFor([table] { return table->rowCount() == 1; }, 3000);
             table->item(0, 1)->setText(QStringLiteral("20"));
             o.dialog = d;
             o.press = [d] { child<QPushButton>(d, "saveButton")->click(); };
@@ -123,7 +123,7 @@ class TestStockWrites : public QObject
                 "GET", kInventory, items({batch(1, "Paracetamol 500", 10), batch(2, "Paracetamol 500", 15)}));
             search(d, QStringLiteral("para"));
             auto *list = child<QTableWidget>(d, "mergeList");
-            QTest::qWaitFor([list] { return list->rowCount() == 2; }, 3000);
+            (void)QTest::qWaitFor([list] { return list->rowCount() == 2; }, 3000);
             for (int row : {0, 1}) {
                 list->setFocus();
                 list->setCurrentCell(row, 0);
@@ -143,7 +143,7 @@ class TestStockWrites : public QObject
             bench->backend.on("GET", kInventory, items({batch(1, "Mix A", 10), batch(2, "Mix B", 10)}));
             search(d, QStringLiteral("mix"));
             auto *list = child<QListWidget>(d, "mrpList");
-            QTest::qWaitFor([list] { return list->count() == 2; }, 3000);
+            (void)QTest::qWaitFor([list] { return list->count() == 2; }, 3000);
             for (int row : {0, 1}) {
                 list->setCurrentRow(row);
                 QTest::keyClick(list, Qt::Key_Space);

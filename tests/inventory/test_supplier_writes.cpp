@@ -117,7 +117,7 @@ private:
         if (write == QLatin1String("add distributor")) {
             child<QPushButton>(p.distributors, "addDistributorButton")->click();
             QDialog *d = nullptr;
-            QTest::qWaitFor([&] { return (d = openTop<DistributorFormDialog>()) != nullptr; }, 3000);
+            (void)QTest::qWaitFor([&] { return (d = openTop<DistributorFormDialog>()) != nullptr; }, 3000);
             if (d)
                 QTest::keyClicks(child<QLineEdit>(d, "nameField"), QStringLiteral("Sun Pharma"));
             return d;
@@ -125,7 +125,7 @@ private:
         if (write == QLatin1String("edit distributor")) {
             p.pressOnDistributor(1, Qt::Key_E);
             QDialog *d = nullptr;
-            QTest::qWaitFor([&] { return (d = openTop<DistributorFormDialog>()) != nullptr; }, 3000);
+            (void)QTest::qWaitFor([&] { return (d = openTop<DistributorFormDialog>()) != nullptr; }, 3000);
             if (d)
                 QTest::keyClicks(child<QLineEdit>(d, "phoneField"), QStringLiteral("9988776655"));
             return d;
@@ -133,7 +133,7 @@ private:
         if (write == QLatin1String("pay")) {
             p.pressOnDistributor(0, Qt::Key_P);
             QDialog *d = nullptr;
-            QTest::qWaitFor([&] { return (d = openTop<PayDialog>()) != nullptr; }, 3000);
+            (void)QTest::qWaitFor([&] { return (d = openTop<PayDialog>()) != nullptr; }, 3000);
             if (d)
                 QTest::keyClicks(child<QLineEdit>(d, "payAmount"), QStringLiteral("400"));
             return d;
@@ -143,13 +143,13 @@ private:
         list->setFocus();
         QTest::keyClick(list, Qt::Key_N, Qt::ControlModifier);
         ReturnDialog *d = nullptr;
-        QTest::qWaitFor([&] { return (d = openTop<ReturnDialog>()) != nullptr; }, 3000);
+        (void)QTest::qWaitFor([&] { return (d = openTop<ReturnDialog>()) != nullptr; }, 3000);
         if (!d)
             return nullptr;
         auto *search = child<QLineEdit>(d, "returnSearch");
         search->setText(QStringLiteral("dolo"));
         QTest::keyClick(search, Qt::Key_Return);
-        QTest::qWaitFor([&] { return d->results().size() == 1 && !d->isSearching(); }, 5000);
+        (void)QTest::qWaitFor([&] { return d->results().size() == 1 && !d->isSearching(); }, 5000);
         auto *results = child<QListWidget>(d, "returnResults");
         results->setFocus();
         results->setCurrentRow(0);

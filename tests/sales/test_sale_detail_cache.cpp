@@ -24,7 +24,7 @@ bool resolvesTo(const Future<SalesService::Detail> &f, int id)
     std::optional<int> got;
     QObject context;
     f.then(&context, [&got](const SalesService::Detail &d) { got = d.first.invoiceId; }, [](const ApiException &) {});
-    QTest::qWaitFor([&] { return got.has_value(); }, 1000);
+    (void)QTest::qWaitFor([&] { return got.has_value(); }, 1000);
     return got == id;
 }
 

@@ -158,7 +158,7 @@ QImage settleCheckAndGrab(QWidget *window, int settleMs, QSize wanted)
     if (wanted.isValid())
         window->resize(wanted);
     window->show();
-    QTest::qWaitForWindowExposed(window);
+    (void)QTest::qWaitForWindowExposed(window);
     QTest::qWait(settleMs);
     if (wanted.isValid() && window->size() != wanted) {
         // Its minimum size is larger than the room it has: the rest is off the screen.
