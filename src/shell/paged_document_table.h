@@ -13,7 +13,7 @@ struct PagedColumn {
     double weight = 1;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     /// The heading's own alignment when it differs from the cells'.
-    std::optional<Qt::Alignment> headerAlignment;
+    std::optional<Qt::Alignment> headerAlignment {};
 };
 
 /// One cell. Without `paint` it shows `text` wrapped in its slot; with
