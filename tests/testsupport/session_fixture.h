@@ -13,7 +13,7 @@ struct StoredSession {
     QString token = QStringLiteral("tok-7");
     QString name = QStringLiteral("Sunrise Pharmacy");
     QString mobile = QStringLiteral("9876500001");
-    QString logo;
+    QString logo {};
 };
 
 /// Restores `session` through the context's real AuthProvider and waits for
