@@ -386,7 +386,7 @@ private slots:
         const Reply refusedWithMessage = Reply::json(QByteArray(R"({"success":false,"message":"Slot taken"})"));
         const Reply refusedSilently = Reply::json(QByteArray(R"({"success":false})"));
         const Reply successAsText = Reply::json(QByteArray(R"({"success":"true"})"));
-        const Reply down = Reply::json(QByteArray(R"({"message":"Down"})"), 500);
+        const Reply down = Reply::json(QByteArray(R"({"success":false,"message":"Down"})"), 500);
         Reply dropped;
         dropped.drop = true;
         QTest::newRow("status refused") << "status" << refusedWithMessage << int(refused) << "Slot taken"

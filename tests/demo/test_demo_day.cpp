@@ -545,18 +545,19 @@ private slots:
 
         const DoctorModel doctor = DoctorModel::fromJson(p.doctors.first());
         Future<bool> result = showAddSlotsDialog(&window, doctor);
-        QVERIFY(dialogActive(QStringLiteral("addSlotsDialog")));
-        auto *d = qobject_cast<AddSlotsDialog *>(QApplication::activeModalWidget());
+        auto *d = qobject_cast<AddSlotsDialog *>(shownWindow(QStringLiteral("addSlotsDialog")));
         QVERIFY(d);
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
         // Tomorrow, so that the evening shift is never in the past.
         QDateEdit *date = child<QDateEdit>(d, "slotDate");
         date->setFocus();
         press(Qt::Key_Up);
         const QString day = date->date().toString(Qt::ISODate);
-        // Date, Duration, Start 11:30 PM, End 12:00 AM, by keys.
+        // Date, Duration, Start 1:30 PM, End 12:00 AM, by keys.
         press(Qt::Key_Tab);
         press(Qt::Key_Tab);
-        type(QStringLiteral("1130"));
+        type(QStringLiteral("0130"));
         press(Qt::Key_Tab);
         press(Qt::Key_Right);
         press(Qt::Key_Space);

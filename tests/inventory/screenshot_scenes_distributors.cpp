@@ -207,7 +207,8 @@ QImage payDialog()
     Screenshots::sceneBackend().on("POST", kDistributors, Reply::json(kDistributorList));
     DistributorsPanel panel;
     PayDialog *pay = openPay(panel);
-    QTest::keyClicks(pay->findChild<QLineEdit *>(QStringLiteral("payAmount")), QStringLiteral("12.345"));
+    // An amount the field takes but the payment refuses: the dialog stays, with its message.
+    QTest::keyClicks(pay->findChild<QLineEdit *>(QStringLiteral("payAmount")), QStringLiteral("0"));
     QTest::keyClick(pay->findChild<QLineEdit *>(QStringLiteral("payAmount")), Qt::Key_Return);
     const QImage image = withDialog(&panel, pay);
     pay->reject();

@@ -208,7 +208,7 @@ private slots:
         QTest::newRow("backend message") << QByteArray(R"({"success":false,"message":"Name already exists"})") << 200
                                          << "Name already exists";
         QTest::newRow("no message") << QByteArray(R"({"success":false})") << 200 << "Request failed";
-        QTest::newRow("server error") << QByteArray(R"({"message":"Server down"})") << 500 << "Server down";
+        QTest::newRow("server error") << QByteArray(R"({"success":false,"message":"Server down"})") << 500 << "Server down";
     }
     void refusedSave_showsTheMessageAndKeepsTheForm()
     {

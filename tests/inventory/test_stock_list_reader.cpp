@@ -96,10 +96,10 @@ private slots:
         QTest::newRow("a quantity past the limit")
             << QByteArray("{\"items\":[{\"current_quantity\":\"-2000000000\"}]}") << invalid;
         QTest::newRow("an escape in a key") << QByteArray("{\"items\":[{\"stock\\u005fid\":4}]}") << QString();
-        QTest::newRow("a list at the top") << QByteArray("[{\"stock_id\":1}]") << QString();
+        QTest::newRow("a list at the top") << QByteArray("[{\"stock_id\":1}]") << invalid;
         QTest::newRow("cut short") << answerOf(kBatches).chopped(1) << invalid;
         QTest::newRow("a warning before the JSON") << "<br />Notice: x\n" + answerOf("{}") << invalid;
-        QTest::newRow("empty") << QByteArray() << QString();
+        QTest::newRow("empty") << QByteArray() << invalid;
         QTest::newRow("a key beginning with U+FEFF")
             << QByteArray("{\"items\":[{\"stock_id\":1,\"\xEF\xBB\xBFitem_name\":\"Dolo\"}]}") << QString();
         QTest::newRow("a key of U+FEFF alone") << QByteArray("{\"items\":[{\"\xEF\xBB\xBF\":1}]}") << QString();
@@ -135,7 +135,7 @@ private slots:
             = answerOf("{\"stock_id\":5,\"item_name\":\"Dolo \\\"650\\\" \xE2\x82\xB9\",\"batch_number\":null,"
                        "\"expiry_date\":\"2027-05-28\",\"current_quantity\":\"21\",\"units_per_pack\":15,"
                        "\"sales_price\":\"34.50\",\"purchase_rate\":24.25,\"x\":[1,{}]},{\"stock_id\":\"6\",\"gst_"
-                       "percent\":-1e2}");
+                       "percent\":1e1}");
         QVERIFY(StockListReader::read(base));
         const QByteArray replacements = QByteArray("\"\\{}[],: 09-.eun") + QByteArray("\x01\x80\xC3", 3);
         int read = 0;

@@ -239,12 +239,23 @@ private slots:
                                     << "150" << QByteArray(R"("min_total":150.0,)");
         QTest::newRow("max decimal with blanks") << "maxAmountField"
                                                  << " 12.5 " << QByteArray(R"("max_total":12.5,)");
-        QTest::newRow("letters send no bound") << "minAmountField"
-                                               << "abc" << QByteArray();
         QTest::newRow("negative sends no bound") << "minAmountField"
                                                  << "-5" << QByteArray();
         QTest::newRow("zero sends no bound") << "maxAmountField"
                                              << "0" << QByteArray();
+    }
+
+    /// Letters never reach an amount bound, so they start no reload.
+    void amountFields_takeNoLetters()
+    {
+        Session s;
+        s.backend.on("POST", "/sales.php", Reply::json(answer(bills(1))));
+        auto panel = s.openPanel();
+        auto *edit = panel->findChild<QLineEdit *>(QStringLiteral("minAmountField"));
+        QTest::keyClicks(edit, QStringLiteral("abc"));
+        QCOMPARE(edit->text(), QString());
+        QTest::qWait(SaleHistoryPanel::kAmountDelayMs + 200);
+        QCOMPARE(s.count("list"), 1);
     }
 
     void amountFields_reloadOnce600msAfterTheLastKey()

@@ -38,7 +38,7 @@ private slots:
         QTest::newRow("credit empty is nothing paid") << "" << "credit" << 0.0;
         QTest::newRow("credit with an amount") << "20" << "credit" << 20.0;
         QTest::newRow("typed amount") << " 100 " << "cash" << 100.0;
-        QTest::newRow("negative kept for the check") << "-5" << "cash" << -5.0;
+        QTest::newRow("a negative is no amount: the total") << "-5" << "cash" << 56.0;
     }
     void effectivePaid()
     {

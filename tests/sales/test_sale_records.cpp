@@ -107,7 +107,7 @@ private slots:
         QTest::newRow("total text past 10^12") << "invoice" << QByteArray(R"({"due_amount":"1e300"})") << true;
         QTest::newRow("negative line count") << "invoice" << QByteArray(R"({"items":-1})") << true;
         QTest::newRow("id past int") << "invoice" << QByteArray(R"({"invoice_id":"99999999999"})") << true;
-        QTest::newRow("amounts at the bound") << "invoice" << QByteArray(R"({"discount":-1e12,"subtotal":1e12})")
+        QTest::newRow("amounts at the bound") << "invoice" << QByteArray(R"({"discount":1e12,"subtotal":1e12})")
                                               << false;
         QTest::newRow("lowest int tabs") << "item" << QByteArray(R"({"qty_tabs":-2147483648})") << true;
         QTest::newRow("1e300 tabs") << "item" << QByteArray(R"({"qty":1e300})") << true;

@@ -91,6 +91,8 @@ BulkEditDialog::BulkEditDialog(QWidget *parent)
     pickRow->addWidget(_fromButton, 2);
     _get = new QPushButton(QStringLiteral("Get"), this);
     _get->setObjectName(QStringLiteral("bulkGet"));
+    // Update Dates is the dialog's one filled action.
+    AppTheme::setHook(_get, "variant", QStringLiteral("outlined"));
     pickRow->addWidget(_get);
     layout->addLayout(pickRow);
     connect(_doctorPick, &DoctorPick::doctorPicked, this, &BulkEditDialog::chooseDoctor);

@@ -64,6 +64,8 @@ ManageDraftsDialog::ManageDraftsDialog(const QList<PurchaseDraft> &drafts, QWidg
         h->addWidget(del);
         // As tall as the row, and no wider than the list: a long line never
         // pushes the buttons past its edge.
+        // Measured in the fonts the style sheet gives the two lines.
+        row->ensurePolished();
         item->setSizeHint(QSize(1, row->sizeHint().height()));
         // The row is drawn by its widgets; a screen reader reads the item.
         item->setData(Qt::AccessibleTextRole, QString(firstLine(d) + QStringLiteral(", ") + secondLine(d)));
