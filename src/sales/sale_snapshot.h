@@ -6,9 +6,7 @@
 #include "ordered_json.h"
 
 #include <QList>
-#include <QDate>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -24,8 +22,6 @@ struct SaleFormInput
     QString paymentMethod = QStringLiteral("cash");
     QString discountText;
     QString paidText;
-    /// The counter's day: a line whose batch expired before it is named in the confirmation.
-    QDate today;
 };
 
 /// The sale as confirmed: the confirmation shows it and exactly it is sent,
@@ -45,8 +41,6 @@ struct SaleSnapshot
     SaleTotals totals;
     int itemCount = 0;
     QList<OrderedJson> items;
-    /// The lines of expired batches, each "Name — batch, expired MM/yyyy".
-    QStringList expiredLines;
 };
 
 struct SaleCheck
@@ -67,6 +61,5 @@ bool sameSale(const SaleSnapshot &a, const SaleSnapshot &b);
 QByteArray saleKey(const SaleSnapshot &sale);
 
 /// The confirmation's lines as label and value, in order; "Change" only when
-/// more was paid than the total; "Expired" with every expired line, one a
-/// line, when the sale holds any.
+/// more was paid than the total.
 QList<std::pair<QString, QString>> confirmationLines(const SaleSnapshot &sale);
