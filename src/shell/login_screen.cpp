@@ -83,14 +83,7 @@ LoginScreen::LoginScreen(AppContext &context, QWidget *parent)
         _mobile->setText(prefill->mobile);
         _password->setText(prefill->password);
     }
-    _startField()->setFocus();
-}
-
-QLineEdit *LoginScreen::_startField() const
-{
-    // A filled-in mobile leaves the password to type (or, filled in too,
-    // to confirm with one Enter).
-    return _mobile->text().trimmed().isEmpty() ? _mobile : _password;
+    _mobile->setFocus();
 }
 
 LoginScreen::~LoginScreen() = default;
@@ -288,7 +281,7 @@ void LoginScreen::showEvent(QShowEvent *event)
     _applyWidth(width());
     if (!_focusedOnce) {
         _focusedOnce = true;
-        _startField()->setFocus();
+        _mobile->setFocus();
     }
 }
 

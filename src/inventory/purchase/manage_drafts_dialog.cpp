@@ -1,7 +1,6 @@
 #include "manage_drafts_dialog.h"
 #include "app_theme.h"
 
-#include "elided_label.h"
 #include "material_icons.h"
 #include "purchase_summary.h"
 
@@ -29,8 +28,6 @@ ManageDraftsDialog::ManageDraftsDialog(const QList<PurchaseDraft> &drafts, QWidg
     _list = new QListWidget(this);
     _list->setObjectName(QStringLiteral("draftList"));
     _list->setAccessibleName(QStringLiteral("Drafts"));
-    // A light selection ground, on which the grey second line still reads.
-    _list->setProperty("results", true);
     _list->installEventFilter(this);
     for (qsizetype i = 0; i < _drafts.size(); ++i) {
         const PurchaseDraft &d = _drafts.at(i);
@@ -39,10 +36,9 @@ ManageDraftsDialog::ManageDraftsDialog(const QList<PurchaseDraft> &drafts, QWidg
         auto *h = new QHBoxLayout(row);
         h->setContentsMargins(6, 4, 6, 4);
         auto *texts = new QVBoxLayout();
-        // A distributor's full name gives way to the buttons, whole in the tooltip.
-        auto *first = new ElidedLabel(row);
-        first->setFullText(firstLine(d));
+        auto *first = new QLabel(firstLine(d), row);
         first->setObjectName(QStringLiteral("draftFirstLine"));
+        first->setTextFormat(Qt::PlainText);
         QFont semiBold = first->font();
         semiBold.setWeight(QFont::DemiBold);
         first->setFont(semiBold);
@@ -62,13 +58,7 @@ ManageDraftsDialog::ManageDraftsDialog(const QList<PurchaseDraft> &drafts, QWidg
         connect(del, &QToolButton::clicked, this, [this, index] { _delete(index); });
         h->addWidget(load);
         h->addWidget(del);
-        // As tall as the row, and no wider than the list: a long line never
-        // pushes the buttons past its edge.
-        // Measured in the fonts the style sheet gives the two lines.
-        row->ensurePolished();
-        item->setSizeHint(QSize(1, row->sizeHint().height()));
-        // The row is drawn by its widgets; a screen reader reads the item.
-        item->setData(Qt::AccessibleTextRole, QString(firstLine(d) + QStringLiteral(", ") + secondLine(d)));
+        item->setSizeHint(row->sizeHint());
         _list->setItemWidget(item, row);
     }
     _list->setCurrentRow(0);

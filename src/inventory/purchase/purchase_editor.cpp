@@ -65,8 +65,7 @@ PurchaseEditor::PurchaseEditor(QWidget *parent)
             emit changed();
         });
     _build();
-    _appendRow(new PurchaseRow(this));
-    _recalc();
+    addRow();
     new FirstShow(this, [this] { _start(); });
 }
 
@@ -203,11 +202,8 @@ void PurchaseEditor::addRow()
 {
     if (isBusy())
         return;
-    MedicineRowEditor *card = _appendRow(new PurchaseRow(this));
+    _appendRow(new PurchaseRow(this));
     _recalc();
-    // The new line is where typing goes next, by the button as by Enter.
-    if (isVisible())
-        card->focusName();
 }
 
 MedicineRowEditor *PurchaseEditor::_appendRow(PurchaseRow *row)
@@ -227,13 +223,8 @@ MedicineRowEditor *PurchaseEditor::_appendRow(PurchaseRow *row)
     });
     connect(card, &MedicineRowEditor::finished, this, [this, guard] {
         const int at = _rows.indexOf(guard.data());
-        if (at < 0)
-            return;
-        // Enter past the last field of the last line starts the next line.
-        if (at + 1 < _rows.size())
+        if (at >= 0 && at + 1 < _rows.size())
             _rows.cardAt(at + 1)->focusName();
-        else
-            addRow();
     });
     return card;
 }

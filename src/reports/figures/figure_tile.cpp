@@ -1,7 +1,5 @@
 #include "figure_tile.h"
 
-#include "formats.h"
-
 int figureTileColumns(int width, const QList<std::pair<int, int>> &breakpoints)
 {
     for (const auto &[minWidth, columns] : breakpoints) {
@@ -9,9 +7,4 @@ int figureTileColumns(int width, const QList<std::pair<int, int>> &breakpoints)
             return columns;
     }
     return 1;
-}
-
-QString tileMoney(double rupees)
-{
-    return fmtMoney(rupees);
 }

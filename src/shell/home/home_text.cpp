@@ -22,9 +22,7 @@ QString HomeText::dateLine(const QDate &date)
 
 int HomeText::tileColumns(int width)
 {
-    // Four in one row on a 1024 x 768 screen (768 px of page), so Quick
-    // Booking stays above the fold.
-    if (width >= 740)
+    if (width >= 800)
         return 4;
     return width >= 500 ? 2 : 1;
 }

@@ -187,8 +187,7 @@ void UpdatePanel::_refresh()
         break;
     case UpdateStatus::error:
         text = errorText(_provider);
-        icon = _provider.canRetry() ? std::pair { Glyph::errorOutline, c.error }
-                                    : std::pair { Glyph::info, c.primary };
+        icon = std::pair { Glyph::errorOutline, c.error };
         break;
     case UpdateStatus::upToDate:
         text = QStringLiteral("You have the latest version (%1)").arg(currentAppVersion());
@@ -198,7 +197,7 @@ void UpdatePanel::_refresh()
         break;
     }
     _statusText->setText(text);
-    setStatusLook(_statusText, _provider.canRetry(), weight);
+    setStatusLook(_statusText, status == UpdateStatus::error, weight);
     _spinner->setVisible(busy);
     _statusIcon->setVisible(icon.has_value());
     if (icon)
@@ -218,5 +217,5 @@ void UpdatePanel::_refresh()
     setProgress(_progress, _provider.progress());
     _percent->setText(QStringLiteral("%1%").arg(percent(_provider.progress())));
 
-    _actions.show(_provider);
+    _actions.show(status);
 }

@@ -93,12 +93,11 @@ void setProgress(QProgressBar *bar, double progress)
     bar->setValue(qRound(qBound(0.0, progress, 1.0) * bar->maximum()));
 }
 
-void Actions::show(const UpdateProvider &provider) const
+void Actions::show(UpdateStatus status) const
 {
-    const UpdateStatus status = provider.status();
     download->setVisible(status == UpdateStatus::available);
     install->setVisible(status == UpdateStatus::downloaded);
-    retry->setVisible(provider.canRetry());
+    retry->setVisible(status == UpdateStatus::error);
 }
 
 Actions actions(UpdateProvider &provider, const QString &namePrefix, QWidget *parent)
