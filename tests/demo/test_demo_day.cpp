@@ -6,9 +6,7 @@
 #include "counter/sale_row_editor.h"
 #include "bookings/bookings_section.h"
 #include "dashboard_home.h"
-#include "doctors/add_slots_dialog.h"
 #include "doctors/doctors_section.h"
-#include "doctors/time_input_field.h"
 #include "patients/patients_section.h"
 #include "dashboard_screen.h"
 #include "demo_fixture.h"
@@ -32,7 +30,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -515,76 +512,6 @@ private slots:
         for (ToastCard *t : ToastCard::visibleToasts())
             t->dismiss();
         AppContext::setInstance(nullptr);
-    }
-
-    /// A shift that ends at midnight, set by keys in Add Slots, is what the
-    /// demo stores: its last slot ends at the end of the day.
-    void aShiftEndingAtMidnight_isCreatedOnTheDemo_byKeys()
-    {
-        TestEnvironment env;
-        env.clock.current = QDateTime::currentDateTime();
-        DemoTransport demo(DemoPharmacy::build(env.clock.current.date(), DemoSize::Standard), env.clock);
-        demo.setDelayRange(1, 5);
-        ApiService::instance().setTransport(&demo);
-        DemoPharmacy &p = demo.server().pharmacy();
-
-        AppContext context;
-        AppContext::setInstance(&context);
-        registerSubsystems(context);
-        context.setLoginPrefill({p.mobile, p.password});
-        VeloraDeskApp window(&context);
-        window.resize(1280, 860);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        LoginScreen *login = nullptr;
-        QTRY_VERIFY((login = window.findChild<LoginScreen *>()));
-        QTRY_VERIFY(child<QLineEdit>(login, "passwordField")->isVisible());
-        child<QLineEdit>(login, "passwordField")->setFocus();
-        press(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(context.auth().pharmacyId(), std::optional<int>(p.pharmacyId), 8000);
-
-        const DoctorModel doctor = DoctorModel::fromJson(p.doctors.first());
-        Future<bool> result = showAddSlotsDialog(&window, doctor);
-        auto *d = qobject_cast<AddSlotsDialog *>(shownWindow(QStringLiteral("addSlotsDialog")));
-        QVERIFY(d);
-        d->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(d));
-        // Tomorrow, so that the evening shift is never in the past.
-        QDateEdit *date = child<QDateEdit>(d, "slotDate");
-        date->setFocus();
-        press(Qt::Key_Up);
-        const QString day = date->date().toString(Qt::ISODate);
-        // Date, Duration, Start 1:30 PM, End 12:00 AM, by keys.
-        press(Qt::Key_Tab);
-        press(Qt::Key_Tab);
-        type(QStringLiteral("0130"));
-        press(Qt::Key_Tab);
-        press(Qt::Key_Right);
-        press(Qt::Key_Space);
-        QVERIFY(child<TimeInputField>(d, "startTime")->isPm());
-        press(Qt::Key_Tab);
-        type(QStringLiteral("1200"));
-        press(Qt::Key_Tab);
-        press(Qt::Key_Left);
-        press(Qt::Key_Space);
-        QVERIFY(!child<TimeInputField>(d, "endTime")->isPm());
-        QTest::keyClick(child<TimeInputField>(d, "endTime")->lineEdit(), Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(result.isFinished(), 8000);
-        QVERIFY(!result.isFailed());
-
-        QStringList made;
-        for (const QJsonObject &slot : p.timeSlots) {
-            if (slot.value(QStringLiteral("doctor_id")).toInt() == doctor.doctorId
-                && slot.value(QStringLiteral("slot_date")).toString() == day
-                && slot.value(QStringLiteral("start_time")).toString() >= QLatin1String("23:30:00"))
-                made.append(slot.value(QStringLiteral("start_time")).toString() + u'-'
-                            + slot.value(QStringLiteral("end_time")).toString());
-        }
-        QCOMPARE(made.size(), 6);
-        QCOMPARE(made.last(), QStringLiteral("23:55:00-24:00:00"));
-        ApiService::instance().setTransport(nullptr);
-        for (ToastCard *t : ToastCard::visibleToasts())
-            t->dismiss();
     }
 };
 

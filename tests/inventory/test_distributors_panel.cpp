@@ -265,8 +265,8 @@ private slots:
         QTest::addColumn<int>("method");
         QTest::addColumn<QString>("note");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("1e3, cash, no note")
-            << " 1e3 " << 0 << "  "
+        QTest::newRow("1,000, cash, no note")
+            << " 1,000 " << 0 << "  "
             << QByteArray(
                    R"({"action":"pay","distributor_id":2,"amount":1000.0,"pay_date":"2026-12-16","method":"cash"})");
         QTest::newRow("250.5 by cheque with a note")
