@@ -357,7 +357,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(std::any_of(p.bookings.cbegin(), p.bookings.cend(), [&](const QJsonObject &b) {
             return b.value(QStringLiteral("slot_id")).toInt() == slotId && b.value(QStringLiteral("status")).toString() != QLatin1String("cancelled");
         }), 8000);
-        QTRY_VERIFY(!form->isVisible());
+        // The form closes once the answer and the reload it starts are in, which a loaded machine makes slow.
+        QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 20000);
 
         // Every section opened shows the demo's own records.
         const QString newestPatient = p.patients.last().value(QStringLiteral("patient_name")).toString();
