@@ -6,7 +6,11 @@
 #include "counter/sale_row_editor.h"
 #include "bookings/bookings_section.h"
 #include "dashboard_home.h"
+#include "doctors/add_slots_dialog.h"
+#include "doctors/doctor_detail_panel.h"
 #include "doctors/doctors_section.h"
+#include "doctors/slot_board.h"
+#include "doctors/time_input_field.h"
 #include "patients/patients_section.h"
 #include "dashboard_screen.h"
 #include "demo_fixture.h"
@@ -30,8 +34,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -52,6 +58,25 @@ void type(const QString &text)
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(focused(), key, modifiers);
+}
+
+QString focusName()
+{
+    QWidget *f = focused();
+    return f ? QString::fromLatin1(f->metaObject()->className()) + u' ' + f->objectName() : QStringLiteral("nothing focused");
+}
+
+/// Tab, as a clerk presses it, until the control of that name has the focus.
+bool tabTo(const char *name, int limit = 40)
+{
+    const QString wanted = QString::fromLatin1(name);
+    for (int i = 0; i < limit; ++i) {
+        QWidget *f = focused();
+        if (f && f->objectName() == wanted)
+            return true;
+        press(Qt::Key_Tab);
+    }
+    return false;
 }
 
 template <typename T> T *child(QObject *w, const char *name)
@@ -510,6 +535,133 @@ private slots:
 
         ApiService::instance().setTransport(nullptr);
         PurchaseEditor::setStickerDialogHook({});
+        for (ToastCard *t : ToastCard::visibleToasts())
+            t->dismiss();
+        AppContext::setInstance(nullptr);
+    }
+
+    /// A clerk makes tonight's last half hour into slots ending at midnight,
+    /// by keys from the sidebar to Enter, and the demo keeps them as a server
+    /// would: the last one ends at the end of the day.
+    void aShiftEndingAtMidnight_madeByKeysInAddSlots_isWhatTheDemoStores()
+    {
+        TestEnvironment env;
+        // In the morning, so that tonight's slots are ahead of the clock.
+        const QDate today = QDate::currentDate();
+        env.clock.current = QDateTime(today, QTime(10, 0));
+        DemoTransport demo(DemoPharmacy::build(today, DemoSize::Standard), env.clock);
+        demo.setDelayRange(1, 5);
+        RecordingTransport recorder(demo);
+        ApiService::instance().setTransport(&recorder);
+        ToastCard::setTimeScaleForTesting(20);
+        DemoPharmacy &p = demo.server().pharmacy();
+        const QJsonObject doctor = p.doctors.first();
+        const int doctorId = doctor.value(QStringLiteral("doctor_id")).toInt();
+        const auto tonight = [&] {
+            QStringList made;
+            for (const QJsonObject &slot : std::as_const(p.timeSlots)) {
+                if (slot.value(QStringLiteral("doctor_id")).toInt() == doctorId
+                    && slot.value(QStringLiteral("slot_date")).toString() == today.toString(Qt::ISODate)
+                    && slot.value(QStringLiteral("start_time")).toString() >= QLatin1String("23:30:00"))
+                    made.append(slot.value(QStringLiteral("start_time")).toString() + u'-' + slot.value(QStringLiteral("end_time")).toString());
+            }
+            return made;
+        };
+        QVERIFY(tonight().isEmpty());
+
+        AppContext context;
+        AppContext::setInstance(&context);
+        registerSubsystems(context);
+        context.setLoginPrefill({p.mobile, p.password});
+        VeloraDeskApp window(&context);
+        window.resize(1280, 860);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        LoginScreen *login = nullptr;
+        QTRY_VERIFY((login = window.findChild<LoginScreen *>()));
+        QTRY_VERIFY(child<QLineEdit>(login, "passwordField")->isVisible());
+        child<QLineEdit>(login, "passwordField")->setFocus();
+        press(Qt::Key_Return);
+        DashboardScreen *dashboard = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dashboard = window.findChild<DashboardScreen *>()), 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(context.auth().pharmacyId(), std::optional<int>(p.pharmacyId), 8000);
+
+        // Doctors from the sidebar, the doctor by its name, then Add Slots.
+        QVERIFY2(tabTo("sidebarItem2"), qPrintable(focusName()));
+        press(Qt::Key_Space);
+        DoctorsSection *doctors = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((doctors = dashboard->findChild<DoctorsSection *>()), 8000);
+        QVERIFY2(tabTo("doctorSearch"), qPrintable(focusName()));
+        type(doctor.value(QStringLiteral("doctor_name")).toString());
+        QTRY_VERIFY_WITH_TIMEOUT(child<QListView>(doctors, "doctorList")->model()->rowCount() == 1, 8000);
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        QCOMPARE(doctors->selectedId(), std::optional<int>(doctorId));
+        QVERIFY2(tabTo("addSlotsButton"), qPrintable(focusName()));
+        press(Qt::Key_Space);
+        auto *dialog = qobject_cast<AddSlotsDialog *>(shownWindow(QStringLiteral("addSlotsDialog")));
+        QVERIFY(dialog);
+        // Once the window system has made it active (its window reports so before the
+        // application has taken the activation in), the dialog takes the keys, with the
+        // focus where typing starts.
+        auto *start = child<TimeInputField>(dialog, "startTime");
+        auto *end = child<TimeInputField>(dialog, "endTime");
+        QTRY_COMPARE(QApplication::activeWindow(), dialog);
+        QCOMPARE(focused(), start->lineEdit());
+        QCOMPARE(child<QDateEdit>(dialog, "slotDate")->date(), today);
+
+        // 11:30 PM to 12:00 AM, five minutes a slot.
+        type(QStringLiteral("1130"));
+        press(Qt::Key_Tab);
+        QCOMPARE(focused()->objectName(), QStringLiteral("amButton"));
+        press(Qt::Key_Right);
+        press(Qt::Key_Space);
+        QVERIFY(start->isPm());
+        press(Qt::Key_Tab);
+        QCOMPARE(focused(), end->lineEdit());
+        type(QStringLiteral("1200"));
+        press(Qt::Key_Tab);
+        press(Qt::Key_Left);
+        press(Qt::Key_Space);
+        QVERIFY(!end->isPm());
+        QCOMPARE(child<QComboBox>(dialog, "slotDuration")->currentText(), QStringLiteral("5 minutes"));
+        QPointer<AddSlotsDialog> open(dialog);
+        press(Qt::Key_Return);
+        const auto toasts = [] {
+            QStringList out;
+            for (ToastCard *t : ToastCard::visibleToasts())
+                out.append(t->message());
+            return out;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(toasts().contains(QStringLiteral("Slots created successfully!")), qPrintable(toasts().join(u'\n')), 8000);
+        QTRY_VERIFY(!open || !open->isVisible());
+
+        // What the demo stored: six slots, the last ending at the end of the day.
+        const auto sent = std::find_if(recorder.seen.cbegin(), recorder.seen.cend(),
+                                       [](const RecordingTransport::Seen &s) { return s.path == QLatin1String("/add_slots.php"); });
+        QVERIFY(sent != recorder.seen.cend());
+        QCOMPARE(sent->status, 200);
+        QCOMPARE(tonight(), QStringList({"23:30:00-23:35:00", "23:35:00-23:40:00", "23:40:00-23:45:00",
+                                         "23:45:00-23:50:00", "23:50:00-23:55:00", "23:55:00-24:00:00"}));
+
+        // The doctor's board reloads with them, tonight's last chip the day's last.
+        SlotBoard *board = doctors->detailPanel()->currentBoard();
+        const auto todays = [&] {
+            QStringList shown;
+            for (const SlotGroup &g : board->groups()) {
+                if (g.key == today.toString(Qt::ISODate)) {
+                    for (const SlotModel &s : g.slotList)
+                        shown.append(s.displayTime());
+                }
+            }
+            return shown;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(todays().contains(QStringLiteral("23:30 - 23:35")), qPrintable(todays().join(u'\n')), 8000);
+        QCOMPARE(todays().last(), QStringLiteral("23:55 - 24:00"));
+        QVERIFY(board->groupLabels().contains(QStringLiteral("Today")));
+        QVERIFY(!board->chipRect(p.nextSlotId - 1).isEmpty());
+
+        ApiService::instance().setTransport(nullptr);
         for (ToastCard *t : ToastCard::visibleToasts())
             t->dismiss();
         AppContext::setInstance(nullptr);
