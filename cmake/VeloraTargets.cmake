@@ -25,8 +25,11 @@ function(velora_warnings target)
   # GCC's maybe-uninitialized guesses from what it inlined, and a unity batch
   # inlines across files: it flagged a swap of a record of std::optional
   # members that is initialised. A use it can prove (-Wuninitialized) still
-  # warns.
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-maybe-uninitialized)
+  # warns. Clang has no such guess, and names the flag an unknown option.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
   if(VELORA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -493,7 +493,7 @@ void BookingDetailPanel::_bookSameSlot(const BookingModel &b, const QDate &day)
         .searchOrCreate(b.patientMobile, b.patientName, pharmacyId)
         .then(
             this,
-            [this, b, day, pharmacyId, fail](const QJsonObject &answer) {
+            [this, b, day, pharmacyId](const QJsonObject &answer) {
                 const QJsonValue patient = answer.value(QStringLiteral("patient"));
                 if (!Json::isSuccess(answer) || !patient.isObject()) {
                     _setBusy(false);
