@@ -18,7 +18,7 @@ BlockPtr kvRow(const QString &label, const QString &value, const QColor &labelCo
 {
     BoxStyle padded;
     padded.padding = Paged::Padding { 0, 2, 0, 2 };
-    return box(row({ flex(1, text(label, style(fontSize, labelColor))),
+    return box(row({ flex(1, text(label, style(fontSize, labelColor).asOneLine())),
                        natural(text(value, style(fontSize, valueColor, bold, kRightTop))) },
                    Cross::Center),
         padded);
@@ -29,13 +29,17 @@ BlockPtr logoBox(const QColor &fill, double radius, double size)
     return badge(fill, size, radius, QStringLiteral("+"), 0.62 * size, Qt::white);
 }
 
-BlockPtr qrBox(const InvoiceData &data, double size)
+BlockPtr qrBox(const QrMatrix &symbol, double size)
 {
-    const QrMatrix symbol = encodeQr(InvoiceQr::content(data));
     return drawn(size, size, [symbol](PagedDocument &doc, const QRectF &rect) {
         // The box around the code is its quiet zone.
         paintQr(doc.painter(), rect, symbol, 0);
     });
+}
+
+BlockPtr qrBox(const InvoiceData &data, double size)
+{
+    return qrBox(encodeQr(InvoiceQr::content(data)), size);
 }
 
 } // namespace Invoice

@@ -6,6 +6,7 @@
 #include <QString>
 
 struct InvoiceData;
+class QrMatrix;
 
 /// The pieces every invoice design shares, each design passing its own
 /// colours and sizes.
@@ -29,5 +30,12 @@ BlockPtr logoBox(const QColor &fill, double radius = 12, double size = 46);
 /// The QR code of the bill, `size` points square (the payload, or the
 /// invoice number when the payload is too long), black on no background.
 BlockPtr qrBox(const InvoiceData &data, double size);
+/// `symbol` as a block `size` points square.
+BlockPtr qrBox(const QrMatrix &symbol, double size);
+
+/// The least side of a QR module on an A4 invoice, in points: at 200 dots an
+/// inch, as a phone camera sees the page at the counter, each module is then
+/// about four dots wide and the code decodes.
+constexpr double kLeastQrModule = 1.5;
 
 } // namespace Invoice

@@ -1,7 +1,9 @@
 #include "invoice_shared_pieces.h"
 
 #include "invoice_data.h"
+#include "invoice_qr.h"
 #include "invoice_text.h"
+#include "qr_code.h"
 
 #include <QPainterPath>
 
@@ -234,11 +236,15 @@ BlockPtr badge(const QColor &fill, double size, double radius, const QString &gl
 
 BlockPtr qrFrame(const InvoiceData &data, double frameSize, double qrSize, const BoxStyle &frame)
 {
+    // A long bill's code has many more modules: it grows, frame and all,
+    // until each module is large enough for a phone at the counter.
+    const QrMatrix symbol = encodeQr(InvoiceQr::content(data));
+    const double grown = std::max(qrSize, symbol.size() * kLeastQrModule);
     BoxStyle s = frame;
-    s.width = frameSize;
-    s.height = frameSize;
+    s.width = frameSize + grown - qrSize;
+    s.height = frameSize + grown - qrSize;
     s.childAlignment = Qt::AlignCenter;
-    return box(qrBox(data, qrSize), s);
+    return box(qrBox(symbol, grown), s);
 }
 
 BlockPtr signingLine(const QString &label, const Paged::TextStyle &textStyle, const QColor &lineColor,
@@ -275,7 +281,9 @@ BlockPtr labelValue(const QString &label, const Paged::TextStyle &labelStyle, co
 {
     Paged::TextStyle right = valueStyle;
     right.alignment = Qt::AlignRight | Qt::AlignTop;
-    return row({flex(1, text(label, labelStyle, letterSpacing)), natural(text(value, right))}, Cross::Center);
+    // Neither the caption nor the figure breaks: the caption gives way by size.
+    return row({flex(1, text(label, labelStyle.asOneLine(), letterSpacing)), natural(text(value, right))},
+        Cross::Center);
 }
 
 BlockPtr kvRowWrapping(const QString &label, const QString &value, const QColor &labelColor, bool bold,
@@ -322,7 +330,7 @@ BlockPtr signatureColumn(const QString &forText, const Paged::TextStyle &forStyl
 BlockPtr summaryRows(const InvoiceData &data, const SummaryRowsStyle &s)
 {
     const SaleInvoice &inv = data.invoice;
-    const double half = inv.gstAmount / 2;
+    const InvoiceText::TaxHalves tax = InvoiceText::taxHalves(inv.gstAmount);
     auto plain = [&s](const QString &label, const QString &value) {
         return kvRow(label, value, s.labelColor, true, 11);
     };
@@ -334,8 +342,8 @@ BlockPtr summaryRows(const InvoiceData &data, const SummaryRowsStyle &s)
     const Paged::TextStyle white = style(s.balanceTextSize, Qt::white, true);
     return column({
         plain(QStringLiteral("Subtotal"), InvoiceText::money(inv.subtotal)),
-        plain(QStringLiteral("CGST"), InvoiceText::money(half)),
-        plain(QStringLiteral("SGST"), InvoiceText::money(half)),
+        plain(QStringLiteral("CGST"), InvoiceText::money(tax.cgst)),
+        plain(QStringLiteral("SGST"), InvoiceText::money(tax.sgst)),
         plain(QStringLiteral("Discount"), discountText(inv.discount)),
         gap(mm(2.5)),
         s.grandTotal,

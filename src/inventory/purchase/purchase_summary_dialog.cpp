@@ -64,6 +64,8 @@ PurchaseSummaryDialog::PurchaseSummaryDialog(const PurchaseSummary &summary, QWi
     auto *buttons = new QDialogButtonBox(this);
     auto *cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelButton"));
+    // One filled action: the one that saves.
+    AppTheme::setHook(cancel, "variant", QStringLiteral("text"));
     auto *confirm = buttons->addButton(summary.title(), QDialogButtonBox::AcceptRole);
     confirm->setObjectName(QStringLiteral("confirmButton"));
     confirm->setDefault(true);
