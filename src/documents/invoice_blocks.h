@@ -33,9 +33,19 @@ BlockPtr qrBox(const InvoiceData &data, double size);
 /// `symbol` as a block `size` points square.
 BlockPtr qrBox(const QrMatrix &symbol, double size);
 
-/// The least side of a QR module on an A4 invoice, in points: at 200 dots an
-/// inch, as a phone camera sees the page at the counter, each module is then
-/// about four dots wide and the code decodes.
-constexpr double kLeastQrModule = 1.5;
+/// The blank modules around an A4 invoice's code: a reader finds the code's
+/// edge by them, whatever is printed beside it.
+constexpr int kQrQuietModules = 4;
+/// The least side of a QR module on an A4 invoice, in points: three dots at
+/// 200 dots an inch, as a phone camera sees the page at the counter.
+constexpr double kLeastQrModule = 1.08;
+
+/// `symbol` with its quiet zone as a square block at least `leastSide` points
+/// wide, and wider where its modules would be smaller than kLeastQrModule on
+/// the page (a long bill's code, a bill drawn smaller to keep to one sheet).
+/// Each module is painted a whole number of the device's dots wide, on its
+/// dot grid, which is also that of a 200 dpi image of the page, so no module
+/// is smeared into its neighbours.
+BlockPtr qrCode(const QrMatrix &symbol, double leastSide);
 
 } // namespace Invoice

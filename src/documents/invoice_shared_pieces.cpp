@@ -169,7 +169,9 @@ BlockPtr headedNote(const QString &heading, const Paged::TextStyle &headingStyle
 BlockPtr qrWithCaption(const InvoiceData &data, double frameSize, double qrSize, const BoxStyle &frame,
                        BlockPtr caption)
 {
-    return markBeside(qrFrame(data, frameSize, qrSize, frame), frameSize, std::move(caption));
+    // The frame takes what its code needs; the caption the rest of the row.
+    return row({natural(qrFrame(data, frameSize, qrSize, frame)), space(mm(4)), flex(1, std::move(caption))},
+               Cross::Center);
 }
 
 BlockPtr besideTotals(BlockPtr left, double between, double totalsWidth, BlockPtr totals)
@@ -238,13 +240,9 @@ BlockPtr qrFrame(const InvoiceData &data, double frameSize, double qrSize, const
 {
     // A long bill's code has many more modules: it grows, frame and all,
     // until each module is large enough for a phone at the counter.
-    const QrMatrix symbol = encodeQr(InvoiceQr::content(data));
-    const double grown = std::max(qrSize, symbol.size() * kLeastQrModule);
     BoxStyle s = frame;
-    s.width = frameSize + grown - qrSize;
-    s.height = frameSize + grown - qrSize;
-    s.childAlignment = Qt::AlignCenter;
-    return box(qrBox(symbol, grown), s);
+    s.padding = Paged::Padding::all((frameSize - qrSize) / 2);
+    return box(qrCode(encodeQr(InvoiceQr::content(data)), qrSize), s);
 }
 
 BlockPtr signingLine(const QString &label, const Paged::TextStyle &textStyle, const QColor &lineColor,
@@ -279,10 +277,12 @@ BlockPtr leftBarBox(BlockPtr child, const QColor &barColor, double barWidth, con
 BlockPtr labelValue(const QString &label, const Paged::TextStyle &labelStyle, const QString &value,
                     const Paged::TextStyle &valueStyle, double letterSpacing)
 {
-    Paged::TextStyle right = valueStyle;
+    Paged::TextStyle right = valueStyle.asOneLine();
     right.alignment = Qt::AlignRight | Qt::AlignTop;
-    // Neither the caption nor the figure breaks: the caption gives way by size.
-    return row({flex(1, text(label, labelStyle.asOneLine(), letterSpacing)), natural(text(value, right))},
+    // Neither the caption nor the figure breaks. The large figure gives way by
+    // size, not the small caption: a caption shrunk beside a total in thousands
+    // was too small to read and no longer shared the figure's line.
+    return row({natural(text(label, labelStyle.asOneLine(), letterSpacing)), space(mm(2)), flex(1, text(value, right))},
         Cross::Center);
 }
 

@@ -196,10 +196,6 @@ private slots:
         const auto cgst = amountAfter(lines, QStringLiteral("CGST"));
         const auto sgst = amountAfter(lines, QStringLiteral("SGST"));
         const auto total = amountAfter(lines, QStringLiteral("Grand Total"));
-        // Still open: designs 3 to 5 do not read back their summary rows as
-        // label and amount on one line for totals in thousands.
-        if (gst > 1 && (kind == QLatin1String("design 3") || kind == QLatin1String("design 4") || kind == QLatin1String("design 5")))
-            QEXPECT_FAIL("", "summary rows of designs 3 to 5 not yet read back whole", Abort);
         QVERIFY2(subtotal && cgst && sgst && total, qPrintable(lines.join(u'\n')));
         QCOMPARE(paise(*cgst) + paise(*sgst), paise(gst));
         // The central half is the one rounded up: 0.05 is 0.03 and 0.02.
@@ -325,8 +321,6 @@ private slots:
             if (!out.startsWith(QLatin1Char('<')) && !out.trimmed().isEmpty())
                 decoded << out.trimmed();
         }
-        // Still open: the longest payload's symbol does not yet decode at 200 dpi.
-        QEXPECT_FAIL("", "the longest QR payload does not decode at 200 dpi yet", Abort);
         QCOMPARE(decoded, QStringList { QString::fromUtf8(InvoiceQr::payload(bill)) });
     }
 
