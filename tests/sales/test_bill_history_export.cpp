@@ -204,7 +204,6 @@ private slots:
         QTest::mouseClick(child<QPushButton>(panel.get(), "printButton"), Qt::LeftButton);
         QTRY_COMPARE(s.env.printer.pdfFiles.size(), 1);
         QCOMPARE(s.env.printer.jobNames, QStringList{"Sales History"});
-        QFile::remove("/tmp/hist.pdf"); QFile::copy(s.env.printer.pdfFiles.first(), "/tmp/hist.pdf");
         const QString text = pdfText(s.env.printer.pdfFiles.first());
         QVERIFY2(text.contains("Sales History"), qPrintable(text));
         QVERIFY(text.contains("3 bills (1 cancelled excluded from totals)"));
