@@ -1,5 +1,6 @@
 #include "confirm_question.h"
 #include "app_theme.h"
+#include "ok_cancel_buttons.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -25,7 +26,7 @@ Future<bool> askConfirmation(
     confirm->setObjectName(QStringLiteral("confirmButton"));
     // One filled button per question: the answer that acts. The box has
     // polished its buttons as it added them, so the hooks polish again.
-    AppTheme::setHook(cancel, "variant", QStringLiteral("text"));
+    setPlainCancel(cancel);
     if (destructive)
         AppTheme::setHook(confirm, "variant", QStringLiteral("danger"));
     // Enter must not clear a clerk's entries or delete anything by accident.

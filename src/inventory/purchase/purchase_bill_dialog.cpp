@@ -1,5 +1,6 @@
 #include "purchase_bill_dialog.h"
 #include "app_theme.h"
+#include "ok_cancel_buttons.h"
 
 #include "purchase_bill_texts.h"
 #include "purchase_fill.h"
@@ -112,7 +113,7 @@ PurchaseBillDialog::PurchaseBillDialog(const QJsonObject &bill, const QList<QJso
     close->setObjectName(QStringLiteral("closeButton"));
     // One filled action at most: editing the bill when it can be edited;
     // duplicating is the second choice and closing a plain one.
-    AppTheme::setHook(close, "variant", QStringLiteral("text"));
+    setPlainCancel(close);
     auto *duplicate = buttons->addButton(QStringLiteral("Duplicate"), QDialogButtonBox::ActionRole);
     duplicate->setObjectName(QStringLiteral("duplicateButton"));
     duplicate->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::contentCopy, AppTheme::current().primary, 18));

@@ -1,5 +1,6 @@
 #include "sale_confirm_dialog.h"
 #include "app_theme.h"
+#include "ok_cancel_buttons.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -45,7 +46,7 @@ SaleConfirmDialog::SaleConfirmDialog(const SaleSnapshot &sale, QWidget *parent) 
     auto *cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     // One filled action: the one that saves.
-    AppTheme::setHook(cancel, "variant", QStringLiteral("text"));
+    setPlainCancel(cancel);
     auto *save = buttons->addButton(QStringLiteral("Save Sale"), QDialogButtonBox::AcceptRole);
     save->setObjectName(QStringLiteral("saveSaleButton"));
     save->setDefault(true);
