@@ -6,6 +6,7 @@
 #include <QString>
 
 struct InvoiceData;
+class QrMatrix;
 
 /// The pieces every invoice design shares, each design passing its own
 /// colours and sizes.
@@ -29,5 +30,22 @@ BlockPtr logoBox(const QColor &fill, double radius = 12, double size = 46);
 /// The QR code of the bill, `size` points square (the payload, or the
 /// invoice number when the payload is too long), black on no background.
 BlockPtr qrBox(const InvoiceData &data, double size);
+/// `symbol` as a block `size` points square.
+BlockPtr qrBox(const QrMatrix &symbol, double size);
+
+/// The blank modules around an A4 invoice's code: a reader finds the code's
+/// edge by them, whatever is printed beside it.
+constexpr int kQrQuietModules = 4;
+/// The least side of a QR module on an A4 invoice, in points: three dots at
+/// 200 dots an inch, as a phone camera sees the page at the counter.
+constexpr double kLeastQrModule = 1.08;
+
+/// `symbol` with its quiet zone as a square block at least `leastSide` points
+/// wide, and wider where its modules would be smaller than kLeastQrModule on
+/// the page (a long bill's code, a bill drawn smaller to keep to one sheet).
+/// Each module is painted a whole number of the device's dots wide, on its
+/// dot grid, which is also that of a 200 dpi image of the page, so no module
+/// is smeared into its neighbours.
+BlockPtr qrCode(const QrMatrix &symbol, double leastSide);
 
 } // namespace Invoice

@@ -9,6 +9,8 @@
 
 #include <QPdfWriter>
 
+#include <algorithm>
+
 namespace Invoice {
 
 int designNumber(int templateId)
@@ -16,7 +18,14 @@ int designNumber(int templateId)
     return templateId >= 2 && templateId <= 5 ? templateId : 1;
 }
 
-InvoiceDesign buildDesign(const InvoiceData &data, int templateId)
+namespace {
+
+/// A bill of up to this many lines prints on one sheet.
+constexpr qsizetype kOneSheetLines = 10;
+/// The least share of its size a short bill is drawn at to keep to one sheet.
+constexpr double kLeastScale = 0.6;
+
+InvoiceDesign designFor(const InvoiceData &data, int templateId)
 {
     switch (designNumber(templateId)) {
     case 2: return design2(data);
@@ -25,6 +34,39 @@ InvoiceDesign buildDesign(const InvoiceData &data, int templateId)
     case 5: return design5(data);
     default: return design1(data);
     }
+}
+
+/// The pages `design` takes, laid out on a scratch PDF.
+int pagesOf(const InvoiceDesign &design)
+{
+    int pages = 0;
+    pdfBytes([&](QPdfWriter &writer) {
+        return PagedDocument::render(writer, design.setup, [&](PagedDocument &doc) {
+            design.body(doc);
+            pages = doc.page().index + 1;
+        });
+    });
+    return pages;
+}
+
+} // namespace
+
+InvoiceDesign buildDesign(const InvoiceData &data, int templateId)
+{
+    InvoiceDesign design = designFor(data, templateId);
+    if (data.items.size() > kOneSheetLines || pagesOf(design) <= 1)
+        return design;
+    // A short bill that would leave its foot alone on a second sheet is drawn
+    // smaller as a whole (a long shop name and licence make the header tall)
+    // rather than lose anything, a step at a time until it fits.
+    double scale = 1.0;
+    for (int tries = 0; tries < 6 && scale > kLeastScale; ++tries) {
+        scale = std::max(kLeastScale, scale * 0.93);
+        design.setup.scale = scale;
+        if (pagesOf(design) <= 1)
+            break;
+    }
+    return design;
 }
 
 std::optional<QString> render(QPagedPaintDevice &device, const InvoiceDesign &design)

@@ -56,7 +56,7 @@ BlockPtr panels(const InvoiceData &d)
 BlockPtr totals(const InvoiceData &d)
 {
     const SaleInvoice &inv = d.invoice;
-    const double half = inv.gstAmount / 2;
+    const InvoiceText::TaxHalves tax = InvoiceText::taxHalves(inv.gstAmount);
 
     BoxStyle grand;
     grand.fill = kGreen;
@@ -70,8 +70,8 @@ BlockPtr totals(const InvoiceData &d)
 
     return column({
         kvRow(QStringLiteral("Subtotal"), InvoiceText::money(inv.subtotal), kLabel),
-        kvRow(QStringLiteral("CGST"), InvoiceText::money(half), kLabel),
-        kvRow(QStringLiteral("SGST"), InvoiceText::money(half), kLabel),
+        kvRow(QStringLiteral("CGST"), InvoiceText::money(tax.cgst), kLabel),
+        kvRow(QStringLiteral("SGST"), InvoiceText::money(tax.sgst), kLabel),
         inv.discount > 0 ? kvRow(QStringLiteral("Discount"), QStringLiteral("-") + InvoiceText::money(inv.discount), kLabel)
                          : nullptr,
         gap(mm(2)),

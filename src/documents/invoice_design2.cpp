@@ -48,7 +48,7 @@ BlockPtr informationBox(const InvoiceData &d)
 BlockPtr totals(const InvoiceData &d)
 {
     const SaleInvoice &inv = d.invoice;
-    const double half = inv.gstAmount / 2;
+    const InvoiceText::TaxHalves tax = InvoiceText::taxHalves(inv.gstAmount);
     auto line = [](const QString &label, const QString &value) { return kvRow(label, value, kLabel, true, 11); };
 
     BoxStyle grand;
@@ -63,8 +63,8 @@ BlockPtr totals(const InvoiceData &d)
 
     return column({
         line(QStringLiteral("Subtotal"), InvoiceText::money(inv.subtotal)),
-        line(QStringLiteral("CGST"), InvoiceText::money(half)),
-        line(QStringLiteral("SGST"), InvoiceText::money(half)),
+        line(QStringLiteral("CGST"), InvoiceText::money(tax.cgst)),
+        line(QStringLiteral("SGST"), InvoiceText::money(tax.sgst)),
         inv.discount > 0 ? line(QStringLiteral("Discount"), QStringLiteral("-") + InvoiceText::money(inv.discount))
                          : nullptr,
         box(labelValue(QStringLiteral("Grand Total"), style(13, kBlack, true), InvoiceText::money(inv.grandTotal),

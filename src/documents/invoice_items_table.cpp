@@ -11,12 +11,40 @@
 namespace Invoice
 {
 
-QList<double> itemsTableColumns(double width)
+namespace
+{
+constexpr double kWidthTolerance = 0.01;
+constexpr double kCellPadX = 6;
+} // namespace
+
+QList<double> itemsTableColumns(double width, const QList<double> &least)
 {
     const double fixedTotal = 26 + 52 + 52 + 62;
     const double rest = std::max(0.0, width - fixedTotal);
     const double unit = rest / (3 + 1.3 + 1.3);
-    return { 26, 3 * unit, 1.3 * unit, 1.3 * unit, 52, 52, 62 };
+    QList<double> widths { 26, 3 * unit, 1.3 * unit, 1.3 * unit, 52, 52, 62 };
+    // A column whose text would not fit on one line (a long batch number, an
+    // amount in lakhs) is widened; the item's column, whose names wrap
+    // between words, gives the room, down to what its own longest word needs.
+    constexpr qsizetype kItem = 1;
+    double extra = 0;
+    for (qsizetype c = 0; c < widths.size() && c < least.size(); ++c) {
+        if (c != kItem && least[c] > widths[c]) {
+            extra += least[c] - widths[c];
+            widths[c] = least[c];
+        }
+    }
+    const double itemLeast = std::max(40.0, least.value(kItem));
+    widths[kItem] = std::max(itemLeast, widths[kItem] - extra);
+    // Past that the columns keep their proportions across the width, and a
+    // word that is still too wide shrinks in its cell.
+    double total = 0;
+    for (double w : widths)
+        total += w;
+    if (total > width + kWidthTolerance && total > 0)
+        for (double &w : widths)
+            w *= width / total;
+    return widths;
 }
 
 namespace
@@ -24,7 +52,6 @@ namespace
 
 constexpr double kEpsilon = 0.01;
 
-constexpr double kCellPadX = 6;
 constexpr double kCellPadY = 7;
 constexpr double kLine = 0.6;
 // The tab note under a strip count starts this size and shrinks to fit.
@@ -82,31 +109,44 @@ TableRow tableRow(const PagedDocument &doc, QList<BlockPtr> cells, const QList<d
 void flowItemsTable(PagedDocument &doc, const QList<SaleInvoiceItem> &items, const ItemsTableStyle &style, double x,
     double width, const ItemsTableTitle &title)
 {
-    const QList<double> widths = itemsTableColumns(width);
     const Qt::Alignment left = Qt::AlignLeft;
     const Qt::Alignment centre = Qt::AlignHCenter;
     const Qt::Alignment right = Qt::AlignRight;
     auto cell = [&style](const QString &t, Qt::Alignment a, bool bold, bool header) {
         return text(t, cellStyle(a, bold, header, style.headerText));
     };
-    const TableRow header = tableRow(doc,
-        { cell(QStringLiteral("#"), centre, true, true), cell(QStringLiteral("Item"), left, true, true),
-            cell(QStringLiteral("Batch"), left, true, true), cell(QStringLiteral("Expiry"), left, true, true),
-            cell(QStringLiteral("Qty"), centre, true, true), cell(QStringLiteral("MRP"), right, true, true),
-            cell(QStringLiteral("Amount"), right, true, true) },
-        widths);
+    const QList<BlockPtr> headerCells { cell(QStringLiteral("#"), centre, true, true),
+        cell(QStringLiteral("Item"), left, true, true), cell(QStringLiteral("Batch"), left, true, true),
+        cell(QStringLiteral("Expiry"), left, true, true), cell(QStringLiteral("Qty"), centre, true, true),
+        cell(QStringLiteral("MRP"), right, true, true), cell(QStringLiteral("Amount"), right, true, true) };
+    QList<QList<BlockPtr>> bodyCells;
+    bodyCells.reserve(items.size());
+    // What each column needs to keep its texts on one line: every cell but
+    // the item's name and the quantity, which wrap between words.
+    QList<double> least(headerCells.size(), 0);
+    auto need = [&](qsizetype c, const BlockPtr &b) { least[c] = std::max(least[c], b->naturalWidth(doc) + 2 * kCellPadX); };
+    for (qsizetype c = 0; c < headerCells.size(); ++c)
+        if (c != 1)
+            need(c, headerCells[c]);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const SaleInvoiceItem &it = items[i];
+        QList<BlockPtr> cells { cell(QString::number(i + 1), centre, false, false), cell(it.itemName, left, true, false),
+            cell(it.batchNumber.isEmpty() ? QStringLiteral("-") : it.batchNumber, left, false, false),
+            cell(it.expiryDate.isEmpty() ? QStringLiteral("-") : it.expiryDate, left, false, false), nullptr,
+            cell(InvoiceText::linePrice(it).price, right, false, false),
+            cell(InvoiceText::plainAmount(it.lineTotal), right, true, false) };
+        for (qsizetype c : { 0, 2, 3, 5, 6 })
+            need(c, cells[c]);
+        bodyCells.append(std::move(cells));
+    }
+    const QList<double> widths = itemsTableColumns(width, least);
+    const TableRow header = tableRow(doc, headerCells, widths);
     const double qtyWidth = std::max(1.0, widths[4] - 2 * kCellPadX);
     QList<TableRow> rows;
     rows.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const SaleInvoiceItem &it = items[i];
-        rows.append(tableRow(doc,
-            { cell(QString::number(i + 1), centre, false, false), cell(it.itemName, left, true, false),
-                cell(it.batchNumber.isEmpty() ? QStringLiteral("-") : it.batchNumber, left, false, false),
-                cell(it.expiryDate.isEmpty() ? QStringLiteral("-") : it.expiryDate, left, false, false),
-                qtyCell(doc, it.qtyLabel(), qtyWidth), cell(InvoiceText::plainAmount(it.mrp), right, false, false),
-                cell(InvoiceText::plainAmount(it.lineTotal), right, true, false) },
-            widths));
+        bodyCells[i][4] = qtyCell(doc, items[i].qtyLabel(), qtyWidth);
+        rows.append(tableRow(doc, bodyCells[i], widths));
     }
 
     // The header row stays with the first line, and a title with both: a

@@ -34,7 +34,9 @@ struct ItemsTableTitle
 /// above it and kept on one page with the header row and the first line.
 void flowItemsTable(PagedDocument &doc, const QList<SaleInvoiceItem> &items, const ItemsTableStyle &style, double x,
                     double width, const ItemsTableTitle &title = {});
-/// Column widths of the medicine table for a table `width` points wide.
-QList<double> itemsTableColumns(double width);
+/// Column widths of the medicine table for a table `width` points wide; a
+/// column whose `least` width is more than its share is widened at the cost
+/// of the item's column.
+QList<double> itemsTableColumns(double width, const QList<double> &least = {});
 
 } // namespace Invoice

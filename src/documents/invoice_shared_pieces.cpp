@@ -1,7 +1,9 @@
 #include "invoice_shared_pieces.h"
 
 #include "invoice_data.h"
+#include "invoice_qr.h"
 #include "invoice_text.h"
+#include "qr_code.h"
 
 #include <QPainterPath>
 
@@ -167,7 +169,9 @@ BlockPtr headedNote(const QString &heading, const Paged::TextStyle &headingStyle
 BlockPtr qrWithCaption(const InvoiceData &data, double frameSize, double qrSize, const BoxStyle &frame,
                        BlockPtr caption)
 {
-    return markBeside(qrFrame(data, frameSize, qrSize, frame), frameSize, std::move(caption));
+    // The frame takes what its code needs; the caption the rest of the row.
+    return row({natural(qrFrame(data, frameSize, qrSize, frame)), space(mm(4)), flex(1, std::move(caption))},
+               Cross::Center);
 }
 
 BlockPtr besideTotals(BlockPtr left, double between, double totalsWidth, BlockPtr totals)
@@ -234,11 +238,11 @@ BlockPtr badge(const QColor &fill, double size, double radius, const QString &gl
 
 BlockPtr qrFrame(const InvoiceData &data, double frameSize, double qrSize, const BoxStyle &frame)
 {
+    // A long bill's code has many more modules: it grows, frame and all,
+    // until each module is large enough for a phone at the counter.
     BoxStyle s = frame;
-    s.width = frameSize;
-    s.height = frameSize;
-    s.childAlignment = Qt::AlignCenter;
-    return box(qrBox(data, qrSize), s);
+    s.padding = Paged::Padding::all((frameSize - qrSize) / 2);
+    return box(qrCode(encodeQr(InvoiceQr::content(data)), qrSize), s);
 }
 
 BlockPtr signingLine(const QString &label, const Paged::TextStyle &textStyle, const QColor &lineColor,
@@ -273,9 +277,13 @@ BlockPtr leftBarBox(BlockPtr child, const QColor &barColor, double barWidth, con
 BlockPtr labelValue(const QString &label, const Paged::TextStyle &labelStyle, const QString &value,
                     const Paged::TextStyle &valueStyle, double letterSpacing)
 {
-    Paged::TextStyle right = valueStyle;
+    Paged::TextStyle right = valueStyle.asOneLine();
     right.alignment = Qt::AlignRight | Qt::AlignTop;
-    return row({flex(1, text(label, labelStyle, letterSpacing)), natural(text(value, right))}, Cross::Center);
+    // Neither the caption nor the figure breaks. The large figure gives way by
+    // size, not the small caption: a caption shrunk beside a total in thousands
+    // was too small to read and no longer shared the figure's line.
+    return row({natural(text(label, labelStyle.asOneLine(), letterSpacing)), space(mm(2)), flex(1, text(value, right))},
+        Cross::Center);
 }
 
 BlockPtr kvRowWrapping(const QString &label, const QString &value, const QColor &labelColor, bool bold,
@@ -322,7 +330,7 @@ BlockPtr signatureColumn(const QString &forText, const Paged::TextStyle &forStyl
 BlockPtr summaryRows(const InvoiceData &data, const SummaryRowsStyle &s)
 {
     const SaleInvoice &inv = data.invoice;
-    const double half = inv.gstAmount / 2;
+    const InvoiceText::TaxHalves tax = InvoiceText::taxHalves(inv.gstAmount);
     auto plain = [&s](const QString &label, const QString &value) {
         return kvRow(label, value, s.labelColor, true, 11);
     };
@@ -334,8 +342,8 @@ BlockPtr summaryRows(const InvoiceData &data, const SummaryRowsStyle &s)
     const Paged::TextStyle white = style(s.balanceTextSize, Qt::white, true);
     return column({
         plain(QStringLiteral("Subtotal"), InvoiceText::money(inv.subtotal)),
-        plain(QStringLiteral("CGST"), InvoiceText::money(half)),
-        plain(QStringLiteral("SGST"), InvoiceText::money(half)),
+        plain(QStringLiteral("CGST"), InvoiceText::money(tax.cgst)),
+        plain(QStringLiteral("SGST"), InvoiceText::money(tax.sgst)),
         plain(QStringLiteral("Discount"), discountText(inv.discount)),
         gap(mm(2.5)),
         s.grandTotal,

@@ -1,6 +1,7 @@
 #include "invoice_text.h"
 
 #include "sale_invoice.h"
+#include "sale_invoice_item.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -63,6 +64,48 @@ QString money(double amount)
 QString plainAmount(double amount)
 {
     return twoDecimals(amount);
+}
+
+TaxHalves taxHalves(double gstAmount)
+{
+    if (!std::isfinite(gstAmount))
+        return {};
+    // In whole paise, so that no binary fraction decides a half: 5 paise give 3 + 2.
+    const qint64 paise = std::llround(gstAmount * 100);
+    const qint64 sign = paise < 0 ? -1 : 1;
+    const qint64 central = sign * ((sign * paise + 1) / 2);
+    return { double(central) / 100, double(paise - central) / 100 };
+}
+
+LinePrice linePrice(const SaleInvoiceItem &item)
+{
+    const bool strips = item.unitsPerPack > 1 && item.unit == QLatin1String("strip") && item.displayQty >= 1;
+    LinePrice out;
+    out.quantity = strips ? item.displayQty : item.qtyTabs;
+    out.unit = strips ? QStringLiteral("strip") : QStringLiteral("tab");
+    const double unitPrice = strips ? item.mrp * item.unitsPerPack : item.mrp;
+    out.price = twoDecimals(unitPrice);
+    if (out.quantity < 1 || !std::isfinite(unitPrice) || !std::isfinite(item.lineTotal))
+        return out;
+    const qint64 amount = std::llround(item.lineTotal * 100);
+    // The unit's own price first; a line the backend priced otherwise (a
+    // strip count that is not its tabs) prints what its amount works out to.
+    for (const double candidate : { unitPrice, item.lineTotal / out.quantity }) {
+        for (int decimals = 2; decimals <= 4; ++decimals) {
+            const double scale = std::pow(10.0, decimals);
+            const double shown = std::round(candidate * scale) / scale;
+            if (std::llround(shown * out.quantity * 100) == amount) {
+                out.price = QString::number(shown, 'f', decimals);
+                return out;
+            }
+        }
+    }
+    return out;
+}
+
+QString quantityTimesPrice(const SaleInvoiceItem &item)
+{
+    return item.qtyLabel() + QStringLiteral(" x ") + linePrice(item).price;
 }
 
 QString date(const QString &text)

@@ -3,9 +3,40 @@
 #include <QString>
 
 struct SaleInvoice;
+struct SaleInvoiceItem;
 
 /// The small text forms every invoice design shares.
 namespace InvoiceText {
+
+/// The GST split into its central and state halves, in rupees: the central
+/// half rounded half up to the paisa, the state half what is left, so the two
+/// printed rows always add up to the GST charged:
+///   0.05 -> 0.03 + 0.02, 279.53 -> 139.77 + 139.76, 176.99 -> 88.50 + 88.49.
+struct TaxHalves
+{
+    double cgst = 0;
+    double sgst = 0;
+};
+TaxHalves taxHalves(double gstAmount);
+
+/// How a bill line prints its price: in the unit its quantity is counted in
+/// (a strip's price beside a count of strips, a tab's beside tabs), with as
+/// many decimals (two to four) as it takes for quantity times price to give
+/// the line's amount to the paisa: 10 tabs of 3.442 print "3.442", as 3.44
+/// would give 34.40 for an amount of 34.42.
+struct LinePrice
+{
+    /// The count the price multiplies: strips for a strip line, else tabs.
+    int quantity = 0;
+    /// "strip" or "tab".
+    QString unit;
+    /// The price text, without prefix or digit groups.
+    QString price;
+};
+LinePrice linePrice(const SaleInvoiceItem &item);
+/// "6 tabs x 24.48", "2 strips (6 tabs) x 73.44": the quantity as the bill
+/// prints it and the price of its unit.
+QString quantityTimesPrice(const SaleInvoiceItem &item);
 
 /// "Rs. " and two decimals, no digit groups: 1234.5 -> "Rs. 1234.50",
 /// -5 -> "Rs. -5.00", -0.001 -> "Rs. 0.00".

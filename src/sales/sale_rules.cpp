@@ -62,18 +62,34 @@ SaleTotals formTotals(const QList<const SaleRow *> &rows, const QString &discoun
     return saleTotals(lines, discount, effectivePaid(paidText, paymentMethod, total));
 }
 
-QList<StockBatch> suggestionsFrom(const QList<StockBatch> &records, int limit)
+bool isExpired(const std::optional<QDate> &expiry, const QDate &today)
+{
+    return expiry && expiry->isValid() && today.isValid() && *expiry < today;
+}
+
+bool isExpired(const StockBatch &batch, const QDate &today)
+{
+    return isExpired(batch.expiryDate(), today);
+}
+
+QList<StockBatch> suggestionsFrom(const QList<StockBatch> &records, const QDate &today, int limit)
 {
     QList<StockBatch> kept;
     for (const StockBatch &s : records) {
         if (s.currentQuantity() > 0)
             kept.append(s);
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const StockBatch &a, const StockBatch &b) {
+    std::stable_sort(kept.begin(), kept.end(), [&today](const StockBatch &a, const StockBatch &b) {
         const QString na = a.itemName().toLower();
         const QString nb = b.itemName().toLower();
         if (na != nb)
             return na < nb;
+        // Earliest expiry first sells the oldest stock first, but an expired
+        // batch must never be what Enter picks.
+        const bool ea = isExpired(a, today);
+        const bool eb = isExpired(b, today);
+        if (ea != eb)
+            return eb;
         const auto da = a.expiryDate();
         const auto db = b.expiryDate();
         if (!da || !db)
@@ -86,7 +102,7 @@ QList<StockBatch> suggestionsFrom(const QList<StockBatch> &records, int limit)
 }
 
 std::optional<StockBatch> pickScannedStock(const QList<StockBatch> &records, const QString &code,
-                                           const QString &medicineName)
+                                           const QString &medicineName, const QDate &today)
 {
     QList<StockBatch> kept;
     for (const StockBatch &s : records) {
@@ -102,6 +118,8 @@ std::optional<StockBatch> pickScannedStock(const QList<StockBatch> &records, con
         if (!scanned.isEmpty() && (barcode == scanned || batch == scanned))
             return s;
     }
+    // Unexpired batches before expired ones, in the order received within each.
+    std::stable_partition(kept.begin(), kept.end(), [&today](const StockBatch &s) { return !isExpired(s, today); });
     if (!medicineName.isEmpty()) {
         const QString wanted = medicineName.toLower();
         for (const StockBatch &s : kept) {
@@ -110,6 +128,12 @@ std::optional<StockBatch> pickScannedStock(const QList<StockBatch> &records, con
         }
     }
     return kept.first();
+}
+
+QString expiredQuestion(const std::optional<QDate> &expiry)
+{
+    const QString when = expiry ? expiry->toString(QStringLiteral("MM/yyyy")) : QStringLiteral("-");
+    return QStringLiteral("This batch expired on ") + when + QStringLiteral(". Sell it anyway?");
 }
 
 } // namespace SaleRules

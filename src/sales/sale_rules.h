@@ -36,15 +36,25 @@ QString shortfallText(qint64 overTabs, int unitsPerPack);
 SaleTotals formTotals(const QList<const SaleRow *> &rows, const QString &discountText, const QString &paidText,
                       const QString &paymentMethod);
 
-/// The batches in hand, first by name (lower-cased, character codes), then by
-/// expiry with unreadable dates last; at most `limit`.
-QList<StockBatch> suggestionsFrom(const QList<StockBatch> &records, int limit = 8);
+/// A batch whose expiry day is before `today`; one without a readable expiry is not.
+bool isExpired(const std::optional<QDate> &expiry, const QDate &today);
+bool isExpired(const StockBatch &batch, const QDate &today);
+
+/// The batches in hand, first by name (lower-cased, character codes), then
+/// the unexpired ones by expiry (unreadable dates last), then the expired
+/// ones by expiry, so that no expired batch is ever the first offered; at
+/// most `limit`.
+QList<StockBatch> suggestionsFrom(const QList<StockBatch> &records, const QDate &today, int limit = 8);
 
 /// The record a scanned code fills a row from, among the records in hand in
 /// the order received: one whose own barcode or batch number is the code,
 /// else the first whose name is the looked-up medicine name (any case), else
-/// the first. None when nothing is in hand.
+/// the first; among those, unexpired batches before expired ones, so an
+/// expired batch comes only when it was scanned itself or no other is in hand. None when nothing is in hand.
 std::optional<StockBatch> pickScannedStock(const QList<StockBatch> &records, const QString &code,
-                                           const QString &medicineName);
+                                           const QString &medicineName, const QDate &today);
+
+/// "This batch expired on 11/2026. Sell it anyway?"
+QString expiredQuestion(const std::optional<QDate> &expiry);
 
 } // namespace SaleRules

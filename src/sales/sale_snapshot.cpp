@@ -54,8 +54,13 @@ SaleCheck checkSale(const QList<const SaleRow *> &rows, const SaleFormInput &for
     s.paid = paid;
     s.totals = before;
     s.itemCount = static_cast<int>(valid.size());
-    for (const SaleRow *r : std::as_const(valid))
+    for (const SaleRow *r : std::as_const(valid)) {
         s.items.append(r->toPayload());
+        if (SaleRules::isExpired(r->expiry, form.today))
+            s.expiredLines.append(r->nameText.trimmed() + QStringLiteral(" — ")
+                + (r->batchText.trimmed().isEmpty() ? QStringLiteral("no batch") : r->batchText.trimmed())
+                + QStringLiteral(", expired ") + r->expiry->toString(QStringLiteral("MM/yyyy")));
+    }
     return {QString(), s};
 }
 
@@ -100,5 +105,7 @@ QList<std::pair<QString, QString>> confirmationLines(const SaleSnapshot &sale)
     if (sale.paid > sale.totals.total)
         lines.append({QStringLiteral("Change"), rupees(sale.paid - sale.totals.total)});
     lines.append({QStringLiteral("Payment"), sale.paymentMethod.toUpper()});
+    if (!sale.expiredLines.isEmpty())
+        lines.append({QStringLiteral("Expired"), sale.expiredLines.join(QLatin1Char('\n'))});
     return lines;
 }

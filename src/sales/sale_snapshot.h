@@ -6,7 +6,9 @@
 #include "ordered_json.h"
 
 #include <QList>
+#include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,6 +24,8 @@ struct SaleFormInput
     QString paymentMethod = QStringLiteral("cash");
     QString discountText;
     QString paidText;
+    /// The counter's day: a line whose batch expired before it is named in the confirmation.
+    QDate today;
 };
 
 /// The sale as confirmed: the confirmation shows it and exactly it is sent,
@@ -41,6 +45,8 @@ struct SaleSnapshot
     SaleTotals totals;
     int itemCount = 0;
     QList<OrderedJson> items;
+    /// The lines of expired batches, each "Name — batch, expired MM/yyyy".
+    QStringList expiredLines;
 };
 
 struct SaleCheck
@@ -61,5 +67,6 @@ bool sameSale(const SaleSnapshot &a, const SaleSnapshot &b);
 QByteArray saleKey(const SaleSnapshot &sale);
 
 /// The confirmation's lines as label and value, in order; "Change" only when
-/// more was paid than the total.
+/// more was paid than the total; "Expired" with every expired line, one a
+/// line, when the sale holds any.
 QList<std::pair<QString, QString>> confirmationLines(const SaleSnapshot &sale);

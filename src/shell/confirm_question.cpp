@@ -1,11 +1,13 @@
 #include "confirm_question.h"
 #include "app_theme.h"
+#include "ok_cancel_buttons.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 
 Future<bool> askConfirmation(
-    QWidget *parent, const QString &title, const QString &text, const QString &confirmLabel, ConfirmLook look)
+    QWidget *parent, const QString &title, const QString &text, const QString &confirmLabel, ConfirmLook look,
+    const QString &cancelLabel)
 {
     const bool destructive = look == ConfirmLook::destructive;
     Future<bool> result;
@@ -17,13 +19,14 @@ Future<bool> askConfirmation(
     box->setInformativeText(text);
     box->setTextFormat(Qt::PlainText);
     box->setIcon(destructive ? QMessageBox::Warning : QMessageBox::Question);
-    QPushButton *cancel = box->addButton(QObject::tr("Cancel"), QMessageBox::RejectRole);
+    QPushButton *cancel = box->addButton(
+        cancelLabel.isEmpty() ? QObject::tr("Cancel") : cancelLabel, QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     QPushButton *confirm = box->addButton(confirmLabel, QMessageBox::AcceptRole);
     confirm->setObjectName(QStringLiteral("confirmButton"));
     // One filled button per question: the answer that acts. The box has
     // polished its buttons as it added them, so the hooks polish again.
-    AppTheme::setHook(cancel, "variant", QStringLiteral("outlined"));
+    setPlainCancel(cancel);
     if (destructive)
         AppTheme::setHook(confirm, "variant", QStringLiteral("danger"));
     // Enter must not clear a clerk's entries or delete anything by accident.

@@ -16,5 +16,7 @@ enum class ConfirmLook { plain, destructive };
 /// nothing. Returns at once.
 ///   askConfirmation(view, "Start new bill?", "Clear the current entries…", "Clear")
 ///   askConfirmation(panel, "Delete Slots", "Delete 2 slot(s)?", "Delete", ConfirmLook::destructive)
+/// `cancelLabel` names the answer that changes nothing where "Cancel" would
+/// not read as the answer to the question ("No" to "Sell it anyway?").
 Future<bool> askConfirmation(QWidget *parent, const QString &title, const QString &text, const QString &confirmLabel,
-    ConfirmLook look = ConfirmLook::plain);
+    ConfirmLook look = ConfirmLook::plain, const QString &cancelLabel = QString());

@@ -2,6 +2,7 @@
 
 #include "busy_button.h"
 #include "busy_spinner.h"
+#include "ok_cancel_buttons.h"
 #include "write_sender.h"
 
 #include <QDialog>
@@ -27,7 +28,7 @@ DialogFooter::DialogFooter(QDialog *dialog, const QString &actionText, const QSt
     row->addStretch(1);
     _cancel = new QPushButton(tr("Cancel"), this);
     _cancel->setObjectName(QStringLiteral("cancelButton"));
-    _cancel->setProperty("variant", QStringLiteral("text"));
+    setPlainCancel(_cancel);
     _cancel->setAutoDefault(false);
     _action = new BusyButton(actionText, this);
     _action->setObjectName(actionName);

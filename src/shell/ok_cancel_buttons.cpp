@@ -6,12 +6,18 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 
+void setPlainCancel(QPushButton *button)
+{
+    // The hook re-polishes, so a button its box has polished already changes too.
+    AppTheme::setHook(button, "variant", QStringLiteral("text"));
+}
+
 QDialogButtonBox *okCancelButtons(QDialog *dialog)
 {
     auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     box->button(QDialogButtonBox::Ok)->setDefault(true);
     // The box has sized, and so polished, its buttons already: the hook re-polishes.
-    AppTheme::setHook(box->button(QDialogButtonBox::Cancel), "variant", QStringLiteral("text"));
+    setPlainCancel(box->button(QDialogButtonBox::Cancel));
     QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return box;

@@ -72,6 +72,8 @@ PagedDocument::PagedDocument(QPagedPaintDevice &device, const Setup &setup, int 
     BuiltInFonts::registerAll();
     _d->knownCount = knownPageCount;
     _d->page = QPageLayout(setup.pageSize, setup.orientation, QMarginsF()).fullRectPoints();
+    const double scale = setup.scale > 0 ? setup.scale : 1.0;
+    _d->page.setSize(_d->page.size() / scale);
 }
 
 PagedDocument::~PagedDocument() = default;
@@ -99,7 +101,7 @@ std::optional<QString> PagedDocument::render(QPagedPaintDevice &device, const Se
         PagedDocument pass(writer, setup, 0);
         if (!pass._d->painter.begin(&writer))
             return QStringLiteral("The document could not be laid out");
-        pass._d->painter.scale(writer.logicalDpiX() / 72.0, writer.logicalDpiY() / 72.0);
+        pass._d->painter.scale(writer.logicalDpiX() / 72.0 * pass.scale(), writer.logicalDpiY() / 72.0 * pass.scale());
         body(pass);
         pass._finish();
         count = pass._d->pageIndex + 1;
@@ -110,7 +112,7 @@ std::optional<QString> PagedDocument::render(QPagedPaintDevice &device, const Se
     if (!p.begin(&device))
         return QStringLiteral("The document could not be started");
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    p.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
+    p.scale(device.logicalDpiX() / 72.0 * doc.scale(), device.logicalDpiY() / 72.0 * doc.scale());
     body(doc);
     doc._finish();
     return std::nullopt;
@@ -130,6 +132,11 @@ void PagedDocument::setPageFooter(double height, FooterHook hook)
 {
     _d->footerHeight = std::max(0.0, height);
     _d->footer = std::move(hook);
+}
+
+double PagedDocument::scale() const
+{
+    return _d->setup.scale > 0 ? _d->setup.scale : 1.0;
 }
 
 QRectF PagedDocument::pageRect() const

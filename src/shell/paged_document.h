@@ -65,6 +65,7 @@ struct TextStyle {
     QColor color = Qt::black;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wrap = true; // false: one line, cut with "…" when too wide
+    bool oneLine = false; // with wrap: kept on one line, drawn smaller when too wide
     double lineSpacing = 1.0; // multiple of the font's natural line height
 
     /// `size` points in `color`, bold or not; everything else as a default style has it.
@@ -93,6 +94,12 @@ struct TextStyle {
     {
         TextStyle t = *this;
         t.color = c;
+        return t;
+    }
+    TextStyle asOneLine() const
+    {
+        TextStyle t = *this;
+        t.oneLine = true;
         return t;
     }
     TextStyle withAlignment(Qt::Alignment a) const
@@ -153,6 +160,9 @@ public:
         /// Lay the body out twice so the hooks know `PageInfo::count`
         /// ("Page 1 of 3"); the first pass draws to a scratch PDF.
         bool countPages = false;
+        /// Everything drawn at this share of its size, on paper of the page
+        /// size: a document laid out for a page 1 / `scale` as large.
+        double scale = 1.0;
     };
 
     /// `index` counts from 0; `count` is the total number of pages when
@@ -184,6 +194,7 @@ public:
 
     // -- geometry, in points
     QRectF pageRect() const; // the whole page
+    double scale() const; // Setup::scale
     QRectF contentRect() const; // inside the margins, above the footer band
     QRectF footerRect() const; // the reserved band (zero height without a footer)
     double left() const { return contentRect().left(); }

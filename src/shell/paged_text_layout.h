@@ -26,8 +26,10 @@ struct LaidText {
 };
 
 /// `text` in `font` for `device`, aligned by `style`, its lines `style.lineSpacing`
-/// apart and wrapped to `width` when the style wraps. Without a width the
-/// text is not wrapped and each line runs as long as it is.
+/// apart and wrapped to `width` when the style wraps. Lines break at blanks
+/// only, so no number, date, code or word is split; a word wider than `width`
+/// gets a smaller font (down to 30 % of its size) until it fits. Without a
+/// width the text is not wrapped and each line runs as long as it is.
 LaidText layOutText(const QString &text, const QFont &font, QPaintDevice *device, const TextStyle &style,
     std::optional<double> width);
 

@@ -10,7 +10,9 @@
 #include "platform.h"
 #include "toast.h"
 
+#include <QBuffer>
 #include <QDebug>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QWidget>
 
@@ -61,31 +63,51 @@ QList<double> spreadWidths(const QList<QList<double>> &tiers, double total)
     return widths;
 }
 
-QList<PagedColumn> reportColumns(PagedDocument &doc, const ExportTable &table, int count)
+/// What each column needs, in points: its widest word (the least it can be
+/// without breaking a word or a figure such as 1200.50 across lines), the
+/// widest word of its heading, and its longest text on one line.
+struct ColumnNeeds {
+    QList<double> cellWord, headWord, natural;
+
+    double least() const
+    {
+        double sum = 0;
+        for (double w : cellWord)
+            sum += w;
+        return sum;
+    }
+};
+
+ColumnNeeds measureColumns(const PagedDocument &doc, const ExportTable &table, int count)
 {
-    // The figures and words of the rows and the footer keep whole first,
-    // then the headings' words, then long texts get room to wrap less; a
-    // report too wide for that is shared by what each column needs.
     const Paged::TextStyle body = Paged::TextStyle().withSize(kCellSize);
     const Paged::TextStyle bold = body.withBold();
     const double pad = kCellPadding.left + kCellPadding.right + 1;
-    QList<double> cellWord(count, pad), headWord(count, pad), natural(count, pad);
+    ColumnNeeds needs { QList<double>(count, pad), QList<double>(count, pad), QList<double>(count, pad) };
     for (int c = 0; c < count; ++c) {
         auto cell = [&](const QString &text, const Paged::TextStyle &style) {
-            cellWord[c] = std::max(cellWord[c], widestWord(doc, text, style) + pad);
-            natural[c] = std::max(natural[c], doc.textWidth(text, style) + pad);
+            needs.cellWord[c] = std::max(needs.cellWord[c], widestWord(doc, text, style) + pad);
+            needs.natural[c] = std::max(needs.natural[c], doc.textWidth(text, style) + pad);
         };
         for (int r = 0; r < table.rows.size(); ++r)
             cell(table.printedRow(r).value(c), body);
         if (table.footer)
             cell(table.printedRow(-1).value(c), bold);
         const QString header = table.headers.value(c);
-        headWord[c] = std::max(cellWord[c], widestWord(doc, header, bold) + pad);
-        natural[c] = std::max({ natural[c], headWord[c], doc.textWidth(header, bold) + pad });
+        needs.headWord[c] = std::max(needs.cellWord[c], widestWord(doc, header, bold) + pad);
+        needs.natural[c] = std::max({ needs.natural[c], needs.headWord[c], doc.textWidth(header, bold) + pad });
     }
-    const QList<double> widths = spreadWidths({ cellWord, headWord, natural }, doc.contentRect().width());
+    return needs;
+}
+
+QList<PagedColumn> reportColumns(const ColumnNeeds &needs, double width)
+{
+    // The figures and words of the rows and the footer keep whole first,
+    // then the headings' words, then long texts get room to wrap less; a
+    // report too wide even on landscape has its widest words shrink to fit.
+    const QList<double> widths = spreadWidths({ needs.cellWord, needs.headWord, needs.natural }, width);
     QList<PagedColumn> columns;
-    for (int c = 0; c < count; ++c) {
+    for (qsizetype c = 0; c < widths.size(); ++c) {
         PagedColumn column;
         column.weight = std::max(1.0, widths[c]);
         if (c == 0) {
@@ -127,6 +149,21 @@ std::optional<QString> renderReport(
     // A narrower face than the documents' own: a dozen columns of figures at
     // 9 points then fit the portrait page without breaking a figure.
     setup.fontFamily = QStringLiteral("Noto Sans");
+    // The columns are measured once, on a scratch page: a table whose words
+    // do not fit side by side across portrait A4 prints on landscape.
+    std::optional<ColumnNeeds> needs;
+    if (count > 0) {
+        QBuffer scratch;
+        scratch.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&scratch);
+        writer.setResolution(device.logicalDpiX() > 0 ? device.logicalDpiX() : 1200);
+        if (auto error = PagedDocument::render(writer, setup,
+                [&](PagedDocument &doc) { needs = measureColumns(doc, table, count); }))
+            return error;
+        const double portraitWidth = setup.pageSize.sizePoints().width() - setup.margins.left() - setup.margins.right();
+        if (needs && needs->least() > portraitWidth + 0.5)
+            setup.orientation = QPageLayout::Landscape;
+    }
     return PagedDocument::render(device, setup, [&](PagedDocument &doc) {
         const Paged::TextStyle titleStyle = Paged::TextStyle().withSize(20).withBold().withColor(kTeal);
         const Paged::TextStyle subtitleStyle = Paged::TextStyle().withSize(10).withColor(kSubtitleGrey);
@@ -144,7 +181,7 @@ std::optional<QString> renderReport(
         });
         if (count == 0)
             return; // the heading alone: the document always starts its first page
-        const QList<PagedColumn> columns = reportColumns(doc, table, count);
+        const QList<PagedColumn> columns = reportColumns(*needs, doc.contentRect().width());
         const Paged::TextStyle body = Paged::TextStyle().withSize(kCellSize);
         {
             PagedTable t(doc, columns);

@@ -18,8 +18,9 @@ struct ReportLetterhead {
     static ReportLetterhead ofSession();
 };
 
-/// Lays `table` out as an A4 portrait report on `device` (a printer or a
-/// PDF writer): every page headed by the pharmacy's name and address (when
+/// Lays `table` out as an A4 report on `device` (a printer or a PDF writer),
+/// portrait unless the widest words of its columns do not fit side by side
+/// there, then landscape; no figure, date or word breaks inside: every page headed by the pharmacy's name and address (when
 /// given), the title and the subtitle (its period), one bordered
 /// table flowing over the pages with its heading row repeated, and the
 /// footer once, as a bold one-row table after the last row. Gives an error

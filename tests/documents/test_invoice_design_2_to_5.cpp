@@ -33,7 +33,7 @@ private slots:
             "Phone: 9830012345 | GSTIN: 19ABCDE1234F1Z5 | D.L. No.: WB/HWH/20B-1234", "TAX INVOICE", "INV-7",
             "BILLED TO", "Rahul Das", "Phone: 9876543210", "Date 05/03/2024", "Time 14:07", "Payment UPI",
             "# Item Batch Expiry Qty MRP Amount",
-            "1 Paracetamol 500mg B12 2026-08-31 2 strips (20 tabs) 2.50 50.00",
+            "1 Paracetamol 500mg B12 2026-08-31 2 strips (20 tabs) 25.00 50.00",
             "2 Cough Syrup 100ml - - 1 tab 70.00 70.00",
             "Amount in words", "Rupees One Hundred Twenty Six and Fifty Paise Only", "Scan to view or pay",
             "Keep this invoice for returns and refills.", "Subtotal Rs. 120.00", "CGST Rs. 3.25", "SGST Rs. 3.25",
@@ -43,7 +43,7 @@ private slots:
             "Authorised signatory", "GET WELL SOON"}
             << QStringList{"Discount", "Get well soon!", "Patient"}
             << QStringList{"Shanti Medical Hall", "12 Station Road, Howrah 711101", "TAX INVOICE", "BILLED TO",
-                           "# Item Batch Expiry Qty MRP Amount", "1 Paracetamol 500mg B12 2026-08-31 2 strips 2.50 50.00",
+                           "# Item Batch Expiry Qty MRP Amount", "1 Paracetamol 500mg B12 2026-08-31 2 strips 25.00 50.00",
                            "(20 tabs)", "Amount in words", "GET WELL SOON"};
         QTest::newRow("3 Minimal Green") << 3 << 1 << QStringList{
             "Shanti Medical Hall", "Complete Healthcare & Medicine Store", "12 Station Road, Howrah 711101",
@@ -51,7 +51,7 @@ private slots:
             "INV-7", "BILL TO", "Rahul Das", "Phone: 9876543210", "Invoice Date 05/03/2024", "Invoice Time 14:07",
             "Payment UPI", "Doctor —", "Prescription —", "Salesman Shanti Medical Hall",
             "MEDICINE DETAILS", "# Item Batch Expiry Qty MRP Amount",
-            "1 Paracetamol 500mg B12 2026-08-31 2 strips (20 tabs) 2.50 50.00",
+            "1 Paracetamol 500mg B12 2026-08-31 2 strips (20 tabs) 25.00 50.00",
             "2 Cough Syrup 100ml - - 1 tab 70.00 70.00",
             "IMPORTANT INFORMATION", "• Medicines once sold are not returnable unless damaged or expired.",
             "• Please check medicine name, batch and expiry before leaving.",
@@ -63,7 +63,7 @@ private slots:
             << QStringList{"Rupees", "Amount in words", "AMOUNT IN WORDS", "Patient ID", "PARTIAL PAID"}
             << QStringList{"Shanti Medical Hall", "Complete Healthcare & Medicine Store", "TAX INVOICE", "BILL TO",
                            "MEDICINE DETAILS", "# Item Batch Expiry Qty MRP Amount",
-                           "1 Paracetamol 500mg B12 2026-08-31 2 strips 2.50 50.00", "(20 tabs)",
+                           "1 Paracetamol 500mg B12 2026-08-31 2 strips 25.00 50.00", "(20 tabs)",
                            "IMPORTANT INFORMATION", "TERMS & CONDITIONS", "THANK YOU FOR CHOOSING SHANTI MEDICAL HALL"};
         QTest::newRow("4 Side Accent") << 4 << 1 << QStringList{
             "Shanti Medical Hall", "Your Health. Our Responsibility.", "12 Station Road, Howrah 711101",
@@ -73,7 +73,7 @@ private slots:
             "Patient ID P-000042", "Prescription —", "Rx",
             "Prescription reference: — | Dispensed by: Shanti Medical Hall",
             "MEDICINE DETAILS", "2 Items", "# Item Batch Expiry Qty MRP Amount",
-            "1 Paracetamol 500mg B12 2026-08-31 2 strips (20 tabs) 2.50 50.00",
+            "1 Paracetamol 500mg B12 2026-08-31 2 strips (20 tabs) 25.00 50.00",
             "2 Cough Syrup 100ml - - 1 tab 70.00 70.00",
             "AMOUNT IN WORDS", "Rupees One Hundred Twenty Six and Fifty Paise Only", "Scan to Pay",
             "Use your UPI application to make a payment.", "PHARMACY NOTE", "Please verify medicine name",
@@ -83,7 +83,7 @@ private slots:
             << QStringList{"Tax Invoice", "Salesman"}
             << QStringList{"Shanti Medical Hall", "Your Health. Our Responsibility.", "PHARMACY DOCUMENT",
                            "INVOICE DATE", "PAYMENT MODE", "PATIENT / CUSTOMER", "MEDICINE DETAILS",
-                           "# Item Batch Expiry Qty MRP Amount", "1 Paracetamol 500mg B12 2026-08-31 2 strips 2.50 50.00",
+                           "# Item Batch Expiry Qty MRP Amount", "1 Paracetamol 500mg B12 2026-08-31 2 strips 25.00 50.00",
                            "(20 tabs)", "AMOUNT IN WORDS", "PHARMACY NOTE", "PAYMENT SUMMARY", "CUSTOMER CARE",
                            "THANK YOU • STAY HEALTHY"};
         QTest::newRow("5 Blue Hero") << 5 << 1 << QStringList{
@@ -93,7 +93,7 @@ private slots:
             "TRANSACTION", "Payment UPI", "Counter Shanti Medical Hall",
             "MEDICINE INVOICE Doctor: — | Patient ID: P-000042 | Prescription: —",
             "# Item Batch Expiry Qty MRP Amount",
-            "1 Paracetamol 500mg B12 2026-08-31 2 strips (20 tabs) 2.50 50.00",
+            "1 Paracetamol 500mg B12 2026-08-31 2 strips (20 tabs) 25.00 50.00",
             "2 Cough Syrup 100ml - - 1 tab 70.00 70.00",
             "AMOUNT IN WORDS", "Rupees One Hundred Twenty Six and Fifty Paise Only", "Scan & Pay",
             "Scan this QR code using any supported UPI application.", "CUSTOMER NOTE",
@@ -103,7 +103,7 @@ private slots:
             << QStringList{"PARTIAL PAID", "2 Items", "Tax Invoice"}
             << QStringList{"Shanti Medical Hall", "Modern Healthcare • Trusted Medicines", "TAX INVOICE",
                            "BILLED TO", "MEDICINE INVOICE", "# Item Batch Expiry Qty MRP Amount",
-                           "1 Paracetamol 500mg B12 2026-08-31 2 strips 2.50 50.00", "(20 tabs)", "AMOUNT IN WORDS",
+                           "1 Paracetamol 500mg B12 2026-08-31 2 strips 25.00 50.00", "(20 tabs)", "AMOUNT IN WORDS",
                            "CUSTOMER NOTE", "INVOICE SUMMARY", "TERMS & CONDITIONS", "THANK YOU • STAY HEALTHY"};
         // clang-format on
     }
@@ -312,6 +312,10 @@ private slots:
         TestEnvironment env;
         InvoiceData d = fixtureInvoice();
         d.items[0].itemName = QStringList(kTallNameWords, QStringLiteral("Paracetamol")).join(u' ');
+        // More lines than a bill drawn smaller to keep to one sheet, so the
+        // table meets the foot of page 1 at its own size.
+        while (d.items.size() <= 10)
+            d.items.append(d.items.last());
         const QString pdf = DesignPdf::print(env, d, design);
         int headerPage = 0;
         for (const PdfTools::Word &w : PdfTools::words(pdf)) {

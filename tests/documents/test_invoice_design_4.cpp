@@ -110,24 +110,27 @@ private slots:
         QTest::addColumn<double>("discount");
         QTest::addColumn<double>("gst");
         QTest::addColumn<QString>("discountShown");
-        QTest::addColumn<QString>("halfShown");
-        QTest::newRow("no discount") << 0.0 << 6.5 << "Rs. 0.00" << "Rs. 3.25";
-        QTest::newRow("discount 50") << 50.0 << 6.5 << "-Rs. 50.00" << "Rs. 3.25";
-        QTest::newRow("five paise of GST") << 0.0 << 0.05 << "Rs. 0.00" << "Rs. 0.03";
+        QTest::addColumn<QString>("cgstShown");
+        QTest::addColumn<QString>("sgstShown");
+        QTest::newRow("no discount") << 0.0 << 6.5 << "Rs. 0.00" << "Rs. 3.25" << "Rs. 3.25";
+        QTest::newRow("discount 50") << 50.0 << 6.5 << "-Rs. 50.00" << "Rs. 3.25" << "Rs. 3.25";
+        // The halves add up to the GST charged: the central one takes the odd paisa.
+        QTest::newRow("five paise of GST") << 0.0 << 0.05 << "Rs. 0.00" << "Rs. 0.03" << "Rs. 0.02";
     }
     void summary_alwaysShowsDiscountAndHalvesTheGst()
     {
         QFETCH(double, discount);
         QFETCH(double, gst);
         QFETCH(QString, discountShown);
-        QFETCH(QString, halfShown);
+        QFETCH(QString, cgstShown);
+        QFETCH(QString, sgstShown);
         TestEnvironment env;
         InvoiceData d = fixtureInvoice();
         d.invoice.discount = discount;
         d.invoice.gstAmount = gst;
         const QString text = DesignPdf::flatText(DesignPdf::print(env, d, 4));
         const QString order = DesignPdf::missingInOrder(
-            text, {"PAYMENT SUMMARY", "Subtotal Rs. 120.00", "CGST " + halfShown, "SGST " + halfShown,
+            text, {"PAYMENT SUMMARY", "Subtotal Rs. 120.00", "CGST " + cgstShown, "SGST " + sgstShown,
                    "Discount " + discountShown, "GRAND", "TOTAL Rs. 126.50"});
         QVERIFY2(order.isEmpty(), qPrintable(order));
         if (discount == 0)

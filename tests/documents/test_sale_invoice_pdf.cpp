@@ -89,7 +89,7 @@ private slots:
             "Shanti Medical Hall", "Tax Invoice", "12 Station Road, Howrah 711101", "Phone: 9830012345",
             "GSTIN: 19ABCDE1234F1Z5", "INV-7", "D.L. No.: WB/HWH/20B-1234", "Billed to", "Date 05/03/2024",
             "Rahul Das", "Time 14:07", "Phone: 9876543210", "Payment UPI", "# Item Batch Expiry Qty MRP Amount",
-            "1 Paracetamol 500mg B12 2026-08-31 2 strips 2.50 50.00", "(20 tabs)",
+            "1 Paracetamol 500mg B12 2026-08-31 2 strips 25.00 50.00", "(20 tabs)",
             "2 Cough Syrup 100ml - - 1 tab 70.00 70.00", "Amount in words", "Subtotal Rs. 120.00",
             "Rupees One Hundred Twenty Six and", "CGST Rs. 3.25", "Fifty Paise Only", "SGST Rs. 3.25",
             "Grand Total Rs. 126.50", "Scan to view or pay", "Keep this invoice for", "Paid Rs. 100.00",
@@ -106,7 +106,7 @@ private slots:
         // Captions and table lines read line by line, so one that wrapped fails.
         const QString wrapped = DesignPdf::notOnOneLine(
             pdf, {"Shanti Medical Hall", "Tax Invoice", "12 Station Road, Howrah 711101", "Billed to",
-                  "# Item Batch Expiry Qty MRP Amount", "1 Paracetamol 500mg B12 2026-08-31 2 strips 2.50 50.00",
+                  "# Item Batch Expiry Qty MRP Amount", "1 Paracetamol 500mg B12 2026-08-31 2 strips 25.00 50.00",
                   "(20 tabs)", "Amount in words", "Grand Total", "Scan to view or pay", "For Shanti Medical Hall",
                   "Authorised signatory", "Get well soon!"});
         QVERIFY2(wrapped.isEmpty(), qPrintable(wrapped));

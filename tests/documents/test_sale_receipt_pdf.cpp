@@ -4,6 +4,7 @@
 #include "invoice_design.h"
 #include "invoice_fixture.h"
 #include "invoice_qr.h"
+#include "invoice_text.h"
 #include "receipt/receipt_design.h"
 #include "test_invoice_design_2_to_5_tools.h"
 
@@ -14,7 +15,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
 #include <QtTest>
+
+#include <cmath>
 
 Q_DECLARE_METATYPE(Receipt::Roll)
 
@@ -127,8 +131,12 @@ private slots:
             QVERIFY2(lines.contains(name), qPrintable(name + QStringLiteral(" in: ") + lines.join(u'\n')));
             const QString batch = QStringLiteral("Batch: ") + it.batchNumber + QStringLiteral(", Exp: ") + it.expiryDate;
             QVERIFY2(lines.contains(batch), qPrintable(batch + QStringLiteral(" in: ") + lines.join(u'\n')));
-            const QString mrp = QString::number(it.mrp, 'f', 2);
+            // The price of the unit the quantity counts (a strip's beside strips),
+            // so the quantity times the printed price is the printed amount.
+            const InvoiceText::LinePrice price = InvoiceText::linePrice(it);
+            const QString mrp = price.price;
             const QString amount = QString::number(it.lineTotal, 'f', 2);
+            QCOMPARE(std::llround(price.quantity * mrp.toDouble() * 100), std::llround(amount.toDouble() * 100));
             // The narrow roll gives the quantity a line of its own and the MRP beside the amount.
             const bool narrow = roll == Receipt::Roll::mm58;
             const QString left = narrow ? QString(QStringLiteral("MRP ") + mrp) : QString(it.qtyLabel() + QStringLiteral(" x ") + mrp);

@@ -144,19 +144,24 @@ private slots:
         QTest::addColumn<QString>("batch");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("shownBatch");
+        // How often the code reads on each sticker: under the bars, and once
+        // more beside the batch where the two fit the bottom line together.
+        QTest::addColumn<int>("codesEach");
         // The readers take a batch number of any length; the codes are the longest the ids allow.
         const QString longest = QStringLiteral("DOBS3421-REPACKED-AT-DEPOT-7-LOT-2028-08-CONTINUED-FOR-A-WHOLE-LINE");
-        QTest::newRow("usual batch, usual code") << "DOBS3421" << "P12-345" << "B:DOBS3421";
-        QTest::newRow("usual batch, longest code") << "DOBS3421" << "P9999-2147483647" << QString();
-        QTest::newRow("usual batch, longest digits") << "DOBS3421" << "P999999-99999999" << QString();
-        QTest::newRow("longest batch, usual code") << longest << "P12-345" << QString();
-        QTest::newRow("longest batch, longest code") << longest << "P9999-2147483647" << QString();
+        QTest::newRow("usual batch, usual code") << "DOBS3421" << "P12-345" << "B:DOBS3421" << 2;
+        // A usual batch stays whole beside the longest code: it takes the whole bottom line.
+        QTest::newRow("usual batch, longest code") << "DOBS3421" << "P9999-2147483647" << "B:DOBS3421" << 1;
+        QTest::newRow("usual batch, longest digits") << "DOBS3421" << "P999999-99999999" << "B:DOBS3421" << 1;
+        QTest::newRow("longest batch, usual code") << longest << "P12-345" << QString() << 1;
+        QTest::newRow("longest batch, longest code") << longest << "P9999-2147483647" << QString() << 1;
     }
     void expiry_readsWholeOnEverySticker_theBatchGivesWay()
     {
         QFETCH(QString, batch);
         QFETCH(QString, code);
         QFETCH(QString, shownBatch);
+        QFETCH(int, codesEach);
         QList<StickerLabel> labels;
         for (int i = 0; i < 6; ++i)
             labels.append(StickerLabel(
@@ -172,7 +177,10 @@ private slots:
                 batches << w.text;
         }
         QCOMPARE(expiries, QStringList(6, QStringLiteral("E:08/2028")));
-        QCOMPARE(stickersWithCode(pdf, code), 6);
+        int codeWords = 0;
+        for (const PdfTools::Word &w : PdfTools::words(pdf))
+            codeWords += w.text == code ? 1 : 0;
+        QCOMPARE(codeWords, 6 * codesEach);
         for (const QString &b : batches) {
             if (shownBatch.isEmpty())
                 QVERIFY2(b.endsWith(QChar(0x2026)) && QString(QStringLiteral("B:") + batch).startsWith(b.chopped(1)),

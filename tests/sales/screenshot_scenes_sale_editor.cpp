@@ -5,7 +5,9 @@
 #include "app_context.h"
 #include "app_theme.h"
 #include "choice_chip.h"
+#include "clock.h"
 #include "fake_backend.h"
+#include "platform.h"
 #include "screenshot_registry.h"
 
 #include <QApplication>
@@ -62,7 +64,8 @@ QImage filledSale(bool dark)
 }
 
 /// A medicine being typed: the stock suggestions under the row, one batch
-/// close to its expiry.
+/// close to its expiry and one expired last month, listed after the batches
+/// that may be sold and marked.
 QImage stockSuggestions()
 {
     Screenshots::applyTheme();
@@ -70,12 +73,16 @@ QImage stockSuggestions()
     AppContext::setInstance(&context);
     auto &backend = Screenshots::sceneBackend();
     answerSalesCalls(backend);
+    const QDate today = Platform::clock().now().date();
+    const QString lastMonth = QDate(today.year(), today.month(), 1).addDays(-1).toString(Qt::ISODate);
     backend.on("GET", "/bulk_inventory.php",
-               Reply::json(QByteArray(
+               Reply::json(QString(
                    R"({"success":true,"items":[)"
+                   R"({"stock_id":6,"item_name":"Paracip 500","batch_number":"PA26080008","units_per_pack":10,"sales_price":34,"current_quantity":40,"expiry_date":"%1"},)"
                    R"({"stock_id":7,"item_name":"Paracip 500","batch_number":"B12","units_per_pack":10,"sales_price":35.5,"current_quantity":25,"expiry_date":"2027-01-31"},)"
                    R"({"stock_id":8,"item_name":"Paracip 500","batch_number":"B19","units_per_pack":10,"sales_price":36,"current_quantity":250,"expiry_date":"2027-09-30"},)"
-                   R"({"stock_id":9,"item_name":"Paracip 650","batch_number":"","units_per_pack":15,"sales_price":48.25,"current_quantity":60,"expiry_date":"2028-02-29"}]})")));
+                   R"({"stock_id":9,"item_name":"Paracip 650","batch_number":"","units_per_pack":15,"sales_price":48.25,"current_quantity":60,"expiry_date":"2028-02-29"}]})")
+                   .arg(lastMonth).toUtf8()));
     QImage image;
     {
         SalesSection section;

@@ -5,6 +5,7 @@
 #include "calendar_clicks.h"
 #include "date_pick_dialog.h"
 
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -203,7 +204,6 @@ private slots:
         QTest::mouseClick(child<QPushButton>(panel.get(), "printButton"), Qt::LeftButton);
         QTRY_COMPARE(s.env.printer.pdfFiles.size(), 1);
         QCOMPARE(s.env.printer.jobNames, QStringList{"Sales History"});
-        QFile::remove("/tmp/hist.pdf"); QFile::copy(s.env.printer.pdfFiles.first(), "/tmp/hist.pdf");
         const QString text = pdfText(s.env.printer.pdfFiles.first());
         QVERIFY2(text.contains("Sales History"), qPrintable(text));
         QVERIFY(text.contains("3 bills (1 cancelled excluded from totals)"));
@@ -213,6 +213,46 @@ private slots:
         for (const char *word : {"TOTAL", "(excl.", "cancelled)", "₹1,200.50", "₹1,250.03"})
             QVERIFY2(text.contains(word), qPrintable(text));
         QTRY_VERIFY(!panel->isExporting());
+    }
+
+    // A busy month printed: numbers, dates and amounts in lakhs each whole on
+    // one line of the page, however many columns the history has.
+    void printButton_busyMonth_keepsEveryNumberWholeOnOneLine()
+    {
+        QList<QJsonObject> month;
+        for (int i = 0; i < 40; ++i) {
+            const double total = 141678.24 + i * 1007.31;
+            month.append(QJsonObject { { "invoice_id", 290 + i },
+                { "invoice_no", QStringLiteral("INV-%1").arg(290 + i, 5, 10, QLatin1Char('0')) },
+                { "sale_date", QStringLiteral("2026-12-%1 18:05:00").arg(i % 17 + 1, 2, 10, QLatin1Char('0')) },
+                { "customer_name", QStringLiteral("Sanjeevani Kulkarni-Deshpande") },
+                { "customer_phone", "9822012345" }, { "payment_method", "upi" }, { "status", "completed" },
+                { "items", 704 }, { "subtotal", total - 15178.10 }, { "discount", 1250 }, { "gst_amount", 15178.10 },
+                { "grand_total", total }, { "paid_amount", total }, { "due_amount", 0 } });
+        }
+        Session s;
+        s.backend.on("POST", "/sales.php", Reply::json(answer(bills(2))));
+        auto panel = s.openPanel();
+        s.backend.queue("POST", "/sales.php", Reply::json(QJsonObject { { "success", true }, { "invoices", array(month) } }));
+        QTest::mouseClick(child<QPushButton>(panel.get(), "printButton"), Qt::LeftButton);
+        QTRY_COMPARE(s.env.printer.pdfFiles.size(), 1);
+        QTRY_VERIFY(!panel->isExporting());
+        const QString pdf = s.env.printer.pdfFiles.first();
+        QProcess p;
+        p.start("pdftotext", { "-layout", pdf, "-" });
+        QVERIFY(p.waitForFinished(30000));
+        const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+        const ExportTable table
+            = BillHistoryExport::table(read(month), BillHistoryExport::rangeLabel(QString(), QString()), QString(), at());
+        QStringList broken;
+        for (int r = -1; r < table.rows.size(); ++r)
+            for (const QString &cell : table.printedRow(r))
+                for (const QString &word : cell.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    if (std::none_of(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(word); }))
+                        broken << word;
+        broken.removeDuplicates();
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u' ') + QStringLiteral(" broken in:\n") + lines.join(u'\n')));
+        QVERIFY2(table.printedRow(-1).contains(QStringLiteral("28160")), "the footer counts the items of every bill");
     }
 
     void exportFailure_showsTheMessage_andFreesTheButtons_data()

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QListWidget>
+#include <QMessageBox>
 
 using namespace CounterTest;
 
@@ -361,6 +362,78 @@ private slots:
         QVERIFY(!customerList(editor)->isVisible());
         press(Qt::Key_Tab);
         QCOMPARE(child<QLineEdit>(editor, "customerField")->text(), QStringLiteral("Walk-in"));
+        QVERIFY(c.salesRequests("create").isEmpty());
+    }
+
+    void expiredFirstBatch_isNeverPickedByEnter()
+    {
+        // The earlier batch expired last month: by expiry alone it would come first.
+        Counter c;
+        c.backend.on("GET", QStringLiteral("/bulk_inventory.php"),
+            FakeBackend::Reply::json(QByteArray(R"({"success":true,"items":[)"
+                R"({"stock_id":21,"item_name":"Diclofenac 75","batch_number":"DI26080008","units_per_pack":10,)"
+                R"("sales_price":20,"current_quantity":40,"gst_percent":12,"expiry_date":"2026-11-19"},)"
+                R"({"stock_id":22,"item_name":"Diclofenac 75","batch_number":"DI27050011","units_per_pack":10,)"
+                R"("sales_price":20,"current_quantity":40,"gst_percent":12,"expiry_date":"2027-05-31"}]})")));
+        SalesSection section;
+        Shown shown(section);
+        QVERIFY(shown.ok);
+        SaleEditor *editor = section.editor();
+        QTRY_COMPARE(focused(), rowField(editor, 0, "medicineField"));
+
+        type(QStringLiteral("diclo"));
+        auto *list = child<QListWidget>(editor->rowEditorAt(0), "suggestionList");
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->count(), 2);
+        QVERIFY2(list->item(0)->text().contains(QLatin1String("DI27050011"))
+                && !list->item(0)->text().contains(QLatin1String("Expired")),
+            qPrintable(list->item(0)->text()));
+        QVERIFY2(list->item(1)->text().contains(QLatin1String("DI26080008"))
+                && list->item(1)->text().endsWith(QLatin1String("Expired")),
+            qPrintable(list->item(1)->text()));
+        QTest::qWait(20);
+        press(Qt::Key_Return);
+        QCOMPARE(editor->rowAt(0).stockId, 22);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+
+        // The expired batch picked by arrows asks first; Enter answers No.
+        press(Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(focused(), rowField(editor, 1, "medicineField"));
+        type(QStringLiteral("diclo"));
+        QTRY_VERIFY(child<QWidget>(editor->rowEditorAt(1), "suggestionList")->isVisible());
+        QTest::qWait(20);
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        QVERIFY(dialogActive(QStringLiteral("destructiveQuestion")));
+        auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(question);
+        QCOMPARE(question->informativeText(), QStringLiteral("This batch expired on 11/2026. Sell it anyway?"));
+        QCOMPARE(question->defaultButton()->text(), QStringLiteral("No"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(!question->isVisible() || QApplication::activeModalWidget() == nullptr);
+        QVERIFY(backTo(&section));
+        QCOMPARE(editor->rowAt(1).stockId, 0);
+
+        // The suggestions stay for another pick. A click on the expired batch
+        // asks too; sold anyway on a clear yes, the confirmation names the line.
+        QTRY_COMPARE(focused(), rowField(editor, 1, "medicineField"));
+        auto *second = child<QListWidget>(editor->rowEditorAt(1), "suggestionList");
+        QVERIFY(second->isVisible());
+        QTest::mouseClick(second->viewport(), Qt::LeftButton, {}, second->visualItemRect(second->item(1)).center());
+        QVERIFY(dialogActive(QStringLiteral("destructiveQuestion")));
+        QCOMPARE(editor->rowAt(1).stockId, 0);
+        qobject_cast<QMessageBox *>(QApplication::activeModalWidget())
+            ->findChild<QPushButton *>(QStringLiteral("confirmButton"))
+            ->click();
+        QTRY_COMPARE(editor->rowAt(1).stockId, 21);
+        QVERIFY(backTo(&section));
+        QStringList confirmLines;
+        answerConfirm(false, &confirmLines);
+        pressF9(editor);
+        QTRY_VERIFY(!confirmLines.isEmpty());
+        QVERIFY2(confirmLines.contains(QStringLiteral("Expired=Diclofenac 75 — DI26080008, expired 11/2026")),
+            qPrintable(confirmLines.join(u'\n')));
         QVERIFY(c.salesRequests("create").isEmpty());
     }
 };

@@ -138,6 +138,8 @@ private slots:
         QTest::newRow("batch number of the third") << "B-3" << "Paracip" << 3;
         QTest::newRow("name match without code match") << "999" << "zinc" << 4;
         QTest::newRow("first in stock otherwise") << "999" << "" << 1;
+        QTest::newRow("an unexpired batch of the name before an expired one") << "999" << "Dolo" << 6;
+        QTest::newRow("the expired batch itself when it was scanned") << "D-5" << "Dolo" << 5;
     }
     void scannedStock_prefersTheMatchingRecord()
     {
@@ -151,11 +153,17 @@ private slots:
             batch(R"({"stock_id":2,"item_name":"Paracip","barcode":" 8901 ","current_quantity":5})"),
             batch(R"({"stock_id":3,"item_name":"Paracip","batch_number":"B-3","current_quantity":5})"),
             batch(R"({"stock_id":4,"item_name":" Zinc ","current_quantity":5})"),
+            batch(R"({"stock_id":5,"item_name":"Dolo","batch_number":"D-5","current_quantity":5,"expiry_date":"2026-11-30"})"),
+            batch(R"({"stock_id":6,"item_name":"Dolo","batch_number":"D-6","current_quantity":5,"expiry_date":"2027-11-30"})"),
         };
-        const auto picked = SaleRules::pickScannedStock(records, code, name);
+        const QDate today(2026, 12, 16);
+        const auto picked = SaleRules::pickScannedStock(records, code, name, today);
         QVERIFY(picked);
         QCOMPARE(picked->stockId(), stockId);
-        QVERIFY(!SaleRules::pickScannedStock({records.first()}, code, name));
+        QVERIFY(!SaleRules::pickScannedStock({records.first()}, code, name, today));
+        // A scan that matches nothing never falls back on an expired batch while another is in hand.
+        const auto fallback = SaleRules::pickScannedStock({records[5], records[4]}, QStringLiteral("999"), QString(), today);
+        QCOMPARE(fallback->stockId(), 4);
     }
 
     void suggestions_inStockSortedAndCapped()
@@ -170,12 +178,41 @@ private slots:
         records.append(batch(R"({"stock_id":3,"item_name":"a","current_quantity":"many"})"));
         records.append(batch(R"({"stock_id":5,"item_name":"B","current_quantity":1})"));
         records.append(batch(R"({"stock_id":6,"item_name":"b","current_quantity":1,"expiry_date":"2026-01-31"})"));
-        const QList<StockBatch> got = SaleRules::suggestionsFrom(records);
+        const QList<StockBatch> got = SaleRules::suggestionsFrom(records, QDate(2025, 12, 16));
         QCOMPARE(got.size(), 8);
         QCOMPARE(got.at(0).stockId(), 6); // same name: the dated batch before the undated
         QCOMPARE(got.at(1).stockId(), 5);
         QCOMPARE(got.at(2).stockId(), 19); // "Med A"
         QCOMPARE(got.at(7).stockId(), 14);
+    }
+
+    void suggestions_expiredBatchesAfterTheUnexpired_data()
+    {
+        QTest::addColumn<QStringList>("expiries");
+        QTest::addColumn<QList<int>>("order");
+        // Batches 1, 2, 3 … of one medicine, offered on 16/12/2026.
+        QTest::newRow("expired earliest") << QStringList { "2026-11-19", "2027-05-31" } << QList<int> { 2, 1 };
+        QTest::newRow("two expired, two not") << QStringList { "2026-12-15", "2027-01-31", "2025-06-30", "2026-12-16" }
+                                              << QList<int> { 4, 2, 3, 1 };
+        QTest::newRow("undated after dated, before expired")
+            << QStringList { "", "2026-01-31", "2027-01-31" } << QList<int> { 3, 1, 2 };
+        QTest::newRow("all expired, earliest first") << QStringList { "2026-10-31", "2026-08-31" } << QList<int> { 2, 1 };
+    }
+    void suggestions_expiredBatchesAfterTheUnexpired()
+    {
+        QFETCH(QStringList, expiries);
+        QFETCH(QList<int>, order);
+        TestEnvironment env;
+        QList<StockBatch> records;
+        for (int i = 0; i < expiries.size(); ++i) {
+            const QString expiry = expiries[i].isEmpty() ? QString() : QStringLiteral(R"(,"expiry_date":"%1")").arg(expiries[i]);
+            records.append(batch(QStringLiteral(R"({"stock_id":%1,"item_name":"Diclofenac 75","current_quantity":4%2})")
+                                     .arg(i + 1).arg(expiry).toUtf8().constData()));
+        }
+        QList<int> got;
+        for (const StockBatch &b : SaleRules::suggestionsFrom(records, QDate(2026, 12, 16)))
+            got.append(b.stockId());
+        QCOMPARE(got, order);
     }
 
     void dropOptions()

@@ -5,6 +5,7 @@
 #include "dashboard_title_bar.h"
 #include "date_pick_dialog.h"
 #include "dialog_screen_fit.h"
+#include "filled_buttons_check.h"
 #include "toast_card.h"
 #include "velora_desk_app.h"
 
@@ -179,6 +180,14 @@ QImage settleCheckAndGrab(QWidget *window, int settleMs, QSize wanted)
                                 .arg(room.height()));
     }
     checkCuts(window, QStringLiteral("window"));
+    // One filled action per dialog, the scene's own window and any dialog open over it alike.
+    QStringList doubles = FilledButtonsCheck::findDoubles(window);
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != window && top->isVisible() && qobject_cast<QDialog *>(top))
+            doubles += FilledButtonsCheck::findDoubles(top);
+    doubles.removeDuplicates();
+    for (const QString &d : std::as_const(doubles))
+        g_faults.append(QStringLiteral("buttons: ") + d);
     for (ToastCard *toast : ToastCard::visibleToasts())
         checkCuts(toast, QStringLiteral("toast"));
     QImage image = window->grab().toImage();

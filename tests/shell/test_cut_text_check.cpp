@@ -1,8 +1,12 @@
 #include "app_theme.h"
 #include "cut_text_check.h"
+#include "filled_buttons_check.h"
 #include "painted_text.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -53,6 +57,8 @@ private slots:
     void cutColumnWithTooltipDeclared_isAllowed_data();
     void cutColumnWithTooltipDeclared_isAllowed();
     void describe_namesWidgetAndFullText();
+    void filledButtons_moreThanOneInADialogIsFound_data();
+    void filledButtons_moreThanOneInADialogIsFound();
 };
 
 void TestCutTextCheck::findsCutText_data()
@@ -201,6 +207,49 @@ void TestCutTextCheck::describe_namesWidgetAndFullText()
     QCOMPARE(cuts.size(), 1); // the painted line declares its cut
     const QString text = CutTextCheck::describe(cuts);
     QVERIFY2(text.contains(QStringLiteral("statusFilterLabel")) && text.contains(kLong), qPrintable(text));
+}
+
+void TestCutTextCheck::filledButtons_moreThanOneInADialogIsFound_data()
+{
+    QTest::addColumn<QString>("cancelVariant");
+    QTest::addColumn<bool>("printShown");
+    QTest::addColumn<QStringList>("filled");
+    QTest::newRow("Cancel filled beside the action") << QString() << false << QStringList { "Cancel", "Save" };
+    QTest::newRow("Cancel plain") << QStringLiteral("text") << false << QStringList { "Save" };
+    QTest::newRow("Cancel outlined") << QStringLiteral("outlined") << false << QStringList { "Save" };
+    QTest::newRow("a second filled action") << QStringLiteral("text") << true << QStringList { "Print", "Save" };
+}
+
+void TestCutTextCheck::filledButtons_moreThanOneInADialogIsFound()
+{
+    QFETCH(QString, cancelVariant);
+    QFETCH(bool, printShown);
+    QFETCH(QStringList, filled);
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *dialog = new QDialog(&window);
+    dialog->setObjectName(QStringLiteral("saveDialog"));
+    auto *layout = new QHBoxLayout(dialog);
+    auto *box = new QDialogButtonBox(dialog);
+    QPushButton *cancel = box->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    if (!cancelVariant.isEmpty())
+        cancel->setProperty("variant", cancelVariant);
+    box->addButton(QStringLiteral("Save"), QDialogButtonBox::AcceptRole);
+    QPushButton *print = box->addButton(QStringLiteral("Print"), QDialogButtonBox::ActionRole);
+    print->setVisible(printShown);
+    layout->addWidget(box);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QStringList got = FilledButtonsCheck::filledButtons(dialog);
+    got.sort();
+    QCOMPARE(got, filled);
+    // Found from the window the dialog opened over, as a scene holds it.
+    const QStringList doubles = FilledButtonsCheck::findDoubles(&window);
+    QCOMPARE(doubles.size(), filled.size() > 1 ? 1 : 0);
+    if (!doubles.isEmpty())
+        QVERIFY2(doubles.first().startsWith(QStringLiteral("saveDialog: 2 filled buttons (")), qPrintable(doubles.first()));
 }
 
 QTEST_MAIN(TestCutTextCheck)

@@ -213,6 +213,38 @@ private slots:
             qPrintable(QString("%1 %2 %3 %4").arg(first.xMin).arg(second.xMin).arg(first.yMin).arg(second.yMin)));
     }
 
+    // Lines break at blanks only: a number, a date or a code narrower than its
+    // room stays whole on its line, and one wider than its room shrinks into it.
+    void text_breaksBetweenWordsOnly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("width");
+        QTest::newRow("figures in a narrow cell") << QStringLiteral("INV-000294 17/12/2026 ₹1,41,678.24") << 60.0;
+        QTest::newRow("a licence with hyphens") << QStringLiteral("D.L. No.: MH-PZ3-20B-123456") << 70.0;
+        QTest::newRow("a code wider than its cell") << QStringLiteral("AC2608001034567") << 30.0;
+        QTest::newRow("a name at its hyphen") << QStringLiteral("Sanjeevani-Deshpande Medical") << 50.0;
+    }
+    void text_breaksBetweenWordsOnly()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, width);
+        const QString pdf = dir->filePath("words.pdf");
+        double measured = 0, drawn = 0;
+        const auto error = renderPdf(pdf, {}, [&](PagedDocument &doc) {
+            const Paged::TextStyle style = Paged::TextStyle().withSize(10);
+            measured = doc.textHeight(text, style, width);
+            drawn = doc.drawText(QRectF(40, 40, width, 400), text, style);
+        });
+        QVERIFY(!error);
+        QCOMPARE(drawn, measured);
+        QStringList seen;
+        for (const auto &w : PdfTools::words(pdf)) {
+            seen << w.text;
+            QVERIFY2(w.xMax <= 40 + width + 0.5, qPrintable(QStringLiteral("%1 runs to %2").arg(w.text).arg(w.xMax)));
+        }
+        QCOMPARE(seen, text.split(QLatin1Char(' ')));
+    }
+
     void boxes_fillGradientOpacityAndBorders()
     {
         const QString pdf = dir->filePath("boxes.pdf");

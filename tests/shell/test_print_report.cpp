@@ -283,6 +283,46 @@ private slots:
         }
     }
 
+    // The bill history of a busy month: lakhs, thousands of items, a dozen
+    // columns and more. No number, date or amount breaks inside its cell, and
+    // a table that cannot keep them whole across portrait A4 prints landscape.
+    void print_wideTableOfLargeFigures_keepsEachWholeOnOneLine()
+    {
+        ExportTable t;
+        t.title = QStringLiteral("Sales History");
+        t.subtitle = QStringLiteral("01/12/2026 – 17/12/2026");
+        t.headers = { "Invoice", "Date", "Customer", "Phone", "Payment", "Status", "Items", "Subtotal", "Discount",
+            "GST", "Total", "Paid", "Due" };
+        for (int i = 0; i < 30; ++i)
+            t.rows.append({ QStringLiteral("INV-00%1").arg(294 + i), QStringLiteral("17/12/2026"),
+                QStringLiteral("Sanjeevani Kulkarni-Deshpande"), QStringLiteral("9822012345"), QStringLiteral("UPI"),
+                QStringLiteral("Completed"), QStringLiteral("1%1").arg(i, 2, 10, QLatin1Char('0')),
+                QString::fromUtf8("₹1,26,49%1.53").arg(i % 10), QString::fromUtf8("₹1,250.00"),
+                QString::fromUtf8("₹15,178.%1").arg(10 + i), QString::fromUtf8("₹1,41,678.%1").arg(10 + i),
+                QString::fromUtf8("₹1,41,678.%1").arg(10 + i), QString::fromUtf8("₹0.00") });
+        t.footer = QStringList { "TOTAL", "", "", "", "", "", "704", QString::fromUtf8("₹37,94,870.24"),
+            QString::fromUtf8("₹37,500.00"), QString::fromUtf8("₹4,55,350.56"), QString::fromUtf8("₹42,50,220.80"),
+            QString::fromUtf8("₹41,78,220.80"), QString::fromUtf8("₹72,000.00") };
+        printReport(view.get(), t);
+        const QString pdf = env->printer.pdfFiles.value(0);
+        QVERIFY2(PdfTools::info(pdf).contains(QLatin1String("(A4)")), qPrintable(PdfTools::info(pdf)));
+        QStringList lines;
+        for (const QString &l : PdfTools::text(pdf, std::nullopt, true).split(QLatin1Char('\n')))
+            lines << l;
+        QStringList whole;
+        for (const QStringList &row : std::as_const(t.rows))
+            whole << row;
+        whole << *t.footer;
+        whole.removeAll(QString());
+        QStringList broken;
+        for (const QString &cell : std::as_const(whole))
+            for (const QString &word : cell.split(QLatin1Char(' ')))
+                if (std::none_of(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(word); }))
+                    broken << word;
+        broken.removeDuplicates();
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u' ') + QStringLiteral(" broken in:\n") + lines.join(u'\n')));
+    }
+
     void print_otherPaperChosen_stillA4()
     {
         QTemporaryDir dir;

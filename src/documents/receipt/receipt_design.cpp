@@ -104,23 +104,24 @@ QList<BlockPtr> billBlocks(const InvoiceData &d, const Sizes &s)
 }
 
 /// One bill line: its name across the roll, then batch and expiry, then the
-/// quantity at its MRP beside the amount. Long names wrap instead of running
+/// quantity at the price of its unit beside the amount. Long names wrap instead of running
 /// past the head's edge; on the narrow roll the quantity takes a line of its
 /// own, so neither it nor the MRP is broken in two.
 BlockPtr lineBlock(int position, const SaleInvoiceItem &item, Roll roll, const Sizes &s)
 {
     const QString batch = item.batchNumber.isEmpty() ? QStringLiteral("-") : item.batchNumber;
     const QString expiry = item.expiryDate.isEmpty() ? QStringLiteral("-") : item.expiryDate;
-    const QString mrp = InvoiceText::plainAmount(item.mrp);
+    // The price of the unit the quantity counts, so quantity times price is the amount.
+    const QString price = InvoiceText::linePrice(item).price;
     const BlockPtr amount = text(InvoiceText::plainAmount(item.lineTotal), ink(s.body, true, kRight));
     QList<BlockPtr> parts{text(QString::number(position) + QStringLiteral(". ") + item.itemName, ink(s.body, true)),
                           text(QStringLiteral("Batch: ") + batch + QStringLiteral(", Exp: ") + expiry, ink(s.small))};
     if (roll == Roll::mm58) {
         parts << text(item.qtyLabel(), ink(s.small))
-              << row({flex(1, text(QStringLiteral("MRP ") + mrp, ink(s.small))), space(mm(2)), natural(amount)},
+              << row({flex(1, text(QStringLiteral("MRP ") + price, ink(s.small))), space(mm(2)), natural(amount)},
                      Cross::Bottom);
     } else {
-        parts << row({flex(1, text(item.qtyLabel() + QStringLiteral(" x ") + mrp, ink(s.small))), space(mm(2)),
+        parts << row({flex(1, text(InvoiceText::quantityTimesPrice(item), ink(s.small))), space(mm(2)),
                       natural(amount)},
                      Cross::Bottom);
     }
@@ -132,11 +133,11 @@ BlockPtr lineBlock(int position, const SaleInvoiceItem &item, Roll roll, const S
 QList<BlockPtr> totalBlocks(const InvoiceData &d, const Sizes &s)
 {
     const SaleInvoice &inv = d.invoice;
-    const double half = inv.gstAmount / 2;
+    const InvoiceText::TaxHalves tax = InvoiceText::taxHalves(inv.gstAmount);
     QList<BlockPtr> out;
     out << pair(QStringLiteral("Subtotal"), InvoiceText::money(inv.subtotal), s.body);
-    out << pair(QStringLiteral("CGST"), InvoiceText::money(half), s.body);
-    out << pair(QStringLiteral("SGST"), InvoiceText::money(half), s.body);
+    out << pair(QStringLiteral("CGST"), InvoiceText::money(tax.cgst), s.body);
+    out << pair(QStringLiteral("SGST"), InvoiceText::money(tax.sgst), s.body);
     out << pair(QStringLiteral("Discount"), discountText(inv.discount), s.body);
     out << gap(mm(1)) << pair(QStringLiteral("GRAND TOTAL"), InvoiceText::money(inv.grandTotal), s.total, true)
         << gap(mm(1));

@@ -36,6 +36,8 @@ constexpr double kBarcodeHeight = 36;
 constexpr double kCodeTextSize = kBarcodeHeight / 5;
 constexpr double kNameSize = 7.5;
 constexpr double kSmallSize = 5;
+/// The batch line steps down to this size before its number gives way.
+constexpr double kSmallestBatchSize = 4;
 constexpr double kSpace = 1;
 constexpr double kCodeGap = 3;
 
@@ -132,7 +134,10 @@ void stickerCell(PagedDocument &doc, const QRectF &cell, const StickerLabel &lab
     const double width = contentWidth();
     double y = cell.top() + (cell.height() - total) / 2;
 
-    drawClippedLine(doc, QRectF(left, y, width, nameHeight), label.itemName(), nameFont, kInk, Qt::AlignHCenter);
+    // A long name is shortened inside the border, never cut by it.
+    const QString name
+        = QFontMetricsF(nameFont, doc.painter().device()).elidedText(label.itemName(), Qt::ElideRight, width);
+    drawClippedLine(doc, QRectF(left, y, width, nameHeight), name, nameFont, kInk, Qt::AlignHCenter);
     y += nameHeight + kSpace;
 
     const QString code = label.barcode();
@@ -150,21 +155,47 @@ void stickerCell(PagedDocument &doc, const QRectF &cell, const StickerLabel &lab
 
     const double codeWidth = code.isEmpty() ? 0 : doc.textWidth(code, sansStyle(kSmallSize, true, kInk));
     const double gap = (!label.batchLine().isEmpty() && !code.isEmpty()) ? kCodeGap : 0;
-    const double batchWidth = std::max(0.0, width - codeWidth - gap);
-    const QFontMetricsF batchMetrics(batchFont, doc.painter().device());
-    // A cut expiry reads as another date (08/20 for 08/2028): the batch number gives way first.
-    const QString batch = label.batchLine([&batchMetrics, batchWidth](const QString &line) {
-        return batchMetrics.horizontalAdvance(line) <= batchWidth;
-    });
-    QFont shownBatchFont = batchFont;
-    const double shownWidth = batchMetrics.horizontalAdvance(batch);
-    if (shownWidth > batchWidth && batchWidth > 0)
-        shownBatchFont.setPointSizeF(batchFont.pointSizeF() * batchWidth / shownWidth);
     const QRectF bottom(left, y, width, bottomHeight);
+    // The clerk matches the batch on each sticker, so its number stays whole
+    // for as long as anything can give way: first the line's size steps
+    // down beside the code, then the line takes the whole width (the code
+    // reads on its own line under the bars), and only then is the batch
+    // number shortened. A cut expiry reads as another date (08/20 for
+    // 08/2028), so the expiry never gives way.
+    const QString full = label.batchLine();
+    QFont batchShownFont = batchFont;
+    QString batch;
+    bool besideCode = true;
+    auto fitsAt = [&](double size, double room) {
+        QFont f = batchFont;
+        f.setPointSizeF(batchFont.pointSizeF() * size / kSmallSize);
+        if (QFontMetricsF(f, doc.painter().device()).horizontalAdvance(full) > room)
+            return false;
+        batchShownFont = f;
+        batch = full;
+        return true;
+    };
+    const double besideRoom = std::max(0.0, width - codeWidth - gap);
+    bool fitted = false;
+    for (double size = kSmallSize; !fitted && size >= kSmallestBatchSize - 0.01; size -= 0.5)
+        fitted = fitsAt(size, besideRoom);
+    for (double size = kSmallSize; !fitted && size >= kSmallestBatchSize - 0.01; size -= 0.5) {
+        fitted = fitsAt(size, width);
+        besideCode = !fitted;
+    }
+    if (!fitted) {
+        besideCode = false;
+        batchShownFont = batchFont;
+        batchShownFont.setPointSizeF(batchFont.pointSizeF() * kSmallestBatchSize / kSmallSize);
+        const QFontMetricsF metrics(batchShownFont, doc.painter().device());
+        batch = label.batchLine([&metrics, width](const QString &line) { return metrics.horizontalAdvance(line) <= width; });
+    }
+    const double batchRoom = besideCode ? besideRoom : width;
     drawClippedLine(
-        doc, QRectF(left, y, batchWidth, bottomHeight), batch, shownBatchFont, kGrey, Qt::AlignLeft | Qt::AlignBottom);
-    drawClippedLine(doc, QRectF(bottom.right() - codeWidth, y, codeWidth + 0.5, bottomHeight), code, codeFont, kInk,
-        Qt::AlignRight | Qt::AlignBottom);
+        doc, QRectF(left, y, batchRoom, bottomHeight), batch, batchShownFont, kGrey, Qt::AlignLeft | Qt::AlignBottom);
+    if (besideCode)
+        drawClippedLine(doc, QRectF(bottom.right() - codeWidth, y, codeWidth + 0.5, bottomHeight), code, codeFont, kInk,
+            Qt::AlignRight | Qt::AlignBottom);
 }
 
 std::optional<QString> buildStickerDoc(QPagedPaintDevice &device, const QList<StickerLabel> &labels)

@@ -1,5 +1,6 @@
 #include "purchase_bill_dialog.h"
 #include "app_theme.h"
+#include "ok_cancel_buttons.h"
 
 #include "purchase_bill_texts.h"
 #include "purchase_fill.h"
@@ -110,9 +111,13 @@ PurchaseBillDialog::PurchaseBillDialog(const QJsonObject &bill, const QList<QJso
     auto *buttons = new QDialogButtonBox(this);
     auto *close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("closeButton"));
+    // One filled action at most: editing the bill when it can be edited;
+    // duplicating is the second choice and closing a plain one.
+    setPlainCancel(close);
     auto *duplicate = buttons->addButton(QStringLiteral("Duplicate"), QDialogButtonBox::ActionRole);
     duplicate->setObjectName(QStringLiteral("duplicateButton"));
     duplicate->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::contentCopy, AppTheme::current().primary, 18));
+    AppTheme::setHook(duplicate, "variant", QStringLiteral("outlined"));
     connect(duplicate, &QPushButton::clicked, this, [this] {
         accept();
         emit handOver(_bill, _lines, false);
@@ -121,7 +126,7 @@ PurchaseBillDialog::PurchaseBillDialog(const QJsonObject &bill, const QList<QJso
     if (!Json::textForm(bill.value(QStringLiteral("invoice_no"))).trimmed().isEmpty()) {
         auto *edit = buttons->addButton(QStringLiteral("Edit in Purchase"), QDialogButtonBox::ActionRole);
         edit->setObjectName(QStringLiteral("editButton"));
-        edit->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::edit, AppTheme::current().primary, 18));
+        edit->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::edit, AppTheme::current().onPrimary, 18));
         connect(edit, &QPushButton::clicked, this, [this] {
             if (!PurchaseFill::linesEditable(_lines)) {
                 showError(this, PurchaseFill::notEditableMessage());

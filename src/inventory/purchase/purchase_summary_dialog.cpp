@@ -1,5 +1,6 @@
 #include "purchase_summary_dialog.h"
 #include "app_theme.h"
+#include "ok_cancel_buttons.h"
 
 #include "divider_line.h"
 
@@ -64,6 +65,8 @@ PurchaseSummaryDialog::PurchaseSummaryDialog(const PurchaseSummary &summary, QWi
     auto *buttons = new QDialogButtonBox(this);
     auto *cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelButton"));
+    // One filled action: the one that saves.
+    setPlainCancel(cancel);
     auto *confirm = buttons->addButton(summary.title(), QDialogButtonBox::AcceptRole);
     confirm->setObjectName(QStringLiteral("confirmButton"));
     confirm->setDefault(true);

@@ -1,5 +1,6 @@
 #include "sale_confirm_dialog.h"
 #include "app_theme.h"
+#include "ok_cancel_buttons.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -27,7 +28,11 @@ SaleConfirmDialog::SaleConfirmDialog(const SaleSnapshot &sale, QWidget *parent) 
         auto *v = new QLabel(value, this);
         v->setTextFormat(Qt::PlainText);
         v->setObjectName(QStringLiteral("confirm_") + label);
-        v->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: 600;"));
+        // An expired line stands out: the clerk is about to hand it over.
+        if (label == QLatin1String("Expired"))
+            AppTheme::setSheet(v, QStringLiteral("color: @error; font-size: 13pt; font-weight: 600;"));
+        else
+            v->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: 600;"));
         grid->addWidget(l, r, 0);
         grid->addWidget(v, r, 1);
         ++r;
@@ -40,6 +45,8 @@ SaleConfirmDialog::SaleConfirmDialog(const SaleSnapshot &sale, QWidget *parent) 
     auto *buttons = new QDialogButtonBox(this);
     auto *cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelButton"));
+    // One filled action: the one that saves.
+    setPlainCancel(cancel);
     auto *save = buttons->addButton(QStringLiteral("Save Sale"), QDialogButtonBox::AcceptRole);
     save->setObjectName(QStringLiteral("saveSaleButton"));
     save->setDefault(true);

@@ -11,11 +11,14 @@
 
 #include "app_theme.h"
 #include "choice_chip.h"
+#include "clock.h"
+#include "confirm_question.h"
 #include "entry_form_page.h"
 #include "entry_form_send.h"
 #include "first_show.h"
 #include "json_read.h"
 #include "material_icons.h"
+#include "platform.h"
 #include "save_confirmation.h"
 #include "tab_chain.h"
 #include "toast.h"
@@ -318,17 +321,25 @@ Future<Done> SaleEditor::_lookupRowBarcode(const RowPtr &row)
                         const RowPtr row = weak.lock();
                         if (!row || !_rows.holds(row.get()))
                             return;
-                        const auto picked = SaleRules::pickScannedStock(records, code, name);
+                        const QDate today = Platform::clock().now().date();
+                        const auto picked = SaleRules::pickScannedStock(records, code, name, today);
                         if (!picked) {
                             showError(this, QStringLiteral("Not in stock — add via Purchase first"));
                             return;
                         }
-                        row->fillFromStock(picked->json());
-                        if (SaleRowEditor *e = _rows.cardOf(row.get()))
-                            e->refresh();
-                        _recalc();
-                        emit changed();
-                        showSuccess(this, QStringLiteral("Added ") + row->nameText + QStringLiteral(" from barcode"));
+                        if (!SaleRules::isExpired(*picked, today)) {
+                            _fillScanned(row, *picked);
+                            return;
+                        }
+                        // A scanned expired batch asks as a picked one does: Enter answers No.
+                        askConfirmation(this, QStringLiteral("Expired batch"),
+                            SaleRules::expiredQuestion(picked->expiryDate()), QStringLiteral("Sell anyway"),
+                            ConfirmLook::destructive, QStringLiteral("No"))
+                            .then(this, [this, weak, stock = *picked](const bool &yes) {
+                                const RowPtr row = weak.lock();
+                                if (yes && row && _rows.holds(row.get()))
+                                    _fillScanned(row, stock);
+                            });
                     },
                     [this, done](const ApiException &) mutable {
                         done.resolve(Done {});
@@ -336,6 +347,16 @@ Future<Done> SaleEditor::_lookupRowBarcode(const RowPtr &row)
                     });
         });
     return done;
+}
+
+void SaleEditor::_fillScanned(const RowPtr &row, const StockBatch &stock)
+{
+    row->fillFromStock(stock.json());
+    if (SaleRowEditor *e = _rows.cardOf(row.get()))
+        e->refresh();
+    _recalc();
+    emit changed();
+    showSuccess(this, QStringLiteral("Added ") + row->nameText + QStringLiteral(" from barcode"));
 }
 
 void SaleEditor::onPhoneScan(const QString &code, int qty)
@@ -399,6 +420,7 @@ void SaleEditor::save()
     form.paymentMethod = _paymentMethod;
     form.discountText = _footer->discountText();
     form.paidText = _footer->paidText();
+    form.today = Platform::clock().now().date();
     const SaleCheck check = checkSale(_rows.rowPointers(), form);
     if (!check.error.isEmpty()) {
         showError(this, check.error);

@@ -93,6 +93,7 @@ private:
     void _updateTabOrder();
     void _setActive(const RowPtr &row);
     Future<Done> _lookupRowBarcode(const RowPtr &row);
+    void _fillScanned(const RowPtr &row, const StockBatch &stock);
     void _applyPhoneScan(const QString &code, int qty);
     void _loadInvoiceNo();
     void _loadCustomers();

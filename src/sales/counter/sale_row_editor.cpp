@@ -10,6 +10,7 @@
 #include "choice_chip.h"
 #include "material_icons.h"
 #include "clock.h"
+#include "confirm_question.h"
 #include "json_read.h"
 #include "pack_units.h"
 #include "platform.h"
@@ -438,7 +439,7 @@ void SaleRowEditor::_search()
             if (seq != _searchSeq)
                 return;
             _searching = false;
-            _showSuggestions(SaleRules::suggestionsFrom(records), q);
+            _showSuggestions(SaleRules::suggestionsFrom(records, Platform::clock().now().date()), q);
             _updateDerived();
         },
         [this, seq, q](const ApiException &) {
@@ -461,10 +462,13 @@ void SaleRowEditor::_showSuggestions(const QList<StockBatch> &list, const QStrin
     const QDate today = Platform::clock().now().date();
     for (const StockBatch &s : list) {
         const QStringList parts = suggestionParts(s);
-        auto *item = new QListWidgetItem(parts.join(QStringLiteral("   ")), _suggestionList);
+        const bool expired = SaleRules::isExpired(s, today);
+        auto *item = new QListWidgetItem(
+            parts.join(QStringLiteral("   ")) + (expired ? QStringLiteral("   Expired") : QString()), _suggestionList);
         item->setData(StockSuggestionDelegate::NameRole, parts.at(0));
         item->setData(StockSuggestionDelegate::ExpiryRole, parts.at(1));
         item->setData(StockSuggestionDelegate::ExpirySoonRole, expiringSoon(s, today));
+        item->setData(StockSuggestionDelegate::ExpiredRole, expired);
         item->setData(StockSuggestionDelegate::BatchRole, parts.at(2));
         item->setData(StockSuggestionDelegate::BadgeRole, parts.at(3));
         item->setData(StockSuggestionDelegate::PriceRole, parts.at(4));
@@ -483,6 +487,27 @@ void SaleRowEditor::_hideSuggestions()
 }
 
 void SaleRowEditor::_pick(const StockBatch &stock)
+{
+    if (!SaleRules::isExpired(stock, Platform::clock().now().date())) {
+        _fill(stock);
+        return;
+    }
+    // An expired batch is sold only on a clear yes: Enter answers No.
+    const int seq = _searchSeq;
+    askConfirmation(this, QStringLiteral("Expired batch"), SaleRules::expiredQuestion(stock.expiryDate()),
+        QStringLiteral("Sell anyway"), ConfirmLook::destructive, QStringLiteral("No"))
+        .then(this, [this, stock, seq](const bool &yes) {
+            // The clerk typed on meanwhile: the question no longer belongs to this row.
+            if (seq != _searchSeq)
+                return;
+            if (yes)
+                _fill(stock);
+            else
+                _name->setFocus(Qt::OtherFocusReason);
+        });
+}
+
+void SaleRowEditor::_fill(const StockBatch &stock)
 {
     _row->fillFromStock(stock.json());
     _suggestions.clear();

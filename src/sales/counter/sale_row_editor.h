@@ -87,7 +87,9 @@ private:
     void _search();
     void _showSuggestions(const QList<StockBatch> &list, const QString &query);
     void _hideSuggestions();
+    /// Fills the row from `stock`; an expired batch asks first.
     void _pick(const StockBatch &stock);
+    void _fill(const StockBatch &stock);
     void _pickFirstMatch();
     void _clearMedicine();
     void _submitBarcode();

@@ -59,9 +59,13 @@ void StockSuggestionDelegate::paint(
     semi.setWeight(QFont::DemiBold);
     draw(index.data(NameRole).toString(), semi, theme.onSurface);
     const bool soon = index.data(ExpirySoonRole).toBool();
+    const bool expired = index.data(ExpiredRole).toBool();
     QFont exp = base;
-    exp.setBold(soon);
-    draw(index.data(ExpiryRole).toString(), exp, soon ? AppTheme::current().warning : AppTheme::current().mutedText);
+    exp.setBold(soon || expired);
+    const QColor expiryColour = expired ? theme.error : soon ? theme.warning : theme.mutedText;
+    draw(index.data(ExpiryRole).toString(), exp, expiryColour);
+    if (expired)
+        draw(QStringLiteral("Expired"), exp, theme.error);
     draw(index.data(BatchRole).toString(), base, AppTheme::current().mutedText);
 
     const QString badge = index.data(BadgeRole).toString();

@@ -3,7 +3,8 @@
 #include <QStyledItemDelegate>
 
 /// Draws one stock suggestion as the clerk scans it: the name in semi-bold,
-/// the expiry grey or, when it is close, amber and bold, the batch in grey,
+/// the expiry grey or, when it is close, amber and bold, or past, in the
+/// error colour with "Expired" after it, the batch in grey,
 /// the stock in a green badge and the price. The parts travel in the item's
 /// roles; the display text stays the whole line for readers and tests.
 class StockSuggestionDelegate final : public QStyledItemDelegate
@@ -19,6 +20,7 @@ public:
         BatchRole,
         BadgeRole, // "stk 25 (2s+5)"
         PriceRole, // "₹35.50"
+        ExpiredRole, // bool: "Expired" beside the expiry, in the error colour
     };
 
     explicit StockSuggestionDelegate(QObject *parent = nullptr);

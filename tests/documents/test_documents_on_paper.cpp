@@ -1,0 +1,395 @@
+// Every document the counter prints, read back as a customer reads it: the
+// five A4 designs and the two receipt rolls from realistic bills (ten-letter
+// batch numbers, a long shop name and licence, totals in lakhs, sixty lines),
+// and the sticker sheet. Each document is rendered once per bill and reused
+// by every check that reads it.
+
+#include "invoice_data.h"
+#include "invoice_design.h"
+#include "invoice_fixture.h"
+#include "invoice_qr.h"
+#include "invoice_text.h"
+#include "receipt/receipt_design.h"
+#include "stickers/sticker_label.h"
+#include "stickers/sticker_sheet.h"
+#include "test_invoice_design_2_to_5_tools.h"
+
+#include "../shell/test_paged_pdf_tools.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+/// The seven documents of a bill: designs 1 to 5 and the two receipt rolls.
+const QStringList kKinds { QStringLiteral("design 1"), QStringLiteral("design 2"), QStringLiteral("design 3"),
+    QStringLiteral("design 4"), QStringLiteral("design 5"), QStringLiteral("receipt 80 mm"),
+    QStringLiteral("receipt 58 mm") };
+
+std::optional<QByteArray> render(const InvoiceData &d, const QString &kind)
+{
+    if (kind.startsWith(QLatin1String("receipt")))
+        return Invoice::toPdf(
+            Receipt::build(d, kind.contains(QLatin1String("58")) ? Receipt::Roll::mm58 : Receipt::Roll::mm80));
+    return Invoice::toPdf(Invoice::buildDesign(d, kind.back().digitValue()));
+}
+
+/// `pdftotext -layout` lines, blanks at both ends trimmed, empty lines left out.
+QStringList layoutLines(const QString &pdf)
+{
+    QStringList out;
+    for (const QString &l : PdfTools::text(pdf, std::nullopt, true).split(QLatin1Char('\n')))
+        if (!l.trimmed().isEmpty())
+            out << l.trimmed().normalized(QString::NormalizationForm_KC);
+    return out;
+}
+
+double paise(double rupees)
+{
+    return std::round(rupees * 100);
+}
+
+const QStringList kNames { QStringLiteral("Paracetamol 650 mg Tablets"),
+    QStringLiteral("Amoxicillin and Potassium Clavulanate 625 mg Tablets"), QStringLiteral("Diclofenac 75 mg"),
+    QStringLiteral("Sanjeevani Ashwagandha Churna"), QStringLiteral("Pantoprazole 40 mg Gastro-resistant"),
+    QStringLiteral("Cetirizine 10 mg"), QStringLiteral("Metformin Hydrochloride 500 mg SR") };
+
+/// A pharmacy's bill as the demo's sell: a long shop name and licence, ten-letter
+/// batch numbers, strip lines at a per-tab price that is no whole paisa
+/// (3.442 a tab), and tab lines; the totals follow the lines, so a bill of
+/// sixty lines runs into lakhs.
+InvoiceData realisticBill(int lines)
+{
+    InvoiceData d;
+    d.pharmacyName = QStringLiteral("Shree Sanjeevani Medical and General Stores Private Limited");
+    d.address = QStringLiteral("Shop No. 4, Ground Floor, Sai Krupa Complex, Near Railway Station, Dombivli East 421201");
+    d.mobileNumber = QStringLiteral("9876500000");
+    d.licenseNumber = QStringLiteral("MH-PZ3-20B-123456, MH-PZ3-21B-123457");
+    d.gstin = QStringLiteral("27ABCDE1234F1Z5");
+    d.invoice.invoiceNo = QStringLiteral("INV-000294");
+    d.invoice.saleDate = QStringLiteral("2026-12-17 18:05:00");
+    d.invoice.customerName = QStringLiteral("Sanjeev Kulkarni");
+    d.invoice.customerPhone = QStringLiteral("9822012345");
+    d.invoice.paymentMethod = QStringLiteral("upi");
+    double total = 0;
+    for (int i = 0; i < lines; ++i) {
+        SaleInvoiceItem it;
+        it.itemName = kNames.at(i % kNames.size());
+        it.batchNumber = QStringLiteral("AC2608%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+        it.expiryDate = QStringLiteral("2027-%1-28").arg(i % 12 + 1, 2, 10, QLatin1Char('0'));
+        if (i % 2 == 0) {
+            it.unitsPerPack = 10;
+            it.unit = QStringLiteral("strip");
+            it.displayQty = 2 + i % 5;
+            it.qtyTabs = it.displayQty * 10;
+            it.mrp = 344.2 + i; // a tab's price: 34.42 and more
+            it.mrp /= 10;
+        } else {
+            it.qtyTabs = 3 + i % 7;
+            it.mrp = 24.48 + i * 31.07;
+        }
+        it.lineTotal = std::round(it.qtyTabs * it.mrp * 100) / 100;
+        total += it.lineTotal;
+        d.items.append(it);
+    }
+    d.invoice.grandTotal = std::round(total * 100) / 100;
+    d.invoice.gstAmount = std::round(d.invoice.grandTotal * 12 / 112 * 100) / 100;
+    d.invoice.discount = 0;
+    d.invoice.subtotal = std::round((d.invoice.grandTotal - d.invoice.gstAmount) * 100) / 100;
+    d.invoice.paidAmount = d.invoice.grandTotal;
+    d.invoice.itemCount = lines;
+    return d;
+}
+
+/// A bill whose GST has an odd number of paise: the halves cannot both be exact.
+InvoiceData taxBill(double gst, double grandTotal)
+{
+    InvoiceData d = fixtureInvoice();
+    d.invoice.gstAmount = gst;
+    d.invoice.grandTotal = grandTotal;
+    d.invoice.discount = 0;
+    d.invoice.subtotal = std::round((grandTotal - gst) * 100) / 100;
+    d.invoice.paidAmount = grandTotal;
+    d.invoice.dueAmount = 0;
+    return d;
+}
+
+/// The amount after `label` on a line of its own ("CGST     Rs. 139.77").
+std::optional<double> amountAfter(const QStringList &lines, const QString &label)
+{
+    // A letter-spaced caption reads back one letter a word ("G R A N D T O T A L").
+    QString spaced;
+    for (const QChar c : label)
+        if (!c.isSpace())
+            spaced += (spaced.isEmpty() ? QString() : QStringLiteral("\\s*")) + QRegularExpression::escape(QString(c));
+    const QRegularExpression re(QStringLiteral("(?:^|\\s)") + spaced + QStringLiteral("\\s+(-?)Rs\\. (\\d+\\.\\d\\d)(?:\\s|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString &l : lines) {
+        const auto m = re.match(l);
+        if (m.hasMatch())
+            return (m.captured(1).isEmpty() ? 1 : -1) * m.captured(2).toDouble();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class TestDocumentsOnPaper : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir _dir;
+    QHash<QString, QString> _files;
+
+    /// The PDF of `bill` as `kind`, rendered on first use and kept for the other checks.
+    QString pdf(const QString &billName, const InvoiceData &bill, const QString &kind)
+    {
+        const QString key = billName + QLatin1Char('|') + kind;
+        if (const auto found = _files.constFind(key); found != _files.constEnd())
+            return *found;
+        const auto bytes = render(bill, kind);
+        if (!bytes)
+            return QString();
+        const QString path = _dir.filePath(QString(key).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")),
+                                               QStringLiteral("_"))
+            + QStringLiteral(".pdf"));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(*bytes) != bytes->size())
+            return QString();
+        f.close();
+        _files.insert(key, path);
+        return path;
+    }
+
+    static void everyKind()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const QString &kind : kKinds)
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+
+private slots:
+    void taxRows_addUpToTheGstAndTheGrandTotal_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("gst");
+        QTest::addColumn<double>("grandTotal");
+        for (const QString &kind : kKinds) {
+            QTest::newRow(qPrintable(kind + QStringLiteral(", GST 0.05"))) << kind << 0.05 << 1.05;
+            QTest::newRow(qPrintable(kind + QStringLiteral(", GST 279.53"))) << kind << 279.53 << 2600.0;
+            QTest::newRow(qPrintable(kind + QStringLiteral(", GST 176.99"))) << kind << 176.99 << 1650.0;
+        }
+    }
+    void taxRows_addUpToTheGstAndTheGrandTotal()
+    {
+        QFETCH(QString, kind);
+        QFETCH(double, gst);
+        QFETCH(double, grandTotal);
+        const InvoiceData bill = taxBill(gst, grandTotal);
+        const QStringList lines = layoutLines(pdf(QStringLiteral("gst %1").arg(gst), bill, kind));
+        const auto subtotal = amountAfter(lines, QStringLiteral("Subtotal"));
+        const auto cgst = amountAfter(lines, QStringLiteral("CGST"));
+        const auto sgst = amountAfter(lines, QStringLiteral("SGST"));
+        const auto total = amountAfter(lines, QStringLiteral("Grand Total"));
+        QVERIFY2(subtotal && cgst && sgst && total, qPrintable(lines.join(u'\n')));
+        QCOMPARE(paise(*cgst) + paise(*sgst), paise(gst));
+        // The central half is the one rounded up: 0.05 is 0.03 and 0.02.
+        QCOMPARE(paise(*cgst), std::ceil(paise(gst) / 2));
+        QCOMPARE(paise(*subtotal) + paise(*cgst) + paise(*sgst), paise(*total));
+    }
+
+    void realisticBill_printsEveryNumberDateAndCodeWholeOnOneLine_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("lines");
+        for (const QString &kind : kKinds) {
+            QTest::newRow(qPrintable(kind + QStringLiteral(", 13 lines"))) << kind << 13;
+            QTest::newRow(qPrintable(kind + QStringLiteral(", 60 lines"))) << kind << 60;
+        }
+    }
+    void realisticBill_printsEveryNumberDateAndCodeWholeOnOneLine()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, lines);
+        const InvoiceData bill = realisticBill(lines);
+        const QString file = pdf(QStringLiteral("realistic %1").arg(lines), bill, kind);
+        QVERIFY(!file.isEmpty());
+        const QStringList printed = layoutLines(file);
+        QStringList whole { bill.invoice.invoiceNo, QStringLiteral("17/12/2026"), bill.gstin,
+            QStringLiteral("MH-PZ3-20B-123456,"), QStringLiteral("MH-PZ3-21B-123457"), bill.mobileNumber,
+            InvoiceText::money(bill.invoice.grandTotal), InvoiceText::money(bill.invoice.subtotal) };
+        for (const SaleInvoiceItem &it : bill.items)
+            whole << it.batchNumber << InvoiceText::plainAmount(it.lineTotal);
+        QStringList broken;
+        for (const QString &piece : std::as_const(whole))
+            if (std::none_of(printed.begin(), printed.end(), [&](const QString &l) { return l.contains(piece); }))
+                broken << piece;
+        QVERIFY2(broken.isEmpty(),
+            qPrintable(QStringLiteral("not whole on one line: %1\n%2").arg(broken.join(u' '), printed.join(u'\n'))));
+        QVERIFY2(bill.invoice.grandTotal > 100000 || lines < 60, "the sixty-line bill runs into lakhs");
+    }
+
+    void everyLine_quantityTimesItsPriceIsItsAmount_data() { everyKind(); }
+    void everyLine_quantityTimesItsPriceIsItsAmount()
+    {
+        QFETCH(QString, kind);
+        const InvoiceData bill = realisticBill(13);
+        const QStringList printed = layoutLines(pdf(QStringLiteral("realistic 13"), bill, kind));
+        // The quantity, its unit's price and the amount as the line prints them:
+        // "2 strips ... 34.42 68.84" on A4, "2 strips (20 tabs) x 34.42  68.84" on
+        // the wide roll; the narrow roll prints the quantity on the line above
+        // "MRP 34.42  68.84".
+        static const QRegularExpression qtyRe(QStringLiteral("(?:^|\\s)(\\d+) (?:strips?|tabs?)(?:\\s|$)"));
+        static const QRegularExpression priceRe(QStringLiteral("(\\d+\\.\\d{2,4})\\s+(\\d+\\.\\d\\d)$"));
+        int checked = 0;
+        std::optional<int> quantity;
+        for (const QString &line : printed) {
+            if (const auto q = qtyRe.match(line); q.hasMatch())
+                quantity = q.captured(1).toInt();
+            const auto m = priceRe.match(line);
+            if (!m.hasMatch() || !quantity || line.contains(QLatin1String("Rs.")))
+                continue;
+            const double price = m.captured(1).toDouble();
+            const double amount = m.captured(2).toDouble();
+            QVERIFY2(std::llround(*quantity * price * 100) == std::llround(amount * 100),
+                qPrintable(QStringLiteral("%1 x %2 is not %3 in: %4").arg(*quantity).arg(price).arg(amount).arg(line)));
+            quantity.reset();
+            ++checked;
+        }
+        QCOMPARE(checked, int(bill.items.size()));
+    }
+
+    void twentyLetterBatch_staysOnOneLine_data() { everyKind(); }
+    void twentyLetterBatch_staysOnOneLine()
+    {
+        QFETCH(QString, kind);
+        InvoiceData bill = realisticBill(3);
+        bill.items[1].batchNumber = QStringLiteral("MHPZ3AC2608001234567");
+        const QStringList printed = layoutLines(pdf(QStringLiteral("batch of 20"), bill, kind));
+        QVERIFY2(std::any_of(printed.begin(), printed.end(),
+                     [&](const QString &l) { return l.contains(bill.items[1].batchNumber); }),
+            qPrintable(printed.join(u'\n')));
+    }
+
+    void tenLineBill_printsOnOneSheet_data()
+    {
+        QTest::addColumn<int>("design");
+        for (int design = 1; design <= 5; ++design)
+            QTest::newRow(qPrintable(QStringLiteral("design %1").arg(design))) << design;
+    }
+    void tenLineBill_printsOnOneSheet()
+    {
+        QFETCH(int, design);
+        const InvoiceData bill = realisticBill(10);
+        const QString file = pdf(QStringLiteral("ten lines"), bill, QStringLiteral("design %1").arg(design));
+        QCOMPARE(PdfTools::pageCount(file), 1);
+        // Nothing was dropped to make it fit: the shop, its licence and the last line are there.
+        const QString text = DesignPdf::flatText(file);
+        for (const QString &piece : { bill.pharmacyName, bill.licenseNumber, bill.items.last().batchNumber,
+                 QStringLiteral("Balance") })
+            QVERIFY2(DesignPdf::contains(text, piece), qPrintable(piece + QStringLiteral(" missing in: ") + text));
+    }
+
+    void longestQrPayload_decodesAt200Dpi_data()
+    {
+        QTest::addColumn<int>("design");
+        for (int design = 1; design <= 5; ++design)
+            QTest::newRow(qPrintable(QStringLiteral("design %1").arg(design))) << design;
+    }
+    void longestQrPayload_decodesAt200Dpi()
+    {
+        QFETCH(int, design);
+        // The longest bill whose code still holds the whole bill, as a
+        // sixty-line bill makes it: its lines cut down until the payload fits.
+        InvoiceData bill = realisticBill(60);
+        while (InvoiceQr::payload(bill).size() > InvoiceQr::maxPayloadBytes)
+            bill.items.removeLast();
+        QVERIFY(InvoiceQr::payload(bill).size() > InvoiceQr::maxPayloadBytes - 120);
+        const QString file = pdf(QStringLiteral("longest code"), bill, QStringLiteral("design %1").arg(design));
+        QTemporaryDir dir;
+        QStringList decoded;
+        for (int page = 1; page <= PdfTools::pageCount(file); ++page) {
+            const QImage image = DesignPdf::renderPage(file, page, 200, dir);
+            const QString png = dir.filePath(QStringLiteral("page%1.png").arg(page));
+            QVERIFY(image.save(png));
+            const QString out = PdfTools::run(QStringLiteral("zbarimg"), { QStringLiteral("--raw"), QStringLiteral("-q"), png });
+            if (!out.startsWith(QLatin1Char('<')) && !out.trimmed().isEmpty())
+                decoded << out.trimmed();
+        }
+        QCOMPARE(decoded, QStringList { QString::fromUtf8(InvoiceQr::payload(bill)) });
+    }
+
+    void stickers_keepTwelveLetterBatchesWholeAndShortenLongNames()
+    {
+        QList<StickerLabel> labels;
+        for (int i = 0; i < 12; ++i) {
+            const QString name = i % 2 == 0
+                ? QStringLiteral("Amoxicillin and Potassium Clavulanate Oral Suspension IP %1").arg(i, 3, 10, QLatin1Char('0'))
+                : QStringLiteral("Cetirizine 10 mg");
+            labels.append(StickerLabel(100 + i, name, 35.5, QStringLiteral("VEL%1").arg(260800 + i * 37, 8, 10, QLatin1Char('0')),
+                QStringLiteral("PX26DEMO%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("2028-08-31")));
+        }
+        QCOMPARE(labels.first().itemName().size(), 60);
+        const QByteArray bytes = buildStickerPdfBytes(labels);
+        const QString file = _dir.filePath(QStringLiteral("stickers.pdf"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+
+        const QStringList printed = layoutLines(file);
+        const QString joined = printed.join(u'\n');
+        for (const StickerLabel &l : labels)
+            QVERIFY2(joined.contains(QStringLiteral("B:") + l.batchNumber() + QStringLiteral(" • E:08/2028")),
+                qPrintable(l.batchNumber() + QStringLiteral(" not whole in:\n") + joined));
+
+        // Each name lies inside its sticker's border: a long one ends in "…".
+        const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
+        const double gap = Paged::mm(2.5);
+        const double cellWidth = (a4.width() - 20 - 5 * gap) / 6;
+        const double cellHeight = (a4.height() - 20 - 13 * gap) / 14;
+        const QList<PdfTools::Word> words = PdfTools::words(file);
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            const double left = 10 + (i % 6) * (cellWidth + gap);
+            const double top = 10 + (i / 6) * (cellHeight + gap);
+            // The name is the sticker's first line, above the bars.
+            QString nameLine;
+            double right = 0;
+            for (const PdfTools::Word &w : words) {
+                if (w.xMin < left || w.xMin > left + cellWidth || w.yMin < top - 1 || w.yMin > top + 8)
+                    continue;
+                nameLine += (nameLine.isEmpty() ? QString() : QStringLiteral(" ")) + w.text;
+                right = std::max(right, w.xMax);
+            }
+            QVERIFY2(right <= left + cellWidth - 1,
+                qPrintable(QStringLiteral("%1 runs to %2 past %3").arg(nameLine).arg(right).arg(left + cellWidth)));
+            if (labels[i].itemName().size() > 30) {
+                QVERIFY2(nameLine.endsWith(QChar(0x2026)) && nameLine.size() > 10, qPrintable(nameLine));
+                QVERIFY2(labels[i].itemName().startsWith(nameLine.chopped(1).trimmed()), qPrintable(nameLine));
+            } else {
+                QCOMPARE(nameLine, labels[i].itemName());
+            }
+        }
+
+        QTemporaryDir dir;
+        const QImage page = DesignPdf::renderPage(file, 1, 300, dir);
+        const QString png = dir.filePath(QStringLiteral("stickers.png"));
+        QVERIFY(page.save(png));
+        QStringList codes = PdfTools::run(QStringLiteral("zbarimg"), { QStringLiteral("--raw"), QStringLiteral("-q"), png })
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList wanted;
+        for (const StickerLabel &l : labels)
+            wanted << l.barcode();
+        codes.sort();
+        wanted.sort();
+        QCOMPARE(codes, wanted);
+    }
+};
+
+QTEST_MAIN(TestDocumentsOnPaper)
+#include "test_documents_on_paper.moc"
