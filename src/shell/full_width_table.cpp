@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -350,7 +351,7 @@ void FullWidthTable::_grow(int first, int last)
         _applyWidths();
 }
 
-void FullWidthTable::_applyWidths()
+void FullWidthTable::_applyWidths(bool resizing)
 {
     const int count = static_cast<int>(_headers.size());
     if (count == 0)
@@ -406,11 +407,19 @@ void FullWidthTable::_applyWidths()
         previousEdge = edge;
     }
     int sum = 0;
-    for (int c = 0; c < count; ++c) {
-        _body->horizontalHeader()->resizeSection(c, widths[c]);
-        if (c < _footerModel->columnCount())
-            _footerView->horizontalHeader()->resizeSection(c, widths[c]);
-        sum += widths[c];
+    {
+        // A viewport being resized is painted whole and lays out its cells
+        // anyway: the views' own later repaint of every resized column would
+        // paint the rows a second time (a search that shows or hides the
+        // scroll bar).
+        const QSignalBlocker quietBody(resizing ? _body->horizontalHeader() : nullptr);
+        const QSignalBlocker quietFooter(resizing ? _footerView->horizontalHeader() : nullptr);
+        for (int c = 0; c < count; ++c) {
+            _body->horizontalHeader()->resizeSection(c, widths[c]);
+            if (c < _footerModel->columnCount())
+                _footerView->horizontalHeader()->resizeSection(c, widths[c]);
+            sum += widths[c];
+        }
     }
     // Wider than the card: the rows scroll sideways rather than cut a text.
     const Qt::ScrollBarPolicy policy = sum > available ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
@@ -541,7 +550,7 @@ bool FullWidthTable::eventFilter(QObject *watched, QEvent *event)
 {
     // The viewport narrows when the scroll bar appears; the columns follow it.
     if (watched == _body->viewport() && event->type() == QEvent::Resize)
-        _applyWidths();
+        _applyWidths(true);
     return QFrame::eventFilter(watched, event);
 }
 

@@ -96,7 +96,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void _applyWidths();
+    /// `resizing`: the body's viewport is being resized, and repaints whole.
+    void _applyWidths(bool resizing = false);
     /// What each column needs to show its heading and texts whole, over
     /// every row of the source model: filtering only hides rows, and the
     /// widest text of a column does not change when rows are hidden.
