@@ -31,10 +31,10 @@ const QByteArray &DemoStockIndex::bytes(qsizetype position, const QJsonObject &b
         _written.resize(position + 1);
     Written &w = _written[position];
     // Equal objects that share their data compare at once; a batch written since has its own.
-    if (w.bytes.isEmpty() || w.batch != batch) {
-        w.batch = batch;
+    if (w.bytes.isEmpty() || w.batch != batch)
         w.bytes = QJsonDocument(batch).toJson(QJsonDocument::Compact);
-    }
+    // Shared again, so the next look compares at once.
+    w.batch = batch;
     return w.bytes;
 }
 

@@ -18,6 +18,9 @@ double WidestText::_bound(const QString &text)
     double sum = 0;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
+        // A tab reaches to a stop, wider than its own advance.
+        if (u < 0x20)
+            return -1;
         if (u < 256) {
             double &advance = _latin[u];
             if (advance < 0)

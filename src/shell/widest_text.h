@@ -15,7 +15,7 @@
 /// stops at the first whose bound cannot beat the widest measured. Over
 /// thousands of rows of batch numbers, amounts and dates it measures a
 /// handful. A text the simple sum does not cover (joined scripts, marks,
-/// pairs of surrogates) is always measured.
+/// pairs of surrogates, tabs) is always measured.
 ///   WidestText w(font);
 ///   for (const QString &t : texts) w.add(t);
 ///   const int width = w.width();
