@@ -8,8 +8,10 @@
 // minimal model that keeps every known technique: rows found for a typed
 // text remembered, so typing narrows the last result and Backspace returns
 // to it; a layout change instead of a reset; no change signalled when the
-// shown rows stay; texts cut once; one divider fill per row; each column's
-// widest text measured once per distinct text when the rows arrive.
+// shown rows stay; texts cut once; one divider fill per row; the answer's
+// batches kept as they are, each distinct expiry, price and quantity written
+// out once, and each column's widest text found when the rows arrive by
+// measuring only the texts that could be it (the shared WidestText).
 //
 // Two words: "bt1234" changes the shown rows on every key, typed and erased;
 // "paracetamol 65" narrows slowly and keeps the rows on most of its keys.
@@ -29,6 +31,7 @@
 #include "pack_units.h"
 #include "stock/stock_rules.h"
 #include "stock_list_reader.h"
+#include "widest_text.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -38,7 +41,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <QSet>
 
 #include <cstdio>
 #include <numeric>
@@ -94,15 +96,18 @@ QByteArray answer(const QList<Batch> &rows)
     return body;
 }
 
-/// The floor's model: the stock list's columns, texts made once.
+/// The floor's model: the stock list's columns over the answer's batches as
+/// they are, each distinct expiry, price and quantity written out once, the
+/// search keys in one lower-case text.
 class FloorModel final : public QAbstractTableModel
 {
 public:
+    struct Shared {
+        QString text;
+        QColor color;
+    };
     struct Row {
-        QString cells[5];
-        QColor expiryColor;
-        QColor qtyColor;
-        QString key;
+        int expiry, mrp, qty;
     };
 
     FloorModel(const QList<StockBatch> &batches, const QFont &font, const QColor &normal)
@@ -116,41 +121,66 @@ public:
         load(batches);
     }
 
-    /// The rows of a new answer: texts made, each column's widest text found.
+    /// The rows of a new answer: shared texts made, each column's widest text found.
     void load(const QList<StockBatch> &batches)
     {
         beginResetModel();
         const QDateTime now = QDateTime(QDate(2026, 12, 16), QTime(10, 0));
-        _rows.clear();
-        _rows.reserve(size_t(batches.size()));
-        QHash<QString, std::pair<QString, QColor>> expiries; // read once per date
-        for (const StockBatch &b : batches) {
-            Row r;
-            r.cells[0] = b.itemName();
-            r.cells[1] = b.batchNumber().value_or(QStringLiteral("—"));
-            auto expiry = expiries.constFind(b.expiryText());
-            if (expiry == expiries.constEnd())
-                expiry = expiries.insert(b.expiryText(),
-                    { StockRules::listExpiryText(b.expiryText()),
-                        StockRules::expiryColor(StockRules::expiryMoment(b.expiryText()), now, _normal) });
-            r.cells[2] = expiry->first;
-            r.cells[3] = StockRules::money(b.salesPrice());
-            r.cells[4] = formatStockShort(b.currentQuantity(), b.unitsPerPack());
-            r.expiryColor = expiry->second;
-            r.qtyColor = StockRules::quantityColor(b.currentQuantity(), b.unitsPerPack());
-            r.key = b.itemName().toLower() + QLatin1Char('\n') + b.batchNumber().value_or(QString()).toLower();
-            _rows.push_back(std::move(r));
+        _batches = batches;
+        _rows.assign(size_t(batches.size()), {});
+        _expiries.clear();
+        _mrps.clear();
+        _qtys.clear();
+        _keys.clear();
+        _starts.clear();
+        _starts.push_back(0);
+        QHash<QString, int> expiries;
+        QHash<double, int> mrps;
+        QHash<std::pair<int, int>, int> qtys;
+        for (qsizetype i = 0; i < batches.size(); ++i) {
+            const StockBatch &b = batches.at(i);
+            Row &r = _rows[size_t(i)];
+            auto e = expiries.constFind(b.expiryText());
+            if (e == expiries.constEnd()) {
+                e = expiries.insert(b.expiryText(), int(_expiries.size()));
+                _expiries.push_back({ StockRules::listExpiryText(b.expiryText()),
+                    StockRules::expiryColor(StockRules::expiryMoment(b.expiryText()), now, _normal) });
+            }
+            r.expiry = *e;
+            auto m = mrps.constFind(b.salesPrice());
+            if (m == mrps.constEnd()) {
+                m = mrps.insert(b.salesPrice(), int(_mrps.size()));
+                _mrps.push_back({ StockRules::money(b.salesPrice()), _normal });
+            }
+            r.mrp = *m;
+            const std::pair<int, int> amount { b.currentQuantity(), b.unitsPerPack() };
+            auto q = qtys.constFind(amount);
+            if (q == qtys.constEnd()) {
+                q = qtys.insert(amount, int(_qtys.size()));
+                _qtys.push_back({ formatStockShort(amount.first, amount.second),
+                    StockRules::quantityColor(amount.first, amount.second) });
+            }
+            r.qty = *q;
+            const qsizetype from = _keys.size();
+            _keys += b.itemName();
+            _keys += QLatin1Char('\n');
+            _keys += b.batchNumber().value_or(QString());
+            for (qsizetype k = from; k < _keys.size(); ++k)
+                _keys[k] = _keys[k].toLower();
+            _keys += QLatin1Char('\n');
+            _starts.push_back(_keys.size());
         }
+        // The widest text of each column, measuring only those that could be it.
         for (int c = 1; c < 5; ++c) {
-            QSet<QString> distinct;
-            for (const Row &r : _rows)
-                distinct.insert(r.cells[c]);
-            const QFontMetrics metrics(c == 3 ? _semiBold : c == 4 ? _bold : _font);
-            widest[c] = 0;
-            for (const QString &text : std::as_const(distinct))
-                widest[c] = std::max(widest[c], metrics.horizontalAdvance(text));
+            WidestText w(c == 3 ? _semiBold : c == 4 ? _bold : _font);
+            if (c == 1)
+                for (const StockBatch &b : batches)
+                    w.add(b.batchNumber().value_or(QStringLiteral("—")));
+            for (const Shared &t : c == 2 ? _expiries : c == 3 ? _mrps : c == 4 ? _qtys : std::vector<Shared>())
+                w.add(t.text);
+            widest[c] = w.width();
         }
-        QList<int> all(qsizetype(_rows.size()));
+        QList<int> all(batches.size());
         std::iota(all.begin(), all.end(), 0);
         _shown = all;
         _steps.clear();
@@ -168,7 +198,8 @@ public:
         if (_steps.back().first != key) {
             QList<int> rows;
             for (const int r : std::as_const(_steps.back().second))
-                if (_rows[size_t(r)].key.contains(key))
+                if (QStringView(_keys).sliced(_starts[size_t(r)], _starts[size_t(r) + 1] - _starts[size_t(r)])
+                        .contains(key))
                     rows.append(r);
             _steps.push_back({ key, rows });
         }
@@ -193,15 +224,30 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 6; }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        const Row &r = _rows[size_t(_shown.at(index.row()))];
+        const int loaded = _shown.at(index.row());
+        const StockBatch &b = _batches.at(loaded);
+        const Row &r = _rows[size_t(loaded)];
         const int c = index.column();
         switch (role) {
         case Qt::DisplayRole:
-            return c < 5 ? QVariant(r.cells[c]) : QVariant();
+            switch (c) {
+            case 0:
+                return b.itemName();
+            case 1:
+                return b.batchNumber().value_or(QStringLiteral("—"));
+            case 2:
+                return _expiries[size_t(r.expiry)].text;
+            case 3:
+                return _mrps[size_t(r.mrp)].text;
+            case 4:
+                return _qtys[size_t(r.qty)].text;
+            default:
+                return {};
+            }
         case Qt::FontRole:
             return c == 0 || c == 3 ? _semiBold : c == 4 ? _bold : _font;
         case Qt::ForegroundRole:
-            return c == 2 ? r.expiryColor : c == 4 ? r.qtyColor : _normal;
+            return c == 2 ? _expiries[size_t(r.expiry)].color : c == 4 ? _qtys[size_t(r.qty)].color : _normal;
         default:
             return {};
         }
@@ -213,7 +259,11 @@ public:
     }
 
 private:
+    QList<StockBatch> _batches;
     std::vector<Row> _rows;
+    std::vector<Shared> _expiries, _mrps, _qtys;
+    QString _keys; // every row's "name\nbatch" in lower case, each followed by '\n'
+    std::vector<qsizetype> _starts;
     QList<int> _shown;
     std::vector<std::pair<QString, QList<int>>> _steps;
     QFont _font;
@@ -403,7 +453,8 @@ void run(int count, int rounds, const QStringList &words)
     }
 
     // Stock Control on an answer already read: rows made, columns sized,
-    // the table painted.
+    // the table painted. The floor keeps the same batches and makes the same
+    // shared texts.
     QList<double> open, floorOpen;
     const QDateTime now = Platform::clock().now();
     for (int round = 0; round < rounds; ++round) {

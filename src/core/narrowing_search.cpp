@@ -23,6 +23,37 @@ void NarrowingSearch::setTexts(const QList<QString> &texts)
     offerAll();
 }
 
+void NarrowingSearch::setRows(int count, const std::function<void(int, QString &)> &append)
+{
+    _text.clear();
+    _starts.clear();
+    _starts.reserve(count + 1);
+    _starts.append(0);
+    QString folded;
+    for (int row = 0; row < count; ++row) {
+        const qsizetype from = _text.size();
+        append(row, _text);
+        char16_t *at = reinterpret_cast<char16_t *>(_text.data()) + from;
+        char16_t *const end = reinterpret_cast<char16_t *>(_text.data()) + _text.size();
+        bool plain = true;
+        for (char16_t *c = at; c != end && plain; ++c)
+            plain = *c < 0x80;
+        if (plain) {
+            for (; at != end; ++at)
+                if (*at >= u'A' && *at <= u'Z')
+                    *at += u'a' - u'A';
+        } else {
+            // Beyond ASCII a letter may fold to more than one.
+            folded = QStringView(_text).sliced(from).toString().toLower();
+            _text.truncate(from);
+            _text += folded;
+        }
+        _text += QLatin1Char('\n');
+        _starts.append(_text.size());
+    }
+    offerAll();
+}
+
 void NarrowingSearch::setOffered(QList<int> rows)
 {
     _offered.assign(size_t(rowCount()), false);

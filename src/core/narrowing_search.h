@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 /// Search-as-you-type over a fixed list of rows: which rows' text contains
@@ -22,6 +23,10 @@ public:
 
     /// New rows: every remembered result goes; every row is offered.
     void setTexts(const QList<QString> &texts);
+    /// The same for `count` rows whose texts `append(row, into)` adds to the
+    /// end of `into` as they are (fields joined by '\n'): they are folded to
+    /// lower case here, with no text made per row.
+    void setRows(int count, const std::function<void(int row, QString &into)> &append);
     /// The rows a search may return (ascending), for filters applied before
     /// the search; forgets remembered results.
     void setOffered(QList<int> rows);

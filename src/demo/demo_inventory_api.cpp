@@ -27,14 +27,20 @@ int uppOf(const QJsonObject &o)
     return std::max(1, o.value(kUpp).toInt());
 }
 
-/// The batches in the stock list's order whose texts hold `search`, letter case ignored.
-template <typename Take> void forMatching(DemoPharmacy &p, const QString &search, Take take)
+/// The batches in the stock list's order whose texts hold `search`, letter case ignored, with
+/// their positions in the stock.
+template <typename Take> void forMatchingAt(DemoPharmacy &p, const QString &search, Take take)
 {
     const QString needle = search.toLower();
     for (qsizetype i : p.stockIndex.order(p.stock, p.genericNames)) {
-        if (p.stockIndex.matches(i, needle) && !take(p.stock.at(i)))
+        if (p.stockIndex.matches(i, needle) && !take(i, p.stock.at(i)))
             return;
     }
+}
+
+template <typename Take> void forMatching(DemoPharmacy &p, const QString &search, Take take)
+{
+    forMatchingAt(p, search, [&take](qsizetype, const QJsonObject &b) { return take(b); });
 }
 
 DemoReply stockList(DemoPharmacy &p, const DemoRequest &r)
@@ -44,17 +50,24 @@ DemoReply stockList(DemoPharmacy &p, const DemoRequest &r)
     const QString limit = r.today()
                               .addDays(r.has(QStringLiteral("within_days")) ? r.integer(QStringLiteral("within_days")) : 90)
                               .toString(Qt::ISODate);
-    QJsonArray items;
-    forMatching(p, search, [&](const QJsonObject &b) {
+    // Thousands of batches: their own bytes, each written once, copied into the answer as
+    // DemoReply::success would write it (members by name, compact).
+    QByteArray items;
+    qsizetype count = 0;
+    forMatchingAt(p, search, [&](qsizetype at, const QJsonObject &b) {
         if (expiring) {
             const QString e = b.value(QStringLiteral("expiry_date")).toString();
             if (e.isEmpty() || e > limit || b.value(kQty).toInt() <= 0)
                 return true;
         }
-        items.append(b);
+        if (count++ > 0)
+            items += ',';
+        items += p.stockIndex.bytes(at, b);
         return true;
     });
-    return DemoReply::success({{QStringLiteral("items"), items}, {QStringLiteral("count"), items.size()}});
+    DemoReply reply;
+    reply.body = "{\"count\":" + QByteArray::number(count) + ",\"items\":[" + items + "],\"success\":true}";
+    return reply;
 }
 
 struct BillKey

@@ -1,5 +1,7 @@
 #include "demo_stock_index.h"
 
+#include <QJsonDocument>
+
 #include <algorithm>
 #include <numeric>
 
@@ -21,6 +23,26 @@ const QList<qsizetype> &DemoStockIndex::order(const QList<QJsonObject> &stock, c
 bool DemoStockIndex::matches(qsizetype position, const QString &lowerNeedle) const
 {
     return lowerNeedle.isEmpty() || _text.at(position).contains(lowerNeedle);
+}
+
+const QByteArray &DemoStockIndex::bytes(qsizetype position, const QJsonObject &batch)
+{
+    if (_written.size() <= position)
+        _written.resize(position + 1);
+    Written &w = _written[position];
+    // Equal objects that share their data compare at once; a batch written since has its own.
+    if (w.bytes.isEmpty() || w.batch != batch)
+        w.bytes = QJsonDocument(batch).toJson(QJsonDocument::Compact);
+    // Shared again, so the next look compares at once.
+    w.batch = batch;
+    return w.bytes;
+}
+
+void DemoStockIndex::prepare(const QList<QJsonObject> &stock, const QHash<int, QString> &genericNames)
+{
+    order(stock, genericNames);
+    for (qsizetype i = 0; i < stock.size(); ++i)
+        bytes(i, stock.at(i));
 }
 
 void DemoStockIndex::_build(const QList<QJsonObject> &stock, const QHash<int, QString> &genericNames)

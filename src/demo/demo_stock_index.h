@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -24,6 +25,15 @@ public:
     /// Whether the batch at `position` holds `lowerNeedle` in its name, batch number, barcode or generic name.
     bool matches(qsizetype position, const QString &lowerNeedle) const;
 
+    /// The batch at `position` as compact JSON, as it stands in a list's answer: written once and
+    /// again only when the batch has changed since (any write: an object changed in place is no
+    /// longer the one written), so an answer of thousands of batches is a copy of their bytes.
+    const QByteArray &bytes(qsizetype position, const QJsonObject &batch);
+
+    /// Works out the order, the texts and every batch's bytes ahead of the first search (on the
+    /// thread that builds the pharmacy, so the first search does not wait for them).
+    void prepare(const QList<QJsonObject> &stock, const QHash<int, QString> &genericNames);
+
 private:
     void _build(const QList<QJsonObject> &stock, const QHash<int, QString> &genericNames);
 
@@ -31,4 +41,10 @@ private:
     qsizetype _builtFor = -1;
     QList<qsizetype> _order;
     QList<QString> _text;
+    struct Written
+    {
+        QJsonObject batch;
+        QByteArray bytes;
+    };
+    QList<Written> _written; // by position; a changed or moved batch is written again
 };

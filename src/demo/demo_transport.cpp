@@ -11,6 +11,8 @@ DemoTransport::DemoTransport(DemoPharmacy pharmacy, const Clock &clock, QObject 
     : QObject(parent), _server(std::in_place, std::move(pharmacy)), _clock(clock), _delays(38)
 {
     _elapsed.start();
+    DemoPharmacy &p = _server->pharmacy();
+    p.stockIndex.prepare(p.stock, p.genericNames);
 }
 
 DemoTransport::DemoTransport(DemoSize size, const Clock &clock, QObject *parent)
@@ -18,7 +20,10 @@ DemoTransport::DemoTransport(DemoSize size, const Clock &clock, QObject *parent)
 {
     _elapsed.start();
     const QDate today = clock.now().date();
-    _builder = QThread::create([built = _built, today, size] { built->emplace(DemoPharmacy::build(today, size)); });
+    _builder = QThread::create([built = _built, today, size] {
+        DemoPharmacy &p = built->emplace(DemoPharmacy::build(today, size));
+        p.stockIndex.prepare(p.stock, p.genericNames);
+    });
     connect(_builder, &QThread::finished, this, &DemoTransport::_takeBuilt);
     _builder->start();
 }

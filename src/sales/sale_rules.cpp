@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <vector>
 
 namespace SaleRules {
 
@@ -74,30 +75,36 @@ bool isExpired(const StockBatch &batch, const QDate &today)
 
 QList<StockBatch> suggestionsFrom(const QList<StockBatch> &records, const QDate &today, int limit)
 {
-    QList<StockBatch> kept;
-    for (const StockBatch &s : records) {
+    // Thousands of batches for a few letters: each name folded once, the batches copied only when kept.
+    struct Key {
+        QString name;
+        std::optional<QDate> expiry;
+        qsizetype at;
+    };
+    std::vector<Key> keys;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const StockBatch &s = records.at(i);
         if (s.currentQuantity() > 0)
-            kept.append(s);
+            keys.push_back({ s.itemName().toLower(), s.expiryDate(), i });
     }
-    std::stable_sort(kept.begin(), kept.end(), [&today](const StockBatch &a, const StockBatch &b) {
-        const QString na = a.itemName().toLower();
-        const QString nb = b.itemName().toLower();
-        if (na != nb)
-            return na < nb;
+    std::stable_sort(keys.begin(), keys.end(), [&today](const Key &a, const Key &b) {
+        if (a.name != b.name)
+            return a.name < b.name;
         // Earliest expiry first sells the oldest stock first, but an expired
         // batch must never be what Enter picks.
-        const bool ea = isExpired(a, today);
-        const bool eb = isExpired(b, today);
+        const bool ea = isExpired(a.expiry, today);
+        const bool eb = isExpired(b.expiry, today);
         if (ea != eb)
             return eb;
-        const auto da = a.expiryDate();
-        const auto db = b.expiryDate();
-        if (!da || !db)
-            return da.has_value() && !db.has_value();
-        return *da < *db;
+        if (!a.expiry || !b.expiry)
+            return a.expiry.has_value() && !b.expiry.has_value();
+        return *a.expiry < *b.expiry;
     });
-    if (kept.size() > limit)
-        kept.resize(limit);
+    QList<StockBatch> kept;
+    const qsizetype count = std::min<qsizetype>(qsizetype(keys.size()), std::max(0, limit));
+    kept.reserve(count);
+    for (qsizetype k = 0; k < count; ++k)
+        kept.append(records.at(keys[size_t(k)].at));
     return kept;
 }
 

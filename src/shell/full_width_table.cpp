@@ -1,11 +1,13 @@
 #include "full_width_table.h"
 
 #include "app_theme.h"
+#include "column_text_source.h"
 #include "full_width_table_delegate.h"
 #include "full_width_table_headings.h"
 #include "full_width_table_model.h"
 #include "full_width_table_proxy.h"
 #include "full_width_table_view.h"
+#include "widest_text.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -13,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -248,54 +251,6 @@ void FullWidthTable::_linkSource(QAbstractItemModel *model)
                         });
 }
 
-namespace
-{
-
-/// Text widths over many cells: one font metrics per font, and each text of
-/// a font measured once (amounts, dates and quantities repeat over
-/// thousands of rows).
-class TextMeter final
-{
-public:
-    explicit TextMeter(const QFont &base)
-        : _base(base)
-    {
-    }
-
-    int width(const QString &text, const QVariant &fontData, bool bold)
-    {
-        QFont font = fontData.canConvert<QFont>() ? fontData.value<QFont>() : _base;
-        if (bold)
-            font.setBold(true);
-        Face *face = nullptr;
-        for (Face &f : _faces)
-            if (f.font == font) {
-                face = &f;
-                break;
-            }
-        if (!face) {
-            _faces.push_back(Face { font, QFontMetrics(font), {} });
-            face = &_faces.back();
-        }
-        auto it = face->widths.constFind(text);
-        if (it == face->widths.constEnd())
-            it = face->widths.insert(text, face->metrics.horizontalAdvance(text));
-        return *it;
-    }
-
-private:
-    struct Face {
-        QFont font;
-        QFontMetrics metrics;
-        QHash<QString, int> widths;
-    };
-
-    QFont _base;
-    std::list<Face> _faces;
-};
-
-} // namespace
-
 void FullWidthTable::_measure()
 {
     const int count = static_cast<int>(_headers.size());
@@ -320,22 +275,52 @@ void FullWidthTable::_measureRows(const QAbstractItemModel *model, int first, in
 {
     const int count = std::min(static_cast<int>(_needed.size()), model->columnCount());
     const int padding = 2 * FullWidthTableDelegate::cellPadding;
-    TextMeter meter(_body->font());
+    const auto widen = [this, padding](int column, int widest) {
+        if (widest > 0)
+            _needed[column] = std::max(_needed[column], widest + padding + 1);
+    };
+    // A model that lists its texts itself is measured over all of them, whatever rows changed.
+    if (const auto *texts = dynamic_cast<const ColumnTextSource *>(model)) {
+        for (int c = 0; c < count; ++c) {
+            if (_elided.contains(c))
+                continue;
+            QFont font = texts->columnFont(c);
+            if (bold)
+                font.setBold(true);
+            WidestText widest(font);
+            texts->forEachColumnText(c, [this, &widest](const QString &text) {
+                if (text.isEmpty())
+                    return;
+                ++_measuredTexts;
+                widest.add(text);
+            });
+            widen(c, widest.width());
+        }
+        return;
+    }
     last = std::min(last, model->rowCount() - 1);
     for (int c = 0; c < count; ++c) {
         if (_elided.contains(c))
             continue;
-        int widest = 0;
+        // One set of texts per font the column's cells use.
+        std::list<std::pair<QFont, WidestText>> faces;
         for (int r = std::max(0, first); r <= last; ++r) {
             const QModelIndex index = model->index(r, c);
             const QString text = index.data(Qt::DisplayRole).toString();
             if (text.isEmpty())
                 continue;
             ++_measuredTexts;
-            widest = std::max(widest, meter.width(text, index.data(Qt::FontRole), bold));
+            const QVariant fontData = index.data(Qt::FontRole);
+            QFont font = fontData.canConvert<QFont>() ? fontData.value<QFont>() : _body->font();
+            if (bold)
+                font.setBold(true);
+            auto face = std::find_if(faces.begin(), faces.end(), [&font](const auto &f) { return f.first == font; });
+            if (face == faces.end())
+                face = faces.emplace(faces.end(), font, WidestText(font));
+            face->second.add(text);
         }
-        if (widest > 0)
-            _needed[c] = std::max(_needed[c], widest + padding + 1);
+        for (auto &face : faces)
+            widen(c, face.second.width());
     }
 }
 
@@ -366,7 +351,7 @@ void FullWidthTable::_grow(int first, int last)
         _applyWidths();
 }
 
-void FullWidthTable::_applyWidths()
+void FullWidthTable::_applyWidths(bool resizing)
 {
     const int count = static_cast<int>(_headers.size());
     if (count == 0)
@@ -422,11 +407,19 @@ void FullWidthTable::_applyWidths()
         previousEdge = edge;
     }
     int sum = 0;
-    for (int c = 0; c < count; ++c) {
-        _body->horizontalHeader()->resizeSection(c, widths[c]);
-        if (c < _footerModel->columnCount())
-            _footerView->horizontalHeader()->resizeSection(c, widths[c]);
-        sum += widths[c];
+    {
+        // A viewport being resized is painted whole and lays out its cells
+        // anyway: the views' own later repaint of every resized column would
+        // paint the rows a second time (a search that shows or hides the
+        // scroll bar).
+        const QSignalBlocker quietBody(resizing ? _body->horizontalHeader() : nullptr);
+        const QSignalBlocker quietFooter(resizing ? _footerView->horizontalHeader() : nullptr);
+        for (int c = 0; c < count; ++c) {
+            _body->horizontalHeader()->resizeSection(c, widths[c]);
+            if (c < _footerModel->columnCount())
+                _footerView->horizontalHeader()->resizeSection(c, widths[c]);
+            sum += widths[c];
+        }
     }
     // Wider than the card: the rows scroll sideways rather than cut a text.
     const Qt::ScrollBarPolicy policy = sum > available ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
@@ -557,7 +550,7 @@ bool FullWidthTable::eventFilter(QObject *watched, QEvent *event)
 {
     // The viewport narrows when the scroll bar appears; the columns follow it.
     if (watched == _body->viewport() && event->type() == QEvent::Resize)
-        _applyWidths();
+        _applyWidths(true);
     return QFrame::eventFilter(watched, event);
 }
 

@@ -57,7 +57,8 @@ public:
     /// Columns are measured over the rows a reset shows, then widened by
     /// inserted and changed rows; a layout change measures nothing. So a
     /// model that hides rows itself by layout changes (a search of its own)
-    /// shows every row at its reset.
+    /// shows every row at its reset, or lists every row's texts itself as a
+    /// ColumnTextSource (then asked for them in place of its cells).
     void setSourceModel(QAbstractItemModel *model);
 
     /// Inside a page that scrolls: the table takes the height of all its
@@ -74,8 +75,10 @@ public:
     QStringList headers() const { return _headers; }
     QList<int> columnWidths() const;
     bool hasFooter() const { return _footer.has_value(); }
-    /// How many cell texts the table has measured for its column widths (for
+    /// How many cell texts the table has taken for its column widths (for
     /// tests of what a filter change costs: hiding rows measures nothing).
+    /// Of those, only the few that could be a column's widest are measured
+    /// (see WidestText).
     qint64 measuredTextCount() const { return _measuredTexts; }
 
     QTableView *view() const { return _body; }
@@ -93,7 +96,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void _applyWidths();
+    /// `resizing`: the body's viewport is being resized, and repaints whole.
+    void _applyWidths(bool resizing = false);
     /// What each column needs to show its heading and texts whole, over
     /// every row of the source model: filtering only hides rows, and the
     /// widest text of a column does not change when rows are hidden.

@@ -4,6 +4,8 @@
 #include "dashboard_service.h"
 #include "demo_fixture.h"
 #include "demo_money.h"
+#include "demo_pharmacy.h"
+#include "demo_reply.h"
 #include "demo_server.h"
 #include "distributor_service.h"
 #include "doctor_service.h"
@@ -20,6 +22,7 @@
 #include "update_service.h"
 
 #include <QDirIterator>
+#include <QJsonArray>
 #include <QSignalSpy>
 #include <QRegularExpression>
 
@@ -446,6 +449,14 @@ private slots:
         QCOMPARE(saved.first.grandTotal, 6.72);
         QCOMPARE(READ(InventoryService().fetchStock(QString(), batch.batchNumber().value())).first().currentQuantity(),
                  batch.currentQuantity() - 3);
+        // The whole list, the sold batch in it, is what the server's writer gives for the same batches.
+        QVERIFY(!READ(InventoryService().fetchStock()).isEmpty());
+        QJsonArray written;
+        DemoPharmacy &p = f->pharmacy();
+        for (const qsizetype i : p.stockIndex.order(p.stock, p.genericNames))
+            written.append(p.stock.at(i));
+        QCOMPARE(f->recorder.seen.last().body,
+                 DemoReply::success({{QStringLiteral("items"), written}, {QStringLiteral("count"), written.size()}}).body);
         READ(s.cancel(invoiceId));
         QCOMPARE(READ(s.detail(invoiceId)).first.status, QStringLiteral("cancelled"));
         QCOMPARE(READ(InventoryService().fetchStock(QString(), batch.batchNumber().value())).first().currentQuantity(),

@@ -17,10 +17,12 @@
 #include "full_width_table.h"
 #include "full_width_table_delegate.h"
 
+#include <QAbstractEventDispatcher>
 #include <QMessageBox>
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 
@@ -284,6 +286,52 @@ private slots:
         QCOMPARE(shownIds(panel->model()), (QList<int> { 1, 2 }));
         QCOMPARE(layouts.size(), 1);
         QTRY_VERIFY(count.paints > 0);
+    }
+
+    // A key that shows few enough rows to hide the scroll bar widens the
+    // columns with the rows: the table is painted once for it, and once for
+    // the Backspace that brings the scroll bar back.
+    void aKeyThatHidesTheScrollBar_paintsTheTableOnce()
+    {
+        QList<QJsonObject> batches;
+        for (int i = 0; i < 40; ++i)
+            batches.append(batch(i + 1, QStringLiteral("Medicine %1").arg(i), 30, 10,
+                { { "batch_number", QStringLiteral("BT%1X").arg(i) } }));
+        StockPanel *panel = openPanel(batches);
+        QTableView *view = panel->table()->view();
+        QVERIFY(QTest::qWaitForWindowExposed(panel->window()));
+        // Every event the key leaves behind, timers due at once included; nothing waits.
+        const auto settle = [] {
+            for (int pass = 0; pass < 50; ++pass) {
+                QCoreApplication::sendPostedEvents();
+                if (!QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
+                    break;
+            }
+        };
+        QTest::keyClicks(panel->searchField(), QStringLiteral("bt"));
+        settle();
+        QVERIFY(view->verticalScrollBar()->isVisible());
+        struct PaintCount : QObject {
+            int paints = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                paints += e->type() == QEvent::Paint ? 1 : 0;
+                return false;
+            }
+        } count;
+        view->viewport()->installEventFilter(&count);
+        const QList<int> before = panel->table()->columnWidths();
+        QTest::keyClick(panel->searchField(), Qt::Key_3);
+        settle();
+        QCOMPARE(panel->model()->rowCount(), 11); // BT3X and BT30X to BT39X
+        QVERIFY(!view->verticalScrollBar()->isVisible());
+        QVERIFY(panel->table()->columnWidths() != before);
+        QCOMPARE(count.paints, 1);
+        QTest::keyClick(panel->searchField(), Qt::Key_Backspace);
+        settle();
+        QVERIFY(view->verticalScrollBar()->isVisible());
+        QCOMPARE(panel->table()->columnWidths(), before);
+        QCOMPARE(count.paints, 2);
     }
 
     // Hiding rows never changes a column's widest text, so the clerk's keys

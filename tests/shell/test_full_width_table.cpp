@@ -3,6 +3,7 @@
 #include "full_width_table_model.h"
 #include "full_width_table_proxy.h"
 #include "test_platform.h"
+#include "widest_text.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -32,6 +33,12 @@ int countPixels(const QImage &img, const QRect &area, const std::function<bool(c
         for (int x = area.left(); x <= area.right(); ++x)
             n += match(img.pixelColor(x, y)) ? 1 : 0;
     return n;
+}
+
+/// The font the table's cells are drawn in.
+QFont tableFont()
+{
+    return FullWidthTable().font();
 }
 
 bool isReddish(const QColor &c)
@@ -394,6 +401,52 @@ private slots:
         table.setRows(rows);
         QCOMPARE(table.measuredTextCount(), 2 * 20000 * 4);
         QVERIFY(table.columnWidths().at(3) > widths.at(3));
+    }
+
+    // The widest of many texts is what measuring every one gives, though
+    // only a few are measured: pairs that kerning draws closer ("AV", "To"),
+    // digits that repeat, the rupee sign and the dash, and scripts whose
+    // letters join, each in the table's three weights.
+    void widestText_isTheWidestOfAll_measuringFew_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QStringList batches;
+        for (int i = 0; i < 20000; ++i)
+            batches << QStringLiteral("BT%1X").arg(i * 7919 % 100000);
+        QTest::newRow("batch numbers") << batches;
+        QStringList amounts;
+        for (int i = 0; i < 5000; ++i)
+            amounts << QStringLiteral("₹%1.%2").arg(i * 37 % 4000).arg(i % 100, 2, 10, QLatin1Char('0'));
+        amounts << QStringLiteral("—");
+        QTest::newRow("amounts") << amounts;
+        QTest::newRow("kerned pairs") << QStringList { "AVAVAV", "WWWWW", "ToToTo", "MMMMM", "LTLTLT", "ffiffi",
+            "1111111", "VAVAVA", "Ty.Ty.", "mmmmm" };
+        QStringList repeated;
+        for (int i = 0; i < 3000; ++i)
+            repeated << (i % 2 ? QStringLiteral("10 strips + 3") : QStringLiteral("20 strips + 8"));
+        QTest::newRow("the same texts again and again") << repeated;
+        QTest::newRow("joined scripts") << QStringList { "पैरासिटामोल", "Парацетамол", "ما", "Dolo 650", "क्षत्रि" };
+        QTest::newRow("nothing") << QStringList {};
+    }
+    void widestText_isTheWidestOfAll_measuringFew()
+    {
+        QFETCH(QStringList, texts);
+        QFont semiBold = tableFont();
+        semiBold.setWeight(QFont::DemiBold);
+        QFont bold = tableFont();
+        bold.setBold(true);
+        for (const QFont &font : { tableFont(), semiBold, bold }) {
+            const QFontMetrics metrics(font);
+            int expected = 0;
+            for (const QString &t : std::as_const(texts))
+                expected = std::max(expected, metrics.horizontalAdvance(t));
+            WidestText widest(font);
+            for (const QString &t : std::as_const(texts))
+                widest.add(t);
+            QCOMPARE(widest.width(), expected);
+            QVERIFY2(texts.size() < 100 || widest.measuredCount() < texts.size() / 50,
+                qPrintable(QStringLiteral("%1 of %2 measured").arg(widest.measuredCount()).arg(texts.size())));
+        }
     }
 
     // A caller's model with a search of its own: the table's search stays

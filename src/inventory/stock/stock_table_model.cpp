@@ -5,7 +5,19 @@
 #include <QHash>
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
+
+namespace
+{
+
+const QString &noBatch()
+{
+    static const QString dash = QStringLiteral("—");
+    return dash;
+}
+
+} // namespace
 
 StockTableModel::StockTableModel(QObject *parent)
     : QAbstractTableModel(parent)
@@ -19,56 +31,64 @@ void StockTableModel::setBatches(QList<StockBatch> batches, const QDateTime &now
 {
     _now = now;
     const QDateTime cutOff = now.addSecs(StockRules::kExpiringWindowSecs);
-    QList<Row> rows;
-    rows.reserve(batches.size());
-    QList<QString> keys;
-    keys.reserve(batches.size());
-    // Thousands of batches share a few hundred expiry dates, and reading
-    // a date as a local moment asks the system's time zone each time.
-    struct Expiry {
-        QString text;
-        std::optional<QDateTime> moment;
-        QColor color;
-        bool expiring = false;
-    };
-    QHash<QString, Expiry> expiries;
-    for (StockBatch &b : batches) {
-        Row r;
-        r.name = b.itemName();
-        const std::optional<QString> number = b.batchNumber();
-        r.batchText = number.value_or(QStringLiteral("—"));
-        keys.append(r.name.toLower() + QLatin1Char('\n') + number.value_or(QString()).toLower());
-        auto known = expiries.constFind(b.expiryText());
-        if (known == expiries.constEnd()) {
+    std::vector<Row> rows(size_t(batches.size()));
+    std::vector<Expiry> expiries;
+    QList<QString> mrps;
+    std::vector<Quantity> quantities;
+    // Reading a date as a local moment asks the system's time zone each time:
+    // once per distinct date, as every other shared text.
+    QHash<QString, int> expiryAt;
+    QHash<quint64, int> mrpAt;
+    QHash<quint64, int> qtyAt;
+    for (qsizetype i = 0; i < batches.size(); ++i) {
+        const StockBatch &b = std::as_const(batches)[i];
+        Row &r = rows[size_t(i)];
+        auto expiry = expiryAt.constFind(b.expiryText());
+        if (expiry == expiryAt.constEnd()) {
             Expiry e;
             e.text = StockRules::listExpiryText(b.expiryText());
             e.moment = StockRules::expiryMoment(b.expiryText());
             e.color = StockRules::expiryColor(e.moment, _now, _normal);
             e.expiring = e.moment && *e.moment <= cutOff;
-            known = expiries.insert(b.expiryText(), e);
+            expiry = expiryAt.insert(b.expiryText(), int(expiries.size()));
+            expiries.push_back(std::move(e));
         }
-        r.expiryText = known->text;
-        r.expiry = known->moment;
-        r.expiryColor = known->color;
-        r.expiring = known->expiring;
-        r.mrpText = StockRules::money(b.salesPrice());
-        r.qty = b.currentQuantity();
-        r.unitsPerPack = b.unitsPerPack();
-        r.qtyText = formatStockShort(r.qty, r.unitsPerPack);
-        r.qtyColor = StockRules::quantityColor(r.qty, r.unitsPerPack);
-        r.batch = std::move(b);
-        rows.append(std::move(r));
+        r.expiry = *expiry;
+        // By the price's bits: the same number, the same text.
+        const auto price = std::bit_cast<quint64>(b.salesPrice());
+        auto mrp = mrpAt.constFind(price);
+        if (mrp == mrpAt.constEnd()) {
+            mrp = mrpAt.insert(price, int(mrps.size()));
+            mrps.append(StockRules::money(b.salesPrice()));
+        }
+        r.mrp = *mrp;
+        const quint64 amount = quint64(quint32(b.currentQuantity())) << 32 | quint32(b.unitsPerPack());
+        auto qty = qtyAt.constFind(amount);
+        if (qty == qtyAt.constEnd()) {
+            qty = qtyAt.insert(amount, int(quantities.size()));
+            quantities.push_back({ formatStockShort(b.currentQuantity(), b.unitsPerPack()),
+                StockRules::quantityColor(b.currentQuantity(), b.unitsPerPack()) });
+        }
+        r.qty = *qty;
     }
     beginResetModel();
+    _batches = std::move(batches);
     _rows = std::move(rows);
-    _index.setTexts(keys);
-    _shown.resize(_rows.size());
-    std::iota(_shown.begin(), _shown.end(), 0);
-    endResetModel();
-    // The table sizes its columns by every row the reset shows; the search
-    // and the chip then hide rows as a key does.
+    _expiries = std::move(expiries);
+    _mrps = std::move(mrps);
+    _quantities = std::move(quantities);
+    _index.setRows(int(_batches.size()), [this](int row, QString &into) {
+        const StockBatch &b = std::as_const(_batches)[row];
+        into += b.itemName();
+        into += QLatin1Char('\n');
+        if (b.batchNumber())
+            into += *b.batchNumber();
+    });
+    // The table sizes its columns by every batch's texts, shown or not, so
+    // the reset can show what the search and the chip keep.
     _offerByFilter();
-    _show(_index.search(_search));
+    _shown = _index.search(_search);
+    endResetModel();
 }
 
 void StockTableModel::setSearch(const QString &text)
@@ -96,20 +116,20 @@ void StockTableModel::_offerByFilter()
         return;
     }
     QList<int> offered;
-    for (int i = 0; i < _rows.size(); ++i) {
-        const Row &r = _rows.at(i);
+    for (int i = 0; i < _batches.size(); ++i) {
+        const StockBatch &b = _batches.at(i);
         bool keep = true;
         switch (_filter) {
         case StockRules::Filter::all:
             break;
         case StockRules::Filter::low:
-            keep = StockRules::isLow(r.qty, r.unitsPerPack);
+            keep = StockRules::isLow(b.currentQuantity(), b.unitsPerPack());
             break;
         case StockRules::Filter::out:
-            keep = StockRules::isOut(r.qty);
+            keep = StockRules::isOut(b.currentQuantity());
             break;
         case StockRules::Filter::expiring:
-            keep = r.expiring;
+            keep = _expiries[size_t(_rows[size_t(i)].expiry)].expiring;
             break;
         }
         if (keep)
@@ -153,20 +173,15 @@ void StockTableModel::setBaseFont(const QFont &font)
 void StockTableModel::setNormalColor(const QColor &color)
 {
     _normal = color;
-    QHash<QString, QColor> colors; // by expiry text, as the rows were made
-    for (Row &r : _rows) {
-        auto known = colors.constFind(r.batch.expiryText());
-        if (known == colors.constEnd())
-            known = colors.insert(r.batch.expiryText(), StockRules::expiryColor(r.expiry, _now, _normal));
-        r.expiryColor = *known;
-    }
+    for (Expiry &e : _expiries)
+        e.color = StockRules::expiryColor(e.moment, _now, _normal);
     if (!_shown.isEmpty())
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount_ - 1), { Qt::ForegroundRole });
 }
 
 const StockBatch &StockTableModel::batchAt(int row) const
 {
-    return _rows.at(_shown.at(row)).batch;
+    return _batches.at(_shown.at(row));
 }
 
 int StockTableModel::rowCount(const QModelIndex &parent) const
@@ -183,21 +198,23 @@ QVariant StockTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= _shown.size())
         return {};
-    const Row &r = _rows.at(_shown.at(index.row()));
+    const int loaded = _shown.at(index.row());
+    const StockBatch &b = _batches.at(loaded);
+    const Row &r = _rows[size_t(loaded)];
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
         switch (column) {
         case medicine:
-            return r.name;
+            return b.itemName();
         case batch:
-            return r.batchText;
+            return b.batchNumber() ? *b.batchNumber() : noBatch();
         case expiry:
-            return r.expiryText;
+            return _expiries[size_t(r.expiry)].text;
         case mrp:
-            return r.mrpText;
+            return _mrps.at(r.mrp);
         case qty:
-            return r.qtyText;
+            return _quantities[size_t(r.qty)].text;
         default:
             return {};
         }
@@ -205,26 +222,18 @@ QVariant StockTableModel::data(const QModelIndex &index, int role) const
         return column == actions ? QStringLiteral("Actions") : data(index, Qt::DisplayRole);
     case Qt::ToolTipRole:
         // A long name is cut in its column; the tooltip reads it whole.
-        return column == medicine ? QVariant(r.name) : QVariant();
+        return column == medicine ? QVariant(b.itemName()) : QVariant();
     case Qt::ForegroundRole:
         switch (column) {
         case expiry:
-            return r.expiryColor;
+            return _expiries[size_t(r.expiry)].color;
         case qty:
-            return r.qtyColor;
+            return _quantities[size_t(r.qty)].color;
         default:
             return _normal;
         }
     case Qt::FontRole:
-        switch (column) {
-        case medicine:
-        case mrp:
-            return _semiBold;
-        case qty:
-            return _bold;
-        default:
-            return _font;
-        }
+        return columnFont(column);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(
             (column == mrp || column == qty ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
@@ -240,4 +249,45 @@ QVariant StockTableModel::headerData(int section, Qt::Orientation orientation, i
     static const QStringList headers { QStringLiteral("Medicine"), QStringLiteral("Batch"), QStringLiteral("Exp"),
         QStringLiteral("MRP"), QStringLiteral("Qty"), QString() };
     return headers.value(section);
+}
+
+QFont StockTableModel::columnFont(int column) const
+{
+    switch (column) {
+    case medicine:
+    case mrp:
+        return _semiBold;
+    case qty:
+        return _bold;
+    default:
+        return _font;
+    }
+}
+
+void StockTableModel::forEachColumnText(int column, const std::function<void(const QString &)> &take) const
+{
+    switch (column) {
+    case medicine:
+        for (const StockBatch &b : _batches)
+            take(b.itemName());
+        break;
+    case batch:
+        for (const StockBatch &b : _batches)
+            take(b.batchNumber() ? *b.batchNumber() : noBatch());
+        break;
+    case expiry:
+        for (const Expiry &e : _expiries)
+            take(e.text);
+        break;
+    case mrp:
+        for (const QString &text : _mrps)
+            take(text);
+        break;
+    case qty:
+        for (const Quantity &q : _quantities)
+            take(q.text);
+        break;
+    default:
+        break;
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_theme.h"
+#include "column_text_source.h"
 #include "narrowing_search.h"
 #include "stock_batch.h"
 #include "stock_rules.h"
@@ -12,15 +13,20 @@
 #include <QList>
 
 #include <optional>
+#include <vector>
 
 /// The stock list's rows: every loaded batch, of which the search and the
-/// filter chip keep some, in load order. Each row's texts, colours and
-/// lower-cased search keys are made once when the list is loaded, so a
-/// keystroke only compares texts. A new search or filter moves the rows
-/// (a layout change that keeps the current row where it is still shown)
+/// filter chip keep some, in load order. Thousands of batches share a few
+/// hundred expiry dates, prices and quantities: each of those is read,
+/// written out and coloured once per load, and a row only points at its
+/// own; the batches themselves stay as the answer gave them. The search
+/// looks in one lower-case text of every row's name and batch number, so a
+/// keystroke only compares texts. A new search or filter moves the rows (a
+/// layout change that keeps the current row where it is still shown)
 /// instead of resetting the model, and signals nothing when the shown rows
-/// stay the same.
-class StockTableModel final : public QAbstractTableModel
+/// stay the same. The table sizes its columns from the shared texts, not
+/// from every row.
+class StockTableModel final : public QAbstractTableModel, public ColumnTextSource
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(StockTableModel)
@@ -50,26 +56,35 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    QFont columnFont(int column) const override;
+    void forEachColumnText(int column, const std::function<void(const QString &)> &take) const override;
+
 private:
-    struct Row {
-        StockBatch batch;
-        QString name;
-        QString batchText;
-        QString expiryText;
-        QString mrpText;
-        QString qtyText;
-        std::optional<QDateTime> expiry;
-        QColor expiryColor;
-        QColor qtyColor;
-        int qty = 0;
-        int unitsPerPack = 1;
+    struct Expiry {
+        QString text;
+        std::optional<QDateTime> moment;
+        QColor color;
         bool expiring = false;
+    };
+    struct Quantity {
+        QString text;
+        QColor color;
+    };
+    /// A loaded batch's place in the shared texts.
+    struct Row {
+        int expiry = 0;
+        int mrp = 0;
+        int qty = 0;
     };
 
     void _offerByFilter();
     void _show(const QList<int> &rows);
 
-    QList<Row> _rows;
+    QList<StockBatch> _batches;
+    std::vector<Row> _rows; // one per batch
+    std::vector<Expiry> _expiries;
+    QList<QString> _mrps;
+    std::vector<Quantity> _quantities;
     NarrowingSearch _index; // over "name\nbatch" in lower case
     QList<int> _shown;
     QString _search;

@@ -91,6 +91,8 @@ SaleRowEditor::SaleRowEditor(std::shared_ptr<SaleRow> row, BarcodeLookup lookup,
     setProperty("card", true);
     _searchTimer = new QTimer(this);
     _searchTimer->setSingleShot(true);
+    // The pause after the last key is the whole wait the clerk should feel: a coarse timer may add a twentieth.
+    _searchTimer->setTimerType(Qt::PreciseTimer);
     _searchTimer->setInterval(kSearchDelayMs);
     connect(_searchTimer, &QTimer::timeout, this, &SaleRowEditor::_search);
     _build();
