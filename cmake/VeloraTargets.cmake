@@ -109,6 +109,35 @@ function(velora_library)
   endif()
   velora_warnings(${L_NAME})
   velora_unity(${L_NAME})
+  velora_moc_headers(${L_NAME} ${headers})
+endfunction()
+
+# A library's headers go through moc without the include path, as a test's
+# file does: moc then skips Qt's headers, which took nearly all of its time
+# (about a second a header against a few milliseconds), and writes the same
+# output. Every header is run, so a class that gains Q_OBJECT needs no
+# re-configure: a header without one gives an empty file. The outputs compile
+# as one translation unit beside the library's batches.
+function(velora_moc_headers target)
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+  set(moc_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
+  set(outputs)
+  set(includes)
+  foreach(header ${ARGN})
+    file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${header})
+    string(REGEX REPLACE "[/.]" "_" stem "${rel}")
+    set(out ${moc_dir}/moc_${stem}.cpp)
+    add_custom_command(OUTPUT ${out}
+      COMMAND Qt6::moc --no-notes ${header} -o ${out}
+      DEPENDS ${header} Qt6::moc VERBATIM)
+    list(APPEND outputs ${out})
+    string(APPEND includes "#include \"moc_${stem}.cpp\"\n")
+  endforeach()
+  set(all ${moc_dir}/${target}_mocs.cpp)
+  file(CONFIGURE OUTPUT ${all} CONTENT "${includes}")
+  set_source_files_properties(${outputs} PROPERTIES HEADER_FILE_ONLY ON)
+  set_source_files_properties(${all} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON OBJECT_DEPENDS "${outputs}")
+  target_sources(${target} PRIVATE ${outputs} ${all})
 endfunction()
 
 # velora_tests_in_dir(LIBS VeloraShell ...)
