@@ -4,7 +4,9 @@
 #include "tap_card.h"
 #include "toggle_switch.h"
 
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QToolButton>
 
 namespace
 {
@@ -21,8 +23,13 @@ QAccessibleInterface *choiceFactory(const QString &className, QObject *object)
 {
     if (!object || className != QLatin1String(object->metaObject()->className()))
         return nullptr;
+    // A checkable push or tool button is a choice too (a tab pill, a
+    // segment of a switch): its reader's "toggle" must choose, not only tick.
+    const auto *plain = qobject_cast<QAbstractButton *>(object);
+    const bool checkablePlain = plain && plain->isCheckable()
+        && (qobject_cast<QToolButton *>(object) || qobject_cast<QPushButton *>(object));
     if (!qobject_cast<TapCard *>(object) && !qobject_cast<ChoiceChip *>(object)
-        && !qobject_cast<ToggleSwitch *>(object))
+        && !qobject_cast<ToggleSwitch *>(object) && !checkablePlain)
         return nullptr;
     return new ChoiceAccessible(static_cast<QAbstractButton *>(object));
 }
@@ -41,6 +48,12 @@ void ChoiceAccessible::install()
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void ChoiceAccessible::adopt(QAbstractButton *button)
+{
+    install();
+    QAccessible::registerAccessibleInterface(new ChoiceAccessible(button));
 }
 
 QAbstractButton *ChoiceAccessible::button() const

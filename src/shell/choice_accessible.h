@@ -13,8 +13,14 @@ class ChoiceAccessible final : public QAccessibleWidget
 public:
     explicit ChoiceAccessible(QAbstractButton *button);
 
-    /// Makes every `TapCard`, `ChoiceChip` and `ToggleSwitch` use this interface. Runs once.
+    /// Makes every `TapCard`, `ChoiceChip` and `ToggleSwitch`, and every push
+    /// or tool button checkable when first asked for, use this interface. Runs once.
     static void install();
+
+    /// Gives a plain checkable push or tool button this interface now. The
+    /// toolkit's own factory, asked before any installed one, claims those
+    /// classes by name, so asking later would never reach `install`'s.
+    static void adopt(QAbstractButton *button);
 
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;

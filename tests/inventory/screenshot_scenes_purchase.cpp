@@ -1,4 +1,5 @@
 #include "section/inventory_section.h"
+#include "purchase/manage_drafts_dialog.h"
 #include "purchase/purchase_bills_panel.h"
 #include "purchase/purchase_editor.h"
 #include "purchase/receive_view.h"
@@ -14,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -100,6 +102,29 @@ QImage thirtyLineBill(bool atEnd)
     return image;
 }
 
+/// The drafts list with the longest texts it takes: a distributor's full
+/// trading name and a long invoice number, the second draft selected.
+QImage draftsWithLongLines()
+{
+    Screenshots::applyTheme();
+    QList<PurchaseDraft> drafts;
+    const QDateTime at(QDate(2026, 12, 16), QTime(14, 5, 9));
+    for (int i = 0; i < 3; ++i) {
+        PurchaseDraft d;
+        d.id = i + 1;
+        d.distributorName = i == 1 ? QString() : QStringLiteral("Shree Mahalaxmi Pharmaceutical Distributors & Surgical Agencies");
+        d.invoiceNo = QStringLiteral("SMPD/2026-27/GST/0001234%1").arg(i);
+        d.billDiscount = 12.5;
+        d.rows = QList<PurchaseRowData>(30 + i);
+        d.invoiceDate = d.createdAt = d.updatedAt = at.addSecs(-3600 * i);
+        drafts.append(d);
+    }
+    ManageDraftsDialog dialog(drafts);
+    dialog.show();
+    dialog.findChild<QListWidget *>(QStringLiteral("draftList"))->setCurrentRow(1);
+    return Screenshots::grabWindow(&dialog, 300);
+}
+
 QImage billsPanel()
 {
     Screenshots::applyTheme();
@@ -124,3 +149,4 @@ QImage billsPanel()
 VELORA_SCREENSHOT_SCENE("inventory_purchase_bill_30_lines", [] { return thirtyLineBill(false); });
 VELORA_SCREENSHOT_SCENE("inventory_purchase_bill_30_lines_end", [] { return thirtyLineBill(true); });
 VELORA_SCREENSHOT_SCENE("inventory_purchase_bills_panel", billsPanel);
+VELORA_SCREENSHOT_SCENE("inventory_purchase_drafts_long_lines", draftsWithLongLines);

@@ -141,7 +141,9 @@ private slots:
         QTest::addColumn<int>("doctors");
         QTest::newRow("1100") << 1100 << 4 << 6;
         QTest::newRow("800") << 800 << 4 << 4;
-        QTest::newRow("799") << 799 << 2 << 4;
+        QTest::newRow("799") << 799 << 4 << 4;
+        QTest::newRow("768, a 1024 x 768 screen") << 768 << 4 << 4;
+        QTest::newRow("739") << 739 << 2 << 4;
         QTest::newRow("500") << 500 << 2 << 2;
         QTest::newRow("499") << 499 << 1 << 2;
         QTest::newRow("300") << 300 << 1 << 2;

@@ -51,13 +51,15 @@ DoctorPerformancePanel::DoctorPerformancePanel(
         QList<QList<FlexCell>> rows;
         for (const DoctorStat &s : _stats) {
             const QString name = s.name;
+            // In paise, as the export writes them: the screen and the CSV agree.
+            const qint64 expected = toPaise(s.expected), collected = toPaise(s.collected);
             rows.append({ FlexCell::withChild(
                               [name](QWidget *p) { return doctorCell(name, p); }, QStringLiteral("Dr. ") + name),
                 FlexCell(QString::number(s.total)), FlexCell(QString::number(s.completed), cellStyle(green)),
                 FlexCell(QString::number(s.cancelled), cellStyle(s.cancelled > 0 ? red : grey)),
-                FlexCell(QString::number(s.cancelRate(), 'f', 1) + u'%'), FlexCell(fmtMoney(s.expected)),
-                FlexCell(fmtMoney(s.collected), cellStyle(green, true)),
-                FlexCell(fmtMoney(s.due()), cellStyle(s.due() > 0 ? red : grey, true)) });
+                FlexCell(QString::number(s.cancelRate(), 'f', 1) + u'%'), FlexCell(fmtPaise(expected)),
+                FlexCell(fmtPaise(collected), cellStyle(green, true)),
+                FlexCell(fmtPaise(expected - collected), cellStyle(expected > collected ? red : grey, true)) });
         }
         page->addTable(DoctorPerformanceReport::headers(), { 3, 1, 1, 1, 1, 2, 2, 2 }, { 1, 2, 3, 4, 5, 6, 7 }, rows,
             std::nullopt, QStringLiteral("doctorTable"));

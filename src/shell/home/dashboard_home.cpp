@@ -128,8 +128,8 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
         tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         tile->setLook(QColor(), c.border, 1);
         auto *row = new QHBoxLayout(tile);
-        row->setContentsMargins(16, 10, 16, 10);
-        row->setSpacing(14);
+        row->setContentsMargins(12, 10, 12, 10);
+        row->setSpacing(10);
         auto *iconBox = new QLabel(tile);
         const QString role = QLatin1String(look.role);
         iconBox->setFixedSize(44, 44);

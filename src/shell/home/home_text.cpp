@@ -22,7 +22,9 @@ QString HomeText::dateLine(const QDate &date)
 
 int HomeText::tileColumns(int width)
 {
-    if (width >= 800)
+    // Four in one row on a 1024 x 768 screen (768 px of page), so Quick
+    // Booking stays above the fold.
+    if (width >= 740)
         return 4;
     return width >= 500 ? 2 : 1;
 }

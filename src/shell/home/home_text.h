@@ -13,7 +13,7 @@ namespace HomeText
 QString greeting(const QTime &time);
 /// "Fri, 5 Jan 2024": English names whatever the system's language.
 QString dateLine(const QDate &date);
-/// 4 columns from 800 pixels, 2 from 500, else 1.
+/// 4 columns from 740 pixels (a 1024 x 768 screen), 2 from 500, else 1.
 int tileColumns(int width);
 /// floor(width / 170), kept within 2 to 6.
 int doctorColumns(int width);
