@@ -38,8 +38,11 @@ qint64 roundHalfAway(double value)
 {
     const double whole = std::trunc(value);
     const double frac = std::fabs(value - whole);
-    const double noise = 8 * std::numeric_limits<double>::epsilon() * std::fabs(value);
-    if (std::fabs(frac - 0.5) < std::max(1e-9, noise))
+    // The double's own error grows with the value; past a thousandth of a
+    // unit it is no longer a written half held low but a different amount.
+    const double noise =
+        std::clamp(8 * std::numeric_limits<double>::epsilon() * std::fabs(value), 1e-9, 1e-3);
+    if (std::fabs(frac - 0.5) < noise)
         return qint64(whole) + (value < 0 ? -1 : 1);
     return std::llround(value);
 }

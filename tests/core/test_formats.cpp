@@ -53,6 +53,16 @@ private slots:
         QTest::newRow("1.005") << 1.005 << QStringLiteral("\u20B91.01") << QStringLiteral("1.01");
         QTest::newRow("-1.005") << -1.005 << QStringLiteral("-\u20B91.01") << QStringLiteral("-1.01");
         QTest::newRow("1.0049") << 1.0049 << QStringLiteral("\u20B91.00") << QStringLiteral("1.00");
+        // Far beyond an int the double's error is wider than a paisa's
+        // fraction: a whole amount must not be taken for a half.
+        QTest::newRow("beyond int") << 5e12 << QStringLiteral("\u20B95,000,000,000,000.00")
+                                    << QStringLiteral("5000000000000.00");
+        QTest::newRow("beyond int and a paisa") << (3e12 + 0.01) << QStringLiteral("\u20B93,000,000,000,000.01")
+                                                << QStringLiteral("3000000000000.01");
+        QTest::newRow("large, below a half") << 123456789.494 << QStringLiteral("\u20B9123,456,789.49")
+                                             << QStringLiteral("123456789.49");
+        QTest::newRow("large, a written half") << 123456789.005 << QStringLiteral("\u20B9123,456,789.01")
+                                               << QStringLiteral("123456789.01");
     }
     void paise()
     {

@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(s.reportCount(), 0);
         QVERIFY(s.backend.requestsTo(QStringLiteral("/sales_reports.php")).isEmpty());
         QVERIFY(qobject_cast<CollectionPanel *>(section.currentPanel()));
-        QCOMPARE(tileValues(section.currentPanel()).at(1), QStringLiteral("Expected=₹0.00"));
+        QCOMPARE(tileValues(section.currentPanel()).at(1), QStringLiteral("Expected=₹0"));
     }
 
     void collection_figuresAndDueBadge()
@@ -96,7 +96,7 @@ private slots:
         ReportsSection &section = s.open();
         QTRY_VERIFY(qobject_cast<CollectionPanel *>(section.currentPanel()));
         QCOMPARE(tileValues(section.currentPanel()),
-            (QStringList { "Total Bookings=4", "Expected=₹1,500.00", "Collected=₹400.00", "Due=₹1,100.00",
+            (QStringList { "Total Bookings=4", "Expected=₹1,500", "Collected=₹400", "Due=₹1,100",
                 "Collection Rate=26.7%", "Cancelled=1" }));
         QCOMPARE(section.currentPanel()->findChild<QLabel *>("statusPending")->text(), QStringLiteral("Pending  1"));
         QCOMPARE(s.child<ReportListCard>("reportCard1")->badge(), 2);

@@ -3,7 +3,9 @@
 #include "more_report_page.h"
 
 #include "app_theme.h"
+#include "elided_label.h"
 #include "formats.h"
+#include "full_width_table.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,8 +26,11 @@ QWidget *doctorCell(const QString &name, QWidget *parent)
     badge->setFixedSize(24, 24);
     AppTheme::setSheet(badge, QStringLiteral("background: @primary:0.15; border-radius: 12px;"));
     row->addWidget(badge);
-    QLabel *text = MoreReportPage::label(QStringLiteral("Dr. ") + name, cell, std::nullopt, true);
-    text->setMinimumWidth(10);
+    // A long name gives way to the money columns on a narrow screen, whole
+    // in its tooltip.
+    auto *text = new ElidedLabel(cell);
+    text->setFullText(QStringLiteral("Dr. ") + name);
+    AppTheme::setSheet(text, QStringLiteral("font-weight: 700;"));
     row->addWidget(text, 1);
     return cell;
 }
@@ -61,8 +66,9 @@ DoctorPerformancePanel::DoctorPerformancePanel(
                 FlexCell(fmtPaise(collected), cellStyle(green, true)),
                 FlexCell(fmtPaise(expected - collected), cellStyle(expected > collected ? red : grey, true)) });
         }
-        page->addTable(DoctorPerformanceReport::headers(), { 3, 1, 1, 1, 1, 2, 2, 2 }, { 1, 2, 3, 4, 5, 6, 7 }, rows,
-            std::nullopt, QStringLiteral("doctorTable"));
+        FullWidthTable *table = page->addTable(DoctorPerformanceReport::headers(), { 3, 1, 1, 1, 1, 2, 2, 2 },
+            { 1, 2, 3, 4, 5, 6, 7 }, rows, std::nullopt, QStringLiteral("doctorTable"));
+        table->setElidedColumns({ 0 });
     }
 }
 

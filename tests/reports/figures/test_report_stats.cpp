@@ -334,7 +334,8 @@ private slots:
             QCOMPARE(s.cancel.lostRevenue, c.lostRevenue);
             QCOMPARE(s.channels, ReportStats::channelStats(list));
         }
-        QCOMPARE(bookingStats(bookings).channels.size(), 6); // "qr" and "QR" one row, " walk-in " its own
+        // "qr" and "QR" one row, "online" and "self" one "Online (Self)" row.
+        QCOMPARE(bookingStats(bookings).channels.size(), 5);
     }
 };
 
