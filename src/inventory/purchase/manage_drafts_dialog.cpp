@@ -31,6 +31,9 @@ ManageDraftsDialog::ManageDraftsDialog(const QList<PurchaseDraft> &drafts, QWidg
     _list->setAccessibleName(QStringLiteral("Drafts"));
     // A light selection ground, on which the grey second line still reads.
     _list->setProperty("results", true);
+    // Each row is a widget with its own margins: the results' item padding
+    // would take its height from the row's two lines.
+    AppTheme::setSheet(_list, QStringLiteral("QListWidget::item { padding: 0px; }"));
     _list->installEventFilter(this);
     for (qsizetype i = 0; i < _drafts.size(); ++i) {
         const PurchaseDraft &d = _drafts.at(i);

@@ -1,5 +1,6 @@
 #include "home_text.h"
 
+#include <QFontMetrics>
 #include <QLocale>
 
 #include <algorithm>
@@ -27,6 +28,18 @@ int HomeText::tileColumns(int width)
     if (width >= 740)
         return 4;
     return width >= 500 ? 2 : 1;
+}
+
+int HomeText::greetingPointSize(const QFont &font, const QString &text, int width)
+{
+    constexpr int largest = 24, smallest = 16;
+    QFont f = font;
+    for (int size = largest; size > smallest; --size) {
+        f.setPointSize(size);
+        if (QFontMetrics(f).horizontalAdvance(text) <= width)
+            return size;
+    }
+    return smallest;
 }
 
 int HomeText::doctorColumns(int width)
