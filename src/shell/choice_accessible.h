@@ -13,14 +13,19 @@ class ChoiceAccessible final : public QAccessibleWidget
 public:
     explicit ChoiceAccessible(QAbstractButton *button);
 
-    /// Makes every `TapCard`, `ChoiceChip` and `ToggleSwitch`, and every push
-    /// or tool button checkable when first asked for, use this interface. Runs once.
+    /// Makes every choice (`isChoice`) of the application use this interface:
+    /// when its interface is first asked for, and when the button is first
+    /// polished (the toolkit claims plain push and tool buttons first, and a
+    /// running reader has their interfaces made before they are checkable).
+    /// Runs once; the application window installs it, as does every shared
+    /// choice widget.
     static void install();
 
-    /// Gives a plain checkable push or tool button this interface now. The
-    /// toolkit's own factory, asked before any installed one, claims those
-    /// classes by name, so asking later would never reach `install`'s.
-    static void adopt(QAbstractButton *button);
+    /// A `TapCard`, `ChoiceChip` or `ToggleSwitch`, or a checkable push or
+    /// tool button (a tab pill, a segment, a filter chip).
+    static bool isChoice(const QObject *object);
+    /// Gives `button` this interface now, in place of any it has.
+    static void claim(QAbstractButton *button);
 
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;

@@ -17,7 +17,7 @@ QToolButton *create(
     b->setObjectName(objectName);
     b->setAccessibleName(text);
     b->setCheckable(true);
-    ChoiceAccessible::adopt(b);
+    ChoiceAccessible::install();
     const AppTheme::Colors &c = AppTheme::current();
     b->setIcon(MaterialIcons::toggleIcon(glyph, c.mutedText, c.primary, 18));
     b->setIconSize(QSize(18, 18));

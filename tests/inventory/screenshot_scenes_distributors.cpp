@@ -8,6 +8,7 @@
 
 #include "app_theme.h"
 #include "fake_backend.h"
+#include "screenshot_long_lines.h"
 #include "screenshot_registry.h"
 
 #include <QApplication>
@@ -268,15 +269,30 @@ QImage returnsPanel()
     return Screenshots::grabWindow(&panel, 300);
 }
 
-QImage returnDialog()
+/// The batches a return's search finds; with `longLines`, the longest texts
+/// the results take (an 86-character name, a long batch, ten-digit stock).
+QByteArray returnBatches(bool longLines)
+{
+    if (longLines)
+        return QByteArray(R"j({"success":true,"items":[
+      {"stock_id":41,"item_name":"Dolo 650 Paracetamol 650 mg + Caffeine 50 mg Film-Coated Tablets (Strip of 15)",
+       "batch_number":"BN/2026-27/9000000001","expiry_date":"2027-08-31","current_quantity":9999999999},
+      {"stock_id":40,"item_name":"Dolo 650 Paracetamol 650 mg + Caffeine 50 mg Film-Coated Tablets (Strip of 15)",
+       "batch_number":"BN/2026-27/9000000002","expiry_date":"2026-12-31","current_quantity":8888888888},
+      {"stock_id":42,"item_name":"Dolo 650 Drops Paediatric Oral Suspension 125 mg per 5 ml Bottle of 60 ml",
+       "current_quantity":7777777777}]})j");
+    return QByteArray(R"({"success":true,"items":[
+      {"stock_id":41,"item_name":"Dolo 650","batch_number":"DL2410","expiry_date":"2027-08-31","current_quantity":150},
+      {"stock_id":40,"item_name":"Dolo 650","batch_number":"DL2401","expiry_date":"2026-12-31","current_quantity":30},
+      {"stock_id":42,"item_name":"Dolo 650 Drops","current_quantity":3}]})");
+}
+
+QImage returnDialog(bool longLines)
 {
     Screenshots::applyTheme();
     auto &backend = Screenshots::sceneBackend();
     backend.on("POST", QStringLiteral("/purchase_returns.php"), Reply::json(kReturnList));
-    backend.on("GET", QStringLiteral("/bulk_inventory.php"), Reply::json(QByteArray(R"({"success":true,"items":[
-      {"stock_id":41,"item_name":"Dolo 650","batch_number":"DL2410","expiry_date":"2027-08-31","current_quantity":150},
-      {"stock_id":40,"item_name":"Dolo 650","batch_number":"DL2401","expiry_date":"2026-12-31","current_quantity":30},
-      {"stock_id":42,"item_name":"Dolo 650 Drops","current_quantity":3}]})")));
+    backend.on("GET", QStringLiteral("/bulk_inventory.php"), Reply::json(returnBatches(longLines)));
     ReturnsPanel panel;
     panel.resize(1100, 640);
     panel.show();
@@ -298,10 +314,12 @@ QImage returnDialog()
 
 VELORA_SCREENSHOT_SCENE("inventory_distributors_panel", distributorsPanel);
 VELORA_SCREENSHOT_SCENE("inventory_distributors_ledger", distributorsWithLedger);
-VELORA_SCREENSHOT_SCENE("inventory_distributors_ledger_long_lines", ledgerWithLongLines);
-VELORA_SCREENSHOT_SCENE("inventory_distributors_purchases_long_lines", purchasesWithLongLines);
+VELORA_LONG_LINES_SCENE("inventory_distributors_ledger_long_lines", DistributorLedgerDialog, ledgerWithLongLines);
+VELORA_LONG_LINES_SCENE(
+    "inventory_distributors_purchases_long_lines", DistributorPurchasesDialog, purchasesWithLongLines);
 VELORA_SCREENSHOT_SCENE("inventory_distributor_pay", payDialog);
 VELORA_SCREENSHOT_SCENE("inventory_distributor_pay_date_picker", payDatePicker);
 VELORA_SCREENSHOT_SCENE("inventory_distributor_form", distributorForm);
 VELORA_SCREENSHOT_SCENE("inventory_returns_panel", returnsPanel);
-VELORA_SCREENSHOT_SCENE("inventory_return_dialog", returnDialog);
+VELORA_SCREENSHOT_SCENE("inventory_return_dialog", [] { return returnDialog(false); });
+VELORA_LONG_LINES_SCENE("inventory_return_dialog_long_lines", ReturnDialog, [] { return returnDialog(true); });

@@ -36,7 +36,7 @@ QToolButton *segment(const QString &text, const QString &name, QWidget *parent)
     b->setText(text);
     b->setObjectName(name);
     b->setCheckable(true);
-    ChoiceAccessible::adopt(b);
+    ChoiceAccessible::install();
     b->setFocusPolicy(Qt::NoFocus);
     AppTheme::setSheet(b,
         QStringLiteral("QToolButton { border: 1px solid @borderStrong; padding: 4px 14px; }"
