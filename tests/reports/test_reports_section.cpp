@@ -16,6 +16,7 @@
 #include "data/report_provider.h"
 
 #include "busy_spinner.h"
+#include "elided_label.h"
 #include "calendar_clicks.h"
 #include "export_buttons.h"
 #include "full_width_table.h"
@@ -582,6 +583,10 @@ private slots:
                                    .arg(sum)
                                    .arg(room)));
                 QVERIFY2(t->view()->horizontalScrollBar()->maximum() == 0, qPrintable(t->objectName()));
+                // A name that gives way still reads its beginning.
+                for (ElidedLabel *name : t->findChildren<ElidedLabel *>())
+                    QVERIFY2(name->text().size() >= 4 && name->fullText().startsWith(name->text().left(3)),
+                        qPrintable(t->objectName() + QStringLiteral(": \"") + name->text() + u'"'));
                 const QRect inSection(t->mapTo(&section, QPoint(0, 0)), t->size());
                 QVERIFY2(inSection.right() < section.width(), qPrintable(t->objectName()));
             }

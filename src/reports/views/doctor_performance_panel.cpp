@@ -17,6 +17,8 @@ namespace
 QWidget *doctorCell(const QString &name, QWidget *parent)
 {
     auto *cell = new QWidget(parent);
+    // The cell fills its column, so the name has the room left by the badge.
+    cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *row = new QHBoxLayout(cell);
     row->setContentsMargins(8, 0, 4, 0);
     row->setSpacing(8);
