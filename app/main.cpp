@@ -59,7 +59,7 @@ int main(int argc, char *argv[])
     VeloraDeskApp window(&context);
     if (demo)
         window.setWindowTitle(DemoMode::windowTitle());
-    window.show();
+    window.showFitted();
     const int code = app.exec();
     ApiService::instance().setTransport(nullptr);
     UpdateService::instance().setFeedTransport(nullptr);

@@ -2,7 +2,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -26,19 +28,52 @@ QString twoDigits(qint64 paise)
 
 } // namespace
 
+namespace
+{
+
+/// `value` to the nearest whole number, halves away from zero; a value a
+/// hair's breadth from a half (a written half the double holds as 0.4999…)
+/// counts as that half.
+qint64 roundHalfAway(double value)
+{
+    const double whole = std::trunc(value);
+    const double frac = std::fabs(value - whole);
+    // The double's own error grows with the value; past a thousandth of a
+    // unit it is no longer a written half held low but a different amount.
+    const double noise =
+        std::clamp(8 * std::numeric_limits<double>::epsilon() * std::fabs(value), 1e-9, 1e-3);
+    if (std::fabs(frac - 0.5) < noise)
+        return qint64(whole) + (value < 0 ? -1 : 1);
+    return std::llround(value);
+}
+
+} // namespace
+
 qint64 toPaise(double amount)
 {
     if (!std::isfinite(amount) || std::fabs(amount) >= 9.0e13)
         return 0;
-    return std::llround(amount * 100);
+    return roundHalfAway(amount * 100);
+}
+
+qint64 wholeRupees(double amount)
+{
+    if (!std::isfinite(amount) || std::fabs(amount) >= 9.0e11)
+        return 0;
+    // One rounding, from the amount itself: 1.499 is ₹1, where rounding
+    // to paise first (₹1.50) would make it ₹2.
+    return roundHalfAway(amount);
+}
+
+QString fmtRupees(qint64 rupees)
+{
+    const qint64 magnitude = rupees < 0 ? -rupees : rupees;
+    return (rupees < 0 ? QStringLiteral("-") : QString()) + u'\u20B9' + grouped(magnitude);
 }
 
 QString fmtMoney(double amount)
 {
-    const qint64 paise = toPaise(amount);
-    const qint64 magnitude = paise < 0 ? -paise : paise;
-    const qint64 whole = (magnitude + 50) / 100; // halves away from zero
-    return (paise < 0 && whole > 0 ? QStringLiteral("-") : QString()) + u'\u20B9' + grouped(whole);
+    return fmtRupees(wholeRupees(amount));
 }
 
 QString fmtPaise(qint64 paise)

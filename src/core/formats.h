@@ -9,10 +9,17 @@
 /// Not a finite number, or beyond what a report can hold, gives 0.
 qint64 toPaise(double amount);
 
-/// Whole rupees with international digit groups, rounded from the amount in
-/// paise, halves away from zero: 1234567.89 -> "₹1,234,568", 1572.50 ->
-/// "₹1,573", -1234.5 -> "-₹1,235", -0.4 -> "₹0". An amount that is not a
-/// finite number shows as "₹0".
+/// The amount in whole rupees as `fmtMoney` shows it, rounded once, halves
+/// away from zero: 1.499 -> 1, 1572.50 -> 1573, -2.5 -> -3. A sum of shown
+/// amounts adds these, so a footer equals the rows above it.
+qint64 wholeRupees(double amount);
+/// Whole rupees with international digit groups: 1234568 -> "₹1,234,568", -3 -> "-₹3".
+QString fmtRupees(qint64 rupees);
+
+/// Whole rupees with international digit groups, the amount rounded once
+/// (`wholeRupees`): 1234567.89 -> "₹1,234,568", 1572.50 -> "₹1,573",
+/// 1.499 -> "₹1", -1234.5 -> "-₹1,235", -0.4 -> "₹0". An amount that is not
+/// a finite number shows as "₹0".
 QString fmtMoney(double amount);
 
 /// Rupees and paise with digit groups: 157250 -> "₹1,572.50", -10000 -> "-₹100.00".

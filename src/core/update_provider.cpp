@@ -44,6 +44,7 @@ void UpdateProvider::checkForUpdate()
     const int generation = ++_generation;
     _status = UpdateStatus::checking;
     _error.reset();
+    _retryable = true;
     // A new check means a new offer: an earlier download is never installed for it.
     _downloadedPath.reset();
     emit changed();
@@ -54,8 +55,11 @@ void UpdateProvider::checkForUpdate()
                 return;
             if (offer) {
                 if (const auto blocker = _service.installBlocker()) {
-                    // Said before anything is downloaded, not after.
+                    // Said before anything is downloaded, not after; as a
+                    // fact of this build, which no second try changes.
                     _fail(QString(), QStringLiteral("Version %1 is available. %2").arg(offer->latestVersion, *blocker));
+                    _retryable = false;
+                    emit changed();
                     return;
                 }
                 _info = offer;
@@ -130,6 +134,7 @@ void UpdateProvider::setStateForTesting(
     _info = std::move(info);
     _progress = progress;
     _error = std::move(error);
+    _retryable = true;
     emit changed();
 }
 
@@ -137,5 +142,6 @@ void UpdateProvider::_fail(const QString &prefix, const QString &reason)
 {
     _status = UpdateStatus::error;
     _error = prefix + reason;
+    _retryable = true;
     emit changed();
 }

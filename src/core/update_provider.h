@@ -43,6 +43,9 @@ public:
     const std::optional<UpdateInfo> &info() const { return _info; }
     double progress() const { return _progress; }
     const std::optional<QString> &error() const { return _error; }
+    /// Whether trying again could end otherwise: false for a build that
+    /// cannot install updates, whose `error` is then information, not a fault.
+    bool canRetry() const { return _status == UpdateStatus::error && _retryable; }
     const std::optional<QString> &downloadedPath() const { return _downloadedPath; }
 
     /// Puts the holder in a state without the network, for screenshots of the views.
@@ -61,6 +64,7 @@ private:
     double _progress = 0;
     std::optional<QString> _error;
     std::optional<QString> _downloadedPath;
+    bool _retryable = true;
     /// Answers of an operation that a newer one overtook are dropped.
     int _generation = 0;
 };

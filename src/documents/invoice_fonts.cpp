@@ -12,8 +12,8 @@ namespace Invoice
 QStringList fontFamilies()
 {
     BuiltInFonts::registerAll();
-    return { QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans Devanagari"),
-        QStringLiteral("Noto Sans Bengali") };
+    return { BuiltInFonts::face(QStringLiteral("DejaVu Sans")), BuiltInFonts::face(QStringLiteral("Noto Sans Devanagari")),
+        BuiltInFonts::face(QStringLiteral("Noto Sans Bengali")) };
 }
 
 QFont font(const PagedDocument &doc, const Paged::TextStyle &style, double letterSpacing, const QString &text)
@@ -46,7 +46,7 @@ QFont font(const PagedDocument &doc, const Paged::TextStyle &style, double lette
     if (script > 0)
         families.move(script, 0);
     if (!style.family.isEmpty() && style.family != families.first())
-        families.prepend(style.family);
+        families.prepend(BuiltInFonts::face(style.family));
     f.setFamilies(families);
     // Qt scales absolute letter spacing by the device's resolution, while
     // the document works in points on a high-resolution writer: give it the

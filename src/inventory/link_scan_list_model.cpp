@@ -45,6 +45,9 @@ QVariant LinkScanListModel::data(const QModelIndex &index, int role) const
         if (index.column() == QtyColumn)
             return QStringLiteral("\u00D7%1").arg(scan.qty);
     }
+    // A long code gives way with "…" in the dialog's narrow list, whole here.
+    if (role == Qt::ToolTipRole && index.column() == BarcodeColumn)
+        return scan.barcode;
     if (role == Qt::DecorationRole && index.column() == BarcodeColumn)
         return _scannerIcon;
     if (role == Qt::TextAlignmentRole)

@@ -40,8 +40,8 @@ SalesSection::SalesSection(QWidget *parent)
         QStringLiteral("tabHistory"), Qt::StrongFocus, this);
     _newSaleTab->setAccessibleName(QStringLiteral("New Sale"));
     _historyTab->setAccessibleName(QStringLiteral("History"));
-    _newSaleTab->setToolTip(QStringLiteral("New Sale (Ctrl+1)"));
-    _historyTab->setToolTip(QStringLiteral("History (Ctrl+2)"));
+    _newSaleTab->setToolTip(QStringLiteral("New Sale (Alt+1)"));
+    _historyTab->setToolTip(QStringLiteral("History (Alt+2)"));
     // One group, so a pill ticked by any means (a click, Space, the
     // accessibility interface) unticks the other and switches the tab.
     _tabs = new QButtonGroup(this);
@@ -101,8 +101,9 @@ SalesSection::SalesSection(QWidget *parent)
         s->setContext(Qt::WidgetWithChildrenShortcut);
         connect(s, &QShortcut::activated, this, slot);
     };
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_1), [this] { setTab(0); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_2), [this] { setTab(1); });
+    // Alt, as Ctrl+1 … Ctrl+8 are the sidebar's sections.
+    shortcut(QKeySequence(Qt::ALT | Qt::Key_1), [this] { setTab(0); });
+    shortcut(QKeySequence(Qt::ALT | Qt::Key_2), [this] { setTab(1); });
     for (const QKeySequence &keys : { QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::Key_Insert) }) {
         shortcut(keys, [this] {
             if (_tab == 0)

@@ -17,7 +17,7 @@ class SaleEditor;
 /// none while saving or on the History tab. Both tabs live at once, so the
 /// unsaved sale and its phone scans survive a look at the history.
 ///
-/// Keys: Ctrl+1 and Ctrl+2 pick the tabs, Ctrl+N or Insert adds a row;
+/// Keys: Alt+1 and Alt+2 pick the tabs, Ctrl+N or Insert adds a row;
 /// showing a tab puts the focus where typing starts (the first empty
 /// medicine field, or the current bill).
 class SalesSection final : public QWidget

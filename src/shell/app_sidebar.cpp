@@ -4,7 +4,9 @@
 #include "sidebar_item.h"
 #include "sidebar_row.h"
 
+#include <QKeySequence>
 #include <QPainter>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 AppSidebar::AppSidebar(std::function<void(int index)> onTap, QWidget *parent)
@@ -23,6 +25,13 @@ AppSidebar::AppSidebar(std::function<void(int index)> onTap, QWidget *parent)
             if (_onTap)
                 _onTap(i);
         });
+        // Ctrl+1 … Ctrl+8 open the sections in the sidebar's order, from
+        // anywhere in the window, as a click on the row does.
+        const QKeySequence keys(Qt::CTRL | Qt::Key(Qt::Key_1 + i));
+        row->setToolTip(QStringLiteral("%1 (%2)").arg(items.at(i).label, keys.toString(QKeySequence::NativeText)));
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, row, &SidebarRow::click);
         _rows.append(row);
         layout->addWidget(row);
     }

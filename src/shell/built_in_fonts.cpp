@@ -1,5 +1,8 @@
 #include "built_in_fonts.h"
 
+#include "font_family_rename.h"
+
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -58,13 +61,40 @@ static void initFontResources()
 namespace BuiltInFonts
 {
 
+namespace
+{
+
+// Under its own name a built-in face is never confused with an installed
+// face of the usual name, on any machine: whoever asks for the usual name
+// asks for the built-in file.
+const QString kPrefix = QStringLiteral("Velora ");
+
+// The families of the built-in files, as their files name them.
+const QStringList &usualFamilies()
+{
+    static const QStringList names = { QStringLiteral("Noto Sans"), QStringLiteral("Material Icons"),
+        QStringLiteral("Noto Color Emoji"), QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans Devanagari"),
+        QStringLiteral("Noto Sans Bengali"), QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Mono") };
+    return names;
+}
+
+} // namespace
+
+QString face(const QString &usualFamily)
+{
+    return usualFamilies().contains(usualFamily) ? kPrefix + usualFamily : usualFamily;
+}
+
 static void registerFiles(const QStringList &files)
 {
     initFontResources();
     for (const QString &file : files) {
-        const int id = QFontDatabase::addApplicationFont(file);
+        QFile in(file);
+        const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        const FontFamilyRename::Renamed renamed = FontFamilyRename::withPrefix(bytes, kPrefix);
+        const int id = renamed.font.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(renamed.font);
         const QStringList names = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-        if (names.isEmpty()) {
+        if (names.isEmpty() || !usualFamilies().contains(renamed.originalFamily)) {
             qWarning("Built-in font %s could not be registered", qPrintable(file));
             continue;
         }
@@ -101,22 +131,22 @@ QStringList families()
 
 QString interfaceFamily()
 {
-    return QStringLiteral("Noto Sans");
+    return face(QStringLiteral("Noto Sans"));
 }
 
 QString documentFamily()
 {
-    return QStringLiteral("DejaVu Sans");
+    return face(QStringLiteral("DejaVu Sans"));
 }
 
 QString iconFamily()
 {
-    return QStringLiteral("Material Icons");
+    return face(QStringLiteral("Material Icons"));
 }
 
 QString emojiFamily()
 {
-    return QStringLiteral("Noto Color Emoji");
+    return face(QStringLiteral("Noto Color Emoji"));
 }
 
 QString iconFontFile()

@@ -20,6 +20,11 @@ void registerScreenFaces();
 /// The families the built-in files registered so far.
 QStringList families();
 
+/// The name a built-in face is registered under, given its usual family
+/// ("DejaVu Sans", "Liberation Mono"): no installed font shares it, so what
+/// is drawn is always the built-in file.
+QString face(const QString &usualFamily);
+
 /// Text on screen and in printed reports.
 QString interfaceFamily();
 /// Invoices and the documents' default text ("₹" included).

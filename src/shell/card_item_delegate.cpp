@@ -129,13 +129,15 @@ void CardItemDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     if (!caption.isEmpty()) {
         p->setFont(option.font);
         p->setPen(colors.mutedText);
-        p->drawText(QRect(side.left(), y, side.width(), line), Qt::AlignRight | Qt::AlignVCenter, caption);
+        PaintedText::drawWhole(
+            *p, option.widget, QRect(side.left(), y, side.width(), line), Qt::AlignRight | Qt::AlignVCenter, caption);
         y += line;
     }
     if (!value.isEmpty()) {
         p->setFont(bold);
         p->setPen(tone(index, SideValueToneRole, option.palette.text().color()));
-        p->drawText(QRect(side.left(), y, side.width(), line), Qt::AlignRight | Qt::AlignVCenter, value);
+        PaintedText::drawWhole(
+            *p, option.widget, QRect(side.left(), y, side.width(), line), Qt::AlignRight | Qt::AlignVCenter, value);
         y += line;
     }
     if (!chip.isEmpty()) {

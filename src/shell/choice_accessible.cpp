@@ -4,7 +4,11 @@
 #include "tap_card.h"
 #include "toggle_switch.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QToolButton>
 
 namespace
 {
@@ -19,10 +23,7 @@ QAccessible::Role roleOf(const QAbstractButton *b)
 // card may be made checkable after its interface exists.
 QAccessibleInterface *choiceFactory(const QString &className, QObject *object)
 {
-    if (!object || className != QLatin1String(object->metaObject()->className()))
-        return nullptr;
-    if (!qobject_cast<TapCard *>(object) && !qobject_cast<ChoiceChip *>(object)
-        && !qobject_cast<ToggleSwitch *>(object))
+    if (!object || className != QLatin1String(object->metaObject()->className()) || !ChoiceAccessible::isChoice(object))
         return nullptr;
     return new ChoiceAccessible(static_cast<QAbstractButton *>(object));
 }
@@ -34,10 +35,59 @@ ChoiceAccessible::ChoiceAccessible(QAbstractButton *button)
 {
 }
 
+namespace
+{
+
+/// The toolkit's own factory answers for a plain push or tool button before
+/// any installed one, and with a reader running it makes a button's
+/// interface as soon as its text is set, before the button is made
+/// checkable. So a choice gets its interface when first polished (shown),
+/// in place of any the toolkit made.
+class ChoicePolishWatch final : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish)
+            if (auto *b = qobject_cast<QAbstractButton *>(watched); b && ChoiceAccessible::isChoice(b))
+                ChoiceAccessible::claim(b);
+        return false;
+    }
+};
+
+} // namespace
+
+bool ChoiceAccessible::isChoice(const QObject *object)
+{
+    const auto *b = qobject_cast<const QAbstractButton *>(object);
+    if (!b)
+        return false;
+    if (qobject_cast<const TapCard *>(b) || qobject_cast<const ChoiceChip *>(b) || qobject_cast<const ToggleSwitch *>(b))
+        return true;
+    // A checkable push or tool button is a choice too (a tab pill, a
+    // segment of a switch, a filter chip): its reader's "toggle" must
+    // choose, not only tick.
+    return b->isCheckable() && (qobject_cast<const QToolButton *>(b) || qobject_cast<const QPushButton *>(b));
+}
+
+void ChoiceAccessible::claim(QAbstractButton *button)
+{
+    QAccessibleInterface *current = QAccessible::queryAccessibleInterface(button);
+    if (dynamic_cast<ChoiceAccessible *>(current))
+        return;
+    if (current)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(current));
+    QAccessible::registerAccessibleInterface(new ChoiceAccessible(button));
+}
+
 void ChoiceAccessible::install()
 {
     static const bool installed = [] {
         QAccessible::installFactory(choiceFactory);
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->installEventFilter(new ChoicePolishWatch(app));
         return true;
     }();
     Q_UNUSED(installed);

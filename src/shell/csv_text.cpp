@@ -2,6 +2,8 @@
 
 #include "json_read.h"
 
+#include <QRegularExpression>
+
 namespace
 {
 
@@ -26,6 +28,18 @@ bool isNumberText(QString rest)
     return Json::parseDoubleText(rest).has_value();
 }
 
+/// The rest of a signed cell holds what a spreadsheet would compute or
+/// follow: a call or a link ("SUM(", "cmd|", "!A0"), a cell reference ("A1",
+/// "$B$2"), a lone name ("-x") or arithmetic on figures ("2+3"). Words
+/// between dashes (a section's title, "--- Footfall ---") are none of these.
+bool looksLikeExpression(const QString &rest)
+{
+    static const QRegularExpression expression(QStringLiteral(
+        R"([()!|=@:&^*/"]|(?<![A-Za-z])\$?[A-Za-z]{1,3}\$?[0-9])"
+        R"(|[0-9.]\s*[-+]\s*[0-9.]|^[-+]*[A-Za-z_][A-Za-z0-9_.]*$)"));
+    return expression.match(rest).hasMatch();
+}
+
 } // namespace
 
 namespace Csv
@@ -40,10 +54,12 @@ bool needsFormulaGuard(const QString &cell)
         || first == QLatin1Char('\r'))
         return true;
     if (first == QLatin1Char('+') || first == QLatin1Char('-')) {
-        // A lone sign is the usual "no value" mark of a report, not a formula.
+        // A lone sign is the usual "no value" mark of a report, a signed
+        // figure a number, and a title between dashes text: none is run.
         if (cell.size() == 1)
             return false;
-        return !isNumberText(cell.mid(1));
+        const QString rest = cell.mid(1);
+        return !isNumberText(rest) && looksLikeExpression(rest);
     }
     return false;
 }

@@ -336,8 +336,11 @@ void FullWidthTable::_measureControls(QTableView *view)
             QModelIndex index = model->index(sourceRow, c);
             if (view == _body && _body->model() == _proxy)
                 index = _proxy->mapFromSource(index);
+            // In a column that may cut its text the control only needs what
+            // it can shrink to (an elided name).
             if (const QWidget *control = index.isValid() ? view->indexWidget(index) : nullptr)
-                _needed[c] = std::max(_needed[c], control->sizeHint().width());
+                _needed[c] = std::max(_needed[c],
+                    _elided.contains(c) ? control->minimumSizeHint().width() : control->sizeHint().width());
         }
     }
 }

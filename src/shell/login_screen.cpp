@@ -83,7 +83,14 @@ LoginScreen::LoginScreen(AppContext &context, QWidget *parent)
         _mobile->setText(prefill->mobile);
         _password->setText(prefill->password);
     }
-    _mobile->setFocus();
+    _startField()->setFocus();
+}
+
+QLineEdit *LoginScreen::_startField() const
+{
+    // A filled-in mobile leaves the password to type (or, filled in too,
+    // to confirm with one Enter).
+    return _mobile->text().trimmed().isEmpty() ? _mobile : _password;
 }
 
 LoginScreen::~LoginScreen() = default;
@@ -281,7 +288,7 @@ void LoginScreen::showEvent(QShowEvent *event)
     _applyWidth(width());
     if (!_focusedOnce) {
         _focusedOnce = true;
-        _mobile->setFocus();
+        _startField()->setFocus();
     }
 }
 

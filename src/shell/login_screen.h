@@ -46,6 +46,7 @@ private:
     void _setError(const std::optional<QString> &text);
     void _togglePasswordVisibility();
     static void _showFieldError(QLineEdit *field, QLabel *message, const std::optional<QString> &error);
+    QLineEdit *_startField() const;
 
     AppContext &_context;
     QScrollArea *_scroll = nullptr;

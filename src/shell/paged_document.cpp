@@ -213,7 +213,8 @@ PagedDocument::PageInfo PagedDocument::page() const
 
 QFont PagedDocument::font(const Paged::TextStyle &style) const
 {
-    QFont f(style.family.isEmpty() ? _d->setup.fontFamily : style.family);
+    // A document may name a built-in face by its usual family.
+    QFont f(BuiltInFonts::face(style.family.isEmpty() ? _d->setup.fontFamily : style.family));
     // The painter is scaled to points, so the font must come out at `size`
     // device-independent units rather than `size` points of the device.
     f.setPointSizeF(std::max(0.1, style.size) * 72.0 / _d->device.logicalDpiY());

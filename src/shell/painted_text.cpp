@@ -1,5 +1,7 @@
 #include "painted_text.h"
 
+#include <QAbstractScrollArea>
+#include <QPainter>
 #include <QWidget>
 
 #include <cmath>
@@ -51,6 +53,31 @@ QString elided(const QWidget *widget, const QFontMetricsF &metrics, const QStrin
         report(widget, text, shown == text ? 0 : int(std::ceil(metrics.horizontalAdvance(text))), int(available),
             elideOk);
     return shown;
+}
+
+QRect visibleArea(const QWidget *widget)
+{
+    if (!widget)
+        return QRect();
+    // A view's painter paints on its viewport, in the viewport's coordinates.
+    if (const auto *area = qobject_cast<const QAbstractScrollArea *>(widget))
+        return area->viewport()->rect();
+    return widget->rect();
+}
+
+void drawWhole(QPainter &painter, const QWidget *widget, const QRect &rect, int flags, const QString &text)
+{
+    painter.drawText(rect, flags, text);
+    if (!listener())
+        return;
+    const QFontMetrics metrics(painter.font());
+    const int needed = metrics.horizontalAdvance(text);
+    QRect drawn = metrics.boundingRect(rect, flags, text);
+    drawn.setWidth(std::max(drawn.width(), needed));
+    // The painter transforms nothing here: the text lands where it is drawn.
+    const QRect shown = widget ? drawn.intersected(visibleArea(widget)) : drawn;
+    const int available = std::min(rect.width(), shown.width());
+    report(widget, text, needed > available ? needed : 0, available);
 }
 
 } // namespace PaintedText

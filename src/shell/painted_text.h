@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QFontMetrics>
+#include <QRect>
 #include <QFontMetricsF>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 
+class QPainter;
 class QWidget;
 
 /// Custom-painted views (delegates, drawn widgets) paint their texts through
@@ -41,6 +43,15 @@ QString elided(const QWidget *widget, const QFontMetrics &metrics, const QString
 
 QString elided(const QWidget *widget, const QFontMetricsF &metrics, const QString &text, qreal width,
     bool elideOk = false, Qt::TextElideMode mode = Qt::ElideRight);
+
+/// The part of `widget` its painter shows: a view's viewport, or the widget.
+QRect visibleArea(const QWidget *widget);
+
+/// Draws `text` whole in `rect` and tells the listener whether it fits both
+/// the rect and the part of `widget` on view, so a text drawn past the
+/// visible edge (an amount at the right of a row wider than its list) is
+/// found cut.
+void drawWhole(QPainter &painter, const QWidget *widget, const QRect &rect, int flags, const QString &text);
 
 /// For a view that lays its own text out: tells the listener that `text`
 /// needs `needed` pixels and has `available`.

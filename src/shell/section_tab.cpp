@@ -1,6 +1,7 @@
 #include "section_tab.h"
 
 #include "app_theme.h"
+#include "choice_accessible.h"
 #include "material_icons.h"
 
 #include <QToolButton>
@@ -16,6 +17,7 @@ QToolButton *create(
     b->setObjectName(objectName);
     b->setAccessibleName(text);
     b->setCheckable(true);
+    ChoiceAccessible::install();
     const AppTheme::Colors &c = AppTheme::current();
     b->setIcon(MaterialIcons::toggleIcon(glyph, c.mutedText, c.primary, 18));
     b->setIconSize(QSize(18, 18));

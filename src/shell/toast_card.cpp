@@ -10,6 +10,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QTextLayout>
 #include <QToolButton>
 #include <QtMath>
@@ -191,7 +192,14 @@ void ToastCard::_place()
 {
     if (!_anchor)
         return;
-    const QRect area = _anchor->geometry();
+    // The window's part on its screen: a window reaching past the screen's
+    // edge keeps its toasts where they can be read.
+    QRect area = _anchor->geometry();
+    if (const QScreen *screen = _anchor->screen()) {
+        const QRect onScreen = area.intersected(screen->availableGeometry());
+        if (!onScreen.isEmpty())
+            area = onScreen;
+    }
     // The window's bottom right, less the shadow's room, is the card's corner.
     const QPoint cardBottomRight(area.right() + 1 - edgeMargin, area.bottom() + 1 - edgeMargin);
     move(cardBottomRight - QPoint(width() - kShadowSide, height() - kShadowBottom));

@@ -23,6 +23,14 @@ public:
     explicit VeloraDeskApp(AppContext *context = nullptr, QWidget *parent = nullptr);
     ~VeloraDeskApp() override;
 
+    /// The window's size on a screen that has room for it.
+    static constexpr QSize defaultSize { 1280, 800 };
+
+    /// Shows the window as it opens at start: maximised on a screen that has
+    /// no room for `defaultSize` with its frame, else at that size in the
+    /// middle of the screen's free area.
+    void showFitted();
+
     AppContext &context() const { return *_context; }
     AuthGate *gate() const { return _gate; }
 

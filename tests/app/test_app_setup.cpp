@@ -2,10 +2,20 @@
 
 #include "api_service.h"
 #include "app_context.h"
+#include "auth_gate.h"
+#include "dashboard_screen.h"
 #include "fake_backend.h"
 #include "invoice_template_provider.h"
+#include "platform.h"
 #include "test_platform.h"
+#include "velora_desk_app.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 /// What the application registers at start-up, as main does it.
@@ -38,6 +48,89 @@ private slots:
         QTRY_COMPARE(backend.requestsTo(QStringLiteral("/invoice_template.php")).size(), 2);
         QTest::qWait(200);
         QCOMPARE(backend.requestsTo(QStringLiteral("/invoice_template.php")).size(), 2);
+    }
+
+    // Every checkable button of every section (tab pills, switches,
+    // segments, chips, cards), found in the running window: a screen
+    // reader's "toggle" and "press" act as a click does. The toolkit's own
+    // "toggle" only flips the check and leaves the page as it was.
+    void everyCheckableButton_actedOnByAReader_clicks_data()
+    {
+        QTest::addColumn<bool>("readerRunning");
+        QTest::newRow("a reader started later") << false;
+        // A running reader has the toolkit make a button's interface as soon
+        // as its text is set, before the button is made checkable.
+        QTest::newRow("a reader running from the start") << true;
+    }
+    void everyCheckableButton_actedOnByAReader_clicks()
+    {
+        QFETCH(bool, readerRunning);
+        QAccessible::setActive(readerRunning);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        TestEnvironment env;
+        FakeBackend backend;
+        ApiService::instance().setBaseUrlForTesting(backend.baseUrl());
+        env.store.values = { { "auth_token", "fixture-token" }, { "pharmacy_id", "12" },
+            { "pharmacy_name", "Shanti Medical Hall" },
+            { "token_expiry", Platform::clock().now().addDays(20).toString(Qt::ISODateWithMs) } };
+        AppContext context;
+        registerSubsystems(context);
+        VeloraDeskApp window(&context);
+        window.resize(1280, 800);
+        window.show();
+        DashboardScreen *dashboard = nullptr;
+        QTRY_VERIFY((dashboard = qobject_cast<DashboardScreen *>(window.gate()->currentPage())));
+        // A choice that opens a question must not hold the walk.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        closer.start(50);
+
+        QSet<QString> acted;
+        int sections = 0;
+        for (int section = 0; section < 8; ++section) {
+            dashboard->goTo(section);
+            QTRY_VERIFY(dashboard->currentSection());
+            ++sections;
+            QSet<QAbstractButton *> seen;
+            // A choice can bring a page with choices of its own: walk until none is new.
+            for (bool found = true; found;) {
+                found = false;
+                QTest::qWait(30);
+                QList<QPointer<QAbstractButton>> buttons;
+                for (QAbstractButton *b : window.findChildren<QAbstractButton *>()) {
+                    const bool plain = qobject_cast<QPushButton *>(b) || qobject_cast<QToolButton *>(b)
+                        || b->inherits("TapCard") || b->inherits("ChoiceChip") || b->inherits("ToggleSwitch");
+                    if (plain && b->isCheckable() && b->isVisible() && b->isEnabled() && !seen.contains(b))
+                        buttons.append(b);
+                }
+                for (const QPointer<QAbstractButton> &b : buttons) {
+                    if (!b || !b->isVisible() || !b->isEnabled())
+                        continue;
+                    seen.insert(b);
+                    found = true;
+                    const QString name = QStringLiteral("section %1: %2 \"%3\"")
+                                             .arg(section)
+                                             .arg(QLatin1String(b->metaObject()->className()), b->objectName());
+                    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(b);
+                    QVERIFY2(iface && iface->actionInterface(), qPrintable(name));
+                    const QStringList actions = iface->actionInterface()->actionNames();
+                    QVERIFY2(actions.contains(QAccessibleActionInterface::toggleAction()), qPrintable(name));
+                    QVERIFY2(actions.contains(QAccessibleActionInterface::pressAction()), qPrintable(name));
+                    QSignalSpy clicked(b.data(), &QAbstractButton::clicked);
+                    iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+                    QVERIFY2(clicked.count() == 1, qPrintable(name));
+                    acted.insert(name);
+                }
+            }
+        }
+        QCOMPARE(sections, 8);
+        // The walk reached the section tabs and the pages behind them.
+        const QString all = QStringList(acted.values()).join(u'\n');
+        for (const char *name : { "tabReceive", "tabMasters", "tabNewSale", "tabHistory", "dueOnlyChip" })
+            QVERIFY2(all.contains(QLatin1String(name)), qPrintable(all));
     }
 };
 

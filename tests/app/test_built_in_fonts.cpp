@@ -1,5 +1,8 @@
 #include "app_setup.h"
 
+#include "built_in_fonts.h"
+#include "font_family_rename.h"
+
 #include "api_service.h"
 #include "app_context.h"
 #include "auth_gate.h"
@@ -125,6 +128,18 @@ int renderScenes(const QString &dir)
     QFile stickerFile(dir + QStringLiteral("/stickers.pdf"));
     if (stickers.isEmpty() || !stickerFile.open(QIODevice::WriteOnly) || stickerFile.write(stickers) != stickers.size())
         return 7;
+    // Every font file the run holds open, after drawing every section and document.
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QFile opened(dir + QStringLiteral("/opened_fonts.txt"));
+    if (!maps.open(QIODevice::ReadOnly) || !opened.open(QIODevice::WriteOnly))
+        return 8;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QByteArray path = line.mid(line.indexOf('/'));
+        if (line.contains('/') && QRegularExpression(QStringLiteral("\\.(ttf|otf|ttc)$"), QRegularExpression::CaseInsensitiveOption)
+                                      .match(QString::fromUtf8(path))
+                                      .hasMatch())
+            opened.write(path + '\n');
+    }
     return 0;
 }
 
@@ -202,21 +217,30 @@ private:
     QTemporaryDir _work;
     QString _usual;
     QString _bare;
+    QString _impostor;
 
-    QString render(const QString &name, bool withoutFonts)
+    QString _impostors;
+
+    enum class Fonts { usual, none, impostors };
+
+    QString render(const QString &name, Fonts fonts)
     {
         const QString dir = _work.filePath(name);
         QDir().mkpath(dir);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kSceneDirVariable), dir);
-        if (withoutFonts) {
-            // A configuration that names no font folder: the machine has no fonts at all.
-            const QString conf = _work.filePath(QStringLiteral("no-fonts.conf"));
+        if (fonts != Fonts::usual) {
+            // No font folder (the machine has no fonts at all), or only the
+            // folder of faces that take the built-in faces' names.
+            const QString conf = _work.filePath(name + QStringLiteral(".conf"));
             QFile f(conf);
             if (!f.open(QIODevice::WriteOnly))
                 return {};
-            f.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig><cachedir>"
-                + _work.filePath(QStringLiteral("fc-cache")).toUtf8() + "</cachedir></fontconfig>\n");
+            const QByteArray folder
+                = fonts == Fonts::impostors ? "<dir>" + _impostors.toUtf8() + "</dir>" : QByteArray();
+            f.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>" + folder
+                + "<cachedir>" + _work.filePath(name + QStringLiteral("-fc-cache")).toUtf8()
+                + "</cachedir></fontconfig>\n");
             f.close();
             env.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
         }
@@ -232,19 +256,91 @@ private:
     }
 
 private slots:
+    /// Faces that take the names of the built-in ones but draw other glyphs
+    /// (a monospaced face under each name), as a machine may have installed.
+    void makeImpostors()
+    {
+        _impostors = _work.filePath(QStringLiteral("impostors"));
+        QDir().mkpath(_impostors);
+        BuiltInFonts::registerAll();
+        QFile mono(QStringLiteral(":/fonts/LiberationMono-Regular.ttf"));
+        QVERIFY(mono.open(QIODevice::ReadOnly));
+        const QByteArray bytes = mono.readAll();
+        const QStringList names = { "Noto Sans", "DejaVu Sans", "Liberation Sans", "Liberation Mono",
+            "Noto Sans Devanagari", "Noto Sans Bengali", "Material Icons", "Noto Color Emoji" };
+        for (int i = 0; i < names.size(); ++i) {
+            const QString family = names.at(i);
+            const FontFamilyRename::Renamed renamed = FontFamilyRename::withNames(bytes, [&family](const QString &old) {
+                QString name = old;
+                return name.replace(QStringLiteral("Liberation Mono"), family);
+            });
+            QCOMPARE(FontFamilyRename::familyOf(renamed.font), family);
+            QFile out(_impostors + QStringLiteral("/impostor-%1.ttf").arg(i));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(renamed.font);
+        }
+    }
+
+    static QStringList openedFonts(const QString &dir)
+    {
+        QFile f(dir + QStringLiteral("/opened_fonts.txt"));
+        if (!f.open(QIODevice::ReadOnly))
+            return { QStringLiteral("<no list>") };
+        return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
     void initTestCase()
     {
         QVERIFY(_work.isValid());
-        _usual = render(QStringLiteral("usual"), false);
-        _bare = render(QStringLiteral("bare"), true);
+        makeImpostors();
+        _usual = render(QStringLiteral("usual"), Fonts::usual);
+        _bare = render(QStringLiteral("bare"), Fonts::none);
+        _impostor = render(QStringLiteral("impostor"), Fonts::impostors);
         QVERIFY(!_usual.isEmpty());
         QVERIFY(!_bare.isEmpty());
+        QVERIFY(!_impostor.isEmpty());
+    }
+
+    /// Installed faces of the built-in faces' names are never opened: not
+    /// the usual ones of this machine, not stand-ins under those names.
+    void installedFacesOfTheSameNames_areNeverOpened()
+    {
+        const QStringList builtInFiles = { "NotoSans-Regular.ttf", "NotoSans-Bold.ttf", "DejaVuSans.ttf",
+            "DejaVuSans-Bold.ttf", "LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
+            "LiberationMono-Regular.ttf", "MaterialIcons-Regular.ttf", "NotoColorEmoji.ttf",
+            "NotoSansDevanagari-Regular.ttf", "NotoSansBengali-Regular.ttf" };
+        for (const QString &path : openedFonts(_usual))
+            QVERIFY2(!builtInFiles.contains(QFileInfo(path).fileName()), qPrintable(path));
+        for (const QString &path : openedFonts(_impostor))
+            QVERIFY2(!path.startsWith(_impostors), qPrintable(path));
+    }
+
+    /// With same-named faces installed, every section draws as it does with
+    /// none installed: the built-in faces are the ones drawn.
+    void sameNamedInstalledFaces_drawTheBuiltInFaces_data()
+    {
+        QTest::addColumn<int>("section");
+        for (int i = 0; i < kSections; ++i)
+            QTest::newRow(qPrintable(QString::number(i))) << i;
+    }
+    void sameNamedInstalledFaces_drawTheBuiltInFaces()
+    {
+        QFETCH(int, section);
+        const QString png = QStringLiteral("/section_%1.png").arg(section);
+        const QImage impostor(_impostor + png);
+        const QImage bare(_bare + png);
+        QVERIFY(!impostor.isNull() && !bare.isNull());
+        QCOMPARE(impostor.size(), bare.size());
+        const int blocks = differingBlocks(impostor, bare);
+        QVERIFY2(blocks <= 12, qPrintable(QStringLiteral("%1 blocks differ").arg(blocks)));
+        QCOMPARE(embeddedFaces(_impostor + QStringLiteral("/invoice_1.pdf")),
+            embeddedFaces(_bare + QStringLiteral("/invoice_1.pdf")));
     }
 
     void noInstalledFonts_reallyNone()
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("FONTCONFIG_FILE"), _work.filePath(QStringLiteral("no-fonts.conf")));
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), _work.filePath(QStringLiteral("bare.conf")));
         QProcess list;
         list.setProcessEnvironment(env);
         list.start(QStringLiteral("fc-list"), {});

@@ -11,6 +11,7 @@
 #include "clinic_registration.h"
 #include "fake_backend.h"
 #include "platform.h"
+#include "screenshot_long_lines.h"
 #include "screenshot_registry.h"
 #include "test_platform.h"
 
@@ -224,9 +225,21 @@ BulkEditDialog *openBulkEdit(QWidget &host)
     return dialog;
 }
 
-QImage bulkMoveDialog()
+QImage bulkMoveDialog(bool longLines)
 {
     BookingScene scene;
+    if (longLines) {
+        // The longest names the list takes, on every row.
+        QJsonArray rows;
+        for (int i = 0; i < 6; ++i)
+            rows.append(QJsonObject { { "booking_id", 501 + i * 4 },
+                { "patient_name", QStringLiteral("Venkataraman Subramaniam Ramachandran Iyer %1").arg(i + 1) },
+                { "patient_phone", QStringLiteral("+91 98123 4567%1").arg(i) },
+                { "booking_time", QTime(9, 0).addSecs(900 * i).toString("HH:mm:ss") },
+                { "status", i % 2 ? "confirmed" : "pending" } });
+        Screenshots::sceneBackend().on(
+            "GET", "/bulk_update_date.php", Reply::json(QJsonObject { { "success", true }, { "appointments", rows } }));
+    }
     QWidget host;
     BulkEditDialog *dialog = openBulkEdit(host);
     if (!dialog)
@@ -259,5 +272,6 @@ VELORA_SCREENSHOT_SCENE("clinic_bookings_section_detail", sectionWithDetail);
 VELORA_SCREENSHOT_SCENE("clinic_bookings_section_narrow", sectionNarrow);
 VELORA_SCREENSHOT_SCENE("clinic_booking_form", bookingForm);
 VELORA_SCREENSHOT_SCENE("clinic_reschedule_dialog", rescheduleDialog);
-VELORA_SCREENSHOT_SCENE("clinic_bulk_move_dialog", bulkMoveDialog);
+VELORA_SCREENSHOT_SCENE("clinic_bulk_move_dialog", [] { return bulkMoveDialog(false); });
+VELORA_LONG_LINES_SCENE("clinic_bulk_move_long_lines", BulkEditDialog, [] { return bulkMoveDialog(true); });
 VELORA_SCREENSHOT_SCENE("clinic_bulk_move_date_picker", bulkMoveDatePicker);

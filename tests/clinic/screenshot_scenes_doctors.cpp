@@ -10,6 +10,7 @@
 #include "clinic_registration.h"
 #include "fake_backend.h"
 #include "platform.h"
+#include "screenshot_long_lines.h"
 #include "screenshot_registry.h"
 #include "test_platform.h"
 
@@ -192,6 +193,20 @@ QImage doctorForm()
         });
 }
 
+/// The form with a long name and every specialization offered (the
+/// longest ones among them), from the field's drop-down mark.
+QImage doctorFormLongLines()
+{
+    return dialogScene<DoctorFormDialog>([](QWidget *host) { showDoctorFormDialog(host); },
+        [](DoctorFormDialog *d) {
+            d->findChild<QLineEdit *>("nameField")->setText(
+                QStringLiteral("Venkataraman Subramaniam Ramachandran Iyer"));
+            auto *specialty = d->findChild<QLineEdit *>("specialtyField");
+            if (!specialty->actions().isEmpty())
+                specialty->actions().constLast()->trigger();
+        });
+}
+
 QImage doctorFormInvalid()
 {
     return dialogScene<DoctorFormDialog>(
@@ -227,4 +242,5 @@ VELORA_SCREENSHOT_SCENE("clinic_doctors_narrow", sectionNarrow);
 VELORA_SCREENSHOT_SCENE("clinic_doctors_reload_refused", sectionReloadRefused);
 VELORA_SCREENSHOT_SCENE("clinic_doctor_form", doctorForm);
 VELORA_SCREENSHOT_SCENE("clinic_doctor_form_invalid", doctorFormInvalid);
+VELORA_LONG_LINES_SCENE("clinic_doctor_form_long_lines", DoctorFormDialog, doctorFormLongLines);
 VELORA_SCREENSHOT_SCENE("clinic_add_slots", addSlots);

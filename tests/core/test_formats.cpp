@@ -23,6 +23,11 @@ private slots:
         QTest::newRow("nan") << qQNaN() << QStringLiteral("\u20B90");
         // The double sum is 1572.4999…; in paise it is exactly half a rupee.
         QTest::newRow("sum at a half") << (663.16 + 593.81 + 315.53) << QStringLiteral("\u20B91,573");
+        // Rounded once: through paise (₹1.50) it would read ₹2.
+        QTest::newRow("1.499") << 1.499 << QStringLiteral("\u20B91");
+        QTest::newRow("-1.499") << -1.499 << QStringLiteral("-\u20B91");
+        QTest::newRow("0.4999") << 0.4999 << QStringLiteral("\u20B90");
+        QTest::newRow("a half held below") << (0.1 + 0.2 + 0.2) << QStringLiteral("\u20B91");
     }
     void fmtMoney()
     {
@@ -43,6 +48,21 @@ private slots:
         QTest::newRow("a paisa below zero") << -0.05 << QStringLiteral("-\u20B90.05") << QStringLiteral("-0.05");
         QTest::newRow("lakhs") << 1234567.891 << QStringLiteral("\u20B91,234,567.89") << QStringLiteral("1234567.89");
         QTest::newRow("nan") << qQNaN() << QStringLiteral("\u20B90.00") << QStringLiteral("0.00");
+        // Written halves of a paisa that the double holds a hair below.
+        QTest::newRow("0.285") << 0.285 << QStringLiteral("\u20B90.29") << QStringLiteral("0.29");
+        QTest::newRow("1.005") << 1.005 << QStringLiteral("\u20B91.01") << QStringLiteral("1.01");
+        QTest::newRow("-1.005") << -1.005 << QStringLiteral("-\u20B91.01") << QStringLiteral("-1.01");
+        QTest::newRow("1.0049") << 1.0049 << QStringLiteral("\u20B91.00") << QStringLiteral("1.00");
+        // Far beyond an int the double's error is wider than a paisa's
+        // fraction: a whole amount must not be taken for a half.
+        QTest::newRow("beyond int") << 5e12 << QStringLiteral("\u20B95,000,000,000,000.00")
+                                    << QStringLiteral("5000000000000.00");
+        QTest::newRow("beyond int and a paisa") << (3e12 + 0.01) << QStringLiteral("\u20B93,000,000,000,000.01")
+                                                << QStringLiteral("3000000000000.01");
+        QTest::newRow("large, below a half") << 123456789.494 << QStringLiteral("\u20B9123,456,789.49")
+                                             << QStringLiteral("123456789.49");
+        QTest::newRow("large, a written half") << 123456789.005 << QStringLiteral("\u20B9123,456,789.01")
+                                               << QStringLiteral("123456789.01");
     }
     void paise()
     {

@@ -9,6 +9,7 @@
 #include "auth_provider.h"
 #include "fake_backend.h"
 #include "platform.h"
+#include "screenshot_long_lines.h"
 #include "screenshot_registry.h"
 #include "secure_store.h"
 
@@ -74,7 +75,19 @@ QImage stickerSheet()
     return QImage(dir.filePath(QStringLiteral("page.png")));
 }
 
-QImage stickerPrintDialog()
+/// Labels with the longest texts the sticker list takes.
+QList<StickerLabel> longLabels()
+{
+    QList<StickerLabel> out;
+    for (int i = 0; i < 5; ++i)
+        out.append(StickerLabel(900000 + i,
+            QStringLiteral("Dolo %1 Paracetamol 650 mg + Caffeine 50 mg Film-Coated Tablets (Strip of 15)").arg(650 + i),
+            9876543.21 + i, QStringLiteral("(01)08901234567890(10)BN2026270001%1").arg(i),
+            QStringLiteral("BN/2026-27/900000000%1").arg(i), QStringLiteral("2027-0%1-28").arg(i + 1), 999));
+    return out;
+}
+
+QImage stickerPrintDialog(bool longLines = false)
 {
     SceneSession session;
     Screenshots::sceneBackend().on(
@@ -82,20 +95,33 @@ QImage stickerPrintDialog()
     QWidget window;
     window.resize(900, 640);
     window.show();
-    showStickerPrintDialog(&window, sceneLabels());
+    showStickerPrintDialog(&window, longLines ? longLabels() : sceneLabels());
     StickerPrintDialog *d = window.findChild<StickerPrintDialog *>();
     Screenshots::waitFor([d] { return d && d->isSaved(); });
     return Screenshots::grabWindow(d);
 }
 
-QImage barcodeReprintDialog(bool bills, bool dark = false)
+/// The reprint lists' longest texts: names, batches, distributors, invoice numbers.
+const QByteArray kLongBills = R"j({"success":true,"bills":[
+ {"invoice_no":"SMPD/2026-27/GST/000123456","merchant_name":"Shree Mahalaxmi Pharmaceutical Distributors & Surgical Agencies",
+  "purchase_date":"2025-01-31","items":99999,"strips":9999999},
+ {"invoice_no":"SMPD/2026-27/GST/000123457","merchant_name":"Shree Mahalaxmi Pharmaceutical Distributors & Surgical Agencies",
+  "purchase_date":"2025-01-20","items":88888,"strips":8888888}]})j";
+const QByteArray kLongStock = R"j({"success":true,"items":[
+ {"stock_id":1,"purchase_id":345,"item_name":"Dolo 650 Paracetamol 650 mg + Caffeine 50 mg Film-Coated Tablets (Strip of 15)",
+  "batch_number":"BN/2026-27/9000000001","current_quantity":9999999999,"units_per_pack":15,
+  "barcode":"(01)08901234567890(10)BN20262700011"},
+ {"stock_id":2,"purchase_id":346,"item_name":"Dolo 650 Paracetamol 650 mg + Caffeine 50 mg Film-Coated Tablets (Strip of 15)",
+  "batch_number":"BN/2026-27/9000000002","current_quantity":8888888888,"units_per_pack":10,"barcode":""}]})j";
+
+QImage barcodeReprintDialog(bool bills, bool dark = false, bool longLines = false)
 {
     // In the application's own look, so the chips and the one filled button show as the clerk sees them.
     Screenshots::applyTheme();
     SceneSession session;
     FakeBackend &backend = Screenshots::sceneBackend();
     backend.on("GET", QStringLiteral("/bulk_inventory.php"),
-        FakeBackend::Reply::json(bills ? QByteArray(R"({"success":true,"bills":[
+        FakeBackend::Reply::json(longLines ? (bills ? kLongBills : kLongStock) : bills ? QByteArray(R"({"success":true,"bills":[
  {"invoice_no":"INV-77","merchant_name":"ABC Pharma","purchase_date":"2025-01-31","items":3,"strips":22},
  {"invoice_no":"","merchant_name":"Zed Distributors","purchase_date":"2025-01-20","items":1,"strips":1},
  {"invoice_no":"B-1009","merchant_name":"Kumar Agencies","purchase_date":"2025-01-12","items":8,"strips":64}]})")
@@ -140,6 +166,11 @@ QImage reprintBills()
 } // namespace
 
 VELORA_SCREENSHOT_SCENE("documents_sticker_sheet", stickerSheet);
-VELORA_SCREENSHOT_SCENE("documents_sticker_print_dialog", stickerPrintDialog);
+VELORA_SCREENSHOT_SCENE("documents_sticker_print_dialog", [] { return stickerPrintDialog(); });
+VELORA_LONG_LINES_SCENE("documents_sticker_print_long_lines", StickerPrintDialog, [] { return stickerPrintDialog(true); });
 VELORA_SCREENSHOT_SCENE("documents_barcode_reprint_stock", reprintStock);
 VELORA_SCREENSHOT_SCENE("documents_barcode_reprint_bills", reprintBills);
+VELORA_LONG_LINES_SCENE(
+    "documents_barcode_reprint_stock_long_lines", BarcodeReprintDialog, [] { return barcodeReprintDialog(false, false, true); });
+VELORA_SCREENSHOT_SCENE(
+    "documents_barcode_reprint_bills_long_lines", [] { return barcodeReprintDialog(true, false, true); });

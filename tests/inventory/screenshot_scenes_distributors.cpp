@@ -1,5 +1,6 @@
 #include "distributors/distributor_form_dialog.h"
 #include "distributors/distributor_ledger_dialog.h"
+#include "distributors/distributor_purchases_dialog.h"
 #include "distributors/distributors_panel.h"
 #include "distributors/pay_dialog.h"
 #include "returns/return_dialog.h"
@@ -7,6 +8,7 @@
 
 #include "app_theme.h"
 #include "fake_backend.h"
+#include "screenshot_long_lines.h"
 #include "screenshot_registry.h"
 
 #include <QApplication>
@@ -101,6 +103,81 @@ QImage distributorsWithLedger()
     return image;
 }
 
+// The longest texts a statement takes: a distributor's full trading name, a
+// medicine named with its salts and pack, ten-digit amounts, a long payment note.
+const QString kLongDistributor = QStringLiteral("Shree Mahalaxmi Pharmaceutical Distributors & Surgical Agencies");
+const QString kLongItem
+    = QStringLiteral("Amoxycillin 500 mg + Potassium Clavulanate 125 mg Tablets IP (Strip of 10 tablets)");
+
+QByteArray longLedgerAnswer()
+{
+    QJsonArray purchases;
+    for (int i = 0; i < 8; ++i)
+        purchases.append(QJsonObject { { "item_name", i % 2 ? QStringLiteral("Pan 40") : kLongItem },
+            { "purchase_date", QStringLiteral("2026-12-%1 11:05:00").arg(20 - i * 2, 2, 10, QLatin1Char('0')) },
+            { "quantity", 12000 + i }, { "purchase_rate", 81257.75 }, { "amount", 0 } });
+    const QJsonObject ledger { { "success", true },
+        { "totals",
+            QJsonObject { { "purchased", 9876543210.5 }, { "paid", 8765432109.0 }, { "returned", 123456789.25 },
+                { "due", 987654312.25 } } },
+        { "purchases", purchases },
+        { "payments",
+            QJsonArray { QJsonObject { { "pay_date", "2026-12-10" }, { "method", "bank_transfer" },
+                { "note", "NEFT UTR HDFC000123456789 against bills of October and November" },
+                { "amount", 8765432109.0 } } } },
+        { "returns",
+            QJsonArray { QJsonObject {
+                { "item_name", kLongItem }, { "return_date", "2026-12-01" }, { "amount", 123456789.25 } } } } };
+    return QJsonDocument(ledger).toJson(QJsonDocument::Compact);
+}
+
+QByteArray longPurchasesAnswer()
+{
+    QJsonArray bills;
+    for (int b = 0; b < 3; ++b) {
+        QJsonArray items;
+        for (int i = 0; i < 9; ++i)
+            items.append(QJsonObject { { "item_name", i % 3 ? QStringLiteral("Dolo 650") : kLongItem },
+                { "quantity", 12000.5 }, { "purchase_rate", 81257.75 } });
+        bills.append(QJsonObject { { "invoice_no", QStringLiteral("SMPD/2026-27/GST/00012%1").arg(b) },
+            { "purchase_date", "2026-12-14 11:05:00" }, { "total", 9876543210.55 }, { "items", items } });
+    }
+    return QJsonDocument(QJsonObject { { "success", true }, { "bills", bills } }).toJson(QJsonDocument::Compact);
+}
+
+/// A statement dialog of the long distributor, read from `answer`, over the panel.
+template <typename D> QImage longStatement(const QByteArray &answer)
+{
+    Screenshots::applyTheme();
+    auto &backend = Screenshots::sceneBackend();
+    backend.on("POST", kDistributors, Reply::json(kDistributorList));
+    DistributorsPanel panel;
+    panel.resize(1100, 720);
+    panel.show();
+    Screenshots::waitFor([&] { return !panel.isLoading(); });
+    backend.queue("POST", kDistributors, Reply::json(answer));
+    DistributorModel distributor;
+    distributor.id = 9;
+    distributor.name = kLongDistributor;
+    auto *dialog = new D(distributor, &panel);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    Screenshots::waitFor([&] { return !dialog->isLoading(); });
+    const QImage image = withDialog(&panel, dialog);
+    dialog->reject();
+    return image;
+}
+
+QImage ledgerWithLongLines()
+{
+    return longStatement<DistributorLedgerDialog>(longLedgerAnswer());
+}
+
+QImage purchasesWithLongLines()
+{
+    return longStatement<DistributorPurchasesDialog>(longPurchasesAnswer());
+}
+
 QImage distributorsPanel()
 {
     Screenshots::applyTheme();
@@ -192,15 +269,30 @@ QImage returnsPanel()
     return Screenshots::grabWindow(&panel, 300);
 }
 
-QImage returnDialog()
+/// The batches a return's search finds; with `longLines`, the longest texts
+/// the results take (an 86-character name, a long batch, ten-digit stock).
+QByteArray returnBatches(bool longLines)
+{
+    if (longLines)
+        return QByteArray(R"j({"success":true,"items":[
+      {"stock_id":41,"item_name":"Dolo 650 Paracetamol 650 mg + Caffeine 50 mg Film-Coated Tablets (Strip of 15)",
+       "batch_number":"BN/2026-27/9000000001","expiry_date":"2027-08-31","current_quantity":9999999999},
+      {"stock_id":40,"item_name":"Dolo 650 Paracetamol 650 mg + Caffeine 50 mg Film-Coated Tablets (Strip of 15)",
+       "batch_number":"BN/2026-27/9000000002","expiry_date":"2026-12-31","current_quantity":8888888888},
+      {"stock_id":42,"item_name":"Dolo 650 Drops Paediatric Oral Suspension 125 mg per 5 ml Bottle of 60 ml",
+       "current_quantity":7777777777}]})j");
+    return QByteArray(R"({"success":true,"items":[
+      {"stock_id":41,"item_name":"Dolo 650","batch_number":"DL2410","expiry_date":"2027-08-31","current_quantity":150},
+      {"stock_id":40,"item_name":"Dolo 650","batch_number":"DL2401","expiry_date":"2026-12-31","current_quantity":30},
+      {"stock_id":42,"item_name":"Dolo 650 Drops","current_quantity":3}]})");
+}
+
+QImage returnDialog(bool longLines)
 {
     Screenshots::applyTheme();
     auto &backend = Screenshots::sceneBackend();
     backend.on("POST", QStringLiteral("/purchase_returns.php"), Reply::json(kReturnList));
-    backend.on("GET", QStringLiteral("/bulk_inventory.php"), Reply::json(QByteArray(R"({"success":true,"items":[
-      {"stock_id":41,"item_name":"Dolo 650","batch_number":"DL2410","expiry_date":"2027-08-31","current_quantity":150},
-      {"stock_id":40,"item_name":"Dolo 650","batch_number":"DL2401","expiry_date":"2026-12-31","current_quantity":30},
-      {"stock_id":42,"item_name":"Dolo 650 Drops","current_quantity":3}]})")));
+    backend.on("GET", QStringLiteral("/bulk_inventory.php"), Reply::json(returnBatches(longLines)));
     ReturnsPanel panel;
     panel.resize(1100, 640);
     panel.show();
@@ -222,8 +314,12 @@ QImage returnDialog()
 
 VELORA_SCREENSHOT_SCENE("inventory_distributors_panel", distributorsPanel);
 VELORA_SCREENSHOT_SCENE("inventory_distributors_ledger", distributorsWithLedger);
+VELORA_LONG_LINES_SCENE("inventory_distributors_ledger_long_lines", DistributorLedgerDialog, ledgerWithLongLines);
+VELORA_LONG_LINES_SCENE(
+    "inventory_distributors_purchases_long_lines", DistributorPurchasesDialog, purchasesWithLongLines);
 VELORA_SCREENSHOT_SCENE("inventory_distributor_pay", payDialog);
 VELORA_SCREENSHOT_SCENE("inventory_distributor_pay_date_picker", payDatePicker);
 VELORA_SCREENSHOT_SCENE("inventory_distributor_form", distributorForm);
 VELORA_SCREENSHOT_SCENE("inventory_returns_panel", returnsPanel);
-VELORA_SCREENSHOT_SCENE("inventory_return_dialog", returnDialog);
+VELORA_SCREENSHOT_SCENE("inventory_return_dialog", [] { return returnDialog(false); });
+VELORA_LONG_LINES_SCENE("inventory_return_dialog_long_lines", ReturnDialog, [] { return returnDialog(true); });

@@ -1,4 +1,6 @@
 #include "section/inventory_section.h"
+#include "purchase/connect_mobile_dialog.h"
+#include "purchase/manage_drafts_dialog.h"
 #include "purchase/purchase_bills_panel.h"
 #include "purchase/purchase_editor.h"
 #include "purchase/receive_view.h"
@@ -6,7 +8,9 @@
 #include "app_context.h"
 #include "app_theme.h"
 #include "fake_backend.h"
+#include "mobile_link_provider.h"
 #include "purchase_row.h"
+#include "screenshot_long_lines.h"
 #include "screenshot_registry.h"
 
 #include <QComboBox>
@@ -14,8 +18,11 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
+#include <QTableView>
 
 namespace
 {
@@ -100,6 +107,65 @@ QImage thirtyLineBill(bool atEnd)
     return image;
 }
 
+/// The drafts list with the longest texts it takes: a distributor's full
+/// trading name and a long invoice number, the second draft selected.
+QImage draftsWithLongLines()
+{
+    Screenshots::applyTheme();
+    QList<PurchaseDraft> drafts;
+    const QDateTime at(QDate(2026, 12, 16), QTime(14, 5, 9));
+    for (int i = 0; i < 3; ++i) {
+        PurchaseDraft d;
+        d.id = i + 1;
+        d.distributorName = i == 1 ? QString() : QStringLiteral("Shree Mahalaxmi Pharmaceutical Distributors & Surgical Agencies");
+        d.invoiceNo = QStringLiteral("SMPD/2026-27/GST/0001234%1").arg(i);
+        d.billDiscount = 12.5;
+        d.rows = QList<PurchaseRowData>(30 + i);
+        d.invoiceDate = d.createdAt = d.updatedAt = at.addSecs(-3600 * i);
+        drafts.append(d);
+    }
+    ManageDraftsDialog dialog(drafts);
+    dialog.show();
+    dialog.findChild<QListWidget *>(QStringLiteral("draftList"))->setCurrentRow(1);
+    return Screenshots::grabWindow(&dialog, 300);
+}
+
+/// The phone link with the longest scans it lists: a GS1 code with batch,
+/// expiry and serial, five-digit quantities.
+QImage mobileLinkWithLongScans()
+{
+    Screenshots::applyTheme();
+    FakeBackend &backend = Screenshots::sceneBackend();
+    const QString path = QStringLiteral("/mobile_link.php");
+    QByteArray scans = "[";
+    for (int i = 1; i <= 6; ++i)
+        scans += QStringLiteral("%1{\"barcode\":\"(01)0890123456789%2(17)271231(10)BN2026270001(21)SN00001234567%2\","
+                                "\"qty\":%3}")
+                     .arg(i > 1 ? "," : "")
+                     .arg(i)
+                     .arg(99990 + i)
+                     .toUtf8();
+    scans += "]";
+    backend.queue("POST", path,
+        Reply::json(QByteArray(R"({"success":true,"session_id":"s-91","code":"K7P2QX","expires_in":300})")));
+    backend.queue("POST", path,
+        Reply::json(QByteArray(R"({"success":true,"session_status":"active","scans":)") + scans + "}"));
+    backend.on("POST", path, Reply::json(QByteArray(R"({"success":true,"session_status":"active"})")));
+    MobileLinkProvider provider;
+    provider.setPollIntervalForTesting(40);
+    QWidget host;
+    host.resize(1000, 700);
+    host.show();
+    ConnectMobileDialog *dialog = showConnectMobileDialog(&host, provider);
+    Screenshots::waitFor([&] {
+        auto *list = dialog->findChild<QTableView *>(QStringLiteral("scanList"));
+        return list && list->isVisible() && list->model()->rowCount() == 6;
+    });
+    const QImage image = Screenshots::grabWindow(dialog, 300);
+    dialog->reject();
+    return image;
+}
+
 QImage billsPanel()
 {
     Screenshots::applyTheme();
@@ -124,3 +190,5 @@ QImage billsPanel()
 VELORA_SCREENSHOT_SCENE("inventory_purchase_bill_30_lines", [] { return thirtyLineBill(false); });
 VELORA_SCREENSHOT_SCENE("inventory_purchase_bill_30_lines_end", [] { return thirtyLineBill(true); });
 VELORA_SCREENSHOT_SCENE("inventory_purchase_bills_panel", billsPanel);
+VELORA_LONG_LINES_SCENE("inventory_purchase_drafts_long_lines", ManageDraftsDialog, draftsWithLongLines);
+VELORA_LONG_LINES_SCENE("inventory_connect_mobile_long_lines", ConnectMobileDialog, mobileLinkWithLongScans);

@@ -9,6 +9,7 @@
 
 #include "app_theme.h"
 #include "fake_backend.h"
+#include "screenshot_long_lines.h"
 #include "screenshot_registry.h"
 
 #include <QApplication>
@@ -48,11 +49,29 @@ QJsonObject fixtureBatch(int i)
         { "barcode", i % 4 == 0 ? QString() : QStringLiteral("P12-%1").arg(5000 + i) } };
 }
 
+/// Set while a long-lines scene renders: the batches carry the longest
+/// texts the dialogs take.
+bool longLines = false;
+
+/// A batch with the longest texts: an 86-character name, a long batch
+/// number, prices and quantities of ten digits.
+QJsonObject longBatch(int i)
+{
+    QJsonObject b = fixtureBatch(i);
+    b.insert("item_name",
+        QStringLiteral("Dolo %1 Paracetamol 650 mg + Caffeine 50 mg Film-Coated Tablets (Strip of 15)").arg(650 + i));
+    b.insert("batch_number", QStringLiteral("BN/2026-27/%1").arg(9000000000LL + i));
+    b.insert("sales_price", 9876543.21 + i);
+    b.insert("purchase_rate", 8765432.1 + i);
+    b.insert("current_quantity", 99999000 + i);
+    return b;
+}
+
 QByteArray stockAnswer(int count, const QString &nameFilter = QString())
 {
     QJsonArray a;
     for (int i = 0; i < count; ++i) {
-        const QJsonObject b = fixtureBatch(i);
+        const QJsonObject b = longLines ? longBatch(i) : fixtureBatch(i);
         if (nameFilter.isEmpty() || b.value("item_name").toString().contains(nameFilter, Qt::CaseInsensitive))
             a.append(b);
     }
@@ -105,7 +124,16 @@ void searchFor(QWidget *dialog, const QString &text)
 
 StockBatch doloBatch()
 {
-    return StockBatch(fixtureBatch(8));
+    return StockBatch(longLines ? longBatch(8) : fixtureBatch(8));
+}
+
+/// `scene` with the longest texts.
+QImage withLongLines(QImage (*scene)())
+{
+    longLines = true;
+    const QImage image = scene();
+    longLines = false;
+    return image;
 }
 
 QImage editDialog()
@@ -197,3 +225,9 @@ VELORA_SCREENSHOT_SCENE("inventory_stock_count", countDialog);
 VELORA_SCREENSHOT_SCENE("inventory_stock_merge", mergeDialog);
 VELORA_SCREENSHOT_SCENE("inventory_revise_mrp", mrpDialog);
 VELORA_SCREENSHOT_SCENE("inventory_expiry_dashboard", expiryDashboard);
+VELORA_LONG_LINES_SCENE("inventory_stock_adjust_long_lines", StockAdjustDialog, [] { return withLongLines(adjustDialog); });
+VELORA_LONG_LINES_SCENE("inventory_stock_count_long_lines", StockCountDialog, [] { return withLongLines(countDialog); });
+VELORA_LONG_LINES_SCENE("inventory_stock_merge_long_lines", StockMergeDialog, [] { return withLongLines(mergeDialog); });
+VELORA_LONG_LINES_SCENE("inventory_revise_mrp_long_lines", RateRevisionDialog, [] { return withLongLines(mrpDialog); });
+VELORA_LONG_LINES_SCENE(
+    "inventory_expiry_dashboard_long_lines", ExpiryDashboardDialog, [] { return withLongLines(expiryDashboard); });

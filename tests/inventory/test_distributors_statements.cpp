@@ -6,6 +6,10 @@
 #include "distributors/statement_list.h"
 #include "distributors/statement_texts.h"
 
+#include "cut_text_check.h"
+
+#include <QScrollBar>
+
 using namespace SupplierFixture;
 
 namespace
@@ -221,6 +225,68 @@ private slots:
                  << QStringLiteral("L 2025-04-07 \u2022 cash | \u20B95,000") << QStringLiteral("H Returns (1) | ")
                  << QStringLiteral("L Azee 500 \u2022 2025-05-01 | \u20B91,200");
         QCOMPARE(rows(dialog.list()), expected);
+    }
+
+    /// The longest lines the readers take: the amounts read whole at the
+    /// right of the list at both counter sizes, however long a line's text
+    /// (which gives way, whole in its tooltip), and no row is wider than the list.
+    void statements_longLines_amountsReadWhole_data()
+    {
+        QTest::addColumn<bool>("ledger");
+        QTest::addColumn<int>("height");
+        QTest::newRow("ledger, 768 high") << true << 720;
+        QTest::newRow("ledger, short") << true << 520;
+        QTest::newRow("purchases, 768 high") << false << 720;
+    }
+    void statements_longLines_amountsReadWhole()
+    {
+        QFETCH(bool, ledger);
+        QFETCH(int, height);
+        Desk desk;
+        const QString longItem
+            = QStringLiteral("Amoxycillin 500 mg + Potassium Clavulanate 125 mg Tablets IP (Strip of 10 tablets)");
+        QJsonArray lines;
+        for (int i = 0; i < 12; ++i)
+            lines.append(QJsonObject { { "item_name", i % 2 ? QStringLiteral("Pan 40") : longItem },
+                { "purchase_date", "2026-12-14 11:05:00" }, { "quantity", 12000 + i }, { "purchase_rate", 81257.75 },
+                { "amount", 0 } });
+        QJsonObject answer;
+        if (ledger) {
+            answer = QJsonObject { { "success", true },
+                { "totals", QJsonObject { { "purchased", 9876543210.5 }, { "paid", 8765432109.0 },
+                                { "returned", 123456789.25 }, { "due", 987654312.25 } } },
+                { "purchases", lines },
+                { "payments", QJsonArray { QJsonObject { { "pay_date", "2026-12-10" }, { "method", "bank_transfer" },
+                                  { "note", "NEFT UTR HDFC000123456789 against bills of October and November" },
+                                  { "amount", 8765432109.0 } } } } };
+        } else {
+            QJsonArray bills;
+            for (int b = 0; b < 3; ++b)
+                bills.append(QJsonObject { { "invoice_no", QStringLiteral("SMPD/2026-27/GST/00012%1").arg(b) },
+                    { "purchase_date", "2026-12-14 11:05:00" }, { "total", 9876543210.55 }, { "items", lines } });
+            answer = QJsonObject { { "success", true }, { "bills", bills } };
+        }
+        desk.backend.on("POST", kDistributors, Reply::json(answer));
+        DistributorModel longName = acme();
+        longName.name = QStringLiteral("Shree Mahalaxmi Pharmaceutical Distributors & Surgical Agencies");
+        std::unique_ptr<QDialog> dialog;
+        if (ledger)
+            dialog = std::make_unique<DistributorLedgerDialog>(longName, desk.window.get());
+        else
+            dialog = std::make_unique<DistributorPurchasesDialog>(longName, desk.window.get());
+        dialog->resize(600, height);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QTRY_VERIFY(dialog->findChild<StatementList *>()->count() > 0);
+        auto *list = dialog->findChild<StatementList *>();
+        QTest::qWait(20);
+        QVERIFY2(list->horizontalScrollBar()->maximum() == 0, "the rows are wider than the list");
+        for (int i = 0; i < list->count(); ++i)
+            QVERIFY(list->visualItemRect(list->item(i)).width() <= list->viewport()->width());
+        const QList<CutTextCheck::Cut> cuts = CutTextCheck::findCuts(dialog.get());
+        QVERIFY2(cuts.isEmpty(), qPrintable(CutTextCheck::describe(cuts)));
+        // The long line's text reads whole where it is cut.
+        QCOMPARE(list->item(1)->toolTip().left(longItem.size()), longItem);
     }
 
     void ledgerLine_textAndAmount_data()

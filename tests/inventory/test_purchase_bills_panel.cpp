@@ -6,6 +6,8 @@
 #include "purchase_row.h"
 #include "section/inventory_section.h"
 
+#include <QAccessible>
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -322,6 +324,73 @@ private slots:
         QTRY_COMPARE(billSearches(desk).size(), searchesBefore + 1);
         QVERIFY(!save->isVisible());
         QCOMPARE(desk.inventory("quick_add").size(), 1);
+    }
+
+    /// Through the accessibility interface, as a screen reader acts: each of
+    /// the section's choices (the tab pills, the New/Bills switch), pressed
+    /// or toggled, does what a click does. Every checkable button of the
+    /// section is tried, so a new one cannot escape.
+    void section_everyChoiceActedOnByAReader_doesWhatAClickDoes()
+    {
+        PurchaseDesk desk;
+        desk.backend.on("GET", QStringLiteral("/bulk_inventory.php"), Reply::json(kBills));
+        InventorySection section;
+        section.resize(1100, 800);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        auto *view = qobject_cast<ReceiveView *>(section.tabPage(InventorySection::Tab::receive));
+        QVERIFY(view);
+        section.setTab(InventorySection::Tab::receive); // its New/Bills switch on view
+        const auto act = [](QAbstractButton *b, const QString &action) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(b);
+            QVERIFY(a && a->actionInterface());
+            QVERIFY2(a->actionInterface()->actionNames().contains(action), qPrintable(b->objectName()));
+            a->actionInterface()->doAction(action);
+        };
+        int tried = 0;
+        QList<QAbstractButton *> choices;
+        for (QAbstractButton *b : section.findChildren<QAbstractButton *>()) {
+            if (b->isCheckable() && b->isVisibleTo(&section) && !qobject_cast<QCheckBox *>(b))
+                choices.append(b);
+        }
+        for (QAbstractButton *b : choices) {
+            for (const QString &action : { QAccessibleActionInterface::toggleAction(),
+                     QAccessibleActionInterface::pressAction() }) {
+                section.setTab(InventorySection::Tab::receive);
+                QSignalSpy clicked(b, &QAbstractButton::clicked);
+                act(b, action);
+                QVERIFY2(clicked.size() == 1, qPrintable(b->objectName() + u' ' + action));
+                ++tried;
+            }
+        }
+        QVERIFY(tried >= 2 * 6); // four pills and the two segments at least
+
+        // And what the click does: the page changes.
+        act(child<QToolButton>(&section, "tabMasters"), QAccessibleActionInterface::toggleAction());
+        QCOMPARE(section.currentTab(), InventorySection::Tab::masters);
+        act(child<QToolButton>(&section, "tabReceive"), QAccessibleActionInterface::toggleAction());
+        QCOMPARE(section.currentTab(), InventorySection::Tab::receive);
+        act(child<QToolButton>(&section, "billsViewButton"), QAccessibleActionInterface::toggleAction());
+        QCOMPARE(view->view(), 1);
+        QVERIFY(child<QPushButton>(&section, "newGrnButton")->isVisible());
+        act(child<QToolButton>(&section, "newViewButton"), QAccessibleActionInterface::toggleAction());
+        QCOMPARE(view->view(), 0);
+    }
+
+    /// The toolbar's "Add Row" leaves the clerk typing in the new line.
+    void receive_addRowButton_putsTheFocusInTheNewLinesName()
+    {
+        PurchaseDesk desk;
+        InventorySection section;
+        section.resize(1100, 800);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowActive(&section));
+        auto *view = qobject_cast<ReceiveView *>(section.tabPage(InventorySection::Tab::receive));
+        PurchaseEditor *editor = view->editor();
+        child<QPushButton>(&section, "addRowButton")->click();
+        QCOMPARE(editor->rowCount(), 2);
+        QTRY_VERIFY(editor->rowEditorAt(1)->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("nameField"));
     }
 
     void receive_newGrnAsksBeforeClearing()

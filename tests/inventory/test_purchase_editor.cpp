@@ -9,6 +9,7 @@
 #include "month_calendar.h"
 #include "two_line_item_delegate.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
@@ -57,6 +58,40 @@ const QList<QJsonObject> storedLines()
     return out;
 }
 
+
+/// WCAG contrast of two opaque colours.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto lum = [](const QColor &c) {
+        const auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+    };
+    const double la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+/// The most common colour of `area` (its ground) and the one that stands out
+/// most from it (its text's ink).
+std::pair<QColor, QColor> groundAndInk(const QImage &image, const QRect &area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb ground = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most)
+            most = it.value(), ground = it.key();
+    QColor ink = QColor::fromRgb(ground);
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double c = contrast(QColor::fromRgb(it.key()), QColor::fromRgb(ground));
+        if (c > best)
+            best = c, ink = QColor::fromRgb(it.key());
+    }
+    return { QColor::fromRgb(ground), ink };
+}
 } // namespace
 
 Q_DECLARE_METATYPE(FakeBackend::Reply)
@@ -134,6 +169,106 @@ private slots:
         QCOMPARE(labels.at(1).purchaseId, 12);
         QCOMPARE(labels.at(1).itemName, QStringLiteral("Azee 500"));
         QCOMPARE(labels.at(1).expiryDate, QStringLiteral("2028-07-31"));
+    }
+
+    /// A clerk who works by Enter alone: every field of a line in screen
+    /// order, the GST slab picked on the way, and past the last field of the
+    /// last line a new line to type into. Both lines keep their own GST.
+    void twoLineBill_enteredWithEnterAlone_carriesEachLinesGst()
+    {
+        PurchaseDesk desk;
+        PurchaseEditor editor;
+        editor.resize(1000, 900);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        QTRY_COMPARE(editor.distributors().size(), 2);
+        auto *dist = child<QComboBox>(&editor, "distributorChoice");
+        dist->setFocus();
+        QTest::keyClick(dist, Qt::Key_Down);
+
+        const auto typed = [](const char *text) {
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text));
+        };
+        const auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+        const auto focusedName = [] {
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        };
+        struct Line
+        {
+            const char *name, *company, *batch, *expiry, *pack, *rate, *mrp, *qty;
+            int slabDowns;
+        };
+        const Line lines[2] = { { "Dolo 650", "Micro", "DL1", "07/2028", "1x15", "30", "45", "10", 2 },
+            { "Azee 500", "Alembic", "AZ9", "03/2027", "1x3", "62.5", "90", "4", 1 } };
+        card(editor, 0)->focusName();
+        for (int i = 0; i < 2; ++i) {
+            const Line &l = lines[i];
+            QCOMPARE(editor.rowCount(), i + 1);
+            // A new line's card is shown when the event loop next runs, as
+            // it does between a clerk's keys.
+            QTRY_VERIFY(card(editor, i)->isVisible());
+            QVERIFY(card(editor, i)->isAncestorOf(QApplication::focusWidget()));
+            QCOMPARE(focusedName(), QStringLiteral("nameField"));
+            typed(l.name);
+            enter();
+            QCOMPARE(focusedName(), QStringLiteral("barcodeField"));
+            enter();
+            const std::pair<const char *, const char *> fields[] = { { "companyField", l.company },
+                { "batchField", l.batch }, { "expiryField", l.expiry }, { "packField", l.pack },
+                { "rateField", l.rate }, { "mrpField", l.mrp }, { "qtyField", l.qty }, { "unitsField", "" } };
+            for (const auto &[field, text] : fields) {
+                QCOMPARE(focusedName(), QString::fromLatin1(field));
+                typed(text);
+                enter();
+            }
+            // The tax section opens on the way; the arrows pick the slab.
+            QCOMPARE(focusedName(), QStringLiteral("gstChoice"));
+            QVERIFY2(child<QWidget>(card(editor, i), "taxSection")->isVisible(),
+                qPrintable(QStringLiteral("line %1, card shown: %2").arg(i).arg(card(editor, i)->isVisible())));
+            for (int k = 0; k < l.slabDowns; ++k)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            enter();
+            for (const char *field : { "freeQtyField", "schemeField", "discountField" }) {
+                QCOMPARE(focusedName(), QString::fromLatin1(field));
+                enter();
+            }
+        }
+        // Past the last line's last field: a third, blank line to type into.
+        QCOMPARE(editor.rowCount(), 3);
+        QVERIFY(card(editor, 2)->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(focusedName(), QStringLiteral("nameField"));
+        QCOMPARE(editor.validCount(), 2);
+
+        pressKey(QApplication::focusWidget(), Qt::Key_F9);
+        QDialog *summary = waitForDialog("purchaseSummaryDialog");
+        QVERIFY(summary);
+        child<QPushButton>(summary, "confirmButton")->click();
+        QTRY_COMPARE(desk.inventory("quick_add").size(), 1);
+        const QJsonArray items
+            = QJsonDocument::fromJson(desk.inventory("quick_add").first().body).object().value("items").toArray();
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items.at(0).toObject().value("item_name").toString(), QStringLiteral("Dolo 650"));
+        QCOMPARE(items.at(0).toObject().value("gst_percent").toDouble(), 12.0);
+        QCOMPARE(items.at(0).toObject().value("units_per_pack").toInt(), 15);
+        QCOMPARE(items.at(0).toObject().value("expiry_date").toString(), QStringLiteral("2028-07-31"));
+        QCOMPARE(items.at(1).toObject().value("item_name").toString(), QStringLiteral("Azee 500"));
+        QCOMPARE(items.at(1).toObject().value("gst_percent").toDouble(), 5.0);
+        QCOMPARE(items.at(1).toObject().value("purchase_rate").toDouble(), 62.5);
+    }
+
+    /// "Add Row" leaves the clerk typing in the new line, not on the button.
+    void addRow_putsTheFocusInTheNewLinesName()
+    {
+        PurchaseDesk desk;
+        PurchaseEditor editor;
+        editor.resize(1000, 900);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        card(editor, 0)->focusName();
+        editor.addRow();
+        QCOMPARE(editor.rowCount(), 2);
+        QVERIFY(card(editor, 1)->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("nameField"));
     }
 
     void save_withoutValidRows_saysWhy_data()
@@ -720,6 +855,50 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!c->findChild<DatePickDialog *>());
         QCOMPARE(editor.rowAt(0)->expiryDate(), std::optional<QDate>(picked));
+    }
+
+    /// Each draft is named to a screen reader, and the selected draft's
+    /// second line reads on the selection's ground, light and dark.
+    void drafts_eachNamed_andTheSelectedOnesLinesRead_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void drafts_eachNamed_andTheSelectedOnesLinesRead()
+    {
+        QFETCH(bool, dark);
+        PurchaseDesk desk;
+        AppTheme::apply(dark ? ThemeMode::dark : ThemeMode::light);
+        PurchaseEditor editor;
+        editor.show();
+        QTRY_COMPARE(editor.distributors().size(), 2);
+        typeInto(&editor, "invoiceNoField", QStringLiteral("INV-9"));
+        fillRow(editor, 0, QStringLiteral("Dolo 650"), QStringLiteral("3"), QStringLiteral("12.50"));
+        editor.saveAsDraft();
+        QTRY_VERIFY(toastTexts().contains(QStringLiteral("Draft saved (ID: 1)")));
+        editor.showManageDraftsDialog();
+        QDialog *dialog = waitForDialog("manageDraftsDialog");
+        QVERIFY(dialog);
+        auto *list = child<QListWidget>(dialog, "draftList");
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(list);
+        QVERIFY(a && a->tableInterface());
+        QCOMPARE(a->tableInterface()->rowCount(), 1);
+        QAccessibleInterface *cell = a->tableInterface()->cellAt(0, 0);
+        QVERIFY(cell);
+        const QString name = cell->text(QAccessible::Name);
+        QVERIFY2(name.startsWith(QStringLiteral("No Distributor • INV-9, 1 items • ")), qPrintable(name));
+
+        QCOMPARE(list->currentRow(), 0);
+        QLabel *second = list->findChild<QLabel *>(QStringLiteral("draftSecondLine"));
+        QVERIFY(second);
+        const QImage shot = list->viewport()->grab().toImage();
+        const QRect area(second->mapTo(list->viewport(), QPoint(0, 0)), second->size());
+        const auto [ground, ink] = groundAndInk(shot, area.intersected(shot.rect()));
+        QVERIFY2(contrast(ground, ink) >= 3.0,
+            qPrintable(QStringLiteral("%1 on %2: %3").arg(ink.name(), ground.name()).arg(contrast(ground, ink))));
+        dialog->reject();
+        AppTheme::apply(ThemeMode::light);
     }
 
     void drafts_saveListLoadAndDelete()

@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(loads.size(), 1);
         QCOMPARE(loads.first().rawQuery, QByteArray("action=stock_list"));
         QVERIFY(!child<QWidget>(&section, "stockControlButtons")->isVisible());
-        QTest::keyClick(&section, Qt::Key_2, Qt::ControlModifier);
+        QTest::keyClick(&section, Qt::Key_2, Qt::AltModifier);
         QCOMPARE(section.currentTab(), InventorySection::Tab::stockControl);
         QVERIFY(child<QWidget>(&section, "stockControlButtons")->isVisible());
         QTRY_COMPARE(section.stockPanel()->model()->loadedCount(), 1);

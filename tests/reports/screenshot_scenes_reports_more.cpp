@@ -1,6 +1,7 @@
 #include "views/booking_insights_panel.h"
 #include "views/daily_register_panel.h"
 #include "views/doctor_performance_panel.h"
+#include "views/reports_section.h"
 #include "views/due_list_panel.h"
 #include "views/inventory_summary_panel.h"
 #include "views/sales_register_panel.h"
@@ -23,14 +24,18 @@ namespace
 using namespace ReportFixture;
 
 /// A report panel alone at the size of the section's detail pane: the
-/// section less its 300 px list of reports and divider, and less its bar.
+/// section less its bar, and less its 300 px list of reports and divider
+/// where the list stands beside the report (on a 1024 x 768 screen it folds
+/// away).
 QImage panelShot(const std::function<QWidget *()> &make)
 {
     Screenshots::applyTheme();
     QImage image;
     {
         std::unique_ptr<QWidget> panel(make());
-        image = Screenshots::grabPart(panel.get(), Screenshots::sectionSize() - QSize(301, 64), 300);
+        const QSize section = Screenshots::sectionSize();
+        const int list = section.width() >= ReportsSection::kWideFrom ? 301 : 0;
+        image = Screenshots::grabPart(panel.get(), section - QSize(list, 64), 300);
     }
     Screenshots::applyTheme();
     return image;

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -104,6 +105,97 @@ QStringList tableColumn(FullWidthTable *t, int column)
     return out;
 }
 
+
+/// An amount or count as a report prints it ("₹1,572.50", "-₹3", "1572.50",
+/// "12") in hundredths; none for any other text (a date, a share, a name).
+std::optional<qint64> printedHundredths(QString text)
+{
+    text.remove(QChar(0x20B9));
+    text.remove(QLatin1Char(','));
+    static const QRegularExpression number(QStringLiteral("^(-?)(\\d+)(?:\\.(\\d{2}))?$"));
+    const QRegularExpressionMatch m = number.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const qint64 value = m.captured(2).toLongLong() * 100 + (m.captured(3).isEmpty() ? 0 : m.captured(3).toLongLong());
+    return m.captured(1).isEmpty() ? value : -value;
+}
+
+/// Every column whose footer is a figure: the footer against the sum of the
+/// figures printed above it, one line per column that differs.
+QStringList footerMismatches(const QString &table, const QList<QStringList> &rows, const QStringList &footer)
+{
+    QStringList out;
+    for (int c = 0; c < footer.size(); ++c) {
+        const auto total = printedHundredths(footer.at(c));
+        if (!total)
+            continue;
+        qint64 sum = 0;
+        for (const QStringList &row : rows) {
+            const auto figure = printedHundredths(row.value(c));
+            if (!figure) {
+                out << QStringLiteral("%1 column %2: \"%3\" is no figure").arg(table).arg(c).arg(row.value(c));
+                continue;
+            }
+            sum += *figure;
+        }
+        if (sum != *total)
+            out << QStringLiteral("%1 column %2: rows add to %3, footer reads %4")
+                       .arg(table)
+                       .arg(c)
+                       .arg(sum)
+                       .arg(footer.at(c));
+    }
+    return out;
+}
+
+QList<QStringList> shownRows(FullWidthTable *t)
+{
+    QList<QStringList> out;
+    auto *m = qobject_cast<FullWidthTableModel *>(t->sourceModel());
+    for (int r = 0; m && r < m->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < m->columnCount(); ++c)
+            row << (m->cell(r, c) ? m->cell(r, c)->text : QString());
+        out << row;
+    }
+    return out;
+}
+
+QStringList shownFooter(FullWidthTable *t)
+{
+    QStringList out;
+    auto *m = qobject_cast<FullWidthTableModel *>(t->footerView()->model());
+    for (int c = 0; m && c < m->columnCount(); ++c)
+        out << (m->cell(0, c) ? m->cell(0, c)->text : QString());
+    return out;
+}
+
+/// Bookings, sales and stock whose amounts carry the given paise.
+struct OddPaise
+{
+    QList<BookingModel> bookings;
+    SalesReportData sales;
+    InventoryReportData stock;
+};
+
+OddPaise oddPaise(const QList<double> &amounts)
+{
+    OddPaise o;
+    QList<B> specs;
+    for (int i = 0; i < amounts.size(); ++i) {
+        const double a = amounts.at(i);
+        const QString day = QStringLiteral("2025-06-%1").arg(i % 3 + 1, 2, 10, QLatin1Char('0'));
+        specs.append(B { .status = "completed", .fee = a * 3 + 100, .paid = a, .doctorId = i % 2 + 1,
+            .doctor = i % 2 ? QStringLiteral("Vikram Sen") : QStringLiteral("Asha Rao"), .date = day });
+        o.sales.daily.append({ day, 1, a * 7 + 50, a });
+        o.sales.topMedicines.append({ QStringLiteral("Medicine %1").arg(i + 1), 10 + i, a * 5 + 20 });
+        o.stock.byCategory.append({ QStringLiteral("Category %1").arg(i + 1), i + 1, 10 * (i + 1), a * 11 + 300 });
+    }
+    o.bookings = bookings(specs);
+    o.sales.summary.bills = int(amounts.size());
+    o.stock.summary = InventorySummary { int(amounts.size()), 100, 1000, 1250, 0, 0, 0 };
+    return o;
+}
 } // namespace
 
 class TestMoreReportPanels : public QObject
@@ -235,6 +327,78 @@ private slots:
         if (table.footer)
             QVERIFY2(expectLine(table.printedRow(-1)), "footer");
     }
+    /// Every table's footer is the sum of the rows as printed above it, on
+    /// screen and in the export, whatever paise the amounts carry: rounded
+    /// each on its own, the rows must add to what the footer says.
+    void footers_equalTheSumsOfThePrintedRows_data()
+    {
+        QTest::addColumn<QList<double>>("amounts");
+        QTest::newRow("three halves") << QList<double> { 0.5, 0.5, 0.5 };
+        QTest::newRow("just under a half") << QList<double> { 1.499, 1.499, 1.499 };
+        QTest::newRow("halves of a paisa") << QList<double> { 0.285, 0.005, 2.675, 10.004 };
+        QTest::newRow("thirteen odd amounts") << QList<double> { 12.49, 7.51, 3.335, 99.995, 0.45, 1.55, 250.5, 3.5,
+            8.125, 0.994, 41.006, 17.5, 2.499 };
+    }
+    void footers_equalTheSumsOfThePrintedRows()
+    {
+        QFETCH(QList<double>, amounts);
+        const OddPaise data = oddPaise(amounts);
+        QWidget *made[] = { new DueListPanel(data.bookings, periodLabel(), QString()),
+            new DoctorPerformancePanel(data.bookings, periodLabel(), QString()),
+            new DailyRegisterPanel(data.bookings, periodLabel(), QString()),
+            new SalesRegisterPanel(data.sales, periodLabel()), new TopMedicinesPanel(data.sales, periodLabel()),
+            new InventorySummaryPanel(data.stock) };
+        QStringList mismatches;
+        int footers = 0;
+        for (QWidget *w : made) {
+            show(w);
+            for (FullWidthTable *t : panel->findChildren<FullWidthTable *>()) {
+                if (!t->hasFooter())
+                    continue;
+                ++footers;
+                mismatches += footerMismatches(w->objectName() + u'/' + t->objectName(), shownRows(t), shownFooter(t));
+            }
+            ExportTable exported;
+            if (auto *p = qobject_cast<DueListPanel *>(w))
+                exported = p->table();
+            else if (auto *p = qobject_cast<DoctorPerformancePanel *>(w))
+                exported = p->table();
+            else if (auto *p = qobject_cast<DailyRegisterPanel *>(w))
+                exported = p->table();
+            else if (auto *p = qobject_cast<SalesRegisterPanel *>(w))
+                exported = p->table();
+            else if (auto *p = qobject_cast<TopMedicinesPanel *>(w))
+                exported = p->table();
+            // The screen shows the amounts the export holds.
+            for (FullWidthTable *t : panel->findChildren<FullWidthTable *>()) {
+                if (t->headers() != exported.headers)
+                    continue;
+                const QList<QStringList> screen = shownRows(t);
+                for (int r = 0; r < exported.rows.size() && r < screen.size(); ++r)
+                    for (int c : exported.moneyColumns)
+                        if (screen.at(r).value(c) != exported.printedRow(r).value(c))
+                            mismatches << QStringLiteral("%1 row %2 column %3: screen %4, export %5")
+                                              .arg(w->objectName())
+                                              .arg(r)
+                                              .arg(c)
+                                              .arg(screen.at(r).value(c), exported.printedRow(r).value(c));
+            }
+            if (exported.footer) {
+                ++footers;
+                mismatches += footerMismatches(w->objectName() + QStringLiteral(" export"), exported.rows,
+                    *exported.footer);
+                QList<QStringList> printed;
+                for (int r = 0; r < exported.rows.size(); ++r)
+                    printed << exported.printedRow(r);
+                mismatches += footerMismatches(
+                    w->objectName() + QStringLiteral(" printout"), printed, exported.printedRow(-1));
+            }
+        }
+        // Five tables on screen, five exported footers.
+        QCOMPARE(footers, 10);
+        QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(u'\n')));
+    }
+
     /// The register of three days that add up to exactly half a rupee, as a
     /// spreadsheet reads its CSV: Python's csv module over the file, every
     /// money column summed as numbers and compared with the footer.

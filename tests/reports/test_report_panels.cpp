@@ -199,8 +199,8 @@ private slots:
         QTest::addColumn<QString>("due");
         QTest::addColumn<bool>("red");
         QTest::addColumn<double>("fraction");
-        QTest::newRow("owed") << 800.0 << 300.0 << "₹500.00" << true << 0.375;
-        QTest::newRow("overpaid is green") << 500.0 << 600.0 << "-₹100.00" << false << 1.0;
+        QTest::newRow("owed") << 800.0 << 300.0 << "₹500" << true << 0.375;
+        QTest::newRow("overpaid is green") << 500.0 << 600.0 << "-₹100" << false << 1.0;
     }
     void collectionPanel_dueColourAndProgress()
     {

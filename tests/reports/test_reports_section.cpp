@@ -1,5 +1,6 @@
 #include "reports_section_fixture.h"
 
+#include "views/report_catalogue.h"
 #include "views/report_panels.h"
 
 #include "views/collection_panel.h"
@@ -15,11 +16,15 @@
 #include "data/report_provider.h"
 
 #include "busy_spinner.h"
+#include "elided_label.h"
 #include "calendar_clicks.h"
 #include "export_buttons.h"
+#include "full_width_table.h"
 #include "month_calendar.h"
 
+#include <QJsonArray>
 #include <QLabel>
+#include <QTableView>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -83,7 +88,7 @@ private slots:
         QCOMPARE(s.reportCount(), 0);
         QVERIFY(s.backend.requestsTo(QStringLiteral("/sales_reports.php")).isEmpty());
         QVERIFY(qobject_cast<CollectionPanel *>(section.currentPanel()));
-        QCOMPARE(tileValues(section.currentPanel()).at(1), QStringLiteral("Expected=₹0.00"));
+        QCOMPARE(tileValues(section.currentPanel()).at(1), QStringLiteral("Expected=₹0"));
     }
 
     void collection_figuresAndDueBadge()
@@ -92,7 +97,7 @@ private slots:
         ReportsSection &section = s.open();
         QTRY_VERIFY(qobject_cast<CollectionPanel *>(section.currentPanel()));
         QCOMPARE(tileValues(section.currentPanel()),
-            (QStringList { "Total Bookings=4", "Expected=₹1,500.00", "Collected=₹400.00", "Due=₹1,100.00",
+            (QStringList { "Total Bookings=4", "Expected=₹1,500", "Collected=₹400", "Due=₹1,100",
                 "Collection Rate=26.7%", "Cancelled=1" }));
         QCOMPARE(section.currentPanel()->findChild<QLabel *>("statusPending")->text(), QStringLiteral("Pending  1"));
         QCOMPARE(s.child<ReportListCard>("reportCard1")->badge(), 2);
@@ -532,6 +537,61 @@ private slots:
             if (!scrolling.isEmpty())
                 QVERIFY2(qobject_cast<ReportPanelFrame *>(scrolling.first()), qPrintable(QString::number(r)));
         }
+    }
+
+    /// On both counter screens (the window less the sidebar) every report's
+    /// tables show all their columns, the money ones at the right included,
+    /// without a sideways scroll: at 1024 x 768 the report list folds away.
+    void everyReport_showsItsMoneyColumnsWithoutScrolling_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("listBeside");
+        QTest::newRow("1366 x 768") << 1366 - 208 << true;
+        QTest::newRow("1024 x 768") << 1024 - 208 << false;
+    }
+    void everyReport_showsItsMoneyColumnsWithoutScrolling()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, listBeside);
+        Session s;
+        QJsonArray bookings;
+        for (int i = 1; i <= 6; ++i)
+            bookings.append(booking(i, 125000.5 * i, 1250.25 * i, i == 6 ? "cancelled" : "completed", 4 + i % 2,
+                i % 2 ? QStringLiteral("Venkataraman Subramaniam") : QStringLiteral("Mehta")));
+        s.backend.on("GET", "/reports.php",
+            report(bookings, QJsonObject { { "total", 6 }, { "completed", 5 }, { "cancelled", 1 } }));
+        ReportsSection &section = s.open(nullptr, width);
+        section.resize(width, 768 - 56);
+        QCOMPARE(section.isWide(), listBeside);
+        int tables = 0;
+        for (int report = 0; report < ReportCatalogue::kCount; ++report) {
+            section.select(report);
+            QTRY_VERIFY(section.currentPanel());
+            QTest::qWait(20);
+            for (FullWidthTable *t : section.currentPanel()->findChildren<FullWidthTable *>()) {
+                if (!t->isVisible())
+                    continue;
+                ++tables;
+                int sum = 0;
+                for (int w : t->columnWidths())
+                    sum += w;
+                const int room = t->view()->viewport()->width();
+                QVERIFY2(sum <= room + 1,
+                    qPrintable(QStringLiteral("report %1 table %2: columns take %3 px of %4")
+                                   .arg(report)
+                                   .arg(t->objectName())
+                                   .arg(sum)
+                                   .arg(room)));
+                QVERIFY2(t->view()->horizontalScrollBar()->maximum() == 0, qPrintable(t->objectName()));
+                // A name that gives way still reads its beginning.
+                for (ElidedLabel *name : t->findChildren<ElidedLabel *>())
+                    QVERIFY2(name->text().size() >= 4 && name->fullText().startsWith(name->text().left(3)),
+                        qPrintable(t->objectName() + QStringLiteral(": \"") + name->text() + u'"'));
+                const QRect inSection(t->mapTo(&section, QPoint(0, 0)), t->size());
+                QVERIFY2(inSection.right() < section.width(), qPrintable(t->objectName()));
+            }
+        }
+        QVERIFY(tables >= 5);
     }
 
     void collection_fitsTheCounterScreen_withItsStatusCardInView_data()

@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(history->table()->currentIndex().row(), 0);
 
         // Back to New Sale by its key, typing where the next sale starts.
-        press(Qt::Key_1, Qt::ControlModifier);
+        press(Qt::Key_1, Qt::AltModifier);
         QCOMPARE(section.currentTab(), 0);
         QTRY_COMPARE(focused(), rowField(editor, 0, "medicineField"));
         QCOMPARE(editor->rowAt(0).stockId, 0);
@@ -283,7 +283,7 @@ private slots:
         QVERIFY(shown.ok);
         auto *newSale = child<QToolButton>(&section, "tabNewSale");
         auto *history = child<QToolButton>(&section, "tabHistory");
-        QVERIFY(history->toolTip().contains(QStringLiteral("Ctrl+2")));
+        QVERIFY(history->toolTip().contains(QStringLiteral("Alt+2")));
         QVERIFY(child<QPushButton>(&section, "addRowButton")->toolTip().contains(QStringLiteral("Ctrl+N")));
 
         // As a screen reader activates it.
@@ -304,7 +304,7 @@ private slots:
         QVERIFY(newSale->isChecked() && !history->isChecked());
         QTRY_COMPARE(focused(), rowField(section.editor(), 0, "medicineField"));
 
-        press(Qt::Key_2, Qt::ControlModifier);
+        press(Qt::Key_2, Qt::AltModifier);
         QCOMPARE(section.currentTab(), 1);
         QVERIFY(history->isChecked() && !newSale->isChecked());
     }

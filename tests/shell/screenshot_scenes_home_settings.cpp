@@ -19,8 +19,8 @@ namespace
 
 using Reply = FakeBackend::Reply;
 
-/// A window's context with Sunrise Pharmacy logged in, for one scene.
-std::unique_ptr<AppContext> loggedIn()
+/// A window's context with Sunrise Pharmacy (or `name`) logged in, for one scene.
+std::unique_ptr<AppContext> loggedIn(const QString &name = QStringLiteral("Sunrise Pharmacy"))
 {
     auto context = std::make_unique<AppContext>();
     AppContext::setInstance(context.get());
@@ -28,7 +28,7 @@ std::unique_ptr<AppContext> loggedIn()
     SecureStore &store = Platform::secureStore();
     store.write(QStringLiteral("auth_token"), QStringLiteral("tok-7"));
     store.write(QStringLiteral("pharmacy_id"), QStringLiteral("7"));
-    store.write(QStringLiteral("pharmacy_name"), QStringLiteral("Sunrise Pharmacy"));
+    store.write(QStringLiteral("pharmacy_name"), name);
     store.write(QStringLiteral("mobile_number"), QStringLiteral("9876500001"));
     store.write(QStringLiteral("token_expiry"), Platform::clock().now().addDays(10).toString(Qt::ISODateWithMs));
     AuthProvider &auth = context->auth();
@@ -53,11 +53,11 @@ void scriptBackend()
     backend.on("POST", "/invoice_template.php", Reply::json(QByteArray(R"({"success":true,"template_id":2})")));
 }
 
-QImage home(bool dark)
+QImage home(const QString &name = QStringLiteral("Sunrise Pharmacy"))
 {
     Screenshots::applyTheme();
     scriptBackend();
-    std::unique_ptr<AppContext> context = loggedIn();
+    std::unique_ptr<AppContext> context = loggedIn(name);
     QImage image;
     {
         DashboardHome view([](int, const std::optional<QVariantMap> &) {});
@@ -96,7 +96,10 @@ QImage settings(SettingsCategory category, bool dark, int width = 1100)
 
 } // namespace
 
-VELORA_SCREENSHOT_SCENE("home_dashboard", [] { return home(false); });
+VELORA_SCREENSHOT_SCENE("home_dashboard", [] { return home(); });
+// A long trading name: the greeting keeps one line, the hand included.
+VELORA_SCREENSHOT_SCENE("home_dashboard_long_name",
+    [] { return home(QStringLiteral("Shree Sanjeevani Medical & General Stores")); });
 VELORA_SCREENSHOT_SCENE("settings_about", [] { return settings(SettingsCategory::about, false); });
 VELORA_SCREENSHOT_SCENE("settings_about_narrow", [] { return settings(SettingsCategory::about, false, 640); });
 VELORA_SCREENSHOT_SCENE("settings_appearance", [] { return settings(SettingsCategory::appearance, false); });

@@ -152,6 +152,18 @@ private slots:
                                                  << "\"'\rx\"";
         QTest::newRow("equals later is harmless") << "a=b"
                                                   << "a=b";
+        // A report's section title is text to a spreadsheet, not a formula.
+        QTest::newRow("title between dashes") << "--- Channel share ---"
+                                              << "--- Channel share ---";
+        QTest::newRow("note between dashes") << QString::fromUtf8("— none —") << QString::fromUtf8("— none —");
+        QTest::newRow("minus a reference") << "-A1"
+                                           << "'-A1";
+        QTest::newRow("minus a name") << "-x"
+                                      << "'-x";
+        QTest::newRow("minus arithmetic") << "-2+3"
+                                          << "'-2+3";
+        QTest::newRow("plus a call") << "+cmd|' /C calc'"
+                                     << "'+cmd|' /C calc'";
     }
     void escapeCell()
     {

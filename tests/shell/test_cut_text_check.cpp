@@ -7,6 +7,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -59,6 +62,7 @@ private slots:
     void describe_namesWidgetAndFullText();
     void filledButtons_moreThanOneInADialogIsFound_data();
     void filledButtons_moreThanOneInADialogIsFound();
+    void everyDialogWithAList_hasALongLinesScene();
 };
 
 void TestCutTextCheck::findsCutText_data()
@@ -250,6 +254,85 @@ void TestCutTextCheck::filledButtons_moreThanOneInADialogIsFound()
     QCOMPARE(doubles.size(), filled.size() > 1 ? 1 : 0);
     if (!doubles.isEmpty())
         QVERIFY2(doubles.first().startsWith(QStringLiteral("saveDialog: 2 filled buttons (")), qPrintable(doubles.first()));
+}
+
+namespace
+{
+
+/// Every file under `dir` matching `patterns`, by path, with its text.
+QMap<QString, QString> sources(const QString &dir, const QStringList &patterns)
+{
+    QMap<QString, QString> out;
+    QDirIterator it(dir, patterns, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            out.insert(f.fileName(), QString::fromUtf8(f.readAll()));
+    }
+    return out;
+}
+
+/// The classes deriving, directly or not, from any of `roots`.
+QSet<QString> derived(const QMap<QString, QString> &bases, QSet<QString> roots)
+{
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (auto it = bases.cbegin(); it != bases.cend(); ++it) {
+            if (roots.contains(it.value()) && !roots.contains(it.key())) {
+                roots.insert(it.key());
+                grew = true;
+            }
+        }
+    }
+    return roots;
+}
+
+} // namespace
+
+// The layout check sees a list's longest lines only if a scene shows them:
+// every dialog of the product whose constructor builds a list (an item view
+// of the toolkit, or a class of ours deriving from one, or the wide table)
+// has a long-lines scene. Found from the sources, so a new one cannot escape.
+void TestCutTextCheck::everyDialogWithAList_hasALongLinesScene()
+{
+    const QString root = qEnvironmentVariable("VELORA_SOURCE_DIR");
+    QVERIFY(!root.isEmpty());
+    const QMap<QString, QString> headers = sources(root + QStringLiteral("/src"), { QStringLiteral("*.h") });
+    const QMap<QString, QString> impls = sources(root + QStringLiteral("/src"), { QStringLiteral("*.cpp") });
+    QMap<QString, QString> bases;
+    const QRegularExpression declared(QStringLiteral(R"(class\s+(\w+)\s+(?:final\s+)?:\s*public\s+(\w+))"));
+    for (const QString &text : headers)
+        for (const QRegularExpressionMatch &m : declared.globalMatch(text))
+            bases.insert(m.captured(1), m.captured(2));
+    QSet<QString> views = derived(bases,
+        { QStringLiteral("QAbstractItemView"), QStringLiteral("QListView"), QStringLiteral("QListWidget"),
+            QStringLiteral("QTableView"), QStringLiteral("QTableWidget"), QStringLiteral("QTreeView"),
+            QStringLiteral("QTreeWidget"), QStringLiteral("QColumnView") });
+    views.insert(QStringLiteral("FullWidthTable")); // the wide table: a card around a table view
+    QStringList viewNames = views.values();
+    const QRegularExpression anyView(QStringLiteral("\\b(%1)\\b").arg(viewNames.join(u'|')));
+    QSet<QString> dialogs = derived(bases, { QStringLiteral("QDialog") });
+    dialogs.remove(QStringLiteral("QDialog"));
+
+    QSet<QString> withList;
+    for (const QString &dialog : std::as_const(dialogs)) {
+        const QString constructor = dialog + QStringLiteral("::") + dialog + u'(';
+        for (const QString &text : impls)
+            if (text.contains(constructor) && anyView.match(text).hasMatch())
+                withList.insert(dialog);
+    }
+    // The scan must find the dialogs known to hold lists, or it proves nothing.
+    for (const char *known : { "DistributorLedgerDialog", "ManageDraftsDialog", "ReturnDialog" })
+        QVERIFY2(withList.contains(QLatin1String(known)), known);
+
+    QSet<QString> covered;
+    const QRegularExpression scene(QStringLiteral(R"(VELORA_LONG_LINES_SCENE\(\s*"[^"]+"\s*,\s*(\w+))"));
+    for (const QString &text : sources(root + QStringLiteral("/tests"), { QStringLiteral("screenshot_scenes*.cpp") }))
+        for (const QRegularExpressionMatch &m : scene.globalMatch(text))
+            covered.insert(m.captured(1));
+    QStringList missing = (withList - covered).values();
+    missing.sort();
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no long-lines scene for: ") + missing.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(TestCutTextCheck)

@@ -112,6 +112,30 @@ private slots:
         QVERIFY(!log.built.last().args.has_value());
     }
 
+    /// Ctrl+1 … Ctrl+8 open the sidebar's sections in order from wherever
+    /// the focus is, each row's tooltip naming its key.
+    void ctrlDigits_openTheSectionsInOrder_namedInEachTooltip()
+    {
+        registerSections({ 0, 1, 2, 3, 4, 5, 6, 7 });
+        DashboardScreen screen(*context);
+        screen.resize(1200, 800);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        const QStringList labels = { "Dashboard", "Bookings", "Doctors", "Patients", "Inventory", "Sales", "Reports",
+            "Settings" };
+        for (int i = 7; i >= 0; --i) {
+            QCOMPARE(screen.sidebar()->row(i)->toolTip(), QStringLiteral("%1 (Ctrl+%2)").arg(labels[i]).arg(i + 1));
+            // From inside the section shown, as a clerk typing there would.
+            QWidget *inside = screen.currentSection();
+            inside->setFocusPolicy(Qt::StrongFocus);
+            inside->setFocus();
+            QTest::keyClick(inside, Qt::Key(Qt::Key_1 + i), Qt::ControlModifier);
+            QCOMPARE(screen.selectedIndex(), i);
+            QCOMPARE(screen.currentSection()->objectName(), QStringLiteral("fakeSection%1").arg(i));
+            QVERIFY(screen.sidebar()->row(i)->isSelected());
+        }
+    }
+
     void unregisteredSection_showsEmptyPage()
     {
         registerSections({0});

@@ -141,7 +141,9 @@ private slots:
         QTest::addColumn<int>("doctors");
         QTest::newRow("1100") << 1100 << 4 << 6;
         QTest::newRow("800") << 800 << 4 << 4;
-        QTest::newRow("799") << 799 << 2 << 4;
+        QTest::newRow("799") << 799 << 4 << 4;
+        QTest::newRow("768, a 1024 x 768 screen") << 768 << 4 << 4;
+        QTest::newRow("739") << 739 << 2 << 4;
         QTest::newRow("500") << 500 << 2 << 2;
         QTest::newRow("499") << 499 << 1 << 2;
         QTest::newRow("300") << 300 << 1 << 2;
@@ -400,6 +402,45 @@ private slots:
             return static_cast<int>(lefts.size());
         };
         QTRY_COMPARE(columnsShown(), columns);
+    }
+
+    /// On a counter screen (the window less the sidebar and the title bar)
+    /// the greeting keeps one line, the hand included, whatever the name,
+    /// each tile's label reads whole and Quick Booking starts above the fold.
+    void home_onACounterScreen_greetingOneLine_quickBookingInView_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("1024, the demo's name") << 1024 - 208 << QStringLiteral("Sanjeevani Medical & Clinic");
+        QTest::newRow("1024, a long name") << 1024 - 208 << QStringLiteral("Shree Sanjeevani Medical & General Stores");
+        QTest::newRow("1366, a long name") << 1366 - 208 << QStringLiteral("Shree Sanjeevani Medical & General Stores");
+    }
+    void home_onACounterScreen_greetingOneLine_quickBookingInView()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, name);
+        env->clock.current = QDateTime(QDate(2026, 12, 16), QTime(15, 0));
+        StoredSession session;
+        session.name = name;
+        QVERIFY(restoreSession(*env, *context, session));
+        backend->on("GET", "/dashboard_overview.php", Reply::json(kOverview));
+        backend->on("GET", "/doctor_bookings_summary.php", Reply::json(kDoctors));
+        auto home = openHome(width);
+        home->resize(width, 768 - 56);
+        QTRY_VERIFY(!home->isLoading());
+        QTest::qWait(20);
+        auto *greeting = home->findChild<QLabel *>(QStringLiteral("homeGreeting"));
+        QCOMPARE(greeting->text(), QStringLiteral("Good afternoon, ") + name + QStringLiteral(" 👋"));
+        const QFontMetrics metrics(greeting->font());
+        QVERIFY2(metrics.horizontalAdvance(greeting->text()) <= greeting->contentsRect().width(),
+            qPrintable(QStringLiteral("%1 px of %2").arg(metrics.horizontalAdvance(greeting->text())).arg(greeting->width())));
+        QVERIFY(greeting->heightForWidth(greeting->contentsRect().width()) <= metrics.lineSpacing() + 1);
+        QVERIFY(greeting->font().pointSize() >= 16);
+        for (QLabel *label : home->findChildren<QLabel *>(QStringLiteral("tileLabel")))
+            QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(label->text()));
+        auto *quick = home->findChild<QLabel *>(QStringLiteral("quickBookingTitle"));
+        const QRect inHome(quick->mapTo(home.get(), QPoint(0, 0)), quick->size());
+        QVERIFY2(inHome.bottom() < home->height(), qPrintable(QString::number(inHome.bottom())));
     }
 
     void home_failureShowsErrorAndRetry_data()

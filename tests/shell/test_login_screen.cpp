@@ -276,6 +276,28 @@ private slots:
         QVERIFY(backend->requests().isEmpty()); // Enter in the number field does not submit
     }
 
+    /// A login filled in (the demo's) is one Enter from the dashboard; a
+    /// filled-in mobile alone leaves the password to type.
+    void filledInLogin_focusStartsOnThePassword_andOneEnterLogsIn()
+    {
+        backend->on("POST", "/flutter_auth.php", Reply::json(kLoginOk));
+        context->setLoginPrefill({ QStringLiteral("9876543210"), QStringLiteral("demo1234") });
+        showScreen();
+        QApplication::setActiveWindow(screen.get());
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        QTRY_VERIFY(password()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(backend->requestsTo("/flutter_auth.php").size(), 1);
+        QCOMPARE(backend->requestsTo("/flutter_auth.php").at(0).json().value("password").toString(), QStringLiteral("demo1234"));
+
+        screen.reset();
+        context->setLoginPrefill({ QStringLiteral("9876543210"), QString() });
+        showScreen();
+        QApplication::setActiveWindow(screen.get());
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        QTRY_VERIFY(password()->hasFocus());
+    }
+
     void eyeButton_showsAndHidesPassword()
     {
         showScreen();

@@ -19,6 +19,9 @@ class TestToast : public QObject
     QWidget *inner = nullptr;
 
     static QToolButton *closeMark(ToastCard *toast) { return toast->findChild<QToolButton *>(QStringLiteral("toastClose")); }
+    // Where a clerk can read a toast: the window's part on its screen (the
+    // test window reaches past the offscreen screen's edge).
+    QRect toastArea() const { return window->geometry().intersected(window->screen()->availableGeometry()); }
 
 private slots:
     void init()
@@ -78,11 +81,25 @@ private slots:
         QVERIFY(toast->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(toast->testAttribute(Qt::WA_ShowWithoutActivating));
 
-        // The card sits 16 px from the window's right and bottom edges.
+        // The card sits 16 px from the right and bottom edges of the window's
+        // part on the screen.
         const QRect card = toast->cardGlobalRect();
-        const QRect area = window->geometry();
+        const QRect area = toastArea();
+        QVERIFY(area != window->geometry()); // the case that tells the two apart
         QCOMPARE(area.right() - card.right(), 16);
         QCOMPARE(area.bottom() - card.bottom(), 16);
+    }
+
+    void windowWithinTheScreen_toastAtItsOwnCorner()
+    {
+        window->setGeometry(40, 30, 600, 400);
+        QVERIFY(window->screen()->availableGeometry().contains(window->geometry()));
+        showInfo(inner, QStringLiteral("Saved"));
+        const auto toasts = ToastCard::visibleToasts();
+        QCOMPARE(toasts.size(), 1);
+        const QRect card = toasts.first()->cardGlobalRect();
+        QCOMPARE(window->geometry().right() - card.right(), 16);
+        QCOMPARE(window->geometry().bottom() - card.bottom(), 16);
     }
 
     void lifetimes_endInOrder()
@@ -203,12 +220,13 @@ private slots:
             toast = ToastCard::visibleToasts().value(0);
             dialogSeen = qobject_cast<QDialog *>(toast ? toast->parentWidget() : nullptr);
             if (toast) {
-                // The toast sits at the application window's corner, not the dialog's.
+                // The toast sits at the application window's corner (of its
+                // part on the screen), not the dialog's.
                 const QRect card = toast->cardGlobalRect();
-                atWindowCorner = window->geometry().right() - card.right() == 16
-                                 && window->geometry().bottom() - card.bottom() == 16;
+                const QRect area = toastArea();
+                atWindowCorner = area.right() - card.right() == 16 && area.bottom() - card.bottom() == 16;
                 if (!atWindowCorner)
-                    qWarning() << window->geometry() << card << dialog.geometry();
+                    qWarning() << area << card << dialog.geometry();
                 // A click through the window system is not swallowed by the modal dialog.
                 QWindow *handle = toast->windowHandle();
                 const QPoint mark = closeMark(toast)->mapTo(toast.data(), closeMark(toast)->rect().center());

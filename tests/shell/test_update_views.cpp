@@ -344,6 +344,9 @@ private slots:
     }
 
     // A build without the publisher's key says so at the check, and offers nothing to download.
+    /// A build that cannot install says so once, as information: no danger
+    /// colour, no "Try Again" that could only say it again, in the panel and
+    /// in the dialog alike.
     void panel_buildWithoutPublisherKey_saysItCannotInstall_beforeAnyDownload()
     {
         FakeBackend feed;
@@ -359,9 +362,20 @@ private slots:
         auto *check = panel.findChild<QPushButton *>(QStringLiteral("panelCheckButton"));
         QTest::keyClick(check, Qt::Key_Space);
         QTRY_COMPARE(provider->status(), UpdateStatus::error);
-        QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("panelStatusText"))->text(),
-            QStringLiteral("Version 1.0.3 is available. This build cannot install updates"));
-        QCOMPARE(visibleButtons(&panel), (QStringList { "Check Update", "Try Again" }));
+        auto *text = panel.findChild<QLabel *>(QStringLiteral("panelStatusText"));
+        QCOMPARE(text->text(), QStringLiteral("Version 1.0.3 is available. This build cannot install updates"));
+        QVERIFY(!text->styleSheet().contains(AppTheme::css(AppTheme::current().error)));
+        QCOMPARE(visibleButtons(&panel), (QStringList { "Check Update" }));
+        QVERIFY(!provider->canRetry());
+        QCOMPARE(feed.requestsTo("/check_update.php").size(), 1);
+
+        UpdateDialog dialog(*provider);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *dialogText = dialog.findChild<QLabel *>(QStringLiteral("updateStatusText"));
+        QCOMPARE(dialogText->text(), QStringLiteral("Version 1.0.3 is available. This build cannot install updates"));
+        QVERIFY(!dialogText->styleSheet().contains(AppTheme::css(AppTheme::current().error)));
+        QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("retryButton"))->isVisibleTo(&dialog));
     }
 
     // The window's update state is made with the dashboard, checks at once, and its button sits in the title bar.

@@ -150,6 +150,7 @@ void StickerPrintDialog::_fillList()
             MaterialIcons::icon(MaterialIcons::Glyph::confirmationNumber, AppTheme::current().primary, 18),
             label.itemName());
         name->setEditable(false);
+        name->setToolTip(label.itemName());
         const QString line = label.batchLine();
         name->setData(line.isEmpty() ? label.barcode() : line + QStringLiteral(" \u2022 ") + label.barcode(),
             StickerRowDelegate::SubtitleRole);

@@ -66,7 +66,8 @@ void StickerRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->setPen(option.palette.color(QPalette::Text));
     const QRect nameRect(text.left(), text.top(), text.width(), nameMetrics.height());
     painter->drawText(
-        nameRect, Qt::AlignLeft | Qt::AlignVCenter, PaintedText::elided(option.widget, nameMetrics, name, nameRect.width()));
+        nameRect, Qt::AlignLeft | Qt::AlignVCenter, PaintedText::elided(option.widget, nameMetrics, name, nameRect.width(),
+            !index.data(Qt::ToolTipRole).toString().isEmpty()));
 
     const QString sub = index.data(SubtitleRole).toString();
     const QVariant subColor = index.data(SubtitleColorRole);

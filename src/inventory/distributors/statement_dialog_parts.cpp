@@ -26,6 +26,8 @@ Frame build(QDialog *dialog, const QString &objectName, const QString &title)
     heading->setTextFormat(Qt::PlainText);
     heading->setText(title);
     heading->setProperty("heading", "card");
+    // A distributor's full trading name wraps rather than being cut.
+    heading->setWordWrap(true);
     outer->addWidget(heading);
 
     f.body = new QStackedWidget(dialog);

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -16,18 +18,26 @@ class StatementDelegate final : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // No width of its own: every row is as wide as the list shows, so no
+    // long line widens the rows and pushes the amounts past the edge.
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const auto kind = StatementList::Kind(index.data(StatementList::kindRole).toInt());
         const int h = option.fontMetrics.height();
-        return QSize(option.rect.width(), kind == StatementList::Kind::heading ? h + 18 : h + 8);
+        return QSize(1, kind == StatementList::Kind::heading ? h + 18 : h + 8);
     }
 
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         p->save();
         const auto kind = StatementList::Kind(index.data(StatementList::kindRole).toInt());
-        QRect r = option.rect.adjusted(8, 0, -8, 0);
+        // The row across what the list shows, so the amount sits at its visible right edge.
+        QRect r = option.rect;
+        if (const QRect shown = PaintedText::visibleArea(option.widget); !shown.isEmpty()) {
+            r.setLeft(std::max(r.left(), shown.left()));
+            r.setRight(std::min(r.right(), shown.right()));
+        }
+        r.adjust(8, 0, -8, 0);
         if (option.state & QStyle::State_Selected && option.state & QStyle::State_HasFocus)
             p->fillRect(option.rect, AppTheme::current().primaryTint);
         QFont font = option.font;
@@ -57,11 +67,13 @@ public:
         p->setPen(leftColor);
         const QRect leftRect = r.adjusted(0, 0, -rightWidth, 0);
         p->drawText(leftRect, Qt::AlignLeft | Qt::AlignVCenter,
-            PaintedText::elided(option.widget, QFontMetrics(font), index.data(Qt::DisplayRole).toString(), leftRect.width()));
+            // A long line text gives way to the amount, its whole text in the tooltip.
+            PaintedText::elided(option.widget, QFontMetrics(font), index.data(Qt::DisplayRole).toString(),
+                leftRect.width(), true));
         if (!right.isEmpty()) {
             p->setFont(bold);
             p->setPen(option.palette.text().color());
-            p->drawText(r, Qt::AlignRight | Qt::AlignVCenter, right);
+            PaintedText::drawWhole(*p, option.widget, r, Qt::AlignRight | Qt::AlignVCenter, right);
         }
         p->restore();
     }
@@ -76,6 +88,9 @@ StatementList::StatementList(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Rows follow the list's width when it changes.
+    setResizeMode(QListView::Adjust);
     setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
 }
 
@@ -88,6 +103,7 @@ QListWidgetItem *StatementList::addRow(Kind kind, const QString &left, const QSt
     item->setData(kindRole, int(kind));
     item->setData(glyphRole, uint(glyph));
     item->setData(Qt::AccessibleTextRole, right.isEmpty() ? left : QString(left + QStringLiteral(", ") + right));
+    item->setToolTip(right.isEmpty() ? left : QString(left + QStringLiteral("  ") + right));
     if (kind != Kind::line)
         item->setFlags(Qt::ItemIsEnabled);
     return item;

@@ -167,6 +167,8 @@ ConnectMobileDialog::ConnectMobileDialog(MobileLinkProvider &provider, QWidget *
     _scanList->horizontalHeader()->setSectionResizeMode(LinkScanListModel::BarcodeColumn, QHeaderView::Stretch);
     _scanList->horizontalHeader()->setSectionResizeMode(LinkScanListModel::QtyColumn, QHeaderView::ResizeToContents);
     _scanList->setShowGrid(false);
+    _scanList->setWordWrap(false);
+    _scanList->setProperty("elideOkColumns", QVariantList { LinkScanListModel::BarcodeColumn });
     _scanList->setSelectionMode(QAbstractItemView::NoSelection);
     _scanList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     _scanList->setMaximumHeight(140);
@@ -233,8 +235,6 @@ void ConnectMobileDialog::_refresh()
     } else {
         _pages->setCurrentIndex(2);
         const bool active = p.status() == QLatin1String("active");
-        _statusPill->setText(
-            active ? tr("Mobile connected \u2014 scans land here") : tr("Waiting for mobile to scan\u2026"));
         // A style sheet set again re-polishes the label; only a flip needs one.
         const QVariant wasLinked = _statusPill->property("linked");
         if (!wasLinked.isValid() || wasLinked.toBool() != active) {
@@ -245,6 +245,14 @@ void ConnectMobileDialog::_refresh()
                        : QStringLiteral(
                            "background: @warningTint; color: @warningText; border-radius: 10px; padding: 4px 12px;"));
         }
+        // The text after the look, so the pill is measured with its padding.
+        _statusPill->setText(
+            active ? tr("Mobile connected \u2014 scans land here") : tr("Waiting for mobile to scan\u2026"));
+        // The label's own hint leaves out the indent its rounded frame takes:
+        // the pill is at least its text, that indent and its 12 px sides.
+        const QFontMetrics pillMetrics = _statusPill->fontMetrics();
+        _statusPill->setMinimumWidth(pillMetrics.size(0, _statusPill->text()).width()
+            + pillMetrics.horizontalAdvance(QLatin1Char('x')) + 2 * 12 + 1);
         _qr->setPayload(p.session()->qrPayload());
         _code->setText(p.session()->code);
         const QList<LinkScan> inbox = p.inbox();

@@ -1,6 +1,7 @@
 #include "manage_drafts_dialog.h"
 #include "app_theme.h"
 
+#include "elided_label.h"
 #include "material_icons.h"
 #include "purchase_summary.h"
 
@@ -28,6 +29,11 @@ ManageDraftsDialog::ManageDraftsDialog(const QList<PurchaseDraft> &drafts, QWidg
     _list = new QListWidget(this);
     _list->setObjectName(QStringLiteral("draftList"));
     _list->setAccessibleName(QStringLiteral("Drafts"));
+    // A light selection ground, on which the grey second line still reads.
+    _list->setProperty("results", true);
+    // Each row is a widget with its own margins: the results' item padding
+    // would take its height from the row's two lines.
+    AppTheme::setSheet(_list, QStringLiteral("QListWidget::item { padding: 0px; }"));
     _list->installEventFilter(this);
     for (qsizetype i = 0; i < _drafts.size(); ++i) {
         const PurchaseDraft &d = _drafts.at(i);
@@ -36,9 +42,10 @@ ManageDraftsDialog::ManageDraftsDialog(const QList<PurchaseDraft> &drafts, QWidg
         auto *h = new QHBoxLayout(row);
         h->setContentsMargins(6, 4, 6, 4);
         auto *texts = new QVBoxLayout();
-        auto *first = new QLabel(firstLine(d), row);
+        // A distributor's full name gives way to the buttons, whole in the tooltip.
+        auto *first = new ElidedLabel(row);
+        first->setFullText(firstLine(d));
         first->setObjectName(QStringLiteral("draftFirstLine"));
-        first->setTextFormat(Qt::PlainText);
         QFont semiBold = first->font();
         semiBold.setWeight(QFont::DemiBold);
         first->setFont(semiBold);
@@ -58,7 +65,13 @@ ManageDraftsDialog::ManageDraftsDialog(const QList<PurchaseDraft> &drafts, QWidg
         connect(del, &QToolButton::clicked, this, [this, index] { _delete(index); });
         h->addWidget(load);
         h->addWidget(del);
-        item->setSizeHint(row->sizeHint());
+        // As tall as the row, and no wider than the list: a long line never
+        // pushes the buttons past its edge.
+        // Measured in the fonts the style sheet gives the two lines.
+        row->ensurePolished();
+        item->setSizeHint(QSize(1, row->sizeHint().height()));
+        // The row is drawn by its widgets; a screen reader reads the item.
+        item->setData(Qt::AccessibleTextRole, QString(firstLine(d) + QStringLiteral(", ") + secondLine(d)));
         _list->setItemWidget(item, row);
     }
     _list->setCurrentRow(0);

@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -286,20 +287,25 @@ void MedicineRowEditor::_build()
     for (QLineEdit *f : { _expiry, _free, _scheme, _discount })
         connect(f, &QLineEdit::textEdited, this, [this] { _typing = nullptr; });
 
-    // Enter walks the fields in screen order.
+    // Enter walks every field in screen order, the tax section's too (it
+    // opens on the way, so no line leaves at a GST nobody chose); past the
+    // last field the line is finished.
     const QList<QLineEdit *> order { _name, _company, _batch, _expiry, _pack, _rate, _mrp, _qty, _units };
     for (qsizetype i = 0; i < order.size(); ++i) {
         QLineEdit *from = order[i];
-        QLineEdit *to = i + 1 < order.size() ? order[i + 1] : nullptr;
+        QWidget *to = i + 1 < order.size() ? order[i + 1] : nullptr;
         if (from == _name)
             to = _barcode;
         connect(from, &QLineEdit::returnPressed, this, [this, to] {
             if (to)
                 to->setFocus(Qt::TabFocusReason);
             else
-                emit finished();
+                _enterTaxSection();
         });
     }
+    connect(_free, &QLineEdit::returnPressed, this, [this] { _scheme->setFocus(Qt::TabFocusReason); });
+    connect(_scheme, &QLineEdit::returnPressed, this, [this] { _discount->setFocus(Qt::TabFocusReason); });
+    connect(_discount, &QLineEdit::returnPressed, this, &MedicineRowEditor::finished);
     connect(_barcode, &QLineEdit::returnPressed, this, [this] { _company->setFocus(Qt::TabFocusReason); });
     TabChain::set({ _name, _barcode, _company, _batch, _expiry, _pack, _rate, _mrp, _qty, _units, _taxToggle, _gst,
         _free, _scheme, _discount });
@@ -496,6 +502,14 @@ void MedicineRowEditor::_pickExpiry()
         });
 }
 
+void MedicineRowEditor::_enterTaxSection()
+{
+    if (!_taxToggle->isChecked())
+        _taxToggle->setChecked(true);
+    _setTaxOpen(true);
+    _gst->setFocus(Qt::TabFocusReason);
+}
+
 void MedicineRowEditor::_setTaxOpen(bool open)
 {
     _taxOpen = open;
@@ -507,6 +521,23 @@ bool MedicineRowEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn)
         emit focused();
+    // The slab is picked by the arrows or its first digit; Enter moves on.
+    // An empty units field is not acceptable input, so its own Enter signal
+    // stays silent; Enter still goes on into the tax section.
+    if (watched == _units && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !_units->hasAcceptableInput()) {
+            _enterTaxSection();
+            return true;
+        }
+    }
+    if (watched == _gst && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            _free->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusOut && watched == _expiry)
         _refresh();
     return QFrame::eventFilter(watched, event);

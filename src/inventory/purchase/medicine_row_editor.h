@@ -72,6 +72,7 @@ private:
     void _onPackEdited(const QString &text);
     void _onExpiryEdited(const QString &text);
     void _pickExpiry();
+    void _enterTaxSection();
     void _setTaxOpen(bool open);
     void _changedAndRedraw();
     QLineEdit *_field(const QString &name, const QString &label, const QString &hint, bool numeric);

@@ -65,7 +65,8 @@ PurchaseEditor::PurchaseEditor(QWidget *parent)
             emit changed();
         });
     _build();
-    addRow();
+    _appendRow(new PurchaseRow(this));
+    _recalc();
     new FirstShow(this, [this] { _start(); });
 }
 
@@ -202,8 +203,11 @@ void PurchaseEditor::addRow()
 {
     if (isBusy())
         return;
-    _appendRow(new PurchaseRow(this));
+    MedicineRowEditor *card = _appendRow(new PurchaseRow(this));
     _recalc();
+    // The new line is where typing goes next, by the button as by Enter.
+    if (isVisible())
+        card->focusName();
 }
 
 MedicineRowEditor *PurchaseEditor::_appendRow(PurchaseRow *row)
@@ -223,8 +227,13 @@ MedicineRowEditor *PurchaseEditor::_appendRow(PurchaseRow *row)
     });
     connect(card, &MedicineRowEditor::finished, this, [this, guard] {
         const int at = _rows.indexOf(guard.data());
-        if (at >= 0 && at + 1 < _rows.size())
+        if (at < 0)
+            return;
+        // Enter past the last field of the last line starts the next line.
+        if (at + 1 < _rows.size())
             _rows.cardAt(at + 1)->focusName();
+        else
+            addRow();
     });
     return card;
 }

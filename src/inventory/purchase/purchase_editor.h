@@ -58,6 +58,7 @@ public:
     /// an update can never turn into storing the bill again.
     bool prefillFromBill(const QString &merchantName, const QString &invoiceNo, const QString &purchaseDate,
         const QList<QJsonObject> &items, bool editing);
+    /// Appends a blank line and, when shown, puts the focus in its name.
     void addRow();
     void clearForm();
 

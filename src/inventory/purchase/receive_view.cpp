@@ -1,5 +1,6 @@
 #include "receive_view.h"
 #include "app_theme.h"
+#include "choice_accessible.h"
 
 #include "connect_mobile_dialog.h"
 #include "purchase_bills_panel.h"
@@ -35,6 +36,7 @@ QToolButton *segment(const QString &text, const QString &name, QWidget *parent)
     b->setText(text);
     b->setObjectName(name);
     b->setCheckable(true);
+    ChoiceAccessible::install();
     b->setFocusPolicy(Qt::NoFocus);
     AppTheme::setSheet(b,
         QStringLiteral("QToolButton { border: 1px solid @borderStrong; padding: 4px 14px; }"

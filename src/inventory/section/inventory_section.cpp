@@ -81,11 +81,12 @@ InventorySection::InventorySection(QWidget *parent)
         QStringLiteral("tabReturns"), QStringLiteral("tabMasters") };
     for (int i = 0; i < tabCount; ++i) {
         _pills[i] = SectionTab::create(tabs[i].first, tabs[i].second, names[i], Qt::NoFocus, pillsHost);
-        _pills[i]->setToolTip(tr("%1 (Ctrl+%2)").arg(tabs[i].first).arg(i + 1));
+        _pills[i]->setToolTip(tr("%1 (Alt+%2)").arg(tabs[i].first).arg(i + 1));
         pills->addWidget(_pills[i]);
         connect(_pills[i], &QToolButton::clicked, this, [this, i] { setTab(Tab(i)); });
-        // The pills take no focus; the clerk switches tabs by Ctrl+1 … Ctrl+4.
-        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)), this);
+        // The pills take no focus; the clerk switches tabs by Alt+1 … Alt+4
+        // (Ctrl+1 … Ctrl+8 are the sidebar's sections).
+        auto *shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + i)), this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, i] { setTab(Tab(i)); });
     }

@@ -87,6 +87,8 @@ StockAdjustDialog::StockAdjustDialog(const std::optional<StockBatch> &batch, QWi
     QFont bold = _adjustTitle->font();
     bold.setBold(true);
     _adjustTitle->setFont(bold);
+    // A long name and batch read whole, on more lines.
+    _adjustTitle->setWordWrap(true);
     box->addWidget(_adjustTitle);
     _currentLine = label(QString(), QStringLiteral("adjustCurrent"), _selectedBox);
     _currentLine->setProperty("tone", "muted");

@@ -106,6 +106,11 @@ StockMergeDialog::StockMergeDialog(QWidget *parent)
     _list->setMaximumHeight(240);
     _list->setTabKeyNavigation(false);
     _list->setProperty("results", true);
+    // A row keeps its two lines: a long name or batch gives way with "…",
+    // whole in the row's tooltip.
+    _list->setWordWrap(false);
+    _list->setTextElideMode(Qt::ElideRight);
+    _list->setProperty("elideOkColumns", QVariantList { kBatchColumn });
     _list->installEventFilter(this);
     _list->hide();
     layout->addWidget(_list, 1);
@@ -155,6 +160,7 @@ void StockMergeDialog::_fill()
                                  .arg(b.batchNumber().value_or(QStringLiteral("—")), mergeQtyLabel(b),
                                      expiry.size() < 10 ? QStringLiteral("—") : expiry.left(10));
         auto *item = new QTableWidgetItem(b.itemName() + u'\n' + line);
+        item->setToolTip(item->text());
         item->setData(Qt::UserRole, mergeBatchId(b));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);

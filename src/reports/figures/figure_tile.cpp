@@ -1,5 +1,7 @@
 #include "figure_tile.h"
 
+#include "formats.h"
+
 int figureTileColumns(int width, const QList<std::pair<int, int>> &breakpoints)
 {
     for (const auto &[minWidth, columns] : breakpoints) {
@@ -7,4 +9,9 @@ int figureTileColumns(int width, const QList<std::pair<int, int>> &breakpoints)
             return columns;
     }
     return 1;
+}
+
+QString tileMoney(double rupees)
+{
+    return fmtMoney(rupees);
 }

@@ -16,6 +16,10 @@ struct FigureTile {
     ReportTone tone = ReportTone::primary;
 };
 
+/// An amount as every tile shows it: whole rupees ("₹5,900"), as the
+/// dashboard's tiles do; the tables below a tile give the paise.
+QString tileMoney(double rupees);
+
 /// The columns of tiles a grid `width` px wide holds: those of the first
 /// breakpoint (least width, columns) it reaches, else 1.
 ///   {{800, 3}, {500, 2}}: 800 -> 3, 799 -> 2, 499 -> 1

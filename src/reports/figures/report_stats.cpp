@@ -187,8 +187,8 @@ private:
     QList<Group> _groups;
 };
 
-/// Bookings per lower-cased source, in order of first appearance. The few
-/// sources as sent are remembered, so most bookings need no lower-casing.
+/// Bookings per channel label, in order of first appearance. The few
+/// sources as sent are remembered, so most bookings need no labelling.
 class SourceCounts
 {
 public:
@@ -196,7 +196,9 @@ public:
     {
         auto seen = _asSent.constFind(source);
         if (seen == _asSent.constEnd()) {
-            const QString key = source.toLower();
+            // One row per label a reader sees: "online" and "self" both read
+            // "Online (Self)", so they are one channel (one colour too).
+            const QString key = channelLabel(source);
             auto it = _byKey.constFind(key);
             if (it == _byKey.constEnd())
                 it = _byKey.insert(key, _counts.size()), _counts.append({ key, 0 });
@@ -212,8 +214,8 @@ public:
             counts.begin(), counts.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
         QList<ChannelStat> out;
         out.reserve(counts.size());
-        for (const auto &[key, count] : counts)
-            out.append({ channelLabel(key), count });
+        for (const auto &[label, count] : counts)
+            out.append({ label, count });
         return out;
     }
 

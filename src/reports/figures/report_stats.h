@@ -87,8 +87,8 @@ QString hourLabel(int hour);
 /// groups, each named as its first booking.
 RetentionStat retentionStats(const QList<BookingModel> &bookings);
 CancelStat cancelStats(const QList<BookingModel> &bookings);
-/// One row per lower-cased source, most bookings first; "online" and
-/// "self" stay two rows though both read "Online (Self)".
+/// One row per channel label, most bookings first: sources that read alike
+/// ("online" and "self" as "Online (Self)", "QR" and "qr") are one channel.
 QList<ChannelStat> channelStats(const QList<BookingModel> &bookings);
 /// Every figure above from one pass over the bookings, each date read once.
 struct BookingStats {

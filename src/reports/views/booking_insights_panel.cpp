@@ -1,6 +1,7 @@
 #include "booking_insights_panel.h"
 #include "app_theme.h"
 
+#include "figures/figure_tile.h"
 #include "figures/insight_donut.h"
 #include "insight_donut_widget.h"
 #include "material_icons.h"
@@ -163,7 +164,7 @@ void BookingInsightsPanel::_cancellationCard(MoreReportPage *page)
         QStringLiteral("tileCancelled"), card));
     row->addWidget(smallTile(QString::number(c.noShow), QStringLiteral("No-show"), QStringLiteral("mutedText"),
         QStringLiteral("tileNoShow"), card));
-    row->addWidget(smallTile(fmtMoney(c.lostRevenue), QStringLiteral("Lost revenue"), QStringLiteral("error"),
+    row->addWidget(smallTile(tileMoney(c.lostRevenue), QStringLiteral("Lost revenue"), QStringLiteral("error"),
         QStringLiteral("tileLostRevenue"), card));
     static_cast<QVBoxLayout *>(card->layout())->addLayout(row);
 }

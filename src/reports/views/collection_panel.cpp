@@ -88,10 +88,10 @@ CollectionPanel::CollectionPanel(const ReportPanelInputs &inputs, QWidget *paren
         {
             { QStringLiteral("Total Bookings"), QString::number(f.summary.total), MaterialIcons::Glyph::event,
                 ReportTone::primary },
-            { QStringLiteral("Expected"), fmtPaise(f.expected), MaterialIcons::Glyph::receipt, ReportTone::info },
-            { QStringLiteral("Collected"), fmtPaise(f.collected), MaterialIcons::Glyph::accountBalanceWallet,
+            { QStringLiteral("Expected"), tileMoney(f.expected / 100.0), MaterialIcons::Glyph::receipt, ReportTone::info },
+            { QStringLiteral("Collected"), tileMoney(f.collected / 100.0), MaterialIcons::Glyph::accountBalanceWallet,
                 ReportTone::success },
-            { QStringLiteral("Due"), fmtPaise(f.due), MaterialIcons::Glyph::pendingActions,
+            { QStringLiteral("Due"), tileMoney(f.due / 100.0), MaterialIcons::Glyph::pendingActions,
                 f.due > 0 ? ReportTone::danger : ReportTone::success },
             { QStringLiteral("Collection Rate"), ReportStats::percentText(f.rate), MaterialIcons::Glyph::percent,
                 ReportTone::warning },

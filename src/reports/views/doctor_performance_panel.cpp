@@ -3,7 +3,9 @@
 #include "more_report_page.h"
 
 #include "app_theme.h"
+#include "elided_label.h"
 #include "formats.h"
+#include "full_width_table.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +17,8 @@ namespace
 QWidget *doctorCell(const QString &name, QWidget *parent)
 {
     auto *cell = new QWidget(parent);
+    // The cell fills its column, so the name has the room left by the badge.
+    cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *row = new QHBoxLayout(cell);
     row->setContentsMargins(8, 0, 4, 0);
     row->setSpacing(8);
@@ -24,8 +28,11 @@ QWidget *doctorCell(const QString &name, QWidget *parent)
     badge->setFixedSize(24, 24);
     AppTheme::setSheet(badge, QStringLiteral("background: @primary:0.15; border-radius: 12px;"));
     row->addWidget(badge);
-    QLabel *text = MoreReportPage::label(QStringLiteral("Dr. ") + name, cell, std::nullopt, true);
-    text->setMinimumWidth(10);
+    // A long name gives way to the money columns on a narrow screen, whole
+    // in its tooltip.
+    auto *text = new ElidedLabel(cell);
+    text->setFullText(QStringLiteral("Dr. ") + name);
+    AppTheme::setSheet(text, QStringLiteral("font-weight: 700;"));
     row->addWidget(text, 1);
     return cell;
 }
@@ -51,16 +58,19 @@ DoctorPerformancePanel::DoctorPerformancePanel(
         QList<QList<FlexCell>> rows;
         for (const DoctorStat &s : _stats) {
             const QString name = s.name;
+            // In paise, as the export writes them: the screen and the CSV agree.
+            const qint64 expected = toPaise(s.expected), collected = toPaise(s.collected);
             rows.append({ FlexCell::withChild(
                               [name](QWidget *p) { return doctorCell(name, p); }, QStringLiteral("Dr. ") + name),
                 FlexCell(QString::number(s.total)), FlexCell(QString::number(s.completed), cellStyle(green)),
                 FlexCell(QString::number(s.cancelled), cellStyle(s.cancelled > 0 ? red : grey)),
-                FlexCell(QString::number(s.cancelRate(), 'f', 1) + u'%'), FlexCell(fmtMoney(s.expected)),
-                FlexCell(fmtMoney(s.collected), cellStyle(green, true)),
-                FlexCell(fmtMoney(s.due()), cellStyle(s.due() > 0 ? red : grey, true)) });
+                FlexCell(QString::number(s.cancelRate(), 'f', 1) + u'%'), FlexCell(fmtPaise(expected)),
+                FlexCell(fmtPaise(collected), cellStyle(green, true)),
+                FlexCell(fmtPaise(expected - collected), cellStyle(expected > collected ? red : grey, true)) });
         }
-        page->addTable(DoctorPerformanceReport::headers(), { 3, 1, 1, 1, 1, 2, 2, 2 }, { 1, 2, 3, 4, 5, 6, 7 }, rows,
-            std::nullopt, QStringLiteral("doctorTable"));
+        FullWidthTable *table = page->addTable(DoctorPerformanceReport::headers(), { 3, 1, 1, 1, 1, 2, 2, 2 },
+            { 1, 2, 3, 4, 5, 6, 7 }, rows, std::nullopt, QStringLiteral("doctorTable"));
+        table->setElidedColumns({ 0 });
     }
 }
 

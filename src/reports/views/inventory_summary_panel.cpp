@@ -28,17 +28,18 @@ InventorySummaryPanel::InventorySummaryPanel(const InventoryReportData &data, QW
     if (!_data.byCategory.isEmpty()) {
         page->addHeading(QStringLiteral("Stock value by category"));
         QList<QList<FlexCell>> rows;
-        qint64 skus = 0, qty = 0;
-        double value = 0;
+        // The footer adds the rupees as each row shows them, so it is their sum.
+        qint64 skus = 0, qty = 0, rupees = 0;
         for (const CategoryValue &c : _data.byCategory) {
+            const qint64 shown = wholeRupees(c.value);
             rows.append({ FlexCell(c.category, cellStyle(std::nullopt, true)), FlexCell(QString::number(c.skus)),
-                FlexCell(QString::number(c.qty)), FlexCell(fmtMoney(c.value), cellStyle(green, true)) });
+                FlexCell(QString::number(c.qty)), FlexCell(fmtRupees(shown), cellStyle(green, true)) });
             skus += c.skus;
             qty += c.qty;
-            value += c.value;
+            rupees += shown;
         }
         QList<FlexCell> footer { FlexCell(QStringLiteral("TOTAL")), FlexCell(QString::number(skus)),
-            FlexCell(QString::number(qty)), FlexCell(fmtMoney(value), cellStyle(green)) };
+            FlexCell(QString::number(qty)), FlexCell(fmtRupees(rupees), cellStyle(green)) };
         page->addTable(
             { QStringLiteral("Category"), QStringLiteral("SKUs"), QStringLiteral("Qty"), QStringLiteral("Value") },
             { 4, 1, 2, 2 }, { 1, 2, 3 }, rows, footer, QStringLiteral("categoryTable"));

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -214,13 +215,13 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
         const QVariant id = _doctor->itemData(index);
         _reports.setDoctor(id.isValid() ? std::optional<int>(id.toInt()) : std::nullopt, _pharmacyId());
     });
-    connect(_refreshButton, &QToolButton::clicked, this, [this] {
-        const auto pid = _pharmacyId();
-        if (!pid)
-            return;
-        _reports.followClock();
-        _reports.load(*pid);
-        _business.loadAll(*pid, _reports.start(), _reports.end());
+    connect(_refreshButton, &QToolButton::clicked, this, &ReportsSection::_reloadAll);
+    // F5 reloads as the button does, wherever the focus is in the section.
+    auto *reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    reload->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(reload, &QShortcut::activated, this, [this] {
+        if (_refreshButton->isEnabled())
+            _reloadAll();
     });
     connect(&_reports, &ReportProvider::changed, this, &ReportsSection::_refresh);
     connect(&_business, &BusinessReportProvider::changed, this, [this] { _refreshDetail(); });
@@ -249,6 +250,32 @@ void ReportsSection::showEvent(QShowEvent *event)
         _period->setFocus();
     // After the first frame: the section paints before any request goes out.
     QTimer::singleShot(0, this, &ReportsSection::_startLoads);
+}
+
+void ReportsSection::_reloadAll()
+{
+    const auto pid = _pharmacyId();
+    if (!pid)
+        return;
+    _reports.followClock();
+    _reports.load(*pid);
+    _business.loadAll(*pid, _reports.start(), _reports.end());
+}
+
+void ReportsSection::_retry(bool bookings)
+{
+    const auto pid = _pharmacyId();
+    if (!pid)
+        return;
+    // A retry after midnight asks for today's "Today", as a refresh does;
+    // when the period moved, both sets of figures follow it.
+    const DateRange before = _reports.period();
+    _reports.followClock();
+    const bool moved = _reports.period() != before;
+    if (bookings || moved)
+        _reports.load(*pid);
+    if (!bookings || moved)
+        _business.loadSales(*pid, _reports.start(), _reports.end());
 }
 
 void ReportsSection::_startLoads()
@@ -567,15 +594,9 @@ void ReportsSection::_refreshDetail(bool force)
         break;
     case View::Error:
         if (ReportCatalogue::readsBookings(_selected)) {
-            shown = _errorView(errorText, QStringLiteral("bookingRetry"), [this] {
-                if (auto pid = _pharmacyId())
-                    _reports.load(*pid);
-            });
+            shown = _errorView(errorText, QStringLiteral("bookingRetry"), [this] { _retry(true); });
         } else if (ReportCatalogue::readsSales(_selected)) {
-            shown = _errorView(errorText, QStringLiteral("salesRetry"), [this] {
-                if (auto pid = _pharmacyId())
-                    _business.loadSales(*pid, _reports.start(), _reports.end());
-            });
+            shown = _errorView(errorText, QStringLiteral("salesRetry"), [this] { _retry(false); });
         } else {
             shown = _errorView(errorText, QStringLiteral("inventoryRetry"), [this] {
                 if (auto pid = _pharmacyId())

@@ -23,8 +23,9 @@ class ReportListCard;
 class ReportProvider;
 
 /// The reports: the period and doctor filter bar, the list of the ten
-/// reports and the chosen report's panel, side by side from 720 px of width
-/// and one at a time below it. Opening it loads the booking report, the
+/// reports and the chosen report's panel, side by side from 1000 px of width
+/// (the list's 300 px leave a report the room its money columns take) and
+/// one at a time below it, as on a 1024 x 768 counter screen. Opening it loads the booking report, the
 /// doctors when none are held, and the sales and inventory reports; the
 /// holders outlive it, so the period and figures survive leaving it.
 ///
@@ -36,7 +37,7 @@ class ReportsSection final : public QWidget
     Q_DISABLE_COPY_MOVE(ReportsSection)
 
 public:
-    static constexpr int kWideFrom = 720;
+    static constexpr int kWideFrom = 1000;
     /// Stepping through the closed period list loads this long after the last step.
     static constexpr int kPeriodSettleMs = 400;
 
@@ -57,6 +58,10 @@ protected:
 
 private:
     void _startLoads();
+    /// The refresh button and F5: both sets of figures for the period the clock gives now.
+    void _reloadAll();
+    /// "Retry" under a failed read of the bookings (or of the sales).
+    void _retry(bool bookings);
     void _refresh();
     void _refreshBar();
     void _refreshList();

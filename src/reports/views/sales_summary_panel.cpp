@@ -80,16 +80,16 @@ SalesSummaryPanel::SalesSummaryPanel(const ReportPanelInputs &inputs, QWidget *p
     auto *tiles = new FigureTileGrid(
         {
             { QStringLiteral("Bills"), QString::number(s.bills), MaterialIcons::Glyph::receipt, ReportTone::primary },
-            { QStringLiteral("Revenue"), fmtMoney(s.revenue), MaterialIcons::Glyph::payments, ReportTone::success },
-            { QStringLiteral("Collected"), fmtMoney(s.collected), MaterialIcons::Glyph::accountBalanceWallet,
+            { QStringLiteral("Revenue"), tileMoney(s.revenue), MaterialIcons::Glyph::payments, ReportTone::success },
+            { QStringLiteral("Collected"), tileMoney(s.collected), MaterialIcons::Glyph::accountBalanceWallet,
                 ReportTone::info },
-            { QStringLiteral("Due"), fmtMoney(s.due), MaterialIcons::Glyph::pendingActions,
+            { QStringLiteral("Due"), tileMoney(s.due), MaterialIcons::Glyph::pendingActions,
                 s.due > 0 ? ReportTone::danger : ReportTone::success },
-            { QStringLiteral("GST"), fmtMoney(s.gst), MaterialIcons::Glyph::percent, ReportTone::warning },
-            { QStringLiteral("Discount"), fmtMoney(s.discount), MaterialIcons::Glyph::sell, ReportTone::muted },
+            { QStringLiteral("GST"), tileMoney(s.gst), MaterialIcons::Glyph::percent, ReportTone::warning },
+            { QStringLiteral("Discount"), tileMoney(s.discount), MaterialIcons::Glyph::sell, ReportTone::muted },
             { QStringLiteral("Items sold"), QString::number(s.itemsSold), MaterialIcons::Glyph::inventory2,
                 ReportTone::primaryDeep },
-            { QStringLiteral("Avg bill"), fmtMoney(averageBill(s)), MaterialIcons::Glyph::calculate,
+            { QStringLiteral("Avg bill"), tileMoney(averageBill(s)), MaterialIcons::Glyph::calculate,
                 ReportTone::primaryPale },
         },
         { { 900, 4 }, { 600, 3 }, { 400, 2 } }, page());

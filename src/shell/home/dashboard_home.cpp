@@ -107,6 +107,7 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
     reloadKey->setContext(Qt::WindowShortcut);
     connect(reloadKey, &QShortcut::activated, this, &DashboardHome::reload);
     header->addWidget(refresh, 0, Qt::AlignTop);
+    _refresh = refresh;
     column->addLayout(header);
     // The failure of a reload reads under the greeting, the figures it left below it.
     _state->retryBar()->setObjectName(QStringLiteral("homeRetryBar"));
@@ -128,8 +129,8 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
         tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         tile->setLook(QColor(), c.border, 1);
         auto *row = new QHBoxLayout(tile);
-        row->setContentsMargins(16, 10, 16, 10);
-        row->setSpacing(14);
+        row->setContentsMargins(12, 10, 12, 10);
+        row->setSpacing(10);
         auto *iconBox = new QLabel(tile);
         const QString role = QLatin1String(look.role);
         iconBox->setFixedSize(44, 44);
@@ -143,6 +144,8 @@ DashboardHome::DashboardHome(Navigate onNavigate, QWidget *parent)
         texts->addWidget(value);
         QLabel *label = PlainLabel::create(QStringLiteral("tileLabel"), tile, 11, 0, "mutedText");
         label->setText(QLatin1String(look.label));
+        // Four tiles in a row on a 1024 x 768 screen leave a long label two lines.
+        label->setWordWrap(true);
         texts->addWidget(label);
         row->addLayout(texts, 1);
         tile->setAccessibleName(QLatin1String(look.label));
@@ -332,6 +335,7 @@ void DashboardHome::_fillFigures()
     const QDateTime now = Platform::clock().now();
     const QString name = AppContext::instance().auth().pharmacyName().value_or(QStringLiteral("Pharmacy"));
     _greeting->setText(HomeText::greeting(now.time()) + QStringLiteral(", ") + name + QStringLiteral(" 👋"));
+    _fitGreeting();
     _date->setText(HomeText::dateLine(now.date()));
     const BookingsData d = _data.value_or(BookingsData {});
     _tileValues[0]->setText(QString::number(d.today));
@@ -420,8 +424,12 @@ void DashboardHome::_layoutTiles()
     for (TapCard *tile : std::as_const(_tiles))
         _tileGrid->removeWidget(tile);
     const int tileWidth = (width - 12 * (columns - 1)) / columns;
+    // As tall as the tallest content (a label on two lines), all alike.
+    int height = std::max(64, static_cast<int>(tileWidth / 2.2));
+    for (TapCard *tile : std::as_const(_tiles))
+        height = std::max(height, tile->layout()->totalHeightForWidth(tileWidth));
     for (int i = 0; i < _tiles.size(); ++i) {
-        _tiles[i]->setFixedHeight(std::max(64, static_cast<int>(tileWidth / 2.2)));
+        _tiles[i]->setFixedHeight(height);
         _tileGrid->addWidget(_tiles[i], i / columns, i % columns);
     }
     for (int col = 0; col < 4; ++col)
@@ -452,9 +460,23 @@ void DashboardHome::resizeEvent(QResizeEvent *event)
     _addBooking->move(width() - _addBooking->width() - 24, height() - _addBooking->height() - 24);
 }
 
+void DashboardHome::_fitGreeting()
+{
+    // One line, the hand included: a long pharmacy name on a narrow screen
+    // takes a smaller size before it would wrap.
+    const int room = _body->width() - _refresh->width() - _body->layout()->spacing() - 2;
+    QFont f = _greeting->font();
+    const int size = HomeText::greetingPointSize(f, _greeting->text(), room);
+    if (f.pointSize() != size) {
+        f.setPointSize(size);
+        _greeting->setFont(f);
+    }
+}
+
 bool DashboardHome::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == _body && event->type() == QEvent::Resize) {
+        _fitGreeting();
         _layoutTiles();
         _layoutDoctors();
     }

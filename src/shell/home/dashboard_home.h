@@ -52,6 +52,7 @@ private:
     void _fillDoctors();
     void _layoutTiles();
     void _layoutDoctors();
+    void _fitGreeting();
     void _setFilter(BookingFilter filter);
     void _bookWithDoctor(int doctorId);
     void _bookFree();
@@ -71,6 +72,7 @@ private:
     QWidget *_content = nullptr;
     QWidget *_body = nullptr;
     QLabel *_greeting = nullptr;
+    QWidget *_refresh = nullptr;
     QLabel *_date = nullptr;
     QGridLayout *_tileGrid = nullptr;
     QList<TapCard *> _tiles;

@@ -1,5 +1,6 @@
 #include "home_text.h"
 
+#include <QFontMetrics>
 #include <QLocale>
 
 #include <algorithm>
@@ -22,9 +23,23 @@ QString HomeText::dateLine(const QDate &date)
 
 int HomeText::tileColumns(int width)
 {
-    if (width >= 800)
+    // Four in one row on a 1024 x 768 screen (768 px of page), so Quick
+    // Booking stays above the fold.
+    if (width >= 740)
         return 4;
     return width >= 500 ? 2 : 1;
+}
+
+int HomeText::greetingPointSize(const QFont &font, const QString &text, int width)
+{
+    constexpr int largest = 24, smallest = 16;
+    QFont f = font;
+    for (int size = largest; size > smallest; --size) {
+        f.setPointSize(size);
+        if (QFontMetrics(f).horizontalAdvance(text) <= width)
+            return size;
+    }
+    return smallest;
 }
 
 int HomeText::doctorColumns(int width)

@@ -142,7 +142,7 @@ void UpdateDialog::_refresh()
     }
     _statusRow->setVisible(!text.isEmpty());
     _statusText->setText(text);
-    setStatusLook(_statusText, status == UpdateStatus::error);
+    setStatusLook(_statusText, _provider.canRetry());
     _spinner->setVisible(busy);
     _statusIcon->setVisible(icon.has_value());
 
@@ -153,7 +153,7 @@ void UpdateDialog::_refresh()
     _percent->setText(QStringLiteral("Downloading... %1%").arg(percent(_provider.progress())));
 
     _check->setVisible(status == UpdateStatus::idle);
-    _actions.show(status);
+    _actions.show(_provider);
 
     // Focus goes to the action a clerk would take next; without one, to "Close".
     QPushButton *next = _close;

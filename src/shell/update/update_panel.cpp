@@ -187,7 +187,8 @@ void UpdatePanel::_refresh()
         break;
     case UpdateStatus::error:
         text = errorText(_provider);
-        icon = std::pair { Glyph::errorOutline, c.error };
+        icon = _provider.canRetry() ? std::pair { Glyph::errorOutline, c.error }
+                                    : std::pair { Glyph::info, c.primary };
         break;
     case UpdateStatus::upToDate:
         text = QStringLiteral("You have the latest version (%1)").arg(currentAppVersion());
@@ -197,7 +198,7 @@ void UpdatePanel::_refresh()
         break;
     }
     _statusText->setText(text);
-    setStatusLook(_statusText, status == UpdateStatus::error, weight);
+    setStatusLook(_statusText, _provider.canRetry(), weight);
     _spinner->setVisible(busy);
     _statusIcon->setVisible(icon.has_value());
     if (icon)
@@ -217,5 +218,5 @@ void UpdatePanel::_refresh()
     setProgress(_progress, _provider.progress());
     _percent->setText(QStringLiteral("%1%").arg(percent(_provider.progress())));
 
-    _actions.show(status);
+    _actions.show(_provider);
 }

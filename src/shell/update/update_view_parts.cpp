@@ -93,11 +93,12 @@ void setProgress(QProgressBar *bar, double progress)
     bar->setValue(qRound(qBound(0.0, progress, 1.0) * bar->maximum()));
 }
 
-void Actions::show(UpdateStatus status) const
+void Actions::show(const UpdateProvider &provider) const
 {
+    const UpdateStatus status = provider.status();
     download->setVisible(status == UpdateStatus::available);
     install->setVisible(status == UpdateStatus::downloaded);
-    retry->setVisible(status == UpdateStatus::error);
+    retry->setVisible(provider.canRetry());
 }
 
 Actions actions(UpdateProvider &provider, const QString &namePrefix, QWidget *parent)

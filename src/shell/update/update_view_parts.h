@@ -47,7 +47,7 @@ struct Actions {
     QPushButton *retry = nullptr;
 
     /// Each shown in the one state it acts in.
-    void show(UpdateStatus status) const;
+    void show(const UpdateProvider &provider) const;
 };
 /// The object names take `namePrefix` in front: "" gives "downloadButton", "panel" "panelDownloadButton".
 Actions actions(UpdateProvider &provider, const QString &namePrefix, QWidget *parent);

@@ -243,11 +243,13 @@ private slots:
         QTest::newRow("letter case is one channel")
             << QStringList { "QR", "manual", "qr", "Qr" } << QStringList { "QR Scan", "Counter (Manual)" }
             << QList<int> { 3, 1 };
-        QTest::newRow("online and self stay two rows, ties in first order")
+        QTest::newRow("online and self read alike, so are one channel")
             << QStringList { "self", "online", "app", "online", "self", "app" }
-            << QStringList { "Online (Self)", "Online (Self)", "Patient App" } << QList<int> { 2, 2, 2 };
+            << QStringList { "Online (Self)", "Patient App" } << QList<int> { 4, 2 };
+        QTest::newRow("ties keep the first order") << QStringList { "app", "qr", "qr", "app" }
+                                                   << QStringList { "Patient App", "QR Scan" } << QList<int> { 2, 2 };
         QTest::newRow("unknown sources") << QStringList { "", " walk-in ", "walk-in" }
-                                         << QStringList { "Unknown", "Walk-in", "Walk-in" } << QList<int> { 1, 1, 1 };
+                                         << QStringList { "Walk-in", "Unknown" } << QList<int> { 2, 1 };
     }
     void channels()
     {
@@ -332,7 +334,8 @@ private slots:
             QCOMPARE(s.cancel.lostRevenue, c.lostRevenue);
             QCOMPARE(s.channels, ReportStats::channelStats(list));
         }
-        QCOMPARE(bookingStats(bookings).channels.size(), 6); // "qr" and "QR" one row, " walk-in " its own
+        // "qr" and "QR" one row, "online" and "self" one "Online (Self)" row.
+        QCOMPARE(bookingStats(bookings).channels.size(), 5);
     }
 };
 
