@@ -66,8 +66,9 @@ struct Floor {
             ++sources[b.bookingSource];
         }
         QSet<QString> channels;
+        // Sources that read alike are one channel, as the report labels them.
         for (auto it = sources.cbegin(); it != sources.cend(); ++it)
-            channels.insert(it.key().toLower());
+            channels.insert(ReportStats::channelLabel(it.key()));
         f.days = days.size();
         f.unique = int(patients.size());
         f.channels = int(channels.size());
@@ -155,7 +156,7 @@ private slots:
         Floor floor;
         const Timing statsFloor = best([&] { floor = Floor::of(bookings); }, 21);
         QVERIFY(checks > 0);
-        QCOMPARE(all.channels.size(), 5);
+        QCOMPARE(all.channels.size(), 4); // manual, QR, app, Online (Self)
         QCOMPARE(all.retention.unique, 3000);
         QCOMPARE(floor.unique, all.retention.unique);
         QCOMPARE(floor.channels, int(all.channels.size()));
