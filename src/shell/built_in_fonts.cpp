@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QResource>
 #include <QtGlobal>
 
 namespace
@@ -58,11 +59,22 @@ static void initFontResources()
 namespace BuiltInFonts
 {
 
+/// The face from the executable in place when its resource is stored
+/// uncompressed: registering a file by name would copy all of it first.
+static int addFont(const QString &file)
+{
+    const QResource resource(file);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+        return QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size()));
+    return QFontDatabase::addApplicationFont(file);
+}
+
 static void registerFiles(const QStringList &files)
 {
     initFontResources();
     for (const QString &file : files) {
-        const int id = QFontDatabase::addApplicationFont(file);
+        const int id = addFont(file);
         const QStringList names = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
         if (names.isEmpty()) {
             qWarning("Built-in font %s could not be registered", qPrintable(file));
