@@ -64,14 +64,14 @@ void TextBlock::paint(PagedDocument &doc, const QRectF &rect) const
 
 Paged::LaidText TextBlock::_layOut(const PagedDocument &doc, std::optional<double> width) const
 {
-    return Paged::layOutText(_text, _font, const_cast<PagedDocument &>(doc).painter().device(), _style, width);
+    return Paged::layOutText(_text, _font, &doc.device(), _style, width);
 }
 
 // What is measured for a device holds for every later call on it: the
 // measuring pass and the painting pass share one font and one layout.
 void TextBlock::_prepare(const PagedDocument &doc) const
 {
-    const QPaintDevice *device = const_cast<PagedDocument &>(doc).painter().device();
+    const QPaintDevice *device = &doc.device();
     if (device == _device)
         return;
     _device = device;
