@@ -1,4 +1,5 @@
-// Memory of the logged-in window: every one of the eight sections opened,
+// Memory of the logged-in window, in the application's own faces and
+// theme (its style sheet): every one of the eight sections opened,
 // then each opened 50 times more; the resident memory before and after
 // (freed heap handed back to the system first, so what remains is what
 // the sections kept). Beside it the resident memory of a bare one-widget
@@ -15,6 +16,7 @@
 #include "api_service.h"
 #include "app_context.h"
 #include "app_setup.h"
+#include "app_theme.h"
 #include "auth_provider.h"
 #include "dashboard_screen.h"
 #include "fake_backend.h"
@@ -40,6 +42,14 @@ double trimmedRss()
 {
     malloc_trim(0);
     return rssMiB();
+}
+
+/// What the user-interface thread's heap holds in live blocks: when it stays
+/// while the resident size grows, the growth is the heap's fragments, not
+/// anything the sections kept.
+double heapInUseMiB()
+{
+    return mallinfo2().uordblks / (1024.0 * 1024.0);
 }
 
 QByteArray stockAnswer(int count)
@@ -89,6 +99,10 @@ int main(int argc, char **argv)
         return bare(argc, argv);
     QApplication app(argc, argv);
     TestEnvironment env;
+    // The window's own look: the built-in faces and the theme's style sheet,
+    // as the application applies them before its first frame.
+    prepareToolkit();
+    AppTheme::apply(ThemeMode::light);
     FakeBackend backend;
     backend.on("GET", QStringLiteral("/bulk_inventory.php"),
         FakeBackend::Reply::json(stockAnswer(
@@ -105,7 +119,7 @@ int main(int argc, char **argv)
     emit context.sessionStarted();
 
     const double beforeWindow = trimmedRss();
-    double first = 0, before = 0, after = 0;
+    double first = 0, before = 0, after = 0, heapBefore = 0, heapAfter = 0;
     {
         DashboardScreen screen(context);
         screen.resize(1200, 800);
@@ -131,6 +145,7 @@ int main(int argc, char **argv)
         for (int s = 1; s <= kSections; ++s)
             open(screen, backend, s % kSections);
         before = trimmedRss();
+        heapBefore = heapInUseMiB();
         QList<double> perRound;
         for (int round = 0; round < kRounds; ++round) {
             for (int s = 1; s <= kSections; ++s)
@@ -138,6 +153,7 @@ int main(int argc, char **argv)
             perRound.append(trimmedRss());
         }
         after = perRound.last();
+        heapAfter = heapInUseMiB();
         std::printf("memory, the logged-in window:\n  after each round:");
         for (const double mib : std::as_const(perRound))
             std::printf(" %.1f", mib);
@@ -169,5 +185,7 @@ int main(int argc, char **argv)
         beforeWindow, first, bareRss);
     std::printf("  each section opened %d times more: %.1f MiB -> %.1f MiB, growth %.2f MiB (goal under 0.5)\n",
         kRounds, before, after, after - before);
+    std::printf("  of it the heap's live blocks: %.2f MiB -> %.2f MiB, growth %.2f MiB\n", heapBefore, heapAfter,
+        heapAfter - heapBefore);
     return 0;
 }

@@ -7,29 +7,21 @@
 // resident memory then. The bare window inside this binary loads every
 // library of the application, so the gap between the two bare windows is
 // what merely linking the application costs. The application runs its real
-// window over an empty in-memory session store, on the demo pharmacy as
+// window over an empty session store that, like a keychain, answers only
+// on the event loop (the spinner comes first), on the demo pharmacy as
 // "--demo" starts it (the login form filled in), and on "--demo=large",
-// whose first frame has a goal of its own: within a second. The demo's set-up
-// is main's, step for step. BENCH_SHORT=1 (the CTest run) starts each once.
+// whose first frame has a goal of its own: within a second. The start-up is
+// main's own (AppStart). BENCH_SHORT=1 (the CTest run) starts each once.
 
-#include "api_service.h"
-#include "app_context.h"
-#include "app_setup.h"
+#include "app_start.h"
 #include "auth_gate.h"
-#include "auth_provider.h"
 #include "demo_mode.h"
-#include "demo_secure_store.h"
-#include "demo_transport.h"
-#include "desktop_platform.h"
-#include "dialog_screen_fit.h"
 #include "login_screen.h"
 #include "platform.h"
 #include "secure_store.h"
-#include "update_service.h"
 #include "velora_desk_app.h"
 
 #include "bench_support.h"
-#include "clock.h"
 #include "startup_watch.h"
 
 #include <QApplication>
@@ -60,31 +52,13 @@ public:
 int runApp(int argc, char *argv[], const std::optional<DemoSize> &demo)
 {
     QApplication app(argc, argv);
-    prepareToolkit();
-    installDesktopPlatform();
-    installDialogScreenFit();
+    AppStart::prepare();
+    // In place of the keychain, so a run reads no stored session; the demo
+    // puts its own store in place.
     EmptyStore store;
     Platform::setSecureStore(&store);
-    std::unique_ptr<DemoSecureStore> demoStore;
-    std::unique_ptr<DemoTransport> demoTransport;
-    if (demo) {
-        demoStore = std::make_unique<DemoSecureStore>();
-        Platform::setSecureStore(demoStore.get());
-        demoTransport = std::make_unique<DemoTransport>(
-            DemoPharmacy::build(Platform::clock().now().date(), *demo), Platform::clock());
-        ApiService::instance().setTransport(demoTransport.get());
-        UpdateService::instance().setFeedTransport(demoTransport.get());
-    }
-    AppContext context;
-    AppContext::setInstance(&context);
-    registerSubsystems(context);
-    if (demoTransport) {
-        const DemoPharmacy &pharmacy = demoTransport->server().pharmacy();
-        context.setLoginPrefill({ pharmacy.mobile, pharmacy.password });
-    }
-    VeloraDeskApp window(&context);
-    if (demo)
-        window.setWindowTitle(DemoMode::windowTitle());
+    AppStart start(demo);
+    VeloraDeskApp &window = start.window();
     PaintWatch watch;
     watch.window = &window;
     watch.ready = [&window]() -> QWidget * {
@@ -94,10 +68,7 @@ int runApp(int argc, char *argv[], const std::optional<DemoSize> &demo)
     app.installEventFilter(&watch);
     window.show();
     QTimer::singleShot(20000, &app, [] { QCoreApplication::exit(1); });
-    const int code = app.exec();
-    ApiService::instance().setTransport(nullptr);
-    UpdateService::instance().setFeedTransport(nullptr);
-    return code;
+    return app.exec();
 }
 
 int runBare(int argc, char *argv[])

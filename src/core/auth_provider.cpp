@@ -30,7 +30,7 @@ void AuthProvider::_endSession()
     emit sessionEnded();
 }
 
-Future<Done> AuthProvider::init()
+void AuthProvider::_watchUnauthorized()
 {
     QPointer<AuthProvider> self(this);
     ApiService::instance().setOnUnauthorized([self] {
@@ -39,23 +39,40 @@ Future<Done> AuthProvider::init()
                 self->_endSession();
         });
     });
+}
+
+Future<Done> AuthProvider::init()
+{
+    _watchUnauthorized();
     Future<Done> result;
-    AuthService::instance().init().then(this, [this, result](const Done &) mutable {
-        const bool loggedIn = AuthService::instance().isLoggedIn();
-        _setStatus(loggedIn ? AuthStatus::authenticated : AuthStatus::unauthenticated);
-        if (!loggedIn) {
+    AuthService::instance().init().then(this, [this, result](const Done &) { _restored(result); });
+    return result;
+}
+
+bool AuthProvider::initAtOnce()
+{
+    _watchUnauthorized();
+    if (!AuthService::instance().initAtOnce())
+        return false;
+    _restored(Future<Done>());
+    return true;
+}
+
+void AuthProvider::_restored(Future<Done> result)
+{
+    const bool loggedIn = AuthService::instance().isLoggedIn();
+    _setStatus(loggedIn ? AuthStatus::authenticated : AuthStatus::unauthenticated);
+    if (!loggedIn) {
+        result.resolve(Done {});
+        return;
+    }
+    emit sessionStarted();
+    loadBios().then(this, [this, result](const Done &) mutable {
+        AuthService::instance().refreshProfile().then(this, [this, result](const Done &) mutable {
+            emit changed();
             result.resolve(Done {});
-            return;
-        }
-        emit sessionStarted();
-        loadBios().then(this, [this, result](const Done &) mutable {
-            AuthService::instance().refreshProfile().then(this, [this, result](const Done &) mutable {
-                emit changed();
-                result.resolve(Done {});
-            });
         });
     });
-    return result;
 }
 
 Future<bool> AuthProvider::login(const QString &mobile, const QString &password)

@@ -22,6 +22,10 @@ public:
 
     /// Registers the session-expired callback and restores the session.
     Future<Done> init();
+    /// As `init`, but within the call, from a store that answers at once (the
+    /// demo's, held in memory): true when the status is settled on return;
+    /// false when the store must be waited for, and `init` is the way.
+    bool initAtOnce();
     Future<bool> login(const QString &mobile, const QString &password);
     Future<Done> logout();
     Future<Done> loadBios();
@@ -53,6 +57,9 @@ signals:
 
 private:
     void _setStatus(AuthStatus status);
+    void _watchUnauthorized();
+    /// The status from the restored session, then its bios and profile.
+    void _restored(Future<Done> result);
     void _endSession();
 
     AuthStatus _status = AuthStatus::uninitialized;

@@ -116,30 +116,71 @@ Future<Done> AuthService::init()
         });
     }
     sequence(std::move(reads)).then(nullptr, [this, values, result](const Done &) mutable {
-        _token = values->value(kToken);
-        _pharmacyId = Json::parseIntText(values->value(kPharmacyId).value_or(QString()));
-        _pharmacyName = values->value(kPharmacyName);
-        _logo = values->value(kLogo);
-        _mobileNumber = values->value(kMobile);
-        _address = values->value(kAddress);
-        _licenseNumber = values->value(kLicense);
-        _gstin = values->value(kGstin);
-        if (!_token || !_pharmacyId) {
+        if (!_takeIdentity(*values)) {
             result.resolve(Done{});
             return;
         }
         _safeRead(kExpiry).then(nullptr, [this, result](const std::optional<QString> &expiryText) mutable {
-            const QDateTime expiry = expiryText ? QDateTime::fromString(*expiryText, Qt::ISODateWithMs) : QDateTime();
-            if (!expiry.isValid() || !(expiry > Platform::clock().now())) {
+            if (!_takeExpiry(expiryText)) {
                 logout().then(nullptr, [result](const Done &) mutable { result.resolve(Done{}); });
                 return;
             }
-            _isLoggedIn = true;
-            ApiService::instance().configure(*_token);
             result.resolve(Done{});
         });
     });
     return result;
+}
+
+bool AuthService::restoresAtOnce() const
+{
+    return _store().answersAtOnce();
+}
+
+bool AuthService::initAtOnce()
+{
+    SecureStore &store = _store();
+    if (!store.answersAtOnce())
+        return false;
+    QHash<QString, std::optional<QString>> values;
+    for (const QString &key : sessionKeys()) {
+        const Future<std::optional<QString>> read = store.read(key);
+        if (!read.isFinished())
+            return false;
+        if (read.isFailed())
+            qDebug().noquote() << QStringLiteral("AuthService storage read \"%1\" failed (non-fatal): %2")
+                                      .arg(key, read.error().message);
+        values.insert(key, read.isFailed() ? std::nullopt : read.value());
+    }
+    if (_takeIdentity(values) && !_takeExpiry(values.value(kExpiry))) {
+        // No token was handed to the client yet, so forgetting the stored
+        // session is all a logout would do here.
+        _clearMemory();
+        store.removeAll();
+    }
+    return true;
+}
+
+bool AuthService::_takeIdentity(const QHash<QString, std::optional<QString>> &values)
+{
+    _token = values.value(kToken);
+    _pharmacyId = Json::parseIntText(values.value(kPharmacyId).value_or(QString()));
+    _pharmacyName = values.value(kPharmacyName);
+    _logo = values.value(kLogo);
+    _mobileNumber = values.value(kMobile);
+    _address = values.value(kAddress);
+    _licenseNumber = values.value(kLicense);
+    _gstin = values.value(kGstin);
+    return _token && _pharmacyId;
+}
+
+bool AuthService::_takeExpiry(const std::optional<QString> &expiryText)
+{
+    const QDateTime expiry = expiryText ? QDateTime::fromString(*expiryText, Qt::ISODateWithMs) : QDateTime();
+    if (!expiry.isValid() || !(expiry > Platform::clock().now()))
+        return false;
+    _isLoggedIn = true;
+    ApiService::instance().configure(*_token);
+    return true;
 }
 
 Future<QJsonObject> AuthService::login(const QString &mobile, const QString &password)

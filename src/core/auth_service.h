@@ -2,6 +2,7 @@
 
 #include "future.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QString>
 
@@ -21,6 +22,12 @@ public:
 
     /// Restores a stored session; completes once the store has been read.
     Future<Done> init();
+    /// Whether the store answers at once, so `initAtOnce` can restore the session.
+    bool restoresAtOnce() const;
+    /// Restores the stored session within the call from a store that answers
+    /// at once; false, having changed nothing, when the store must be waited
+    /// for, and `init` is the way. An expired session is forgotten, as `init` does.
+    bool initAtOnce();
     /// The backend's answer object; on success the session is stored.
     Future<QJsonObject> login(const QString &mobile, const QString &password);
     /// Clears memory, the whole store and the client's token. Never fails.
@@ -51,6 +58,10 @@ private:
     Future<std::optional<QString>> _safeRead(const QString &key);
     Future<Done> _safeWrite(const QString &key, const std::optional<QString> &value);
     void _clearMemory();
+    /// Takes the stored identity; true when it holds a token and a pharmacy.
+    bool _takeIdentity(const QHash<QString, std::optional<QString>> &values);
+    /// True, and the session logged in, when the stored expiry is still ahead.
+    bool _takeExpiry(const std::optional<QString> &expiryText);
 
     bool _isLoggedIn = false;
     std::optional<int> _pharmacyId;

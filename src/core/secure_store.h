@@ -17,4 +17,8 @@ public:
     virtual Future<Done> remove(const QString &key) = 0;
     /// Deletes every key, the theme and invoice design included.
     virtual Future<Done> removeAll() = 0;
+    /// True for a store that holds its values in memory: each operation is
+    /// done within the call and its future settled on return, so a caller may
+    /// take a read's value at once instead of waiting for the event loop.
+    virtual bool answersAtOnce() const { return false; }
 };

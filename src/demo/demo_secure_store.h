@@ -13,6 +13,7 @@ public:
     Future<Done> write(const QString &key, const QString &value) override;
     Future<Done> remove(const QString &key) override;
     Future<Done> removeAll() override;
+    bool answersAtOnce() const override { return true; }
 
 private:
     QHash<QString, QString> _values;

@@ -64,18 +64,26 @@ void TextBlock::paint(PagedDocument &doc, const QRectF &rect) const
 
 Paged::LaidText TextBlock::_layOut(const PagedDocument &doc, std::optional<double> width) const
 {
-    return Paged::layOutText(_text, _font, const_cast<PagedDocument &>(doc).painter().device(), _style, width);
+    return Paged::layOutText(_text, _font, &doc.device(), _style, width);
 }
 
-// What is measured for a device holds for every later call on it: the
-// measuring pass and the painting pass share one font and one layout.
+// What is measured for a device holds for every later call on it, and on
+// another device of the same resolution in the same font (a measuring pass
+// on a scratch writer, then the writer painted on): both passes share one
+// font and one layout.
 void TextBlock::_prepare(const PagedDocument &doc) const
 {
-    const QPaintDevice *device = const_cast<PagedDocument &>(doc).painter().device();
+    const QPaintDevice *device = &doc.device();
     if (device == _device)
         return;
+    const QFont font = Invoice::font(doc, _style, _spacing, _text);
+    const bool same = _device && device->logicalDpiX() == _dpiX && device->logicalDpiY() == _dpiY && font == _font;
     _device = device;
-    _font = Invoice::font(doc, _style, _spacing, _text);
+    _dpiX = device->logicalDpiX();
+    _dpiY = device->logicalDpiY();
+    if (same)
+        return;
+    _font = font;
     _natural.reset();
     _laidWidth = -1;
     _laid = {};

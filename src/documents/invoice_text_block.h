@@ -36,6 +36,8 @@ private:
     double _spacing;
     double _opacity;
     mutable const QPaintDevice *_device = nullptr;
+    mutable int _dpiX = 0;
+    mutable int _dpiY = 0;
     mutable QFont _font;
     mutable std::optional<double> _natural;
     mutable double _laidWidth = -1;

@@ -1,6 +1,7 @@
 #include "app_context.h"
 
 #include "auth_provider.h"
+#include "auth_service.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -93,6 +94,18 @@ private:
 };
 
 } // namespace
+
+AuthProvider *AppContext::authAtOnce()
+{
+    if (_auth)
+        return _auth->status() == AuthStatus::uninitialized ? nullptr : _auth;
+    if (!AuthService::instance().restoresAtOnce())
+        return nullptr;
+    AuthProvider &made = _makeAuth();
+    if (!made.initAtOnce())
+        made.init();
+    return &made;
+}
 
 AuthProvider &AppContext::authAfterFirstPaint(QWidget *frame)
 {

@@ -42,6 +42,10 @@ public:
     /// painted once: the session's store read (a keychain that may take a
     /// while to answer) never delays the window's first frame.
     AuthProvider &authAfterFirstPaint(QWidget *frame);
+    /// The auth holder when its session needs no wait: made now and restored
+    /// within the call from a store that answers at once, or made before and
+    /// already restored. Otherwise nullptr, and nothing is made.
+    AuthProvider *authAtOnce();
 
     template <typename T> void registerProvider(std::function<T *(AppContext &context)> factory)
     {

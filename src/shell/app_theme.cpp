@@ -1,6 +1,7 @@
 #include "app_theme.h"
 
 #include "app_assets.h"
+#include "shared_icon_style.h"
 #include "wheel_guard.h"
 
 #include <QApplication>
@@ -422,6 +423,7 @@ void AppTheme::apply(ThemeMode mode)
     g_current = colors(mode);
     QApplication::setPalette(palette(g_current));
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        SharedIconStyle::install();
         app->setStyleSheet(styleSheet(g_current));
         for (QWidget *w : QApplication::allWidgets()) {
             const QVariant sheet = w->property(kSheetTemplate);

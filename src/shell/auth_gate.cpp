@@ -29,12 +29,18 @@ AuthGate::AuthGate(AppContext &context, QWidget *parent) : QWidget(parent), _con
     setObjectName(QStringLiteral("authGate"));
     _stack = new QStackedLayout(this);
     _stack->setContentsMargins(0, 0, 0, 0);
-    // The spinner is the first frame; the session is read once it is up.
-    _page = spinnerPage(this);
-    _shown = AuthStatus::uninitialized;
-    _stack->addWidget(_page);
-    AuthProvider &auth = _context.authAfterFirstPaint(_page->findChild<BusySpinner *>());
-    connect(&auth, &AuthProvider::changed, this, &AuthGate::_sync);
+    // A store that answers at once (the demo's, held in memory) gives the
+    // session here, and the first frame is already the login form or the
+    // dashboard. Otherwise the spinner is the first frame, and the store (a
+    // keychain that may be slow to answer) is read once it is up.
+    AuthProvider *auth = _context.authAtOnce();
+    if (!auth) {
+        _page = spinnerPage(this);
+        _shown = AuthStatus::uninitialized;
+        _stack->addWidget(_page);
+        auth = &_context.authAfterFirstPaint(_page->findChild<BusySpinner *>());
+    }
+    connect(auth, &AuthProvider::changed, this, &AuthGate::_sync);
     _sync();
 }
 

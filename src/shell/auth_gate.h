@@ -11,7 +11,8 @@ class AppContext;
 class QStackedLayout;
 
 /// Shows a spinner while the stored session is read, then the login screen
-/// or the dashboard by the session status alone. Nothing else switches
+/// or the dashboard by the session status alone (at once, without the
+/// spinner, when the store answers at once). Nothing else switches
 /// between the two: login, logout and an expired session change the status.
 class AuthGate final : public QWidget
 {

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QResource>
 #include <QtGlobal>
 
 namespace
@@ -85,12 +86,22 @@ QString face(const QString &usualFamily)
     return usualFamilies().contains(usualFamily) ? kPrefix + usualFamily : usualFamily;
 }
 
+/// The file's bytes from the executable in place when its resource is stored
+/// uncompressed: reading it as a file would copy all of it first.
+static QByteArray fileBytes(const QString &file)
+{
+    const QResource resource(file);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size());
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
 static void registerFiles(const QStringList &files)
 {
     initFontResources();
     for (const QString &file : files) {
-        QFile in(file);
-        const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        const QByteArray bytes = fileBytes(file);
         const FontFamilyRename::Renamed renamed = FontFamilyRename::withPrefix(bytes, kPrefix);
         const int id = renamed.font.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(renamed.font);
         const QStringList names = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();

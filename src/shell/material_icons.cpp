@@ -28,9 +28,15 @@ const LoadedFont &loaded()
         if (path.isEmpty())
             return f;
         BuiltInFonts::registerScreenFaces();
-        if (BuiltInFonts::families().contains(BuiltInFonts::iconFamily()))
+        if (BuiltInFonts::families().contains(BuiltInFonts::iconFamily())) {
             f.family = BuiltInFonts::iconFamily();
-        f.raw = QRawFont(path, 24);
+            // The registered face, not the file read a second time.
+            QFont face(f.family);
+            face.setPixelSize(24);
+            f.raw = QRawFont::fromFont(face);
+        }
+        if (!f.raw.isValid() || f.raw.familyName() != f.family)
+            f.raw = QRawFont(path, 24);
         return f;
     }();
     return font;

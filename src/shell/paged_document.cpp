@@ -118,6 +118,17 @@ std::optional<QString> PagedDocument::render(QPagedPaintDevice &device, const Se
     return std::nullopt;
 }
 
+QPaintDevice &PagedDocument::device() const
+{
+    return _d->device;
+}
+
+void PagedDocument::measure(QPagedPaintDevice &device, const Setup &setup, const Body &body)
+{
+    PagedDocument doc(device, setup, 0);
+    body(doc);
+}
+
 void PagedDocument::setPageBackground(BackgroundHook hook)
 {
     _d->background = std::move(hook);

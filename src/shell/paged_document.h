@@ -184,6 +184,10 @@ public:
     /// so the device gets none), runs `body` and closes the last page.
     /// Gives an error text when the device cannot be painted on.
     static std::optional<QString> render(QPagedPaintDevice &device, const Setup &setup, const Body &body);
+    /// Runs `body` on a document that only measures: texts are sized for
+    /// `device`, but nothing is painted on it and nothing is written, so a
+    /// body that asks for heights (and draws nothing) costs no output.
+    static void measure(QPagedPaintDevice &device, const Setup &setup, const Body &body);
 
     // -- page hooks: set them at the start of the body; a hook set later
     //    takes effect from the next page on.
@@ -216,6 +220,8 @@ public:
     PageInfo page() const;
 
     // -- measuring
+    /// The device texts are sized for, also while only measuring.
+    QPaintDevice &device() const;
     /// A font sized for this device so that `style.size` is in points.
     QFont font(const Paged::TextStyle &style) const;
     /// Height of `text` wrapped to `width` (one line when `style.wrap` is off).

@@ -72,6 +72,56 @@ private slots:
         }
     }
 
+    // A store that answers at once (the demo's) is read within the call, and
+    // the outcome is the one the waiting restore reaches, the forgetting of
+    // an expired session included. A store that only says so falls back.
+    void restoreAtOnce_endsAsTheWaitingRestore_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("atOnce");
+        QTest::addColumn<bool>("restored");
+        QTest::addColumn<int>("keptKeys");
+        QTest::newRow("valid session") << "valid" << true << true << 5;
+        QTest::newRow("expired session") << "expired" << true << false << 0;
+        QTest::newRow("token without pharmacy") << "token only" << true << false << 2;
+        QTest::newRow("expiry not a date") << "bad expiry" << true << false << 0;
+        QTest::newRow("reads refused") << "refused" << true << false << 5;
+        QTest::newRow("reads held") << "held" << false << false << 5;
+    }
+    void restoreAtOnce_endsAsTheWaitingRestore()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, atOnce);
+        QFETCH(bool, restored);
+        QFETCH(int, keptKeys);
+        storeSession(stored == QLatin1String("expired") ? -60 : 60);
+        if (stored == QLatin1String("token only"))
+            env->store.values = {{"auth_token", "tok"}, {"theme_mode", "dark"}};
+        if (stored == QLatin1String("bad expiry"))
+            env->store.values.insert("token_expiry", "not a date");
+        env->store.failReads = stored == QLatin1String("refused");
+        env->store.holdReads = stored == QLatin1String("held");
+        env->store.atOnce = true;
+        AuthProvider auth;
+        QSignalSpy started(&auth, &AuthProvider::sessionStarted);
+        QCOMPARE(auth.initAtOnce(), atOnce);
+        if (!atOnce) {
+            QCOMPARE(auth.status(), AuthStatus::uninitialized);
+            QVERIFY(!AuthService::instance().isLoggedIn());
+            return;
+        }
+        // Settled on return, before the event loop has run once.
+        QCOMPARE(auth.status(), restored ? AuthStatus::authenticated : AuthStatus::unauthenticated);
+        QCOMPARE(started.size(), restored ? 1 : 0);
+        QCOMPARE(env->store.values.size(), keptKeys);
+        QCOMPARE(ApiService::instance().token().has_value(), restored);
+        if (restored) {
+            QCOMPARE(auth.pharmacyId().value_or(0), 12);
+            QCOMPARE(auth.pharmacyName().value_or(QString()), QStringLiteral("Shanti Medical"));
+            QTRY_VERIFY(auth.hasBio()); // the bios follow, as after any restore
+        }
+    }
+
     void restore_tokenWithoutIdOrExpiry()
     {
         env->store.values = {{"auth_token", "tok"}, {"theme_mode", "dark"}};

@@ -123,6 +123,13 @@ private slots:
         const QSizeF page = pageSize(pdf);
         QVERIFY2(std::abs(page.width() - widthMm * 72 / 25.4) < 0.5, qPrintable(PdfTools::info(pdf)));
         QVERIFY2(page.height() > 600 && page.height() < 14400, qPrintable(PdfTools::info(pdf)));
+        // The page is cut to the content as the writer sets it: the last line
+        // ends where the bottom margin begins, neither cut nor far above it.
+        const QList<PdfTools::Word> words = PdfTools::words(pdf);
+        const auto last = std::find_if(words.rbegin(), words.rend(), [](const PdfTools::Word &w) { return w.text == QLatin1String("soon!"); });
+        QVERIFY(last != words.rend());
+        const double gap = page.height() - Paged::mm(6) - last->yMax;
+        QVERIFY2(gap > 0 && gap < 4, qPrintable(QStringLiteral("%1 pt under the last line").arg(gap)));
 
         const QStringList lines = layoutLines(pdf);
         for (int i = 0; i < d.items.size(); ++i) {

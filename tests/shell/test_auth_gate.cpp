@@ -179,6 +179,52 @@ private slots:
         Platform::setSecureStore(&env->store);
     }
 
+    // A store that answers at once (the demo's, in memory) gives the
+    // session while the window is built: its first frame is already the
+    // login form or the dashboard, and no spinner is made.
+    void storeAnsweringAtOnce_firstFrameIsThePageItself_data()
+    {
+        QTest::addColumn<bool>("session");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("no stored session") << false << "loginScreen";
+        QTest::newRow("stored session") << true << "dashboardScreen";
+    }
+    void storeAnsweringAtOnce_firstFrameIsThePageItself()
+    {
+        QFETCH(bool, session);
+        QFETCH(QString, page);
+        if (session)
+            storeValidSession();
+        env->store.atOnce = true;
+        VeloraDeskApp app;
+        QCOMPARE(pageName(app), page);
+        QVERIFY(!app.findChild<QWidget *>(QStringLiteral("authSpinnerPage")));
+        QString firstPainted;
+        struct FirstPaint final : QObject {
+            VeloraDeskApp *app;
+            QString *seen;
+            FirstPaint(VeloraDeskApp *a, QString *s)
+                : app(a)
+                , seen(s)
+            {
+            }
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint && seen->isEmpty() && watched->isWidgetType()
+                    && static_cast<QWidget *>(watched)->window() == app)
+                    *seen = pageName(*app);
+                return false;
+            }
+        } watch(&app, &firstPainted);
+        qApp->installEventFilter(&watch);
+        app.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app));
+        QTRY_VERIFY(!firstPainted.isEmpty());
+        qApp->removeEventFilter(&watch);
+        QCOMPARE(firstPainted, page);
+        QCOMPARE(pageName(app), page);
+    }
+
     void storedSession_showsDashboard()
     {
         storeValidSession();

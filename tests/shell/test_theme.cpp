@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
 #include <QtTest>
 
 class TestTheme : public QObject
@@ -163,6 +165,26 @@ private slots:
             for (int y = h / 2 - 6; y <= h / 2 + 6 && !arrowSeen; ++y)
                 arrowSeen = near(image.pixelColor(QPoint(x, y) * combo->devicePixelRatioF()), arrow, 40);
         QVERIFY(arrowSeen);
+    }
+
+    // Every field's clear button draws the one icon of the run: a fresh icon
+    // per field put new copies of its picture in Qt's pixmap cache each time
+    // a view opened, and the window's memory grew with every visit.
+    void clearButtons_ofEveryField_shareOneIcon()
+    {
+        AppTheme::apply(ThemeMode::light);
+        QWidget host;
+        auto *first = new QLineEdit(&host);
+        auto *second = new QLineEdit(&host);
+        first->setClearButtonEnabled(true);
+        second->setClearButtonEnabled(true);
+        const QIcon a = first->style()->standardIcon(QStyle::SP_LineEditClearButton, nullptr, first);
+        const QIcon b = second->style()->standardIcon(QStyle::SP_LineEditClearButton, nullptr, second);
+        QVERIFY(!a.isNull());
+        QCOMPARE(a.cacheKey(), b.cacheKey());
+        AppTheme::apply(ThemeMode::dark);
+        QCOMPARE(first->style()->standardIcon(QStyle::SP_LineEditClearButton, nullptr, first).cacheKey(), a.cacheKey());
+        AppTheme::apply(ThemeMode::light);
     }
 
     void looks_followTheTable()

@@ -27,8 +27,12 @@ public:
     Future<Done> write(const QString &key, const QString &value) override;
     Future<Done> remove(const QString &key) override;
     Future<Done> removeAll() override;
+    bool answersAtOnce() const override { return atOnce; }
 
     QHash<QString, QString> values;
+    /// Says it answers at once, as the demo's store does (reads held by
+    /// `holdReads` then break that word).
+    bool atOnce = false;
     bool failReads = false;
     bool failWrites = false;
     bool failRemoveAll = false;

@@ -203,15 +203,15 @@ InvoiceDesign build(const InvoiceData &source, Roll roll)
 
     // Measure the receipt on a page of the longest length to learn how long
     // it is; the real page is then cut to that, as the roll is. Only the
-    // blocks' heights are asked for: nothing is drawn twice.
+    // blocks' heights are asked for, at the writer's resolution: nothing is
+    // drawn, and no scratch document is written.
     double contentHeight = 0;
     {
         QBuffer scratch;
-        scratch.open(QIODevice::WriteOnly);
         QPdfWriter writer(&scratch);
         writer.setResolution(1200);
         const PagedDocument::Setup tall = setupFor(roll, kLongestPagePoints);
-        PagedDocument::render(writer, tall, [&blocks, &contentHeight](PagedDocument &doc) {
+        PagedDocument::measure(writer, tall, [&blocks, &contentHeight](PagedDocument &doc) {
             double sum = 0;
             for (const BlockPtr &block : *blocks)
                 if (block)
