@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 

@@ -13,7 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <cstring>

@@ -16,7 +16,8 @@
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QToolButton>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 /// What the application registers at start-up, as main does it.
 class TestAppSetup : public QObject

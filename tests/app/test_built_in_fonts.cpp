@@ -24,7 +24,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 /// The application draws with its own faces: with no font installed at all
 /// (a font configuration without font folders) every section, its icons and

@@ -23,7 +23,7 @@
 #include <QDirIterator>
 #include <QMessageBox>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

@@ -27,7 +27,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

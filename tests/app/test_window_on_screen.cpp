@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 /// The main window as it opens on the counter screens: a 1366 x 768 and a
 /// 1024 x 768 screen side by side, and a desktop screen with room for the

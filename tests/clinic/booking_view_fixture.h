@@ -25,7 +25,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
-#include <QtTest>
+#include <QTest>
 
 namespace BookingViewTest
 {

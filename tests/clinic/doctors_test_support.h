@@ -13,7 +13,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 #include <optional>

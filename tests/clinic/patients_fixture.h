@@ -25,7 +25,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QListView>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

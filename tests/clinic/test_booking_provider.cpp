@@ -9,7 +9,7 @@
 #include "test_platform.h"
 
 #include <QMap>
-#include <QtTest>
+#include <QTest>
 
 using Reply = FakeBackend::Reply;
 

@@ -4,7 +4,8 @@
 #include "toast_card.h"
 
 #include <QHBoxLayout>
-#include <QtTest>
+#include <QJsonDocument>
+#include <QTest>
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "booking_status_look.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestBookingStatusLook : public QObject
 {

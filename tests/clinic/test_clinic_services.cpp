@@ -6,7 +6,8 @@
 #include "slot_service.h"
 #include "test_platform.h"
 
-#include <QtTest>
+#include <QJsonDocument>
+#include <QTest>
 
 #include <functional>
 

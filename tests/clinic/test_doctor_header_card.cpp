@@ -4,7 +4,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 namespace
 {

@@ -10,7 +10,8 @@
 #include "patient_provider.h"
 #include "test_platform.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using Reply = FakeBackend::Reply;
 

@@ -4,7 +4,8 @@
 
 #include <QComboBox>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "patients/patient_display.h"
 #include "patients/patient_form_rules.h"
 
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<int>)

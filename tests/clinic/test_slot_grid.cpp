@@ -5,7 +5,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QToolButton>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

@@ -6,7 +6,8 @@
 #include "paginated_slots.h"
 #include "slot_model.h"
 
-#include <QtTest>
+#include <QJsonDocument>
+#include <QTest>
 
 namespace
 {

@@ -3,7 +3,8 @@
 #include "test_platform.h"
 
 #include <QJsonArray>
-#include <QtTest>
+#include <QJsonDocument>
+#include <QTest>
 
 using Reply = FakeBackend::Reply;
 

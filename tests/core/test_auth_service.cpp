@@ -5,7 +5,8 @@
 #include "fake_backend.h"
 #include "test_platform.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using Reply = FakeBackend::Reply;
 

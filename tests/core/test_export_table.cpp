@@ -1,6 +1,6 @@
 #include "export_table.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestExportTable : public QObject
 {

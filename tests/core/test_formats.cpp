@@ -1,7 +1,7 @@
 #include "formats.h"
 #include "money_input.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestFormats : public QObject
 {

@@ -1,6 +1,6 @@
 #include "future.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "held_scans.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestHeldScans : public QObject
 {

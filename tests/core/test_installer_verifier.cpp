@@ -2,7 +2,7 @@
 #include "test_signer.h"
 #include "update_info.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestInstallerVerifier : public QObject
 {

@@ -1,7 +1,7 @@
 #include "json_figures.h"
 #include "json_read.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <cstring>

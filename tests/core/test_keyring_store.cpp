@@ -1,7 +1,7 @@
 #include "keychain_store.h"
 
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 /// Runs against a real Secret Service (a private gnome-keyring on a private bus).
 class TestKeychainStore : public QObject

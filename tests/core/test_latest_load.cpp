@@ -1,6 +1,6 @@
 #include "latest_load.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

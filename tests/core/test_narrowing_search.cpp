@@ -1,7 +1,7 @@
 #include "narrowing_search.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "ordered_json.h"
 
 #include <QJsonArray>
-#include <QtTest>
+#include <QTest>
 
 class TestOrderedJson : public QObject
 {

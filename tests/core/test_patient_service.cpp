@@ -5,7 +5,8 @@
 #include "patient_service.h"
 #include "test_platform.h"
 
-#include <QtTest>
+#include <QJsonDocument>
+#include <QTest>
 
 using Reply = FakeBackend::Reply;
 

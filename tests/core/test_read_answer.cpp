@@ -5,7 +5,7 @@
 #include "made_up_answer.h"
 
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 
 namespace
 {

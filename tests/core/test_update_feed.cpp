@@ -1,6 +1,7 @@
 #include "update_feed.h"
 
-#include <QtTest>
+#include <QJsonDocument>
+#include <QTest>
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include "update_service.h"
 #include "updater_script.h"
 
-#include <QtTest>
+#include <QTest>
 
 using Reply = FakeBackend::Reply;
 

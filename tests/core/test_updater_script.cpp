@@ -1,6 +1,6 @@
 #include "updater_script.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestUpdaterScript : public QObject
 {

@@ -3,7 +3,7 @@
 #include "test_platform.h"
 #include "write_outcome.h"
 
-#include <QtTest>
+#include <QTest>
 
 using Reply = FakeBackend::Reply;
 Q_DECLARE_METATYPE(FakeBackend::Reply)

@@ -9,7 +9,7 @@
 
 #include <QJsonDocument>
 #include <QUrlQuery>
-#include <QtTest>
+#include <QTest>
 
 /// Every request on its way to the demo's server, and the status it got.
 class RecordingTransport final : public ApiTransport

@@ -13,7 +13,7 @@
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 /// A logged-in pharmacy (id `pharmacyId`, or none) over a loopback fake backend,
 /// with a window for the dialogs to open over.

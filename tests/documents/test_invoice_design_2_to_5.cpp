@@ -3,7 +3,7 @@
 
 #include "test_invoice_design_2_to_5_tools.h"
 
-#include <QtTest>
+#include <QTest>
 
 /// What every one of the designs 2 to 5 does alike: its own texts in order on
 /// one A4 page, a QR code holding the bill, and long bills flowing on.

@@ -1,6 +1,6 @@
 #include "test_invoice_design_2_to_5_tools.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestInvoiceDesign3 final : public QObject
 {

@@ -8,7 +8,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QPdfWriter>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 

@@ -3,7 +3,8 @@
 #include "invoice_fixture.h"
 #include "test_platform.h"
 
-#include <QtTest>
+#include <QJsonDocument>
+#include <QTest>
 
 class TestInvoiceQr final : public QObject
 {

@@ -4,7 +4,7 @@
 
 #include "test_platform.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <optional>
 

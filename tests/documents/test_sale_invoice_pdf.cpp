@@ -18,7 +18,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

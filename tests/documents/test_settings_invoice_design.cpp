@@ -11,7 +11,7 @@
 #include "tap_card.h"
 #include "theme_provider.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace
 {

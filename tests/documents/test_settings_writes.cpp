@@ -21,7 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using Reply = FakeBackend::Reply;
 using WriteAnswers::Expect;

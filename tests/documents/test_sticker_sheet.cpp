@@ -2,7 +2,7 @@
 
 #include "sticker_test_tools.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

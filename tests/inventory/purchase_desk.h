@@ -17,7 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 /// A purchase counter for the view tests: the fake backend, the root context
 /// with the phone link, no drafts stored, and the sticker dialog recorded.

@@ -12,7 +12,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

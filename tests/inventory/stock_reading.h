@@ -4,7 +4,7 @@
 #include "stock_batch.h"
 #include "stock_list_reader.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 #include <variant>

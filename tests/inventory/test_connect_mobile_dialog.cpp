@@ -14,7 +14,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include "link_scan_list_model.h"
 #include "material_icons.h"

@@ -5,11 +5,12 @@
 #include "test_platform.h"
 #include "write_answers.h"
 
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 using Reply = FakeBackend::Reply;
 

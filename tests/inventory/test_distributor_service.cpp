@@ -5,7 +5,7 @@
 #include "return_service.h"
 #include "test_platform.h"
 
-#include <QtTest>
+#include <QTest>
 
 using Reply = FakeBackend::Reply;
 

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QSettings>
-#include <QtTest>
+#include <QTest>
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "stock_reading.h"
 #include "test_platform.h"
 
-#include <QtTest>
+#include <QTest>
 
 using Reply = FakeBackend::Reply;
 

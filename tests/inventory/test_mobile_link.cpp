@@ -9,8 +9,10 @@
 #include "test_platform.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using Reply = FakeBackend::Reply;
 

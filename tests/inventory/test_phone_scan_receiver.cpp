@@ -7,7 +7,7 @@
 #include "phone_scan_receiver.h"
 #include "test_platform.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include "purchase_row.h"
 
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 
 namespace
 {

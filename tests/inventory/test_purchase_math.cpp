@@ -3,7 +3,7 @@
 #include "test_platform.h"
 
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 
 using Scheme = std::optional<std::pair<int, int>>;
 Q_DECLARE_METATYPE(Scheme)

@@ -2,7 +2,8 @@
 #include "test_platform.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 

@@ -10,7 +10,7 @@
 
 #include <QDialog>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 namespace
 {

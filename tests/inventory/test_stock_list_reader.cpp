@@ -2,7 +2,7 @@
 #include "stock_reading.h"
 #include "test_platform.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace
 {

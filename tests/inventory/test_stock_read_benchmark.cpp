@@ -10,7 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 

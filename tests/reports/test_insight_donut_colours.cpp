@@ -2,7 +2,7 @@
 
 #include "app_theme.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

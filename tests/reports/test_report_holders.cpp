@@ -11,7 +11,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 
 using Reply = FakeBackend::Reply;
 

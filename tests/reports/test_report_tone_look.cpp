@@ -1,6 +1,6 @@
 #include "views/report_tone_look.h"
 
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(ReportTone)
 

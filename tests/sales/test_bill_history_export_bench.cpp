@@ -5,7 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <limits>

@@ -9,6 +9,7 @@ using namespace CounterTest;
 
 #include <QAction>
 #include <QListWidget>
+#include <QProcess>
 
 
 class TestSaleCounter : public QObject

@@ -2,7 +2,7 @@
 
 #include "history/sale_detail_cache.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace HistoryTest;
 

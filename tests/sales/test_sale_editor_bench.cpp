@@ -9,7 +9,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 /// How long one keystroke in a quantity field takes with 100 filled rows:
 /// the row's own amount, the totals, the heading and the footer. A

@@ -5,7 +5,8 @@
 #include <QAbstractItemModelTester>
 #include <QFont>
 #include <QJsonObject>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 class TestSaleHistoryRows : public QObject
 {

@@ -10,7 +10,7 @@
 #include "test_platform.h"
 
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QJsonObject obj(const char *json)

@@ -5,7 +5,7 @@
 #include "test_platform.h"
 
 #include <QJsonDocument>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "fake_backend.h"
 #include "test_platform.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "test_platform.h"
 
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(QList<SaleLine>)
 Q_DECLARE_METATYPE(SaleTotals)

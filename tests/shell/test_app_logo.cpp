@@ -1,7 +1,7 @@
 #include "app_logo.h"
 
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 
 /// The logo is built in as raw pixels; they must stay the pixels of the
 /// picture kept beside them in the source tree.

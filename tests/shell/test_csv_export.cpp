@@ -5,7 +5,7 @@
 #include "toast_card.h"
 #include "write_file.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <csignal>
 #include <sys/resource.h>

@@ -6,7 +6,7 @@
 #include "test_platform.h"
 
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

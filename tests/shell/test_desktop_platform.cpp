@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 class TestDesktopPlatform : public QObject
 {

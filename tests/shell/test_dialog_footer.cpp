@@ -10,7 +10,7 @@
 
 #include <QDialog>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "write_sender.h"
 
 #include <QMessageBox>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "flow_layout.h"
 
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 class TestFormField : public QObject
 {

@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QAccessible>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(FakeBackend::Reply)
 

@@ -4,7 +4,7 @@
 #include "platform.h"
 
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 /// The bill print-out is kept in the real Secret Service (a private
 /// gnome-keyring on a private bus), so it survives a restart of the application.

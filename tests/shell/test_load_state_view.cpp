@@ -5,7 +5,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 /// The shared body of a loading panel: which page each state shows, that
 /// Retry reaches the panel from both places, and that a failed reload keeps

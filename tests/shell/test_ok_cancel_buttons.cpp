@@ -6,7 +6,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 /// OK and Cancel of a picking dialog: one filled default action, a plain way out.
 class TestOkCancelButtons : public QObject

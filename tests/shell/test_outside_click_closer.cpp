@@ -2,7 +2,7 @@
 
 #include <QDialog>
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 
 /// A dialog opened for a yes or no: only an accepted dialog answers yes.
 class TestOutsideClickCloser : public QObject

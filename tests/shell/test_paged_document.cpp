@@ -6,7 +6,7 @@
 #include <QLinearGradient>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QtTest>
+#include <QTest>
 
 namespace
 {

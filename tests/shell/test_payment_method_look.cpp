@@ -1,6 +1,6 @@
 #include "payment_method_look.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestPaymentMethodLook : public QObject
 {

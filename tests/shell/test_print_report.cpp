@@ -8,7 +8,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "row_card_list.h"
 
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 namespace
 {

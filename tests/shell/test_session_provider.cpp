@@ -2,7 +2,7 @@
 
 #include "test_platform.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace
 {

@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QAccessible>
-#include <QtTest>
+#include <QTest>
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 class TestTabChain : public QObject
 {

@@ -10,7 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 class TestTheme : public QObject
 {

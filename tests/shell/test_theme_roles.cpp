@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 class TestThemeRoles : public QObject
 {

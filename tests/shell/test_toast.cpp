@@ -8,7 +8,8 @@
 #include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 class TestToast : public QObject
 {

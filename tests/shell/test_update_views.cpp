@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 using Reply = FakeBackend::Reply;
 

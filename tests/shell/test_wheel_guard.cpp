@@ -7,7 +7,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "future.h"
 
-#include <QtTest>
+#include <QTest>
 
 /// Spins the event loop until the call has its answer; false when the time
 /// ran out first, so a test can stop before reading an unfinished result.

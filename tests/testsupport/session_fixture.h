@@ -5,7 +5,8 @@
 #include "test_platform.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 /// A stored session for pharmacy `id`, as a login leaves it.
 struct StoredSession {

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 
 /// The ways a backend answers a write, for the tables of the view tests,
 /// and the clerk's ways of trying to leave a dialog while it saves.

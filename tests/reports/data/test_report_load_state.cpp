@@ -1,6 +1,6 @@
 #include "data/report_load_state.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestReportLoadState : public QObject
 {

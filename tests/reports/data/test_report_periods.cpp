@@ -1,6 +1,7 @@
 #include "data/report_period.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QTimeZone>
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "report_bookings_fixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace ReportFixture;
 

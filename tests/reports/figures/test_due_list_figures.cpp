@@ -3,7 +3,7 @@
 
 #include "report_bookings_fixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace ReportFixture;
 

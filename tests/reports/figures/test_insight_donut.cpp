@@ -1,6 +1,6 @@
 #include "figures/insight_donut.h"
 
-#include <QtTest>
+#include <QTest>
 
 using InsightDonut::Arc;
 

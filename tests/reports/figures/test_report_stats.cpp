@@ -3,7 +3,7 @@
 
 #include "formats.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace ReportStats;
 

@@ -1,6 +1,6 @@
 #include "figures/sales_register_report.h"
 
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(QList<SaleInvoiceRow>)
 Q_DECLARE_METATYPE(QList<DailySales>)

@@ -1,7 +1,7 @@
 #include "figures/inventory_summary_figures.h"
 #include "figures/stock_alerts_figures.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "figures/top_medicines_report.h"
 
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(QList<double>)
 Q_DECLARE_METATYPE(ReportTone)
