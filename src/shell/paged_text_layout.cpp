@@ -61,53 +61,10 @@ QStringList wordLines(const QString &paragraph, const QFontMetricsF &fm, double 
     return lines;
 }
 
-} // namespace
-
-QString plainLines(QString text)
-{
-    text.remove(QLatin1Char('\r'));
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    return text;
-}
-
-LaidText layOutText(const QString &text, const QFont &font, QPaintDevice *device, const TextStyle &style,
-    std::optional<double> width)
+/// `shown` laid out line by line at its own breaks, each line placed in `room`.
+LaidText laidOut(const QString &shown, const QFont &f, QPaintDevice *device, const TextStyle &style, double room)
 {
     LaidText out;
-    QString shown = plainLines(text);
-    QFont f = font;
-    const bool wraps = style.wrap && width;
-    const double room = width ? std::max(1.0, *width) : 1e6;
-    if (wraps) {
-        // Lines break between words only: a number, a date, a code or a word
-        // is never split. One that is wider than the room shrinks until it fits.
-        const QStringList paragraphs = shown.split(QChar::LineSeparator);
-        // A caption beside its figure ("Grand Total") is one word as a whole.
-        auto widestOf = [&](const QFontMetricsF &fm) {
-            if (!style.oneLine)
-                return widestWord(paragraphs, fm);
-            double widest = 0;
-            for (const QString &paragraph : paragraphs)
-                widest = std::max(widest, fm.horizontalAdvance(paragraph));
-            return widest;
-        };
-        double widest = widestOf(QFontMetricsF(f, device));
-        for (int tries = 0; widest > room + kTolerance && tries < 4; ++tries) {
-            const double share = room / widest * 0.995;
-            const double current = f.pointSizeF() > 0 ? f.pointSizeF() / font.pointSizeF() : 1;
-            if (current * share < kSmallestShare) {
-                f = scaled(font, kSmallestShare);
-                break;
-            }
-            f = scaled(f, share);
-            widest = widestOf(QFontMetricsF(f, device));
-        }
-        const QFontMetricsF fm(f, device);
-        QStringList lines;
-        for (const QString &paragraph : paragraphs)
-            lines += style.oneLine ? QStringList { paragraph } : wordLines(paragraph, fm, room);
-        shown = lines.join(QChar::LineSeparator);
-    }
     out.layout = std::make_unique<QTextLayout>(shown, f, device);
     QTextOption option(style.alignment & Qt::AlignHorizontal_Mask);
     option.setWrapMode(QTextOption::NoWrap);
@@ -128,6 +85,63 @@ LaidText layOutText(const QString &text, const QFont &font, QPaintDevice *device
     out.layout->endLayout();
     out.height = y;
     return out;
+}
+
+} // namespace
+
+QString plainLines(QString text)
+{
+    text.remove(QLatin1Char('\r'));
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return text;
+}
+
+LaidText layOutText(const QString &text, const QFont &font, QPaintDevice *device, const TextStyle &style,
+    std::optional<double> width)
+{
+    QString shown = plainLines(text);
+    QFont f = font;
+    const bool wraps = style.wrap && width;
+    const double room = width ? std::max(1.0, *width) : 1e6;
+    if (wraps) {
+        // Lines break between words only: a number, a date, a code or a word
+        // is never split. One that is wider than the room shrinks until it fits.
+        const QStringList paragraphs = shown.split(QChar::LineSeparator);
+        // A caption beside its figure ("Grand Total") is one word as a whole.
+        auto widestOf = [&](const QFontMetricsF &fm) {
+            if (!style.oneLine)
+                return widestWord(paragraphs, fm);
+            double widest = 0;
+            for (const QString &paragraph : paragraphs)
+                widest = std::max(widest, fm.horizontalAdvance(paragraph));
+            return widest;
+        };
+        // Most texts fit their room whole, and then so does each of their
+        // words: only a text that does not is measured word by word.
+        double whole = 0;
+        const QFontMetricsF given(f, device);
+        for (const QString &paragraph : paragraphs)
+            whole = std::max(whole, given.horizontalAdvance(paragraph));
+        if (whole <= room + kTolerance)
+            return laidOut(shown, f, device, style, room);
+        double widest = style.oneLine ? whole : widestWord(paragraphs, given);
+        for (int tries = 0; widest > room + kTolerance && tries < 4; ++tries) {
+            const double share = room / widest * 0.995;
+            const double current = f.pointSizeF() > 0 ? f.pointSizeF() / font.pointSizeF() : 1;
+            if (current * share < kSmallestShare) {
+                f = scaled(font, kSmallestShare);
+                break;
+            }
+            f = scaled(f, share);
+            widest = widestOf(QFontMetricsF(f, device));
+        }
+        const QFontMetricsF fm(f, device);
+        QStringList lines;
+        for (const QString &paragraph : paragraphs)
+            lines += style.oneLine ? QStringList { paragraph } : wordLines(paragraph, fm, room);
+        shown = lines.join(QChar::LineSeparator);
+    }
+    return laidOut(shown, f, device, style, room);
 }
 
 } // namespace Paged
