@@ -107,21 +107,20 @@ LaidText layOutText(const QString &text, const QFont &font, QPaintDevice *device
         // Lines break between words only: a number, a date, a code or a word
         // is never split. One that is wider than the room shrinks until it fits.
         const QStringList paragraphs = shown.split(QChar::LineSeparator);
-        // A caption beside its figure ("Grand Total") is one word as a whole.
-        auto widestOf = [&](const QFontMetricsF &fm) {
-            if (!style.oneLine)
-                return widestWord(paragraphs, fm);
+        auto wholeOf = [&](const QFontMetricsF &fm) {
             double widest = 0;
             for (const QString &paragraph : paragraphs)
                 widest = std::max(widest, fm.horizontalAdvance(paragraph));
             return widest;
         };
+        // A caption beside its figure ("Grand Total") is one word as a whole.
+        auto widestOf = [&](const QFontMetricsF &fm) {
+            return style.oneLine ? wholeOf(fm) : widestWord(paragraphs, fm);
+        };
         // Most texts fit their room whole, and then so does each of their
         // words: only a text that does not is measured word by word.
-        double whole = 0;
         const QFontMetricsF given(f, device);
-        for (const QString &paragraph : paragraphs)
-            whole = std::max(whole, given.horizontalAdvance(paragraph));
+        const double whole = wholeOf(given);
         if (whole <= room + kTolerance)
             return laidOut(shown, f, device, style, room);
         double widest = style.oneLine ? whole : widestWord(paragraphs, given);
