@@ -8,6 +8,7 @@
 #include "demo_transport.h"
 #include "desktop_platform.h"
 #include "dialog_screen_fit.h"
+#include "first_show.h"
 #include "platform.h"
 #include "update_service.h"
 #include "velora_desk_app.h"
@@ -42,8 +43,15 @@ AppStart::AppStart(const std::optional<DemoSize> &demo)
     if (demo)
         _context->setLoginPrefill({ DemoPharmacy::loginMobile(), DemoPharmacy::loginPassword() });
     _window = std::make_unique<VeloraDeskApp>(_context.get());
-    if (demo)
+    if (demo) {
         _window->setWindowTitle(DemoMode::windowTitle());
+        // Built once the first frame is on screen: the builder's page faults
+        // and allocations beside it slowed that frame down, and nothing asks
+        // the pharmacy before the login (a request that comes earlier starts
+        // the building itself).
+        DemoTransport *transport = _demoTransport.get();
+        new FirstShow(_window.get(), [transport] { transport->startBuilding(); }, QEvent::Paint);
+    }
 }
 
 AppStart::~AppStart()

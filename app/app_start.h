@@ -32,6 +32,8 @@ public:
     ~AppStart();
 
     VeloraDeskApp &window() const { return *_window; }
+    /// The demo's transport, or none outside the demo.
+    DemoTransport *demoTransport() const { return _demoTransport.get(); }
 
 private:
     std::unique_ptr<DemoSecureStore> _demoStore;

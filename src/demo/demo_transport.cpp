@@ -25,7 +25,17 @@ DemoTransport::DemoTransport(DemoSize size, const Clock &clock, QObject *parent)
         p.stockIndex.prepare(p.stock, p.genericNames);
     });
     connect(_builder, &QThread::finished, this, &DemoTransport::_takeBuilt);
-    _builder->start();
+}
+
+void DemoTransport::startBuilding()
+{
+    if (_builder && !_server && !_builder->isRunning() && !_builder->isFinished())
+        _builder->start();
+}
+
+bool DemoTransport::isBuilding() const
+{
+    return _builder && _builder->isRunning();
 }
 
 DemoTransport::~DemoTransport()
@@ -39,6 +49,7 @@ DemoTransport::~DemoTransport()
 DemoServer &DemoTransport::server()
 {
     if (!_server) {
+        startBuilding();
         _builder->wait();
         _takeBuilt();
     }
@@ -69,6 +80,7 @@ void DemoTransport::send(const ApiRequest &request, QObject *context, std::funct
     Waiting w{request, _clock.now(), context != nullptr, context, std::move(done), _elapsed.elapsed() + delay};
     if (!_server) {
         _waiting.append(std::move(w));
+        startBuilding();
         return;
     }
     _answer(std::move(w));

@@ -28,13 +28,17 @@ public:
     /// Answers from `pharmacy` at once.
     DemoTransport(DemoPharmacy pharmacy, const Clock &clock, QObject *parent = nullptr);
     /// Builds the pharmacy of that size on a thread of its own, so the window need not wait for it;
-    /// requests sent meanwhile are answered, in order, once it is there.
+    /// requests sent meanwhile are answered, in order, once it is there. The building starts with
+    /// startBuilding(), the first request or the first call of server(), whichever comes first.
     DemoTransport(DemoSize size, const Clock &clock, QObject *parent = nullptr);
     ~DemoTransport() override;
 
     void send(const ApiRequest &request, QObject *context, std::function<void(ApiTransportResult)> done) override;
 
+    /// Starts building the pharmacy, if it is not built or being built.
+    void startBuilding();
     bool isReady() const { return _server.has_value(); }
+    bool isBuilding() const;
     /// The server; waits for the pharmacy while it is being built.
     DemoServer &server();
 

@@ -4,10 +4,11 @@
 #include <QTimer>
 #include <QWidget>
 
-FirstShow::FirstShow(QWidget *view, std::function<void()> start)
+FirstShow::FirstShow(QWidget *view, std::function<void()> start, QEvent::Type after)
     : QObject(view)
     , _view(view)
     , _start(std::move(start))
+    , _after(after)
 {
     view->installEventFilter(this);
 }
@@ -16,7 +17,7 @@ FirstShow::~FirstShow() = default;
 
 bool FirstShow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == _view && event->type() == QEvent::Show) {
+    if (watched == _view && event->type() == _after) {
         _view->removeEventFilter(this);
         QTimer::singleShot(0, _view, _start);
     }

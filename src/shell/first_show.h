@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 
 #include <functional>
@@ -16,7 +17,8 @@ class FirstShow final : public QObject
     Q_DISABLE_COPY_MOVE(FirstShow)
 
 public:
-    FirstShow(QWidget *view, std::function<void()> start);
+    /// `after` QEvent::Paint runs it after the view's first frame instead.
+    FirstShow(QWidget *view, std::function<void()> start, QEvent::Type after = QEvent::Show);
     ~FirstShow() override;
 
 protected:
@@ -25,4 +27,5 @@ protected:
 private:
     QWidget *_view;
     std::function<void()> _start;
+    QEvent::Type _after;
 };

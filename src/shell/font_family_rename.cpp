@@ -3,6 +3,7 @@
 #include <QList>
 #include <QtEndian>
 
+#include <algorithm>
 #include <optional>
 
 namespace FontFamilyRename
@@ -39,16 +40,21 @@ void append16(QByteArray &d, quint16 v)
     d.append(char(v & 0xff));
 }
 
+// The sum of the big-endian words of [from, from + length), the last one
+// padded with zeros. Read a word at a time: the faces are half a megabyte
+// each and are renamed before the first frame.
 quint32 checksum(const QByteArray &d, qsizetype from, qsizetype length)
 {
+    length = std::max<qsizetype>(0, std::min(length, d.size() - from));
+    const auto *p = reinterpret_cast<const uchar *>(d.constData() + from);
+    const qsizetype whole = length / 4 * 4;
     quint32 sum = 0;
-    for (qsizetype i = 0; i < length; i += 4) {
-        quint32 word = 0;
-        for (int b = 0; b < 4; ++b)
-            word = (word << 8) | (from + i + b < d.size() && i + b < length ? uchar(d.at(from + i + b)) : 0u);
-        sum += word;
-    }
-    return sum;
+    for (qsizetype i = 0; i < whole; i += 4)
+        sum += qFromBigEndian<quint32>(p + i);
+    quint32 last = 0;
+    for (qsizetype i = whole; i < whole + 4; ++i)
+        last = (last << 8) | (i < length ? p[i] : 0u);
+    return whole < length ? sum + last : sum;
 }
 
 struct Table

@@ -67,12 +67,16 @@ LoginScreen::LoginScreen(AppContext &context, QWidget *parent)
 
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("loginPage"));
-    AppTheme::setSheet(page, QStringLiteral("QWidget#loginPage { background: @windowBackground; }"));
     _pageLayout = new QVBoxLayout(page);
     _pageLayout->setContentsMargins(24, 24, 24, 24);
     _pageLayout->addStretch(1);
     _pageLayout->addStretch(1);
     _scroll->setWidget(page);
+    // The window's own background (the palette's window colour) shows
+    // through: the viewport and the page filling the whole window again
+    // each cost a full-window fill on every frame, the first one included.
+    _scroll->viewport()->setAutoFillBackground(false);
+    page->setAutoFillBackground(false);
 
     // The form moves between the cards; each card is built when its width is
     // first shown, so a start-up builds only the one on screen.

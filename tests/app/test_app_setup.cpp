@@ -1,9 +1,11 @@
 #include "app_setup.h"
+#include "app_start.h"
 
 #include "api_service.h"
 #include "app_context.h"
 #include "auth_gate.h"
 #include "dashboard_screen.h"
+#include "demo_transport.h"
 #include "fake_backend.h"
 #include "invoice_template_provider.h"
 #include "platform.h"
@@ -49,6 +51,42 @@ private slots:
         QTRY_COMPARE(backend.requestsTo(QStringLiteral("/invoice_template.php")).size(), 2);
         QTest::qWait(200);
         QCOMPARE(backend.requestsTo(QStringLiteral("/invoice_template.php")).size(), 2);
+    }
+
+    // The demo builds its pharmacy once the first frame is on screen, never
+    // beside it, and without waiting for a request: the login that follows
+    // finds it built.
+    void demo_buildsItsPharmacyAfterTheFirstFrame()
+    {
+        TestEnvironment env;
+        AppStart start(DemoSize::Standard);
+        DemoTransport *demo = start.demoTransport();
+        QVERIFY(demo);
+        QCoreApplication::processEvents();
+        QVERIFY(!demo->isBuilding());
+        QVERIFY(!demo->isReady());
+        bool painted = false;
+        bool buildingAtFirstPaint = true;
+        struct PaintSpy : QObject {
+            std::function<void()> seen;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    seen();
+                return false;
+            }
+        } spy;
+        spy.seen = [&] {
+            if (!painted)
+                buildingAtFirstPaint = demo->isBuilding() || demo->isReady();
+            painted = true;
+        };
+        start.window().installEventFilter(&spy);
+        start.window().show();
+        QTRY_VERIFY(painted);
+        QVERIFY(!buildingAtFirstPaint);
+        QTRY_VERIFY_WITH_TIMEOUT(demo->isReady(), 30000);
+        start.window().removeEventFilter(&spy);
     }
 
     // Every checkable button of every section (tab pills, switches,

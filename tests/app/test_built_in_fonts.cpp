@@ -303,6 +303,57 @@ private slots:
 
     /// Installed faces of the built-in faces' names are never opened: not
     /// the usual ones of this machine, not stand-ins under those names.
+    /// A renamed face keeps valid checksums: its new name table's record and
+    /// the whole file's adjustment in the head table, whatever the length of
+    /// the new names (the sum reads whole words, the last one padded).
+    void renamedFaces_keepValidChecksums_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("prefix");
+        for (const QString &file : { QStringLiteral(":/fonts/NotoSans-Regular.ttf"),
+                 QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"), QStringLiteral(":/fonts/NotoColorEmoji-WavingHand.ttf"),
+                 QStringLiteral(":/fonts/LiberationMono-Regular.ttf") })
+            for (const QString &prefix : { QStringLiteral("Velora "), QStringLiteral("V"), QStringLiteral("Ab ") })
+                QTest::addRow("%s, \"%s\"", qPrintable(file.section(u'/', -1)), qPrintable(prefix)) << file << prefix;
+    }
+
+    void renamedFaces_keepValidChecksums()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, prefix);
+        BuiltInFonts::registerScreenFaces();
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray font = FontFamilyRename::withPrefix(in.readAll(), prefix).font;
+        QVERIFY(!font.isEmpty());
+        QCOMPARE(font.size() % 4, 0);
+        const auto byte = [&font](qsizetype at) { return at < font.size() ? quint32(uchar(font.at(at))) : 0u; };
+        const auto word = [&](qsizetype at) { return byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3); };
+        // Summed a byte at a time here, so a fault of the word-wise sum shows.
+        const auto sum = [&](qsizetype from, qsizetype length) {
+            quint32 s = 0;
+            for (qsizetype i = 0; i < length; i += 4) {
+                quint32 w = 0;
+                for (int b = 0; b < 4; ++b)
+                    w = w << 8 | (i + b < length ? byte(from + i + b) : 0u);
+                s += w;
+            }
+            return s;
+        };
+        QCOMPARE(sum(0, font.size()), 0xB1B0AFBAu);
+        const quint32 tables = word(4) >> 16;
+        bool sawName = false;
+        for (quint32 i = 0; i < tables; ++i) {
+            const qsizetype record = 12 + qsizetype(i) * 16;
+            if (font.mid(record, 4) != "name")
+                continue;
+            sawName = true;
+            QCOMPARE(word(record + 4), sum(word(record + 8), word(record + 12)));
+        }
+        QVERIFY(sawName);
+        QVERIFY(FontFamilyRename::familyOf(font).startsWith(prefix));
+    }
+
     void installedFacesOfTheSameNames_areNeverOpened()
     {
         const QStringList builtInFiles = { "NotoSans-Regular.ttf", "NotoSans-Bold.ttf", "DejaVuSans.ttf",
