@@ -318,6 +318,11 @@ QString AppTheme::styleSheet(const Colors &c)
                         " width: 28px; border: none; background: transparent; }\n"
                         "QDateEdit::down-arrow { image: url(%1); width: 20px; height: 20px; }\n")
              .arg(comboArrowFile(c.mode));
+    // A password is masked with the interface face's own bullet. The style's choice, a black
+    // circle, is not in that face: it came from whichever installed face had one (so it looked
+    // different on every desktop), and finding it searched the installed faces before the
+    // login form's first frame.
+    s += QStringLiteral("QLineEdit { lineedit-password-character: 8226; }\n");
     s += QStringLiteral("QLineEdit[error=\"true\"] { border: 1px solid %1; padding: 9px 11px; }\n"
                         "QLineEdit[error=\"true\"]:focus { border: 2px solid %1; padding: 8px 10px; }\n")
              .arg(hex(c.error));

@@ -68,7 +68,7 @@ namespace
 // Under its own name a built-in face is never confused with an installed
 // face of the usual name, on any machine: whoever asks for the usual name
 // asks for the built-in file.
-const QString kPrefix = QStringLiteral("Velora ");
+const QString kPrefix = FontFamilyRename::builtInPrefix();
 
 // The families of the built-in files, as their files name them.
 const QStringList &usualFamilies()
@@ -101,11 +101,20 @@ static void registerFiles(const QStringList &files)
 {
     initFontResources();
     for (const QString &file : files) {
-        const QByteArray bytes = fileBytes(file);
-        const FontFamilyRename::Renamed renamed = FontFamilyRename::withPrefix(bytes, kPrefix);
-        const int id = renamed.font.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(renamed.font);
+        // The screens' faces come renamed from the build and are registered
+        // in place; any other is renamed here.
+        QByteArray font = fileBytes(file);
+        QString usual = FontFamilyRename::familyOf(font);
+        if (usual.startsWith(kPrefix)) {
+            usual.remove(0, kPrefix.size());
+        } else {
+            const FontFamilyRename::Renamed renamed = FontFamilyRename::withPrefix(font, kPrefix);
+            font = renamed.font;
+            usual = renamed.originalFamily;
+        }
+        const int id = font.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(font);
         const QStringList names = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-        if (names.isEmpty() || !usualFamilies().contains(renamed.originalFamily)) {
+        if (names.isEmpty() || !usualFamilies().contains(usual)) {
             qWarning("Built-in font %s could not be registered", qPrintable(file));
             continue;
         }

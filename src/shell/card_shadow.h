@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 
+class QPainter;
+class QRectF;
 class QWidget;
 
 /// A soft shadow under a card, painted by the card's parent behind it as a
@@ -25,9 +28,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void _paintLayers(QPainter &painter, const QRectF &card) const;
+
     QPointer<QWidget> _card;
     double _spread;
     double _offsetY;
     QColor _color;
     double _radius;
+    /// The shadow of a small card, drawn once at the parent's pixel ratio.
+    QImage _tile;
 };

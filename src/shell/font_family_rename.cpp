@@ -211,6 +211,11 @@ QString familyOf(const QByteArray &font)
     return names ? familyIn(*names) : QString();
 }
 
+QString builtInPrefix()
+{
+    return QStringLiteral("Velora ");
+}
+
 Renamed withPrefix(const QByteArray &font, const QString &prefix)
 {
     return withNames(font, [&prefix](const QString &name) { return prefix + name; });

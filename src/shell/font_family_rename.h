@@ -29,6 +29,9 @@ struct Renamed
 
 Renamed withPrefix(const QByteArray &font, const QString &prefix);
 
+/// What the built-in faces carry in front of their usual family names.
+QString builtInPrefix();
+
 /// The same with every family, full and WWS name replaced by what `rename`
 /// makes of it ("Liberation Mono" -> "Noto Sans" for a stand-in face).
 Renamed withNames(const QByteArray &font, const std::function<QString(const QString &)> &rename);

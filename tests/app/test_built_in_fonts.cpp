@@ -305,53 +305,75 @@ private slots:
     /// the usual ones of this machine, not stand-ins under those names.
     /// A renamed face keeps valid checksums: its new name table's record and
     /// the whole file's adjustment in the head table, whatever the length of
-    /// the new names (the sum reads whole words, the last one padded).
+    /// the new names (the sum reads whole words, the last one padded). The
+    /// screens' faces, renamed by the build, are shipped so.
     void renamedFaces_keepValidChecksums_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("prefix");
-        for (const QString &file : { QStringLiteral(":/fonts/NotoSans-Regular.ttf"),
-                 QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"), QStringLiteral(":/fonts/NotoColorEmoji-WavingHand.ttf"),
-                 QStringLiteral(":/fonts/LiberationMono-Regular.ttf") })
+        QTest::addColumn<bool>("shippedRenamed");
+        const QList<std::pair<QString, bool>> files = { { QStringLiteral(":/fonts/NotoSans-Regular.ttf"), true },
+            { QStringLiteral(":/fonts/NotoSans-Bold.ttf"), true },
+            { QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"), true },
+            { QStringLiteral(":/fonts/NotoColorEmoji-WavingHand.ttf"), true },
+            { QStringLiteral(":/fonts/DejaVuSans.ttf"), false },
+            { QStringLiteral(":/fonts/LiberationMono-Regular.ttf"), false } };
+        for (const auto &[file, shipped] : files)
             for (const QString &prefix : { QStringLiteral("Velora "), QStringLiteral("V"), QStringLiteral("Ab ") })
-                QTest::addRow("%s, \"%s\"", qPrintable(file.section(u'/', -1)), qPrintable(prefix)) << file << prefix;
+                QTest::addRow("%s, \"%s\"", qPrintable(file.section(u'/', -1)), qPrintable(prefix))
+                    << file << prefix << shipped;
     }
 
     void renamedFaces_keepValidChecksums()
     {
         QFETCH(QString, file);
         QFETCH(QString, prefix);
+        QFETCH(bool, shippedRenamed);
         BuiltInFonts::registerScreenFaces();
         QFile in(file);
         QVERIFY(in.open(QIODevice::ReadOnly));
-        const QByteArray font = FontFamilyRename::withPrefix(in.readAll(), prefix).font;
-        QVERIFY(!font.isEmpty());
-        QCOMPARE(font.size() % 4, 0);
-        const auto byte = [&font](qsizetype at) { return at < font.size() ? quint32(uchar(font.at(at))) : 0u; };
-        const auto word = [&](qsizetype at) { return byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3); };
-        // Summed a byte at a time here, so a fault of the word-wise sum shows.
-        const auto sum = [&](qsizetype from, qsizetype length) {
-            quint32 s = 0;
-            for (qsizetype i = 0; i < length; i += 4) {
-                quint32 w = 0;
-                for (int b = 0; b < 4; ++b)
-                    w = w << 8 | (i + b < length ? byte(from + i + b) : 0u);
-                s += w;
+        const QByteArray shipped = in.readAll();
+        const QString shippedFamily = FontFamilyRename::familyOf(shipped);
+        QCOMPARE(shippedFamily.startsWith(FontFamilyRename::builtInPrefix()), shippedRenamed);
+        const auto check = [](const QByteArray &font) {
+            QVERIFY(!font.isEmpty());
+            const auto byte = [&font](qsizetype at) { return at < font.size() ? quint32(uchar(font.at(at))) : 0u; };
+            const auto word = [&](qsizetype at) {
+                return byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
+            };
+            // Summed a byte at a time here, so a fault of the word-wise sum shows.
+            const auto sum = [&](qsizetype from, qsizetype length) {
+                quint32 s = 0;
+                for (qsizetype i = 0; i < length; i += 4) {
+                    quint32 w = 0;
+                    for (int b = 0; b < 4; ++b)
+                        w = w << 8 | (i + b < length ? byte(from + i + b) : 0u);
+                    s += w;
+                }
+                return s;
+            };
+            QCOMPARE(sum(0, font.size()), 0xB1B0AFBAu);
+            const quint32 tables = word(4) >> 16;
+            bool sawName = false;
+            for (quint32 i = 0; i < tables; ++i) {
+                const qsizetype record = 12 + qsizetype(i) * 16;
+                if (font.mid(record, 4) != "name")
+                    continue;
+                sawName = true;
+                QCOMPARE(word(record + 4), sum(word(record + 8), word(record + 12)));
             }
-            return s;
+            QVERIFY(sawName);
         };
-        QCOMPARE(sum(0, font.size()), 0xB1B0AFBAu);
-        const quint32 tables = word(4) >> 16;
-        bool sawName = false;
-        for (quint32 i = 0; i < tables; ++i) {
-            const qsizetype record = 12 + qsizetype(i) * 16;
-            if (font.mid(record, 4) != "name")
-                continue;
-            sawName = true;
-            QCOMPARE(word(record + 4), sum(word(record + 8), word(record + 12)));
+        if (shippedRenamed) {
+            check(shipped);
+            if (QTest::currentTestFailed())
+                return;
         }
-        QVERIFY(sawName);
-        QVERIFY(FontFamilyRename::familyOf(font).startsWith(prefix));
+        const QByteArray renamed = FontFamilyRename::withPrefix(shipped, prefix).font;
+        check(renamed);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(FontFamilyRename::familyOf(renamed), prefix + shippedFamily);
     }
 
     void installedFacesOfTheSameNames_areNeverOpened()

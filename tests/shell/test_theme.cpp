@@ -1,6 +1,7 @@
 #include "api_service.h"
 #include "app_context.h"
 #include "app_theme.h"
+#include "built_in_fonts.h"
 #include "fake_backend.h"
 #include "test_platform.h"
 #include "theme_provider.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QSignalSpy>
+#include <QRawFont>
 #include <QTest>
 
 class TestTheme : public QObject
@@ -186,6 +188,21 @@ private slots:
         AppTheme::apply(ThemeMode::dark);
         QCOMPARE(first->style()->standardIcon(QStyle::SP_LineEditClearButton, nullptr, first).cacheKey(), a.cacheKey());
         AppTheme::apply(ThemeMode::light);
+    }
+
+    // Whatever faces the desktop has installed, the mask is a glyph of the
+    // interface face itself.
+    void passwordFields_maskWithTheInterfaceFacesOwnBullet()
+    {
+        BuiltInFonts::useInterfaceFace();
+        AppTheme::apply(ThemeMode::light);
+        QLineEdit field;
+        field.setEchoMode(QLineEdit::Password);
+        field.setText(QStringLiteral("abc"));
+        QCOMPARE(field.displayText(), QString(3, QChar(0x2022)));
+        const QRawFont face = QRawFont::fromFont(field.font());
+        QCOMPARE(face.familyName(), BuiltInFonts::interfaceFamily());
+        QVERIFY(face.supportsCharacter(0x2022));
     }
 
     void looks_followTheTable()
