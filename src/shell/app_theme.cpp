@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QHash>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QWidget>
 
@@ -458,24 +457,53 @@ QString AppTheme::css(const QColor &color)
 
 QString AppTheme::resolve(const QString &sheet, const Colors &colors)
 {
-    static const QRegularExpression token(QStringLiteral("@([A-Za-z]+)(?::([0-9]*\\.?[0-9]+))?"));
+    // "@role" or "@role:alpha" (digits, at most one point, a digit last), read by
+    // hand: every view's sheets pass through here, most of them with no role at all.
+    const auto isLetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    const qsizetype n = sheet.size();
     QString out;
     qsizetype from = 0;
-    for (auto it = token.globalMatch(sheet); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += QStringView(sheet).mid(from, m.capturedStart() - from);
-        QColor c = role(colors, m.capturedView(1));
-        if (!c.isValid())
-            qWarning("AppTheme: no colour role \"%s\" in a style sheet", qPrintable(m.captured(1)));
-        // The alpha as written: a colour keeps it in 16 bits and would give back 0.140002.
-        if (!c.isValid())
-            out += m.captured(0);
-        else if (m.hasCaptured(2))
-            out += rgba(c, m.captured(2).toDouble());
-        else
+    for (qsizetype at = sheet.indexOf(u'@'); at >= 0 && at < n; at = sheet.indexOf(u'@', at)) {
+        qsizetype end = at + 1;
+        while (end < n && isLetter(sheet.at(end)))
+            ++end;
+        if (end == at + 1) {
+            ++at;
+            continue;
+        }
+        const QStringView name = QStringView(sheet).mid(at + 1, end - at - 1);
+        QStringView alpha;
+        if (end < n && sheet.at(end) == u':') {
+            qsizetype whole = end + 1;
+            while (whole < n && isDigit(sheet.at(whole)))
+                ++whole;
+            qsizetype last = whole;
+            if (whole + 1 < n && sheet.at(whole) == u'.' && isDigit(sheet.at(whole + 1))) {
+                last = whole + 1;
+                while (last < n && isDigit(sheet.at(last)))
+                    ++last;
+            }
+            if (last > end + 1) {
+                alpha = QStringView(sheet).mid(end + 1, last - end - 1);
+                end = last;
+            }
+        }
+        out += QStringView(sheet).mid(from, at - from);
+        const QColor c = role(colors, name);
+        if (!c.isValid()) {
+            qWarning("AppTheme: no colour role \"%s\" in a style sheet", qPrintable(name.toString()));
+            out += QStringView(sheet).mid(at, end - at);
+        } else if (!alpha.isEmpty()) {
+            // The alpha as written: a colour keeps it in 16 bits and would give back 0.140002.
+            out += rgba(c, alpha.toDouble());
+        } else {
             out += css(c);
-        from = m.capturedEnd();
+        }
+        from = at = end;
     }
+    if (from == 0)
+        return sheet;
     out += QStringView(sheet).mid(from);
     return out;
 }

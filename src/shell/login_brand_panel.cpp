@@ -13,25 +13,32 @@
 
 namespace {
 
-QLabel *whiteText(const QString &text, int pixelSize, int weight, qreal alpha, QWidget *parent)
+/// A text of the pane, looked by the pane's one style sheet under `name`.
+QLabel *whiteText(const QString &text, const QString &name, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    // The brand panel is the title bar's ground in either look, so its text is the title bar's.
-    AppTheme::setSheet(label,
-        QStringLiteral("color: @onTitleBar:%1; font-size: %2px; font-weight: %3; background: transparent;")
-            .arg(alpha)
-            .arg(pixelSize)
-            .arg(weight));
+    label->setObjectName(name);
     return label;
 }
+
+// The pane is the title bar's ground in either look, so its text is the
+// title bar's. One sheet for the pane, parsed once, in place of a sheet for
+// each of its labels.
+const QString kPaneSheet = QStringLiteral(
+    "QLabel { background: transparent; }\n"
+    "QLabel#loginBrandLogo { background: white; border-radius: 20px; }\n"
+    "QLabel#loginBrandName { color: @onTitleBar:1; font-size: 30px; font-weight: 700; }\n"
+    "QLabel#loginBrandTagline { color: @onTitleBar:0.85; font-size: 15px; font-weight: 400; }\n"
+    "QLabel#loginBrandPoint { color: @onTitleBar:0.95; font-size: 14px; font-weight: 500; }\n");
 
 } // namespace
 
 LoginBrandPanel::LoginBrandPanel(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("loginBrandPanel"));
+    AppTheme::setSheet(this, kPaneSheet);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(36, 40, 36, 40);
     layout->setSpacing(0);
@@ -42,15 +49,12 @@ LoginBrandPanel::LoginBrandPanel(QWidget *parent) : QWidget(parent)
     logoFrame->setPixmap(appLogoPixmap(72, 14));
     logoFrame->setFixedSize(88, 88);
     logoFrame->setAlignment(Qt::AlignCenter);
-    logoFrame->setStyleSheet(QStringLiteral("background: white; border-radius: 20px;"));
     layout->addWidget(logoFrame, 0, Qt::AlignLeft);
     layout->addSpacing(24);
 
-    auto *name = whiteText(QStringLiteral("Velora "), 30, 700, 1.0, this);
-    name->setObjectName(QStringLiteral("loginBrandName"));
-    layout->addWidget(name);
+    layout->addWidget(whiteText(QStringLiteral("Velora "), QStringLiteral("loginBrandName"), this));
     layout->addSpacing(6);
-    layout->addWidget(whiteText(QStringLiteral("Pharmacy Management System"), 15, 400, 0.85, this));
+    layout->addWidget(whiteText(QStringLiteral("Pharmacy Management System"), QStringLiteral("loginBrandTagline"), this));
     layout->addSpacing(32);
 
     const struct
@@ -69,9 +73,8 @@ LoginBrandPanel::LoginBrandPanel(QWidget *parent) : QWidget(parent)
         auto *icon = new QLabel(this);
         icon->setPixmap(MaterialIcons::pixmap(point.glyph, Qt::white, 20));
         icon->setFixedSize(20, 20);
-        icon->setStyleSheet(QStringLiteral("background: transparent;"));
         row->addWidget(icon);
-        row->addWidget(whiteText(QString::fromUtf8(point.text), 14, 500, 0.95, this), 1);
+        row->addWidget(whiteText(QString::fromUtf8(point.text), QStringLiteral("loginBrandPoint"), this), 1);
         layout->addLayout(row);
         layout->addSpacing(14);
     }

@@ -25,13 +25,27 @@
 namespace
 {
 
-QLabel *plainLabel(const QString &text, const QString &style, QWidget *parent)
+/// A label of the screen, looked by the screen's one style sheet under `name`.
+QLabel *plainLabel(const QString &text, const QString &name, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    AppTheme::setSheet(label, style);
+    label->setObjectName(name);
     return label;
 }
+
+// One sheet for the whole screen, parsed once: a sheet of each label's own
+// was parsed and styled label by label before the first frame.
+const QString kScreenSheet = QStringLiteral(
+    "QLabel#loginFieldLabel { font-size: 13px; font-weight: 600; margin-bottom: 6px; }\n"
+    "QLabel#mobileError, QLabel#passwordError { color: @error; font-size: 12px; margin: 4px 12px 0 12px; }\n"
+    "QLabel#loginErrorText { color: @error; font-size: 13px; }\n"
+    "QLabel#loginHint { color: @faintText; font-size: 12px; }\n"
+    "QLabel#loginFooter { color: @faintText; font-size: 11px; }\n"
+    "QLabel#loginHeading { font-size: 24px; font-weight: 700; }\n"
+    "QLabel#loginSubheading { color: @mutedText; font-size: 14px; }\n"
+    "QLabel#loginNarrowTitle { color: @primary; font-size: 24px; font-weight: 700; }\n"
+    "QLabel#loginNarrowLogo { background: white; border-radius: 48px; }\n");
 
 void addCardShadow(QWidget *card)
 {
@@ -56,6 +70,7 @@ LoginScreen::LoginScreen(AppContext &context, QWidget *parent)
     , _context(context)
 {
     setObjectName(QStringLiteral("loginScreen"));
+    AppTheme::setSheet(this, kScreenSheet);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
 
@@ -107,10 +122,7 @@ QWidget *LoginScreen::_buildForm()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    const QString fieldLabel = QStringLiteral("font-size: 13px; font-weight: 600; margin-bottom: 6px;");
-    const QString fieldError = QStringLiteral("color: @error; font-size: 12px; margin: 4px 12px 0 12px;");
-
-    layout->addWidget(plainLabel(QStringLiteral("Mobile Number"), fieldLabel, form));
+    layout->addWidget(plainLabel(QStringLiteral("Mobile Number"), QStringLiteral("loginFieldLabel"), form));
     _mobile = new QLineEdit(form);
     _mobile->setObjectName(QStringLiteral("mobileField"));
     _mobile->setAccessibleName(QStringLiteral("Mobile Number"));
@@ -120,13 +132,12 @@ QWidget *LoginScreen::_buildForm()
     _mobile->addAction(MaterialIcons::icon(MaterialIcons::Glyph::phone, AppTheme::current().mutedText, 20),
         QLineEdit::LeadingPosition);
     layout->addWidget(_mobile);
-    _mobileError = plainLabel(QString(), fieldError, form);
-    _mobileError->setObjectName(QStringLiteral("mobileError"));
+    _mobileError = plainLabel(QString(), QStringLiteral("mobileError"), form);
     _mobileError->hide();
     layout->addWidget(_mobileError);
     layout->addSpacing(16);
 
-    layout->addWidget(plainLabel(QStringLiteral("Password"), fieldLabel, form));
+    layout->addWidget(plainLabel(QStringLiteral("Password"), QStringLiteral("loginFieldLabel"), form));
     _password = new QLineEdit(form);
     _password->setObjectName(QStringLiteral("passwordField"));
     _password->setAccessibleName(QStringLiteral("Password"));
@@ -141,8 +152,7 @@ QWidget *LoginScreen::_buildForm()
     _eye->setToolTip(QStringLiteral("Show password"));
     connect(_eye, &QAction::triggered, this, &LoginScreen::_togglePasswordVisibility);
     layout->addWidget(_password);
-    _passwordError = plainLabel(QString(), fieldError, form);
-    _passwordError->setObjectName(QStringLiteral("passwordError"));
+    _passwordError = plainLabel(QString(), QStringLiteral("passwordError"), form);
     _passwordError->hide();
     layout->addWidget(_passwordError);
     layout->addSpacing(16);
@@ -152,12 +162,12 @@ QWidget *LoginScreen::_buildForm()
     auto *errorRow = new QHBoxLayout(_errorLine);
     errorRow->setContentsMargins(0, 0, 0, 12);
     errorRow->setSpacing(8);
-    auto *errorIcon = new QLabel(_errorLine);
-    errorIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, AppTheme::current().error, 18));
-    errorIcon->setFixedSize(18, 18);
-    errorRow->addWidget(errorIcon, 0, Qt::AlignTop);
-    _errorText = plainLabel(QString(), QStringLiteral("color: @error; font-size: 13px;"), _errorLine);
-    _errorText->setObjectName(QStringLiteral("loginErrorText"));
+    // Its picture is drawn when an error is first shown: most starts show none.
+    _errorIcon = new QLabel(_errorLine);
+    _errorIcon->setObjectName(QStringLiteral("loginErrorIcon"));
+    _errorIcon->setFixedSize(18, 18);
+    errorRow->addWidget(_errorIcon, 0, Qt::AlignTop);
+    _errorText = plainLabel(QString(), QStringLiteral("loginErrorText"), _errorLine);
     _errorText->setWordWrap(true);
     errorRow->addWidget(_errorText, 1);
     _errorLine->hide();
@@ -177,16 +187,12 @@ QWidget *LoginScreen::_buildForm()
     layout->addWidget(_button);
     layout->addSpacing(14);
 
-    auto *hint = plainLabel(
-        QStringLiteral("Press Enter to login"), QStringLiteral("color: @faintText; font-size: 12px;"), form);
-    hint->setObjectName(QStringLiteral("loginHint"));
+    auto *hint = plainLabel(QStringLiteral("Press Enter to login"), QStringLiteral("loginHint"), form);
     hint->setAlignment(Qt::AlignHCenter);
     layout->addWidget(hint);
     layout->addSpacing(18);
 
-    auto *footer
-        = plainLabel(QStringLiteral("v1.0.2 • Desktop"), QStringLiteral("color: @faintText; font-size: 11px;"), form);
-    footer->setObjectName(QStringLiteral("loginFooter"));
+    auto *footer = plainLabel(QStringLiteral("v1.0.2 • Desktop"), QStringLiteral("loginFooter"), form);
     footer->setAlignment(Qt::AlignHCenter);
     layout->addWidget(footer);
 
@@ -207,13 +213,10 @@ QFrame *LoginScreen::_buildWideCard()
     auto *paneLayout = new QVBoxLayout(pane);
     paneLayout->setContentsMargins(40, 44, 40, 36);
     paneLayout->setSpacing(0);
-    auto *heading
-        = plainLabel(QStringLiteral("Welcome Back"), QStringLiteral("font-size: 24px; font-weight: 700;"), pane);
-    heading->setObjectName(QStringLiteral("loginHeading"));
-    paneLayout->addWidget(heading);
+    paneLayout->addWidget(plainLabel(QStringLiteral("Welcome Back"), QStringLiteral("loginHeading"), pane));
     paneLayout->addSpacing(6);
-    paneLayout->addWidget(plainLabel(
-        QStringLiteral("Login to your pharmacy account"), QStringLiteral("color: @mutedText; font-size: 14px;"), pane));
+    paneLayout->addWidget(
+        plainLabel(QStringLiteral("Login to your pharmacy account"), QStringLiteral("loginSubheading"), pane));
     paneLayout->addSpacing(28);
     _wideFormSlot = new QVBoxLayout;
     paneLayout->addLayout(_wideFormSlot);
@@ -234,7 +237,6 @@ QFrame *LoginScreen::_buildNarrowCard()
     logo->setPixmap(appLogoPixmap(72, 36));
     logo->setFixedSize(96, 96);
     logo->setAlignment(Qt::AlignCenter);
-    logo->setStyleSheet(QStringLiteral("background: white; border-radius: 48px;"));
     auto *glow = new QGraphicsDropShadowEffect(logo);
     glow->setBlurRadius(24);
     glow->setOffset(0, 0);
@@ -245,9 +247,7 @@ QFrame *LoginScreen::_buildNarrowCard()
     layout->addWidget(logo, 0, Qt::AlignHCenter);
     layout->addSpacing(16);
 
-    auto *title = plainLabel(
-        QStringLiteral("Velora PC"), QStringLiteral("color: @primary; font-size: 24px; font-weight: 700;"), card);
-    title->setObjectName(QStringLiteral("loginNarrowTitle"));
+    auto *title = plainLabel(QStringLiteral("Velora PC"), QStringLiteral("loginNarrowTitle"), card);
     title->setAlignment(Qt::AlignHCenter);
     layout->addWidget(title);
     layout->addSpacing(24);
@@ -339,6 +339,8 @@ void LoginScreen::_setLoading(bool loading)
 void LoginScreen::_setError(const std::optional<QString> &text)
 {
     _errorText->setText(text.value_or(QString()));
+    if (text)
+        _errorIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, AppTheme::current().error, 18));
     _errorLine->setVisible(text.has_value());
 }
 

@@ -63,6 +63,7 @@ private:
     QAction *_eye = nullptr;
     QWidget *_errorLine = nullptr;
     QLabel *_errorText = nullptr;
+    QLabel *_errorIcon = nullptr;
     QPushButton *_button = nullptr;
     BusySpinner *_spinner = nullptr;
     bool _wide = false;

@@ -30,9 +30,12 @@ const LoadedFont &loaded()
         BuiltInFonts::registerScreenFaces();
         if (BuiltInFonts::families().contains(BuiltInFonts::iconFamily())) {
             f.family = BuiltInFonts::iconFamily();
-            // The registered face, not the file read a second time.
+            // The registered face, not the file read a second time, in the
+            // size and hinting most icons are drawn in (the login form's),
+            // so the glyph check loads no face of its own.
             QFont face(f.family);
-            face.setPixelSize(24);
+            face.setPixelSize(20);
+            face.setHintingPreference(QFont::PreferNoHinting);
             f.raw = QRawFont::fromFont(face);
         }
         if (!f.raw.isValid() || f.raw.familyName() != f.family)

@@ -181,7 +181,9 @@ private slots:
         QTest::keyClicks(mobile(), "9876543210");
         QTest::keyClicks(password(), "wrong");
         QTest::mouseClick(button(), Qt::LeftButton);
+        QVERIFY(child<QLabel>("loginErrorIcon")->pixmap().isNull()); // drawn only when needed
         QTRY_VERIFY(errorLine()->isVisible());
+        QVERIFY(!child<QLabel>("loginErrorIcon")->pixmap().isNull());
         QCOMPARE(child<QLabel>("loginErrorText")->text(), QStringLiteral("Invalid mobile or password"));
         QCOMPARE(child<QLabel>("loginErrorText")->textFormat(), Qt::PlainText);
         QVERIFY(button()->isEnabled());

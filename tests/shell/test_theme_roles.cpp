@@ -114,6 +114,12 @@ private slots:
             << "QToolButton:checked { color: @error; }" << "QToolButton:checked { color: #ef4444; }";
         QTest::newRow("no role") << "font-size: 11px;" << "font-size: 11px;";
         QTest::newRow("unknown role kept") << "color: @nothing;" << "color: @nothing;";
+        QTest::newRow("a role ending the text") << "color: @primary" << "color: #0f9d7a";
+        QTest::newRow("a colon without a number stays")
+            << "color: @primary:x;" << "color: #0f9d7a:x;";
+        QTest::newRow("a point after the number stays")
+            << "background: @primary:5.;" << "background: rgba(15, 157, 122, 5).;";
+        QTest::newRow("an at sign before no name stays") << "a @ b @1 @primary" << "a @ b @1 #0f9d7a";
     }
     void resolve_fillsInRoles()
     {
