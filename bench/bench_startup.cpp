@@ -89,6 +89,8 @@ struct Sample {
     double firstFrame = 0;
     double ready = 0;
     double peak = 0;
+    double cpu = 0;
+    double faults = 0;
 };
 
 std::optional<Sample> runChild(const QString &program, const QStringList &arguments)
@@ -111,6 +113,10 @@ std::optional<Sample> runChild(const QString &program, const QStringList &argume
             s.ready = v - start;
         else if (parts[0] == "peak-mib")
             s.peak = v;
+        else if (parts[0] == "thread-cpu-ms")
+            s.cpu = v;
+        else if (parts[0] == "thread-faults")
+            s.faults = v;
     }
     return s;
 }
@@ -134,7 +140,7 @@ int drive(int argc, char *argv[])
     const int runs = BenchSupport::shortRun() ? 1 : 7;
     const QString floorProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_startup_bare");
     struct Figures {
-        QList<double> first, ready, peak;
+        QList<double> first, ready, peak, cpu, faults;
     };
     Figures floor, bare, plain, demo, large;
     QTextStream out(stdout);
@@ -142,6 +148,8 @@ int drive(int argc, char *argv[])
         into.first << s.firstFrame;
         into.ready << s.ready;
         into.peak << s.peak;
+        into.cpu << s.cpu;
+        into.faults << s.faults;
     };
     for (int run = 0; run < runs; ++run) {
         // Interleaved, so a busy moment of the machine weighs on all alike.
@@ -186,7 +194,12 @@ int drive(int argc, char *argv[])
         << " MiB, --demo " << QString::number(median(demo.peak), 'f', 1) << " MiB, --demo=large "
         << QString::number(median(large.peak), 'f', 1) << " MiB; bare window "
         << QString::number(median(floor.peak), 'f', 1) << " MiB (inside this binary "
-        << QString::number(median(bare.peak), 'f', 1) << " MiB)\n";
+        << QString::number(median(bare.peak), 'f', 1) << " MiB)\n"
+        << "  the user-interface thread up to that frame, processor time and page faults (medians):\n"
+        << "    bare window " << QString::number(median(floor.cpu), 'f', 1) << " ms, "
+        << qRound(median(floor.faults)) << "; inside this binary " << QString::number(median(bare.cpu), 'f', 1)
+        << " ms, " << qRound(median(bare.faults)) << "; --demo " << QString::number(median(demo.cpu), 'f', 1)
+        << " ms, " << qRound(median(demo.faults)) << "\n";
     return 0;
 }
 

@@ -33,6 +33,21 @@ double peakMiB()
     return usage.ru_maxrss / 1024.0;
 }
 
+/// The processor time the calling thread has spent so far, in milliseconds,
+/// and its page faults: what the wall clock's figure is made of, steadier
+/// than it on a busy machine.
+rusage threadUsage()
+{
+    rusage usage {};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage;
+}
+
+double cpuMs(const rusage &u)
+{
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+
 /// Reports the first paint of any widget of `window` and the first paint of
 /// `ready` (once it exists), then quits.
 class PaintWatch final : public QObject
@@ -53,9 +68,12 @@ public:
             firstFrame = nowMs();
         if (QWidget *r = ready(); r && (w == r || r->isAncestorOf(w))) {
             const double readyAt = nowMs();
+            const rusage usage = threadUsage();
             QTextStream(stdout) << "first-frame " << QString::number(firstFrame, 'f', 3) << "\n"
                                 << "ready " << QString::number(readyAt, 'f', 3) << "\n"
-                                << "peak-mib " << QString::number(peakMiB(), 'f', 1) << "\n";
+                                << "peak-mib " << QString::number(peakMiB(), 'f', 1) << "\n"
+                                << "thread-cpu-ms " << QString::number(cpuMs(usage), 'f', 2) << "\n"
+                                << "thread-faults " << usage.ru_minflt + usage.ru_majflt << "\n";
             qApp->removeEventFilter(this);
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
