@@ -7,6 +7,7 @@
 #include "clinic_json.h"
 #include "formats.h"
 #include "link_opener.h"
+#include "kept_icons.h"
 #include "material_icons.h"
 #include "platform.h"
 #include "toast.h"
@@ -182,7 +183,9 @@ QPixmap whatsappPixmap(int size)
 
 QIcon whatsappIcon(int size)
 {
-    return QIcon(whatsappPixmap(size));
+    // The picture depends on the theme only where the asset is missing.
+    return KeptIcons::icon(QStringLiteral("whatsapp/%1/%2").arg(size).arg(AppTheme::current().chatShare.rgba()),
+        [size] { return QIcon(whatsappPixmap(size)); });
 }
 
 QString formatDate(const QString &text)

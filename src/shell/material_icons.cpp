@@ -1,9 +1,9 @@
 #include "material_icons.h"
 
 #include "built_in_fonts.h"
+#include "kept_icons.h"
 
 #include <QFile>
-#include <QHash>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPainter>
@@ -104,19 +104,11 @@ QPixmap pixmap(char32_t codepoint, const QColor &color, int pixelSize, qreal dev
 namespace
 {
 
-// One icon per glyph, colours and size for the whole run: every new QIcon
-// is a new key of Qt's pixmap cache, so a view opened again and again with
-// fresh icons filled that cache with copies of the same pictures.
+// One icon per glyph, colours and size for the whole run.
 QIcon remembered(char32_t codepoint, QRgb off, QRgb on, int pixelSize, const std::function<QIcon()> &make)
 {
-    static QHash<QString, QIcon> icons;
-    const QString key = QStringLiteral("%1/%2/%3/%4").arg(uint(codepoint)).arg(off).arg(on).arg(pixelSize);
-    auto it = icons.constFind(key);
-    if (it != icons.constEnd())
-        return *it;
-    if (icons.size() >= 1024)
-        icons.clear();
-    return *icons.insert(key, make());
+    return KeptIcons::icon(
+        QStringLiteral("glyph/%1/%2/%3/%4").arg(uint(codepoint)).arg(off).arg(on).arg(pixelSize), make);
 }
 
 } // namespace

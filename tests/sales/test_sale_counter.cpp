@@ -170,6 +170,19 @@ private slots:
         mrp->home(false);
         QVERIFY(mrp->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() >= 16);
         QCOMPARE(child<QLabel>(row, "mrpLabel")->buddy(), mrp);
+        // The section opened again shows the same picture, not a copy: Qt's
+        // pixmap cache kept every fresh icon's picture after its row was gone.
+        const qint64 shown = prefix->icon().cacheKey();
+        {
+            SalesSection again;
+            again.resize(1100, 800);
+            again.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&again));
+            auto *field = child<QLineEdit>(rowEditors(again.editor()).at(0), "mrpField");
+            QAction *second = field->findChild<QAction *>(QStringLiteral("mrpPrefix"));
+            QVERIFY(second);
+            QCOMPARE(second->icon().cacheKey(), shown);
+        }
     }
 
     void suggestionLine_partsAndExpiryMark_data()

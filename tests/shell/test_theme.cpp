@@ -4,10 +4,14 @@
 #include "built_in_fonts.h"
 #include "fake_backend.h"
 #include "test_platform.h"
+#include "shared_icon_style.h"
 #include "theme_provider.h"
 #include "velora_desk_app.h"
 
 #include <QComboBox>
+#include <QCommonStyle>
+#include <QPainter>
+#include <QStyleOption>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -203,6 +207,120 @@ private slots:
         const QRawFont face = QRawFont::fromFont(field.font());
         QCOMPARE(face.familyName(), BuiltInFonts::interfaceFamily());
         QVERIFY(face.supportsCharacter(0x2022));
+    }
+
+    // The style caches its pictures of buttons, arrows and drop-downs under
+    // the key of the palette they were drawn with, and under the style sheet
+    // every widget has a palette of its own: each view opened added pictures
+    // that nothing looked up again. Widgets of the same colours hand the base
+    // style one palette, so they share one picture, drawn as before.
+    void sameColours_reachTheBaseStyle_asOnePalette_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("push button panel") << int(QStyleOption::SO_Button);
+        QTest::newRow("tool button") << int(QStyleOption::SO_ToolButton);
+        QTest::newRow("drop-down") << int(QStyleOption::SO_ComboBox);
+        QTest::newRow("arrow") << int(QStyleOption::SO_Default);
+    }
+    void sameColours_reachTheBaseStyle_asOnePalette()
+    {
+        QFETCH(int, kind);
+        struct Seen
+        {
+            QPalette palette;
+            int type = 0;
+            QString text;
+        };
+        // Records what reaches the base style, as the platform's style would read it.
+        class Recorder final : public QCommonStyle
+        {
+        public:
+            QList<Seen> *seen = nullptr;
+            void record(const QStyleOption *o) const
+            {
+                QString text;
+                if (const auto *b = qstyleoption_cast<const QStyleOptionButton *>(o))
+                    text = b->text;
+                else if (const auto *t = qstyleoption_cast<const QStyleOptionToolButton *>(o))
+                    text = t->text;
+                else if (const auto *c = qstyleoption_cast<const QStyleOptionComboBox *>(o))
+                    text = c->currentText;
+                seen->append({ o->palette, o->type, text });
+            }
+            void drawPrimitive(PrimitiveElement, const QStyleOption *o, QPainter *, const QWidget *) const override
+            {
+                record(o);
+            }
+            void drawComplexControl(ComplexControl, const QStyleOptionComplex *o, QPainter *,
+                const QWidget *) const override
+            {
+                record(o);
+            }
+        };
+        QList<Seen> seen;
+        auto *recorder = new Recorder;
+        recorder->seen = &seen;
+        SharedIconStyle style(recorder);
+        QImage canvas(40, 40, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&canvas);
+        const auto draw = [&](const QPalette &palette) {
+            switch (kind) {
+            case QStyleOption::SO_Button: {
+                QStyleOptionButton o;
+                o.palette = palette;
+                o.text = QStringLiteral("Save");
+                style.drawPrimitive(QStyle::PE_PanelButtonCommand, &o, &painter);
+                break;
+            }
+            case QStyleOption::SO_ToolButton: {
+                QStyleOptionToolButton o;
+                o.palette = palette;
+                o.text = QStringLiteral("Date");
+                style.drawComplexControl(QStyle::CC_ToolButton, &o, &painter);
+                break;
+            }
+            case QStyleOption::SO_ComboBox: {
+                QStyleOptionComboBox o;
+                o.palette = palette;
+                o.currentText = QStringLiteral("All bills");
+                style.drawComplexControl(QStyle::CC_ComboBox, &o, &painter);
+                break;
+            }
+            default: {
+                QStyleOption o;
+                o.palette = palette;
+                style.drawPrimitive(QStyle::PE_IndicatorArrowDown, &o, &painter);
+                break;
+            }
+            }
+            return seen.takeLast();
+        };
+        const QColor teal(0x0F9D7A);
+        // Two widgets of one look, each with its palette, as the style sheet leaves them.
+        const QPalette first(teal);
+        QPalette second(teal);
+        second.setCurrentColorGroup(QPalette::Disabled);
+        QVERIFY(first.cacheKey() != second.cacheKey());
+        const Seen a = draw(first);
+        const Seen b = draw(second);
+        QCOMPARE(a.type, kind);
+        QCOMPARE(b.type, kind);
+        QCOMPARE(b.palette.cacheKey(), a.palette.cacheKey());
+        // Drawn as before: the same colours, the widget's own colour group, the rest of the option kept.
+        QVERIFY(a.palette == first);
+        QCOMPARE(b.palette.currentColorGroup(), QPalette::Disabled);
+        if (kind != QStyleOption::SO_Default)
+            QVERIFY(!a.text.isEmpty());
+        QCOMPARE(b.text, a.text);
+        // Another look keeps a picture of its own.
+        const Seen other = draw(QPalette(QColor(0xB91C1C)));
+        QVERIFY(other.palette.cacheKey() != a.palette.cacheKey());
+        QCOMPARE(other.palette.color(QPalette::Button), QColor(0xB91C1C));
+        // A brush that is more than a colour is handed on untouched.
+        QPalette patterned(teal);
+        patterned.setBrush(QPalette::Button, QBrush(QColor(0x0F9D7A), Qt::Dense4Pattern));
+        const Seen asIs = draw(patterned);
+        QCOMPARE(asIs.palette.cacheKey(), patterned.cacheKey());
     }
 
     void looks_followTheTable()

@@ -8,6 +8,7 @@
 
 #include "busy_spinner.h"
 #include "choice_chip.h"
+#include "kept_icons.h"
 #include "material_icons.h"
 #include "clock.h"
 #include "confirm_question.h"
@@ -68,18 +69,25 @@ QLabel *fieldCaption(const QString &text, QWidget *field, QWidget *parent)
     return caption;
 }
 
-/// "₹" drawn in the field's own font, for the MRP field's fixed prefix.
+/// "₹" drawn in the field's own font, for the MRP field's fixed prefix: one
+/// icon for every row of the same face, colour and screen.
 QIcon rupeePrefix(const QWidget *field)
 {
     const qreal dpr = field->devicePixelRatioF();
-    QPixmap pixmap(QSize(16, 16) * dpr);
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setFont(field->font());
-    painter.setPen(AppTheme::current().mutedText);
-    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("₹"));
-    return QIcon(pixmap);
+    const QFont font = field->font();
+    const QColor colour = AppTheme::current().mutedText;
+    return KeptIcons::icon(QStringLiteral("rupeePrefix/%1/%2/%3").arg(font.key()).arg(colour.rgba()).arg(dpr), [&] {
+        QPixmap pixmap(QSize(16, 16) * dpr);
+        pixmap.setDevicePixelRatio(dpr);
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter painter(&pixmap);
+            painter.setFont(font);
+            painter.setPen(colour);
+            painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("₹"));
+        }
+        return QIcon(pixmap);
+    });
 }
 
 } // namespace
