@@ -2,6 +2,7 @@
 
 #include "app_assets.h"
 #include "shared_icon_style.h"
+#include "style_cache_guard.h"
 #include "wheel_guard.h"
 
 #include <QApplication>
@@ -533,13 +534,14 @@ const AppTheme::Colors &AppTheme::current()
     return g_current;
 }
 
-// Every program with widgets looks up the theme, so the guard rides along
-// with it and no window, dialog or test has to remember to install it.
+// Every program with widgets looks up the theme, so the guards ride along
+// with it and no window, dialog or test has to remember to install them.
 namespace
 {
-void installWheelGuard()
+void installGuards()
 {
     WheelGuard::install();
+    StyleCacheGuard::install();
 }
 } // namespace
-Q_COREAPP_STARTUP_FUNCTION(installWheelGuard)
+Q_COREAPP_STARTUP_FUNCTION(installGuards)

@@ -1,6 +1,7 @@
 #include "purchase_editor_keeper.h"
 
 #include "purchase_editor.h"
+#include "style_cache_guard.h"
 
 PurchaseEditorKeeper::PurchaseEditorKeeper(QObject *parent)
     : QObject(parent)
@@ -35,6 +36,9 @@ void PurchaseEditorKeeper::park(PurchaseEditor *editor)
 
 void PurchaseEditorKeeper::discard()
 {
+    // Gone at once, not through the event loop, where the guard sees it.
+    if (_kept)
+        StyleCacheGuard::forgetInnerWidgets(_kept.data());
     delete _kept.data();
     _kept.clear();
 }

@@ -1,0 +1,84 @@
+#include "style_cache_guard.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyle>
+
+namespace
+{
+
+QPointer<StyleCacheGuard> &installed()
+{
+    static QPointer<StyleCacheGuard> guard;
+    return guard;
+}
+
+/// A sheet of its own makes an inner widget one the style styles, and the
+/// style's first look at it after that has its records of it dropped when
+/// it goes: the entry filed before included. What the sheet changes of its
+/// look is never seen, the widget being on its way out.
+void forget(QWidget *inner)
+{
+    if (!inner || inner->testAttribute(Qt::WA_StyleSheet) || !inner->styleSheet().isEmpty()
+        || !inner->style()->inherits("QStyleSheetStyle"))
+        return;
+    inner->setStyleSheet(QStringLiteral("/* going */"));
+    // Polishing again when it was polished is the new sheet's own doing.
+    inner->ensurePolished();
+}
+
+void forgetInnerWidgetsOf(QWidget *control)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(control)) {
+        // The list's frame is made when first needed, and is a window of
+        // its own: a direct child. Asking the box for its view would make it.
+        for (QObject *child : combo->children()) {
+            if (child->isWidgetType() && static_cast<QWidget *>(child)->isWindow())
+                forget(static_cast<QWidget *>(child));
+        }
+        forget(combo->lineEdit());
+    } else if (auto *field = qobject_cast<QAbstractSpinBox *>(control)) {
+        forget(field->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly));
+    }
+}
+
+} // namespace
+
+StyleCacheGuard::StyleCacheGuard(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void StyleCacheGuard::install()
+{
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!app || installed())
+        return;
+    installed() = new StyleCacheGuard(app);
+    app->installEventFilter(installed());
+}
+
+bool StyleCacheGuard::isInstalled()
+{
+    return !installed().isNull();
+}
+
+void StyleCacheGuard::forgetInnerWidgets(QWidget *tree)
+{
+    forgetInnerWidgetsOf(tree);
+    for (QWidget *control : tree->findChildren<QWidget *>()) {
+        if (qobject_cast<QComboBox *>(control) || qobject_cast<QAbstractSpinBox *>(control))
+            forgetInnerWidgetsOf(control);
+    }
+}
+
+bool StyleCacheGuard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::DeferredDelete && watched->isWidgetType())
+        forgetInnerWidgets(static_cast<QWidget *>(watched));
+    return false;
+}
