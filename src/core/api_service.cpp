@@ -57,18 +57,20 @@ QByteArray withoutBom(const QByteArray &body)
     return body.startsWith(kUtf8Bom) ? body.mid(kUtf8Bom.size()) : body;
 }
 
-/// Decodes the body by the charset of its content type.
-std::optional<QString> decodeBody(const QByteArray &contentType, const QByteArray &body)
+/// The body in UTF-8 for the JSON parser, by the charset of its content
+/// type; none when it does not decode. A UTF-8 body is checked and handed
+/// on as it came: decoding it and encoding it again copied the whole answer
+/// three times over (3.6 MB for a list of 2,000 batches).
+std::optional<QByteArray> jsonBytes(const QByteArray &contentType, const QByteArray &body)
 {
     const QStringConverter::Encoding enc = encodingOf(contentType);
+    if (enc == QStringConverter::Utf8)
+        return body.isValidUtf8() ? std::optional<QByteArray>(body) : std::nullopt;
     QStringDecoder decoder(enc);
-    QString text = decoder.decode(body);
+    const QString text = decoder.decode(body);
     if (decoder.hasError())
         return std::nullopt;
-    // The decoder replaces broken UTF-8 with U+FFFD without always flagging it.
-    if (enc == QStringConverter::Utf8 && text.toUtf8() != body)
-        return std::nullopt;
-    return text;
+    return text.toUtf8();
 }
 
 /// Whether a JSON object answered with a non-2xx `status` says the request
@@ -259,7 +261,7 @@ std::variant<QJsonObject, ApiException> ApiService::handleResponse(const Answer 
     const int status = answer.status;
     const bool ok = status >= 200 && status <= 299;
     const QByteArray body = withoutBom(answer.body);
-    const std::optional<QString> text = decodeBody(answer.contentType, body);
+    const std::optional<QByteArray> text = jsonBytes(answer.contentType, body);
     if (!text)
         return ApiException(kInvalidResponse, std::nullopt, ApiException::outcomeOfStatus(status));
     if (text->isEmpty()) {
@@ -268,7 +270,7 @@ std::variant<QJsonObject, ApiException> ApiService::handleResponse(const Answer 
         return ApiException(kEmptyResponse, status);
     }
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &parseError);
+    const QJsonDocument doc = QJsonDocument::fromJson(*text, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return ApiException(kInvalidResponse, status);
     if (doc.isArray()) {

@@ -80,6 +80,16 @@ private slots:
                                                   << QStringLiteral("Invalid response from server") << 200;
         QTest::newRow("200 bad utf8") << 200 << json << QByteArray("{\"a\":\"\xff\xfe\"}") << false << QByteArray()
                                       << QStringLiteral("Invalid response from server") << -1;
+        // Sequences a decoder may quietly replace: refused as the bytes come.
+        QTest::newRow("200 overlong utf8") << 200 << json << QByteArray("{\"a\":\"\xC0\xAF\"}") << false
+                                           << QByteArray() << QStringLiteral("Invalid response from server") << -1;
+        QTest::newRow("200 utf8 surrogate") << 200 << json << QByteArray("{\"a\":\"\xED\xA0\x80\"}") << false
+                                            << QByteArray() << QStringLiteral("Invalid response from server") << -1;
+        QTest::newRow("200 utf8 cut short") << 200 << json << QByteArray("{\"a\":\"\xE2\x82\"}") << false
+                                            << QByteArray() << QStringLiteral("Invalid response from server") << -1;
+        QTest::newRow("200 multi-byte utf8") << 200 << json << QByteArray("{\"a\":\"\xE2\x82\xB9 45 \xE2\x80\x94\"}")
+                                             << true << QByteArray("{\"a\":\"\xE2\x82\xB9 45 \xE2\x80\x94\"}")
+                                             << QString() << 0;
         QTest::newRow("200 latin1 charset")
             << 200 << QByteArray("application/json; charset=iso-8859-1") << QByteArray("{\"name\":\"Caf\xe9\"}") << true
             << QByteArray("{\"name\":\"Caf\xc3\xa9\"}") << QString() << 0;
