@@ -104,9 +104,16 @@ int main(int argc, char **argv)
     prepareToolkit();
     AppTheme::apply(ThemeMode::light);
     FakeBackend backend;
-    backend.on("GET", QStringLiteral("/bulk_inventory.php"),
-        FakeBackend::Reply::json(stockAnswer(
-            qEnvironmentVariableIsSet("BENCH_BATCHES") ? qEnvironmentVariableIntValue("BENCH_BATCHES") : 2000)));
+    // Only the stock list: the section's other questions of the same path
+    // (purchase bills, distributors) get the error every other request gets.
+    const FakeBackend::Reply stock = FakeBackend::Reply::json(
+        stockAnswer(qEnvironmentVariableIsSet("BENCH_BATCHES") ? qEnvironmentVariableIntValue("BENCH_BATCHES") : 2000));
+    backend.respond("GET", QStringLiteral("/bulk_inventory.php"),
+        [stock](const FakeBackend::Request &request) -> std::optional<FakeBackend::Reply> {
+            if (request.query(QStringLiteral("action")) == QLatin1String("stock_list"))
+                return stock;
+            return std::nullopt;
+        });
     env.store.values = { { "auth_token", "tok" }, { "pharmacy_id", "12" }, { "pharmacy_name", "Shanti Medical" },
         { "token_expiry", env.clock.current.addDays(20).toString(Qt::ISODateWithMs) } };
     ApiService::instance().setBaseUrlForTesting(backend.baseUrl());
