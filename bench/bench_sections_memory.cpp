@@ -127,6 +127,7 @@ int main(int argc, char **argv)
 
     const double beforeWindow = trimmedRss();
     double first = 0, before = 0, after = 0, heapBefore = 0, heapAfter = 0;
+    QList<double> perRound;
     {
         DashboardScreen screen(context);
         screen.resize(1200, 800);
@@ -153,7 +154,6 @@ int main(int argc, char **argv)
             open(screen, backend, s % kSections);
         before = trimmedRss();
         heapBefore = heapInUseMiB();
-        QList<double> perRound;
         for (int round = 0; round < kRounds; ++round) {
             for (int s = 1; s <= kSections; ++s)
                 open(screen, backend, s % kSections);
@@ -194,5 +194,14 @@ int main(int argc, char **argv)
         kRounds, before, after, after - before);
     std::printf("  of it the heap's live blocks: %.2f MiB -> %.2f MiB, growth %.2f MiB\n", heapBefore, heapAfter,
         heapAfter - heapBefore);
+    // One reading can catch the heap just after it handed a large block
+    // back, a few tenths below where it stays: the course of the rounds is
+    // the median of the first five against that of the last five.
+    if (perRound.size() >= 10) {
+        const double early = summarise(perRound.mid(0, 5)).median;
+        const double late = summarise(perRound.mid(perRound.size() - 5)).median;
+        std::printf("  over the rounds: the first five %.1f MiB (median), the last five %.1f MiB, growth %.2f MiB\n",
+            early, late, late - early);
+    }
     return 0;
 }
