@@ -102,8 +102,10 @@ private slots:
 
     void goneForms_leaveNothingOfTheirControlsInTheStyle()
     {
-#ifndef __GLIBC__
+#if !defined(__GLIBC__)
         QSKIP("reads the heap's live blocks from the C library");
+#elif defined(__SANITIZE_ADDRESS__)
+        QSKIP("the address sanitizer's allocator keeps the blocks, not the C library's");
 #else
         QFETCH(Make, make);
         QWidget host;
