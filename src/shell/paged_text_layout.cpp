@@ -118,7 +118,17 @@ LaidText layOutText(const QString &text, const QFont &font, QPaintDevice *device
             return style.oneLine ? wholeOf(fm) : widestWord(paragraphs, fm);
         };
         // Most texts fit their room whole, and then so does each of their
-        // words: only a text that does not is measured word by word.
+        // words: only a text that does not is measured word by word. Laid
+        // out first, a text is shaped once; its lines' natural widths are
+        // its paragraphs' advances, except for blanks at a line's end, which
+        // the natural width leaves out, so such a text is measured whole.
+        const bool trailingBlank = std::any_of(paragraphs.cbegin(), paragraphs.cend(),
+            [](const QString &paragraph) { return paragraph.endsWith(QLatin1Char(' ')); });
+        if (!trailingBlank) {
+            LaidText laid = laidOut(shown, f, device, style, room);
+            if (laid.width <= room + kTolerance)
+                return laid;
+        }
         const QFontMetricsF given(f, device);
         const double whole = wholeOf(given);
         if (whole <= room + kTolerance)

@@ -245,6 +245,40 @@ private slots:
         QCOMPARE(seen, text.split(QLatin1Char(' ')));
     }
 
+    // A text fits its room whole exactly when each of its lines' advance
+    // does: laid out as it is at that width, and shrunk or wrapped at a
+    // hair less. The first check is on the laid-out lines, the later ones on
+    // the advances; the two must agree, trailing blanks included.
+    void text_fitsWholeExactlyAtItsAdvance_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a medicine") << QStringLiteral("Tab. Dolo 650 mg strip of 15");
+        QTest::newRow("one word") << QStringLiteral("Paracetamol");
+        QTest::newRow("letters that kern") << QStringLiteral("AVATAR WAVE Tablet");
+        QTest::newRow("two lines") << QStringLiteral("Dolo 650\nStrip of 15 tablets");
+        QTest::newRow("a figure in rupees") << QStringLiteral("Total \u20B91,41,678.24");
+        QTest::newRow("Devanagari") << QStringLiteral("\u092A\u0948\u0930\u093E\u0938\u093F\u091F\u093E\u092E\u094B\u0932 500");
+        QTest::newRow("a blank at the end") << QStringLiteral("Paid in full ");
+        QTest::newRow("a blank ending the first line") << QStringLiteral("Paid \nin full");
+    }
+    void text_fitsWholeExactlyAtItsAdvance()
+    {
+        QFETCH(QString, text);
+        double wide = 0, atAdvance = 0, narrower = 0;
+        const auto error = renderPdf(dir->filePath("fit.pdf"), {}, [&](PagedDocument &doc) {
+            const Paged::TextStyle style = Paged::TextStyle().withSize(10);
+            double advance = 0;
+            for (const QString &line : text.split(QLatin1Char('\n')))
+                advance = std::max(advance, doc.textWidth(line, style));
+            wide = doc.textHeight(text, style, advance * 4);
+            atAdvance = doc.textHeight(text, style, advance);
+            narrower = doc.textHeight(text, style, advance - 0.5);
+        });
+        QVERIFY(!error);
+        QCOMPARE(atAdvance, wide);
+        QVERIFY2(narrower != wide, qPrintable(QStringLiteral("%1 still laid out whole").arg(narrower)));
+    }
+
     void boxes_fillGradientOpacityAndBorders()
     {
         const QString pdf = dir->filePath("boxes.pdf");
