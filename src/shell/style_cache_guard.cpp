@@ -27,7 +27,9 @@ void forget(QWidget *inner)
         || !inner->style()->inherits("QStyleSheetStyle"))
         return;
     inner->setStyleSheet(QStringLiteral("/* going */"));
-    // Polishing again when it was polished is the new sheet's own doing.
+    // The new sheet polishes a widget that was polished before; one that
+    // never was (a list never opened) is polished here. Either polish is
+    // the look that ties it to the style's records.
     inner->ensurePolished();
 }
 
@@ -70,10 +72,8 @@ bool StyleCacheGuard::isInstalled()
 void StyleCacheGuard::forgetInnerWidgets(QWidget *tree)
 {
     forgetInnerWidgetsOf(tree);
-    for (QWidget *control : tree->findChildren<QWidget *>()) {
-        if (qobject_cast<QComboBox *>(control) || qobject_cast<QAbstractSpinBox *>(control))
-            forgetInnerWidgetsOf(control);
-    }
+    for (QWidget *control : tree->findChildren<QWidget *>())
+        forgetInnerWidgetsOf(control);
 }
 
 bool StyleCacheGuard::eventFilter(QObject *watched, QEvent *event)
