@@ -1,5 +1,7 @@
 #include "style_cache_guard.h"
 
+#include "application_filter.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -57,11 +59,7 @@ StyleCacheGuard::StyleCacheGuard(QObject *parent)
 
 void StyleCacheGuard::install()
 {
-    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!app || installed())
-        return;
-    installed() = new StyleCacheGuard(app);
-    app->installEventFilter(installed());
+    installOnApplication(installed(), [](QApplication *app) { return new StyleCacheGuard(app); });
 }
 
 bool StyleCacheGuard::isInstalled()

@@ -1,5 +1,7 @@
 #include "wheel_guard.h"
 
+#include "application_filter.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -29,11 +31,7 @@ WheelGuard::WheelGuard(QObject *parent)
 
 void WheelGuard::install()
 {
-    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!app || installed())
-        return;
-    installed() = new WheelGuard(app);
-    app->installEventFilter(installed());
+    installOnApplication(installed(), [](QApplication *app) { return new WheelGuard(app); });
 }
 
 bool WheelGuard::isInstalled()
