@@ -4,7 +4,10 @@
 // itself as that bare window ("--bare"), several times each, and reports
 // the medians and worst side by side: the time from process start to the
 // first frame, to the login form painted and ready for typing, and the peak
-// resident memory then. The bare window inside this binary loads every
+// resident memory then. A frame counts once it is painted, every widget of
+// it drawn: the bare window's first frame draws its text, as the login
+// form draws its own. When each frame's painting began is reported beside
+// it. The bare window inside this binary loads every
 // library of the application, so the gap between the two bare windows is
 // what merely linking the application costs. The application runs its real
 // window over an empty session store that, like a keychain, answers only
@@ -33,6 +36,8 @@
 
 #include <algorithm>
 #include <memory>
+
+#include <sched.h>
 
 namespace
 {
@@ -87,16 +92,39 @@ int runBare(int argc, char *argv[])
 
 struct Sample {
     double firstFrame = 0;
+    double firstPainted = 0;
     double ready = 0;
+    double readyPainted = 0;
     double peak = 0;
     double cpu = 0;
     double faults = 0;
 };
 
-std::optional<Sample> runChild(const QString &program, const QStringList &arguments)
+/// The cores this process may run on, as the benchmark was pinned.
+QList<int> allowedCores()
+{
+    QList<int> cores;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        for (int c = 0; c < CPU_SETSIZE; ++c) {
+            if (CPU_ISSET(c, &set))
+                cores << c;
+        }
+    }
+    return cores;
+}
+
+std::optional<Sample> runChild(const QString &program, const QStringList &arguments, int core)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setChildProcessModifier([core] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(core, &set);
+        sched_setaffinity(0, sizeof set, &set);
+    });
     const double start = nowMs();
     child.start(program, arguments);
     if (!child.waitForFinished(30000) || child.exitCode() != 0)
@@ -109,8 +137,12 @@ std::optional<Sample> runChild(const QString &program, const QStringList &argume
         const double v = parts[1].toDouble();
         if (parts[0] == "first-frame")
             s.firstFrame = v - start;
+        else if (parts[0] == "first-frame-painted")
+            s.firstPainted = v - start;
         else if (parts[0] == "ready")
             s.ready = v - start;
+        else if (parts[0] == "ready-painted")
+            s.readyPainted = v - start;
         else if (parts[0] == "peak-mib")
             s.peak = v;
         else if (parts[0] == "thread-cpu-ms")
@@ -137,65 +169,97 @@ int drive(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QString self = QCoreApplication::applicationFilePath();
-    const int runs = BenchSupport::shortRun() ? 1 : 7;
+    const int runs = BenchSupport::shortRun() ? 1 : 14;
+    // Each run starts its five children on one core, the runs taking the
+    // benchmark's cores in turn: cores of one machine can differ in speed
+    // by a third, and a floor timed on a fast one beside an application on
+    // a slow one measured the cores. Every ratio is taken within a run.
+    const QList<int> cores = allowedCores();
+    if (cores.isEmpty()) {
+        QTextStream(stderr) << "no core to run on\n";
+        return 1;
+    }
     const QString floorProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_startup_bare");
     struct Figures {
-        QList<double> first, ready, peak, cpu, faults;
+        QList<double> first, firstPainted, ready, readyPainted, peak, cpu, faults;
+        // Against the floor of the same run: painted to painted, begun to begun.
+        QList<double> firstTimes, readyTimes, firstBegunTimes, readyBegunTimes;
     };
     Figures floor, bare, plain, demo, large;
     QTextStream out(stdout);
-    const auto add = [](Figures &into, const Sample &s) {
+    const auto add = [](Figures &into, const Sample &s, const Sample &floorOfRun) {
         into.first << s.firstFrame;
+        into.firstPainted << s.firstPainted;
         into.ready << s.ready;
+        into.readyPainted << s.readyPainted;
         into.peak << s.peak;
         into.cpu << s.cpu;
         into.faults << s.faults;
+        into.firstTimes << s.firstPainted / floorOfRun.firstPainted;
+        into.readyTimes << s.readyPainted / floorOfRun.firstPainted;
+        into.firstBegunTimes << s.firstFrame / floorOfRun.firstFrame;
+        into.readyBegunTimes << s.ready / floorOfRun.firstFrame;
     };
     for (int run = 0; run < runs; ++run) {
         // Interleaved, so a busy moment of the machine weighs on all alike.
-        const auto f = runChild(floorProgram, {});
-        const auto b = runChild(self, { QStringLiteral("--bare") });
-        const auto p = runChild(self, { QStringLiteral("--app") });
-        const auto d = runChild(self, { QStringLiteral("--app"), QStringLiteral("--demo") });
-        const auto l = runChild(self, { QStringLiteral("--app"), QStringLiteral("--demo=large") });
+        const int core = cores[run % cores.size()];
+        const auto f = runChild(floorProgram, {}, core);
+        const auto b = runChild(self, { QStringLiteral("--bare") }, core);
+        const auto p = runChild(self, { QStringLiteral("--app") }, core);
+        const auto d = runChild(self, { QStringLiteral("--app"), QStringLiteral("--demo") }, core);
+        const auto l = runChild(self, { QStringLiteral("--app"), QStringLiteral("--demo=large") }, core);
         if (!f || !b || !p || !d || !l) {
             QTextStream(stderr) << "a run did not reach its frame\n";
             return 1;
         }
-        add(floor, *f);
-        add(bare, *b);
-        add(plain, *p);
-        add(demo, *d);
-        add(large, *l);
-        out << "run " << run + 1 << ": bare window " << qRound(f->firstFrame) << " ms, inside this binary "
-            << qRound(b->firstFrame) << " ms; application first frame " << qRound(p->firstFrame) << " ms, login ready "
-            << qRound(p->ready) << " ms; --demo " << qRound(d->firstFrame) << " / " << qRound(d->ready)
-            << " ms; --demo=large " << qRound(l->firstFrame) << " / " << qRound(l->ready) << " ms\n";
+        add(floor, *f, *f);
+        add(bare, *b, *f);
+        add(plain, *p, *f);
+        add(demo, *d, *f);
+        add(large, *l, *f);
+        out << "run " << run + 1 << " on core " << core << ", painted (painting began): bare window " << qRound(f->firstPainted) << " ("
+            << qRound(f->firstFrame) << ") ms, inside this binary " << qRound(b->firstPainted) << " ("
+            << qRound(b->firstFrame) << ") ms; application first frame " << qRound(p->firstPainted) << " ("
+            << qRound(p->firstFrame) << ") ms, login ready " << qRound(p->readyPainted) << " (" << qRound(p->ready)
+            << ") ms; --demo " << qRound(d->firstPainted) << " / " << qRound(d->readyPainted) << " ("
+            << qRound(d->firstFrame) << " / " << qRound(d->ready) << ") ms; --demo=large " << qRound(l->firstPainted)
+            << " / " << qRound(l->readyPainted) << " ms\n";
     }
-    const double base = median(floor.first);
-    const auto times = [base](const QList<double> &v) -> QString {
-        return QString::number(median(v) / base, 'f', 2) + QStringLiteral("x the floor");
+    // Each frame as painted, the goals' measure; in brackets, when its
+    // painting began. A ratio is the median of the runs' own ratios.
+    const auto row = [](const QList<double> &painted, const QList<double> &begun, const QList<double> *times,
+                         const QList<double> *begunTimes) -> QString {
+        QString text = figure(painted);
+        if (times)
+            text += QStringLiteral(", ") + QString::number(median(*times), 'f', 2) + QStringLiteral("x the floor");
+        text += QStringLiteral(" [began ") + QString::number(median(begun), 'f', 1) + QStringLiteral(" ms");
+        if (begunTimes)
+            text += QStringLiteral(", ") + QString::number(median(*begunTimes), 'f', 2) + QStringLiteral("x");
+        return text + QStringLiteral("]");
     };
-    out << "\nmedians of " << runs << " runs, from process start:\n"
-        << "  bare one-widget window of its own binary, first frame: " << figure(floor.first) << " (the floor)\n"
-        << "  bare window inside this binary, first frame:           " << figure(bare.first) << "\n"
-        << "  application, first frame:                              " << figure(plain.first) << ", "
-        << times(plain.first) << "\n"
-        << "  application, login form ready:                         " << figure(plain.ready) << ", "
-        << times(plain.ready) << "\n"
-        << "  --demo, first frame:                                   " << figure(demo.first) << ", "
-        << times(demo.first) << "\n"
-        << "  --demo, login form ready:                              " << figure(demo.ready) << ", "
-        << times(demo.ready) << " (goal within 1.5x)\n"
-        << "  --demo=large, first frame:                             " << figure(large.first)
+    out << "\nmedians of " << runs << " runs, from process start to the frame painted [painting began]:\n"
+        << "  bare one-widget window of its own binary, first frame: " << row(floor.firstPainted, floor.first, nullptr, nullptr)
+        << " (the floor)\n"
+        << "  bare window inside this binary, first frame:           " << row(bare.firstPainted, bare.first, nullptr, nullptr)
+        << "\n"
+        << "  application, first frame:                              " << row(plain.firstPainted, plain.first, &plain.firstTimes, &plain.firstBegunTimes)
+        << "\n"
+        << "  application, login form ready:                         " << row(plain.readyPainted, plain.ready, &plain.readyTimes, &plain.readyBegunTimes)
+        << "\n"
+        << "  --demo, first frame:                                   " << row(demo.firstPainted, demo.first, &demo.firstTimes, &demo.firstBegunTimes)
+        << "\n"
+        << "  --demo, login form ready:                              " << row(demo.readyPainted, demo.ready, &demo.readyTimes, &demo.readyBegunTimes)
+        << " (goal within 1.5x)\n"
+        << "  --demo=large, first frame:                             " << row(large.firstPainted, large.first, nullptr, nullptr)
         << " (goal within 1000 ms)\n"
-        << "  --demo=large, login form ready:                        " << figure(large.ready) << "\n"
+        << "  --demo=large, login form ready:                        " << row(large.readyPainted, large.ready, nullptr, nullptr)
+        << "\n"
         << "  peak memory: application at the login form " << QString::number(median(plain.peak), 'f', 1)
         << " MiB, --demo " << QString::number(median(demo.peak), 'f', 1) << " MiB, --demo=large "
         << QString::number(median(large.peak), 'f', 1) << " MiB; bare window "
         << QString::number(median(floor.peak), 'f', 1) << " MiB (inside this binary "
         << QString::number(median(bare.peak), 'f', 1) << " MiB)\n"
-        << "  the user-interface thread up to that frame, processor time and page faults (medians):\n"
+        << "  the user-interface thread up to that frame painted, processor time and page faults (medians):\n"
         << "    bare window " << QString::number(median(floor.cpu), 'f', 1) << " ms, "
         << qRound(median(floor.faults)) << "; inside this binary " << QString::number(median(bare.cpu), 'f', 1)
         << " ms, " << qRound(median(bare.faults)) << "; --demo " << QString::number(median(demo.cpu), 'f', 1)

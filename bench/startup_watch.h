@@ -2,8 +2,8 @@
 
 // What the start-up benchmark and its bare window share: the clock both the
 // parent and its children read, the peak memory, and the watch that reports
-// the first frame and the first paint of the widget that makes the window
-// ready, then quits. Only Qt Widgets: the bare window links nothing else.
+// the first frame and the first frame that paints the widget that makes the
+// window ready, then quits. Only Qt Widgets: the bare window links nothing else.
 
 #include <QApplication>
 #include <QTextStream>
@@ -48,14 +48,19 @@ double cpuMs(const rusage &u)
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 
-/// Reports the first paint of any widget of `window` and the first paint of
-/// `ready` (once it exists), then quits.
+/// Reports, for the window's first frame and for the first frame that
+/// paints `ready` (once it exists), when its painting began and when it was
+/// painted, then quits. A frame is painted once the paint pass that began it
+/// has returned to the event loop: only then is every widget of it drawn,
+/// its texts included (a window's first texts are the ones that load its
+/// fonts). The call posted at the paint runs right after that pass.
 class PaintWatch final : public QObject
 {
 public:
     QWidget *window = nullptr;
     std::function<QWidget *()> ready;
     double firstFrame = -1;
+    double firstPainted = -1;
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -64,18 +69,25 @@ public:
         auto *w = static_cast<QWidget *>(watched);
         if (w->window() != window)
             return false;
-        if (firstFrame < 0)
+        if (firstFrame < 0) {
             firstFrame = nowMs();
+            QMetaObject::invokeMethod(this, [this] { firstPainted = nowMs(); }, Qt::QueuedConnection);
+        }
         if (QWidget *r = ready(); r && (w == r || r->isAncestorOf(w))) {
             const double readyAt = nowMs();
-            const rusage usage = threadUsage();
-            QTextStream(stdout) << "first-frame " << QString::number(firstFrame, 'f', 3) << "\n"
-                                << "ready " << QString::number(readyAt, 'f', 3) << "\n"
-                                << "peak-mib " << QString::number(peakMiB(), 'f', 1) << "\n"
-                                << "thread-cpu-ms " << QString::number(cpuMs(usage), 'f', 2) << "\n"
-                                << "thread-faults " << usage.ru_minflt + usage.ru_majflt << "\n";
             qApp->removeEventFilter(this);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QMetaObject::invokeMethod(this, [this, readyAt] {
+                const double readyPainted = nowMs();
+                const rusage usage = threadUsage();
+                QTextStream(stdout) << "first-frame " << QString::number(firstFrame, 'f', 3) << "\n"
+                                    << "first-frame-painted " << QString::number(firstPainted, 'f', 3) << "\n"
+                                    << "ready " << QString::number(readyAt, 'f', 3) << "\n"
+                                    << "ready-painted " << QString::number(readyPainted, 'f', 3) << "\n"
+                                    << "peak-mib " << QString::number(peakMiB(), 'f', 1) << "\n"
+                                    << "thread-cpu-ms " << QString::number(cpuMs(usage), 'f', 2) << "\n"
+                                    << "thread-faults " << usage.ru_minflt + usage.ru_majflt << "\n";
+                QCoreApplication::quit();
+            }, Qt::QueuedConnection);
         }
         return false;
     }

@@ -14,11 +14,13 @@
 namespace {
 
 /// A text of the pane, looked by the pane's one style sheet under `name`.
+/// The texts are the pane's own and each fits on one line at the card's
+/// narrowest, so none wraps: a label that wraps is laid out again for every
+/// width the layouts try, a few hundred times before the first frame.
 QLabel *whiteText(const QString &text, const QString &name, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
     label->setObjectName(name);
     return label;
 }
@@ -26,12 +28,15 @@ QLabel *whiteText(const QString &text, const QString &name, QWidget *parent)
 // The pane is the title bar's ground in either look, so its text is the
 // title bar's. One sheet for the pane, parsed once, in place of a sheet for
 // each of its labels.
+// The points are in the regular weight: the built-in face has no medium
+// one, so a weight of 500 drew the same regular glyphs through a font
+// engine of its own, loaded before the first frame.
 const QString kPaneSheet = QStringLiteral(
     "QLabel { background: transparent; }\n"
     "QLabel#loginBrandLogo { background: white; border-radius: 20px; }\n"
     "QLabel#loginBrandName { color: @onTitleBar:1; font-size: 30px; font-weight: 700; }\n"
     "QLabel#loginBrandTagline { color: @onTitleBar:0.85; font-size: 15px; font-weight: 400; }\n"
-    "QLabel#loginBrandPoint { color: @onTitleBar:0.95; font-size: 14px; font-weight: 500; }\n");
+    "QLabel#loginBrandPoint { color: @onTitleBar:0.95; font-size: 14px; }\n");
 
 } // namespace
 

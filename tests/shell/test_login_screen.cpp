@@ -265,6 +265,30 @@ private slots:
         QVERIFY(!screen->findChild<QFrame *>(notBuilt));
     }
 
+    // The brand pane's texts are on one line each, so each must fit its
+    // label whole, at the narrowest the wide card is shown too.
+    void brandTexts_fitWholeOnOneLine_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrowest wide") << int(LoginScreen::wideBreakpoint);
+        QTest::newRow("1366") << 1366;
+    }
+    void brandTexts_fitWholeOnOneLine()
+    {
+        QFETCH(int, width);
+        showScreen(width);
+        auto *panel = child<QWidget>("loginBrandPanel");
+        int texts = 0;
+        for (QLabel *label : panel->findChildren<QLabel *>()) {
+            if (label->text().isEmpty())
+                continue;
+            ++texts;
+            QVERIFY2(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                qPrintable(label->text()));
+        }
+        QCOMPARE(texts, 6);
+    }
+
     void keyboard_focusStartsOnMobileAndEnterMovesOn()
     {
         showScreen();
