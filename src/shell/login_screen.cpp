@@ -52,10 +52,13 @@ void addCardShadow(QWidget *card)
     new CardShadow(card, 9, 2, AppTheme::withAlpha(AppTheme::current().shadow, 40), 12);
 }
 
-/// The card that holds the form in one of the two layouts; the screen places it.
-QFrame *loginCard(const QString &objectName, int minWidth, int maxWidth)
+/// The card that holds the form in one of the two layouts; the screen places
+/// it on `page`. Made on the page before anything is put in it: a card
+/// filled first and moved onto the page after had every widget of it styled
+/// over again for its new place.
+QFrame *loginCard(const QString &objectName, int minWidth, int maxWidth, QWidget *page)
 {
-    auto *card = new QFrame;
+    auto *card = new QFrame(page);
     card->setObjectName(objectName);
     card->setProperty("card", true);
     card->setMaximumWidth(maxWidth);
@@ -95,8 +98,7 @@ LoginScreen::LoginScreen(AppContext &context, QWidget *parent)
 
     // The form moves between the cards; each card is built when its width is
     // first shown, so a start-up builds only the one on screen.
-    _form = _buildForm();
-    _form->setParent(page);
+    _form = _buildForm(page);
     _form->hide();
     if (const auto &prefill = _context.loginPrefill()) {
         _mobile->setText(prefill->mobile);
@@ -114,9 +116,9 @@ QLineEdit *LoginScreen::_startField() const
 
 LoginScreen::~LoginScreen() = default;
 
-QWidget *LoginScreen::_buildForm()
+QWidget *LoginScreen::_buildForm(QWidget *page)
 {
-    auto *form = new QWidget;
+    auto *form = new QWidget(page);
     form->setObjectName(QStringLiteral("loginForm"));
     auto *layout = new QVBoxLayout(form);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -203,7 +205,7 @@ QWidget *LoginScreen::_buildForm()
 
 QFrame *LoginScreen::_buildWideCard()
 {
-    QFrame *card = loginCard(QStringLiteral("loginWideCard"), 760, 880);
+    QFrame *card = loginCard(QStringLiteral("loginWideCard"), 760, 880, _pageLayout->parentWidget());
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -227,7 +229,7 @@ QFrame *LoginScreen::_buildWideCard()
 
 QFrame *LoginScreen::_buildNarrowCard()
 {
-    QFrame *card = loginCard(QStringLiteral("loginNarrowCard"), 320, 440);
+    QFrame *card = loginCard(QStringLiteral("loginNarrowCard"), 320, 440, _pageLayout->parentWidget());
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(32, 32, 32, 28);
     layout->setSpacing(0);

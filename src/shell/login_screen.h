@@ -39,7 +39,7 @@ protected:
 private:
     QFrame *_buildWideCard();
     QFrame *_buildNarrowCard();
-    QWidget *_buildForm();
+    QWidget *_buildForm(QWidget *page);
     void _applyWidth(int width);
     void _submit();
     void _setLoading(bool loading);
