@@ -53,7 +53,9 @@ double cpuMs(const rusage &u)
 /// painted, then quits. A frame is painted once the paint pass that began it
 /// has returned to the event loop: only then is every widget of it drawn,
 /// its texts included (a window's first texts are the ones that load its
-/// fonts). The call posted at the paint runs right after that pass.
+/// fonts). One call is posted at a frame's first paint; as the watch sees
+/// the paint before any other filter, it runs right after that pass, ahead
+/// of what the frame's own paints posted for after it.
 class PaintWatch final : public QObject
 {
 public:
@@ -69,27 +71,39 @@ public:
         auto *w = static_cast<QWidget *>(watched);
         if (w->window() != window)
             return false;
-        if (firstFrame < 0) {
+        if (firstFrame < 0)
             firstFrame = nowMs();
-            QMetaObject::invokeMethod(this, [this] { firstPainted = nowMs(); }, Qt::QueuedConnection);
+        if (!_framePending) {
+            _framePending = true;
+            QMetaObject::invokeMethod(this, [this] { _painted(); }, Qt::QueuedConnection);
         }
-        if (QWidget *r = ready(); r && (w == r || r->isAncestorOf(w))) {
-            const double readyAt = nowMs();
-            qApp->removeEventFilter(this);
-            QMetaObject::invokeMethod(this, [this, readyAt] {
-                const double readyPainted = nowMs();
-                const rusage usage = threadUsage();
-                QTextStream(stdout) << "first-frame " << QString::number(firstFrame, 'f', 3) << "\n"
-                                    << "first-frame-painted " << QString::number(firstPainted, 'f', 3) << "\n"
-                                    << "ready " << QString::number(readyAt, 'f', 3) << "\n"
-                                    << "ready-painted " << QString::number(readyPainted, 'f', 3) << "\n"
-                                    << "peak-mib " << QString::number(peakMiB(), 'f', 1) << "\n"
-                                    << "thread-cpu-ms " << QString::number(cpuMs(usage), 'f', 2) << "\n"
-                                    << "thread-faults " << usage.ru_minflt + usage.ru_majflt << "\n";
-                QCoreApplication::quit();
-            }, Qt::QueuedConnection);
-        }
+        if (QWidget *r = ready(); _readyAt < 0 && r && (w == r || r->isAncestorOf(w)))
+            _readyAt = nowMs();
         return false;
+    }
+
+private:
+    bool _framePending = false;
+    double _readyAt = -1;
+
+    void _painted()
+    {
+        _framePending = false;
+        const double paintedAt = nowMs();
+        if (firstPainted < 0)
+            firstPainted = paintedAt;
+        if (_readyAt < 0)
+            return;
+        qApp->removeEventFilter(this);
+        const rusage usage = threadUsage();
+        QTextStream(stdout) << "first-frame " << QString::number(firstFrame, 'f', 3) << "\n"
+                            << "first-frame-painted " << QString::number(firstPainted, 'f', 3) << "\n"
+                            << "ready " << QString::number(_readyAt, 'f', 3) << "\n"
+                            << "ready-painted " << QString::number(paintedAt, 'f', 3) << "\n"
+                            << "peak-mib " << QString::number(peakMiB(), 'f', 1) << "\n"
+                            << "thread-cpu-ms " << QString::number(cpuMs(usage), 'f', 2) << "\n"
+                            << "thread-faults " << usage.ru_minflt + usage.ru_majflt << "\n";
+        QCoreApplication::quit();
     }
 };
 
