@@ -217,13 +217,13 @@ int drive(int argc, char *argv[])
         add(plain, *p, *f);
         add(demo, *d, *f);
         add(large, *l, *f);
-        out << "run " << run + 1 << " on core " << core << ", painted (painting began): bare window " << qRound(f->firstPainted) << " ("
-            << qRound(f->firstFrame) << ") ms, inside this binary " << qRound(b->firstPainted) << " ("
-            << qRound(b->firstFrame) << ") ms; application first frame " << qRound(p->firstPainted) << " ("
-            << qRound(p->firstFrame) << ") ms, login ready " << qRound(p->readyPainted) << " (" << qRound(p->ready)
-            << ") ms; --demo " << qRound(d->firstPainted) << " / " << qRound(d->readyPainted) << " ("
-            << qRound(d->firstFrame) << " / " << qRound(d->ready) << ") ms; --demo=large " << qRound(l->firstPainted)
-            << " / " << qRound(l->readyPainted) << " ms\n";
+        out << "run " << run + 1 << " on core " << core << ", painted (painting began): bare window "
+            << qRound(f->firstPainted) << " (" << qRound(f->firstFrame) << ") ms, inside this binary "
+            << qRound(b->firstPainted) << " (" << qRound(b->firstFrame) << ") ms; application first frame "
+            << qRound(p->firstPainted) << " (" << qRound(p->firstFrame) << ") ms, login ready "
+            << qRound(p->readyPainted) << " (" << qRound(p->ready) << ") ms; --demo " << qRound(d->firstPainted)
+            << " / " << qRound(d->readyPainted) << " (" << qRound(d->firstFrame) << " / " << qRound(d->ready)
+            << ") ms; --demo=large " << qRound(l->firstPainted) << " / " << qRound(l->readyPainted) << " ms\n";
     }
     // Each frame as painted, the goals' measure; in brackets, when its
     // painting began. A ratio is the median of the runs' own ratios.
@@ -238,32 +238,32 @@ int drive(int argc, char *argv[])
         return text + QStringLiteral("]");
     };
     out << "\nmedians of " << runs << " runs, from process start to the frame painted [painting began]:\n"
-        << "  bare one-widget window of its own binary, first frame: " << row(floor.firstPainted, floor.first, nullptr, nullptr)
-        << " (the floor)\n"
-        << "  bare window inside this binary, first frame:           " << row(bare.firstPainted, bare.first, nullptr, nullptr)
-        << "\n"
-        << "  application, first frame:                              " << row(plain.firstPainted, plain.first, &plain.firstTimes, &plain.firstBegunTimes)
-        << "\n"
-        << "  application, login form ready:                         " << row(plain.readyPainted, plain.ready, &plain.readyTimes, &plain.readyBegunTimes)
-        << "\n"
-        << "  --demo, first frame:                                   " << row(demo.firstPainted, demo.first, &demo.firstTimes, &demo.firstBegunTimes)
-        << "\n"
-        << "  --demo, login form ready:                              " << row(demo.readyPainted, demo.ready, &demo.readyTimes, &demo.readyBegunTimes)
-        << " (goal within 1.5x)\n"
-        << "  --demo=large, first frame:                             " << row(large.firstPainted, large.first, nullptr, nullptr)
-        << " (goal within 1000 ms)\n"
-        << "  --demo=large, login form ready:                        " << row(large.readyPainted, large.ready, nullptr, nullptr)
-        << "\n"
+        << "  bare one-widget window of its own binary, first frame: "
+        << row(floor.firstPainted, floor.first, nullptr, nullptr) << " (the floor)\n"
+        << "  bare window inside this binary, first frame:           "
+        << row(bare.firstPainted, bare.first, nullptr, nullptr) << "\n"
+        << "  application, first frame:                              "
+        << row(plain.firstPainted, plain.first, &plain.firstTimes, &plain.firstBegunTimes) << "\n"
+        << "  application, login form ready:                         "
+        << row(plain.readyPainted, plain.ready, &plain.readyTimes, &plain.readyBegunTimes) << "\n"
+        << "  --demo, first frame:                                   "
+        << row(demo.firstPainted, demo.first, &demo.firstTimes, &demo.firstBegunTimes) << "\n"
+        << "  --demo, login form ready:                              "
+        << row(demo.readyPainted, demo.ready, &demo.readyTimes, &demo.readyBegunTimes) << " (goal within 1.5x)\n"
+        << "  --demo=large, first frame:                             "
+        << row(large.firstPainted, large.first, nullptr, nullptr) << " (goal within 1000 ms)\n"
+        << "  --demo=large, login form ready:                        "
+        << row(large.readyPainted, large.ready, nullptr, nullptr) << "\n"
         << "  peak memory: application at the login form " << QString::number(median(plain.peak), 'f', 1)
         << " MiB, --demo " << QString::number(median(demo.peak), 'f', 1) << " MiB, --demo=large "
         << QString::number(median(large.peak), 'f', 1) << " MiB; bare window "
         << QString::number(median(floor.peak), 'f', 1) << " MiB (inside this binary "
         << QString::number(median(bare.peak), 'f', 1) << " MiB)\n"
         << "  the user-interface thread up to that frame painted, processor time and page faults (medians):\n"
-        << "    bare window " << QString::number(median(floor.cpu), 'f', 1) << " ms, "
-        << qRound(median(floor.faults)) << "; inside this binary " << QString::number(median(bare.cpu), 'f', 1)
-        << " ms, " << qRound(median(bare.faults)) << "; --demo " << QString::number(median(demo.cpu), 'f', 1)
-        << " ms, " << qRound(median(demo.faults)) << "\n";
+        << "    bare window " << QString::number(median(floor.cpu), 'f', 1) << " ms, " << qRound(median(floor.faults))
+        << "; inside this binary " << QString::number(median(bare.cpu), 'f', 1) << " ms, "
+        << qRound(median(bare.faults)) << "; --demo " << QString::number(median(demo.cpu), 'f', 1) << " ms, "
+        << qRound(median(demo.faults)) << "\n";
     return 0;
 }
 

@@ -75,7 +75,8 @@ public:
             firstFrame = nowMs();
         if (!_framePending) {
             _framePending = true;
-            QMetaObject::invokeMethod(this, [this] { _painted(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { _painted(); }, Qt::QueuedConnection);
         }
         if (QWidget *r = ready(); _readyAt < 0 && r && (w == r || r->isAncestorOf(w)))
             _readyAt = nowMs();
