@@ -12,6 +12,7 @@ const QString kAddFailed = QStringLiteral("Failed to add patient");
 const QString kUnreadablePage = QStringLiteral("Invalid patient data from server");
 const QString kUpdateFailed = QStringLiteral("Failed to update patient");
 const QString kDetailsError = QStringLiteral("details_error");
+const QString kDetailsUnknown = QStringLiteral("details_unknown");
 
 /// The failure in an answer that otherwise passed the client: a refusal for
 /// "success" false, one of unknown outcome when "success" is no boolean (the
@@ -146,6 +147,9 @@ Future<QJsonObject> PatientService::addPatient(
                         .recover([result](const ApiException &e) {
                             QJsonObject added = result;
                             added.insert(kDetailsError, e.message.isEmpty() ? kUpdateFailed : e.message);
+                            // A gateway's answer or one without a verdict: the details may be stored.
+                            if (e.isUnknownOutcome())
+                                added.insert(kDetailsUnknown, true);
                             return added;
                         });
                 });

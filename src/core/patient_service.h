@@ -54,7 +54,9 @@ public:
     /// outcome (the patient may exist). A failed look-up wrote nothing.
     /// When the details update after a create fails, the patient is added all
     /// the same and the answer also carries "details_error", the update's
-    /// failure text: the caller saves the details again with `updatePatient`.
+    /// failure text, and "details_unknown": true when that failure leaves
+    /// the details perhaps stored (no clear answer): the caller saves the
+    /// details again with `updatePatient`.
     Future<QJsonObject> addPatient(
         const QString &name, const QString &mobile, int pharmacyId, const PatientDetails &details = {}) const;
 

@@ -20,8 +20,13 @@ bool repeatsStockId(const QList<StockBatch> &batches)
 Future<QList<StockBatch>> fromAnswer(const QJsonObject &answer)
 {
     using Result = Future<QList<StockBatch>>;
-    if (auto refused = ReadAnswer::refusal(answer, QString()))
+    if (auto refused = ReadAnswer::refusal(answer, QString())) {
+        // Every reader of the stock (the list, the re-read before a stock
+        // write, the searches) shows these words when the backend gave none.
+        if (refused->message.isEmpty())
+            refused->message = QStringLiteral("Failed to load stock");
         return Result::failed(*refused);
+    }
     const ApiException malformed = ServiceAnswer::malformed();
     if (auto fault = ReadAnswer::listFault(answer, QStringLiteral("items"), malformed.message))
         return Result::failed(*fault);

@@ -15,8 +15,8 @@ namespace StockListReader
 {
 
 /// The batches of the parsed answer, the reading every path must agree
-/// with. A refusal fails with its message (empty when it names none, for
-/// the view's own words); an answer without "items" (unless it says
+/// with. A refusal fails with its message ("Failed to load stock" when it
+/// names none); an answer without "items" (unless it says
 /// "success": true), an "items" of another kind, a batch that does not read
 /// or a stock id listed twice is an invalid answer. Entries that are no
 /// objects are passed over.

@@ -2,6 +2,7 @@
 
 #include "auth_provider.h"
 #include "auth_service.h"
+#include "unknown_writes.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -15,6 +16,7 @@ AppContext *g_instance = nullptr;
 
 AppContext::AppContext(QObject *parent)
     : QObject(parent)
+    , _unknownWrites(std::make_shared<UnknownWrites>())
 {
 }
 

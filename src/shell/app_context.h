@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 class AuthProvider;
+class UnknownWrites;
 class QWidget;
 
 /// The root list of state holders that live as long as the window. Each is
@@ -87,6 +88,10 @@ public:
     /// The section's view, or nullptr when no subsystem registered it.
     QWidget *createSection(int index, const QVariantMap *args, QWidget *parent) const;
 
+    /// The writes in doubt, held while the application runs (across forms,
+    /// sections and sessions: an expired session does not settle a sale).
+    const std::shared_ptr<UnknownWrites> &unknownWrites() const { return _unknownWrites; }
+
     /// What the login screen starts filled with (the demo's own number and password); none leaves it empty.
     struct LoginPrefill
     {
@@ -109,4 +114,5 @@ private:
     std::unordered_map<int, SectionFactory> _sections;
     AuthProvider *_auth = nullptr;
     std::optional<LoginPrefill> _loginPrefill;
+    std::shared_ptr<UnknownWrites> _unknownWrites;
 };

@@ -1,7 +1,9 @@
 #include "write_sender.h"
 
+#include "app_context.h"
 #include "confirm_question.h"
 #include "toast.h"
+#include "unknown_writes.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -31,6 +33,25 @@ WriteSender::WriteSender(QWidget *view, WriteWording wording)
 }
 
 WriteSender::~WriteSender() = default;
+
+std::shared_ptr<UnknownWrites> WriteSender::_unknownWrites() const
+{
+    if (AppContext *context = AppContext::installed())
+        return context->unknownWrites();
+    if (!_ownUnknownWrites)
+        _ownUnknownWrites = std::make_shared<UnknownWrites>();
+    return _ownUnknownWrites;
+}
+
+QString WriteSender::_scope() const
+{
+    return _wording.thing + u'\x1f' + _wording.happened + u'\x1f' + _wording.where;
+}
+
+bool WriteSender::wouldAsk(const QByteArray &request) const
+{
+    return _unknownWrites()->holds(_scope(), request);
+}
 
 void WriteSender::holdWhileSending(const QList<QWidget *> &controls)
 {
@@ -108,20 +129,23 @@ void WriteSender::_go(const QByteArray &request, Start start, Steps steps)
     if (window == _view && dialog && dialog->parentWidget())
         window = dialog->parentWidget()->window();
     const WriteWording wording = _wording;
+    // Held by the application, so an outcome that lands after the view went is still remembered.
+    const std::shared_ptr<UnknownWrites> doubts = _unknownWrites();
+    const QString scope = _scope();
 
     auto target = [view, window](QPointer<QWidget> preferred) -> QWidget * {
         if (preferred)
             return preferred;
         return view ? view.data() : window.data();
     };
-    auto unknown = [self, view, target, wording, steps, request] {
+    auto unknown = [self, view, target, wording, steps, request, doubts, scope] {
+        doubts->hold(scope, request);
         if (QWidget *t = target(view))
             showError(t, wording.unknownText());
         if (steps.reload)
             steps.reload();
         if (!self)
             return;
-        self->_unknownRequest = request;
         self->_finish(request, WriteOutcome::Unknown);
         if (view && steps.unknown)
             steps.unknown();
@@ -129,7 +153,8 @@ void WriteSender::_go(const QByteArray &request, Start start, Steps steps)
 
     start().then(
         nullptr,
-        [self, view, successTarget, target, steps, unknown, request, wording](const QJsonObject &answer) {
+        [self, view, successTarget, target, steps, unknown, request, wording, doubts, scope](
+            const QJsonObject &answer) {
             std::optional<ApiException> failure = WriteOutcomes::failureOf(answer, wording.refusedFallback);
             if (!failure && steps.check)
                 failure = steps.check(answer);
@@ -154,10 +179,9 @@ void WriteSender::_go(const QByteArray &request, Start start, Steps steps)
                 if (QWidget *t = target(successTarget))
                     showSuccess(t, steps.doneText(answer));
             }
-            if (self) {
-                self->_unknownRequest.reset();
+            doubts->release(scope, request);
+            if (self)
                 self->_finish(request, WriteOutcome::Done);
-            }
             if (view && steps.done)
                 steps.done(answer);
             if (steps.reload)

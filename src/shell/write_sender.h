@@ -11,8 +11,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QDialog;
+class UnknownWrites;
 class QWidget;
 
 /// How the messages of one kind of write name it.
@@ -39,8 +41,10 @@ struct WriteWording
 /// keeps the form; the same request may go again at once. An unknown outcome
 /// says where to check, reloads the list that would show the write and keeps
 /// the form; the next send of the same request first asks, with not sending
-/// as the default answer. A changed request (another `request` key) sends
-/// without asking.
+/// as the default answer, until a send of it is done; the doubt outlives the
+/// sender (it is held by the application's context), so clearing the form,
+/// leaving the section or reopening the dialog does not forget it. A changed
+/// request (another `request` key) sends without asking.
 ///
 /// When the view goes away while a write is in flight (a section change),
 /// the success or unknown toast still shows on its window and `reload` runs.
@@ -82,17 +86,18 @@ public:
     void holdOpen(QDialog *dialog);
 
     bool isSending() const { return _sending; }
-    /// Whether sending `request` now would first ask (its last send had an unknown outcome).
-    bool wouldAsk(const QByteArray &request) const { return _unknownRequest && *_unknownRequest == request; }
+    /// Whether sending `request` now would first ask (its last send had an
+    /// unknown outcome, from this sender or an earlier one of the same kind).
+    bool wouldAsk(const QByteArray &request) const;
     /// The question before a resend; true only when the user chose to send again.
     Future<bool> askSendAgain();
-    /// Forgets the unknown outcome, for a form that was cleared or saved.
-    void forgetUnknown() { _unknownRequest.reset(); }
 
     /// `request` names what is sent: the request body, or the form's values.
     void send(const QByteArray &request, Start start, Steps steps, Resend resend = Resend::Ask);
 
     const WriteWording &wording() const { return _wording; }
+    /// For a form whose next send is another kind of write (an added patient's details).
+    void setWording(WriteWording wording) { _wording = std::move(wording); }
 
     /// The answer for a `start` whose service already checked its answer.
     static QJsonObject doneAnswer() { return QJsonObject{{QStringLiteral("success"), true}}; }
@@ -109,6 +114,10 @@ private:
     void _go(const QByteArray &request, Start start, Steps steps);
     void _setSending(bool sending);
     void _finish(const QByteArray &request, WriteOutcome outcome);
+    /// The application's holder, or this sender's own where no context is installed.
+    std::shared_ptr<UnknownWrites> _unknownWrites() const;
+    /// The kind of write, as the holder keys it.
+    QString _scope() const;
 
     QPointer<QWidget> _view;
     WriteWording _wording;
@@ -117,5 +126,5 @@ private:
     QList<QPointer<QDialog>> _dialogs;
     bool _sending = false;
     bool _asking = false;
-    std::optional<QByteArray> _unknownRequest;
+    mutable std::shared_ptr<UnknownWrites> _ownUnknownWrites;
 };

@@ -7,8 +7,8 @@
 #include "distributor_service.h"
 #include "doctor_service.h"
 #include "fake_backend.h"
-#include "invoice_template_provider.h"
 #include "inventory_service.h"
+#include "invoice_template_provider.h"
 #include "patient_service.h"
 #include "return_service.h"
 #include "sales_service.h"
@@ -17,11 +17,13 @@
 #include "stock_action_service.h"
 #include "test_platform.h"
 #include "toast_card.h"
+#include "unknown_writes.h"
 #include "write_answers.h"
 #include "write_sender.h"
 
 #include <QDirIterator>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -278,6 +280,8 @@ private slots:
         backend->clearRoutes();
         backend->clearRequests();
         answerTheLookUps();
+        // Each row starts with no write in doubt; the application holds them for its whole run.
+        context->unknownWrites()->clear();
     }
     void cleanup()
     {
@@ -354,6 +358,86 @@ private slots:
         QTRY_VERIFY(!sender->isSending());
         QCOMPARE(sentTo(w), 1);
         QCOMPARE(outcomes.size(), 1);
+    }
+
+    /// The doubt outlives the form that sent the write: the form cleared and
+    /// used again, the dialog closed and opened anew, the section left while
+    /// the answer was on its way. The same request asks before it goes, a
+    /// different one goes at once, and a done resend ends the doubt.
+    void eachWrite_unknownOutcome_outlivesTheForm_data()
+    {
+        QTest::addColumn<int>("write");
+        QTest::addColumn<QString>("between");
+        const QList<Write> all = writes();
+        for (int i = 0; i < all.size(); ++i) {
+            for (const char *between : { "the same form", "reopened", "left while sending" })
+                QTest::addRow("%s: %s", qPrintable(keyOf(all.at(i))), between) << i << QString::fromLatin1(between);
+        }
+    }
+    void eachWrite_unknownOutcome_outlivesTheForm()
+    {
+        QFETCH(int, write);
+        QFETCH(QString, between);
+        const Write w = writes().at(write);
+        FakeBackend::Reply gateway;
+        gateway.status = 504;
+        gateway.contentType.reset();
+        const bool leaves = between == QLatin1String("left while sending");
+        if (leaves)
+            gateway.delayMs = 300;
+        backend->queue("POST", w.path, gateway);
+        backend->on("POST", w.path, FakeBackend::Reply::json(w.doneJson));
+        const QByteArray request = keyOf(w).toUtf8();
+        WriteSender::Steps steps;
+        steps.doneText = [](const QJsonObject &) { return QStringLiteral("Saved"); };
+
+        auto *form = new QWidget(window.get());
+        auto *sender = new WriteSender(form, kWording);
+        sender->send(request, w.start, steps);
+        QTRY_COMPARE(sentTo(w), 1);
+        if (leaves) {
+            QVERIFY(sender->isSending());
+            delete form;
+            QTRY_VERIFY(toastTexts().contains(kWording.unknownText()));
+        } else {
+            QTRY_VERIFY(!sender->isSending());
+            if (between == QLatin1String("reopened")) {
+                delete form;
+            }
+        }
+        if (between != QLatin1String("the same form")) {
+            form = new QWidget(window.get());
+            sender = new WriteSender(form, kWording);
+        }
+        QVERIFY(sender->wouldAsk(request));
+
+        // Another request of the same kind is not held by the doubt.
+        const QByteArray other = request + "+1";
+        QVERIFY(!sender->wouldAsk(other));
+        QVERIFY(!WriteSender(form,
+            { QStringLiteral("another kind"), kWording.happened, kWording.where, kWording.retrying,
+                kWording.refusedFallback })
+                     .wouldAsk(request));
+
+        // The same request asks; "Cancel" sends nothing and leaves the doubt.
+        sender->send(request, w.start, steps);
+        QTRY_VERIFY(openQuestion());
+        QTest::keyClick(openQuestion(), Qt::Key_Escape);
+        QTRY_VERIFY(!openQuestion());
+        QTRY_VERIFY(!sender->isSending());
+        QCOMPARE(sentTo(w), 1);
+        QVERIFY(sender->wouldAsk(request));
+
+        // "Send again" sends once; its clear success ends the doubt.
+        sender->send(request, w.start, steps);
+        QTRY_VERIFY(openQuestion());
+        auto *again = openQuestion()->findChild<QPushButton *>(QStringLiteral("confirmButton"));
+        QVERIFY(again);
+        again->click();
+        QTRY_COMPARE(sentTo(w), 2);
+        QTRY_VERIFY(!sender->isSending());
+        QVERIFY(!sender->wouldAsk(request));
+        delete form;
     }
 
     /// Every endpoint and action the sources send is a row above or a request that stores nothing.

@@ -2,32 +2,36 @@
 
 #include "api_service.h"
 #include "app_context.h"
+#include "bookings/booking_form_dialog.h"
 #include "bookings/bookings_section.h"
+#include "bookings/bulk_edit_dialog.h"
 #include "dashboard_home.h"
+#include "distributors/distributors_panel.h"
 #include "doctor_model.h"
 #include "doctors/doctor_detail_panel.h"
 #include "doctors/doctors_section.h"
 #include "fake_backend.h"
+#include "history/sale_history_panel.h"
 #include "patients/patients_section.h"
 #include "platform.h"
-#include "retry_bar.h"
-#include "session_fixture.h"
-#include "distributors/distributors_panel.h"
-#include "history/sale_history_panel.h"
 #include "purchase/purchase_bills_panel.h"
+#include "retry_bar.h"
 #include "returns/returns_panel.h"
+#include "session_fixture.h"
+#include "stock/expiry_dashboard_dialog.h"
 #include "stock/stock_panel.h"
 #include "test_platform.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QTableView>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -439,6 +443,117 @@ private slots:
         QTRY_VERIFY(backend->requestsTo(l.path).size() > before);
         QTRY_COMPARE(rowsOf(shown, l.listName), QStringLiteral("1"));
         QVERIFY(!label->isVisible());
+    }
+
+    // The reads of the dialogs, failed on the first load: the failure in
+    // words and Retry where the rows or the choices would be, never "No
+    // near-expiry batches", a 0 figure or an empty box; Retry shows what the
+    // backend then sends.
+    void failedDialogRead_showsTheFailureAndRetry_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<Reply>("reply");
+        Reply page = Reply::json(
+            QByteArray("<html><head><title>500 Internal Server Error</title></head><body></body></html>"), 500);
+        page.contentType = QByteArray("text/html");
+        for (const char *dialog : { "expiry dashboard", "bulk move's doctors", "booking form's doctors" }) {
+            const QString d = QString::fromLatin1(dialog);
+            QTest::addRow("%s: an empty 200", dialog) << d << Reply::json(QByteArray());
+            QTest::addRow("%s: a bare array", dialog) << d << Reply::json(QByteArray("[]"));
+            QTest::addRow("%s: a 500 page", dialog) << d << page;
+            QTest::addRow("%s: refused without a message", dialog)
+                << d << Reply::json(QByteArray(R"({"success":false})"));
+        }
+    }
+    void failedDialogRead_showsTheFailureAndRetry()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(Reply, reply);
+        struct Read {
+            QString path;
+            QByteArray rows;
+            std::function<QDialog *(QWidget *)> open;
+            /// The failure's words shown, or none while nothing says it.
+            std::function<std::optional<QString>(QDialog *)> failure;
+            std::function<QPushButton *(QDialog *)> retry;
+            /// What the dialog shows of the rows once read.
+            std::function<int(QDialog *)> shown;
+        };
+        auto barText = [](const char *name) {
+            return [name](QDialog *d) -> std::optional<QString> {
+                auto *bar = d->findChild<RetryBar *>(QLatin1String(name));
+                return bar && bar->isVisible() ? std::optional<QString>(bar->message()) : std::nullopt;
+            };
+        };
+        auto barRetry = [](const char *name) {
+            return [name](QDialog *d) {
+                auto *bar = d->findChild<RetryBar *>(QLatin1String(name));
+                return bar ? bar->findChild<QPushButton *>(QStringLiteral("retryBarButton")) : nullptr;
+            };
+        };
+        auto boxCount = [](const char *name) {
+            return [name](QDialog *d) {
+                auto *box = d->findChild<QComboBox *>(QLatin1String(name));
+                return box && box->isVisible() ? box->count() : -1;
+            };
+        };
+        const QByteArray doctor = R"({"success":true,"doctors":[{"doctor_id":4,"doctor_name":"Asha Rao"}]})";
+        const QString soon = Platform::clock().now().date().addDays(20).toString(Qt::ISODate);
+        const QHash<QString, Read> reads {
+            { QStringLiteral("expiry dashboard"),
+                { QStringLiteral("/bulk_inventory.php"),
+                    QStringLiteral(R"({"success":true,"items":[{"stock_id":1,"item_name":"Dolo 650",)"
+                                   R"("current_quantity":30,"units_per_pack":10,"expiry_date":"%1"}]})")
+                        .arg(soon)
+                        .toUtf8(),
+                    [](QWidget *p) { return new ExpiryDashboardDialog(p); },
+                    [](QDialog *d) -> std::optional<QString> {
+                        auto *label = d->findChild<QLabel *>(QStringLiteral("expiryError"));
+                        if (!label || !label->isVisible())
+                            return std::nullopt;
+                        // No figure may read as a count of what failed to read.
+                        for (const char *card : { "cardBatches", "cardTotalQty", "cardValueAtRisk" }) {
+                            if (d->findChild<QLabel *>(QLatin1String(card))->text() != QStringLiteral("—"))
+                                return QStringLiteral("a figure reads ")
+                                    + d->findChild<QLabel *>(QLatin1String(card))->text();
+                        }
+                        return label->text();
+                    },
+                    [](QDialog *d) { return d->findChild<QPushButton *>(QStringLiteral("retryButton")); },
+                    [](QDialog *d) {
+                        auto *table = d->findChild<QTableView *>();
+                        return table && table->isVisible() ? table->model()->rowCount() : -1;
+                    } } },
+            { QStringLiteral("bulk move's doctors"),
+                { QStringLiteral("/doctors.php"), doctor, [](QWidget *p) { return new BulkEditDialog(p); },
+                    barText("bulkDoctorFailure"), barRetry("bulkDoctorFailure"), boxCount("bulkDoctor") } },
+            { QStringLiteral("booking form's doctors"),
+                { QStringLiteral("/doctors.php"), doctor,
+                    [](QWidget *p) { return new BookingFormDialog(BookingFormPresets {}, p); },
+                    barText("formDoctorFailure"), barRetry("formDoctorFailure"), boxCount("formDoctor") } },
+        };
+        const Read r = reads.value(dialog);
+        backend->on("GET", r.path, reply);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QDialog *d = r.open(window.get());
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        QTRY_VERIFY(r.failure(d).has_value());
+        const QString said = *r.failure(d);
+        QVERIFY2(!said.trimmed().isEmpty() && !said.startsWith(QLatin1String("a figure")), qPrintable(said));
+        QCOMPARE(emptinessShown(d), QStringList());
+        QCOMPARE(r.shown(d), -1);
+
+        QPushButton *retry = r.retry(d);
+        QVERIFY(retry && retry->isVisible());
+        const qsizetype before = backend->requestsTo(r.path).size();
+        backend->on("GET", r.path, Reply::json(r.rows));
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_VERIFY(backend->requestsTo(r.path).size() > before);
+        QTRY_COMPARE(r.shown(d), 1);
+        QVERIFY(!r.failure(d).has_value());
+        delete d;
     }
 };
 

@@ -107,25 +107,36 @@ private slots:
             QTRY_VERIFY(!d);
     }
 
-    // The patient is made but its details are not saved: said so, the form
-    // stays, and the next press saves the details on that patient, never a
-    // second patient.
+    // The patient is made but its details are not saved, or got no clear
+    // answer: said so, the form stays, and the next press saves the details
+    // on that patient, never a second patient.
     void addPatient_detailsNotSaved_keepsTheFormAndSavesThemAgain_data()
     {
         QTest::addColumn<FakeBackend::Reply>("reply");
-        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("toast");
+        const QString notSaved = QStringLiteral(
+            "The patient was added, but the details were not saved (%1). Press Save Details to save them again.");
+        const QString unclear = QStringLiteral("The patient was added. No clear answer from the server: the details "
+                                               "may have been saved. Check the patient's details before saving again. "
+                                               "Press Save Details to save them again.");
         QTest::newRow("refused") << FakeBackend::Reply::json(QByteArray(R"({"success":false,"message":"Age invalid"})"))
-                                 << QStringLiteral("Age invalid");
-        QTest::newRow("empty 200") << FakeBackend::Reply::json(QByteArray())
-                                   << QStringLiteral("Failed to update patient");
+                                 << notSaved.arg(QStringLiteral("Age invalid"));
+        QTest::newRow("refused with a 422")
+            << FakeBackend::Reply::json(QByteArray(R"({"success":false,"message":"Age invalid"})"), 422)
+            << notSaved.arg(QStringLiteral("Age invalid"));
+        QTest::newRow("empty 200") << FakeBackend::Reply::json(QByteArray()) << unclear;
+        QTest::newRow("unreadable 200") << FakeBackend::Reply::json(QByteArray("<html>Service Unavailable")) << unclear;
+        QTest::newRow("502 with a refusal from the gateway")
+            << FakeBackend::Reply::json(QByteArray(R"({"success":false})"), 502) << unclear;
+        QTest::newRow("503 HTML page") << WriteAnswers::page(503, "<html><body>Service Unavailable</body></html>")
+                                       << unclear;
         QTest::newRow("gateway time-out")
-            << FakeBackend::Reply::json(QByteArray(R"({"message":"Gateway Timeout"})"), 504)
-            << QStringLiteral("Gateway Timeout");
+            << FakeBackend::Reply::json(QByteArray(R"({"message":"Gateway Timeout"})"), 504) << unclear;
     }
     void addPatient_detailsNotSaved_keepsTheFormAndSavesThemAgain()
     {
         QFETCH(FakeBackend::Reply, reply);
-        QFETCH(QString, reason);
+        QFETCH(QString, toast);
         s->backend.on("POST", kCreate, FakeBackend::Reply::json(QByteArray(R"({"success":true,"patient":{"patient_id":41}})")));
         s->backend.queue("POST", kUpdate, reply);
         s->backend.on("POST", kUpdate, FakeBackend::Reply::json(QByteArray(R"({"success":true})")));
@@ -141,10 +152,7 @@ private slots:
         QTest::mouseClick(save, Qt::LeftButton);
         QTRY_COMPARE(sent(kUpdate), 1);
         QTRY_VERIFY(!d->isSaving());
-        QTRY_COMPARE(toasts(),
-            QStringList { QStringLiteral("The patient was added, but the details were not saved (%1). "
-                                         "Press Save Details to save them again.")
-                              .arg(reason) });
+        QTRY_COMPARE(toasts(), QStringList { toast });
         QVERIFY(d->isVisible());
         QCOMPARE(child<QLineEdit>(d, "ageField")->text(), QStringLiteral("34"));
         QCOMPARE(save->text(), QStringLiteral("Save Details"));

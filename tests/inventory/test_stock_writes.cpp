@@ -237,6 +237,42 @@ private slots:
         child<QPushButton>(o.dialog, "cancelButton")->click();
         QTRY_VERIFY(o.result.isFinished());
         QVERIFY(o.result.value());
+
+        // Opened again with the same change, it still asks before it goes.
+        Open again = open(write);
+        QVERIFY(again.dialog);
+        again.press();
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY((box = openTop<QMessageBox>()));
+        QTest::keyClick(box, Qt::Key_Escape);
+        QTRY_VERIFY(!openTop<QMessageBox>());
+        QTest::qWait(100);
+        QCOMPARE(sent(w), 1);
+        child<QPushButton>(again.dialog, "cancelButton")->click();
+        QTRY_VERIFY(again.result.isFinished());
+    }
+
+    // The re-read before a stock write refused without a reason: the
+    // failure in words, never an empty message, and nothing sent.
+    void rereadRefusedWithoutAMessage_saysSo_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::newRow("edit") << QStringLiteral("edit");
+        QTest::newRow("adjust") << QStringLiteral("adjust");
+    }
+    void rereadRefusedWithoutAMessage_saysSo()
+    {
+        QFETCH(QString, write);
+        const Write w = kWrites.value(write);
+        Open o = open(write);
+        QVERIFY(o.dialog);
+        const int reads = int(calls(bench->backend, kInventory, "stock_list").size());
+        bench->backend.on("GET", kInventory, FakeBackend::Reply::json(QByteArray(R"({"success":false})")));
+        o.press();
+        QTRY_VERIFY(int(calls(bench->backend, kInventory, "stock_list").size()) > reads);
+        QTRY_COMPARE(toastTexts(), QStringList { QStringLiteral("Failed to load stock") });
+        QVERIFY(o.dialog && o.dialog->isVisible());
+        QCOMPARE(sent(w), 0);
     }
 };
 

@@ -708,6 +708,59 @@ private slots:
         QCOMPARE(c.salesRequests("create").size(), 1);
     }
 
+    void unclearSale_clearedOrSectionLeft_theSameBillAsksFirst_data()
+    {
+        QTest::addColumn<QString>("between");
+        QTest::newRow("Clear") << QStringLiteral("clear");
+        QTest::newRow("leaving the section") << QStringLiteral("leave");
+    }
+    void unclearSale_clearedOrSectionLeft_theSameBillAsksFirst()
+    {
+        QFETCH(QString, between);
+        Counter c;
+        QWidget window;
+        window.resize(1100, 800);
+        auto *section = new SalesSection(&window);
+        section->resize(1100, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        SaleEditor *editor = section->editor();
+        searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
+        QTRY_COMPARE(editor->rowAt(0).stockId, 7);
+        FakeBackend::Reply gateway;
+        gateway.status = 504;
+        gateway.contentType.reset();
+        c.backend.on("POST", QStringLiteral("/sales.php"), gateway);
+        answerConfirm(true);
+        child<QPushButton>(section, "saveButton")->click();
+        QTRY_COMPARE(c.salesRequests("create").size(), 1);
+        QTRY_VERIFY(!editor->isBusy());
+
+        if (between == QStringLiteral("clear")) {
+            child<QPushButton>(section, "clearButton")->click();
+            QCOMPARE(editor->rowAt(0).stockId, 0);
+        } else {
+            delete section; // another section, then Sales again
+            section = new SalesSection(&window);
+            section->resize(1100, 800);
+            section->show();
+            editor = section->editor();
+        }
+        // The same medicine billed again is the same sale: F9 asks before it goes.
+        searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
+        QTRY_COMPARE(editor->rowAt(0).stockId, 7);
+        QWidget *field = child<QLineEdit>(editor, "discountField");
+        field->setFocus();
+        pressF9(field);
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QCOMPARE(QApplication::activeModalWidget()->objectName(), QStringLiteral("confirmQuestion"));
+        QTRY_COMPARE(QApplication::activeWindow(), QApplication::activeModalWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTRY_VERIFY(!editor->isBusy());
+        QCOMPARE(c.salesRequests("create").size(), 1);
+    }
+
     void changedSaleAfterAnUnclearAnswer_savesWithoutTheQuestion()
     {
         Counter c;

@@ -103,6 +103,7 @@ BookingFormDialog::BookingFormDialog(const BookingFormPresets &presets, QWidget 
     _doctorBox->setProperty("elideOk", true);
     layout->addWidget(_doctorPick);
     connect(_doctorPick, &DoctorPick::doctorPicked, this, &BookingFormDialog::chooseDoctor);
+    connect(_doctorPick, &DoctorPick::retryRequested, this, &BookingFormDialog::_loadDoctors);
 
     // Date.
     layout->addWidget(sectionLabel(QStringLiteral("Date *"), body));
@@ -291,6 +292,7 @@ void BookingFormDialog::_loadDoctors()
         return;
     }
     _loadingDoctors = true;
+    _doctorsError.reset();
     _redraw();
     DoctorService().getDoctors(*id).then(
         this,
@@ -300,9 +302,10 @@ void BookingFormDialog::_loadDoctors()
             _preselectDoctor();
             _redraw();
         },
-        [this](const ApiException &) {
+        [this](const ApiException &e) {
             _doctors.clear();
             _loadingDoctors = false;
+            _doctorsError = e.message.isEmpty() ? QStringLiteral("Failed to load doctors") : e.message;
             _redraw();
         });
 }
@@ -364,7 +367,11 @@ void BookingFormDialog::_loadDay()
 
 void BookingFormDialog::_redraw()
 {
-    _doctorPick->showDoctors(_shownDoctors(), _loadingDoctors, _doctor ? std::optional<int>(_doctor->doctorId) : std::nullopt);
+    if (_doctorsError)
+        _doctorPick->showFailure(*_doctorsError);
+    else
+        _doctorPick->showDoctors(
+            _shownDoctors(), _loadingDoctors, _doctor ? std::optional<int>(_doctor->doctorId) : std::nullopt);
     _doctorBox->setToolTip(_doctorBox->currentText());
     _feeLabel->setText(QStringLiteral("₹%1").arg(std::llround(_fee)));
     _redrawCalendar();

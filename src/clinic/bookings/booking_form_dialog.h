@@ -101,6 +101,8 @@ private:
     std::optional<SlotModel> _slot;
     double _fee = 0;
     bool _loadingDoctors = false;
+    /// Why the doctors could not be read; none while they read or read.
+    std::optional<QString> _doctorsError;
     bool _submitting = false;
     /// What the clerk asked to book, taken when "Create Booking" was pressed:
     /// the confirmation shows it and the request sends it, whatever the form shows.

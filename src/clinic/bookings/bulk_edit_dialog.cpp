@@ -18,6 +18,7 @@
 #include "outside_click_closer.h"
 #include "platform.h"
 #include "query_params.h"
+#include "read_answer.h"
 #include "tab_chain.h"
 #include "toast.h"
 #include "write_sender.h"
@@ -96,6 +97,7 @@ BulkEditDialog::BulkEditDialog(QWidget *parent)
     pickRow->addWidget(_get);
     layout->addLayout(pickRow);
     connect(_doctorPick, &DoctorPick::doctorPicked, this, &BulkEditDialog::chooseDoctor);
+    connect(_doctorPick, &DoctorPick::retryRequested, this, &BulkEditDialog::_loadDoctors);
     connect(_fromButton, &QPushButton::clicked, this, [this] { _pickDate(true); });
     connect(_get, &QPushButton::clicked, this, &BulkEditDialog::loadRows);
 
@@ -191,24 +193,31 @@ void BulkEditDialog::_loadDoctors()
         _redraw();
         return;
     }
+    _loadingDoctors = true;
+    _doctorsError.reset();
+    _redraw();
     ApiService::instance()
         .get(QStringLiteral("/doctors.php"))
         .then(
             this,
             [this](const QJsonObject &answer) {
                 _doctors.clear();
-                const QJsonValue list = answer.value(QStringLiteral("doctors"));
-                if (Json::isSuccess(answer) && list.isArray()) {
-                    for (const QJsonValue &v : list.toArray()) {
-                        if (v.isObject())
-                            _doctors.append(DoctorModel::fromJson(v.toObject()));
-                    }
-                }
                 _loadingDoctors = false;
+                if (auto fault = ReadAnswer::listFault(
+                        answer, QStringLiteral("doctors"), QStringLiteral("Failed to load doctors"))) {
+                    _doctorsError = fault->message;
+                    _redraw();
+                    return;
+                }
+                for (const QJsonValue &v : answer.value(QStringLiteral("doctors")).toArray()) {
+                    if (v.isObject())
+                        _doctors.append(DoctorModel::fromJson(v.toObject()));
+                }
                 _redraw();
             },
-            [this](const ApiException &) {
+            [this](const ApiException &e) {
                 _loadingDoctors = false;
+                _doctorsError = e.message.isEmpty() ? QStringLiteral("Failed to load doctors") : e.message;
                 _redraw();
             });
 }
@@ -220,7 +229,10 @@ bool BulkEditDialog::_allSelected() const
 
 void BulkEditDialog::_redraw()
 {
-    _doctorPick->showDoctors(_doctors, _loadingDoctors, _doctorId);
+    if (_doctorsError)
+        _doctorPick->showFailure(*_doctorsError);
+    else
+        _doctorPick->showDoctors(_doctors, _loadingDoctors, _doctorId);
     showFieldDate(_fromButton, _fromDate, QStringLiteral("Select…"));
     _get->setEnabled(!_loadingRows && _doctorId && _fromDate);
     _get->setText(_loadingRows ? QStringLiteral("…") : QStringLiteral("Get"));

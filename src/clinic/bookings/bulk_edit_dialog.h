@@ -70,6 +70,8 @@ private:
     QList<int> _selected;
     bool _loadingRows = false;
     bool _loadingDoctors = true;
+    /// Why the doctors could not be read; none while they read or read.
+    std::optional<QString> _doctorsError;
     bool _submitting = false;
     std::optional<QString> _error;
     bool _movedAny = false;

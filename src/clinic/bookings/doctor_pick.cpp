@@ -1,13 +1,16 @@
 #include "doctor_pick.h"
 
 #include "busy_spinner.h"
+#include "retry_bar.h"
 
 #include <QComboBox>
+
+#include <algorithm>
 
 namespace
 {
 
-enum PickPage { pickSpinnerPage, pickBoxPage };
+enum PickPage { pickSpinnerPage, pickBoxPage, pickFailurePage };
 
 } // namespace
 
@@ -25,12 +28,17 @@ DoctorPick::DoctorPick(const Look &look, QWidget *parent)
     _box->setPlaceholderText(look.placeholder);
     addWidget(_box);
     connect(_box, &QComboBox::activated, this, [this](int index) { emit doctorPicked(_box->itemData(index).toInt()); });
+    _failure = new RetryBar(this);
+    _failure->setObjectName(look.boxName + QStringLiteral("Failure"));
+    addWidget(_failure);
+    connect(_failure, &RetryBar::retryRequested, this, &DoctorPick::retryRequested);
 }
 
 DoctorPick::~DoctorPick() = default;
 
 void DoctorPick::showDoctors(const QList<DoctorModel> &doctors, bool loading, std::optional<int> chosen)
 {
+    setFixedHeight(_look.height);
     setCurrentIndex(loading ? pickSpinnerPage : pickBoxPage);
     const QSignalBlocker block(_box);
     if (_box->count() != doctors.size()) {
@@ -47,4 +55,12 @@ void DoctorPick::showDoctors(const QList<DoctorModel> &doctors, bool loading, st
         }
     }
     _box->setCurrentIndex(chosen ? _box->findData(*chosen) : -1);
+}
+
+void DoctorPick::showFailure(const QString &message)
+{
+    // The bar shows itself with its message, so only once it is the page shown.
+    setCurrentIndex(pickFailurePage);
+    _failure->setMessage(message);
+    setFixedHeight(std::max(_look.height, _failure->sizeHint().height()));
 }

@@ -10,9 +10,11 @@
 #include <optional>
 
 class QComboBox;
+class RetryBar;
 
 /// A booking dialog's choice of doctor: a spinner while the doctors are
-/// read, then a box listing them. The box is filled again only when the
+/// read, then a box listing them, or the failure of the read with Retry
+/// (never an empty box, which would say the pharmacy has no doctors). The box is filled again only when the
 /// number of doctors changed, so a redraw keeps the open list and its keys.
 class DoctorPick final : public QStackedWidget
 {
@@ -37,12 +39,18 @@ public:
     /// The spinner while `loading`, else the box of `doctors` with `chosen`
     /// current (none leaves it blank); no signal.
     void showDoctors(const QList<DoctorModel> &doctors, bool loading, std::optional<int> chosen);
+    /// The doctors could not be read: `message` and Retry in place of the box.
+    void showFailure(const QString &message);
+    RetryBar *failureBar() const { return _failure; }
 
 signals:
+    /// Retry on the failure.
+    void retryRequested();
     /// The user picked the doctor of `doctorId` in the box.
     void doctorPicked(int doctorId);
 
 private:
     Look _look;
     QComboBox *_box = nullptr;
+    RetryBar *_failure = nullptr;
 };

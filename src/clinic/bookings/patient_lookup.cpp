@@ -9,6 +9,7 @@
 #include "patient_service.h"
 #include "patients/patient_list_model.h"
 #include "patients/patient_row_delegate.h"
+#include "retry_bar.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -86,6 +87,11 @@ PatientLookup::PatientLookup(QWidget *parent)
     _searchBar->setFixedHeight(3);
     _searchBar->setTextVisible(false);
     look->addWidget(_searchBar);
+    // A search that failed is no "No patient found", which would invite a second record.
+    _searchFailure = new RetryBar(_lookup);
+    _searchFailure->setObjectName(QStringLiteral("patientSearchFailure"));
+    connect(_searchFailure, &RetryBar::retryRequested, this, [this] { _search(false); });
+    look->addWidget(_searchFailure);
     _multipleWarning = new QLabel(_lookup);
     _multipleWarning->setObjectName(QStringLiteral("multiplePatients"));
     _multipleWarning->setTextFormat(Qt::PlainText);
@@ -176,6 +182,7 @@ void PatientLookup::_search(bool autoPick)
 {
     const QString text = mobileText();
     const quint64 request = ++_searchRequest;
+    _searchError.reset();
     if (text.size() < 2) {
         _patients.clear();
         _newPatientMode = false;
@@ -205,11 +212,12 @@ void PatientLookup::_search(bool autoPick)
             _searching = false;
             _redraw();
         },
-        [this, request](const ApiException &) {
+        [this, request](const ApiException &e) {
             if (request != _searchRequest)
                 return;
             _patients.clear();
             _searching = false;
+            _searchError = e.message.isEmpty() ? QStringLiteral("Failed to load patients") : e.message;
             _redraw();
         });
 }
@@ -235,6 +243,7 @@ void PatientLookup::clearPatient()
     _patients.clear();
     _newPatientMode = false;
     _searching = false;
+    _searchError.reset();
     _redraw();
     _mobile->setFocus();
 }
@@ -288,7 +297,10 @@ void PatientLookup::_redraw()
     _createNew->setVisible(!_patients.isEmpty() && !_newPatientMode);
     _resultsHeader->setText(QStringLiteral("%1 patient(s) found").arg(_patients.size()));
     _resultsModel->setPatients(_patients);
-    _noPatient->setVisible(mobile.size() >= 2 && !_searching && _patients.isEmpty() && !_newPatientMode);
+    const bool failed = _searchError && !_searching && !_newPatientMode;
+    _searchFailure->setMessage(failed ? _searchError : std::nullopt);
+    _noPatient->setVisible(
+        mobile.size() >= 2 && !_searching && _patients.isEmpty() && !_newPatientMode && !_searchError);
     _nameBox->setVisible(_newPatientMode && !_searching && mobile.size() >= 2);
     _name->setPlaceholderText(QStringLiteral("Name for ") + mobile);
     emit changed();

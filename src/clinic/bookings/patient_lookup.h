@@ -14,6 +14,7 @@ class QLineEdit;
 class QListView;
 class QProgressBar;
 class QPushButton;
+class RetryBar;
 
 /// The booking form's patient: found by mobile number as it is typed, picked
 /// from the results (Down from the number goes into them), or entered new
@@ -59,6 +60,8 @@ private:
     std::optional<PatientModel> _patient;
     bool _newPatientMode = false;
     bool _searching = false;
+    /// Why the latest search gave no list; none after any other answer.
+    std::optional<QString> _searchError;
     /// Counts searches: an answer a later search overtook is dropped.
     quint64 _searchRequest = 0;
 
@@ -69,6 +72,7 @@ private:
     QWidget *_lookup = nullptr;
     QLineEdit *_mobile = nullptr;
     QProgressBar *_searchBar = nullptr;
+    RetryBar *_searchFailure = nullptr;
     QLabel *_multipleWarning = nullptr;
     QWidget *_resultsBox = nullptr;
     QLabel *_resultsHeader = nullptr;

@@ -232,8 +232,10 @@ void RescheduleDialog::save()
     const QString time = _timeToSend();
     const std::optional<int> slotId = selectedSlotId();
     const int bookingId = _booking.bookingId;
+    // The booking is part of the key: a doubt about one booking's move holds no other's.
     const QByteArray request
-        = (date + QLatin1Char(' ') + time + QLatin1Char(' ') + (slotId ? QString::number(*slotId) : QString()))
+        = QStringList { QString::number(bookingId), date, time, slotId ? QString::number(*slotId) : QString() }
+              .join(QLatin1Char(' '))
               .toUtf8();
     WriteSender::Steps steps;
     steps.done = [this](const QJsonObject &) { accept(); };

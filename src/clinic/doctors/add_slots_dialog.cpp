@@ -129,8 +129,9 @@ void AddSlotsDialog::_submit()
     const int pid = *pharmacyId;
     const QString date = slotDateText(_date->date());
     const int minutes = _duration->currentData().toInt();
-    const QByteArray request
-        = QStringList { date, QString::number(minutes), start, end }.join(QLatin1Char(' ')).toUtf8();
+    const QByteArray request = QStringList { QString::number(doctorId), date, QString::number(minutes), start, end }
+                                   .join(QLatin1Char(' '))
+                                   .toUtf8();
     WriteSender::Steps steps;
     steps.doneText = [](const QJsonObject &) -> QString { return tr("Slots created successfully!"); };
     steps.done = [this](const QJsonObject &) { accept(); };

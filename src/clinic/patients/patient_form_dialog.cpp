@@ -35,6 +35,14 @@ void showValue(QComboBox *box, const std::optional<QString> &value)
     box->setCurrentIndex(value ? box->findText(*value, Qt::MatchFixedString) : -1);
 }
 
+/// How the saving of a patient's details is named, by the edit form and by
+/// the add when its details step got no clear answer.
+WriteWording detailsWording(const QString &thing)
+{
+    return { thing, PatientFormDialog::tr("saved"), PatientFormDialog::tr("the patient's details"),
+        PatientFormDialog::tr("saving"), PatientFormDialog::tr("Failed to save patient") };
+}
+
 } // namespace
 
 PatientFormDialog::PatientFormDialog(const std::optional<PatientModel> &patient, QWidget *parent)
@@ -151,14 +159,14 @@ PatientFormDialog::PatientFormDialog(const std::optional<PatientModel> &patient,
     connect(_bloodBox, &QComboBox::activated, this,
         [this](int index) { _bloodGroup = _bloodBox->itemData(index).toString(); });
     _sender = new WriteSender(this,
-        isEdit() ? WriteWording { tr("the changes"), tr("saved"), tr("the patient's details"), tr("saving"),
-            tr("Failed to save patient") }
+        isEdit() ? detailsWording(tr("the changes"))
                  : WriteWording { tr("the patient"), tr("added"), tr("the patient list"), tr("adding"),
                      tr("Failed to save patient") });
     footer->holdWhileSending(_sender);
     // Once a patient is added without its details, only the details are left to save.
     connect(_sender, &WriteSender::finished, this, [this] {
         if (_addedId) {
+            _sender->setWording(detailsWording(tr("the details")));
             if (auto *busy = qobject_cast<BusyButton *>(_submit))
                 busy->setLabel(tr("Save Details"));
             else
@@ -250,6 +258,11 @@ void PatientFormDialog::_save()
                 if (auto *busy = qobject_cast<BusyButton *>(self->_submit))
                     busy->setLabel(tr("Save Details"));
             }
+            // No clear answer on the details: said as the edit form says it, never "not saved".
+            if (answer.value(QStringLiteral("details_unknown")).toBool())
+                return ApiException(tr("The patient was added. %1 Press Save Details to save them again.")
+                                        .arg(detailsWording(tr("the details")).unknownText()),
+                    std::nullopt, ApiException::Outcome::Refused);
             return ApiException(tr("The patient was added, but the details were not saved (%1). "
                                    "Press Save Details to save them again.")
                                     .arg(lost.toString()),

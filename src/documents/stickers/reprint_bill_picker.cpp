@@ -7,6 +7,7 @@
 #include "inventory_service.h"
 #include "material_icons.h"
 #include "purchase/purchase_bill_texts.h"
+#include "retry_bar.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -65,6 +66,15 @@ ReprintBillPicker::ReprintBillPicker(QWidget *parent)
     _list->setAccessibleName(QStringLiteral("Bills found"));
     _noBills = textLabel(QStringLiteral("No bills found"), this);
     _noBills->setObjectName(QStringLiteral("noBills"));
+    // A search that failed is no "No bills found": its words and Retry.
+    _failure = new RetryBar(this);
+    _failure->setObjectName(QStringLiteral("billSearchFailure"));
+    connect(_failure, &RetryBar::retryRequested, this, [this] {
+        _searchError.reset();
+        _loading = true;
+        _refresh();
+        _runSearch();
+    });
     _card = new QWidget(this);
     _card->setObjectName(QStringLiteral("billCard"));
     _card->setAttribute(Qt::WA_StyledBackground);
@@ -89,6 +99,7 @@ ReprintBillPicker::ReprintBillPicker(QWidget *parent)
     billLayout->addLayout(billRow);
     billLayout->addWidget(_list);
     billLayout->addWidget(_noBills);
+    billLayout->addWidget(_failure);
     billLayout->addWidget(_card);
 
     _debounce.setSingleShot(true);
@@ -152,6 +163,7 @@ void ReprintBillPicker::reset()
     _bills.clear();
     _billsText.reset();
     _searched = false;
+    _searchError.reset();
     _fillModel();
     _refresh();
 }
@@ -172,6 +184,18 @@ void ReprintBillPicker::_runSearch()
         _billsText = text;
         _loading = false;
         _searched = true;
+        _searchError.reset();
+        _fillModel();
+        _refresh();
+    };
+    const auto failed = [this, generation](const QString &message) {
+        if (generation != _generation)
+            return;
+        _bills.clear();
+        _billsText.reset();
+        _loading = false;
+        _searched = false;
+        _searchError = message;
         _fillModel();
         _refresh();
     };
@@ -183,7 +207,9 @@ void ReprintBillPicker::_runSearch()
                 rows.append(b.json());
             answered(rows);
         },
-        [answered](const ApiException &) { answered({}); });
+        [failed](const ApiException &e) {
+            failed(e.message.isEmpty() ? QStringLiteral("Failed to load purchase bills") : e.message);
+        });
 }
 
 void ReprintBillPicker::_pick(const QJsonObject &bill)
@@ -195,6 +221,7 @@ void ReprintBillPicker::_pick(const QJsonObject &bill)
     _bills.clear();
     _billsText.reset();
     _searched = false;
+    _searchError.reset();
     _setFieldText(PurchaseBillTexts::title(bill));
     _fillModel();
     _refresh();
@@ -211,6 +238,7 @@ void ReprintBillPicker::_clear()
     _bills.clear();
     _billsText.reset();
     _searched = false;
+    _searchError.reset();
     _fillModel();
     _refresh();
     emit cleared();
@@ -248,6 +276,7 @@ void ReprintBillPicker::_refresh()
     _clearButton->setVisible(!_loading && !_field->text().isEmpty());
     _list->setVisible(!_bills.isEmpty());
     _noBills->setVisible(_searched && _bills.isEmpty() && !_bill);
+    _failure->setMessage(!_loading && !_bill ? _searchError : std::nullopt);
     _card->setVisible(_bill.has_value());
     if (_bill) {
         _cardTitle->setText(PurchaseBillTexts::title(*_bill));

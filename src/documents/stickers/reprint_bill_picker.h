@@ -13,6 +13,7 @@ class QLineEdit;
 class QListView;
 class QPushButton;
 class QStandardItemModel;
+class RetryBar;
 
 /// The "Purchase bill *" field of the reprint dialog: typing searches the
 /// stored purchase bills after a pause, the bills found are listed under the
@@ -71,6 +72,8 @@ private:
     std::optional<QString> _billsText;
     bool _loading = false;
     bool _searched = false;
+    /// Why the latest search gave no list; none after any other answer.
+    std::optional<QString> _searchError;
     std::optional<QJsonObject> _bill;
     /// Bumped by every change that makes a search answer on the way stale.
     int _generation = 0;
@@ -78,6 +81,7 @@ private:
 
     QLineEdit *_field = nullptr;
     BusySpinner *_spinner = nullptr;
+    RetryBar *_failure = nullptr;
     QPushButton *_clearButton = nullptr;
     QListView *_list = nullptr;
     QStandardItemModel *_model = nullptr;

@@ -129,7 +129,9 @@ void PayDialog::_save()
     const QString date = _date->date().toString(QStringLiteral("yyyy-MM-dd"));
     const QString method = _method->currentData().toString();
     const QString note = _note->text().trimmed();
-    const QByteArray request = StockDialogParts::requestKey({ QString::number(value, 'f', 2), date, method, note });
+    // The distributor is part of the key: a doubt about one payment holds no other distributor's.
+    const QByteArray request
+        = StockDialogParts::requestKey({ QString::number(id), QString::number(value, 'f', 2), date, method, note });
     _sender->send(request,
         [id, value, date, method, note] { return DistributorService().payAnswer(id, value, date, method, note); },
         { .doneText = [](const QJsonObject &) { return QStringLiteral("Payment recorded"); },

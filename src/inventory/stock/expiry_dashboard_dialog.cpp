@@ -11,9 +11,10 @@
 
 #include "app_theme.h"
 #include "busy_spinner.h"
+#include "choice_chip.h"
 #include "clock.h"
 #include "full_width_table.h"
-#include "choice_chip.h"
+#include "load_state_view.h"
 #include "material_icons.h"
 #include "platform.h"
 #include "toast.h"
@@ -25,7 +26,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -113,22 +113,19 @@ ExpiryDashboardDialog::ExpiryDashboardDialog(QWidget *parent)
     chipRow->addStretch(1);
     layout->addLayout(chipRow);
 
-    _body = new QStackedWidget(content);
-    _spinner = new BusySpinner(_body);
-    _spinner->setObjectName(QStringLiteral("expirySpinner"));
-    _spinner->setAccessibleName(tr("Loading"));
-    auto *spinnerPage = new QWidget(_body);
-    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addWidget(_spinner, 0, Qt::AlignCenter);
-    _body->addWidget(spinnerPage);
-    _emptyCard = new QFrame(_body);
-    _emptyCard->setProperty("card", true);
-    auto *emptyLayout = new QVBoxLayout(_emptyCard);
-    QLabel *empty = StockDialogParts::label(tr("No near-expiry batches"), QStringLiteral("expiryEmpty"), _emptyCard);
+    _body = new LoadStateView(content);
+    _body->spinner()->setObjectName(QStringLiteral("expirySpinner"));
+    _body->setErrorObjectName(QStringLiteral("expiryError"));
+    connect(_body, &LoadStateView::retryRequested, this, [this] { _load(); });
+    auto *emptyCard = new QFrame(_body);
+    emptyCard->setProperty("card", true);
+    auto *emptyLayout = new QVBoxLayout(emptyCard);
+    QLabel *empty = StockDialogParts::label(tr("No near-expiry batches"), QStringLiteral("expiryEmpty"), emptyCard);
     empty->setAlignment(Qt::AlignCenter);
     AppTheme::setSheet(empty, QStringLiteral("color: @mutedText; padding: 24px;"));
     emptyLayout->addWidget(empty);
-    _body->addWidget(_emptyCard);
+    emptyLayout->addStretch(1);
+    _body->setEmptyPage(emptyCard);
 
     _model = new ExpiryTableModel(this);
     _table = new FullWidthTable(_body);
@@ -154,7 +151,7 @@ ExpiryDashboardDialog::ExpiryDashboardDialog(QWidget *parent)
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
     // When the columns need more than the dialog's width, the table scrolls sideways rather than cut a date.
-    _body->addWidget(_table);
+    _body->setContent(_table);
     layout->addWidget(_body, 1);
 
     auto *buttons = new QHBoxLayout();
@@ -196,12 +193,15 @@ void ExpiryDashboardDialog::_load()
                 _model->setBatches(
                     ExpiryRules::withinWindow(batches, Platform::clock().now(), days), Platform::clock().now());
                 _loading = false;
+                _error.reset();
                 _refresh();
             },
-            [this, generation](const ApiException &) {
+            [this, generation](const ApiException &e) {
                 if (generation != _generation)
                     return;
                 _loading = false;
+                // What failed to read is not "no batches": no figures, the failure and Retry.
+                _error = e.message.isEmpty() ? tr("Failed to load stock") : e.message;
                 _refresh();
             });
 }
@@ -209,7 +209,13 @@ void ExpiryDashboardDialog::_load()
 void ExpiryDashboardDialog::_refresh()
 {
     if (_loading) {
-        _body->setCurrentIndex(0);
+        _body->showLoading();
+        return;
+    }
+    if (_error) {
+        for (QLabel *figure : { _batchesFigure, _qtyFigure, _valueFigure })
+            figure->setText(QStringLiteral("—"));
+        _body->showError(*_error);
         return;
     }
     const QList<StockBatch> &batches = _model->batches();
@@ -222,7 +228,10 @@ void ExpiryDashboardDialog::_refresh()
     _batchesFigure->setText(QString::number(batches.size()));
     _qtyFigure->setText(QString::number(qty));
     _valueFigure->setText(QStringLiteral("₹%1").arg(std::llround(risk)));
-    _body->setCurrentWidget(batches.isEmpty() ? _emptyCard : static_cast<QWidget *>(_table));
+    if (batches.isEmpty())
+        _body->showEmpty();
+    else
+        _body->showContent();
 }
 
 void ExpiryDashboardDialog::_runAction(int action)

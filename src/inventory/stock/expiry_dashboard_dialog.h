@@ -5,13 +5,13 @@
 #include <QDialog>
 
 #include <array>
+#include <optional>
 
-class BusySpinner;
 class ExpiryTableModel;
 class FullWidthTable;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
+class LoadStateView;
 
 /// The batches that expire within 30, 60, 90 or 180 days, soonest first,
 /// with their days left by colour, three summary cards and per row the
@@ -50,9 +50,9 @@ private:
     QLabel *_batchesFigure = nullptr;
     QLabel *_qtyFigure = nullptr;
     QLabel *_valueFigure = nullptr;
-    QStackedWidget *_body = nullptr;
-    BusySpinner *_spinner = nullptr;
-    QWidget *_emptyCard = nullptr;
+    /// The message of the window's failed load, none while it reads or read.
+    std::optional<QString> _error;
+    LoadStateView *_body = nullptr;
     ExpiryTableModel *_model = nullptr;
     FullWidthTable *_table = nullptr;
 };

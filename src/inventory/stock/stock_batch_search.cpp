@@ -32,8 +32,10 @@ void StockBatchSearch::_search()
                 _field->setSearching(false);
                 emit resultsReplaced(found);
             },
-            [this, generation](const ApiException &) {
-                if (generation == _generation)
-                    _field->setSearching(false);
+            [this, generation](const ApiException &e) {
+                if (generation != _generation)
+                    return;
+                _field->setSearching(false);
+                emit failed(e.message.isEmpty() ? tr("Failed to load stock") : e.message);
             });
 }

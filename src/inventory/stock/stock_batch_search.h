@@ -24,6 +24,12 @@ signals:
     /// The batches found replace whatever the dialog listed (empty when the
     /// text is too short or nothing matched).
     void resultsReplaced(const QList<StockBatch> &found);
+    /// The latest search could not be read; the list keeps what it had.
+    void failed(const QString &message);
+
+public slots:
+    /// Searches the field's text again.
+    void retry() { _search(); }
 
 private:
     void _search();

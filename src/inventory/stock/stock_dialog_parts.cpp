@@ -9,6 +9,7 @@
 #include "date_box.h"
 #include "outside_click_closer.h"
 #include "platform.h"
+#include "retry_bar.h"
 #include "write_sender.h"
 
 #include <QBoxLayout>
@@ -78,8 +79,18 @@ StockSearchField *addBatchSearch(QVBoxLayout *layout, const QString &placeholder
     std::function<void(const QList<StockBatch> &found)> found)
 {
     auto *field = new StockSearchField(placeholder, layout->parentWidget());
-    QObject::connect(new StockBatchSearch(field), &StockBatchSearch::resultsReplaced, context, std::move(found));
+    auto *search = new StockBatchSearch(field);
+    // A failed search says so under the field, never as "nothing found".
+    auto *failure = new RetryBar(layout->parentWidget());
+    failure->setObjectName(QStringLiteral("batchSearchFailure"));
+    QObject::connect(
+        search, &StockBatchSearch::resultsReplaced, failure, [failure] { failure->setMessage(std::nullopt); });
+    QObject::connect(search, &StockBatchSearch::resultsReplaced, context, std::move(found));
+    QObject::connect(search, &StockBatchSearch::failed, failure,
+        [failure](const QString &message) { failure->setMessage(message); });
+    QObject::connect(failure, &RetryBar::retryRequested, search, &StockBatchSearch::retry);
     layout->addWidget(field);
+    layout->addWidget(failure);
     return field;
 }
 

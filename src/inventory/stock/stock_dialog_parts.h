@@ -46,7 +46,9 @@ QVBoxLayout *addScrolledColumn(QDialog *dialog, QBoxLayout *outer, int width);
 /// The batch search field, added to `layout` (its parent is the column's
 /// widget): Enter or its button searches the stock, and only the latest
 /// search's answer reaches `found`, while `context` lives; a text under two
-/// letters hands on an empty list at once.
+/// letters hands on an empty list at once. A search that fails shows its
+/// message and Retry under the field ("batchSearchFailure"), and the list
+/// keeps what it had.
 StockSearchField *addBatchSearch(QVBoxLayout *layout, const QString &placeholder, const QObject *context,
     std::function<void(const QList<StockBatch> &found)> found);
 /// The list of the batches found, added to `layout`; hidden until it holds some.

@@ -277,7 +277,6 @@ void SaleEditor::_clear()
 {
     if (isBusy())
         return;
-    _sender->forgetUnknown();
     _resetForm();
     _customer->walkIn();
     _recalc();
