@@ -19,6 +19,8 @@
 #include "returns/returns_panel.h"
 #include "session_fixture.h"
 #include "stock/expiry_dashboard_dialog.h"
+#include "stock/stock_merge_dialog.h"
+#include "stickers/barcode_reprint_dialog_view.h"
 #include "stock/stock_panel.h"
 #include "test_platform.h"
 
@@ -27,6 +29,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTableView>
@@ -456,7 +459,8 @@ private slots:
         Reply page = Reply::json(
             QByteArray("<html><head><title>500 Internal Server Error</title></head><body></body></html>"), 500);
         page.contentType = QByteArray("text/html");
-        for (const char *dialog : { "expiry dashboard", "bulk move's doctors", "booking form's doctors" }) {
+        for (const char *dialog : { "expiry dashboard", "bulk move's doctors", "booking form's doctors",
+                 "booking form's patient search", "batch search of the stock tools", "sticker reprint's bill search" }) {
             const QString d = QString::fromLatin1(dialog);
             QTest::addRow("%s: an empty 200", dialog) << d << Reply::json(QByteArray());
             QTest::addRow("%s: a bare array", dialog) << d << Reply::json(QByteArray("[]"));
@@ -470,9 +474,12 @@ private slots:
         QFETCH(QString, dialog);
         QFETCH(Reply, reply);
         struct Read {
+            QByteArray method;
             QString path;
             QByteArray rows;
             std::function<QDialog *(QWidget *)> open;
+            /// What the clerk does to start the read, when opening does not.
+            std::function<void(QDialog *)> start;
             /// The failure's words shown, or none while nothing says it.
             std::function<std::optional<QString>(QDialog *)> failure;
             std::function<QPushButton *(QDialog *)> retry;
@@ -499,14 +506,55 @@ private slots:
         };
         const QByteArray doctor = R"({"success":true,"doctors":[{"doctor_id":4,"doctor_name":"Asha Rao"}]})";
         const QString soon = Platform::clock().now().date().addDays(20).toString(Qt::ISODate);
+        auto typeInto = [](const char *field, const char *text, bool enter) {
+            return [field, text, enter](QDialog *d) {
+                auto *edit = d->findChild<QLineEdit *>(QLatin1String(field));
+                QVERIFY(edit);
+                edit->setFocus();
+                QTest::keyClicks(edit, QLatin1String(text));
+                if (enter)
+                    QTest::keyClick(edit, Qt::Key_Return);
+            };
+        };
+        auto rowsIn = [](const char *name) {
+            return [name](QDialog *d) {
+                auto *list = d->findChild<QAbstractItemView *>(QLatin1String(name));
+                return list && list->isVisible() ? list->model()->rowCount() : -1;
+            };
+        };
+        const QByteArray batchRows = R"({"success":true,"items":[{"stock_id":1,"item_name":"Dolo 650",)"
+                                     R"("current_quantity":30,"units_per_pack":10}]})";
         const QHash<QString, Read> reads {
+            { QStringLiteral("booking form's patient search"),
+                { "POST", QStringLiteral("/patients_list.php"),
+                    R"({"success":true,"total_count":1,"patients":[{"patient_id":7,"patient_name":"Ravi",)"
+                    R"("mobile_number":"9876500021"}]})",
+                    [](QWidget *p) { return new BookingFormDialog(BookingFormPresets {}, p); },
+                    typeInto("patientMobile", "98765", false), barText("patientSearchFailure"),
+                    barRetry("patientSearchFailure"), rowsIn("patientResults") } },
+            { QStringLiteral("batch search of the stock tools"),
+                { "GET", QStringLiteral("/bulk_inventory.php"), batchRows,
+                    [](QWidget *p) { return new StockMergeDialog(p); }, typeInto("searchField", "dolo", true),
+                    barText("batchSearchFailure"), barRetry("batchSearchFailure"), rowsIn("mergeList") } },
+            { QStringLiteral("sticker reprint's bill search"),
+                { "GET", QStringLiteral("/bulk_inventory.php"),
+                    R"({"success":true,"bills":[{"invoice_no":"B-1","merchant_name":"Medline","items":2}]})",
+                    [](QWidget *p) { return new BarcodeReprintDialog(p); },
+                    [](QDialog *d) {
+                        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("purchaseChip")), Qt::LeftButton);
+                        auto *edit = d->findChild<QLineEdit *>(QStringLiteral("billField"));
+                        QVERIFY(edit);
+                        edit->setFocus();
+                        QTest::keyClicks(edit, QStringLiteral("B-1"));
+                    },
+                    barText("billSearchFailure"), barRetry("billSearchFailure"), rowsIn("billList") } },
             { QStringLiteral("expiry dashboard"),
-                { QStringLiteral("/bulk_inventory.php"),
+                { "GET", QStringLiteral("/bulk_inventory.php"),
                     QStringLiteral(R"({"success":true,"items":[{"stock_id":1,"item_name":"Dolo 650",)"
                                    R"("current_quantity":30,"units_per_pack":10,"expiry_date":"%1"}]})")
                         .arg(soon)
                         .toUtf8(),
-                    [](QWidget *p) { return new ExpiryDashboardDialog(p); },
+                    [](QWidget *p) { return new ExpiryDashboardDialog(p); }, nullptr,
                     [](QDialog *d) -> std::optional<QString> {
                         auto *label = d->findChild<QLabel *>(QStringLiteral("expiryError"));
                         if (!label || !label->isVisible())
@@ -525,20 +573,22 @@ private slots:
                         return table && table->isVisible() ? table->model()->rowCount() : -1;
                     } } },
             { QStringLiteral("bulk move's doctors"),
-                { QStringLiteral("/doctors.php"), doctor, [](QWidget *p) { return new BulkEditDialog(p); },
-                    barText("bulkDoctorFailure"), barRetry("bulkDoctorFailure"), boxCount("bulkDoctor") } },
+                { "GET", QStringLiteral("/doctors.php"), doctor, [](QWidget *p) { return new BulkEditDialog(p); },
+                    nullptr, barText("bulkDoctorFailure"), barRetry("bulkDoctorFailure"), boxCount("bulkDoctor") } },
             { QStringLiteral("booking form's doctors"),
-                { QStringLiteral("/doctors.php"), doctor,
-                    [](QWidget *p) { return new BookingFormDialog(BookingFormPresets {}, p); },
+                { "GET", QStringLiteral("/doctors.php"), doctor,
+                    [](QWidget *p) { return new BookingFormDialog(BookingFormPresets {}, p); }, nullptr,
                     barText("formDoctorFailure"), barRetry("formDoctorFailure"), boxCount("formDoctor") } },
         };
         const Read r = reads.value(dialog);
-        backend->on("GET", r.path, reply);
+        backend->on(r.method, r.path, reply);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QDialog *d = r.open(window.get());
         d->show();
         QVERIFY(QTest::qWaitForWindowExposed(d));
+        if (r.start)
+            r.start(d);
         QTRY_VERIFY(r.failure(d).has_value());
         const QString said = *r.failure(d);
         QVERIFY2(!said.trimmed().isEmpty() && !said.startsWith(QLatin1String("a figure")), qPrintable(said));
@@ -548,7 +598,7 @@ private slots:
         QPushButton *retry = r.retry(d);
         QVERIFY(retry && retry->isVisible());
         const qsizetype before = backend->requestsTo(r.path).size();
-        backend->on("GET", r.path, Reply::json(r.rows));
+        backend->on(r.method, r.path, Reply::json(r.rows));
         QTest::mouseClick(retry, Qt::LeftButton);
         QTRY_VERIFY(backend->requestsTo(r.path).size() > before);
         QTRY_COMPARE(r.shown(d), 1);

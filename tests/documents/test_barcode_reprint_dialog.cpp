@@ -4,6 +4,7 @@
 #include "sticker_test_tools.h"
 
 #include "app_theme.h"
+#include "retry_bar.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -539,12 +540,22 @@ private slots:
         QCOMPARE(bodyMessage(), QStringLiteral("This bill has no items"));
     }
 
-    void failedBillSearch_showsNoBillsFound()
+    // A search that failed is not "No bills found": its words and Retry.
+    void failedBillSearch_showsTheFailureAndRetry()
     {
         desk->backend.on("GET", kPath, Reply::json(QByteArray(R"({"success":false})")));
         QTest::mouseClick(child<QPushButton>(d, "purchaseChip"), Qt::LeftButton);
-        QTRY_VERIFY(child<QLabel>(d, "noBills")->isVisible());
+        auto *bar = child<RetryBar>(d, "billSearchFailure");
+        QTRY_VERIFY(bar->isVisible());
+        QCOMPARE(bar->message(), QStringLiteral("Search failed"));
+        QVERIFY(!child<QLabel>(d, "noBills")->isVisible());
         QVERIFY(toastTexts().isEmpty());
+
+        desk->backend.on("GET", kPath,
+            Reply::json(QByteArray(R"({"success":true,"bills":[{"invoice_no":"B-1","merchant_name":"Medline"}]})")));
+        QTest::mouseClick(bar->findChild<QPushButton *>(QStringLiteral("retryBarButton")), Qt::LeftButton);
+        QTRY_COMPARE(child<QListView>(d, "billList")->model()->rowCount(), 1);
+        QVERIFY(!bar->isVisible());
     }
 };
 
