@@ -12,7 +12,9 @@ class QWidget;
 /// `render` onto the device the dialog prepared (a printer on the desktop).
 /// It returns once the dialog has been dealt with. The dialog opens on a page
 /// of `pageMillimetres` (width by height), so a roll printer is offered the
-/// roll's width rather than A4.
+/// roll's width rather than A4. `parent` is the view that asks; the dialog is
+/// parented to its window, and a view that went while the dialog was open
+/// gets Cancelled, nothing drawn.
 class DocumentPrinter
 {
 public:

@@ -7,7 +7,9 @@
 class QWidget;
 
 /// The native dialogs to choose a file to open or a place to save one.
-/// None means the user cancelled.
+/// `parent` is the view that asks; the dialog is parented to its window, so an
+/// answer that rebuilds the view meanwhile cannot delete it. None means the
+/// user cancelled or the view that asked went while the dialog was open.
 class FileDialogs
 {
 public:

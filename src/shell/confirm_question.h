@@ -18,5 +18,7 @@ enum class ConfirmLook { plain, destructive };
 ///   askConfirmation(panel, "Delete Slots", "Delete 2 slot(s)?", "Delete", ConfirmLook::destructive)
 /// `cancelLabel` names the answer that changes nothing where "Cancel" would
 /// not read as the answer to the question ("No" to "Sell it anyway?").
+/// `parent` is the view that asks: the question sits on its window, counted
+/// as open over the view, and closes unconfirmed when the view goes.
 Future<bool> askConfirmation(QWidget *parent, const QString &title, const QString &text, const QString &confirmLabel,
     ConfirmLook look = ConfirmLook::plain, const QString &cancelLabel = QString());

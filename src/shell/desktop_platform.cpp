@@ -6,6 +6,7 @@
 #include "file_dialogs.h"
 #include "keychain_store.h"
 #include "link_opener.h"
+#include "modal_hold.h"
 #include "platform.h"
 #include "process_launcher.h"
 
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -23,16 +25,34 @@
 namespace
 {
 
+// Each dialog is parented to the asking view's window and counted as open
+// over the view (ModalHold): an answer that rebuilds the view while the dialog
+// runs its loop cannot delete it, and a view that went meanwhile gets no answer.
 class DesktopFileDialogs final : public FileDialogs
 {
+    /// The file chosen in `made` for `asker`, which it deletes; empty when none was.
+    static QString chosenPath(QFileDialog *made, QWidget *asker, bool save)
+    {
+        const QPointer<QFileDialog> dialog(made);
+        dialog->setObjectName(save ? QStringLiteral("saveFileDialog") : QStringLiteral("openFileDialog"));
+        dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        QString path;
+        if (ModalHold::run(dialog, asker))
+            path = dialog->selectedFiles().value(0);
+        delete dialog.data();
+        return path;
+    }
+
 public:
     std::optional<QString> saveFile(
         QWidget *parent, const QString &title, const QString &suggestedName, const QString &extension) override
     {
         // Only the bare name is suggested: a path in it must not pick the folder.
-        const QString start =
-            saveDialogStart(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), suggestedName);
-        QString path = QFileDialog::getSaveFileName(parent, title, start, saveFilterFor(extension));
+        const QString start
+            = saveDialogStart(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), suggestedName);
+        QString path = chosenPath(
+            new QFileDialog(ModalHold::parentFor(parent), title, start, saveFilterFor(extension)), parent, true);
         if (path.isEmpty())
             return std::nullopt;
         if (!extension.isEmpty() && !path.endsWith(u'.' + extension, Qt::CaseInsensitive))
@@ -42,7 +62,8 @@ public:
 
     std::optional<QString> openFile(QWidget *parent, const QString &title, const QString &filter) override
     {
-        const QString path = QFileDialog::getOpenFileName(parent, title, QString(), filter);
+        const QString path
+            = chosenPath(new QFileDialog(ModalHold::parentFor(parent), title, QString(), filter), parent, false);
         if (path.isEmpty())
             return std::nullopt;
         return path;
@@ -58,9 +79,12 @@ public:
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageSize(QPageSize(pageMillimetres, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
         printer.setDocName(jobName);
-        QPrintDialog dialog(&printer, parent);
-        dialog.setWindowTitle(jobName);
-        if (dialog.exec() != QDialog::Accepted)
+        QPointer<QPrintDialog> dialog = new QPrintDialog(&printer, ModalHold::parentFor(parent));
+        dialog->setObjectName(QStringLiteral("printDialog"));
+        dialog->setWindowTitle(jobName);
+        const bool accepted = ModalHold::run(dialog, parent);
+        delete dialog.data();
+        if (!accepted)
             return Outcome::Cancelled;
         render(printer);
         return Outcome::Printed;
@@ -149,20 +173,30 @@ QString saveFilterFor(const QString &extension)
     return QStringLiteral("%1 files (*.%2)").arg(ext.toUpper(), ext.toLower());
 }
 
+FileDialogs &desktopFileDialogs()
+{
+    static DesktopFileDialogs dialogs;
+    return dialogs;
+}
+
+DocumentPrinter &desktopDocumentPrinter()
+{
+    static DesktopDocumentPrinter printer;
+    return printer;
+}
+
 void installDesktopPlatform()
 {
     // The store talks to the keychain through the event loop, so it goes with the application.
     auto *store = new KeychainStore(QStringLiteral("Velora PC"), QStringLiteral("session"), qApp);
     static SystemClock clock;
-    static DesktopFileDialogs dialogs;
-    static DesktopDocumentPrinter printer;
     static DesktopLinkOpener links;
     static DesktopProcessLauncher launcher;
     static DesktopAlertSound sound;
     Platform::setSecureStore(store);
     Platform::setClock(&clock);
-    Platform::setFileDialogs(&dialogs);
-    Platform::setDocumentPrinter(&printer);
+    Platform::setFileDialogs(&desktopFileDialogs());
+    Platform::setDocumentPrinter(&desktopDocumentPrinter());
     Platform::setLinkOpener(&links);
     Platform::setProcessLauncher(&launcher);
     Platform::setAlertSound(&sound);

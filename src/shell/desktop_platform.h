@@ -1,5 +1,7 @@
 #pragma once
 
+class DocumentPrinter;
+class FileDialogs;
 class QUrl;
 class QString;
 
@@ -7,6 +9,11 @@ class QString;
 /// native dialogs, printer, link handler, process control, beep). They live
 /// until the process ends.
 void installDesktopPlatform();
+
+/// The desktop's own file dialogs and print dialog, for a test that runs the
+/// real dialogs.
+FileDialogs &desktopFileDialogs();
+DocumentPrinter &desktopDocumentPrinter();
 
 /// Whether the desktop hands `url` to a handler: only web, telephone,
 /// WhatsApp and mail links are opened.

@@ -21,26 +21,28 @@ QString csvSavePath(const QString &chosen)
 
 void exportCsv(QWidget *context, const ExportTable &table)
 {
-    QPointer<QWidget> guard(context);
-    const auto fail = [guard](const QString &why) {
+    // The toasts go on the window: the view may be rebuilt before the write reports.
+    const QPointer<QWidget> window(context ? context->window() : nullptr);
+    const auto fail = [window](const QString &why) {
         qDebug().noquote() << "exportCsv failed:" << why;
-        if (guard)
-            showError(guard, QStringLiteral("Failed to export CSV"));
+        if (window)
+            showError(window, QStringLiteral("Failed to export CSV"));
     };
     try {
         const QByteArray bytes = Csv::tableText(table);
         const std::optional<QString> chosen
             = Platform::fileDialogs().saveFile(context, QStringLiteral("Save ") + table.title + QStringLiteral(" CSV"),
                 table.fileSlug() + QStringLiteral(".csv"), QStringLiteral("csv"));
+        // No answer: cancelled, or the view that asked went meanwhile.
         if (!chosen || chosen->isEmpty())
             return;
         const QString path = csvSavePath(*chosen);
         writeFile(path, bytes)
             .then(
-                context,
-                [guard, path](const Done &) {
-                    if (guard)
-                        showSuccess(guard, savedToastText(QStringLiteral("CSV saved"), path));
+                window,
+                [window, path](const Done &) {
+                    if (window)
+                        showSuccess(window, savedToastText(QStringLiteral("CSV saved"), path));
                 },
                 [fail](const ApiException &e) { fail(e.message); });
     } catch (const std::exception &e) {

@@ -16,18 +16,18 @@
 #include "data/report_provider.h"
 
 #include "busy_spinner.h"
-#include "elided_label.h"
 #include "calendar_clicks.h"
+#include "elided_label.h"
 #include "export_buttons.h"
 #include "full_width_table.h"
 #include "month_calendar.h"
 
 #include <QJsonArray>
 #include <QLabel>
-#include <QTableView>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
 #include <QToolButton>
 
 using namespace ReportsTest;
@@ -213,29 +213,32 @@ private slots:
         section->resize(1000, 700);
         section->show();
         QVERIFY(s.backend.waitForRequestsTo(QStringLiteral("/reports.php"), 1));
-        // A booking report loading covers the booking reports only: the list and
-        // the stock reports are there at once.
+        // With no bookings held, a booking report loading stands in place of the
+        // whole body: no list heading counting 0 bookings beside it.
         QTRY_VERIFY(section->findChild<BusySpinner *>("bookingSpinner"));
         QVERIFY(section->findChild<BusySpinner *>("bookingSpinner")->isVisible());
-        QVERIFY(section->findChild<QWidget *>("reportList")->isVisible());
+        QVERIFY(!section->findChild<QWidget *>("reportList")->isVisible());
+        QVERIFY(!section->findChild<QLabel *>("listHeading")->isVisible());
+        QTRY_VERIFY(qobject_cast<CollectionPanel *>(section->currentPanel()));
+        QTRY_VERIFY(section->findChild<QWidget *>("reportList")->isVisible());
+        QVERIFY(!section->findChild<BusySpinner *>("bookingSpinner"));
         section->select(8);
         QTRY_VERIFY(qobject_cast<InventorySummaryPanel *>(section->currentPanel()));
         section->select(0);
         QTRY_VERIFY(qobject_cast<CollectionPanel *>(section->currentPanel()));
 
-        // No bookings held and a failure: the booking report's error view, whose Retry loads again.
+        // No bookings held and a failure: the error with its words and Retry
+        // in place of the whole body, list and heading included.
         s.reports().resetForSessionEnd();
         s.backend.on("GET", "/reports.php", Reply::json(QByteArray(R"({"message":"Gateway down"})"), 502));
         QTest::mouseClick(section->findChild<QToolButton *>("refreshButton"), Qt::LeftButton);
         QPushButton *bookingRetry = nullptr;
         QTRY_VERIFY((bookingRetry = section->findChild<QPushButton *>("bookingRetry")));
+        QTRY_VERIFY(bookingRetry->isVisible());
         QCOMPARE(section->findChild<QLabel *>("bookingRetryMessage")->text(), QStringLiteral("Gateway down"));
-        // The list and the other reports stay reachable with their own figures.
-        QVERIFY(section->findChild<QWidget *>("reportList")->isVisible());
-        section->select(6);
-        QTRY_VERIFY(qobject_cast<SalesRegisterPanel *>(section->currentPanel()));
-        section->select(0);
-        QTRY_VERIFY((bookingRetry = section->findChild<QPushButton *>("bookingRetry")));
+        QVERIFY(!section->findChild<QWidget *>("reportList")->isVisible());
+        QVERIFY(!section->findChild<QLabel *>("listHeading")->isVisible());
+        QVERIFY(!section->findChild<BusySpinner *>("bookingSpinner"));
         const int before = s.reportCount();
         s.backend.on("GET", "/reports.php", standardReport());
         QTest::mouseClick(bookingRetry, Qt::LeftButton);
@@ -275,12 +278,12 @@ private slots:
         const QList<std::pair<const char *, QByteArray>> bodies { { "empty 200", QByteArray() },
             { "bare array", QByteArray("[]") } };
         for (const auto &[kind, body] : bodies) {
-            QTest::addRow("collection: %s", kind)
-                << 0 << QString() << body << "bookingRetry" << "Failed to load report";
-            QTest::addRow("sales summary: %s", kind)
-                << 5 << "sales" << body << "salesRetry" << "Failed to load sales report";
-            QTest::addRow("inventory summary: %s", kind)
-                << 8 << "inventory" << body << "inventoryRetry" << "Failed to load inventory report";
+            QTest::addRow("collection: %s", kind) << 0 << QString() << body << "bookingRetry"
+                                                  << "Failed to load report";
+            QTest::addRow("sales summary: %s", kind) << 5 << "sales" << body << "salesRetry"
+                                                     << "Failed to load sales report";
+            QTest::addRow("inventory summary: %s", kind) << 8 << "inventory" << body << "inventoryRetry"
+                                                         << "Failed to load inventory report";
         }
     }
     void silentAnswer_showsTheFailureAndRetry()
@@ -295,8 +298,8 @@ private slots:
         if (action.isEmpty()) {
             s.backend.on("GET", "/reports.php", silent);
         } else {
-            s.backend.respond("POST", "/sales_reports.php",
-                [action, silent](const FakeBackend::Request &r) -> std::optional<Reply> {
+            s.backend.respond(
+                "POST", "/sales_reports.php", [action, silent](const FakeBackend::Request &r) -> std::optional<Reply> {
                     if (r.json().value(QStringLiteral("action")).toString() == action)
                         return silent;
                     return std::nullopt;

@@ -14,6 +14,7 @@
 #include "load_state_view.h"
 #include "material_icons.h"
 #include "message_page.h"
+#include "modal_hold.h"
 #include "retry_bar.h"
 #include "search_list_keys.h"
 #include "section_keys.h"
@@ -154,7 +155,8 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     connect(refresh, &QToolButton::clicked, this, &DoctorsSection::reload);
     connect(_body, &LoadStateView::retryRequested, this, &DoctorsSection::reload);
     connect(add, &QPushButton::clicked, this, &DoctorsSection::_onAdd);
-    SectionKeys::install(this, [this] { _onAdd(); }, [this] { reload(); });
+    SectionKeys::install(
+        this, [this] { _onAdd(); }, [this] { reload(); });
     connect(_backBar, &BackBar::backClicked, this, [this] { select(std::nullopt); });
     connect(_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         _query = text;
@@ -231,6 +233,9 @@ void DoctorsSection::_refreshList()
 
 void DoctorsSection::_refreshDetail()
 {
+    // A reload waits for a dialog or question the panel has open.
+    if (ModalHold::deferWhileOpen(_panel, [this] { _refreshDetail(); }))
+        return;
     const std::optional<DoctorModel> doctor = _selectedId ? _provider.doctor(*_selectedId) : std::nullopt;
     if (!doctor) {
         if (_panel) {

@@ -12,6 +12,7 @@
 #include "elided_label.h"
 #include "material_icons.h"
 #include "message_page.h"
+#include "modal_hold.h"
 #include "section_keys.h"
 
 #include <QFrame>
@@ -86,7 +87,8 @@ PatientsSection::PatientsSection(QWidget *parent)
     connect(_backBar, &BackBar::backClicked, this, [this] { select(std::nullopt); });
     connect(&_provider, &PatientProvider::changed, this, &PatientsSection::_refreshDetail);
 
-    SectionKeys::install(this, [this] { _onAdd(); }, [this] { _load(); });
+    SectionKeys::install(
+        this, [this] { _onAdd(); }, [this] { _load(); });
     auto *find = new QShortcut(QKeySequence::Find, this, _list, &PatientListPane::focusSearch);
     find->setContext(Qt::WidgetWithChildrenShortcut);
     // Only while the detail fills the section: elsewhere Esc is the field's or the dialog's.
@@ -161,6 +163,9 @@ void PatientsSection::select(std::optional<int> patientId)
 
 void PatientsSection::_refreshDetail()
 {
+    // A reload waits for a dialog or question the panel has open.
+    if (ModalHold::deferWhileOpen(_panel, [this] { _refreshDetail(); }))
+        return;
     const std::optional<PatientModel> patient = _selectedPatient();
     if (_panel && (!_selectedId || _panel->patientId() != *_selectedId)) {
         _detail->removeWidget(_panel);

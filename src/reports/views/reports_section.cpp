@@ -19,6 +19,7 @@
 #include "flow_layout.h"
 #include "icon_label.h"
 #include "material_icons.h"
+#include "modal_hold.h"
 #include "platform.h"
 
 #include <QAbstractItemView>
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -123,12 +125,14 @@ ReportsSection::ReportsSection(const QVariantMap *args, QWidget *parent)
     line->setProperty("divider", true);
     layout->addWidget(line);
 
-    // Body: the list and detail panes. A booking report still loading or
-    // failed covers only the booking reports' detail, never the others.
-    _content = new QWidget(this);
-    _content->setObjectName(QStringLiteral("reportsBody"));
-    _body = _content;
+    // Body: the list and detail panes; with no bookings held, a booking report
+    // still loading or failed stands in their place, list heading included.
+    _body = new QStackedWidget(this);
+    _body->setObjectName(QStringLiteral("reportsBody"));
     _body->installEventFilter(this);
+    _content = new QWidget(_body);
+    _content->setObjectName(QStringLiteral("reportsContent"));
+    _body->addWidget(_content);
     auto *contentLayout = new QHBoxLayout(_content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
@@ -334,6 +338,7 @@ void ReportsSection::select(int index)
 void ReportsSection::_refresh()
 {
     _refreshBar();
+    _refreshBody();
     _refreshList();
     _refreshLayout();
     _refreshDetail();
@@ -484,9 +489,40 @@ QString ReportsSection::_heldNotice() const
     return QStringLiteral("Showing the figures of %1").arg(shown);
 }
 
-QWidget *ReportsSection::_spinnerView(const QString &name)
+void ReportsSection::_refreshBody()
 {
-    auto *page = new QWidget(_detail);
+    const bool held = !_reports.bookings().isEmpty();
+    QString key;
+    if (!held && _reports.isLoading())
+        key = QStringLiteral("w");
+    else if (!held && _reports.error())
+        key = QStringLiteral("e") + *_reports.error();
+    if (key == _bodyKey)
+        return;
+    // A dialog opened from a panel stays over the panel it came from.
+    if (ModalHold::deferWhileOpen(_content, [this] { _refreshBody(); }))
+        return;
+    _bodyKey = key;
+    if (_bodyCover) {
+        _body->removeWidget(_bodyCover);
+        _bodyCover->deleteLater();
+        _bodyCover = nullptr;
+    }
+    if (key.isEmpty()) {
+        _body->setCurrentWidget(_content);
+        return;
+    }
+    _bodyCover = _reports.isLoading()
+        ? _spinnerView(QStringLiteral("bookingSpinner"), _body)
+        : _errorView(
+            *_reports.error(), QStringLiteral("bookingRetry"), [this] { _retry(true); }, _body);
+    _body->addWidget(_bodyCover);
+    _body->setCurrentWidget(_bodyCover);
+}
+
+QWidget *ReportsSection::_spinnerView(const QString &name, QWidget *parent)
+{
+    auto *page = new QWidget(parent);
     auto *layout = new QVBoxLayout(page);
     auto *spinner = new BusySpinner(page);
     spinner->setObjectName(name);
@@ -494,9 +530,10 @@ QWidget *ReportsSection::_spinnerView(const QString &name)
     return page;
 }
 
-QWidget *ReportsSection::_errorView(const QString &message, const QString &retryName, std::function<void()> retry)
+QWidget *ReportsSection::_errorView(
+    const QString &message, const QString &retryName, std::function<void()> retry, QWidget *parent)
 {
-    auto *page = new QWidget(_detail);
+    auto *page = new QWidget(parent);
     auto *layout = new QVBoxLayout(page);
     layout->addStretch(1);
     layout->addWidget(iconLabel(MaterialIcons::Glyph::error, AppTheme::current().error, 40, page), 0, Qt::AlignHCenter);
@@ -521,19 +558,15 @@ void ReportsSection::_refreshDetail(bool force)
 
     // The detail is rebuilt only when what it shows changed.
     QString key = QString::number(_selected);
-    enum class View { Placeholder, Panel, Spinner, Error, Empty } view = View::Placeholder;
+    enum class View { Placeholder, Panel, Spinner, Error, Empty, Covered } view = View::Placeholder;
     QString errorText;
     if (_selected < 0) {
         view = View::Placeholder;
     } else if (ReportCatalogue::readsBookings(_selected)) {
-        const bool held = !_reports.bookings().isEmpty();
-        if (!held && _reports.isLoading()) {
-            view = View::Spinner;
-            key += QStringLiteral("/w");
-        } else if (!held && _reports.error()) {
-            view = View::Error;
-            errorText = *_reports.error();
-            key += QStringLiteral("/e") + errorText;
+        // With no bookings held, a load or a failure covers the whole body.
+        if (_reports.bookings().isEmpty() && (_reports.isLoading() || _reports.error())) {
+            view = View::Covered;
+            key += QStringLiteral("/c");
         } else {
             view = View::Panel;
             key += QStringLiteral("/b%1/%2").arg(_reports.heldVersion()).arg(_bookingPanelLabel());
@@ -559,6 +592,10 @@ void ReportsSection::_refreshDetail(bool force)
     if (view == View::Panel && !factory)
         view = View::Empty;
     if (!force && key == _detailKey)
+        return;
+    // A save or print dialog opened from the panel hangs on it: the new
+    // figures replace the panel once the clerk has closed the dialog.
+    if (ModalHold::deferWhileOpen(_detail, [this, force] { _refreshDetail(force); }))
         return;
     _detailKey = key;
 
@@ -587,21 +624,26 @@ void ReportsSection::_refreshDetail(bool force)
         shown = new QWidget(_detail);
         shown->setObjectName(QStringLiteral("emptyReport"));
         break;
+    case View::Covered:
+        shown = new QWidget(_detail);
+        break;
     case View::Spinner:
-        shown = _spinnerView(ReportCatalogue::readsBookings(_selected) ? QStringLiteral("bookingSpinner")
-                : ReportCatalogue::readsSales(_selected)               ? QStringLiteral("salesSpinner")
-                                                                       : QStringLiteral("inventorySpinner"));
+        shown = _spinnerView(ReportCatalogue::readsSales(_selected) ? QStringLiteral("salesSpinner")
+                                                                    : QStringLiteral("inventorySpinner"),
+            _detail);
         break;
     case View::Error:
-        if (ReportCatalogue::readsBookings(_selected)) {
-            shown = _errorView(errorText, QStringLiteral("bookingRetry"), [this] { _retry(true); });
-        } else if (ReportCatalogue::readsSales(_selected)) {
-            shown = _errorView(errorText, QStringLiteral("salesRetry"), [this] { _retry(false); });
+        if (ReportCatalogue::readsSales(_selected)) {
+            shown = _errorView(
+                errorText, QStringLiteral("salesRetry"), [this] { _retry(false); }, _detail);
         } else {
-            shown = _errorView(errorText, QStringLiteral("inventoryRetry"), [this] {
-                if (auto pid = _pharmacyId())
-                    _business.loadInventory(*pid);
-            });
+            shown = _errorView(
+                errorText, QStringLiteral("inventoryRetry"),
+                [this] {
+                    if (auto pid = _pharmacyId())
+                        _business.loadInventory(*pid);
+                },
+                _detail);
         }
         break;
     case View::Panel: {

@@ -16,6 +16,7 @@ class DoctorProvider;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QStackedWidget;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
@@ -67,6 +68,8 @@ private:
     void _refreshList();
     void _refreshLayout();
     void _refreshDetail(bool force = false);
+    /// The list and detail, or in their place the booking report's spinner or failure.
+    void _refreshBody();
     void _rebuildPeriodCombo();
     void _rebuildDoctorCombo();
     void _onPeriodChosen(int index);
@@ -75,8 +78,8 @@ private:
     QString _doctorLabel(int doctorId) const;
     QString _bookingPanelLabel() const;
     QString _heldNotice() const;
-    QWidget *_errorView(const QString &message, const QString &retryName, std::function<void()> retry);
-    QWidget *_spinnerView(const QString &name);
+    QWidget *_errorView(const QString &message, const QString &retryName, std::function<void()> retry, QWidget *parent);
+    QWidget *_spinnerView(const QString &name, QWidget *parent);
     std::optional<int> _pharmacyId() const;
 
     ReportProvider &_reports;
@@ -92,8 +95,12 @@ private:
     QLabel *_cappedChip = nullptr;
     QComboBox *_doctor = nullptr;
     QToolButton *_refreshButton = nullptr;
-    QWidget *_body = nullptr;
+    QStackedWidget *_body = nullptr;
+    /// The list and detail panes, one page of `_body`.
     QWidget *_content = nullptr;
+    /// The page that stands in for `_content`, and what it shows ("" for none).
+    QWidget *_bodyCover = nullptr;
+    QString _bodyKey;
     QTimer *_periodSettle = nullptr;
     bool _periodStepping = false;
     QWidget *_listPane = nullptr;
