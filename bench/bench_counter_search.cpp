@@ -17,13 +17,13 @@
 #include "app_context.h"
 #include "app_setup.h"
 #include "auth_provider.h"
+#include "counter/sale_editor.h"
+#include "counter/sale_row_editor.h"
 #include "dashboard_screen.h"
 #include "demo_mode.h"
 #include "demo_transport.h"
 #include "login_screen.h"
 #include "sales_section.h"
-#include "counter/sale_editor.h"
-#include "counter/sale_row_editor.h"
 #include "test_platform.h"
 #include "velora_desk_app.h"
 
@@ -71,35 +71,6 @@ private:
     DemoTransport &_demo;
 };
 
-/// The longest stall of the thread: a timer asks to run every millisecond,
-/// so the longest gap between two of its runs is the longest time the event
-/// loop could not answer (a click, a repaint) meanwhile.
-class StallWatch final : public QObject
-{
-public:
-    StallWatch()
-    {
-        _tick.setTimerType(Qt::PreciseTimer);
-        _tick.setInterval(1);
-        connect(&_tick, &QTimer::timeout, this, [this] {
-            longest = std::max(longest, double(_since.nsecsElapsed()) / 1e6);
-            _since.start();
-        });
-        _since.start();
-        _tick.start();
-    }
-    void reset()
-    {
-        longest = 0;
-        _since.start();
-    }
-    double longest = 0;
-
-private:
-    QTimer _tick;
-    QElapsedTimer _since;
-};
-
 /// When a list's viewport last painted.
 class PaintStamp final : public QObject
 {
@@ -113,20 +84,6 @@ public:
         return false;
     }
 };
-
-/// Runs the event loop, waiting for events rather than sleeping, until `done`.
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::sendPostedEvents();
-        QAbstractEventDispatcher::instance()->processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 template <typename T> T *child(QObject *parent, const char *name)
 {
@@ -167,7 +124,8 @@ int main(int argc, char **argv)
 
     // Words from the pharmacy's own medicines: a few letters of a name, as a clerk starts typing one.
     QStringList words;
-    for (qsizetype i = 0; i < pharmacy.stock.size() && words.size() < (brief ? 2 : 12); i += pharmacy.stock.size() / 12 + 1) {
+    for (qsizetype i = 0; i < pharmacy.stock.size() && words.size() < (brief ? 2 : 12);
+         i += pharmacy.stock.size() / 12 + 1) {
         const QString name = pharmacy.stock.at(i).value(QStringLiteral("item_name")).toString();
         const QString word = name.left(name.indexOf(u' ') > 3 ? name.indexOf(u' ') : 4).toLower();
         if (word.size() >= 3 && !words.contains(word))
@@ -262,7 +220,8 @@ int main(int argc, char **argv)
             timing.answeredAt = -1;
             const double lastKey = timing.now();
             QTest::keyClick(field, word.back().toLatin1());
-            if (!waitFor([&] { return timing.answeredAt > lastKey && list->isVisible() && painted.at > timing.answeredAt; }))
+            if (!waitFor(
+                    [&] { return timing.answeredAt > lastKey && list->isVisible() && painted.at > timing.answeredAt; }))
                 qFatal("\"%s\": no suggestions", qPrintable(word));
             total.append(painted.at - lastKey);
             demoPart.append(timing.answeredAt - timing.sentAt);

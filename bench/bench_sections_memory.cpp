@@ -5,11 +5,17 @@
 // the sections kept). Beside it the resident memory of a bare one-widget
 // window, started by this binary as a process of its own.
 //
-// The backend is the loopback fake: the stock list answers with 2,000
-// batches (BENCH_BATCHES), other requests with an error, so each section
-// builds its pages (loading, then content or error) as it does for a clerk.
-// BENCH_SECTION=n opens only that section, for a heap profiler to watch.
-// BENCH_SHORT=1 (the CTest run) opens every section twice and prints the figures.
+// The backend is the demo pharmacy (its standard size), answering at once:
+// every section shows its content as it does for a clerk, each list filled.
+// A section counts as opened once every answer is in and every page built
+// (the event loop run until nothing is left, the pooled readers done): no
+// sleeping wait. The resident size moves with where the heap's fragments fall,
+// so the whole run is made several times, each in a process of its own, and
+// the median and worst of the runs are reported beside the heap's live
+// blocks, which move only with what the sections keep.
+// BENCH_SECTION=n opens only that section, for a heap profiler to watch;
+// BENCH_PER_SECTION=1 adds each section's own growth to a run.
+// BENCH_SHORT=1 (the CTest run) makes one run, each section opened twice.
 
 #include "bench_support.h"
 
@@ -19,12 +25,15 @@
 #include "app_theme.h"
 #include "auth_provider.h"
 #include "dashboard_screen.h"
-#include "fake_backend.h"
+#include "demo_transport.h"
 #include "test_platform.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QLabel>
 #include <QProcess>
 #include <QTest>
+#include <QThreadPool>
 
 #include <cstdio>
 
@@ -52,30 +61,47 @@ double heapInUseMiB()
     return mallinfo2().uordblks / (1024.0 * 1024.0);
 }
 
-QByteArray stockAnswer(int count)
+/// Runs the event loop until nothing is left to do: every answer in, every
+/// page built, the pooled readers and row makers done and their results shown.
+void settleAll()
 {
-    QByteArray body = R"({"success":true,"items":[)";
-    for (int i = 0; i < count; ++i) {
-        if (i)
-            body += ',';
-        body += QStringLiteral(R"({"stock_id":%1,"purchase_id":%2,"item_name":"Medicine %1","batch_number":"B%1",)"
-                               R"("expiry_date":"2027-06-30","current_quantity":%3,"units_per_pack":10,)"
-                               R"("sales_price":45.5,"purchase_rate":30,"gst_percent":12,"barcode":""})")
-                    .arg(i + 1)
-                    .arg(500 + i)
-                    .arg(i * 7 % 300)
-                    .toUtf8();
+    QThreadPool *pool = QThreadPool::globalInstance();
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    for (bool busy = true; busy;) {
+        pool->waitForDone();
+        busy = false;
+        for (int pass = 0; pass < 200; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            if (!dispatcher->processEvents(QEventLoop::AllEvents))
+                break;
+            busy = true;
+        }
+        busy = busy || pool->activeThreadCount() > 0;
     }
-    return body + "]}";
+}
+
+/// The failure text a shown page carries, if any: the words every section's
+/// error page and retry bar begin with.
+std::optional<QString> shownFailure(QWidget *screen)
+{
+    static const QStringList starts { QStringLiteral("Failed"), QStringLiteral("Could not"),
+        QStringLiteral("Invalid response"), QStringLiteral("Something went wrong"), QStringLiteral("Session expired"),
+        QStringLiteral("The demo pharmacy has no answer") };
+    for (const QLabel *label : screen->findChildren<QLabel *>()) {
+        if (!label->isVisible())
+            continue;
+        for (const QString &start : starts)
+            if (label->text().startsWith(start))
+                return label->text();
+    }
+    return std::nullopt;
 }
 
 /// Opens a section and lets it settle: its requests answered, its pages shown.
-void open(DashboardScreen &screen, FakeBackend &backend, int index)
+void open(DashboardScreen &screen, int index)
 {
     screen.goTo(index);
-    QTest::qWait(120);
-    settle();
-    backend.clearRequests();
+    settleAll();
 }
 
 int bare(int argc, char **argv)
@@ -91,32 +117,21 @@ int bare(int argc, char **argv)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int run(int argc, char **argv)
 {
-    if (argc > 1 && qstrcmp(argv[1], "--bare") == 0)
-        return bare(argc, argv);
     QApplication app(argc, argv);
     TestEnvironment env;
     // The window's own look: the built-in faces and the theme's style sheet,
     // as the application applies them before its first frame.
     prepareToolkit();
     AppTheme::apply(ThemeMode::light);
-    FakeBackend backend;
-    // Only the stock list: the section's other questions of the same path
-    // (purchase bills, distributors) get the error every other request gets.
-    const FakeBackend::Reply stock = FakeBackend::Reply::json(
-        stockAnswer(qEnvironmentVariableIsSet("BENCH_BATCHES") ? qEnvironmentVariableIntValue("BENCH_BATCHES") : 2000));
-    backend.respond("GET", QStringLiteral("/bulk_inventory.php"),
-        [stock](const FakeBackend::Request &request) -> std::optional<FakeBackend::Reply> {
-            if (request.query(QStringLiteral("action")) == QLatin1String("stock_list"))
-                return stock;
-            return std::nullopt;
-        });
-    env.store.values = { { "auth_token", "tok" }, { "pharmacy_id", "12" }, { "pharmacy_name", "Shanti Medical" },
+    DemoTransport demo(DemoPharmacy::build(env.clock.current.date(), DemoSize::Standard), env.clock);
+    demo.setDelayRange(0, 0);
+    ApiService::instance().setTransport(&demo);
+    const DemoPharmacy &pharmacy = demo.server().pharmacy();
+    env.store.values = { { "auth_token", pharmacy.token }, { "pharmacy_id", QString::number(pharmacy.pharmacyId) },
+        { "pharmacy_name", pharmacy.profile.value(QStringLiteral("name")).toString() },
         { "token_expiry", env.clock.current.addDays(20).toString(Qt::ISODateWithMs) } };
-    ApiService::instance().setBaseUrlForTesting(backend.baseUrl());
     AppContext context;
     AppContext::setInstance(&context);
     registerSubsystems(context);
@@ -139,24 +154,28 @@ int main(int argc, char **argv)
         const int alone = qEnvironmentVariableIntValue("BENCH_SECTION", &only);
         if (only) {
             for (int round = 0; round < 4 * kRounds; ++round) {
-                open(screen, backend, alone);
-                open(screen, backend, alone == 0 ? 1 : 0);
+                open(screen, alone);
+                open(screen, alone == 0 ? 1 : 0);
             }
             std::printf("section %d opened %d times: %.1f MiB\n", alone, 4 * kRounds, trimmedRss());
             return 0;
         }
-        for (int s = 0; s < kSections; ++s)
-            open(screen, backend, s);
-        open(screen, backend, 0);
+        for (int s = 0; s < kSections; ++s) {
+            open(screen, s);
+            // The workload is each section with its content: a failure page would measure another thing.
+            if (const std::optional<QString> failure = shownFailure(&screen))
+                qFatal("section %d shows \"%s\" on the demo's answers", s, qPrintable(*failure));
+        }
+        open(screen, 0);
         first = trimmedRss();
         // One more round, so caches that fill once (fonts, glyphs, icons) are full.
         for (int s = 1; s <= kSections; ++s)
-            open(screen, backend, s % kSections);
+            open(screen, s % kSections);
         before = trimmedRss();
         heapBefore = heapInUseMiB();
         for (int round = 0; round < kRounds; ++round) {
             for (int s = 1; s <= kSections; ++s)
-                open(screen, backend, s % kSections);
+                open(screen, s % kSections);
             perRound.append(trimmedRss());
         }
         after = perRound.last();
@@ -167,29 +186,26 @@ int main(int argc, char **argv)
         std::printf("\n");
         // Which section keeps memory: each opened 20 times, in turn with another.
         constexpr int kSectionRounds = 20;
-        std::printf("  growth per section opened %d times:", kSectionRounds);
-        for (int s = 0; s < (BenchSupport::shortRun() ? 0 : kSections); ++s) {
+        const bool perSection = qEnvironmentVariableIntValue("BENCH_PER_SECTION") > 0;
+        if (perSection)
+            std::printf("  growth per section opened %d times:", kSectionRounds);
+        for (int s = 0; s < (perSection ? kSections : 0); ++s) {
             const int other = s == 0 ? kSections - 1 : 0;
-            open(screen, backend, s);
-            open(screen, backend, other);
+            open(screen, s);
+            open(screen, other);
             const double start = trimmedRss();
             for (int round = 0; round < kSectionRounds; ++round) {
-                open(screen, backend, s);
-                open(screen, backend, other);
+                open(screen, s);
+                open(screen, other);
             }
             std::printf(" %d: %.2f", s, trimmedRss() - start);
             std::fflush(stdout);
         }
-        std::printf(" MiB\n");
+        if (perSection)
+            std::printf(" MiB\n");
     }
 
-    QProcess bareRun;
-    bareRun.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--bare") });
-    bareRun.waitForFinished(30000);
-    const double bareRss = bareRun.readAllStandardOutput().trimmed().toDouble();
-
-    std::printf("  before the window: %.1f MiB; all eight sections opened: %.1f MiB (bare window process %.1f MiB)\n",
-        beforeWindow, first, bareRss);
+    std::printf("  before the window: %.1f MiB; all eight sections opened: %.1f MiB\n", beforeWindow, first);
     std::printf("  each section opened %d times more: %.1f MiB -> %.1f MiB, growth %.2f MiB (goal under 0.5)\n",
         kRounds, before, after, after - before);
     std::printf("  of it the heap's live blocks: %.2f MiB -> %.2f MiB, growth %.2f MiB\n", heapBefore, heapAfter,
@@ -203,5 +219,66 @@ int main(int argc, char **argv)
         std::printf("  over the rounds: the first five %.1f MiB (median), the last five %.1f MiB, growth %.2f MiB\n",
             early, late, late - early);
     }
+    std::printf("result %.4f %.4f %.2f\n", after - before, heapAfter - heapBefore, first);
+    std::fflush(stdout);
     return 0;
+}
+
+/// Several whole runs, each in a process of its own, summed up.
+int drive(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = BenchSupport::shortRun() ? 1 : 5;
+    QList<double> growth, heapGrowth, opened;
+    for (int r = 0; r < runs; ++r) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--run") });
+        if (!child.waitForFinished(600000) || child.exitCode() != 0) {
+            std::fprintf(stderr, "run %d did not finish\n", r + 1);
+            return 1;
+        }
+        std::printf("run %d\n", r + 1);
+        bool read = false;
+        for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+            if (!line.startsWith("result ")) {
+                if (!line.isEmpty())
+                    std::printf("%s\n", line.constData());
+                continue;
+            }
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() != 4)
+                continue;
+            growth.append(parts[1].toDouble());
+            heapGrowth.append(parts[2].toDouble());
+            opened.append(parts[3].toDouble());
+            read = true;
+        }
+        if (!read) {
+            std::fprintf(stderr, "run %d gave no figures\n", r + 1);
+            return 1;
+        }
+        std::fflush(stdout);
+    }
+    QProcess bareRun;
+    bareRun.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--bare") });
+    bareRun.waitForFinished(30000);
+    const double bareRss = bareRun.readAllStandardOutput().trimmed().toDouble();
+    const Timing g = summarise(growth), h = summarise(heapGrowth), o = summarise(opened);
+    std::printf("over %d runs of %d rounds each (median, worst):\n", runs, kRounds);
+    std::printf("  growth of the resident size: median %.2f MiB, worst %.2f MiB (goal under 0.5)\n", g.median, g.worst);
+    std::printf("  growth of the heap's live blocks: median %.2f MiB, worst %.2f MiB\n", h.median, h.worst);
+    std::printf("  all eight sections opened: median %.1f MiB (bare window process %.1f MiB)\n", o.median, bareRss);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "--bare") == 0)
+        return bare(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--run") == 0)
+        return run(argc, argv);
+    return drive(argc, argv);
 }

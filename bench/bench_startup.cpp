@@ -13,11 +13,15 @@
 // window over an empty session store that, like a keychain, answers only
 // on the event loop (the spinner comes first), on the demo pharmacy as
 // "--demo" starts it (the login form filled in), and on "--demo=large",
-// whose first frame has a goal of its own: within a second. The start-up is
-// main's own (AppStart). BENCH_SHORT=1 (the CTest run) starts each once.
+// whose first frame has a goal of its own: within a second. Two more
+// children press Enter on the demo's filled login form as soon as it is
+// ready, and time it to the dashboard painted with its figures (--demo and
+// --demo=large). The start-up is main's own (AppStart). BENCH_SHORT=1 (the
+// CTest run) starts each once.
 
 #include "app_start.h"
 #include "auth_gate.h"
+#include "dashboard_home.h"
 #include "demo_mode.h"
 #include "login_screen.h"
 #include "platform.h"
@@ -31,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTest>
 #include <QTextStream>
 #include <QTimer>
 
@@ -41,6 +46,28 @@
 
 namespace
 {
+
+/// When `widget`'s window was last painted, once `loadedAt` is set.
+class PaintStamp final : public QObject
+{
+public:
+    explicit PaintStamp(double &at)
+        : _at(at)
+    {
+    }
+    QWidget *widget = nullptr;
+    double loadedAt = -1;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && loadedAt > 0 && widget && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->window() == widget->window())
+            _at = nowMs();
+        return false;
+    }
+
+private:
+    double &_at;
+};
 
 class EmptyStore final : public SecureStore
 {
@@ -76,6 +103,54 @@ int runApp(int argc, char *argv[], const std::optional<DemoSize> &demo)
     return app.exec();
 }
 
+/// Enter on the filled login form, pressed once the form is painted and
+/// ready, to the dashboard's home painted with its figures (its overview
+/// read, no spinner): "login-ms" on the child's output.
+int runLogin(int argc, char *argv[], const std::optional<DemoSize> &demo)
+{
+    QApplication app(argc, argv);
+    AppStart::prepare();
+    EmptyStore store;
+    Platform::setSecureStore(&store);
+    AppStart start(demo);
+    VeloraDeskApp &window = start.window();
+    window.show();
+    QTimer::singleShot(20000, &app, [] { QCoreApplication::exit(1); });
+    QLineEdit *password = nullptr;
+    const auto loginReady = [&] {
+        auto *login = qobject_cast<LoginScreen *>(window.gate()->currentPage());
+        password = login ? login->findChild<QLineEdit *>(QStringLiteral("passwordField")) : nullptr;
+        return password && password->isVisible() && !password->text().isEmpty();
+    };
+    if (!BenchSupport::waitFor(loginReady)) {
+        QTextStream(stderr) << "no login form\n";
+        return 1;
+    }
+    BenchSupport::settle();
+    DashboardHome *home = nullptr;
+    double paintedAt = -1;
+    PaintStamp stamp(paintedAt);
+    app.installEventFilter(&stamp);
+    password->setFocus();
+    const double enter = nowMs();
+    QTest::keyClick(password, Qt::Key_Return);
+    const auto shown = [&] {
+        if (!home && (home = window.findChild<DashboardHome *>()))
+            stamp.widget = home;
+        if (home && !home->isLoading() && stamp.loadedAt < 0) {
+            stamp.loadedAt = nowMs();
+            home->window()->update();
+        }
+        return stamp.loadedAt > 0 && paintedAt > stamp.loadedAt;
+    };
+    if (!BenchSupport::waitFor(shown)) {
+        QTextStream(stderr) << "no dashboard\n";
+        return 1;
+    }
+    QTextStream(stdout) << "login-ms " << QString::number(paintedAt - enter, 'f', 3) << "\n";
+    return 0;
+}
+
 int runBare(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -98,6 +173,7 @@ struct Sample {
     double peak = 0;
     double cpu = 0;
     double faults = 0;
+    double login = 0;
 };
 
 /// The cores this process may run on, as the benchmark was pinned.
@@ -149,6 +225,8 @@ std::optional<Sample> runChild(const QString &program, const QStringList &argume
             s.cpu = v;
         else if (parts[0] == "thread-faults")
             s.faults = v;
+        else if (parts[0] == "login-ms")
+            s.login = v;
     }
     return s;
 }
@@ -170,7 +248,7 @@ int drive(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QString self = QCoreApplication::applicationFilePath();
     const int runs = BenchSupport::shortRun() ? 1 : 14;
-    // Each run starts its five children on one core, the runs taking the
+    // Each run starts its seven children on one core, the runs taking the
     // benchmark's cores in turn: cores of one machine can differ in speed
     // by a third, and a floor timed on a fast one beside an application on
     // a slow one measured the cores. Every ratio is taken within a run.
@@ -186,6 +264,7 @@ int drive(int argc, char *argv[])
         QList<double> firstTimes, readyTimes, firstBegunTimes, readyBegunTimes;
     };
     Figures floor, bare, plain, demo, large;
+    QList<double> demoLogin, largeLogin;
     QTextStream out(stdout);
     const auto add = [](Figures &into, const Sample &s, const Sample &floorOfRun) {
         into.first << s.firstFrame;
@@ -208,7 +287,9 @@ int drive(int argc, char *argv[])
         const auto p = runChild(self, { QStringLiteral("--app") }, core);
         const auto d = runChild(self, { QStringLiteral("--app"), QStringLiteral("--demo") }, core);
         const auto l = runChild(self, { QStringLiteral("--app"), QStringLiteral("--demo=large") }, core);
-        if (!f || !b || !p || !d || !l) {
+        const auto dl = runChild(self, { QStringLiteral("--login"), QStringLiteral("--demo") }, core);
+        const auto ll = runChild(self, { QStringLiteral("--login"), QStringLiteral("--demo=large") }, core);
+        if (!f || !b || !p || !d || !l || !dl || !ll) {
             QTextStream(stderr) << "a run did not reach its frame\n";
             return 1;
         }
@@ -217,13 +298,17 @@ int drive(int argc, char *argv[])
         add(plain, *p, *f);
         add(demo, *d, *f);
         add(large, *l, *f);
+        demoLogin << dl->login;
+        largeLogin << ll->login;
         out << "run " << run + 1 << " on core " << core << ", painted (painting began): bare window "
             << qRound(f->firstPainted) << " (" << qRound(f->firstFrame) << ") ms, inside this binary "
             << qRound(b->firstPainted) << " (" << qRound(b->firstFrame) << ") ms; application first frame "
             << qRound(p->firstPainted) << " (" << qRound(p->firstFrame) << ") ms, login ready "
             << qRound(p->readyPainted) << " (" << qRound(p->ready) << ") ms; --demo " << qRound(d->firstPainted)
             << " / " << qRound(d->readyPainted) << " (" << qRound(d->firstFrame) << " / " << qRound(d->ready)
-            << ") ms; --demo=large " << qRound(l->firstPainted) << " / " << qRound(l->readyPainted) << " ms\n";
+            << ") ms; --demo=large " << qRound(l->firstPainted) << " / " << qRound(l->readyPainted)
+            << " ms; Enter to the dashboard: --demo " << qRound(dl->login) << " ms, --demo=large " << qRound(ll->login)
+            << " ms\n";
     }
     // Each frame as painted, the goals' measure; in brackets, when its
     // painting began. A ratio is the median of the runs' own ratios.
@@ -254,6 +339,8 @@ int drive(int argc, char *argv[])
         << row(large.firstPainted, large.first, nullptr, nullptr) << " (goal within 1000 ms)\n"
         << "  --demo=large, login form ready:                        "
         << row(large.readyPainted, large.ready, nullptr, nullptr) << "\n"
+        << "  Enter on the login form, pressed once it is ready, to the dashboard painted with its figures:\n"
+        << "    --demo " << figure(demoLogin) << ", --demo=large " << figure(largeLogin) << " (goal within 500 ms)\n"
         << "  peak memory: application at the login form " << QString::number(median(plain.peak), 'f', 1)
         << " MiB, --demo " << QString::number(median(demo.peak), 'f', 1) << " MiB, --demo=large "
         << QString::number(median(large.peak), 'f', 1) << " MiB; bare window "
@@ -279,6 +366,8 @@ int main(int argc, char *argv[])
     int childArgc = 1;
     if (mode == QLatin1String("--app"))
         return runApp(childArgc, argv, DemoMode::fromArguments(arguments));
+    if (mode == QLatin1String("--login"))
+        return runLogin(childArgc, argv, DemoMode::fromArguments(arguments));
     if (mode == QLatin1String("--bare"))
         return runBare(childArgc, argv);
     return drive(argc, argv);

@@ -1,6 +1,6 @@
-#include "bench_support.h"
 #include "api_service.h"
 #include "backend_test_support.h"
+#include "bench_support.h"
 #include "fake_backend.h"
 #include "inventory_service.h"
 #include "pack_units.h"
@@ -10,6 +10,8 @@
 #include "test_platform.h"
 
 #include <charconv>
+
+#include <simdjson.h>
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -121,6 +123,73 @@ QList<FloorBatch> floorRead(const QByteArray &text)
     return out;
 }
 
+/// The library floor: simdjson's on-demand reader over the same bytes (kept
+/// padded beside them, as it needs), the same fields into the same record,
+/// numbers and texts as the library gives them.
+QList<FloorBatch> simdjsonRead(simdjson::ondemand::parser &parser, const simdjson::padded_string &text)
+{
+    QList<FloorBatch> out;
+    out.reserve(qsizetype(text.size() / 400));
+    const auto str = [](simdjson::ondemand::value v) {
+        const std::string_view t = v.get_string();
+        return QString::fromUtf8(t.data(), qsizetype(t.size()));
+    };
+    // The backend sends some figures quoted; the floor reads those as the reader does.
+    const auto num = [](simdjson::ondemand::value v) {
+        if (v.type() != simdjson::ondemand::json_type::string)
+            return double(v.get_double());
+        const std::string_view t = v.get_string();
+        return number(t.data(), t.data() + t.size());
+    };
+    simdjson::ondemand::document doc = parser.iterate(text);
+    for (simdjson::ondemand::object item : doc["items"].get_array()) {
+        FloorBatch b;
+        for (simdjson::ondemand::field f : item) {
+            const std::string_view k = f.unescaped_key();
+            simdjson::ondemand::value v = f.value();
+            if (k == "stock_id")
+                b.stockId = int(num(v));
+            else if (k == "purchase_id")
+                b.purchaseId = int(num(v));
+            else if (k == "current_quantity")
+                b.qty = int(num(v));
+            else if (k == "units_per_pack")
+                b.units = int(num(v));
+            else if (k == "sales_price")
+                b.price = num(v);
+            else if (k == "purchase_rate")
+                b.rate = num(v);
+            else if (k == "gst_percent")
+                b.gst = num(v);
+            else if (k == "item_name")
+                b.name = str(v);
+            else if (k == "batch_number")
+                b.batch = str(v);
+            else if (k == "barcode")
+                b.barcode = str(v);
+            else if (k == "manufacturer")
+                b.manufacturer = str(v);
+            else if (k == "category")
+                b.category = str(v);
+            else if (k == "pack_size")
+                b.packSize = str(v);
+            else if (k == "expiry_date") {
+                const std::string_view t = v.get_string();
+                b.expiryText = QString::fromUtf8(t.data(), qsizetype(t.size()));
+                const auto d = [&t](size_t i, size_t n) {
+                    int x = 0;
+                    for (size_t j = i; j < i + n; ++j)
+                        x = x * 10 + (t[j] - '0');
+                    return x;
+                };
+                b.expiry = QDate(d(0, 4), d(5, 2), d(8, 2));
+            }
+        }
+        out.append(std::move(b));
+    }
+    return out;
+}
+
 qint64 readAll(const QList<FloorBatch> &batches)
 {
     qint64 sum = 0;
@@ -158,8 +227,10 @@ private slots:
         TestEnvironment env;
         const ApiService::Answer answer { 200, QByteArrayLiteral("application/json"), stockAnswer(5000) };
         const int kRounds = BenchSupport::shortRun() ? 1 : 15;
-        QList<qint64> parseNs, floorNs, readNs, parsedNs;
-        qint64 checksum = 0, parsedChecksum = 0, floorChecksum = 0;
+        const simdjson::padded_string padded(answer.body.constData(), size_t(answer.body.size()));
+        simdjson::ondemand::parser parser;
+        QList<qint64> parseNs, floorNs, readNs, parsedNs, simdNs;
+        qint64 checksum = 0, parsedChecksum = 0, floorChecksum = 0, simdChecksum = 0;
         qsizetype parsedItems = 0;
         for (int round = 0; round < kRounds; ++round) {
             QElapsedTimer t;
@@ -173,6 +244,10 @@ private slots:
             t.restart();
             floorChecksum = readAll(floorRead(answer.body));
             floorNs.append(t.nsecsElapsed());
+
+            t.restart();
+            simdChecksum = readAll(simdjsonRead(parser, padded));
+            simdNs.append(t.nsecsElapsed());
 
             t.restart();
             {
@@ -195,6 +270,7 @@ private slots:
         QVERIFY(checksum > 0);
         QCOMPARE(checksum, parsedChecksum);
         QCOMPARE(floorChecksum, checksum);
+        QCOMPARE(simdChecksum, checksum);
         const auto [read, readWorst] = medianWorst(readNs);
         const auto [floor, floorWorst] = medianWorst(floorNs);
         const auto [parse, parseWorst] = medianWorst(parseNs);
@@ -202,6 +278,9 @@ private slots:
         qInfo("decode and read 5000 batches (%lld bytes) from the text: median %.2f ms, worst %.2f ms",
             static_cast<long long>(answer.body.size()), read, readWorst);
         qInfo("floor, the same fields read by hand: median %.2f ms, worst %.2f ms", floor, floorWorst);
+        const auto [simd, simdWorst] = medianWorst(simdNs);
+        qInfo("floor, the same fields read by simdjson (on demand): median %.2f ms, worst %.2f ms (reading %.2fx it)",
+            simd, simdWorst, read / simd);
         qInfo("a bare JSON parse of the same bytes, no field read: median %.2f ms, worst %.2f ms", parse, parseWorst);
         qInfo("the same through the parsed answer (the fallback): median %.2f ms, worst %.2f ms", parsed, parsedWorst);
     }

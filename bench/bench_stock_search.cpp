@@ -13,6 +13,11 @@
 // out once, and each column's widest text found when the rows arrive by
 // measuring only the texts that could be it (the shared WidestText).
 //
+// Stock Control loading is timed from the answer's last byte reaching the
+// client to the table painted, with the longest stall of the window (the
+// longest gap between runs of a timer asking to run every millisecond),
+// beside a floor that reads and prepares the same rows on a pooled thread.
+//
 // Two words: "bt1234" changes the shown rows on every key, typed and erased;
 // "paracetamol 65" narrows slowly and keeps the rows on most of its keys.
 // BENCH_SHORT=1 (the CTest run) types three keys of each over 2,000 batches
@@ -24,11 +29,13 @@
 #include "stock/stock_panel.h"
 #include "stock/stock_table_model.h"
 
+#include "api_service.h"
+#include "api_transport.h"
+#include "clock.h"
 #include "full_width_table.h"
 #include "full_width_table_delegate.h"
-#include "clock.h"
-#include "platform.h"
 #include "pack_units.h"
+#include "platform.h"
 #include "stock/stock_rules.h"
 #include "stock_list_reader.h"
 #include "widest_text.h"
@@ -39,8 +46,9 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QThreadPool>
+#include <QTimer>
 #include <QVBoxLayout>
-
 
 #include <cstdio>
 #include <numeric>
@@ -121,66 +129,86 @@ public:
         load(batches);
     }
 
-    /// The rows of a new answer: shared texts made, each column's widest text found.
-    void load(const QList<StockBatch> &batches)
+    /// A new answer's rows: the shared texts made and the search keys
+    /// folded, touching nothing the window uses (so any thread may make them).
+    struct Made {
+        QList<StockBatch> batches;
+        std::vector<Row> rows;
+        std::vector<Shared> expiries, mrps, qtys;
+        QString keys;
+        std::vector<qsizetype> starts;
+    };
+    static Made make(const QList<StockBatch> &batches, const QColor &normal)
     {
-        beginResetModel();
+        Made m;
         const QDateTime now = QDateTime(QDate(2026, 12, 16), QTime(10, 0));
-        _batches = batches;
-        _rows.assign(size_t(batches.size()), {});
-        _expiries.clear();
-        _mrps.clear();
-        _qtys.clear();
-        _keys.clear();
-        _starts.clear();
-        _starts.push_back(0);
+        m.batches = batches;
+        m.rows.assign(size_t(batches.size()), {});
+        m.starts.push_back(0);
         QHash<QString, int> expiries;
         QHash<double, int> mrps;
         QHash<std::pair<int, int>, int> qtys;
         for (qsizetype i = 0; i < batches.size(); ++i) {
             const StockBatch &b = batches.at(i);
-            Row &r = _rows[size_t(i)];
+            Row &r = m.rows[size_t(i)];
             auto e = expiries.constFind(b.expiryText());
             if (e == expiries.constEnd()) {
-                e = expiries.insert(b.expiryText(), int(_expiries.size()));
-                _expiries.push_back({ StockRules::listExpiryText(b.expiryText()),
-                    StockRules::expiryColor(StockRules::expiryMoment(b.expiryText()), now, _normal) });
+                e = expiries.insert(b.expiryText(), int(m.expiries.size()));
+                m.expiries.push_back({ StockRules::listExpiryText(b.expiryText()),
+                    StockRules::expiryColor(StockRules::expiryMoment(b.expiryText()), now, normal) });
             }
             r.expiry = *e;
-            auto m = mrps.constFind(b.salesPrice());
-            if (m == mrps.constEnd()) {
-                m = mrps.insert(b.salesPrice(), int(_mrps.size()));
-                _mrps.push_back({ StockRules::money(b.salesPrice()), _normal });
+            auto mrp = mrps.constFind(b.salesPrice());
+            if (mrp == mrps.constEnd()) {
+                mrp = mrps.insert(b.salesPrice(), int(m.mrps.size()));
+                m.mrps.push_back({ StockRules::money(b.salesPrice()), normal });
             }
-            r.mrp = *m;
+            r.mrp = *mrp;
             const std::pair<int, int> amount { b.currentQuantity(), b.unitsPerPack() };
             auto q = qtys.constFind(amount);
             if (q == qtys.constEnd()) {
-                q = qtys.insert(amount, int(_qtys.size()));
-                _qtys.push_back({ formatStockShort(amount.first, amount.second),
+                q = qtys.insert(amount, int(m.qtys.size()));
+                m.qtys.push_back({ formatStockShort(amount.first, amount.second),
                     StockRules::quantityColor(amount.first, amount.second) });
             }
             r.qty = *q;
-            const qsizetype from = _keys.size();
-            _keys += b.itemName();
-            _keys += QLatin1Char('\n');
-            _keys += b.batchNumber().value_or(QString());
-            for (qsizetype k = from; k < _keys.size(); ++k)
-                _keys[k] = _keys[k].toLower();
-            _keys += QLatin1Char('\n');
-            _starts.push_back(_keys.size());
+            const qsizetype from = m.keys.size();
+            m.keys += b.itemName();
+            m.keys += QLatin1Char('\n');
+            m.keys += b.batchNumber().value_or(QString());
+            for (qsizetype k = from; k < m.keys.size(); ++k)
+                m.keys[k] = m.keys[k].toLower();
+            m.keys += QLatin1Char('\n');
+            m.starts.push_back(m.keys.size());
         }
+        return m;
+    }
+
+    /// The rows of a new answer: shared texts made, each column's widest text found.
+    void load(const QList<StockBatch> &batches) { show(make(batches, _normal)); }
+
+    /// Made rows shown in one reset, each column's widest text found.
+    void show(Made &&made)
+    {
+        beginResetModel();
+        _batches = std::move(made.batches);
+        _rows = std::move(made.rows);
+        _expiries = std::move(made.expiries);
+        _mrps = std::move(made.mrps);
+        _qtys = std::move(made.qtys);
+        _keys = std::move(made.keys);
+        _starts = std::move(made.starts);
         // The widest text of each column, measuring only those that could be it.
         for (int c = 1; c < 5; ++c) {
             WidestText w(c == 3 ? _semiBold : c == 4 ? _bold : _font);
             if (c == 1)
-                for (const StockBatch &b : batches)
+                for (const StockBatch &b : std::as_const(_batches))
                     w.add(b.batchNumber().value_or(QStringLiteral("—")));
             for (const Shared &t : c == 2 ? _expiries : c == 3 ? _mrps : c == 4 ? _qtys : std::vector<Shared>())
                 w.add(t.text);
             widest[c] = w.width();
         }
-        QList<int> all(batches.size());
+        QList<int> all(_batches.size());
         std::iota(all.begin(), all.end(), 0);
         _shown = all;
         _steps.clear();
@@ -198,7 +226,8 @@ public:
         if (_steps.back().first != key) {
             QList<int> rows;
             for (const int r : std::as_const(_steps.back().second))
-                if (QStringView(_keys).sliced(_starts[size_t(r)], _starts[size_t(r) + 1] - _starts[size_t(r)])
+                if (QStringView(_keys)
+                        .sliced(_starts[size_t(r)], _starts[size_t(r) + 1] - _starts[size_t(r)])
                         .contains(key))
                     rows.append(r);
             _steps.push_back({ key, rows });
@@ -337,6 +366,57 @@ void line(const char *what, const QList<double> &mine, const QList<double> &floo
         what, m.median, m.worst, f.median, f.worst, qlonglong(m.count));
 }
 
+/// Hands the stock answer to the client on the next turn of the event loop,
+/// as the last bytes of it arriving would, and stamps when.
+class InstantTransport final : public ApiTransport
+{
+public:
+    explicit InstantTransport(QByteArray body)
+        : _body(std::move(body))
+    {
+        clock.start();
+    }
+    void send(const ApiRequest &, QObject *context, std::function<void(ApiTransportResult)> done) override
+    {
+        QTimer::singleShot(0, context, [this, done = std::move(done)] {
+            ApiTransportResult r;
+            r.outcome = ApiTransportResult::Outcome::Answered;
+            r.status = 200;
+            r.contentType = "application/json";
+            r.body = _body;
+            answeredAt = now();
+            done(std::move(r));
+        });
+    }
+    double now() const { return double(clock.nsecsElapsed()) / 1e6; }
+
+    QElapsedTimer clock;
+    double answeredAt = -1;
+
+private:
+    QByteArray _body;
+};
+
+/// When a view's viewport last painted, on the transport's clock.
+class PaintStamp final : public QObject
+{
+public:
+    explicit PaintStamp(const InstantTransport &transport)
+        : _transport(transport)
+    {
+    }
+    double at = -1;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            at = _transport.now();
+        return false;
+    }
+
+private:
+    const InstantTransport &_transport;
+};
+
 /// How many of `rows` a plain scan keeps for `typed` (the result to check).
 int plainCount(const QList<Batch> &rows, const QString &typed)
 {
@@ -435,14 +515,17 @@ void run(int count, int rounds, const QStringList &words)
             changing += expected.at(k) != (k == 0 ? count : expected.at(k - 1)) ? 1 : 0;
         for (int round = 0; round < rounds; ++round) {
             QList<int> mineShown, floorShown;
-            type(keys, panel->searchField(), mine, [panel] { return panel->model()->rowCount(); }, mineShown);
-            type(keys, floorField, floor, [&floorModel] { return floorModel.rowCount(); }, floorShown);
+            type(
+                keys, panel->searchField(), mine, [panel] { return panel->model()->rowCount(); }, mineShown);
+            type(
+                keys, floorField, floor, [&floorModel] { return floorModel.rowCount(); }, floorShown);
             if (mineShown != expected || floorShown != expected)
                 qFatal("\"%s\": the stock list or the floor kept other rows than a plain scan", qPrintable(word));
         }
         if (panel->model()->rowCount() != count || panel->table()->visibleRowCount() != count)
             qFatal("not every batch is back after erasing the search");
-        std::printf("stock search, %d batches, \"%s\" typed and erased %d times (%d of its %lld keys change the rows):\n",
+        std::printf(
+            "stock search, %d batches, \"%s\" typed and erased %d times (%d of its %lld keys change the rows):\n",
             count, qPrintable(word), rounds, changing, qlonglong(keys.size()));
         line("a keystroke", mine.keys, floor.keys);
         line("first key", mine.first, floor.first);
@@ -477,6 +560,64 @@ void run(int count, int rounds, const QStringList &words)
     std::printf("Stock Control opening, %d batches, from the answer read to the table painted:\n", count);
     line("opening", open, floorOpen);
     std::fflush(stdout);
+
+    // Stock Control loading its answer as the clerk opens it: from the
+    // answer's last byte reaching the client to the table painted, the text
+    // read and the rows made as the panel does them, and the longest stall of
+    // the window meanwhile. The floor takes the same bytes on the same turn
+    // of the event loop, reads them with the same reader and makes the same
+    // shared texts and search keys on a pooled thread (plain QThreadPool),
+    // then shows them in one reset, its columns sized, painted.
+    InstantTransport instant(body);
+    ApiService::instance().setTransport(&instant);
+    PaintStamp minePainted(instant), floorPainted(instant);
+    view->viewport()->installEventFilter(&minePainted);
+    floorView->viewport()->installEventFilter(&floorPainted);
+    double loadedAt = -1;
+    QObject::connect(panel, &StockPanel::loaded, panel, [&] { loadedAt = instant.now(); });
+    const QColor normal = panel->model()->normalColor();
+    StallWatch stalls;
+    QList<double> total, stall, floorTotal, floorStall;
+    for (int round = 0; round < rounds; ++round) {
+        settle();
+        stalls.reset();
+        loadedAt = -1;
+        panel->load();
+        if (!waitFor([&] { return loadedAt > 0 && minePainted.at > loadedAt; }, 120000))
+            qFatal("Stock Control did not show the answer");
+        total.append(minePainted.at - instant.answeredAt);
+        stall.append(stalls.longest);
+        if (panel->model()->rowCount() != count || panel->isLoading())
+            qFatal("Stock Control shows another list than the answer");
+
+        settle();
+        stalls.reset();
+        double floorShownAt = -1;
+        QTimer::singleShot(0, &floorWindow, [&] {
+            instant.answeredAt = instant.now();
+            QThreadPool::globalInstance()->start([&, text = body] {
+                auto made = std::make_shared<FloorModel::Made>(FloorModel::make(*StockListReader::read(text), normal));
+                QMetaObject::invokeMethod(
+                    &floorWindow,
+                    [&, made] {
+                        floorModel.show(std::move(*made));
+                        floorShownAt = instant.now();
+                    },
+                    Qt::QueuedConnection);
+            });
+        });
+        if (!waitFor([&] { return floorShownAt > 0 && floorPainted.at > floorShownAt; }, 120000))
+            qFatal("the floor did not show the answer");
+        floorTotal.append(floorPainted.at - instant.answeredAt);
+        floorStall.append(stalls.longest);
+        if (floorModel.rowCount() != count)
+            qFatal("the floor shows another list than the answer");
+    }
+    ApiService::instance().setTransport(nullptr);
+    std::printf("Stock Control loading, %d batches, from the answer's last byte to the table painted:\n", count);
+    line("answer to table", total, floorTotal);
+    line("longest stall of the window", stall, floorStall);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -485,16 +626,16 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const bool brief = shortRun();
-    const int rounds = brief ? 1
+    const int rounds = brief                               ? 1
         : qEnvironmentVariableIntValue("BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("BENCH_ROUNDS")
-                                                              : 5;
+                                                           : 5;
     QStringList words { QStringLiteral("bt1234"), QStringLiteral("paracetamol 65") };
     if (brief)
         for (QString &w : words)
             w.truncate(3);
     // BENCH_SIZES="100000" runs only the sizes named.
-    const QByteArray sizes = brief ? QByteArray("2000")
-        : qEnvironmentVariableIsSet("BENCH_SIZES")  ? qgetenv("BENCH_SIZES")
+    const QByteArray sizes = brief                 ? QByteArray("2000")
+        : qEnvironmentVariableIsSet("BENCH_SIZES") ? qgetenv("BENCH_SIZES")
                                                    : QByteArray("20000 100000");
     for (const QByteArray &size : sizes.split(' '))
         if (size.toInt() > 0)

@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QList>
+#include <QObject>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -50,6 +52,49 @@ inline void settle()
             break;
     }
 }
+
+/// Runs the event loop, waiting for events rather than sleeping, until `done`.
+inline bool waitFor(const std::function<bool()> &done, int timeoutMs = 20000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::sendPostedEvents();
+        QAbstractEventDispatcher::instance()->processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+/// The longest stall of the thread: a timer asks to run every millisecond,
+/// so the longest gap between two of its runs is the longest time the event
+/// loop could not answer (a click, a repaint) meanwhile.
+class StallWatch final : public QObject
+{
+public:
+    StallWatch()
+    {
+        _tick.setTimerType(Qt::PreciseTimer);
+        _tick.setInterval(1);
+        connect(&_tick, &QTimer::timeout, this, [this] {
+            longest = std::max(longest, double(_since.nsecsElapsed()) / 1e6);
+            _since.start();
+        });
+        _since.start();
+        _tick.start();
+    }
+    void reset()
+    {
+        longest = 0;
+        _since.start();
+    }
+    double longest = 0;
+
+private:
+    QTimer _tick;
+    QElapsedTimer _since;
+};
 
 /// The short run CTest makes (BENCH_SHORT=1): a few keys, one document,
 /// results checked and figures printed, never a time limit.

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
-  qtkeychain-qt6-dev libzint-dev libsodium-dev openssl
+  qtkeychain-qt6-dev libzint-dev libsodium-dev libsimdjson-dev openssl
   fonts-dejavu-core fonts-noto-core
   poppler-utils zbar-tools
   gnome-keyring dbus dbus-x11 xvfb xauth

@@ -1,6 +1,7 @@
 #include "api_service.h"
 
 #include "made_up_answer.h"
+#include "off_thread.h"
 #include "network_transport.h"
 
 #include <QJsonArray>
@@ -239,21 +240,33 @@ Future<QJsonObject> ApiService::_send(ApiRequest request, TextReader reader)
         }
         const Answer a{r.status, std::move(r.contentType), std::move(r.body)};
         if (reader) {
-            // The reader keeps what it read; the caller's continuation takes it from there.
-            const std::optional<QByteArray> text = textForReading(a);
-            if (text && reader(*text)) {
-                result.resolve(QJsonObject());
+            if (std::optional<QByteArray> text = textForReading(a)) {
+                // Thousands of records take longer than a frame to read: away
+                // from the window. The reader keeps what it read; the
+                // caller's continuation takes it from there.
+                OffThread::run<bool>([reader, text = std::move(*text)] { return reader(text); })
+                    .then(this, [this, result, a, sentToken](bool taken) mutable {
+                        if (taken)
+                            result.resolve(QJsonObject());
+                        else
+                            _conclude(a, sentToken, result);
+                    });
                 return;
             }
         }
-        const bool authorized = sentToken.has_value() && !sentToken->isEmpty() && _token == sentToken;
-        auto outcome = handleResponse(a, authorized);
-        if (auto *obj = std::get_if<QJsonObject>(&outcome))
-            result.resolve(*obj);
-        else
-            result.reject(std::get<ApiException>(outcome));
+        _conclude(a, sentToken, result);
     });
     return result;
+}
+
+void ApiService::_conclude(const Answer &answer, const std::optional<QString> &sentToken, Future<QJsonObject> result)
+{
+    const bool authorized = sentToken.has_value() && !sentToken->isEmpty() && _token == sentToken;
+    auto outcome = handleResponse(answer, authorized);
+    if (auto *obj = std::get_if<QJsonObject>(&outcome))
+        result.resolve(*obj);
+    else
+        result.reject(std::get<ApiException>(outcome));
 }
 
 std::variant<QJsonObject, ApiException> ApiService::handleResponse(const Answer &answer, bool isAuthorizedRequest)

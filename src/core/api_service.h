@@ -47,7 +47,8 @@ public:
     /// read straight from its bytes: a 2xx answer in UTF-8 goes to `fast`
     /// first (see `textForReading`), and only when `fast` gives none does it
     /// go through the convention and on to `general`. `fast` must give what
-    /// `general` gives, or none.
+    /// `general` gives, or none; it runs on a pooled thread (see OffThread),
+    /// so it may only read the text it is given.
     template <typename T>
     Future<T> getReading(const QString &path, const std::optional<QueryParams> &queryParams,
         std::function<std::optional<T>(const QByteArray &text)> fast,
@@ -103,6 +104,8 @@ private:
     using TextReader = std::function<bool(const QByteArray &text)>;
     Future<QJsonObject> _get(const QString &path, const std::optional<QueryParams> &queryParams, TextReader reader);
     Future<QJsonObject> _send(ApiRequest request, TextReader reader = {});
+    /// The answer convention's outcome settles `result`.
+    void _conclude(const Answer &answer, const std::optional<QString> &sentToken, Future<QJsonObject> result);
     QString _effectiveBase() const;
 
     NetworkTransport *_network = nullptr;

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 
@@ -86,6 +90,33 @@ void appendUtf8(QByteArray &out, char32_t u)
         out.append(char(0x80 | ((u >> 6) & 0x3F)));
         out.append(char(0x80 | (u & 0x3F)));
     }
+}
+
+// How many bytes from `p` (of `n`) a text takes as they are: up to its
+// closing quote, an escape, a control character or a non-ASCII byte. Sixteen
+// at a time where the processor can: the texts are most of an answer's bytes.
+qsizetype plainRun(const unsigned char *p, qsizetype n)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(0x20);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        // As signed bytes, those from 0x80 up are negative: below a blank too.
+        const __m128i special = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)), _mm_cmplt_epi8(v, space));
+        if (const int mask = _mm_movemask_epi8(special))
+            return i + __builtin_ctz(unsigned(mask));
+    }
+#endif
+    for (; i < n; ++i) {
+        const unsigned char c = p[i];
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
+            break;
+    }
+    return i;
 }
 
 // Integers of up to 18 digits are exact in 64 bits, as Qt keeps them.
@@ -176,9 +207,9 @@ bool JsonByteReader::nextKey(QByteArrayView &key)
     if (!_string(nullptr))
         return false;
     // A key holding an escape would not be the bytes it names.
-    const QByteArrayView raw(_text + start, _at - 1 - start);
-    if (raw.contains('\\'))
+    if (_escaped)
         return _fail();
+    const QByteArrayView raw(_text + start, _at - 1 - start);
     if (peek() != ':')
         return _fail();
     ++_at;
@@ -281,6 +312,7 @@ bool JsonByteReader::_string(QString *out)
     if (_failed)
         return false;
     ++_at;
+    _escaped = false;
     const qsizetype start = _at;
     const auto *bytes = reinterpret_cast<const unsigned char *>(_text);
     // Qt's parser drops a U+FEFF written out at the start of a text (key or
@@ -290,6 +322,9 @@ bool JsonByteReader::_string(QString *out)
         return _fail();
     bool ascii = true;
     while (_at < _size) {
+        _at += plainRun(bytes + _at, _size - _at);
+        if (_at >= _size)
+            break;
         const unsigned char c = bytes[_at];
         if (c == '"') {
             if (out) {
@@ -318,6 +353,7 @@ bool JsonByteReader::_string(QString *out)
 
 bool JsonByteReader::_escapedString(qsizetype start, QString *out)
 {
+    _escaped = true;
     QByteArray utf8(_text + start, _at - start);
     const auto *bytes = reinterpret_cast<const unsigned char *>(_text);
     while (_at < _size) {

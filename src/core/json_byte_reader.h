@@ -68,6 +68,8 @@ private:
     qsizetype _size;
     qsizetype _at = 0;
     bool _failed = false;
+    // Whether the last text read held an escape.
+    bool _escaped = false;
     // Each open level: the bracket that closes it, and whether it still
     // awaits its first entry.
     struct Level {

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
+#include <QThread>
 
 using Reply = FakeBackend::Reply;
 
@@ -50,10 +51,11 @@ private slots:
         const QByteArray json = "application/json";
         // The client's own answers carry its mark, so no rule takes them for the backend's.
         static constexpr char kMadeUpEmpty[] = R"({"\u0001made_up_by_client":"empty body","success":true})";
-        QTest::newRow("204 empty") << 204 << json << QByteArray() << true << QByteArray(kMadeUpEmpty)
-                                   << QString() << 0;
+        QTest::newRow("204 empty") << 204 << json << QByteArray() << true << QByteArray(kMadeUpEmpty) << QString() << 0;
         QTest::newRow("200 array") << 200 << json << QByteArray("[1,2]") << true
-                                   << QByteArray(R"({"\u0001made_up_by_client":"bare array","data":[1,2],"success":true})") << QString() << 0;
+                                   << QByteArray(
+                                          R"({"\u0001made_up_by_client":"bare array","data":[1,2],"success":true})")
+                                   << QString() << 0;
         QTest::newRow("500 array") << 500 << json << QByteArray("[1,2]") << false << QByteArray()
                                    << QStringLiteral("Something went wrong") << 500;
         QTest::newRow("404 html") << 404 << QByteArray("text/html") << QByteArray("<html>nope</html>") << false
@@ -81,15 +83,15 @@ private slots:
         QTest::newRow("200 bad utf8") << 200 << json << QByteArray("{\"a\":\"\xff\xfe\"}") << false << QByteArray()
                                       << QStringLiteral("Invalid response from server") << -1;
         // Sequences a decoder may quietly replace: refused as the bytes come.
-        QTest::newRow("200 overlong utf8") << 200 << json << QByteArray("{\"a\":\"\xC0\xAF\"}") << false
-                                           << QByteArray() << QStringLiteral("Invalid response from server") << -1;
+        QTest::newRow("200 overlong utf8") << 200 << json << QByteArray("{\"a\":\"\xC0\xAF\"}") << false << QByteArray()
+                                           << QStringLiteral("Invalid response from server") << -1;
         QTest::newRow("200 utf8 surrogate") << 200 << json << QByteArray("{\"a\":\"\xED\xA0\x80\"}") << false
                                             << QByteArray() << QStringLiteral("Invalid response from server") << -1;
         QTest::newRow("200 utf8 cut short") << 200 << json << QByteArray("{\"a\":\"\xE2\x82\"}") << false
                                             << QByteArray() << QStringLiteral("Invalid response from server") << -1;
-        QTest::newRow("200 multi-byte utf8") << 200 << json << QByteArray("{\"a\":\"\xE2\x82\xB9 45 \xE2\x80\x94\"}")
-                                             << true << QByteArray("{\"a\":\"\xE2\x82\xB9 45 \xE2\x80\x94\"}")
-                                             << QString() << 0;
+        QTest::newRow("200 multi-byte utf8")
+            << 200 << json << QByteArray("{\"a\":\"\xE2\x82\xB9 45 \xE2\x80\x94\"}") << true
+            << QByteArray("{\"a\":\"\xE2\x82\xB9 45 \xE2\x80\x94\"}") << QString() << 0;
         QTest::newRow("200 latin1 charset")
             << 200 << QByteArray("application/json; charset=iso-8859-1") << QByteArray("{\"name\":\"Caf\xe9\"}") << true
             << QByteArray("{\"name\":\"Caf\xc3\xa9\"}") << QString() << 0;
@@ -145,6 +147,36 @@ private slots:
                 QCOMPARE(f.error().statusCode.value_or(-1), expectedStatus);
         }
         QCOMPARE(unauthorizedCalls, 0);
+    }
+
+    void aLargeAnswer_isReadAwayFromTheWindow_andAFailedReadingFallsBack_data()
+    {
+        QTest::addColumn<bool>("reads");
+        QTest::newRow("the reader takes it") << true;
+        QTest::newRow("the reader gives up") << false;
+    }
+    void aLargeAnswer_isReadAwayFromTheWindow_andAFailedReadingFallsBack()
+    {
+        QFETCH(bool, reads);
+        backend->on("GET", "/bulk_inventory.php", Reply::json(QByteArray(R"({"items":[1,2,3]})")));
+        QThread *readOn = nullptr;
+        QByteArray readText;
+        auto f = ApiService::instance().getReading<int>(
+            QStringLiteral("/bulk_inventory.php"), std::nullopt,
+            [&readOn, &readText, reads](const QByteArray &text) -> std::optional<int> {
+                readOn = QThread::currentThread();
+                readText = text;
+                return reads ? std::optional<int>(7) : std::nullopt;
+            },
+            [](const QJsonObject &answer) {
+                return Future<int>::resolved(int(answer.value(QStringLiteral("items")).toArray().size()));
+            });
+        QVERIFY(waitFor(f));
+        QVERIFY(!f.isFailed());
+        QCOMPARE(f.value(), reads ? 7 : 3);
+        QVERIFY(readOn != nullptr);
+        QVERIFY(readOn != QCoreApplication::instance()->thread());
+        QCOMPARE(readText, QByteArray(R"({"items":[1,2,3]})"));
     }
 
     void headers_withAndWithoutToken()

@@ -1,13 +1,13 @@
 #include "stock_fixture.h"
 
 #include "inventory_registration.h"
+#include "mobile_link_provider.h"
+#include "purchase/medicine_row_editor.h"
 #include "purchase/purchase_bills_panel.h"
 #include "purchase/purchase_editor.h"
-#include "purchase/medicine_row_editor.h"
 #include "purchase/purchase_editor_keeper.h"
-#include "mobile_link_provider.h"
-#include "purchase_row.h"
 #include "purchase/receive_view.h"
+#include "purchase_row.h"
 #include "section/inventory_section.h"
 #include "stock/stock_adjust_dialog.h"
 #include "stock/stock_panel.h"
@@ -18,9 +18,9 @@
 #include "full_width_table_delegate.h"
 
 #include <QAbstractEventDispatcher>
-#include <QMessageBox>
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -156,6 +156,46 @@ private slots:
         QCOMPARE(shownIds(panel->model()), ids);
         QCOMPARE(panel->table()->visibleRowCount(), ids.size());
         QCOMPARE(child<QLabel>(panel, "stockTitle")->text(), QStringLiteral("Stock (10)"));
+    }
+
+    // The list is read and prepared away from the window; what the clerk
+    // typed and chose meanwhile holds once it is shown.
+    void aSearchAndAChipChosenWhileTheListLoads_holdOnceItIsShown_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::newRow("All, \"ni\"") << "ni"
+                                     << "chipAll" << QList<int> { 1, 4, 7, 8 };
+        QTest::newRow("Low, \"syrup\"") << "syrup"
+                                        << "chipLow" << QList<int> { 4 };
+        QTest::newRow("Expiring, \" DAYS \"") << " DAYS "
+                                              << "chipExpiring" << QList<int> { 7 };
+        QTest::newRow("Out, nothing typed") << ""
+                                            << "chipOut" << QList<int> { 3 };
+    }
+    void aSearchAndAChipChosenWhileTheListLoads_holdOnceItIsShown()
+    {
+        QFETCH(QString, search);
+        QFETCH(QString, chip);
+        QFETCH(QList<int>, ids);
+        bench->backend.on("GET", kInventory, items(limitBatches()));
+        auto *panel = new StockPanel(bench->window.get());
+        panel->resize(1000, 700);
+        panel->show();
+        QSignalSpy loaded(panel, &StockPanel::loaded);
+        QVERIFY(panel->isLoading());
+        QTest::keyClicks(panel->searchField(), search);
+        QTest::mouseClick(child<QPushButton>(panel, chip.toUtf8().constData()), Qt::LeftButton);
+        QVERIFY(panel->isLoading());
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(shownIds(panel->model()), ids);
+        QCOMPARE(panel->table()->visibleRowCount(), ids.size());
+        QCOMPARE(child<QLabel>(panel, "stockTitle")->text(), QStringLiteral("Stock (10)"));
+        // The shown rows are the prepared list's own: each keeps its cells.
+        for (int r = 0; r < panel->model()->rowCount(); ++r)
+            QCOMPARE(panel->model()->index(r, StockTableModel::medicine).data().toString(),
+                panel->model()->batchAt(r).itemName());
     }
 
     void cells_showQuantityMrpAndExpiry_data()
@@ -377,7 +417,8 @@ private slots:
         QTest::keyClicks(panel->searchField(), QStringLiteral("dolo"));
         QCOMPARE(shownIds(panel->model()), QList<int> { 1 });
         bench->backend.on("GET", kInventory,
-            items({ batch(1, "Dolo 650", 30), batch(2, "Crocin", 1234567, 15, { { "batch_number", "WWWWWWWWWWWWWWWW" } }) }));
+            items({ batch(1, "Dolo 650", 30),
+                batch(2, "Crocin", 1234567, 15, { { "batch_number", "WWWWWWWWWWWWWWWW" } }) }));
         QSignalSpy loaded(panel, &StockPanel::loaded);
         panel->load();
         QVERIFY(loaded.wait(5000));
@@ -392,9 +433,9 @@ private slots:
                 + 2 * FullWidthTableDelegate::cellPadding;
             QVERIFY2(panel->table()->columnWidths().at(column) >= needs,
                 qPrintable(QStringLiteral("column %1: %2 < %3")
-                        .arg(column)
-                        .arg(panel->table()->columnWidths().at(column))
-                        .arg(needs)));
+                               .arg(column)
+                               .arg(panel->table()->columnWidths().at(column))
+                               .arg(needs)));
         }
     }
 

@@ -17,11 +17,12 @@
 #include "app_theme.h"
 #include "auth_provider.h"
 #include "busy_spinner.h"
+#include "choice_chip.h"
 #include "clock.h"
 #include "full_width_table.h"
 #include "json_read.h"
-#include "choice_chip.h"
 #include "material_icons.h"
+#include "off_thread.h"
 #include "platform.h"
 #include "retry_bar.h"
 #include "toast.h"
@@ -229,10 +230,19 @@ void StockPanel::load()
         [this, generation](const QList<StockBatch> &batches) {
             if (generation != _generation)
                 return;
-            _model->setBatches(batches, Platform::clock().now());
-            _loading = false;
-            _refresh();
-            emit loaded();
+            // A hundred thousand batches take longer than a frame to lay
+            // out: prepared away from the window, shown in one reset.
+            using Prepared = std::shared_ptr<StockTableModel::Prepared>;
+            OffThread::run<Prepared>([batches, now = Platform::clock().now(), normal = _model->normalColor()] {
+                return StockTableModel::prepare(batches, now, normal);
+            }).then(this, [this, generation](const Prepared &prepared) {
+                if (generation != _generation)
+                    return;
+                _model->setPrepared(std::move(*prepared));
+                _loading = false;
+                _refresh();
+                emit loaded();
+            });
         },
         [this, generation](const ApiException &e) {
             if (generation != _generation)

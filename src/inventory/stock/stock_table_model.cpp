@@ -27,14 +27,14 @@ StockTableModel::StockTableModel(QObject *parent)
 
 StockTableModel::~StockTableModel() = default;
 
-void StockTableModel::setBatches(QList<StockBatch> batches, const QDateTime &now)
+std::shared_ptr<StockTableModel::Prepared> StockTableModel::prepare(
+    QList<StockBatch> batches, const QDateTime &now, const QColor &normal)
 {
-    _now = now;
+    auto p = std::make_shared<Prepared>();
+    p->now = now;
+    p->normal = normal;
     const QDateTime cutOff = now.addSecs(StockRules::kExpiringWindowSecs);
-    std::vector<Row> rows(size_t(batches.size()));
-    std::vector<Expiry> expiries;
-    QList<QString> mrps;
-    std::vector<Quantity> quantities;
+    p->rows.resize(size_t(batches.size()));
     // Reading a date as a local moment asks the system's time zone each time:
     // once per distinct date, as every other shared text.
     QHash<QString, int> expiryAt;
@@ -42,53 +42,70 @@ void StockTableModel::setBatches(QList<StockBatch> batches, const QDateTime &now
     QHash<quint64, int> qtyAt;
     for (qsizetype i = 0; i < batches.size(); ++i) {
         const StockBatch &b = std::as_const(batches)[i];
-        Row &r = rows[size_t(i)];
+        Row &r = p->rows[size_t(i)];
         auto expiry = expiryAt.constFind(b.expiryText());
         if (expiry == expiryAt.constEnd()) {
             Expiry e;
             e.text = StockRules::listExpiryText(b.expiryText());
             e.moment = StockRules::expiryMoment(b.expiryText());
-            e.color = StockRules::expiryColor(e.moment, _now, _normal);
+            e.color = StockRules::expiryColor(e.moment, now, normal);
             e.expiring = e.moment && *e.moment <= cutOff;
-            expiry = expiryAt.insert(b.expiryText(), int(expiries.size()));
-            expiries.push_back(std::move(e));
+            expiry = expiryAt.insert(b.expiryText(), int(p->expiries.size()));
+            p->expiries.push_back(std::move(e));
         }
         r.expiry = *expiry;
         // By the price's bits: the same number, the same text.
         const auto price = std::bit_cast<quint64>(b.salesPrice());
         auto mrp = mrpAt.constFind(price);
         if (mrp == mrpAt.constEnd()) {
-            mrp = mrpAt.insert(price, int(mrps.size()));
-            mrps.append(StockRules::money(b.salesPrice()));
+            mrp = mrpAt.insert(price, int(p->mrps.size()));
+            p->mrps.append(StockRules::money(b.salesPrice()));
         }
         r.mrp = *mrp;
         const quint64 amount = quint64(quint32(b.currentQuantity())) << 32 | quint32(b.unitsPerPack());
         auto qty = qtyAt.constFind(amount);
         if (qty == qtyAt.constEnd()) {
-            qty = qtyAt.insert(amount, int(quantities.size()));
-            quantities.push_back({ formatStockShort(b.currentQuantity(), b.unitsPerPack()),
+            qty = qtyAt.insert(amount, int(p->quantities.size()));
+            p->quantities.push_back({ formatStockShort(b.currentQuantity(), b.unitsPerPack()),
                 StockRules::quantityColor(b.currentQuantity(), b.unitsPerPack()) });
         }
         r.qty = *qty;
     }
-    beginResetModel();
-    _batches = std::move(batches);
-    _rows = std::move(rows);
-    _expiries = std::move(expiries);
-    _mrps = std::move(mrps);
-    _quantities = std::move(quantities);
-    _index.setRows(int(_batches.size()), [this](int row, QString &into) {
-        const StockBatch &b = std::as_const(_batches)[row];
+    p->index.setRows(int(batches.size()), [&batches](int row, QString &into) {
+        const StockBatch &b = std::as_const(batches)[row];
         into += b.itemName();
         into += QLatin1Char('\n');
         if (b.batchNumber())
             into += *b.batchNumber();
     });
+    p->batches = std::move(batches);
+    return p;
+}
+
+void StockTableModel::setPrepared(Prepared &&prepared)
+{
+    beginResetModel();
+    _now = prepared.now;
+    _batches = std::move(prepared.batches);
+    _rows = std::move(prepared.rows);
+    _expiries = std::move(prepared.expiries);
+    _mrps = std::move(prepared.mrps);
+    _quantities = std::move(prepared.quantities);
+    _index = std::move(prepared.index);
+    // The theme may have changed while the list was prepared.
+    if (prepared.normal != _normal)
+        for (Expiry &e : _expiries)
+            e.color = StockRules::expiryColor(e.moment, _now, _normal);
     // The table sizes its columns by every batch's texts, shown or not, so
     // the reset can show what the search and the chip keep.
     _offerByFilter();
     _shown = _index.search(_search);
     endResetModel();
+}
+
+void StockTableModel::setBatches(QList<StockBatch> batches, const QDateTime &now)
+{
+    setPrepared(std::move(*prepare(std::move(batches), now, _normal)));
 }
 
 void StockTableModel::setSearch(const QString &text)

@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -37,8 +38,19 @@ public:
     explicit StockTableModel(QObject *parent = nullptr);
     ~StockTableModel() override;
 
-    /// A new list; the present moment colours the expiry cells and drives "Expiring".
+    struct Prepared;
+    /// What a new list needs before it is shown: each distinct expiry, price
+    /// and quantity written out and coloured, the search's text folded. A
+    /// pure function of its arguments, so a hundred thousand batches can be
+    /// prepared away from the window (OffThread); `normal` is the colour of
+    /// unstyled cells (see setNormalColor).
+    static std::shared_ptr<Prepared> prepare(QList<StockBatch> batches, const QDateTime &now, const QColor &normal);
+    /// Shows a prepared list, keeping the search and the chip.
+    void setPrepared(Prepared &&prepared);
+    /// A new list prepared and shown at once; the present moment colours
+    /// the expiry cells and drives "Expiring".
     void setBatches(QList<StockBatch> batches, const QDateTime &now);
+    QColor normalColor() const { return _normal; }
     /// Matches "item_name" or "batch_number", ignoring case and blanks around it.
     void setSearch(const QString &text);
     void setFilter(StockRules::Filter filter);
@@ -59,7 +71,6 @@ public:
     QFont columnFont(int column) const override;
     void forEachColumnText(int column, const std::function<void(const QString &)> &take) const override;
 
-private:
     struct Expiry {
         QString text;
         std::optional<QDateTime> moment;
@@ -77,6 +88,7 @@ private:
         int qty = 0;
     };
 
+private:
     void _offerByFilter();
     void _show(const QList<int> &rows);
 
@@ -94,4 +106,15 @@ private:
     QFont _semiBold;
     QFont _bold;
     QColor _normal = AppTheme::current().strongText;
+};
+
+struct StockTableModel::Prepared {
+    QList<StockBatch> batches;
+    std::vector<Row> rows; // one per batch
+    std::vector<Expiry> expiries;
+    QList<QString> mrps;
+    std::vector<Quantity> quantities;
+    NarrowingSearch index;
+    QDateTime now;
+    QColor normal;
 };

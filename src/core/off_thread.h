@@ -1,0 +1,36 @@
+#pragma once
+
+#include "future.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThreadPool>
+
+#include <functional>
+#include <memory>
+
+/// Work too long for the user-interface thread (reading a large answer,
+/// preparing thousands of rows), run on a pooled thread so the window keeps
+/// answering meanwhile.
+namespace OffThread
+{
+
+/// Runs `work` on a pooled thread; its value comes back on the
+/// application's thread, where the Future's continuations run as any
+/// other's. `work` must own what it reads (copies or implicitly shared
+/// values) and touch nothing the window's thread changes meanwhile.
+template <typename T> Future<T> run(std::function<T()> work)
+{
+    Future<T> result;
+    QThreadPool::globalInstance()->start([result, work = std::move(work)] {
+        auto value = std::make_shared<T>(work());
+        // Settled on the application's thread: the state's continuations
+        // are posted from there, to contexts living there.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [result, value]() mutable { result.resolve(std::move(*value)); },
+            Qt::QueuedConnection);
+    });
+    return result;
+}
+
+} // namespace OffThread
