@@ -1,15 +1,20 @@
 #include "bench_support.h"
+#include "built_in_fonts.h"
 #include "paged_document.h"
 #include "stickers/code128.h"
 #include "stickers/sticker_sheet.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include "../tests/shell/test_paged_pdf_tools.h"
 
 #include <algorithm>
 
@@ -38,9 +43,10 @@ QByteArray emptyPage()
 }
 
 /// The floor: the same sheet drawn the plainest way on the same writer, 84
-/// cells of 6 by 14 with the same content (a rounded border, the name, the
-/// bars from the same encoder in one filled path, the code under them, the
-/// batch line and the code again), fonts made once, nothing measured.
+/// cells of 6 by 14 with the same content at the sheet's sizes and places (a
+/// rounded border, the name shortened to the label's width, the bars from
+/// the same encoder in one filled path, the code under them, the batch line
+/// and the code again), in the sheet's built-in faces, fonts made once.
 QByteArray plainSheet(const QList<StickerLabel> &labels)
 {
     QByteArray bytes;
@@ -52,33 +58,48 @@ QByteArray plainSheet(const QList<StickerLabel> &labels)
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter p(&writer);
     p.scale(1200.0 / 72, 1200.0 / 72); // points
-    QFont name(QStringLiteral("Sans"));
-    name.setPointSizeF(7.5);
-    name.setBold(true);
-    QFont small(QStringLiteral("Sans"));
-    small.setPointSizeF(5);
-    QFont smallBold = small;
-    smallBold.setBold(true);
-    QFont mono(QStringLiteral("Monospace"));
+    // The painter draws in points: a font of `size` points is `size` of its
+    // units, not `size` points of the 1200 dpi writer.
+    const auto sized = [&writer](const QString &family, double size, bool bold) {
+        QFont f(BuiltInFonts::face(family));
+        f.setPointSizeF(size * 72.0 / writer.logicalDpiY());
+        f.setBold(bold);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        return f;
+    };
+    const QFont name = sized(QStringLiteral("Liberation Sans"), 7.5, true);
+    const QFont small = sized(QStringLiteral("Liberation Sans"), 5, false);
+    const QFont smallBold = sized(QStringLiteral("Liberation Sans"), 5, true);
+    QFont mono = sized(QStringLiteral("Liberation Mono"), 7.2, false);
     mono.setStyleHint(QFont::TypeWriter);
-    mono.setPointSizeF(7.2);
+    const QFontMetricsF nameMetrics(name, &writer), smallMetrics(small, &writer), smallBoldMetrics(smallBold, &writer),
+        monoMetrics(mono, &writer);
+    const double nameHeight = nameMetrics.height();
+    const double bottomHeight = std::max(smallMetrics.height(), smallBoldMetrics.height());
+    const double total = nameHeight + 1 + 36 + 1 + bottomHeight;
     const QSizeF page = QPageSize(QPageSize::A4).size(QPageSize::Point);
     const double gap = 2.5 * 72 / 25.4;
     const double cellWidth = (page.width() - 20 - 5 * gap) / 6, cellHeight = (page.height() - 20 - 13 * gap) / 14;
     const QColor ink(33, 33, 33), grey(97, 97, 97);
     for (qsizetype i = 0; i < labels.size(); ++i) {
         const StickerLabel &label = labels.at(i);
+        if (i > 0 && i % 84 == 0)
+            writer.newPage();
         const QRectF cell(
             10 + (i % 6) * (cellWidth + gap), 10 + (i / 6 % 14) * (cellHeight + gap), cellWidth, cellHeight);
         p.setPen(QPen(grey, 0.8));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(cell, 3, 3);
-        const QRectF content = cell.adjusted(2, 4, -2, -4);
+        const double left = cell.left() + 2, width = cell.width() - 4;
+        double y = cell.top() + (cell.height() - total) / 2;
+        // Each text at its baseline, placed by its advance: nothing laid out.
         p.setPen(ink);
         p.setFont(name);
-        p.drawText(QRectF(content.left(), content.top(), content.width(), 10), Qt::AlignHCenter, label.itemName());
+        const QString shown = nameMetrics.elidedText(label.itemName(), Qt::ElideRight, width);
+        p.drawText(QPointF(left + (width - nameMetrics.horizontalAdvance(shown)) / 2, y + nameMetrics.ascent()), shown);
+        y += nameHeight + 1;
         const auto symbol = Code128::encode(label.barcode());
-        const QRectF bars(content.left(), content.top() + 11, content.width(), 28.8);
+        const QRectF bars(left, y, width, 36 - 7.2);
         const double module = symbol->moduleWidth(bars.width());
         QPainterPath path;
         for (int x = 0; x < symbol->modules(); ++x)
@@ -88,17 +109,57 @@ QByteArray plainSheet(const QList<StickerLabel> &labels)
         p.fillPath(path, Qt::black);
         p.setFont(mono);
         p.setPen(Qt::black);
-        p.drawText(QRectF(content.left(), bars.bottom(), content.width(), 7.2), Qt::AlignHCenter, label.barcode());
+        const QString code = label.barcode();
+        p.drawText(QPointF(left + (width - monoMetrics.horizontalAdvance(code)) / 2,
+                       bars.bottom() + (7.2 - monoMetrics.height()) / 2 + monoMetrics.ascent()),
+            code);
+        y += 36 + 1;
         p.setFont(small);
         p.setPen(grey);
-        const QRectF bottom(content.left(), bars.bottom() + 8.2, content.width(), 7);
-        p.drawText(bottom, Qt::AlignLeft | Qt::AlignBottom, label.batchLine());
+        p.drawText(QPointF(left, y + bottomHeight - smallMetrics.descent()), label.batchLine());
         p.setFont(smallBold);
         p.setPen(ink);
-        p.drawText(bottom, Qt::AlignRight | Qt::AlignBottom, label.barcode());
+        p.drawText(QPointF(left + width - smallBoldMetrics.horizontalAdvance(code),
+                       y + bottomHeight - smallBoldMetrics.descent()),
+            code);
     }
     p.end();
     return bytes;
+}
+
+/// The words of `pdf` as pdftotext reads them, with their boxes.
+QList<PdfTools::Word> wordsOf(const QByteArray &pdf)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sheet.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(pdf);
+    file.close();
+    return PdfTools::words(path);
+}
+
+/// Empty when every word the floor draws is one the sheet draws, in the same
+/// place to a point and at the same height, and no word is missing; else
+/// the first that is not.
+QString unlike(const QList<PdfTools::Word> &sheet, const QList<PdfTools::Word> &floor)
+{
+    if (sheet.size() != floor.size())
+        return QStringLiteral("the sheet has %1 words, the floor %2").arg(sheet.size()).arg(floor.size());
+    for (const PdfTools::Word &w : floor) {
+        const bool found = std::any_of(sheet.begin(), sheet.end(), [&w](const PdfTools::Word &s) {
+            return s.text == w.text && std::abs(s.xMin - w.xMin) < 1 && std::abs(s.yMin - w.yMin) < 1
+                && std::abs((s.yMax - s.yMin) - (w.yMax - w.yMin)) < 0.2;
+        });
+        if (!found)
+            return QStringLiteral("%1 at %2, %3 (%4 high) is not on the sheet")
+                .arg(w.text)
+                .arg(w.xMin)
+                .arg(w.yMin)
+                .arg(w.yMax - w.yMin);
+    }
+    return QString();
 }
 
 template <typename F> double elapsed(F run)
@@ -133,6 +194,9 @@ private slots:
         }
         QVERIFY(sheet.startsWith("%PDF"));
         QVERIFY(plain.startsWith("%PDF"));
+        // The floor draws what the sheet draws, where and as large as it does.
+        const QString different = unlike(wordsOf(sheet), wordsOf(plain));
+        QVERIFY2(different.isEmpty(), qPrintable(different));
         const auto text = [](QList<double> v) -> QString {
             std::sort(v.begin(), v.end());
             return QStringLiteral("median %1 ms, worst %2 ms")

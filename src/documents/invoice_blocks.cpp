@@ -42,7 +42,8 @@ BlockPtr qrBox(const QrMatrix &symbol, double size)
     });
 }
 
-namespace {
+namespace
+{
 
 class QrCodeBlock final : public Block
 {
@@ -95,6 +96,11 @@ private:
 BlockPtr qrCode(const QrMatrix &symbol, double leastSide)
 {
     return std::make_shared<QrCodeBlock>(symbol, leastSide);
+}
+
+double qrSideOnPaper(const QrMatrix &symbol)
+{
+    return (symbol.size() + 2 * kQrQuietModules) * kLeastQrModule;
 }
 
 BlockPtr qrBox(const InvoiceData &data, double size)

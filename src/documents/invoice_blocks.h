@@ -47,5 +47,8 @@ constexpr double kLeastQrModule = 1.08;
 /// dot grid, which is also that of a 200 dpi image of the page, so no module
 /// is smeared into its neighbours.
 BlockPtr qrCode(const QrMatrix &symbol, double leastSide);
+/// The side on paper, in points, of `symbol` at the least module size,
+/// quiet zone included: what a bill's code keeps whatever the page's scale.
+double qrSideOnPaper(const QrMatrix &symbol);
 
 } // namespace Invoice

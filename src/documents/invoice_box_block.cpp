@@ -56,7 +56,14 @@ double BoxBlock::height(const PagedDocument &doc, double width) const
 {
     if (_style.height)
         return *_style.height;
-    return _child->height(doc, _inner(width)) + _style.padding.top + _style.padding.bottom;
+    return _child->height(doc, _inner(width)) + (_style.padding.top + _style.padding.bottom) * doc.spacing();
+}
+
+double BoxBlock::space(const PagedDocument &doc, double width) const
+{
+    if (_style.height)
+        return 0;
+    return _child->space(doc, _inner(width)) + _style.padding.top + _style.padding.bottom;
 }
 
 void BoxBlock::paint(PagedDocument &doc, const QRectF &rect) const
@@ -70,8 +77,10 @@ void BoxBlock::paint(PagedDocument &doc, const QRectF &rect) const
         p.setBrush(_style.fill);
         p.drawPath(shape);
     }
-    const QRectF inner(rect.left() + _style.padding.left, rect.top() + _style.padding.top, _inner(rect.width()),
-        rect.height() - _style.padding.top - _style.padding.bottom);
+    // A box of a fixed height keeps its padding: its content is placed in it.
+    const double spacing = _style.height ? 1.0 : doc.spacing();
+    const QRectF inner(rect.left() + _style.padding.left, rect.top() + _style.padding.top * spacing,
+        _inner(rect.width()), rect.height() - (_style.padding.top + _style.padding.bottom) * spacing);
     p.save();
     if (_style.clip)
         p.setClipPath(shape, Qt::IntersectClip);

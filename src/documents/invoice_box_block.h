@@ -20,6 +20,7 @@ public:
     double naturalWidth(const PagedDocument &doc) const override;
     double height(const PagedDocument &doc, double width) const override;
     void paint(PagedDocument &doc, const QRectF &rect) const override;
+    double space(const PagedDocument &doc, double width) const override;
 
 private:
     double _inner(double width) const;

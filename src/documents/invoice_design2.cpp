@@ -75,11 +75,11 @@ BlockPtr totals(const InvoiceData &d)
     });
 }
 
-BlockPtr bottom(const InvoiceData &d)
+BlockPtr bottom(const InvoiceData &d, const QrMatrix &code)
 {
     BlockPtr words = captionedBox(text(QStringLiteral("Amount in words"), style(12, kLabel)), mm(1),
         { text(amountInWords(d.invoice.grandTotal), style(12.5, kBlack, true)) }, framed(kLight, 0, mm(3.5)));
-    BlockPtr qr = qrWithCaption(d, 92, 84, framed(kBlack),
+    BlockPtr qr = qrWithCaption(code, 92, 84, framed(kBlack),
         text(QStringLiteral("Scan to view or pay\nKeep this invoice for returns and refills."), style(11.5, kLabel)));
     return besideTotals(column({ words, gap(mm(5)), qr }), mm(8), mm(80), totals(d));
 }
@@ -97,18 +97,22 @@ BlockPtr closing(const InvoiceData &d)
 
 } // namespace
 
-InvoiceDesign design2(const InvoiceData &source)
+InvoiceDesign design2(const InvoiceData &d, const QrMatrix &code)
 {
-    const InvoiceData d = source;
+    const BlockPtr head = header(d);
+    const BlockPtr info = informationBox(d);
+    const ItemsTablePtr table = itemsTable(d.items, { kLight, kBlack, Qt::white, std::nullopt, false });
+    const BlockPtr lower = bottom(d, code);
+    const BlockPtr close = closing(d);
+    const BlockPtr farewell = farewellLine(QStringLiteral("GET WELL SOON"), 12, kBlack, 1);
     return designOf(
-        QMarginsF(mm(14), mm(14), mm(14), mm(14)), acrossContent([d](PagedDocument &doc, double x, double width) {
-            flowBlock(doc, header(d), x, width);
+        QMarginsF(mm(14), mm(14), mm(14), mm(14)), acrossContent([=](PagedDocument &doc, double x, double width) {
+            flowBlock(doc, head, x, width);
             flowGap(doc, mm(6));
-            flowBlock(doc, informationBox(d), x, width);
+            flowBlock(doc, info, x, width);
             flowGap(doc, mm(6));
-            flowItemsTable(doc, d.items, { kLight, kBlack, Qt::white, std::nullopt, false }, x, width);
-            flowFoot(
-                doc, x, width, bottom(d), closing(d), farewellLine(QStringLiteral("GET WELL SOON"), 12, kBlack, 1));
+            table->flow(doc, x, width);
+            flowFoot(doc, x, width, lower, close, farewell);
         }));
 }
 

@@ -76,7 +76,7 @@ BlockPtr totals(const InvoiceData &d)
     return box(summaryRows(d, rows), framed(kLine, 8, mm(4)));
 }
 
-BlockPtr bottom(const InvoiceData &d)
+BlockPtr bottom(const InvoiceData &d, const QrMatrix &code)
 {
     const Paged::TextStyle note = style(10.5, kLabel);
     BoxStyle panel = framed(kLine, 8, mm(4));
@@ -86,7 +86,7 @@ BlockPtr bottom(const InvoiceData &d)
             text(QStringLiteral("• Please check medicine name, batch and expiry before leaving."), note),
             text(QStringLiteral("• Keep this invoice safely for future reference."), note) },
         panel);
-    BlockPtr qr = qrWithCaption(d, 78, 70, framed(kLine, 7),
+    BlockPtr qr = qrWithCaption(code, 78, 70, framed(kLine, 7),
         headedNote(QStringLiteral("Scan & Pay"), style(11.5, kText, true),
             QStringLiteral("Scan this QR code to make payment or access your digital invoice."), note));
     return besideTotals(column({ info, gap(mm(5)), qr }), mm(8), mm(78), totals(d));
@@ -105,21 +105,27 @@ BlockPtr closing(const InvoiceData &d)
 
 } // namespace
 
-InvoiceDesign design3(const InvoiceData &source)
+InvoiceDesign design3(const InvoiceData &d, const QrMatrix &code)
 {
-    const InvoiceData d = source;
+    const BlockPtr head = header(d);
+    const BlockPtr bar = strip();
+    const BlockPtr info = informationBox(d);
+    const ItemsTablePtr table = itemsTable(d.items, { kLine, kGreen, Qt::white, kPale, true },
+        { text(QStringLiteral("MEDICINE DETAILS"), style(11, kDarkGreen, true), 1.2), mm(2.5) });
+    const BlockPtr lower = bottom(d, code);
+    const BlockPtr close = closing(d);
+    const BlockPtr farewell
+        = farewellLine(QStringLiteral("THANK YOU FOR CHOOSING ") + d.pharmacyName.toUpper(), 11, kGreen, 1.5);
     return designOf(
-        QMarginsF(mm(13), mm(13), mm(13), mm(13)), acrossContent([d](PagedDocument &doc, double x, double width) {
-            flowBlock(doc, header(d), x, width);
+        QMarginsF(mm(13), mm(13), mm(13), mm(13)), acrossContent([=](PagedDocument &doc, double x, double width) {
+            flowBlock(doc, head, x, width);
             flowGap(doc, mm(5));
-            flowBlock(doc, strip(), x, width);
+            flowBlock(doc, bar, x, width);
             flowGap(doc, mm(6));
-            flowBlock(doc, informationBox(d), x, width);
+            flowBlock(doc, info, x, width);
             flowGap(doc, mm(7));
-            flowItemsTable(doc, d.items, { kLine, kGreen, Qt::white, kPale, true }, x, width,
-                { text(QStringLiteral("MEDICINE DETAILS"), style(11, kDarkGreen, true), 1.2), mm(2.5) });
-            flowFoot(doc, x, width, bottom(d), closing(d),
-                farewellLine(QStringLiteral("THANK YOU FOR CHOOSING ") + d.pharmacyName.toUpper(), 11, kGreen, 1.5));
+            table->flow(doc, x, width);
+            flowFoot(doc, x, width, lower, close, farewell);
         }));
 }
 

@@ -2,10 +2,12 @@
 
 #include "invoice_design.h"
 
+class QrMatrix;
 struct InvoiceData;
 
-namespace Invoice {
+namespace Invoice
+{
 
-InvoiceDesign design3(const InvoiceData &data);
+InvoiceDesign design3(const InvoiceData &data, const QrMatrix &code);
 
 } // namespace Invoice

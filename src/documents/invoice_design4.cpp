@@ -91,14 +91,14 @@ BlockPtr tableTitle(const InvoiceData &d)
         Cross::Center);
 }
 
-BlockPtr lowerBand(const InvoiceData &d)
+BlockPtr lowerBand(const InvoiceData &d, const QrMatrix &code)
 {
     const BoxStyle panel = framed(kRule, 8, mm(4));
     auto caption = [](const QString &t) { return text(t, style(9, kAccent, true), 1); };
 
     BlockPtr words = captionedBox(caption(QStringLiteral("AMOUNT IN WORDS")), mm(1.5),
         { text(amountInWords(d.invoice.grandTotal), style(11, kDark, true)) }, panel);
-    BlockPtr pay = box(qrWithCaption(d, 70, 62, framed(kRule, 6),
+    BlockPtr pay = box(qrWithCaption(code, 70, 62, framed(kRule, 6),
                            headedNote(QStringLiteral("Scan to Pay"), style(11, kDark, true),
                                QStringLiteral("Use your UPI application to make a payment."), style(9.5, kGrey))),
         panel);
@@ -142,10 +142,18 @@ BlockPtr footer(const InvoiceData &d)
 
 } // namespace
 
-InvoiceDesign design4(const InvoiceData &source)
+InvoiceDesign design4(const InvoiceData &d, const QrMatrix &code)
 {
-    const InvoiceData d = source;
-    return designOf(QMarginsF(0, kMarginTop, kMarginRight, kMarginBottom), [d](PagedDocument &doc) {
+    const BlockPtr head = header(d);
+    const BlockPtr status = statusStrip(d);
+    const BlockPtr patient = patientBox(d);
+    const BlockPtr dispensing = dispensingLine(d);
+    const ItemsTablePtr table
+        = itemsTable(d.items, { kRule, kTableHeader, kGrey, kZebra, true }, { tableTitle(d), mm(2.5) });
+    const BlockPtr lower = lowerBand(d, code);
+    const BlockPtr close = footer(d);
+    const BlockPtr farewell = farewellLine(QStringLiteral("THANK YOU • STAY HEALTHY"), 10, kAccent, 1.5);
+    return designOf(QMarginsF(0, kMarginTop, kMarginRight, kMarginBottom), [=](PagedDocument &doc) {
         doc.setPageBackground([](PagedDocument &doc, const PagedDocument::PageInfo &, const QRectF &page) {
             doc.painter().fillRect(
                 QRectF(page.left(), page.top() + kMarginTop, kBarWidth, page.height() - kMarginTop - kMarginBottom),
@@ -153,18 +161,16 @@ InvoiceDesign design4(const InvoiceData &source)
         });
         const double x = doc.pageRect().left() + kContentLeft;
         const double width = doc.contentRect().right() - x;
-        flowBlock(doc, header(d), x, width);
+        flowBlock(doc, head, x, width);
         flowGap(doc, mm(5));
-        flowBlock(doc, statusStrip(d), x, width);
+        flowBlock(doc, status, x, width);
         flowGap(doc, mm(5));
-        flowBlock(doc, patientBox(d), x, width);
+        flowBlock(doc, patient, x, width);
         flowGap(doc, mm(4));
-        flowBlock(doc, dispensingLine(d), x, width);
+        flowBlock(doc, dispensing, x, width);
         flowGap(doc, mm(7));
-        flowItemsTable(
-            doc, d.items, { kRule, kTableHeader, kGrey, kZebra, true }, x, width, { tableTitle(d), mm(2.5) });
-        flowFoot(doc, x, width, lowerBand(d), footer(d),
-            farewellLine(QStringLiteral("THANK YOU • STAY HEALTHY"), 10, kAccent, 1.5));
+        table->flow(doc, x, width);
+        flowFoot(doc, x, width, lower, close, farewell);
     });
 }
 

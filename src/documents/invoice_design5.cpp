@@ -87,7 +87,7 @@ BlockPtr titleRow(const InvoiceData &d)
         underline);
 }
 
-BlockPtr lowerBand(const InvoiceData &d)
+BlockPtr lowerBand(const InvoiceData &d, const QrMatrix &code)
 {
     const BoxStyle panel = framed(kRule, 8, mm(4));
     auto caption = [](const QString &t) { return text(t, style(9, kBlue, true), 1); };
@@ -99,7 +99,7 @@ BlockPtr lowerBand(const InvoiceData &d)
     BoxStyle square = framed(kRule);
     square.fill = QColor(Qt::white);
     BlockPtr pay
-        = box(qrWithCaption(d, 72, 64, square,
+        = box(qrWithCaption(code, 72, 64, square,
                   headedNote(QStringLiteral("Scan & Pay"), style(11, kDeepBlue, true),
                       QStringLiteral("Scan this QR code using any supported UPI application."), style(9.5, kSlate))),
             tinted);
@@ -145,10 +145,15 @@ BlockPtr footer(const InvoiceData &d)
 
 } // namespace
 
-InvoiceDesign design5(const InvoiceData &source)
+InvoiceDesign design5(const InvoiceData &d, const QrMatrix &code)
 {
-    const InvoiceData d = source;
-    return designOf(QMarginsF(0, 0, 0, 0), [d](PagedDocument &doc) {
+    const BlockPtr band = headerBand(d);
+    const BlockPtr card = informationCard(d);
+    const ItemsTablePtr table = itemsTable(d.items, { kRule, kBlue, Qt::white, kZebra, true }, { titleRow(d), mm(3) });
+    const BlockPtr lower = lowerBand(d, code);
+    const BlockPtr close = footer(d);
+    const BlockPtr farewell = farewellLine(QStringLiteral("THANK YOU • STAY HEALTHY"), 10, kBlue, 2);
+    return designOf(QMarginsF(0, 0, 0, 0), [=](PagedDocument &doc) {
         // Nothing is drawn in the reserved band: it keeps rows off the paper's
         // lower edge on every page and leaves the space below the last block.
         doc.setPageFooter(kBelow, [](PagedDocument &, const PagedDocument::PageInfo &, const QRectF &) {});
@@ -157,14 +162,13 @@ InvoiceDesign design5(const InvoiceData &source)
         const double x = doc.pageRect().left() + kSide;
         const double width = pageWidth - 2 * kSide;
 
-        flowBlock(doc, headerBand(d), doc.pageRect().left(), pageWidth);
+        flowBlock(doc, band, doc.pageRect().left(), pageWidth);
         // The card overlaps the band's lower edge by 6 mm.
         doc.advance(-mm(6));
-        flowBlock(doc, informationCard(d), x, width);
+        flowBlock(doc, card, x, width);
         flowGap(doc, mm(6));
-        flowItemsTable(doc, d.items, { kRule, kBlue, Qt::white, kZebra, true }, x, width, { titleRow(d), mm(3) });
-        flowFoot(doc, x, width, lowerBand(d), footer(d),
-            farewellLine(QStringLiteral("THANK YOU • STAY HEALTHY"), 10, kBlue, 2));
+        table->flow(doc, x, width);
+        flowFoot(doc, x, width, lower, close, farewell);
     });
 }
 

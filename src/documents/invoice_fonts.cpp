@@ -12,7 +12,8 @@ namespace Invoice
 QStringList fontFamilies()
 {
     BuiltInFonts::registerAll();
-    return { BuiltInFonts::face(QStringLiteral("DejaVu Sans")), BuiltInFonts::face(QStringLiteral("Noto Sans Devanagari")),
+    return { BuiltInFonts::face(QStringLiteral("DejaVu Sans")),
+        BuiltInFonts::face(QStringLiteral("Noto Sans Devanagari")),
         BuiltInFonts::face(QStringLiteral("Noto Sans Bengali")) };
 }
 
@@ -35,8 +36,10 @@ QFont font(const PagedDocument &doc, const Paged::TextStyle &style, double lette
     // One font object per text style: building one resolves its families
     // afresh, which costs more than laying out the short texts it draws.
     const QFont base = doc.font(style);
+    const QPaintDevice &device = doc.device();
     const QString key = base.key() + QLatin1Char('|') + style.family + QLatin1Char('|') + QString::number(letterSpacing)
-        + QLatin1Char('|') + QString::number(script) + QLatin1Char('|') + QString::number(style.size);
+        + QLatin1Char('|') + QString::number(script) + QLatin1Char('|') + QString::number(style.size) + QLatin1Char('|')
+        + QString::number(device.logicalDpiY());
     static QHash<QString, QFont> cache;
     if (const auto found = cache.constFind(key); found != cache.constEnd())
         return *found;
@@ -54,6 +57,9 @@ QFont font(const PagedDocument &doc, const Paged::TextStyle &style, double lette
     // spacing comes out thirty points wide.
     if (letterSpacing != 0)
         f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing * f.pointSizeF() / std::max(0.1, style.size));
+    // Resolved for the device's resolution, so that every layout made with
+    // it shares its font engines rather than resolving them afresh.
+    f = QFont(f, &device);
     if (cache.size() > 512)
         cache.clear();
     cache.insert(key, f);

@@ -17,8 +17,9 @@ public:
     {
     }
     double naturalWidth(const PagedDocument &) const override { return 0; }
-    double height(const PagedDocument &, double) const override { return _h; }
+    double height(const PagedDocument &doc, double) const override { return _h * doc.spacing(); }
     void paint(PagedDocument &, const QRectF &) const override { }
+    double space(const PagedDocument &, double) const override { return _h; }
 
 private:
     double _h;
@@ -45,6 +46,13 @@ public:
         for (const auto &c : _children)
             h += c->height(doc, width);
         return h;
+    }
+    double space(const PagedDocument &doc, double width) const override
+    {
+        double s = 0;
+        for (const auto &c : _children)
+            s += c->space(doc, width);
+        return s;
     }
     void paint(PagedDocument &doc, const QRectF &rect) const override
     {
@@ -100,6 +108,10 @@ public:
     double height(const PagedDocument &doc, double width) const override
     {
         return _child->height(doc, std::min(width, _child->naturalWidth(doc)));
+    }
+    double space(const PagedDocument &doc, double width) const override
+    {
+        return _child->space(doc, std::min(width, _child->naturalWidth(doc)));
     }
     void paint(PagedDocument &doc, const QRectF &rect) const override
     {
@@ -167,15 +179,22 @@ void flowBlock(PagedDocument &doc, const BlockPtr &block, double x, double width
 {
     const double h = block->height(doc, width);
     doc.ensureSpace(h);
-    block->paint(doc, QRectF(x, doc.y(), width, h));
-    doc.advance(h);
+    if (!doc.measuring()) {
+        block->paint(doc, QRectF(x, doc.y(), width, h));
+        doc.advance(h);
+        return;
+    }
+    // Measured apart, the block's own space tells how much it gives up when tightened.
+    const double space = std::clamp(block->space(doc, width), 0.0, h / doc.spacing());
+    doc.advanceSpace(space);
+    doc.advance(h - space * doc.spacing());
 }
 
 void flowGap(PagedDocument &doc, double height)
 {
     if (doc.page().index > 0 && doc.pageIsEmpty())
         return;
-    doc.advance(std::min(height, std::max(0.0, doc.remaining())));
+    doc.advanceSpace(std::min(height, std::max(0.0, doc.remaining()) / doc.spacing()));
 }
 
 } // namespace Invoice

@@ -30,6 +30,25 @@ double RowBlock::height(const PagedDocument &doc, double width) const
     return h;
 }
 
+double RowBlock::space(const PagedDocument &doc, double width) const
+{
+    // The row is as tall as its tallest part; tightened, another part may
+    // become the tallest. A part lower by d than the row holds it up only
+    // once its own space has given up d more than the row's: the row gives
+    // up at least the least, over its parts, of space + d / (1 - least spacing).
+    const QList<double> widths = _widths(doc, width);
+    QList<double> heights(_parts.size(), 0.0);
+    double tallest = 0;
+    for (qsizetype i = 0; i < _parts.size(); ++i) {
+        heights[i] = _parts[i].block->height(doc, widths[i]);
+        tallest = std::max(tallest, heights[i]);
+    }
+    double least = tallest;
+    for (qsizetype i = 0; i < _parts.size(); ++i)
+        least = std::min(least, _parts[i].block->space(doc, widths[i]) + (tallest - heights[i]) / (1 - kLeastSpacing));
+    return std::max(0.0, least);
+}
+
 void RowBlock::paint(PagedDocument &doc, const QRectF &rect) const
 {
     const QList<double> widths = _widths(doc, rect.width());

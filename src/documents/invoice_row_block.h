@@ -18,6 +18,7 @@ public:
     double naturalWidth(const PagedDocument &doc) const override;
     double height(const PagedDocument &doc, double width) const override;
     void paint(PagedDocument &doc, const QRectF &rect) const override;
+    double space(const PagedDocument &doc, double width) const override;
 
 private:
     QList<double> _widths(const PagedDocument &doc, double width) const;

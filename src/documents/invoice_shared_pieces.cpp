@@ -9,9 +9,11 @@
 
 #include <algorithm>
 
-namespace Invoice {
+namespace Invoice
+{
 
-namespace {
+namespace
+{
 
 using Paged::mm;
 
@@ -19,7 +21,10 @@ class TopRoundedBand final : public Block
 {
 public:
     TopRoundedBand(BlockPtr child, QColor fill, double radius, Paged::Padding padding)
-        : _child(std::move(child)), _fill(std::move(fill)), _radius(radius), _padding(padding)
+        : _child(std::move(child))
+        , _fill(std::move(fill))
+        , _radius(radius)
+        , _padding(padding)
     {
     }
     double naturalWidth(const PagedDocument &doc) const override
@@ -47,8 +52,9 @@ public:
         p.setBrush(_fill);
         p.drawPath(path);
         p.restore();
-        _child->paint(doc, QRectF(rect.left() + _padding.left, rect.top() + _padding.top, _inner(rect.width()),
-                                  rect.height() - _padding.top - _padding.bottom));
+        _child->paint(doc,
+            QRectF(rect.left() + _padding.left, rect.top() + _padding.top, _inner(rect.width()),
+                rect.height() - _padding.top - _padding.bottom));
     }
 
 private:
@@ -80,9 +86,8 @@ InvoiceDesign designOf(const QMarginsF &margins, PagedDocument::Body body)
 
 PagedDocument::Body acrossContent(std::function<void(PagedDocument &doc, double x, double width)> draw)
 {
-    return [draw = std::move(draw)](PagedDocument &doc) {
-        draw(doc, doc.contentRect().left(), doc.contentRect().width());
-    };
+    return [draw = std::move(draw)](
+               PagedDocument &doc) { draw(doc, doc.contentRect().left(), doc.contentRect().width()); };
 }
 
 BoxStyle framed(const QColor &color, double radius, double padding)
@@ -97,19 +102,19 @@ BoxStyle framed(const QColor &color, double radius, double padding)
 
 BlockPtr headerRow(BlockPtr shop, BlockPtr title)
 {
-    return row({flex(1, std::move(shop)), space(mm(6)), natural(std::move(title))});
+    return row({ flex(1, std::move(shop)), space(mm(6)), natural(std::move(title)) });
 }
 
 BlockPtr markBeside(BlockPtr mark, double markWidth, BlockPtr content, double between)
 {
-    return row({fixed(markWidth, std::move(mark)), space(between), flex(1, std::move(content))}, Cross::Center);
+    return row({ fixed(markWidth, std::move(mark)), space(between), flex(1, std::move(content)) }, Cross::Center);
 }
 
 BlockPtr shopLines(const InvoiceData &data, const Paged::TextStyle &textStyle, double opacity)
 {
     const QString meta = InvoiceText::metaLine(data.mobileNumber, data.gstin, data.licenseNumber);
-    return column({data.address.isEmpty() ? nullptr : text(data.address, textStyle, 0, opacity),
-                   meta.isEmpty() ? nullptr : text(meta, textStyle, 0, opacity)});
+    return column({ data.address.isEmpty() ? nullptr : text(data.address, textStyle, 0, opacity),
+        meta.isEmpty() ? nullptr : text(meta, textStyle, 0, opacity) });
 }
 
 BlockPtr titleKicker(const QString &label, const Paged::TextStyle &textStyle, double opacity)
@@ -120,7 +125,7 @@ BlockPtr titleKicker(const QString &label, const Paged::TextStyle &textStyle, do
 }
 
 BlockPtr rightChip(const QString &label, const Paged::TextStyle &textStyle, const QColor &fill, double radius,
-                   const Paged::Padding &padding)
+    const Paged::Padding &padding)
 {
     BoxStyle chip;
     chip.fill = fill;
@@ -130,11 +135,11 @@ BlockPtr rightChip(const QString &label, const Paged::TextStyle &textStyle, cons
 }
 
 BlockPtr customerColumn(const InvoiceData &data, BlockPtr caption, double gapBelow, const Paged::TextStyle &nameStyle,
-                        const QString &phoneLabel, const Paged::TextStyle &phoneStyle)
+    const QString &phoneLabel, const Paged::TextStyle &phoneStyle)
 {
     const SaleInvoice &inv = data.invoice;
-    return column({std::move(caption), gapBelow > 0 ? gap(gapBelow) : nullptr, text(inv.customerName, nameStyle),
-                   inv.customerPhone.isEmpty() ? nullptr : text(phoneLabel + inv.customerPhone, phoneStyle)});
+    return column({ std::move(caption), gapBelow > 0 ? gap(gapBelow) : nullptr, text(inv.customerName, nameStyle),
+        inv.customerPhone.isEmpty() ? nullptr : text(phoneLabel + inv.customerPhone, phoneStyle) });
 }
 
 BlockPtr dividedRow(const QList<Slot> &cells, const QColor &ruleColor, double before, double after)
@@ -161,22 +166,21 @@ BlockPtr captionedBox(BlockPtr caption, double gapBelow, QList<BlockPtr> body, c
 }
 
 BlockPtr headedNote(const QString &heading, const Paged::TextStyle &headingStyle, const QString &note,
-                    const Paged::TextStyle &noteStyle)
+    const Paged::TextStyle &noteStyle)
 {
-    return column({text(heading, headingStyle), text(note, noteStyle)});
+    return column({ text(heading, headingStyle), text(note, noteStyle) });
 }
 
-BlockPtr qrWithCaption(const InvoiceData &data, double frameSize, double qrSize, const BoxStyle &frame,
-                       BlockPtr caption)
+BlockPtr qrWithCaption(const QrMatrix &code, double frameSize, double qrSize, const BoxStyle &frame, BlockPtr caption)
 {
     // The frame takes what its code needs; the caption the rest of the row.
-    return row({natural(qrFrame(data, frameSize, qrSize, frame)), space(mm(4)), flex(1, std::move(caption))},
-               Cross::Center);
+    return row(
+        { natural(qrFrame(code, frameSize, qrSize, frame)), space(mm(4)), flex(1, std::move(caption)) }, Cross::Center);
 }
 
 BlockPtr besideTotals(BlockPtr left, double between, double totalsWidth, BlockPtr totals)
 {
-    return row({flex(1, std::move(left)), space(between), fixed(totalsWidth, std::move(totals))});
+    return row({ flex(1, std::move(left)), space(between), fixed(totalsWidth, std::move(totals)) });
 }
 
 BlockPtr farewellLine(const QString &label, double size, const QColor &color, double letterSpacing)
@@ -185,7 +189,7 @@ BlockPtr farewellLine(const QString &label, double size, const QColor &color, do
 }
 
 void flowFoot(PagedDocument &doc, double x, double width, const BlockPtr &lower, const BlockPtr &closing,
-              const BlockPtr &farewell)
+    const BlockPtr &farewell)
 {
     flowGap(doc, mm(6));
     flowBlock(doc, lower, x, width);
@@ -204,17 +208,17 @@ void continuePagesBelow(PagedDocument &doc, double top)
 }
 
 BlockPtr whenAndHow(const InvoiceData &data, const QColor &labelColor, const Paged::TextStyle &methodStyle,
-                    double methodLetterSpacing, const BoxStyle &stamp)
+    double methodLetterSpacing, const BoxStyle &stamp)
 {
     const SaleInvoice &inv = data.invoice;
-    BlockPtr payment = box(row({flex(1, text(QStringLiteral("Payment"), style(11.5, labelColor))),
-                                natural(box(text(InvoiceText::paymentLabel(inv.paymentMethod), methodStyle,
-                                                 methodLetterSpacing),
-                                            stamp))},
-                               Cross::Center),
-                           padded(Paged::Padding{0, 2, 0, 2}));
-    return column({kvRow(QStringLiteral("Date"), InvoiceText::date(inv.saleDate), labelColor, false, 11.5),
-                   kvRow(QStringLiteral("Time"), InvoiceText::time(inv.saleDate), labelColor, false, 11.5), payment});
+    BlockPtr payment = box(
+        row({ flex(1, text(QStringLiteral("Payment"), style(11.5, labelColor))),
+                natural(
+                    box(text(InvoiceText::paymentLabel(inv.paymentMethod), methodStyle, methodLetterSpacing), stamp)) },
+            Cross::Center),
+        padded(Paged::Padding { 0, 2, 0, 2 }));
+    return column({ kvRow(QStringLiteral("Date"), InvoiceText::date(inv.saleDate), labelColor, false, 11.5),
+        kvRow(QStringLiteral("Time"), InvoiceText::time(inv.saleDate), labelColor, false, 11.5), payment });
 }
 
 BlockPtr divider(const QColor &color)
@@ -224,8 +228,8 @@ BlockPtr divider(const QColor &color)
     return box(gap(0), line);
 }
 
-BlockPtr badge(const QColor &fill, double size, double radius, const QString &glyph, double glyphSize,
-               const QColor &glyphColor)
+BlockPtr badge(
+    const QColor &fill, double size, double radius, const QString &glyph, double glyphSize, const QColor &glyphColor)
 {
     BoxStyle mark;
     mark.fill = fill;
@@ -236,22 +240,22 @@ BlockPtr badge(const QColor &fill, double size, double radius, const QString &gl
     return box(text(glyph, style(glyphSize, glyphColor, true, Qt::AlignHCenter | Qt::AlignTop)), mark);
 }
 
-BlockPtr qrFrame(const InvoiceData &data, double frameSize, double qrSize, const BoxStyle &frame)
+BlockPtr qrFrame(const QrMatrix &code, double frameSize, double qrSize, const BoxStyle &frame)
 {
     // A long bill's code has many more modules: it grows, frame and all,
     // until each module is large enough for a phone at the counter.
     BoxStyle s = frame;
     s.padding = Paged::Padding::all((frameSize - qrSize) / 2);
-    return box(qrCode(encodeQr(InvoiceQr::content(data)), qrSize), s);
+    return box(qrCode(code, qrSize), s);
 }
 
-BlockPtr signingLine(const QString &label, const Paged::TextStyle &textStyle, const QColor &lineColor,
-                     Qt::Alignment alignment)
+BlockPtr signingLine(
+    const QString &label, const Paged::TextStyle &textStyle, const QColor &lineColor, Qt::Alignment alignment)
 {
     BoxStyle line;
     line.borderColor = lineColor;
     line.topRule = 1;
-    line.padding = Paged::Padding{0, 1 + mm(1), 0, 0};
+    line.padding = Paged::Padding { 0, 1 + mm(1), 0, 0 };
     Paged::TextStyle s = textStyle;
     s.alignment = (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
     return aligned(box(text(label, s), line), alignment);
@@ -266,33 +270,35 @@ BlockPtr leftBarBox(BlockPtr child, const QColor &barColor, double barWidth, con
 {
     BoxStyle outer = style;
     outer.padding = Paged::Padding::all(0);
-    return box(row({fixed(barWidth, divider(barColor)),
-                    flex(1, box(std::move(child), padded(Paged::Padding{std::max(0.0, style.padding.left - barWidth),
-                                                                        style.padding.top, style.padding.right,
-                                                                        style.padding.bottom})))},
+    return box(row({ fixed(barWidth, divider(barColor)),
+                       flex(1,
+                           box(std::move(child),
+                               padded(Paged::Padding { std::max(0.0, style.padding.left - barWidth), style.padding.top,
+                                   style.padding.right, style.padding.bottom }))) },
                    Cross::Stretch),
-               outer);
+        outer);
 }
 
 BlockPtr labelValue(const QString &label, const Paged::TextStyle &labelStyle, const QString &value,
-                    const Paged::TextStyle &valueStyle, double letterSpacing)
+    const Paged::TextStyle &valueStyle, double letterSpacing)
 {
     Paged::TextStyle right = valueStyle.asOneLine();
     right.alignment = Qt::AlignRight | Qt::AlignTop;
     // Neither the caption nor the figure breaks. The large figure gives way by
     // size, not the small caption: a caption shrunk beside a total in thousands
     // was too small to read and no longer shared the figure's line.
-    return row({natural(text(label, labelStyle.asOneLine(), letterSpacing)), space(mm(2)), flex(1, text(value, right))},
+    return row(
+        { natural(text(label, labelStyle.asOneLine(), letterSpacing)), space(mm(2)), flex(1, text(value, right)) },
         Cross::Center);
 }
 
-BlockPtr kvRowWrapping(const QString &label, const QString &value, const QColor &labelColor, bool bold,
-                       double fontSize, const QColor &valueColor)
+BlockPtr kvRowWrapping(const QString &label, const QString &value, const QColor &labelColor, bool bold, double fontSize,
+    const QColor &valueColor)
 {
-    return box(row({natural(text(label, style(fontSize, labelColor))), space(6),
-                    flex(1, text(value, style(fontSize, valueColor, bold, Qt::AlignRight | Qt::AlignTop)))},
+    return box(row({ natural(text(label, style(fontSize, labelColor))), space(6),
+                       flex(1, text(value, style(fontSize, valueColor, bold, Qt::AlignRight | Qt::AlignTop))) },
                    Cross::Center),
-               padded(Paged::Padding{0, 2, 0, 2}));
+        padded(Paged::Padding { 0, 2, 0, 2 }));
 }
 
 QString discountText(double discount)
@@ -315,25 +321,24 @@ BlockPtr closingBlock(BlockPtr notes, BlockPtr sign, double signWidth, const QCo
     BoxStyle block;
     block.borderColor = ruleColor;
     block.topRule = 1;
-    block.padding = Paged::Padding{0, 1 + spaceUnderRule, 0, 0};
-    return box(row({flex(1, std::move(notes)), space(mm(8)), fixed(signWidth, std::move(sign))}), block);
+    block.padding = Paged::Padding { 0, 1 + spaceUnderRule, 0, 0 };
+    return box(row({ flex(1, std::move(notes)), space(mm(8)), fixed(signWidth, std::move(sign)) }), block);
 }
 
 BlockPtr signatureColumn(const QString &forText, const Paged::TextStyle &forStyle, double gapHeight,
-                         const QString &signLabel, const Paged::TextStyle &signStyle, const QColor &lineColor)
+    const QString &signLabel, const Paged::TextStyle &signStyle, const QColor &lineColor)
 {
     Paged::TextStyle centred = forStyle;
     centred.alignment = Qt::AlignHCenter | Qt::AlignTop;
-    return column({text(forText, centred), gap(gapHeight), signingLine(signLabel, signStyle, lineColor)});
+    return column({ text(forText, centred), gap(gapHeight), signingLine(signLabel, signStyle, lineColor) });
 }
 
 BlockPtr summaryRows(const InvoiceData &data, const SummaryRowsStyle &s)
 {
     const SaleInvoice &inv = data.invoice;
     const InvoiceText::TaxHalves tax = InvoiceText::taxHalves(inv.gstAmount);
-    auto plain = [&s](const QString &label, const QString &value) {
-        return kvRow(label, value, s.labelColor, true, 11);
-    };
+    auto plain
+        = [&s](const QString &label, const QString &value) { return kvRow(label, value, s.labelColor, true, 11); };
 
     BoxStyle balance;
     balance.fill = s.balanceFill;
@@ -363,15 +368,15 @@ BlockPtr summaryPanel(const InvoiceData &data, const SummaryPanelStyle &s)
     // The band sits inside the 1-point frame, so its corners follow the frame's inner edge.
     frame.padding = Paged::Padding::all(1);
     const BlockPtr band = topRoundedBand(text(s.title, style(10, Qt::white, true), s.titleLetterSpacing), s.bandFill,
-                                         s.frameRadius - 1, Paged::Padding::all(s.bandPadding));
-    return box(column({band, box(summaryRows(data, s.rows), padded(Paged::Padding::all(mm(4) - 1)))}), frame);
+        s.frameRadius - 1, Paged::Padding::all(s.bandPadding));
+    return box(column({ band, box(summaryRows(data, s.rows), padded(Paged::Padding::all(mm(4) - 1))) }), frame);
 }
 
 BlockPtr grandTotalRow(const InvoiceData &data, const Paged::TextStyle &labelStyle, const Paged::TextStyle &valueStyle,
-                       double letterSpacing)
+    double letterSpacing)
 {
     return labelValue(QStringLiteral("GRAND TOTAL"), labelStyle, InvoiceText::money(data.invoice.grandTotal),
-                      valueStyle, letterSpacing);
+        valueStyle, letterSpacing);
 }
 
 BlockPtr footerBand(const InvoiceData &data, const FooterBandStyle &s)
@@ -381,21 +386,20 @@ BlockPtr footerBand(const InvoiceData &data, const FooterBandStyle &s)
         c.alignment = a | Qt::AlignTop;
         return text(t, c, s.captionLetterSpacing);
     };
-    const BlockPtr terms = column(
-        {caption(s.termsCaption),
-         text(QStringLiteral("Medicines once sold are not returnable unless damaged or expired."), s.note)});
-    const BlockPtr contact = column({caption(s.contactCaption), text(shopPhoneText(data.mobileNumber), s.note)});
-    const BlockPtr sign = column({caption(QStringLiteral("AUTHORISATION"), Qt::AlignHCenter), gap(s.signGap),
-                                  signingLine(QStringLiteral("Authorised Signatory"), s.signStyle, s.signLineColor)});
-    const QList<double> shares = s.shares.size() == 3 ? s.shares : QList<double>{1, 1, 1};
+    const BlockPtr terms = column({ caption(s.termsCaption),
+        text(QStringLiteral("Medicines once sold are not returnable unless damaged or expired."), s.note) });
+    const BlockPtr contact = column({ caption(s.contactCaption), text(shopPhoneText(data.mobileNumber), s.note) });
+    const BlockPtr sign = column({ caption(QStringLiteral("AUTHORISATION"), Qt::AlignHCenter), gap(s.signGap),
+        signingLine(QStringLiteral("Authorised Signatory"), s.signStyle, s.signLineColor) });
+    const QList<double> shares = s.shares.size() == 3 ? s.shares : QList<double> { 1, 1, 1 };
 
     BoxStyle band;
     band.borderColor = s.ruleColor;
     band.topRule = 1;
-    band.padding = Paged::Padding{0, 1 + mm(3.5), 0, 0};
-    return box(row({flex(shares[0], terms), space(mm(6)), flex(shares[1], contact), space(mm(6)),
-                    flex(shares[2], sign)}),
-               band);
+    band.padding = Paged::Padding { 0, 1 + mm(3.5), 0, 0 };
+    return box(
+        row({ flex(shares[0], terms), space(mm(6)), flex(shares[1], contact), space(mm(6)), flex(shares[2], sign) }),
+        band);
 }
 
 } // namespace Invoice

@@ -14,8 +14,9 @@ class QPaintDevice;
 namespace Invoice
 {
 
-/// The block behind `text()`: the text laid out once per device and width,
-/// the measuring pass and the painting pass sharing one font and one layout.
+/// The block behind `text()`: the text laid out once per device (and once
+/// more for a width it does not fit unbroken), the measuring pass and the
+/// painting pass sharing one font and one layout.
 class TextBlock final : public Block
 {
 public:
@@ -29,17 +30,19 @@ public:
 private:
     Paged::LaidText _layOut(const PagedDocument &doc, std::optional<double> width) const;
     void _prepare(const PagedDocument &doc) const;
+    /// Unbroken, each line from the left edge.
+    const Paged::LaidText &_naturalLaid(const PagedDocument &doc) const;
     const Paged::LaidText &_laidFor(const PagedDocument &doc, double width) const;
 
     QString _text;
     Paged::TextStyle _style;
     double _spacing;
     double _opacity;
-    mutable const QPaintDevice *_device = nullptr;
+    mutable bool _prepared = false;
     mutable int _dpiX = 0;
     mutable int _dpiY = 0;
     mutable QFont _font;
-    mutable std::optional<double> _natural;
+    mutable Paged::LaidText _natural;
     mutable double _laidWidth = -1;
     mutable Paged::LaidText _laid;
     mutable double _emptyHeight = 0;

@@ -3,15 +3,15 @@
 #include <QBuffer>
 #include <QPdfWriter>
 
-std::optional<QByteArray> pdfBytes(const std::function<std::optional<QString>(QPdfWriter &writer)> &draw,
-    QString *error)
+std::optional<QByteArray> pdfBytes(
+    const std::function<std::optional<QString>(QPdfWriter &writer)> &draw, QString *error)
 {
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        writer.setResolution(1200);
+        writer.setResolution(kPdfResolution);
         if (const auto failed = draw(writer)) {
             if (error)
                 *error = *failed;

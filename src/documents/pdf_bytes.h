@@ -8,8 +8,10 @@
 
 class QPdfWriter;
 
-/// `draw` run on a PDF writer at 1200 dots per inch, the resolution every
-/// printed document is drawn at: the PDF's bytes (empty when nothing came
+/// The resolution every printed document is drawn at, in dots per inch.
+constexpr int kPdfResolution = 1200;
+
+/// `draw` run on a PDF writer at `kPdfResolution`: the PDF's bytes (empty when nothing came
 /// out), or none with `draw`'s error in `error`.
-std::optional<QByteArray> pdfBytes(const std::function<std::optional<QString>(QPdfWriter &writer)> &draw,
-    QString *error = nullptr);
+std::optional<QByteArray> pdfBytes(
+    const std::function<std::optional<QString>(QPdfWriter &writer)> &draw, QString *error = nullptr);

@@ -56,6 +56,17 @@ struct PagedDocument::Impl {
     HeaderHook header;
     FooterHook footer;
     bool finished = false;
+    bool measuring = false;
+    // On the current page: the lowest point reached but by space, and the
+    // space (at full size) moved until then.
+    double reach = 0;
+    struct Tally {
+        double space = 0;
+        double held = 0;
+        double heldSpace = 0;
+    };
+    Tally tally;
+    Tally atReach;
 
     Impl(QPagedPaintDevice &d, const Setup &s)
         : device(d)
@@ -123,10 +134,25 @@ QPaintDevice &PagedDocument::device() const
     return _d->device;
 }
 
-void PagedDocument::measure(QPagedPaintDevice &device, const Setup &setup, const Body &body)
+PagedDocument::Extent PagedDocument::measure(QPagedPaintDevice &device, const Setup &setup, const Body &body)
 {
     PagedDocument doc(device, setup, 0);
+    doc._d->measuring = true;
     body(doc);
+    doc._startPageIfNeeded();
+    Extent e;
+    e.pages = doc._d->pageIndex + 1;
+    e.reach = std::max(0.0, doc._d->reach - doc.contentRect().top());
+    e.space = doc._d->atReach.space;
+    e.held = doc._d->atReach.held;
+    e.heldSpace = doc._d->atReach.heldSpace;
+    e.footer = doc._d->footerHeight;
+    return e;
+}
+
+bool PagedDocument::measuring() const
+{
+    return _d->measuring;
 }
 
 void PagedDocument::setPageBackground(BackgroundHook hook)
@@ -148,6 +174,11 @@ void PagedDocument::setPageFooter(double height, FooterHook hook)
 double PagedDocument::scale() const
 {
     return _d->setup.scale > 0 ? _d->setup.scale : 1.0;
+}
+
+double PagedDocument::spacing() const
+{
+    return _d->setup.spacing > 0 ? std::min(1.0, _d->setup.spacing) : 1.0;
 }
 
 QRectF PagedDocument::pageRect() const
@@ -185,6 +216,26 @@ void PagedDocument::advance(double dy)
 {
     _startPageIfNeeded();
     _d->y += dy;
+    if (_d->y > _d->reach) {
+        _d->reach = _d->y;
+        _d->atReach = _d->tally;
+    }
+}
+
+void PagedDocument::advanceSpace(double points)
+{
+    _startPageIfNeeded();
+    _d->y += points * spacing();
+    _d->tally.space += points;
+}
+
+void PagedDocument::advanceHeld(double content, double space)
+{
+    _startPageIfNeeded();
+    _d->tally.held += content + space;
+    _d->tally.heldSpace += space;
+    advanceSpace(space);
+    advance(content);
 }
 
 double PagedDocument::remaining() const
@@ -205,7 +256,8 @@ void PagedDocument::newPage()
 {
     _startPageIfNeeded();
     _closePage();
-    _d->device.newPage();
+    if (!_d->measuring)
+        _d->device.newPage();
     ++_d->pageIndex;
     _d->pageStarted = false;
     _startPageIfNeeded();
@@ -254,6 +306,8 @@ double PagedDocument::drawText(const QRectF &rect, const QString &text, const Pa
     _markDrawn();
     if (text.isEmpty())
         return 0;
+    if (_d->measuring)
+        return std::min(rect.height(), textHeight(text, style, rect.width()));
     QPainter &p = _d->painter;
     const QFont f = font(style);
     p.save();
@@ -301,6 +355,8 @@ void PagedDocument::drawBox(const QRectF &rect, const Paged::BoxStyle &style)
 {
     _startPageIfNeeded();
     _markDrawn();
+    if (_d->measuring)
+        return;
     QPainter &p = _d->painter;
     p.save();
     p.setOpacity(p.opacity() * std::clamp(style.opacity, 0.0, 1.0));
@@ -318,6 +374,8 @@ void PagedDocument::drawLine(
 {
     _startPageIfNeeded();
     _markDrawn();
+    if (_d->measuring)
+        return;
     const QPen pen = borderPen(color, width, style);
     if (pen.style() == Qt::NoPen)
         return;
@@ -332,6 +390,8 @@ void PagedDocument::drawImage(const QRectF &rect, const QImage &image, Qt::Align
 {
     _startPageIfNeeded();
     _markDrawn();
+    if (_d->measuring)
+        return;
     if (image.isNull() || rect.isEmpty())
         return;
     QSizeF size = QSizeF(image.size()).scaled(rect.size(), Qt::KeepAspectRatio);
@@ -364,7 +424,7 @@ void PagedDocument::flowText(
         const double h = textHeight(text, style, w);
         ensureSpace(h);
         drawText(QRectF(left, _d->y, w, h), text, style);
-        _d->y += h;
+        advance(h);
         return;
     }
     const QFont f = font(style);
@@ -375,12 +435,16 @@ void PagedDocument::flowText(
         const double h = line.height() * laid.lineFactor;
         ensureSpace(h);
         _markDrawn();
+        if (_d->measuring) {
+            advance(h);
+            continue;
+        }
         p.save();
         p.setFont(f);
         p.setPen(style.color);
         line.draw(&p, QPointF(left, _d->y - line.y()));
         p.restore();
-        _d->y += h;
+        advance(h);
     }
 }
 
@@ -391,7 +455,8 @@ void PagedDocument::flowRule(const QColor &color, double width, double spaceAbov
     const QRectF c = contentRect();
     const double mid = _d->y + width / 2;
     drawLine(QPointF(c.left(), mid), QPointF(c.right(), mid), color, width);
-    _d->y += width + spaceBelow;
+    advance(width);
+    _d->y += spaceBelow;
 }
 
 QPainter &PagedDocument::painter()
@@ -408,14 +473,19 @@ void PagedDocument::_startPageIfNeeded()
     _d->pageStarted = true;
     _d->drawnOnPage = false;
     _d->y = contentRect().top();
+    _d->reach = _d->y;
+    _d->tally = {};
+    _d->atReach = {};
     const PageInfo info = page();
     ++_d->hookDepth;
-    if (_d->background) {
+    if (_d->background && !_d->measuring) {
         _d->painter.save();
         _d->background(*this, info, _d->page);
         _d->painter.restore();
     }
-    if (_d->header) {
+    if (_d->header && _d->measuring) {
+        _d->header(*this, info);
+    } else if (_d->header) {
         _d->painter.save();
         _d->header(*this, info);
         _d->painter.restore();
@@ -425,7 +495,7 @@ void PagedDocument::_startPageIfNeeded()
 
 void PagedDocument::_closePage()
 {
-    if (!_d->footer)
+    if (!_d->footer || _d->measuring)
         return;
     ++_d->hookDepth;
     const double y = _d->y;

@@ -163,6 +163,24 @@ public:
         /// Everything drawn at this share of its size, on paper of the page
         /// size: a document laid out for a page 1 / `scale` as large.
         double scale = 1.0;
+        /// The space that `advanceSpace` moves (between blocks, inside table
+        /// rows) at this share of its size: a short document tightened to
+        /// keep to one sheet before its type is made smaller.
+        double spacing = 1.0;
+    };
+
+    /// How far a measured body reached on its last page: the lowest point
+    /// anything but space was placed at, from the top of the content area,
+    /// and how much of that height is space (`advanceSpace`), at its full size.
+    /// Of the reach, `held` is what `advanceHeld` placed (space included),
+    /// `heldSpace` the space in it.
+    struct Extent {
+        int pages = 1;
+        double reach = 0;
+        double space = 0;
+        double held = 0;
+        double heldSpace = 0;
+        double footer = 0; // the band reserved at the bottom of the page
     };
 
     /// `index` counts from 0; `count` is the total number of pages when
@@ -185,9 +203,12 @@ public:
     /// Gives an error text when the device cannot be painted on.
     static std::optional<QString> render(QPagedPaintDevice &device, const Setup &setup, const Body &body);
     /// Runs `body` on a document that only measures: texts are sized for
-    /// `device`, but nothing is painted on it and nothing is written, so a
-    /// body that asks for heights (and draws nothing) costs no output.
-    static void measure(QPagedPaintDevice &device, const Setup &setup, const Body &body);
+    /// `device`, but nothing is painted on it and nothing is written. The
+    /// page hooks that only paint (background, footer) are not run, and a
+    /// body that paints through `painter()` checks `measuring()` first.
+    static Extent measure(QPagedPaintDevice &device, const Setup &setup, const Body &body);
+    /// True while the body runs in `measure`.
+    bool measuring() const;
 
     // -- page hooks: set them at the start of the body; a hook set later
     //    takes effect from the next page on.
@@ -199,6 +220,7 @@ public:
     // -- geometry, in points
     QRectF pageRect() const; // the whole page
     double scale() const; // Setup::scale
+    double spacing() const; // Setup::spacing
     QRectF contentRect() const; // inside the margins, above the footer band
     QRectF footerRect() const; // the reserved band (zero height without a footer)
     double left() const { return contentRect().left(); }
@@ -208,6 +230,13 @@ public:
     double y() const;
     void setY(double y);
     void advance(double dy);
+    /// Moves the cursor down by `points` of space at the document's spacing.
+    void advanceSpace(double points);
+    /// Moves the cursor down past a part whose type keeps a least size on
+    /// paper when the page is drawn smaller (a bill's items), measured apart
+    /// from the rest: `content` points, then `space` points of space at the
+    /// document's spacing.
+    void advanceHeld(double content, double space);
     /// Room left between the cursor and the footer band.
     double remaining() const;
     /// Starts a new page unless `height` still fits below the cursor (a

@@ -5,21 +5,59 @@
 
 #include <algorithm>
 
-namespace Paged {
+namespace Paged
+{
 
-namespace {
+namespace
+{
 
 constexpr double kTolerance = 0.01;
 /// A word is printed whole at down to this share of its size; past that it
 /// runs over its room rather than turn unreadable.
 constexpr double kSmallestShare = 0.3;
 
-double widestWord(const QStringList &paragraphs, const QFontMetricsF &fm)
+/// Widths of pieces of one paragraph: read off the paragraph's unbroken
+/// line when there is one (nothing is shaped again), else shaped piece by piece.
+class PieceWidths
+{
+public:
+    PieceWidths(const QString &paragraph, const QFontMetricsF &fm)
+        : _paragraph(paragraph)
+        , _fm(&fm)
+    {
+    }
+    PieceWidths(const QString &paragraph, const QTextLine &line)
+        : _paragraph(paragraph)
+        , _line(line)
+    {
+    }
+    /// The width of the paragraph's characters [from, to).
+    double of(qsizetype from, qsizetype to) const
+    {
+        if (_fm)
+            return _fm->horizontalAdvance(_paragraph.mid(from, to - from));
+        const int start = _line.textStart();
+        return std::abs(_line.cursorToX(start + int(to)) - _line.cursorToX(start + int(from)));
+    }
+
+private:
+    QString _paragraph;
+    const QFontMetricsF *_fm = nullptr;
+    QTextLine _line;
+};
+
+/// The widest blank-separated word of `paragraph`.
+double widestWord(const QString &paragraph, const PieceWidths &widths)
 {
     double widest = 0;
-    for (const QString &paragraph : paragraphs)
-        for (const QString &word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            widest = std::max(widest, fm.horizontalAdvance(word));
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= paragraph.size(); ++i) {
+        if (i < paragraph.size() && paragraph.at(i) != QLatin1Char(' '))
+            continue;
+        if (i > start)
+            widest = std::max(widest, widths.of(start, i));
+        start = i + 1;
+    }
     return widest;
 }
 
@@ -38,26 +76,30 @@ QFont scaled(const QFont &font, double factor)
 /// `paragraph` broken into lines of at most `room` at its blanks only, as
 /// many words on each line as fit; a word wider than the room keeps a line
 /// of its own.
-QStringList wordLines(const QString &paragraph, const QFontMetricsF &fm, double room)
+QStringList wordLines(const QString &paragraph, const PieceWidths &widths, double room)
 {
-    if (fm.horizontalAdvance(paragraph) <= room + kTolerance)
+    if (widths.of(0, paragraph.size()) <= room + kTolerance)
         return { paragraph };
     QStringList lines;
-    QString line;
-    for (const QString &word : paragraph.split(QLatin1Char(' '))) {
-        if (line.isEmpty()) {
-            line = word;
+    qsizetype lineStart = 0;
+    qsizetype lineEnd = -1; // none yet
+    qsizetype wordStart = 0;
+    for (qsizetype i = 0; i <= paragraph.size(); ++i) {
+        if (i < paragraph.size() && paragraph.at(i) != QLatin1Char(' '))
             continue;
-        }
-        const QString longer = line + QLatin1Char(' ') + word;
-        if (fm.horizontalAdvance(longer) <= room + kTolerance) {
-            line = longer;
+        // A word (perhaps empty, between two blanks) ends at i.
+        if (lineEnd < 0) {
+            lineEnd = i;
+        } else if (widths.of(lineStart, i) <= room + kTolerance) {
+            lineEnd = i;
         } else {
-            lines.append(line);
-            line = word;
+            lines.append(paragraph.mid(lineStart, lineEnd - lineStart));
+            lineStart = wordStart;
+            lineEnd = i;
         }
+        wordStart = i + 1;
     }
-    lines.append(line);
+    lines.append(paragraph.mid(lineStart, lineEnd - lineStart));
     return lines;
 }
 
@@ -66,6 +108,9 @@ LaidText laidOut(const QString &shown, const QFont &f, QPaintDevice *device, con
 {
     LaidText out;
     out.layout = std::make_unique<QTextLayout>(shown, f, device);
+    // Kept shaped after the layout: a text is laid out to be drawn, and
+    // drawing would otherwise shape it all over again.
+    out.layout->setCacheEnabled(true);
     QTextOption option(style.alignment & Qt::AlignHorizontal_Mask);
     option.setWrapMode(QTextOption::NoWrap);
     out.layout->setTextOption(option);
@@ -97,7 +142,7 @@ QString plainLines(QString text)
 }
 
 LaidText layOutText(const QString &text, const QFont &font, QPaintDevice *device, const TextStyle &style,
-    std::optional<double> width)
+    std::optional<double> width, const QTextLayout *unbroken)
 {
     QString shown = plainLines(text);
     QFont f = font;
@@ -107,47 +152,64 @@ LaidText layOutText(const QString &text, const QFont &font, QPaintDevice *device
         // Lines break between words only: a number, a date, a code or a word
         // is never split. One that is wider than the room shrinks until it fits.
         const QStringList paragraphs = shown.split(QChar::LineSeparator);
-        auto wholeOf = [&](const QFontMetricsF &fm) {
-            double widest = 0;
-            for (const QString &paragraph : paragraphs)
-                widest = std::max(widest, fm.horizontalAdvance(paragraph));
-            return widest;
-        };
-        // A caption beside its figure ("Grand Total") is one word as a whole.
-        auto widestOf = [&](const QFontMetricsF &fm) {
-            return style.oneLine ? wholeOf(fm) : widestWord(paragraphs, fm);
-        };
         // Most texts fit their room whole, and then so does each of their
-        // words: only a text that does not is measured word by word. Laid
-        // out first, a text is shaped once; its lines' natural widths are
-        // its paragraphs' advances, except for blanks at a line's end, which
-        // the natural width leaves out, so such a text is measured whole.
+        // words: only a text that does not is broken into lines. Its words
+        // and lines are measured off its unbroken layout, so the text is
+        // shaped once more only for the lines it is drawn in. A line's
+        // natural width leaves out blanks at its end, so a text with such a
+        // blank is measured whole.
         const bool trailingBlank = std::any_of(paragraphs.cbegin(), paragraphs.cend(),
             [](const QString &paragraph) { return paragraph.endsWith(QLatin1Char(' ')); });
-        if (!trailingBlank) {
-            LaidText laid = laidOut(shown, f, device, style, room);
-            if (laid.width <= room + kTolerance)
-                return laid;
+        LaidText first;
+        if (!trailingBlank && (!unbroken || unbroken->lineCount() != paragraphs.size())) {
+            first = laidOut(shown, f, device, style, room);
+            if (first.width <= room + kTolerance)
+                return first;
+            unbroken = first.layout.get();
         }
         const QFontMetricsF given(f, device);
-        const double whole = wholeOf(given);
+        QList<PieceWidths> widths;
+        widths.reserve(paragraphs.size());
+        for (qsizetype i = 0; i < paragraphs.size(); ++i)
+            widths.append(trailingBlank || !unbroken ? PieceWidths(paragraphs[i], given)
+                                                     : PieceWidths(paragraphs[i], unbroken->lineAt(int(i))));
+        double whole = 0;
+        double widest = 0;
+        for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+            whole = std::max(whole, widths[i].of(0, paragraphs[i].size()));
+            if (!style.oneLine)
+                widest = std::max(widest, widestWord(paragraphs[i], widths[i]));
+        }
         if (whole <= room + kTolerance)
             return laidOut(shown, f, device, style, room);
-        double widest = style.oneLine ? whole : widestWord(paragraphs, given);
+        // A caption beside its figure ("Grand Total") is one word as a whole.
+        if (style.oneLine)
+            widest = whole;
+        bool shrunk = false;
         for (int tries = 0; widest > room + kTolerance && tries < 4; ++tries) {
             const double share = room / widest * 0.995;
             const double current = f.pointSizeF() > 0 ? f.pointSizeF() / font.pointSizeF() : 1;
+            shrunk = true;
             if (current * share < kSmallestShare) {
                 f = scaled(font, kSmallestShare);
                 break;
             }
             f = scaled(f, share);
-            widest = widestOf(QFontMetricsF(f, device));
+            const QFontMetricsF fm(f, device);
+            widest = 0;
+            for (const QString &paragraph : paragraphs)
+                widest = std::max(widest,
+                    style.oneLine ? fm.horizontalAdvance(paragraph)
+                                  : widestWord(paragraph, PieceWidths(paragraph, fm)));
         }
         const QFontMetricsF fm(f, device);
         QStringList lines;
-        for (const QString &paragraph : paragraphs)
-            lines += style.oneLine ? QStringList { paragraph } : wordLines(paragraph, fm, room);
+        for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+            if (style.oneLine)
+                lines += paragraphs[i];
+            else
+                lines += wordLines(paragraphs[i], shrunk ? PieceWidths(paragraphs[i], fm) : widths[i], room);
+        }
         shown = lines.join(QChar::LineSeparator);
     }
     return laidOut(shown, f, device, style, room);

@@ -11,7 +11,8 @@
 
 class QPaintDevice;
 
-namespace Paged {
+namespace Paged
+{
 
 /// `text` with its line breaks ("\n", "\r\n") as the line separators a text layout keeps.
 QString plainLines(QString text);
@@ -30,7 +31,10 @@ struct LaidText {
 /// only, so no number, date, code or word is split; a word wider than `width`
 /// gets a smaller font (down to 30 % of its size) until it fits. Without a
 /// width the text is not wrapped and each line runs as long as it is.
+/// `unbroken`, when given, is the same text already laid out in the same
+/// font without a width (one line a paragraph): its words are measured off
+/// it rather than shaped again.
 LaidText layOutText(const QString &text, const QFont &font, QPaintDevice *device, const TextStyle &style,
-    std::optional<double> width);
+    std::optional<double> width, const QTextLayout *unbroken = nullptr);
 
 } // namespace Paged

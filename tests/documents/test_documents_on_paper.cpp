@@ -7,6 +7,7 @@
 #include "invoice_data.h"
 #include "invoice_design.h"
 #include "invoice_fixture.h"
+#include "invoice_fonts.h"
 #include "invoice_qr.h"
 #include "invoice_text.h"
 #include "receipt/receipt_design.h"
@@ -18,13 +19,16 @@
 
 #include <QFile>
 #include <QHash>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 /// The seven documents of a bill: designs 1 to 5 and the two receipt rolls.
 const QStringList kKinds { QStringLiteral("design 1"), QStringLiteral("design 2"), QStringLiteral("design 3"),
@@ -54,58 +58,6 @@ double paise(double rupees)
     return std::round(rupees * 100);
 }
 
-const QStringList kNames { QStringLiteral("Paracetamol 650 mg Tablets"),
-    QStringLiteral("Amoxicillin and Potassium Clavulanate 625 mg Tablets"), QStringLiteral("Diclofenac 75 mg"),
-    QStringLiteral("Sanjeevani Ashwagandha Churna"), QStringLiteral("Pantoprazole 40 mg Gastro-resistant"),
-    QStringLiteral("Cetirizine 10 mg"), QStringLiteral("Metformin Hydrochloride 500 mg SR") };
-
-/// A pharmacy's bill as the demo's sell: a long shop name and licence, ten-letter
-/// batch numbers, strip lines at a per-tab price that is no whole paisa
-/// (3.442 a tab), and tab lines; the totals follow the lines, so a bill of
-/// sixty lines runs into lakhs.
-InvoiceData realisticBill(int lines)
-{
-    InvoiceData d;
-    d.pharmacyName = QStringLiteral("Shree Sanjeevani Medical and General Stores Private Limited");
-    d.address = QStringLiteral("Shop No. 4, Ground Floor, Sai Krupa Complex, Near Railway Station, Dombivli East 421201");
-    d.mobileNumber = QStringLiteral("9876500000");
-    d.licenseNumber = QStringLiteral("MH-PZ3-20B-123456, MH-PZ3-21B-123457");
-    d.gstin = QStringLiteral("27ABCDE1234F1Z5");
-    d.invoice.invoiceNo = QStringLiteral("INV-000294");
-    d.invoice.saleDate = QStringLiteral("2026-12-17 18:05:00");
-    d.invoice.customerName = QStringLiteral("Sanjeev Kulkarni");
-    d.invoice.customerPhone = QStringLiteral("9822012345");
-    d.invoice.paymentMethod = QStringLiteral("upi");
-    double total = 0;
-    for (int i = 0; i < lines; ++i) {
-        SaleInvoiceItem it;
-        it.itemName = kNames.at(i % kNames.size());
-        it.batchNumber = QStringLiteral("AC2608%1").arg(i + 1, 4, 10, QLatin1Char('0'));
-        it.expiryDate = QStringLiteral("2027-%1-28").arg(i % 12 + 1, 2, 10, QLatin1Char('0'));
-        if (i % 2 == 0) {
-            it.unitsPerPack = 10;
-            it.unit = QStringLiteral("strip");
-            it.displayQty = 2 + i % 5;
-            it.qtyTabs = it.displayQty * 10;
-            it.mrp = 344.2 + i; // a tab's price: 34.42 and more
-            it.mrp /= 10;
-        } else {
-            it.qtyTabs = 3 + i % 7;
-            it.mrp = 24.48 + i * 31.07;
-        }
-        it.lineTotal = std::round(it.qtyTabs * it.mrp * 100) / 100;
-        total += it.lineTotal;
-        d.items.append(it);
-    }
-    d.invoice.grandTotal = std::round(total * 100) / 100;
-    d.invoice.gstAmount = std::round(d.invoice.grandTotal * 12 / 112 * 100) / 100;
-    d.invoice.discount = 0;
-    d.invoice.subtotal = std::round((d.invoice.grandTotal - d.invoice.gstAmount) * 100) / 100;
-    d.invoice.paidAmount = d.invoice.grandTotal;
-    d.invoice.itemCount = lines;
-    return d;
-}
-
 /// A bill whose GST has an odd number of paise: the halves cannot both be exact.
 InvoiceData taxBill(double gst, double grandTotal)
 {
@@ -127,7 +79,8 @@ std::optional<double> amountAfter(const QStringList &lines, const QString &label
     for (const QChar c : label)
         if (!c.isSpace())
             spaced += (spaced.isEmpty() ? QString() : QStringLiteral("\\s*")) + QRegularExpression::escape(QString(c));
-    const QRegularExpression re(QStringLiteral("(?:^|\\s)") + spaced + QStringLiteral("\\s+(-?)Rs\\. (\\d+\\.\\d\\d)(?:\\s|$)"),
+    const QRegularExpression re(
+        QStringLiteral("(?:^|\\s)") + spaced + QStringLiteral("\\s+(-?)Rs\\. (\\d+\\.\\d\\d)(?:\\s|$)"),
         QRegularExpression::CaseInsensitiveOption);
     for (const QString &l : lines) {
         const auto m = re.match(l);
@@ -135,6 +88,72 @@ std::optional<double> amountAfter(const QStringList &lines, const QString &label
             return (m.captured(1).isEmpty() ? 1 : -1) * m.captured(2).toDouble();
     }
     return std::nullopt;
+}
+
+/// The last line of each design's content, in its order.
+const QStringList kLastLines { QStringLiteral("Get well soon!"), QStringLiteral("GET WELL SOON"),
+    QStringLiteral("THANK YOU FOR CHOOSING"), QStringLiteral("THANK YOU • STAY HEALTHY"),
+    QStringLiteral("THANK YOU • STAY HEALTHY") };
+
+/// Half a tenth of a point: the reader's boxes are given to a thousandth.
+constexpr double kSizeTolerance = 0.05;
+
+/// The height of a reader's box around `text` drawn at `size` points in the
+/// invoice's face, regular or bold: a size read back divides by it.
+double boxPerPoint(bool bold)
+{
+    static double heights[2] = { 0, 0 };
+    double &h = heights[bold ? 1 : 0];
+    if (h > 0)
+        return h;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("size.pdf"));
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(1200);
+        QPainter p(&writer);
+        p.scale(1200 / 72.0, 1200 / 72.0);
+        QFont f(Invoice::fontFamilies().first());
+        f.setPointSizeF(10 * 72.0 / writer.logicalDpiY());
+        f.setBold(bold);
+        p.setFont(f);
+        p.drawText(QPointF(50, 50), QStringLiteral("AC2608 Paracetamol"));
+    }
+    const QList<PdfTools::Word> words = PdfTools::words(path);
+    h = words.isEmpty() ? 1 : (words.first().yMax - words.first().yMin) / 10;
+    return h;
+}
+
+struct ItemSizes {
+    int found = 0;
+    double least = 1e9;
+};
+
+/// The sizes, in points, that each line of `bill` prints its batch number
+/// (regular) and the first word of its name (bold) at: the least over the
+/// lines, and how many lines were found.
+ItemSizes itemSizes(const QList<PdfTools::Word> &words, const InvoiceData &bill)
+{
+    ItemSizes out;
+    for (const SaleInvoiceItem &it : bill.items) {
+        const auto batch = std::find_if(
+            words.begin(), words.end(), [&](const PdfTools::Word &w) { return w.text == it.batchNumber; });
+        if (batch == words.end())
+            continue;
+        // The name's first word on the same row, left of the batch.
+        const QString first = it.itemName.section(u' ', 0, 0);
+        const auto name = std::find_if(words.begin(), words.end(), [&](const PdfTools::Word &w) {
+            return w.text == first && w.page == batch->page && std::abs(w.yMin - batch->yMin) < 1
+                && w.xMax < batch->xMin;
+        });
+        if (name == words.end())
+            continue;
+        ++out.found;
+        for (const double size :
+            { (batch->yMax - batch->yMin) / boxPerPoint(false), (name->yMax - name->yMin) / boxPerPoint(true) })
+            out.least = std::min(out.least, size);
+    }
+    return out;
 }
 
 } // namespace
@@ -155,8 +174,8 @@ class TestDocumentsOnPaper : public QObject
         const auto bytes = render(bill, kind);
         if (!bytes)
             return QString();
-        const QString path = _dir.filePath(QString(key).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")),
-                                               QStringLiteral("_"))
+        const QString path = _dir.filePath(
+            QString(key).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"))
             + QStringLiteral(".pdf"));
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(*bytes) != bytes->size())
@@ -216,7 +235,7 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(int, lines);
-        const InvoiceData bill = realisticBill(lines);
+        const InvoiceData bill = realisticInvoice(lines);
         const QString file = pdf(QStringLiteral("realistic %1").arg(lines), bill, kind);
         QVERIFY(!file.isEmpty());
         const QStringList printed = layoutLines(file);
@@ -238,7 +257,7 @@ private slots:
     void everyLine_quantityTimesItsPriceIsItsAmount()
     {
         QFETCH(QString, kind);
-        const InvoiceData bill = realisticBill(13);
+        const InvoiceData bill = realisticInvoice(13);
         const QStringList printed = layoutLines(pdf(QStringLiteral("realistic 13"), bill, kind));
         // The quantity, its unit's price and the amount as the line prints them:
         // "2 strips ... 34.42 68.84" on A4, "2 strips (20 tabs) x 34.42  68.84" on
@@ -268,7 +287,7 @@ private slots:
     void twentyLetterBatch_staysOnOneLine()
     {
         QFETCH(QString, kind);
-        InvoiceData bill = realisticBill(3);
+        InvoiceData bill = realisticInvoice(3);
         bill.items[1].batchNumber = QStringLiteral("MHPZ3AC2608001234567");
         const QStringList printed = layoutLines(pdf(QStringLiteral("batch of 20"), bill, kind));
         QVERIFY2(std::any_of(printed.begin(), printed.end(),
@@ -285,14 +304,75 @@ private slots:
     void tenLineBill_printsOnOneSheet()
     {
         QFETCH(int, design);
-        const InvoiceData bill = realisticBill(10);
+        const InvoiceData bill = realisticInvoice(10);
         const QString file = pdf(QStringLiteral("ten lines"), bill, QStringLiteral("design %1").arg(design));
         QCOMPARE(PdfTools::pageCount(file), 1);
-        // Nothing was dropped to make it fit: the shop, its licence and the last line are there.
+        // Nothing was dropped to make it fit: the shop, its licence, the last
+        // line and the foot down to the design's last line are there.
         const QString text = DesignPdf::flatText(file);
         for (const QString &piece : { bill.pharmacyName, bill.licenseNumber, bill.items.last().batchNumber,
-                 QStringLiteral("Balance") })
+                 QStringLiteral("Balance"), kLastLines.at(design - 1) })
             QVERIFY2(DesignPdf::contains(text, piece), qPrintable(piece + QStringLiteral(" missing in: ") + text));
+        const QList<PdfTools::Word> words = PdfTools::words(file);
+        const double pageHeight = QPageSize(QPageSize::A4).size(QPageSize::Point).height();
+        for (const PdfTools::Word &w : words)
+            QVERIFY2(w.yMin >= 0 && w.yMax <= pageHeight, qPrintable(w.text + QStringLiteral(" off the sheet")));
+        // The items stay readable: every line's texts at 9 points or more.
+        const ItemSizes sizes = itemSizes(words, bill);
+        QCOMPARE(sizes.found, int(bill.items.size()));
+        QVERIFY2(sizes.least >= 9 - kSizeTolerance, qPrintable(QStringLiteral("item text %1 pt").arg(sizes.least)));
+    }
+
+    void elevenLineBill_flowsOnAtFullSize_data()
+    {
+        QTest::addColumn<int>("design");
+        for (int design = 1; design <= 5; ++design)
+            QTest::newRow(qPrintable(QStringLiteral("design %1").arg(design))) << design;
+    }
+    void elevenLineBill_flowsOnAtFullSize()
+    {
+        QFETCH(int, design);
+        const InvoiceData bill = realisticInvoice(11);
+        const QString file = pdf(QStringLiteral("eleven lines"), bill, QStringLiteral("design %1").arg(design));
+        const int pages = PdfTools::pageCount(file);
+        QVERIFY2(pages >= 2, qPrintable(QStringLiteral("%1 page(s)").arg(pages)));
+        const QList<PdfTools::Word> words = PdfTools::words(file);
+        // Drawn at its own size, not made smaller as a short bill may be:
+        // the items' 9.5 points at least.
+        const ItemSizes sizes = itemSizes(words, bill);
+        QCOMPARE(sizes.found, int(bill.items.size()));
+        QVERIFY2(sizes.least >= 9.5 - kSizeTolerance, qPrintable(QStringLiteral("item text %1 pt").arg(sizes.least)));
+        // The table runs on between whole rows, in order, its header row
+        // printed once; the foot follows the last line.
+        int lastPage = 0;
+        double lastTop = -1;
+        for (const SaleInvoiceItem &it : bill.items) {
+            const auto at = std::find_if(
+                words.begin(), words.end(), [&](const PdfTools::Word &w) { return w.text == it.batchNumber; });
+            QVERIFY2(at != words.end(), qPrintable(it.batchNumber));
+            const auto amount = std::find_if(words.begin(), words.end(), [&](const PdfTools::Word &w) {
+                return w.text == InvoiceText::plainAmount(it.lineTotal) && w.page == at->page
+                    && std::abs(w.yMin - at->yMin) < 1;
+            });
+            QVERIFY2(
+                amount != words.end(), qPrintable(it.batchNumber + QStringLiteral(": its amount is not on its row")));
+            QVERIFY(at->page > lastPage || (at->page == lastPage && at->yMin > lastTop));
+            lastPage = at->page;
+            lastTop = at->yMin;
+        }
+        QCOMPARE(
+            std::count_if(words.begin(), words.end(), [](const PdfTools::Word &w) { return w.text == u"Batch"; }), 1);
+        const QString lastPageText = DesignPdf::flatText(file, pages);
+        QVERIFY2(DesignPdf::contains(lastPageText, kLastLines.at(design - 1)), qPrintable(lastPageText));
+        const auto balance = std::find_if(
+            words.begin(), words.end(), [](const PdfTools::Word &w) { return w.text.startsWith(u"Balance"); });
+        QVERIFY(balance != words.end());
+        QVERIFY(balance->page > lastPage || (balance->page == lastPage && balance->yMin > lastTop));
+        // Design 1's footer band is on every page.
+        if (design == 1)
+            for (int page = 1; page <= pages; ++page)
+                QVERIFY2(DesignPdf::contains(DesignPdf::flatText(file, page), QStringLiteral("Get well soon!")),
+                    qPrintable(QStringLiteral("no footer on page %1").arg(page)));
     }
 
     void longestQrPayload_decodesAt200Dpi_data()
@@ -306,7 +386,7 @@ private slots:
         QFETCH(int, design);
         // The longest bill whose code still holds the whole bill, as a
         // sixty-line bill makes it: its lines cut down until the payload fits.
-        InvoiceData bill = realisticBill(60);
+        InvoiceData bill = realisticInvoice(60);
         while (InvoiceQr::payload(bill).size() > InvoiceQr::maxPayloadBytes)
             bill.items.removeLast();
         QVERIFY(InvoiceQr::payload(bill).size() > InvoiceQr::maxPayloadBytes - 120);
@@ -317,7 +397,8 @@ private slots:
             const QImage image = DesignPdf::renderPage(file, page, 200, dir);
             const QString png = dir.filePath(QStringLiteral("page%1.png").arg(page));
             QVERIFY(image.save(png));
-            const QString out = PdfTools::run(QStringLiteral("zbarimg"), { QStringLiteral("--raw"), QStringLiteral("-q"), png });
+            const QString out
+                = PdfTools::run(QStringLiteral("zbarimg"), { QStringLiteral("--raw"), QStringLiteral("-q"), png });
             if (!out.startsWith(QLatin1Char('<')) && !out.trimmed().isEmpty())
                 decoded << out.trimmed();
         }
@@ -329,10 +410,12 @@ private slots:
         QList<StickerLabel> labels;
         for (int i = 0; i < 12; ++i) {
             const QString name = i % 2 == 0
-                ? QStringLiteral("Amoxicillin and Potassium Clavulanate Oral Suspension IP %1").arg(i, 3, 10, QLatin1Char('0'))
+                ? QStringLiteral("Amoxicillin and Potassium Clavulanate Oral Suspension IP %1")
+                      .arg(i, 3, 10, QLatin1Char('0'))
                 : QStringLiteral("Cetirizine 10 mg");
-            labels.append(StickerLabel(100 + i, name, 35.5, QStringLiteral("VEL%1").arg(260800 + i * 37, 8, 10, QLatin1Char('0')),
-                QStringLiteral("PX26DEMO%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("2028-08-31")));
+            labels.append(
+                StickerLabel(100 + i, name, 35.5, QStringLiteral("VEL%1").arg(260800 + i * 37, 8, 10, QLatin1Char('0')),
+                    QStringLiteral("PX26DEMO%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("2028-08-31")));
         }
         QCOMPARE(labels.first().itemName().size(), 60);
         const QByteArray bytes = buildStickerPdfBytes(labels);
@@ -380,8 +463,9 @@ private slots:
         const QImage page = DesignPdf::renderPage(file, 1, 300, dir);
         const QString png = dir.filePath(QStringLiteral("stickers.png"));
         QVERIFY(page.save(png));
-        QStringList codes = PdfTools::run(QStringLiteral("zbarimg"), { QStringLiteral("--raw"), QStringLiteral("-q"), png })
-                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList codes
+            = PdfTools::run(QStringLiteral("zbarimg"), { QStringLiteral("--raw"), QStringLiteral("-q"), png })
+                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QStringList wanted;
         for (const StickerLabel &l : labels)
             wanted << l.barcode();
