@@ -3,6 +3,7 @@
 #include "api_service.h"
 #include "app_context.h"
 #include "auth_service.h"
+#include "backend_reads.h"
 #include "booking_service.h"
 #include "distributor_service.h"
 #include "doctor_service.h"
@@ -184,20 +185,8 @@ QList<Write> writes()
     };
 }
 
-/// Requests the sources send that store nothing: reads, the login, and the
-/// phone link's own session (opened and closed per scan, nothing of the
-/// pharmacy's kept). Each is judged by the read rule instead.
-const QStringList kNotWrites {
-    "/flutter_auth.php#login", "/profile.php", "/bio.php", "/check_update.php", "/dashboard_overview.php",
-    "/doctor_bookings_summary.php", "/doctors.php", "/bookings.php", "/slots.php", "/patients_list.php",
-    "/reports.php", "/sales_reports.php#sales", "/sales_reports.php#inventory", "/bulk_update_date.php",
-    "/bulk_inventory.php#stock_list", "/bulk_inventory.php#purchase_bills", "/bulk_inventory.php#purchase_bill_items",
-    "/bulk_inventory.php#barcode_labels", "/bulk_inventory.php#barcode_lookup", "/bulk_inventory.php#autocomplete",
-    "/sales.php#customers", "/sales.php#detail", "/sales.php#list", "/sales.php#summary", "/sales.php#export",
-    "/sales.php#next_invoice_no", "/distributors.php#list", "/distributors.php#purchases",
-    "/distributors.php#ledger", "/purchase_returns.php#list", "/invoice_template.php#get", "/mobile_link.php#create",
-    "/mobile_link.php#poll", "/mobile_link.php#disconnect",
-};
+/// Requests the sources send that store nothing; each is judged by the read rule instead.
+const QStringList &kNotWrites = BackendReads::kReads;
 
 QString keyOf(const Write &w)
 {

@@ -1,11 +1,14 @@
 #include "app_setup.h"
 
 #include "api_service.h"
+#include "backend_reads.h"
 #include "app_context.h"
 #include "bookings/booking_form_dialog.h"
 #include "bookings/bookings_section.h"
 #include "bookings/bulk_edit_dialog.h"
 #include "dashboard_home.h"
+#include "distributors/distributor_ledger_dialog.h"
+#include "distributors/distributor_purchases_dialog.h"
 #include "distributors/distributors_panel.h"
 #include "doctor_model.h"
 #include "doctors/doctor_detail_panel.h"
@@ -44,6 +47,9 @@ namespace
 
 using Reply = FakeBackend::Reply;
 
+/// The body of a server's own error page, answered with status 500.
+const QByteArray k500Page = "<html><head><title>500 Internal Server Error</title></head><body></body></html>";
+
 /// One list or figure view as a clerk meets it: the request that fills it, an
 /// answer with three rows, how to open and reload it, and what it shows.
 struct Scene {
@@ -60,6 +66,9 @@ struct Scene {
     const char *barName = "retryBar";
     /// What it says of an answer it cannot read; the fallback when empty.
     QString unreadable = QString();
+    /// Another read of the view, answered well: the one under test alone fails.
+    QString besidesPath = QString();
+    QByteArray besidesRows = QByteArray();
 };
 
 QString rowsOf(QWidget *view, const char *listName)
@@ -141,11 +150,24 @@ Scene scene(const QString &name)
                                                    : QStringLiteral("hidden");
             },
             QStringLiteral("Failed to load stock"), "retryBar", QStringLiteral("Invalid response from server") };
+    const QByteArray overview
+        = R"({"success":true,"pharmacy_name":"Sunrise","bookings":{"today":5,"tomorrow":3,"pending":2,"confirmed":1,)"
+          R"("completed":2,"week_count":14,"revenue_today":1500,"revenue_week":12345,"revenue_month":154321,)"
+          R"("patients_count":40,"doctors_count":3}})";
+    // The home's second read, its doctors and their bookings: its failure is the home's too.
+    if (name == QLatin1String("home's doctors"))
+        return { "GET", QStringLiteral("/doctor_bookings_summary.php"),
+            R"({"success":true,"doctors":[{"doctor_id":1,"doctor_name":"Asha Rao","today_bookings":2}]})",
+            [](QWidget *p) { return new DashboardHome(DashboardHome::Navigate {}, p); }, "refreshDashboard",
+            [](QWidget *v) {
+                auto *tile = v->findChild<QWidget *>(QStringLiteral("tileCollection"));
+                auto *value = tile ? tile->findChild<QLabel *>(QStringLiteral("tileValue")) : nullptr;
+                return value && value->isVisible() ? value->text() : QStringLiteral("hidden");
+            },
+            QStringLiteral("Failed to load dashboard"), "homeRetryBar", QString(),
+            QStringLiteral("/dashboard_overview.php"), overview };
     // The home: its figure is the day's collection.
-    return { "GET", QStringLiteral("/dashboard_overview.php"),
-        R"({"success":true,"pharmacy_name":"Sunrise","bookings":{"today":5,"tomorrow":3,"pending":2,"confirmed":1,)"
-        R"("completed":2,"week_count":14,"revenue_today":1500,"revenue_week":12345,"revenue_month":154321,)"
-        R"("patients_count":40,"doctors_count":3}})",
+    return { "GET", QStringLiteral("/dashboard_overview.php"), overview,
         [](QWidget *p) { return new DashboardHome(DashboardHome::Navigate {}, p); }, "refreshDashboard",
         [](QWidget *v) {
             auto *tile = v->findChild<QWidget *>(QStringLiteral("tileCollection"));
@@ -186,6 +208,179 @@ void answerTheRest(FakeBackend &backend)
             return Reply::json(QByteArray(R"({"success":true,"slots":[],"total_count":0})"));
         return std::nullopt;
     });
+}
+
+/// The other lists, each read by a panel of its own.
+    struct OtherList {
+        QByteArray method;
+        QString path;
+        std::function<QWidget *(QWidget *)> open;
+        QString errorLabel;
+        QString fallback;
+        QByteArray rows;
+        const char *listName;
+    };
+
+QHash<QString, OtherList> otherLists()
+{
+    return QHash<QString, OtherList> {
+        { QStringLiteral("sales history"),
+            { "POST", QStringLiteral("/sales.php"), [](QWidget *p) { return new SaleHistoryPanel(p); },
+                QStringLiteral("historyError"), QStringLiteral("Failed to load sales"),
+                R"({"success":true,"invoices":[{"invoice_id":1,"invoice_no":"INV-1","grand_total":100}],)"
+                R"("summary":{"bills":1,"revenue":100}})",
+                "billTable" } },
+        { QStringLiteral("distributors"),
+            { "POST", QStringLiteral("/distributors.php"), [](QWidget *p) { return new DistributorsPanel(p); },
+                QStringLiteral("distributorsError"), QStringLiteral("Failed to load distributors"),
+                R"({"success":true,"distributors":[{"distributor_id":1,"name":"Medline"}]})", "distributorList" } },
+        { QStringLiteral("purchase bills"),
+            { "GET", QStringLiteral("/bulk_inventory.php"), [](QWidget *p) { return new PurchaseBillsPanel(p); },
+                QStringLiteral("billsError"), QStringLiteral("Failed to load purchase bills"),
+                R"({"success":true,"bills":[{"invoice_no":"B-1","merchant_name":"Medline","items":2}]})",
+                "billList" } },
+        { QStringLiteral("purchase returns"),
+            { "POST", QStringLiteral("/purchase_returns.php"), [](QWidget *p) { return new ReturnsPanel(p); },
+                QStringLiteral("returnsError"), QStringLiteral("Failed to load returns"),
+                R"({"success":true,"returns":[{"return_id":1,"item_name":"Dolo 650","qty":2}]})", "returnList" } },
+    };
+}
+
+/// The reads of the dialogs and of their searches.
+    struct DialogRead {
+        QByteArray method;
+        QString path;
+        QByteArray rows;
+        std::function<QDialog *(QWidget *)> open;
+        /// What the clerk does to start the read, when opening does not.
+        std::function<void(QDialog *)> start;
+        /// The failure's words shown, or none while nothing says it.
+        std::function<std::optional<QString>(QDialog *)> failure;
+        std::function<QPushButton *(QDialog *)> retry;
+        /// What the dialog shows of the rows once read.
+        std::function<int(QDialog *)> shown;
+    };
+
+QHash<QString, DialogRead> dialogReads()
+{
+    auto barText = [](const char *name) {
+        return [name](QDialog *d) -> std::optional<QString> {
+            auto *bar = d->findChild<RetryBar *>(QLatin1String(name));
+            return bar && bar->isVisible() ? std::optional<QString>(bar->message()) : std::nullopt;
+        };
+    };
+    auto barRetry = [](const char *name) {
+        return [name](QDialog *d) {
+            auto *bar = d->findChild<RetryBar *>(QLatin1String(name));
+            return bar ? bar->findChild<QPushButton *>(QStringLiteral("retryBarButton")) : nullptr;
+        };
+    };
+    auto boxCount = [](const char *name) {
+        return [name](QDialog *d) {
+            auto *box = d->findChild<QComboBox *>(QLatin1String(name));
+            return box && box->isVisible() ? box->count() : -1;
+        };
+    };
+    const QByteArray doctor = R"({"success":true,"doctors":[{"doctor_id":4,"doctor_name":"Asha Rao"}]})";
+    const QString soon = Platform::clock().now().date().addDays(20).toString(Qt::ISODate);
+    auto typeInto = [](const char *field, const char *text, bool enter) {
+        return [field, text, enter](QDialog *d) {
+            auto *edit = d->findChild<QLineEdit *>(QLatin1String(field));
+            QVERIFY(edit);
+            edit->setFocus();
+            QTest::keyClicks(edit, QLatin1String(text));
+            if (enter)
+                QTest::keyClick(edit, Qt::Key_Return);
+        };
+    };
+    auto rowsIn = [](const char *name) {
+        return [name](QDialog *d) {
+            auto *list = d->findChild<QAbstractItemView *>(QLatin1String(name));
+            return list && list->isVisible() ? list->model()->rowCount() : -1;
+        };
+    };
+    const QByteArray batchRows = R"({"success":true,"items":[{"stock_id":1,"item_name":"Dolo 650",)"
+                                 R"("current_quantity":30,"units_per_pack":10}]})";
+    auto shownIf = [](const char *name) {
+        return [name](QDialog *d) {
+            auto *w = d->findChild<QWidget *>(QLatin1String(name));
+            return w && w->isVisible() ? 1 : -1;
+        };
+    };
+    const auto acme = [] {
+        return *DistributorModel::fromJson(
+            QJsonDocument::fromJson(R"({"distributor_id":4,"name":"Acme Pharma"})").object());
+    };
+    auto labelText = [](QDialog *d) -> std::optional<QString> {
+        auto *label = d->findChild<QLabel *>(QStringLiteral("loadError"));
+        return label && label->isVisible() ? std::optional<QString>(label->text()) : std::nullopt;
+    };
+    auto pageRetry = [](QDialog *d) { return d->findChild<QPushButton *>(QStringLiteral("retryButton")); };
+    return QHash<QString, DialogRead> {
+        { QStringLiteral("distributor's purchases"),
+            { "POST", QStringLiteral("/distributors.php"),
+                R"({"success":true,"bills":[{"invoice_no":"INV-1","total":101,"items":[]}]})",
+                [acme](QWidget *p) { return new DistributorPurchasesDialog(acme(), p); }, nullptr, labelText,
+                pageRetry, shownIf("billLines") } },
+        { QStringLiteral("distributor's ledger"),
+            { "POST", QStringLiteral("/distributors.php"), R"({"success":true,"purchases":[],"payments":[]})",
+                [acme](QWidget *p) { return new DistributorLedgerDialog(acme(), p); }, nullptr, labelText,
+                pageRetry, shownIf("ledgerLines") } },
+        { QStringLiteral("booking form's patient search"),
+            { "POST", QStringLiteral("/patients_list.php"),
+                R"({"success":true,"total_count":1,"patients":[{"patient_id":7,"patient_name":"Ravi",)"
+                R"("mobile_number":"9876500021"}]})",
+                [](QWidget *p) { return new BookingFormDialog(BookingFormPresets {}, p); },
+                typeInto("patientMobile", "98765", false), barText("patientSearchFailure"),
+                barRetry("patientSearchFailure"), rowsIn("patientResults") } },
+        { QStringLiteral("batch search of the stock tools"),
+            { "GET", QStringLiteral("/bulk_inventory.php"), batchRows,
+                [](QWidget *p) { return new StockMergeDialog(p); }, typeInto("searchField", "dolo", true),
+                barText("batchSearchFailure"), barRetry("batchSearchFailure"), rowsIn("mergeList") } },
+        { QStringLiteral("sticker reprint's bill search"),
+            { "GET", QStringLiteral("/bulk_inventory.php"),
+                R"({"success":true,"bills":[{"invoice_no":"B-1","merchant_name":"Medline","items":2}]})",
+                [](QWidget *p) { return new BarcodeReprintDialog(p); },
+                [](QDialog *d) {
+                    QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("purchaseChip")), Qt::LeftButton);
+                    auto *edit = d->findChild<QLineEdit *>(QStringLiteral("billField"));
+                    QVERIFY(edit);
+                    edit->setFocus();
+                    QTest::keyClicks(edit, QStringLiteral("B-1"));
+                },
+                barText("billSearchFailure"), barRetry("billSearchFailure"), rowsIn("billList") } },
+        { QStringLiteral("expiry dashboard"),
+            { "GET", QStringLiteral("/bulk_inventory.php"),
+                QStringLiteral(R"({"success":true,"items":[{"stock_id":1,"item_name":"Dolo 650",)"
+                               R"("current_quantity":30,"units_per_pack":10,"expiry_date":"%1"}]})")
+                    .arg(soon)
+                    .toUtf8(),
+                [](QWidget *p) { return new ExpiryDashboardDialog(p); }, nullptr,
+                [](QDialog *d) -> std::optional<QString> {
+                    auto *label = d->findChild<QLabel *>(QStringLiteral("expiryError"));
+                    if (!label || !label->isVisible())
+                        return std::nullopt;
+                    // No figure may read as a count of what failed to read.
+                    for (const char *card : { "cardBatches", "cardTotalQty", "cardValueAtRisk" }) {
+                        if (d->findChild<QLabel *>(QLatin1String(card))->text() != QStringLiteral("—"))
+                            return QStringLiteral("a figure reads ")
+                                + d->findChild<QLabel *>(QLatin1String(card))->text();
+                    }
+                    return label->text();
+                },
+                [](QDialog *d) { return d->findChild<QPushButton *>(QStringLiteral("retryButton")); },
+                [](QDialog *d) {
+                    auto *table = d->findChild<QTableView *>();
+                    return table && table->isVisible() ? table->model()->rowCount() : -1;
+                } } },
+        { QStringLiteral("bulk move's doctors"),
+            { "GET", QStringLiteral("/doctors.php"), doctor, [](QWidget *p) { return new BulkEditDialog(p); },
+                nullptr, barText("bulkDoctorFailure"), barRetry("bulkDoctorFailure"), boxCount("bulkDoctor") } },
+        { QStringLiteral("booking form's doctors"),
+            { "GET", QStringLiteral("/doctors.php"), doctor,
+                [](QWidget *p) { return new BookingFormDialog(BookingFormPresets {}, p); }, nullptr,
+                barText("formDoctorFailure"), barRetry("formDoctorFailure"), boxCount("formDoctor") } },
+    };
 }
 
 } // namespace
@@ -350,12 +545,20 @@ private slots:
                                << "stockError" << blank;
         QTest::newRow("home") << "home"
                               << "homeError" << blank;
-        for (const char *view : { "doctors", "patients", "bookings", "stock", "home" }) {
+        QTest::newRow("home's doctors") << "home's doctors"
+                                        << "retryBarMessage" << blank;
+        for (const char *view : { "doctors", "patients", "bookings", "stock", "home", "home's doctors" }) {
             const QString label = QString::fromLatin1(view) == QLatin1String("patients")
                 ? QStringLiteral("errorText")
+                : QString::fromLatin1(view) == QLatin1String("home's doctors")
+                // The figures read: they show, the doctors' failure in the bar above them.
+                ? QStringLiteral("retryBarMessage")
                 : QString::fromLatin1(view) + QStringLiteral("Error");
             QTest::addRow("%s: an empty 200", view) << QString::fromLatin1(view) << label << QByteArray();
             QTest::addRow("%s: a bare array", view) << QString::fromLatin1(view) << label << QByteArray("[]");
+            QTest::addRow("%s: refused without a message", view)
+                << QString::fromLatin1(view) << label << QByteArray(R"({"success":false})");
+            QTest::addRow("%s: a 500 page", view) << QString::fromLatin1(view) << label << k500Page;
         }
     }
     void refusedFirstLoad_showsTheFailure_notEmptiness()
@@ -364,7 +567,13 @@ private slots:
         QFETCH(QString, errorLabel);
         QFETCH(QByteArray, answer);
         const Scene s = scene(view);
-        backend->on(s.method, s.path, Reply::json(answer));
+        if (!s.besidesPath.isEmpty())
+            backend->on("GET", s.besidesPath, Reply::json(s.besidesRows));
+        const bool page = answer == k500Page;
+        Reply reply = Reply::json(answer, page ? 500 : 200);
+        if (page)
+            reply.contentType = QByteArray("text/html");
+        backend->on(s.method, s.path, reply);
         QWidget *shown = s.open(window.get());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -374,7 +583,16 @@ private slots:
         QVERIFY(label);
         QTRY_VERIFY(label->isVisible());
         const bool silent = answer.isEmpty() || answer.startsWith('[');
-        QCOMPARE(label->text(), silent && !s.unreadable.isEmpty() ? s.unreadable : s.fallback);
+        if (page)
+            QVERIFY2(!label->text().trimmed().isEmpty(), "a 500 page shows its failure in words");
+        else
+            QCOMPARE(label->text(), silent && !s.unreadable.isEmpty() ? s.unreadable : s.fallback);
+        if (!s.besidesPath.isEmpty()) {
+            // Nothing of the failed read may read as none: the figures stand, no "No doctors added yet".
+            QCOMPARE(s.shown(shown), QStringLiteral("₹1,500"));
+            auto *none = shown->findChild<QLabel *>(QStringLiteral("quickBookingEmpty"));
+            QVERIFY(none && !none->isVisible());
+        }
         QCOMPARE(emptinessShown(shown), QStringList());
     }
 
@@ -388,44 +606,21 @@ private slots:
         for (const char *view : { "sales history", "distributors", "purchase bills", "purchase returns" }) {
             QTest::addRow("%s: an empty 200", view) << QString::fromLatin1(view) << QByteArray();
             QTest::addRow("%s: a bare array", view) << QString::fromLatin1(view) << QByteArray("[]");
+            QTest::addRow("%s: refused without a message", view)
+                << QString::fromLatin1(view) << QByteArray(R"({"success":false})");
+            QTest::addRow("%s: a 500 page", view) << QString::fromLatin1(view) << k500Page;
         }
     }
     void silentFirstLoad_ofEveryOtherList_showsTheFailureAndRetry()
     {
         QFETCH(QString, view);
         QFETCH(QByteArray, answer);
-        struct List {
-            QByteArray method;
-            QString path;
-            std::function<QWidget *(QWidget *)> open;
-            QString errorLabel;
-            QString fallback;
-            QByteArray rows;
-            const char *listName;
-        };
-        const QHash<QString, List> lists {
-            { QStringLiteral("sales history"),
-                { "POST", QStringLiteral("/sales.php"), [](QWidget *p) { return new SaleHistoryPanel(p); },
-                    QStringLiteral("historyError"), QStringLiteral("Failed to load sales"),
-                    R"({"success":true,"invoices":[{"invoice_id":1,"invoice_no":"INV-1","grand_total":100}],)"
-                    R"("summary":{"bills":1,"revenue":100}})",
-                    "billTable" } },
-            { QStringLiteral("distributors"),
-                { "POST", QStringLiteral("/distributors.php"), [](QWidget *p) { return new DistributorsPanel(p); },
-                    QStringLiteral("distributorsError"), QStringLiteral("Failed to load distributors"),
-                    R"({"success":true,"distributors":[{"distributor_id":1,"name":"Medline"}]})", "distributorList" } },
-            { QStringLiteral("purchase bills"),
-                { "GET", QStringLiteral("/bulk_inventory.php"), [](QWidget *p) { return new PurchaseBillsPanel(p); },
-                    QStringLiteral("billsError"), QStringLiteral("Failed to load purchase bills"),
-                    R"({"success":true,"bills":[{"invoice_no":"B-1","merchant_name":"Medline","items":2}]})",
-                    "billList" } },
-            { QStringLiteral("purchase returns"),
-                { "POST", QStringLiteral("/purchase_returns.php"), [](QWidget *p) { return new ReturnsPanel(p); },
-                    QStringLiteral("returnsError"), QStringLiteral("Failed to load returns"),
-                    R"({"success":true,"returns":[{"return_id":1,"item_name":"Dolo 650","qty":2}]})", "returnList" } },
-        };
-        const List l = lists.value(view);
-        backend->on(l.method, l.path, Reply::json(answer));
+        const OtherList l = otherLists().value(view);
+        const bool page = answer == k500Page;
+        Reply reply = Reply::json(answer, page ? 500 : 200);
+        if (page)
+            reply.contentType = QByteArray("text/html");
+        backend->on(l.method, l.path, reply);
         QWidget *shown = l.open(window.get());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -434,8 +629,12 @@ private slots:
         auto *label = shown->findChild<QLabel *>(l.errorLabel);
         QVERIFY(label);
         QTRY_VERIFY(label->isVisible());
-        QVERIFY2(label->text() == l.fallback || label->text() == QLatin1String("Invalid response from server"),
-            qPrintable(label->text()));
+        // The silent answers say they cannot be read; a refusal or a 500 page says so in the service's words.
+        if (answer.isEmpty() || answer.startsWith('['))
+            QVERIFY2(label->text() == l.fallback || label->text() == QLatin1String("Invalid response from server"),
+                qPrintable(label->text()));
+        else
+            QVERIFY2(!label->text().trimmed().isEmpty(), "the failure shows in words");
         QCOMPARE(emptinessShown(shown), QStringList());
 
         auto *retry = shown->findChild<QPushButton *>(QStringLiteral("retryButton"));
@@ -460,7 +659,8 @@ private slots:
             QByteArray("<html><head><title>500 Internal Server Error</title></head><body></body></html>"), 500);
         page.contentType = QByteArray("text/html");
         for (const char *dialog : { "expiry dashboard", "bulk move's doctors", "booking form's doctors",
-                 "booking form's patient search", "batch search of the stock tools", "sticker reprint's bill search" }) {
+                 "booking form's patient search", "batch search of the stock tools", "sticker reprint's bill search",
+                 "distributor's purchases", "distributor's ledger" }) {
             const QString d = QString::fromLatin1(dialog);
             QTest::addRow("%s: an empty 200", dialog) << d << Reply::json(QByteArray());
             QTest::addRow("%s: a bare array", dialog) << d << Reply::json(QByteArray("[]"));
@@ -473,114 +673,7 @@ private slots:
     {
         QFETCH(QString, dialog);
         QFETCH(Reply, reply);
-        struct Read {
-            QByteArray method;
-            QString path;
-            QByteArray rows;
-            std::function<QDialog *(QWidget *)> open;
-            /// What the clerk does to start the read, when opening does not.
-            std::function<void(QDialog *)> start;
-            /// The failure's words shown, or none while nothing says it.
-            std::function<std::optional<QString>(QDialog *)> failure;
-            std::function<QPushButton *(QDialog *)> retry;
-            /// What the dialog shows of the rows once read.
-            std::function<int(QDialog *)> shown;
-        };
-        auto barText = [](const char *name) {
-            return [name](QDialog *d) -> std::optional<QString> {
-                auto *bar = d->findChild<RetryBar *>(QLatin1String(name));
-                return bar && bar->isVisible() ? std::optional<QString>(bar->message()) : std::nullopt;
-            };
-        };
-        auto barRetry = [](const char *name) {
-            return [name](QDialog *d) {
-                auto *bar = d->findChild<RetryBar *>(QLatin1String(name));
-                return bar ? bar->findChild<QPushButton *>(QStringLiteral("retryBarButton")) : nullptr;
-            };
-        };
-        auto boxCount = [](const char *name) {
-            return [name](QDialog *d) {
-                auto *box = d->findChild<QComboBox *>(QLatin1String(name));
-                return box && box->isVisible() ? box->count() : -1;
-            };
-        };
-        const QByteArray doctor = R"({"success":true,"doctors":[{"doctor_id":4,"doctor_name":"Asha Rao"}]})";
-        const QString soon = Platform::clock().now().date().addDays(20).toString(Qt::ISODate);
-        auto typeInto = [](const char *field, const char *text, bool enter) {
-            return [field, text, enter](QDialog *d) {
-                auto *edit = d->findChild<QLineEdit *>(QLatin1String(field));
-                QVERIFY(edit);
-                edit->setFocus();
-                QTest::keyClicks(edit, QLatin1String(text));
-                if (enter)
-                    QTest::keyClick(edit, Qt::Key_Return);
-            };
-        };
-        auto rowsIn = [](const char *name) {
-            return [name](QDialog *d) {
-                auto *list = d->findChild<QAbstractItemView *>(QLatin1String(name));
-                return list && list->isVisible() ? list->model()->rowCount() : -1;
-            };
-        };
-        const QByteArray batchRows = R"({"success":true,"items":[{"stock_id":1,"item_name":"Dolo 650",)"
-                                     R"("current_quantity":30,"units_per_pack":10}]})";
-        const QHash<QString, Read> reads {
-            { QStringLiteral("booking form's patient search"),
-                { "POST", QStringLiteral("/patients_list.php"),
-                    R"({"success":true,"total_count":1,"patients":[{"patient_id":7,"patient_name":"Ravi",)"
-                    R"("mobile_number":"9876500021"}]})",
-                    [](QWidget *p) { return new BookingFormDialog(BookingFormPresets {}, p); },
-                    typeInto("patientMobile", "98765", false), barText("patientSearchFailure"),
-                    barRetry("patientSearchFailure"), rowsIn("patientResults") } },
-            { QStringLiteral("batch search of the stock tools"),
-                { "GET", QStringLiteral("/bulk_inventory.php"), batchRows,
-                    [](QWidget *p) { return new StockMergeDialog(p); }, typeInto("searchField", "dolo", true),
-                    barText("batchSearchFailure"), barRetry("batchSearchFailure"), rowsIn("mergeList") } },
-            { QStringLiteral("sticker reprint's bill search"),
-                { "GET", QStringLiteral("/bulk_inventory.php"),
-                    R"({"success":true,"bills":[{"invoice_no":"B-1","merchant_name":"Medline","items":2}]})",
-                    [](QWidget *p) { return new BarcodeReprintDialog(p); },
-                    [](QDialog *d) {
-                        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("purchaseChip")), Qt::LeftButton);
-                        auto *edit = d->findChild<QLineEdit *>(QStringLiteral("billField"));
-                        QVERIFY(edit);
-                        edit->setFocus();
-                        QTest::keyClicks(edit, QStringLiteral("B-1"));
-                    },
-                    barText("billSearchFailure"), barRetry("billSearchFailure"), rowsIn("billList") } },
-            { QStringLiteral("expiry dashboard"),
-                { "GET", QStringLiteral("/bulk_inventory.php"),
-                    QStringLiteral(R"({"success":true,"items":[{"stock_id":1,"item_name":"Dolo 650",)"
-                                   R"("current_quantity":30,"units_per_pack":10,"expiry_date":"%1"}]})")
-                        .arg(soon)
-                        .toUtf8(),
-                    [](QWidget *p) { return new ExpiryDashboardDialog(p); }, nullptr,
-                    [](QDialog *d) -> std::optional<QString> {
-                        auto *label = d->findChild<QLabel *>(QStringLiteral("expiryError"));
-                        if (!label || !label->isVisible())
-                            return std::nullopt;
-                        // No figure may read as a count of what failed to read.
-                        for (const char *card : { "cardBatches", "cardTotalQty", "cardValueAtRisk" }) {
-                            if (d->findChild<QLabel *>(QLatin1String(card))->text() != QStringLiteral("—"))
-                                return QStringLiteral("a figure reads ")
-                                    + d->findChild<QLabel *>(QLatin1String(card))->text();
-                        }
-                        return label->text();
-                    },
-                    [](QDialog *d) { return d->findChild<QPushButton *>(QStringLiteral("retryButton")); },
-                    [](QDialog *d) {
-                        auto *table = d->findChild<QTableView *>();
-                        return table && table->isVisible() ? table->model()->rowCount() : -1;
-                    } } },
-            { QStringLiteral("bulk move's doctors"),
-                { "GET", QStringLiteral("/doctors.php"), doctor, [](QWidget *p) { return new BulkEditDialog(p); },
-                    nullptr, barText("bulkDoctorFailure"), barRetry("bulkDoctorFailure"), boxCount("bulkDoctor") } },
-            { QStringLiteral("booking form's doctors"),
-                { "GET", QStringLiteral("/doctors.php"), doctor,
-                    [](QWidget *p) { return new BookingFormDialog(BookingFormPresets {}, p); }, nullptr,
-                    barText("formDoctorFailure"), barRetry("formDoctorFailure"), boxCount("formDoctor") } },
-        };
-        const Read r = reads.value(dialog);
+        const DialogRead r = dialogReads().value(dialog);
         backend->on(r.method, r.path, reply);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -604,6 +697,78 @@ private slots:
         QTRY_COMPARE(r.shown(d), 1);
         QVERIFY(!r.failure(d).has_value());
         delete d;
+    }
+
+    /// Every read the sources send (the walk of every write holds the
+    /// sources to that list) is walked above by a view that reads it, or is
+    /// named here with the reason it is not.
+    void everyReadTheCodeSends_isWalked()
+    {
+        const QStringList scenes { "doctors", "patients", "bookings", "slots", "stock", "home", "home's doctors" };
+        const QHash<QString, QStringList> walkedBy {
+            { "/dashboard_overview.php", { "home" } },
+            { "/doctor_bookings_summary.php", { "home's doctors" } },
+            { "/doctors.php", { "doctors", "bulk move's doctors", "booking form's doctors" } },
+            { "/bookings.php", { "bookings" } },
+            { "/slots.php", { "slots" } },
+            { "/patients_list.php", { "patients", "booking form's patient search" } },
+            { "/bulk_inventory.php#stock_list", { "stock", "expiry dashboard", "batch search of the stock tools" } },
+            { "/bulk_inventory.php#purchase_bills", { "purchase bills", "sticker reprint's bill search" } },
+            { "/sales.php#list", { "sales history" } },
+            { "/distributors.php#list", { "distributors" } },
+            { "/distributors.php#purchases", { "distributor's purchases" } },
+            { "/distributors.php#ledger", { "distributor's ledger" } },
+            { "/purchase_returns.php#list", { "purchase returns" } },
+        };
+        // Not the pharmacy's records, or a hint beside a field rather than a list or a figure.
+        const QHash<QString, QString> notWalked {
+            { "/flutter_auth.php#login", "the login form shows its own refusal" },
+            { "/bio.php", "the login screen's optional welcome text" },
+            { "/check_update.php", "the update check, which shows the server's error (test_update_views)" },
+            { "/profile.php", "the settings profile, whose load failures test_profile_panel walks" },
+            { "/reports.php", "the reports, whose failures test_reports_section walks" },
+            { "/sales_reports.php#sales", "the reports, whose failures test_reports_section walks" },
+            { "/sales_reports.php#inventory", "the reports, whose failures test_reports_section walks" },
+            { "/mobile_link.php#create", "the phone link's session, whose failure waits for Retry (test_connect_mobile_dialog)" },
+            { "/mobile_link.php#poll", "the phone link's session, whose failure waits for Retry (test_connect_mobile_dialog)" },
+            { "/mobile_link.php#disconnect", "the phone link's farewell, answered by nobody" },
+            { "/bulk_update_date.php", "the bulk move's rows: their own error text, not walked here yet" },
+            { "/bulk_inventory.php#purchase_bill_items", "a purchase bill's lines, walked by test_barcode_reprint_dialog's bill lines failure" },
+            { "/bulk_inventory.php#barcode_labels", "read by no view" },
+            { "/bulk_inventory.php#barcode_lookup", "a scanned code's look-up, said by a toast" },
+            { "/bulk_inventory.php#autocomplete", "the purchase editor's name suggestions" },
+            { "/sales.php#customers", "the counter's customer suggestions" },
+            { "/sales.php#next_invoice_no", "the counter's bill number chip, a hint: the backend numbers the bill" },
+            { "/sales.php#detail", "a bill's detail, whose failure test_bill_detail_dialog shows" },
+            { "/sales.php#summary", "the history's summary chips beside its list" },
+            { "/sales.php#export", "the history's CSV export, said by a toast" },
+            { "/invoice_template.php#get", "the invoice design, which keeps the last one read" },
+        };
+        const QHash<QString, OtherList> lists = otherLists();
+        const QHash<QString, DialogRead> dialogs = dialogReads();
+        QStringList faults;
+        for (const QString &read : BackendReads::kReads) {
+            if (notWalked.contains(read))
+                continue;
+            if (!walkedBy.contains(read)) {
+                faults << read + QStringLiteral(": no view walks it");
+                continue;
+            }
+            const QString path = read.section(u'#', 0, 0);
+            for (const QString &name : walkedBy.value(read)) {
+                const QString walked = scenes.contains(name) ? scene(name).path
+                    : lists.contains(name)                   ? lists.value(name).path
+                    : dialogs.contains(name)                 ? dialogs.value(name).path
+                                                             : QString();
+                if (walked != path)
+                    faults << read + QStringLiteral(": \"") + name + QStringLiteral("\" reads ") + walked;
+            }
+        }
+        for (const QString &read : walkedBy.keys() + notWalked.keys()) {
+            if (!BackendReads::kReads.contains(read))
+                faults << read + QStringLiteral(": not a read of the sources");
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 };
 

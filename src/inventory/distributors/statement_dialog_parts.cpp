@@ -3,13 +3,10 @@
 
 #include "statement_list.h"
 
-#include "busy_spinner.h"
-
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace StatementDialogParts
@@ -30,35 +27,15 @@ Frame build(QDialog *dialog, const QString &objectName, const QString &title)
     heading->setWordWrap(true);
     outer->addWidget(heading);
 
-    f.body = new QStackedWidget(dialog);
+    f.body = new LoadStateView(dialog);
     f.body->setFixedWidth(560);
     f.body->setMinimumHeight(420);
-    auto *loading = new QWidget(f.body);
-    auto *lp = new QVBoxLayout(loading);
-    auto *spinner = new BusySpinner(loading);
-    spinner->setAccessibleName(QStringLiteral("Loading"));
-    lp->addStretch(1);
-    lp->addWidget(spinner, 0, Qt::AlignHCenter);
-    lp->addStretch(1);
-    f.body->addWidget(loading);
-
-    auto *errorPage = new QWidget(f.body);
-    auto *ep = new QVBoxLayout(errorPage);
-    f.errorText = new QLabel(errorPage);
-    f.errorText->setObjectName(QStringLiteral("loadError"));
-    f.errorText->setTextFormat(Qt::PlainText);
-    f.errorText->setWordWrap(true);
-    f.errorText->setAlignment(Qt::AlignCenter);
-    f.errorText->setProperty("tone", "danger");
-    ep->addStretch(1);
-    ep->addWidget(f.errorText);
-    ep->addStretch(1);
-    f.body->addWidget(errorPage);
-
+    f.body->setErrorObjectName(QStringLiteral("loadError"));
+    f.errorText = f.body->errorLabel();
     auto *contentPage = new QWidget(f.body);
     f.content = new QVBoxLayout(contentPage);
     f.content->setContentsMargins(0, 0, 0, 0);
-    f.body->addWidget(contentPage);
+    f.body->setContent(contentPage);
     outer->addWidget(f.body, 1);
 
     auto *buttons = new QHBoxLayout();
@@ -83,16 +60,15 @@ QWidget *tintedBox(QWidget *parent)
 void showRead(const Frame &frame, bool loading, const QString &error, const std::function<void()> &fill)
 {
     if (loading) {
-        frame.body->setCurrentIndex(0);
+        frame.body->showLoading();
         return;
     }
     if (!error.isEmpty()) {
-        frame.errorText->setText(error);
-        frame.body->setCurrentIndex(1);
+        frame.body->showError(error);
         return;
     }
     fill();
-    frame.body->setCurrentIndex(2);
+    frame.body->showContent();
 }
 
 StatementList *addList(QDialog *dialog, const Frame &frame, const QString &objectName, const QString &accessibleName)

@@ -2,6 +2,7 @@
 
 #include "future.h"
 #include "latest_load.h"
+#include "load_state_view.h"
 
 #include <QString>
 
@@ -9,20 +10,19 @@
 
 class QDialog;
 class QLabel;
-class QStackedWidget;
 class QVBoxLayout;
 class QWidget;
 class StatementList;
 
 /// The frame the bills and ledger views share: a 560 pixel column whose
-/// body is a spinner, an error text or the content, and a Close button.
+/// body is a spinner, the failure with Retry or the content, and a Close button.
 namespace StatementDialogParts
 {
 
 struct Frame {
-    QStackedWidget *body = nullptr;
+    LoadStateView *body = nullptr;
     QLabel *errorText = nullptr;
-    /// The content page's layout (index 2 of `body`).
+    /// The layout of the body's content.
     QVBoxLayout *content = nullptr;
 };
 Frame build(QDialog *dialog, const QString &objectName, const QString &title);
@@ -35,14 +35,18 @@ void showRead(const Frame &frame, bool loading, const QString &error, const std:
 StatementList *addList(QDialog *dialog, const Frame &frame, const QString &objectName, const QString &accessibleName);
 
 /// The dialog's one read, its answer kept in `load`: the body follows it,
-/// and `fill` fills the content from the answer once it is in.
+/// and `fill` fills the content from the answer once it is in; Retry on a
+/// failure reads again.
 template <typename T>
 void startRead(QDialog *dialog, const Frame &frame, LatestLoad<T> &load, const std::function<Future<T>()> &request,
     const QString &fallbackError, std::function<void(const T &)> fill)
 {
-    load.start(dialog, request, fallbackError, [frame, &load, fill = std::move(fill)] {
+    auto changed = [frame, &load, fill = std::move(fill)] {
         showRead(frame, load.isLoading(), load.error(), [&load, &fill] { fill(load.value()); });
-    });
+    };
+    QObject::connect(frame.body, &LoadStateView::retryRequested, dialog,
+        [dialog, &load, request, fallbackError, changed] { load.start(dialog, request, fallbackError, changed); });
+    load.start(dialog, request, fallbackError, changed);
 }
 
 } // namespace StatementDialogParts

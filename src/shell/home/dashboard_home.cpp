@@ -280,8 +280,10 @@ void DashboardHome::reload()
         _loading = false;
         if (*overview)
             _data = (*overview)->bookings;
-        if (doctors)
+        if (doctors) {
             _doctors = *doctors;
+            _doctorsRead = true;
+        }
         if (!*overview)
             _error = overviewError->value_or(QStringLiteral("Failed to load dashboard"));
         else if (doctorsError)
@@ -377,7 +379,8 @@ void DashboardHome::_fillDoctors()
         _doctorsEmpty->setText(QStringLiteral("No doctors added yet."));
     else if (shown.isEmpty())
         _doctorsEmpty->setText(HomeText::noBookings(_filter));
-    _doctorsEmpty->setVisible(shown.isEmpty());
+    // A failed read of the doctors says so in the bar above, never "No doctors added yet".
+    _doctorsEmpty->setVisible(shown.isEmpty() && _doctorsRead);
     _doctorArea->setVisible(!shown.isEmpty());
 
     const AppTheme::Colors &c = AppTheme::current();

@@ -62,6 +62,8 @@ private:
     /// The figures of the last overview that read; a failed reload keeps them.
     std::optional<BookingsData> _data;
     QList<DoctorBookingsSummary> _doctors;
+    /// The doctors were read once: until then none listed is no "No doctors added yet".
+    bool _doctorsRead = false;
     BookingFilter _filter = BookingFilter::today;
     bool _loading = true;
     std::optional<QString> _error;
