@@ -151,6 +151,51 @@ private slots:
         QCOMPARE(desk.inventory(action).size(), 2);
     }
 
+    // The doubt outlives the form: cleared, or the section left and opened
+    // again, the same bill typed again asks before it goes.
+    void unknownBill_clearedOrSectionLeft_theSameBillAsksFirst_data()
+    {
+        QTest::addColumn<bool>("leave");
+        QTest::newRow("Clear") << false;
+        QTest::newRow("leaving the section") << true;
+    }
+    void unknownBill_clearedOrSectionLeft_theSameBillAsksFirst()
+    {
+        QFETCH(bool, leave);
+        PurchaseDesk desk;
+        Reply gateway;
+        gateway.status = 504;
+        gateway.contentType.reset();
+        desk.backend.queue("POST", QStringLiteral("/bulk_inventory.php"), gateway);
+        QWidget window;
+        window.resize(900, 700);
+        window.show();
+        auto *editor = new PurchaseEditor(&window);
+        editor->show();
+        QTRY_COMPARE(editor->distributors().size(), 2);
+        fill(*editor, false);
+        QVERIFY(saveAndConfirm(*editor));
+        QTRY_VERIFY(toastTexts().contains(kUnsure));
+        QTRY_VERIFY(!editor->isBusy());
+        if (leave) {
+            delete editor;
+            editor = new PurchaseEditor(&window);
+            editor->show();
+            QTRY_COMPARE(editor->distributors().size(), 2);
+        } else {
+            editor->clearForm();
+            QCOMPARE(editor->validCount(), 0);
+        }
+        fill(*editor, false);
+        pressKey(editor, Qt::Key_F9);
+        QTRY_VERIFY(question());
+        QTest::keyClick(question(), Qt::Key_Escape);
+        QTRY_VERIFY(!question());
+        QTRY_VERIFY(!editor->isBusy());
+        QTest::qWait(100);
+        QCOMPARE(desk.inventory("quick_add").size(), 1);
+    }
+
     void changedBill_afterUnknown_savesWithoutAsking()
     {
         PurchaseDesk desk;

@@ -139,7 +139,11 @@ private:
             return d;
         }
         auto *list = child<QListWidget>(p.returns, "returnList");
+        // After a closed return the list reads itself again; the keys reach it once it shows.
+        (void)QTest::qWaitFor([list] { return list->isVisible(); }, 3000);
         p.returns->activateWindow();
+        // Its shortcut answers only in the active window, which a closed dialog hands back later.
+        (void)QTest::qWaitFor([&p] { return p.returns->window()->isActiveWindow(); }, 3000);
         list->setFocus();
         QTest::keyClick(list, Qt::Key_N, Qt::ControlModifier);
         ReturnDialog *d = nullptr;
@@ -236,6 +240,20 @@ private slots:
         }
         QTRY_VERIFY(openQuestion());
         QTest::keyClick(openQuestion(), Qt::Key_Return);
+        QTRY_VERIFY(!openQuestion());
+        QTest::qWait(150);
+        QCOMPARE(calls(desk.backend, w.path, w.action).size(), 1);
+        QVERIFY(d && d->isVisible());
+
+        // Closed and opened again with the same values, it still asks first.
+        d->reject();
+        QTRY_VERIFY(!d || !d->isVisible());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        d = open(p, write);
+        QVERIFY(d);
+        send(d, w);
+        QTRY_VERIFY(openQuestion());
+        QTest::keyClick(openQuestion(), Qt::Key_Escape);
         QTRY_VERIFY(!openQuestion());
         QTest::qWait(150);
         QCOMPARE(calls(desk.backend, w.path, w.action).size(), 1);
