@@ -3,6 +3,7 @@
 #include "built_in_fonts.h"
 
 #include <QHash>
+#include <QMutex>
 
 #include <algorithm>
 
@@ -40,7 +41,10 @@ QFont font(const PagedDocument &doc, const Paged::TextStyle &style, double lette
     const QString key = base.key() + QLatin1Char('|') + style.family + QLatin1Char('|') + QString::number(letterSpacing)
         + QLatin1Char('|') + QString::number(script) + QLatin1Char('|') + QString::number(style.size) + QLatin1Char('|')
         + QString::number(device.logicalDpiY());
+    // Invoices are also drawn on a pooled thread while the window draws others.
+    static QMutex guard;
     static QHash<QString, QFont> cache;
+    const QMutexLocker lock(&guard);
     if (const auto found = cache.constFind(key); found != cache.constEnd())
         return *found;
 

@@ -5,8 +5,10 @@
 #include "invoice_design.h"
 #include "invoice_text.h"
 
+#include "built_in_fonts.h"
 #include "document_printer.h"
 #include "file_dialogs.h"
+#include "off_thread.h"
 #include "platform.h"
 #include "toast.h"
 #include "write_file.h"
@@ -18,11 +20,11 @@
 #include <exception>
 #include <stdexcept>
 
-namespace {
+namespace
+{
 
 InvoiceData makeData(const SaleInvoice &invoice, const QList<SaleInvoiceItem> &items, const QString &address,
-                     const QString &gstin, const QString &license, const QString &pharmacyName,
-                     const QString &pharmacyMobile)
+    const QString &gstin, const QString &license, const QString &pharmacyName, const QString &pharmacyMobile)
 {
     // Words that disagree with the figure would be worse than no invoice.
     if (!spellsAmount(invoice.grandTotal))
@@ -51,24 +53,24 @@ QString prefixFor(const SaleDocumentForm &form)
 } // namespace
 
 void printSaleInvoice(QWidget *context, const SaleInvoice &invoice, const QList<SaleInvoiceItem> &items,
-                      const QString &address, const QString &gstin, const QString &license,
-                      const QString &pharmacyName, const QString &pharmacyMobile, int templateId)
+    const QString &address, const QString &gstin, const QString &license, const QString &pharmacyName,
+    const QString &pharmacyMobile, int templateId)
 {
     printSaleDocument(context, invoice, items, address, gstin, license, pharmacyName, pharmacyMobile,
-                      SaleDocumentForm{std::nullopt, templateId});
+        SaleDocumentForm { std::nullopt, templateId });
 }
 
 void downloadSaleInvoice(QWidget *context, const SaleInvoice &invoice, const QList<SaleInvoiceItem> &items,
-                         const QString &address, const QString &gstin, const QString &license,
-                         const QString &pharmacyName, const QString &pharmacyMobile, int templateId)
+    const QString &address, const QString &gstin, const QString &license, const QString &pharmacyName,
+    const QString &pharmacyMobile, int templateId)
 {
     downloadSaleDocument(context, invoice, items, address, gstin, license, pharmacyName, pharmacyMobile,
-                         SaleDocumentForm{std::nullopt, templateId});
+        SaleDocumentForm { std::nullopt, templateId });
 }
 
 void printSaleDocument(QWidget *context, const SaleInvoice &invoice, const QList<SaleInvoiceItem> &items,
-                       const QString &address, const QString &gstin, const QString &license,
-                       const QString &pharmacyName, const QString &pharmacyMobile, const SaleDocumentForm &form)
+    const QString &address, const QString &gstin, const QString &license, const QString &pharmacyName,
+    const QString &pharmacyMobile, const SaleDocumentForm &form)
 {
     QPointer<QWidget> view(context);
     auto fail = [view](const QString &error) {
@@ -79,15 +81,15 @@ void printSaleDocument(QWidget *context, const SaleInvoice &invoice, const QList
     try {
         // Built once before the dialog opens; each time the dialog asks for
         // the document it is drawn from this same design.
-        const InvoiceDesign design =
-            designFor(makeData(invoice, items, address, gstin, license, pharmacyName, pharmacyMobile), form);
+        const InvoiceDesign design
+            = designFor(makeData(invoice, items, address, gstin, license, pharmacyName, pharmacyMobile), form);
         const QSizeF page = form.roll ? Receipt::pageMillimetres(design) : DocumentPrinter::a4();
         std::optional<QString> renderError;
         Platform::documentPrinter().print(view, InvoiceText::jobName(invoice.invoiceNo, prefixFor(form)), page,
-                                          [&design, &renderError](QPagedPaintDevice &device) {
-                                              if (auto e = Invoice::render(device, design))
-                                                  renderError = e;
-                                          });
+            [&design, &renderError](QPagedPaintDevice &device) {
+                if (auto e = Invoice::render(device, design))
+                    renderError = e;
+            });
         if (renderError)
             fail(*renderError);
     } catch (const std::exception &e) {
@@ -97,9 +99,20 @@ void printSaleDocument(QWidget *context, const SaleInvoice &invoice, const QList
     }
 }
 
+namespace
+{
+
+/// A document drawn to PDF bytes, or why it could not be.
+struct DrawnPdf {
+    std::optional<QByteArray> bytes;
+    QString error;
+};
+
+} // namespace
+
 void downloadSaleDocument(QWidget *context, const SaleInvoice &invoice, const QList<SaleInvoiceItem> &items,
-                          const QString &address, const QString &gstin, const QString &license,
-                          const QString &pharmacyName, const QString &pharmacyMobile, const SaleDocumentForm &form)
+    const QString &address, const QString &gstin, const QString &license, const QString &pharmacyName,
+    const QString &pharmacyMobile, const SaleDocumentForm &form)
 {
     QPointer<QWidget> view(context);
     auto fail = [view](const QString &error) {
@@ -108,27 +121,42 @@ void downloadSaleDocument(QWidget *context, const SaleInvoice &invoice, const QL
             showError(view, QStringLiteral("Failed to save PDF"));
     };
     try {
-        const InvoiceDesign design =
-            designFor(makeData(invoice, items, address, gstin, license, pharmacyName, pharmacyMobile), form);
-        QString error;
-        const auto bytes = Invoice::toPdf(design, &error);
-        if (!bytes) {
-            fail(error);
-            return;
-        }
-        const auto path = Platform::fileDialogs().saveFile(view, QStringLiteral("Save Invoice PDF"),
-                                                           InvoiceText::fileName(invoice.invoiceNo, prefixFor(form)),
-                                                           QString());
-        if (!path || path->isEmpty())
-            return;
-        // The write completes before writeFile returns; its outcome arrives on the event loop.
-        writeFile(*path, *bytes).then(
-            nullptr,
-            [view, saved = *path](const Done &) {
-                if (view)
-                    showSuccess(view, savedToastText(QStringLiteral("PDF saved"), saved));
-            },
-            [fail](const ApiException &e) { fail(e.message); });
+        const InvoiceDesign design
+            = designFor(makeData(invoice, items, address, gstin, license, pharmacyName, pharmacyMobile), form);
+        const QString suggested = InvoiceText::fileName(invoice.invoiceNo, prefixFor(form));
+        // Drawn on a pooled thread: a page takes longer than a frame, and a
+        // long bill several. The faces are registered here, on the window's
+        // thread, and the design is the worker's alone until it is drawn.
+        BuiltInFonts::registerAll();
+        OffThread::run<DrawnPdf>([design] {
+            DrawnPdf drawn;
+            drawn.bytes = Invoice::toPdf(design, &drawn.error);
+            return drawn;
+        }).then(nullptr, [view, fail, suggested](const DrawnPdf &drawn) {
+            if (!drawn.bytes) {
+                fail(drawn.error);
+                return;
+            }
+            try {
+                const auto path
+                    = Platform::fileDialogs().saveFile(view, QStringLiteral("Save Invoice PDF"), suggested, QString());
+                if (!path || path->isEmpty())
+                    return;
+                // The write completes before writeFile returns; its outcome arrives on the event loop.
+                writeFile(*path, *drawn.bytes)
+                    .then(
+                        nullptr,
+                        [view, saved = *path](const Done &) {
+                            if (view)
+                                showSuccess(view, savedToastText(QStringLiteral("PDF saved"), saved));
+                        },
+                        [fail](const ApiException &e) { fail(e.message); });
+            } catch (const std::exception &e) {
+                fail(QString::fromLocal8Bit(e.what()));
+            } catch (...) {
+                fail(QStringLiteral("unknown error"));
+            }
+        });
     } catch (const std::exception &e) {
         fail(QString::fromLocal8Bit(e.what()));
     } catch (...) {

@@ -7,20 +7,21 @@
 #include "test_invoice_design_2_to_5_tools.h"
 
 #include "../shell/test_paged_pdf_tools.h"
-#include "toast_card.h"
 #include "test_platform.h"
+#include "toast_card.h"
 
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QWidget>
 #include <QTest>
+#include <QWidget>
 
-namespace {
+namespace
+{
 
 /// Dark pixels at 72 dpi in the "Item" cell of the first line (between the
 /// "Item" and "Batch" headings, on the line of batch "B12").
@@ -43,8 +44,9 @@ int inkInFirstItemCell(const QString &pdf, QTemporaryDir &dir, const QString &na
         return -1;
     const QString prefix = dir.filePath(name);
     QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
-                                              QStringLiteral("-singlefile"), pdf, prefix});
+    render.start(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+            prefix });
     if (!render.waitForFinished(60000) || render.exitCode() != 0)
         return -1;
     const QImage page(prefix + QStringLiteral(".png"));
@@ -78,37 +80,38 @@ private slots:
         const InvoiceData d = fixtureInvoice();
         const QString pdf = DesignPdf::print(env, d, 1);
         QVERIFY(!pdf.isEmpty());
-        QCOMPARE(env.printer.jobNames, QStringList{QStringLiteral("invoice_INV-7")});
+        QCOMPARE(env.printer.jobNames, QStringList { QStringLiteral("invoice_INV-7") });
         const QString info = PdfTools::info(pdf);
         QVERIFY2(info.contains(QLatin1String("(A4)")), qPrintable(info));
         QCOMPARE(PdfTools::pageCount(pdf), 1);
 
-        const QString text = PdfTools::text(pdf, std::nullopt, true).normalized(QString::NormalizationForm_KC).simplified();
+        const QString text
+            = PdfTools::text(pdf, std::nullopt, true).normalized(QString::NormalizationForm_KC).simplified();
         // Top to bottom as the page shows them; the columns of one band share lines.
-        const QStringList inOrder = {
-            "Shanti Medical Hall", "Tax Invoice", "12 Station Road, Howrah 711101", "Phone: 9830012345",
-            "GSTIN: 19ABCDE1234F1Z5", "INV-7", "D.L. No.: WB/HWH/20B-1234", "Billed to", "Date 05/03/2024",
-            "Rahul Das", "Time 14:07", "Phone: 9876543210", "Payment UPI", "# Item Batch Expiry Qty MRP Amount",
-            "1 Paracetamol 500mg B12 2026-08-31 2 strips 25.00 50.00", "(20 tabs)",
-            "2 Cough Syrup 100ml - - 1 tab 70.00 70.00", "Amount in words", "Subtotal Rs. 120.00",
+        const QStringList inOrder = { "Shanti Medical Hall", "Tax Invoice", "12 Station Road, Howrah 711101",
+            "Phone: 9830012345", "GSTIN: 19ABCDE1234F1Z5", "INV-7", "D.L. No.: WB/HWH/20B-1234", "Billed to",
+            "Date 05/03/2024", "Rahul Das", "Time 14:07", "Phone: 9876543210", "Payment UPI",
+            "# Item Batch Expiry Qty MRP Amount", "1 Paracetamol 500mg B12 2026-08-31 2 strips 25.00 50.00",
+            "(20 tabs)", "2 Cough Syrup 100ml - - 1 tab 70.00 70.00", "Amount in words", "Subtotal Rs. 120.00",
             "Rupees One Hundred Twenty Six and", "CGST Rs. 3.25", "Fifty Paise Only", "SGST Rs. 3.25",
             "Grand Total Rs. 126.50", "Scan to view or pay", "Keep this invoice for", "Paid Rs. 100.00",
             "returns and refills.", "Balance due Rs. 26.50", "• Medicines once sold are not returnable",
             "For Shanti Medical Hall", "• Please check batch and expiry before leaving the counter.",
-            "• Store medicines as directed on the pack.", "Authorised signatory", "Get well soon!"};
+            "• Store medicines as directed on the pack.", "Authorised signatory", "Get well soon!" };
         qsizetype at = 0;
         for (const QString &piece : inOrder) {
             const qsizetype found = text.indexOf(piece, at);
-            QVERIFY2(found >= 0, qPrintable(QStringLiteral("\"%1\" not found after %2 in: %3").arg(piece).arg(at).arg(text)));
+            QVERIFY2(found >= 0,
+                qPrintable(QStringLiteral("\"%1\" not found after %2 in: %3").arg(piece).arg(at).arg(text)));
             at = found + piece.size();
         }
         QVERIFY(!text.contains(QLatin1String("Discount")));
         // Captions and table lines read line by line, so one that wrapped fails.
-        const QString wrapped = DesignPdf::notOnOneLine(
-            pdf, {"Shanti Medical Hall", "Tax Invoice", "12 Station Road, Howrah 711101", "Billed to",
-                  "# Item Batch Expiry Qty MRP Amount", "1 Paracetamol 500mg B12 2026-08-31 2 strips 25.00 50.00",
-                  "(20 tabs)", "Amount in words", "Grand Total", "Scan to view or pay", "For Shanti Medical Hall",
-                  "Authorised signatory", "Get well soon!"});
+        const QString wrapped = DesignPdf::notOnOneLine(pdf,
+            { "Shanti Medical Hall", "Tax Invoice", "12 Station Road, Howrah 711101", "Billed to",
+                "# Item Batch Expiry Qty MRP Amount", "1 Paracetamol 500mg B12 2026-08-31 2 strips 25.00 50.00",
+                "(20 tabs)", "Amount in words", "Grand Total", "Scan to view or pay", "For Shanti Medical Hall",
+                "Authorised signatory", "Get well soon!" });
         QVERIFY2(wrapped.isEmpty(), qPrintable(wrapped));
     }
 
@@ -119,11 +122,12 @@ private slots:
         QTest::addColumn<bool>("shopDetails");
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QStringList>("absent");
-        QTest::newRow("discount 10") << 10.0 << "7001" << true << QStringList{"Discount -Rs. 10.00"} << QStringList{};
-        QTest::newRow("walk-in without phone") << 0.0 << "" << true << QStringList{"Billed to"}
-                                               << QStringList{"Phone: 7001", "Discount"};
-        QTest::newRow("shop name alone") << 0.0 << "7001" << false << QStringList{"Shanti Medical Hall"}
-                                         << QStringList{"GSTIN", "D.L. No.", "Station Road", "Phone: 9830012345"};
+        QTest::newRow("discount 10") << 10.0 << "7001" << true << QStringList { "Discount -Rs. 10.00" }
+                                     << QStringList {};
+        QTest::newRow("walk-in without phone")
+            << 0.0 << "" << true << QStringList { "Billed to" } << QStringList { "Phone: 7001", "Discount" };
+        QTest::newRow("shop name alone") << 0.0 << "7001" << false << QStringList { "Shanti Medical Hall" }
+                                         << QStringList { "GSTIN", "D.L. No.", "Station Road", "Phone: 9830012345" };
     }
     void optionalLines_followTheBill()
     {
@@ -217,7 +221,8 @@ private slots:
         int seen = 0;
         for (int page = 1; page <= pages; ++page) {
             const QString text = PdfTools::text(pdf, page);
-            QVERIFY2(text.contains(QLatin1String("Get well soon!")), qPrintable(QStringLiteral("no footer on page %1").arg(page)));
+            QVERIFY2(text.contains(QLatin1String("Get well soon!")),
+                qPrintable(QStringLiteral("no footer on page %1").arg(page)));
             QCOMPARE(text.contains(QLatin1String("Tax Invoice")), page == 1);
             QCOMPARE(text.contains(QLatin1String("Billed to")), page == 1);
             // Every line on a page shows its name, batch and amount there.
@@ -273,14 +278,15 @@ private slots:
         QWidget view;
         view.resize(600, 400);
         view.show();
-        downloadSaleInvoice(&view, d.invoice, d.items, d.address, d.gstin, d.licenseNumber, d.pharmacyName,
-                            d.mobileNumber, 1);
-        QCOMPARE(env.dialogs.asked.size(), 1);
+        downloadSaleInvoice(
+            &view, d.invoice, d.items, d.address, d.gstin, d.licenseNumber, d.pharmacyName, d.mobileNumber, 1);
+        // The PDF is drawn on a pooled thread; the dialog asks once it is ready.
+        QTRY_COMPARE(env.dialogs.asked.size(), 1);
         QCOMPARE(env.dialogs.asked.first().suggestedName, QStringLiteral("invoice_2024_INV_7.pdf"));
         QTRY_VERIFY(QFile::exists(target));
         QCOMPARE(PdfTools::pageCount(target), 1);
         QVERIFY(PdfTools::text(target).contains(QLatin1String("2024/INV:7")));
-        QTRY_COMPARE(toastTexts(), QStringList{QStringLiteral("PDF saved: saved.pdf")});
+        QTRY_COMPARE(toastTexts(), QStringList { QStringLiteral("PDF saved: saved.pdf") });
     }
 
     void download_failedWrite_showsTheErrorToast()
@@ -293,9 +299,9 @@ private slots:
         view.resize(600, 400);
         view.show();
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^downloadSaleInvoice failed: ")));
-        downloadSaleInvoice(&view, d.invoice, d.items, d.address, d.gstin, d.licenseNumber, d.pharmacyName,
-                            d.mobileNumber, 1);
-        QTRY_COMPARE(toastTexts(), QStringList{QStringLiteral("Failed to save PDF")});
+        downloadSaleInvoice(
+            &view, d.invoice, d.items, d.address, d.gstin, d.licenseNumber, d.pharmacyName, d.mobileNumber, 1);
+        QTRY_COMPARE(toastTexts(), QStringList { QStringLiteral("Failed to save PDF") });
     }
 
     void totalPastWhatWordsSpell_isRefused()
@@ -309,9 +315,9 @@ private slots:
         view.resize(600, 400);
         view.show();
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^downloadSaleInvoice failed: ")));
-        downloadSaleInvoice(&view, d.invoice, d.items, d.address, d.gstin, d.licenseNumber, d.pharmacyName,
-                            d.mobileNumber, 4);
-        QTRY_COMPARE(toastTexts(), QStringList{QStringLiteral("Failed to save PDF")});
+        downloadSaleInvoice(
+            &view, d.invoice, d.items, d.address, d.gstin, d.licenseNumber, d.pharmacyName, d.mobileNumber, 4);
+        QTRY_COMPARE(toastTexts(), QStringList { QStringLiteral("Failed to save PDF") });
         QVERIFY(env.dialogs.asked.isEmpty());
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("big.pdf"))));
     }
@@ -336,9 +342,9 @@ private slots:
         env.dialogs.setNextAnswer(cancelled ? std::nullopt : std::optional<QString>(QString()));
         env.dialogs.setNextAnswer(dir.filePath(QStringLiteral("second.pdf")));
         const InvoiceData d = fixtureInvoice();
-        downloadSaleInvoice(nullptr, d.invoice, d.items, d.address, d.gstin, d.licenseNumber, d.pharmacyName,
-                            d.mobileNumber, 1);
-        QCOMPARE(env.dialogs.asked.size(), 1);
+        downloadSaleInvoice(
+            nullptr, d.invoice, d.items, d.address, d.gstin, d.licenseNumber, d.pharmacyName, d.mobileNumber, 1);
+        QTRY_COMPARE(env.dialogs.asked.size(), 1);
         QTest::qWait(20);
         QVERIFY2(QDir(dir.path()).isEmpty(), qPrintable(QDir(dir.path()).entryList(QDir::Files).join(u' ')));
     }
@@ -351,9 +357,10 @@ private slots:
         const InvoiceData d = fixtureInvoice();
         auto *view = new QWidget;
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^downloadSaleInvoice failed: ")));
-        downloadSaleInvoice(view, d.invoice, d.items, d.address, d.gstin, d.licenseNumber, d.pharmacyName,
-                            d.mobileNumber, 1);
+        downloadSaleInvoice(
+            view, d.invoice, d.items, d.address, d.gstin, d.licenseNumber, d.pharmacyName, d.mobileNumber, 1);
         delete view; // closed before the outcome arrives: no toast, no crash
+        QTRY_COMPARE(env.dialogs.asked.size(), 1); // still saved, as far as the write goes
         QTest::qWait(50);
         QVERIFY(toastTexts().isEmpty());
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing/folder/x.pdf"))));
@@ -364,9 +371,9 @@ private slots:
         TestEnvironment env;
         env.printer.cancelNext = true;
         const InvoiceData d = fixtureInvoice();
-        printSaleInvoice(nullptr, d.invoice, d.items, d.address, d.gstin, d.licenseNumber, d.pharmacyName,
-                         d.mobileNumber, 1);
-        QCOMPARE(env.printer.jobNames, QStringList{QStringLiteral("invoice_INV-7")});
+        printSaleInvoice(
+            nullptr, d.invoice, d.items, d.address, d.gstin, d.licenseNumber, d.pharmacyName, d.mobileNumber, 1);
+        QCOMPARE(env.printer.jobNames, QStringList { QStringLiteral("invoice_INV-7") });
         QVERIFY(env.printer.pdfFiles.isEmpty());
     }
 
@@ -377,7 +384,8 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         const auto bytes = Invoice::toPdf(Invoice::buildDesign(d, 1));
-        qInfo("100-line invoice PDF: %lld ms, %lld bytes", qlonglong(timer.elapsed()), qlonglong(bytes ? bytes->size() : 0));
+        qInfo("100-line invoice PDF: %lld ms, %lld bytes", qlonglong(timer.elapsed()),
+            qlonglong(bytes ? bytes->size() : 0));
         QVERIFY(bytes && bytes->startsWith("%PDF"));
     }
 };
