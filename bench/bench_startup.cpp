@@ -288,7 +288,10 @@ int drive(int argc, char *argv[])
         const auto d = runChild(self, { QStringLiteral("--app"), QStringLiteral("--demo") }, core);
         const auto l = runChild(self, { QStringLiteral("--app"), QStringLiteral("--demo=large") }, core);
         const auto dl = runChild(self, { QStringLiteral("--login"), QStringLiteral("--demo") }, core);
-        const auto ll = runChild(self, { QStringLiteral("--login"), QStringLiteral("--demo=large") }, core);
+        // The short run logs in on the usual demo only: the large one builds its pharmacy for seconds.
+        const auto ll = BenchSupport::shortRun()
+            ? std::optional<Sample>(Sample {})
+            : runChild(self, { QStringLiteral("--login"), QStringLiteral("--demo=large") }, core);
         if (!f || !b || !p || !d || !l || !dl || !ll) {
             QTextStream(stderr) << "a run did not reach its frame\n";
             return 1;

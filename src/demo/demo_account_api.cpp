@@ -35,6 +35,15 @@ QByteArray uploadedFile(const QByteArray &body)
 
 } // namespace
 
+bool DemoAccountApi::handles(const QString &path)
+{
+    static const QStringList paths{QStringLiteral("/flutter_auth.php"),   QStringLiteral("/profile.php"),
+                                   QStringLiteral("/bio.php"),            QStringLiteral("/change_password.php"),
+                                   QStringLiteral("/upload_logo.php"),    QStringLiteral("/invoice_template.php"),
+                                   QStringLiteral("/check_update.php")};
+    return paths.contains(path);
+}
+
 std::optional<DemoReply> DemoAccountApi::answer(DemoPharmacy &p, const DemoRequest &r)
 {
     const QString &path = r.path;

@@ -2,6 +2,8 @@
 
 #include "demo_reply.h"
 
+#include <QString>
+
 #include <optional>
 
 struct DemoPharmacy;
@@ -11,5 +13,8 @@ struct DemoRequest;
 namespace DemoAccountApi {
 
 std::optional<DemoReply> answer(DemoPharmacy &p, const DemoRequest &r);
+
+/// Whether `path` is one `answer` takes: those need only the pharmacy's account.
+bool handles(const QString &path);
 
 } // namespace DemoAccountApi

@@ -123,15 +123,36 @@ bool slotIsFree(const DemoPharmacy &p, int slotId, int ignoreBooking = 0)
     return true;
 }
 
-int countBookings(const DemoPharmacy &p, int doctorId, const QDate &from, const QDate &to, const QString &status = {})
+/// What the counts read of a booking, read once per answer: a QJsonObject
+/// hands out each text as a new string, and the large demo's home counts
+/// ten thousand bookings a dozen times over.
+struct BookingFacts
+{
+    QString date;
+    QString status;
+    int doctorId = 0;
+    double paid = 0;
+};
+
+QList<BookingFacts> bookingFacts(const DemoPharmacy &p)
+{
+    QList<BookingFacts> facts;
+    facts.reserve(p.bookings.size());
+    for (const QJsonObject &b : p.bookings)
+        facts.append({b.value(kDate).toString(), b.value(kStatus).toString(), b.value(kDoctorId).toInt(),
+                      b.value(QStringLiteral("paid_amount")).toDouble()});
+    return facts;
+}
+
+int countBookings(const QList<BookingFacts> &facts, int doctorId, const QDate &from, const QDate &to,
+                  const QString &status = {})
 {
     int n = 0;
     const QString a = iso(from);
     const QString b = iso(to);
-    for (const QJsonObject &bk : p.bookings) {
-        const QString d = bk.value(kDate).toString();
-        if ((doctorId == 0 || bk.value(kDoctorId).toInt() == doctorId) && d >= a && d <= b && !isCancelled(bk)
-            && (status.isEmpty() || bk.value(kStatus).toString() == status))
+    for (const BookingFacts &f : facts) {
+        if ((doctorId == 0 || f.doctorId == doctorId) && f.date >= a && f.date <= b
+            && f.status != QLatin1String("cancelled") && (status.isEmpty() || f.status == status))
             ++n;
     }
     return n;
@@ -142,6 +163,7 @@ DemoReply doctors(DemoPharmacy &p, const DemoRequest &r)
     if (r.kind == ApiRequest::Kind::Get) {
         const QDate today = r.today();
         const SlotState state = slotState(p);
+        const QList<BookingFacts> facts = bookingFacts(p);
         QJsonArray list;
         for (const QJsonObject &d : std::as_const(p.doctors)) {
             const int id = d.value(kDoctorId).toInt();
@@ -158,9 +180,9 @@ DemoReply doctors(DemoPharmacy &p, const DemoRequest &r)
             }
             std::sort(upcoming.begin(), upcoming.end());
             QJsonObject row = d;
-            row.insert(QStringLiteral("today_bookings"), countBookings(p, id, today, today));
-            row.insert(QStringLiteral("tomorrow_bookings"), countBookings(p, id, today.addDays(1), today.addDays(1)));
-            row.insert(QStringLiteral("week_bookings"), countBookings(p, id, today, today.addDays(6)));
+            row.insert(QStringLiteral("today_bookings"), countBookings(facts, id, today, today));
+            row.insert(QStringLiteral("tomorrow_bookings"), countBookings(facts, id, today.addDays(1), today.addDays(1)));
+            row.insert(QStringLiteral("week_bookings"), countBookings(facts, id, today, today.addDays(6)));
             row.insert(QStringLiteral("nearest_slot_date"), nearest.isEmpty() ? QJsonValue() : QJsonValue(nearest));
             row.insert(QStringLiteral("upcoming_slot_dates"), QJsonArray::fromStringList(upcoming));
             list.append(row);
@@ -655,13 +677,14 @@ DemoReply bookingReport(DemoPharmacy &p, const DemoRequest &r)
                                {QStringLiteral("list_capped"), capped}});
 }
 
-double paidBetween(const DemoPharmacy &p, const QDate &from, const QDate &to)
+double paidBetween(const QList<BookingFacts> &facts, const QDate &from, const QDate &to)
 {
+    const QString a = iso(from);
+    const QString b = iso(to);
     double sum = 0;
-    for (const QJsonObject &b : p.bookings) {
-        const QString d = b.value(kDate).toString();
-        if (d >= iso(from) && d <= iso(to) && !isCancelled(b))
-            sum += b.value(QStringLiteral("paid_amount")).toDouble();
+    for (const BookingFacts &f : facts) {
+        if (f.date >= a && f.date <= b && f.status != QLatin1String("cancelled"))
+            sum += f.paid;
     }
     return sum;
 }
@@ -670,14 +693,15 @@ DemoReply dashboard(DemoPharmacy &p, const DemoRequest &r)
 {
     const QDate today = r.today();
     const QDate monday = today.addDays(1 - today.dayOfWeek());
+    const QList<BookingFacts> facts = bookingFacts(p);
+    const QString todayText = iso(today);
     int pending = 0, confirmed = 0, completed = 0;
-    for (const QJsonObject &b : std::as_const(p.bookings)) {
-        const QString s = b.value(kStatus).toString();
-        if (s == QLatin1String("pending") && b.value(kDate).toString() >= iso(today))
+    for (const BookingFacts &f : facts) {
+        if (f.status == QLatin1String("pending") && f.date >= todayText)
             ++pending;
-        if (b.value(kDate).toString() == iso(today)) {
-            confirmed += s == QLatin1String("confirmed") ? 1 : 0;
-            completed += s == QLatin1String("completed") ? 1 : 0;
+        if (f.date == todayText) {
+            confirmed += f.status == QLatin1String("confirmed") ? 1 : 0;
+            completed += f.status == QLatin1String("completed") ? 1 : 0;
         }
     }
     const int activeDoctors = int(std::count_if(p.doctors.cbegin(), p.doctors.cend(), [](const QJsonObject &d) {
@@ -686,15 +710,15 @@ DemoReply dashboard(DemoPharmacy &p, const DemoRequest &r)
     return DemoReply::success(
         {{QStringLiteral("pharmacy_name"), p.profile.value(QStringLiteral("name"))},
          {QStringLiteral("bookings"),
-          QJsonObject{{QStringLiteral("today"), countBookings(p, 0, today, today)},
-                      {QStringLiteral("tomorrow"), countBookings(p, 0, today.addDays(1), today.addDays(1))},
+          QJsonObject{{QStringLiteral("today"), countBookings(facts, 0, today, today)},
+                      {QStringLiteral("tomorrow"), countBookings(facts, 0, today.addDays(1), today.addDays(1))},
                       {QStringLiteral("pending"), pending},
                       {QStringLiteral("confirmed"), confirmed},
                       {QStringLiteral("completed"), completed},
-                      {QStringLiteral("week_count"), countBookings(p, 0, monday, monday.addDays(6))},
-                      {QStringLiteral("revenue_today"), paidBetween(p, today, today)},
-                      {QStringLiteral("revenue_week"), paidBetween(p, monday, today)},
-                      {QStringLiteral("revenue_month"), paidBetween(p, QDate(today.year(), today.month(), 1), today)},
+                      {QStringLiteral("week_count"), countBookings(facts, 0, monday, monday.addDays(6))},
+                      {QStringLiteral("revenue_today"), paidBetween(facts, today, today)},
+                      {QStringLiteral("revenue_week"), paidBetween(facts, monday, today)},
+                      {QStringLiteral("revenue_month"), paidBetween(facts, QDate(today.year(), today.month(), 1), today)},
                       {QStringLiteral("patients_count"), int(p.patients.size())},
                       {QStringLiteral("doctors_count"), activeDoctors}}}});
 }
@@ -702,6 +726,7 @@ DemoReply dashboard(DemoPharmacy &p, const DemoRequest &r)
 DemoReply doctorSummary(DemoPharmacy &p, const DemoRequest &r)
 {
     const QDate today = r.today();
+    const QList<BookingFacts> facts = bookingFacts(p);
     QJsonArray list;
     for (const QJsonObject &d : std::as_const(p.doctors)) {
         const int id = d.value(kDoctorId).toInt();
@@ -710,11 +735,11 @@ DemoReply doctorSummary(DemoPharmacy &p, const DemoRequest &r)
         list.append(QJsonObject{{kDoctorId, id},
                                 {QStringLiteral("doctor_name"), d.value(QStringLiteral("doctor_name"))},
                                 {QStringLiteral("specialization"), d.value(QStringLiteral("specialization"))},
-                                {QStringLiteral("today"), countBookings(p, id, today, today)},
-                                {QStringLiteral("tomorrow"), countBookings(p, id, today.addDays(1), today.addDays(1))},
-                                {QStringLiteral("week_total"), countBookings(p, id, today, today.addDays(6))},
+                                {QStringLiteral("today"), countBookings(facts, id, today, today)},
+                                {QStringLiteral("tomorrow"), countBookings(facts, id, today.addDays(1), today.addDays(1))},
+                                {QStringLiteral("week_total"), countBookings(facts, id, today, today.addDays(6))},
                                 {QStringLiteral("week_completed"),
-                                 countBookings(p, id, today.addDays(-6), today, QStringLiteral("completed"))}});
+                                 countBookings(facts, id, today.addDays(-6), today, QStringLiteral("completed"))}});
     }
     return DemoReply::success({{QStringLiteral("doctors"), list}});
 }
@@ -724,6 +749,21 @@ DemoReply doctorSummary(DemoPharmacy &p, const DemoRequest &r)
 QJsonObject DemoClinicApi::bookingRow(const DemoPharmacy &p, const QJsonObject &booking)
 {
     return rowOf(Lookup(p), booking);
+}
+
+bool DemoClinicApi::handles(const QString &path)
+{
+    static const QStringList paths{
+        QStringLiteral("/doctors.php"),          QStringLiteral("/slots.php"),
+        QStringLiteral("/add_slots.php"),        QStringLiteral("/delete_slots.php"),
+        QStringLiteral("/bookings.php"),         QStringLiteral("/add_booking.php"),
+        QStringLiteral("/delete_booking.php"),   QStringLiteral("/update_booking_status.php"),
+        QStringLiteral("/update_booking.php"),   QStringLiteral("/bulk_update_date.php"),
+        QStringLiteral("/patients_list.php"),    QStringLiteral("/patients.php"),
+        QStringLiteral("/update_patient.php"),   QStringLiteral("/delete_patient.php"),
+        QStringLiteral("/reports.php"),          QStringLiteral("/dashboard_overview.php"),
+        QStringLiteral("/doctor_bookings_summary.php")};
+    return paths.contains(path);
 }
 
 std::optional<DemoReply> DemoClinicApi::answer(DemoPharmacy &p, const DemoRequest &r)

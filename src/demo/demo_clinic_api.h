@@ -2,6 +2,8 @@
 
 #include "demo_reply.h"
 
+#include <QString>
+
 #include <optional>
 
 struct DemoPharmacy;
@@ -11,6 +13,9 @@ struct DemoRequest;
 namespace DemoClinicApi {
 
 std::optional<DemoReply> answer(DemoPharmacy &p, const DemoRequest &r);
+
+/// Whether `path` is one `answer` takes: those need only the account and the clinic's records.
+bool handles(const QString &path);
 
 /// A booking as the lists send it: with its patient, doctor and slot.
 QJsonObject bookingRow(const DemoPharmacy &p, const QJsonObject &booking);

@@ -73,8 +73,23 @@ struct DemoPharmacy
     int nextPatientId = 1;
 
     /// The pharmacy as it stands at the start of every run: built from a fixed
-    /// seed, its dates counted from `today`.
+    /// seed, its dates counted from `today`. It is `account`, then
+    /// `buildClinic`, then `buildShop`.
     static DemoPharmacy build(const QDate &today, DemoSize size);
+    /// The login's part: the account, profile, texts and invoice design, made
+    /// at once, so the login is answered while the rest is built.
+    static DemoPharmacy account(const QDate &today);
+    /// The clinic's records (patients, doctors, slots, bookings), what the
+    /// home's figures count: built first.
+    static void buildClinic(DemoPharmacy &p, DemoSize size);
+    /// The shop's records (stock, purchases, distributors, returns, sales),
+    /// onto a pharmacy whose clinic is built (a sale names a patient).
+    static void buildShop(DemoPharmacy &p, DemoSize size);
+    /// Takes the clinic's records of `built`, or the shop's, leaving every
+    /// other record as it stands. Every record belongs to the account, the
+    /// clinic or the shop.
+    void takeClinic(DemoPharmacy &&built);
+    void takeShop(DemoPharmacy &&built);
 
     /// The demo's login, filled in on the login screen before the pharmacy is built.
     static QString loginMobile() { return QStringLiteral("9876500000"); }

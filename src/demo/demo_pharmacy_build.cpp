@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -316,7 +317,7 @@ void buildPatients(DemoPharmacy &p, QRandomGenerator &rng, int count)
             {QStringLiteral("age"), 3 + rng.bounded(78)},
             {QStringLiteral("gender"), QString::fromLatin1(genders[i % 2 == 0 ? 0 : 1])},
             {QStringLiteral("blood_group"), i % 5 == 0 ? QJsonValue() : QJsonValue(QString::fromLatin1(groups[i % 6]))},
-            {QStringLiteral("created_at"), p.today.addDays(-(200 - i % 200)).startOfDay().addSecs(36000 + i * 60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+            {QStringLiteral("created_at"), p.today.addDays(-(200 - i % 200)).startOfDay().addSecs(36000 + i * 60).toString(Qt::ISODate).replace(u'T', u' ')},
         });
     }
 }
@@ -434,11 +435,12 @@ void buildDoctorsAndSlots(DemoPharmacy &p, int pastDays, int slotsPerDay)
             // Each doctor has one day off a week.
             if (date.dayOfWeek() == 7 - d)
                 continue;
+            const QString dateText = isoDate(date);
             for (int s = 0; s < slotsPerDay; ++s) {
                 p.timeSlots.append(QJsonObject{
                     {QStringLiteral("slot_id"), p.nextSlotId++},
                     {QStringLiteral("doctor_id"), id},
-                    {QStringLiteral("slot_date"), isoDate(date)},
+                    {QStringLiteral("slot_date"), dateText},
                     {QStringLiteral("start_time"), timeText(startMinute + 15 * s)},
                     {QStringLiteral("end_time"), timeText(startMinute + 15 * (s + 1))},
                     {QStringLiteral("slot_number"), s + 1},
@@ -452,10 +454,19 @@ void buildBookings(DemoPharmacy &p, QRandomGenerator &rng, int count, int pastDa
 {
     const char *sources[] = {"manual", "manual", "qr", "app", "manual", "online", "self"};
     const char *notes[] = {"Follow-up visit", "Fever since two days", "Review reports", "", "First visit", ""};
-    QSet<int> taken;
+    // By the slot's place in the list: a booking looks through its day's slots.
+    std::vector<bool> taken(size_t(p.timeSlots.size()));
     QHash<QString, QList<int>> slotsByDate;
-    for (int k = 0; k < int(p.timeSlots.size()); ++k)
-        slotsByDate[p.timeSlots[k].value(QStringLiteral("slot_date")).toString()].append(k);
+    // Each slot's doctor, read once.
+    std::vector<int> slotDoctor(size_t(p.timeSlots.size()));
+    for (int k = 0; k < int(p.timeSlots.size()); ++k) {
+        const QJsonObject &s = p.timeSlots[k];
+        slotsByDate[s.value(QStringLiteral("slot_date")).toString()].append(k);
+        slotDoctor[size_t(k)] = s.value(QStringLiteral("doctor_id")).toInt();
+    }
+    std::vector<int> doctorIdAt;
+    for (const QJsonObject &d : std::as_const(p.doctors))
+        doctorIdAt.push_back(d.value(QStringLiteral("doctor_id")).toInt());
     for (int i = 0; i < count; ++i) {
         // About a third ahead of today, the rest behind, spread over the whole range.
         const int span = pastDays + 14;
@@ -464,15 +475,15 @@ void buildBookings(DemoPharmacy &p, QRandomGenerator &rng, int count, int pastDa
         const QDate date = p.today.addDays(dayOffset);
         const QString dateText = isoDate(date);
         const QJsonObject *slot = nullptr;
+        int slotAt = -1;
         // The first free slot of that day, from a doctor chosen by turn.
         const QList<int> ofDay = slotsByDate.value(dateText);
         for (int d = 0; d < int(p.doctors.size()) && !slot; ++d) {
-            const int doctorId = p.doctors[(i + d) % p.doctors.size()].value(QStringLiteral("doctor_id")).toInt();
+            const int doctorId = doctorIdAt[size_t((i + d) % p.doctors.size())];
             for (int k : ofDay) {
-                const QJsonObject &s = p.timeSlots[k];
-                if (s.value(QStringLiteral("doctor_id")).toInt() == doctorId
-                    && !taken.contains(s.value(QStringLiteral("slot_id")).toInt())) {
-                    slot = &s;
+                if (slotDoctor[size_t(k)] == doctorId && !taken[size_t(k)]) {
+                    slot = &p.timeSlots[k];
+                    slotAt = k;
                     break;
                 }
             }
@@ -505,7 +516,7 @@ void buildBookings(DemoPharmacy &p, QRandomGenerator &rng, int count, int pastDa
         }
         const int slotId = slot->value(QStringLiteral("slot_id")).toInt();
         if (status != QLatin1String("cancelled"))
-            taken.insert(slotId);
+            taken[size_t(slotAt)] = true;
         const int id = p.nextBookingId++;
         p.bookings.append(QJsonObject{
             {QStringLiteral("booking_id"), id},
@@ -527,11 +538,8 @@ void buildBookings(DemoPharmacy &p, QRandomGenerator &rng, int count, int pastDa
 
 } // namespace
 
-DemoPharmacy DemoPharmacy::build(const QDate &today, DemoSize size)
+DemoPharmacy DemoPharmacy::account(const QDate &today)
 {
-    const bool large = size == DemoSize::Large;
-    // A fixed seed: every start shows the same pharmacy.
-    QRandomGenerator rng(38);
     DemoPharmacy p;
     p.today = today;
     p.mobile = loginMobile();
@@ -551,16 +559,69 @@ DemoPharmacy DemoPharmacy::build(const QDate &today, DemoSize size)
     };
     p.bio1 = QStringLiteral("Clinic hours: 10 am to 1 pm and 4 pm to 8 pm, Monday to Saturday.");
     p.bio2 = QStringLiteral("Please bring your earlier prescriptions and reports.");
+    return p;
+}
 
-    buildStock(p, rng, large ? 20000 : 300);
-    buildDistributors(p, rng);
-    buildReturns(p, rng);
+void DemoPharmacy::buildClinic(DemoPharmacy &p, DemoSize size)
+{
+    const bool large = size == DemoSize::Large;
+    // A fixed seed for each part: every start shows the same pharmacy.
+    QRandomGenerator rng(38);
     buildPatients(p, rng, large ? 2000 : 60);
-    buildSales(p, rng, large ? 5000 : 300);
     const int pastDays = large ? 200 : 7;
     buildDoctorsAndSlots(p, pastDays, large ? 24 : 12);
     buildBookings(p, rng, large ? 10000 : 40, pastDays);
+}
+
+void DemoPharmacy::buildShop(DemoPharmacy &p, DemoSize size)
+{
+    const bool large = size == DemoSize::Large;
+    QRandomGenerator rng(39);
+    buildStock(p, rng, large ? 20000 : 300);
+    buildDistributors(p, rng);
+    buildReturns(p, rng);
+    buildSales(p, rng, large ? 5000 : 300);
+}
+
+DemoPharmacy DemoPharmacy::build(const QDate &today, DemoSize size)
+{
+    DemoPharmacy p = account(today);
+    buildClinic(p, size);
+    buildShop(p, size);
     return p;
+}
+
+void DemoPharmacy::takeClinic(DemoPharmacy &&built)
+{
+    patients = std::move(built.patients);
+    doctors = std::move(built.doctors);
+    timeSlots = std::move(built.timeSlots);
+    bookings = std::move(built.bookings);
+    nextDoctorId = built.nextDoctorId;
+    nextSlotId = built.nextSlotId;
+    nextBookingId = built.nextBookingId;
+    nextPatientId = built.nextPatientId;
+}
+
+void DemoPharmacy::takeShop(DemoPharmacy &&built)
+{
+    stock = std::move(built.stock);
+    genericNames = std::move(built.genericNames);
+    stockMoves = std::move(built.stockMoves);
+    stockIndex = std::move(built.stockIndex);
+    purchaseLines = std::move(built.purchaseLines);
+    distributors = std::move(built.distributors);
+    payments = std::move(built.payments);
+    returns = std::move(built.returns);
+    invoices = std::move(built.invoices);
+    invoiceItems = std::move(built.invoiceItems);
+    invoiceSequence = built.invoiceSequence;
+    nextStockId = built.nextStockId;
+    nextPurchaseId = built.nextPurchaseId;
+    nextDistributorId = built.nextDistributorId;
+    nextPaymentId = built.nextPaymentId;
+    nextReturnId = built.nextReturnId;
+    nextInvoiceId = built.nextInvoiceId;
 }
 
 QJsonObject *DemoPharmacy::find(QList<QJsonObject> &list, const QString &key, int id)

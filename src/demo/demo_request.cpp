@@ -4,14 +4,18 @@
 
 #include <QJsonDocument>
 
+QString DemoRequest::pathOf(const QUrl &url)
+{
+    const QString path = url.path();
+    const qsizetype api = path.lastIndexOf(QLatin1String("/api/app"));
+    return api >= 0 ? path.mid(api + 8) : path;
+}
+
 DemoRequest DemoRequest::from(const ApiRequest &request, const QDateTime &now)
 {
     DemoRequest r;
     r.kind = request.kind;
-    r.path = request.url.path();
-    const qsizetype api = r.path.lastIndexOf(QLatin1String("/api/app"));
-    if (api >= 0)
-        r.path = r.path.mid(api + 8);
+    r.path = pathOf(request.url);
     r.query = QUrlQuery(request.url);
     r.raw = request.body;
     r.now = now;

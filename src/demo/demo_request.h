@@ -19,6 +19,8 @@ struct DemoRequest
     QDateTime now;
 
     static DemoRequest from(const ApiRequest &request, const QDateTime &now);
+    /// The endpoint's path of a request's address ("/bookings.php").
+    static QString pathOf(const QUrl &url);
 
     /// A parameter: from the query of a GET, from the body otherwise.
     QJsonValue value(const QString &key) const;

@@ -51,6 +51,18 @@ QStringList DemoServer::paths()
     };
 }
 
+DemoServer::Part DemoServer::partFor(const ApiRequest &request)
+{
+    const QString path = DemoRequest::pathOf(request.url);
+    if (request.kind == ApiRequest::Kind::Get && !path.endsWith(QLatin1String(".php")))
+        return Part::account;
+    if (DemoAccountApi::handles(path))
+        return Part::account;
+    if (DemoClinicApi::handles(path))
+        return Part::clinic;
+    return Part::whole;
+}
+
 DemoReply DemoServer::answer(const ApiRequest &request, const QDateTime &now)
 {
     const DemoRequest r = DemoRequest::from(request, now);

@@ -26,6 +26,12 @@ public:
     /// Every endpoint path the demo answers.
     static QStringList paths();
 
+    /// What of the pharmacy a request needs built to be answered: its account
+    /// (the login, profile and texts, and the logos it uploaded), its clinic's
+    /// records too, or the whole pharmacy.
+    enum class Part { account, clinic, whole };
+    static Part partFor(const ApiRequest &request);
+
 private:
     DemoPharmacy _pharmacy;
 };

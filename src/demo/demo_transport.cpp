@@ -16,20 +16,35 @@ DemoTransport::DemoTransport(DemoPharmacy pharmacy, const Clock &clock, QObject 
 }
 
 DemoTransport::DemoTransport(DemoSize size, const Clock &clock, QObject *parent)
-    : QObject(parent), _built(std::make_shared<std::optional<DemoPharmacy>>()), _clock(clock), _delays(38)
+    : QObject(parent)
+    , _server(std::in_place, DemoPharmacy::account(clock.now().date()))
+    , _built(DemoServer::Part::account)
+    , _parts(std::make_shared<Parts>())
+    , _clock(clock)
+    , _delays(38)
 {
     _elapsed.start();
     const QDate today = clock.now().date();
-    _builder = QThread::create([built = _built, today, size] {
-        DemoPharmacy &p = built->emplace(DemoPharmacy::build(today, size));
+    _builder = QThread::create([this, parts = _parts, today, size] {
+        DemoPharmacy p = DemoPharmacy::account(today);
+        DemoPharmacy::buildClinic(p, size);
+        {
+            QMutexLocker locked(&parts->lock);
+            parts->clinic = p;
+        }
+        // Posted to this thread; the transport waits for the builder before it goes.
+        QMetaObject::invokeMethod(this, &DemoTransport::_takeClinic, Qt::QueuedConnection);
+        DemoPharmacy::buildShop(p, size);
         p.stockIndex.prepare(p.stock, p.genericNames);
+        QMutexLocker locked(&parts->lock);
+        parts->whole = std::move(p);
     });
     connect(_builder, &QThread::finished, this, &DemoTransport::_takeBuilt);
 }
 
 void DemoTransport::startBuilding()
 {
-    if (_builder && !_server && !_builder->isRunning() && !_builder->isFinished())
+    if (_builder && !isReady() && !_builder->isRunning() && !_builder->isFinished())
         _builder->start();
 }
 
@@ -48,7 +63,7 @@ DemoTransport::~DemoTransport()
 
 DemoServer &DemoTransport::server()
 {
-    if (!_server) {
+    if (!isReady()) {
         startBuilding();
         _builder->wait();
         _takeBuilt();
@@ -62,23 +77,57 @@ void DemoTransport::setDelayRange(int fromMs, int toMs)
     _toMs = std::max(fromMs, toMs);
 }
 
+void DemoTransport::_takeClinic()
+{
+    if (_built != DemoServer::Part::account || !_parts)
+        return;
+    {
+        QMutexLocker locked(&_parts->lock);
+        if (!_parts->clinic)
+            return;
+        _server->pharmacy().takeClinic(std::move(*_parts->clinic));
+        _parts->clinic.reset();
+    }
+    _built = DemoServer::Part::clinic;
+    _answerWaiting();
+}
+
 void DemoTransport::_takeBuilt()
 {
-    if (_server || !_built || !_built->has_value())
+    _takeClinic();
+    if (isReady() || !_parts)
         return;
-    _server.emplace(std::move(**_built));
-    _built.reset();
-    const QList<Waiting> waiting = std::exchange(_waiting, {});
-    for (const Waiting &w : waiting)
-        _answer(w);
+    {
+        QMutexLocker locked(&_parts->lock);
+        if (!_parts->whole)
+            return;
+        _server->pharmacy().takeShop(std::move(*_parts->whole));
+    }
+    _parts.reset();
+    _built = DemoServer::Part::whole;
+    _answerWaiting();
     emit ready();
+}
+
+void DemoTransport::_answerWaiting()
+{
+    QList<Waiting> still;
+    const QList<Waiting> waiting = std::exchange(_waiting, {});
+    for (const Waiting &w : waiting) {
+        if (w.part <= _built)
+            _answer(w);
+        else
+            still.append(w);
+    }
+    _waiting = still + _waiting;
 }
 
 void DemoTransport::send(const ApiRequest &request, QObject *context, std::function<void(ApiTransportResult)> done)
 {
     const int delay = _fromMs + int(_delays.bounded(quint32(_toMs - _fromMs + 1)));
-    Waiting w{request, _clock.now(), context != nullptr, context, std::move(done), _elapsed.elapsed() + delay};
-    if (!_server) {
+    Waiting w{request,     _clock.now(), context != nullptr, context, std::move(done), _elapsed.elapsed() + delay,
+              DemoServer::partFor(request)};
+    if (w.part > _built) {
         _waiting.append(std::move(w));
         startBuilding();
         return;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QRandomGenerator>
@@ -27,9 +28,12 @@ class DemoTransport final : public QObject, public ApiTransport
 public:
     /// Answers from `pharmacy` at once.
     DemoTransport(DemoPharmacy pharmacy, const Clock &clock, QObject *parent = nullptr);
-    /// Builds the pharmacy of that size on a thread of its own, so the window need not wait for it;
-    /// requests sent meanwhile are answered, in order, once it is there. The building starts with
-    /// startBuilding(), the first request or the first call of server(), whichever comes first.
+    /// Builds the pharmacy of that size on a thread of its own, so the window need not wait for it:
+    /// its account at once (the login, profile and texts are answered from the start), then the
+    /// clinic's records (the home's figures), then the shop's. A request sent before the part it
+    /// needs is built waits for it; those waiting are answered in the order sent. The building starts
+    /// with startBuilding(), the first request that waits or the first call of server(), whichever
+    /// comes first.
     DemoTransport(DemoSize size, const Clock &clock, QObject *parent = nullptr);
     ~DemoTransport() override;
 
@@ -37,7 +41,8 @@ public:
 
     /// Starts building the pharmacy, if it is not built or being built.
     void startBuilding();
-    bool isReady() const { return _server.has_value(); }
+    /// The whole pharmacy is built.
+    bool isReady() const { return _built == DemoServer::Part::whole; }
     bool isBuilding() const;
     /// The server; waits for the pharmacy while it is being built.
     DemoServer &server();
@@ -46,7 +51,7 @@ public:
     void setDelayRange(int fromMs, int toMs);
 
 signals:
-    /// The pharmacy is built and the waiting requests are answered.
+    /// The whole pharmacy is built and the waiting requests are answered.
     void ready();
 
 private:
@@ -58,13 +63,24 @@ private:
         QPointer<QObject> context;
         std::function<void(ApiTransportResult)> done;
         qint64 dueMs = 0;
+        DemoServer::Part part = DemoServer::Part::whole;
+    };
+    /// The parts the builder has made, handed over on this thread.
+    struct Parts
+    {
+        QMutex lock;
+        std::optional<DemoPharmacy> clinic;
+        std::optional<DemoPharmacy> whole;
     };
 
     void _answer(Waiting waiting);
+    void _takeClinic();
     void _takeBuilt();
+    void _answerWaiting();
 
     std::optional<DemoServer> _server;
-    std::shared_ptr<std::optional<DemoPharmacy>> _built;
+    DemoServer::Part _built = DemoServer::Part::whole;
+    std::shared_ptr<Parts> _parts;
     QThread *_builder = nullptr;
     QList<Waiting> _waiting;
     const Clock &_clock;

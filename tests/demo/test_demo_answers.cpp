@@ -405,7 +405,12 @@ private slots:
         ReturnService returns;
         const int before = int(READ(returns.list()).size());
         QVERIFY(before > 0);
-        const StockBatch batch = READ(InventoryService().fetchStock()).at(2);
+        const QList<StockBatch> stock = READ(InventoryService().fetchStock());
+        const auto held = std::find_if(stock.cbegin(), stock.cend(), [](const StockBatch &b) {
+            return b.currentQuantity() >= 2 * b.unitsPerPack();
+        });
+        QVERIFY(held != stock.cend());
+        const StockBatch batch = *held;
         const QJsonObject created = READ(returns.create(batch.stockId(), 2, QStringLiteral("damaged"), iso(f->env.clock.now().date())));
         QVERIFY(created.value(QStringLiteral("amount")).toDouble() > 0);
         QCOMPARE(READ(returns.list()).size(), before + 1);
@@ -754,30 +759,78 @@ private slots:
         QCOMPARE(answers[1].body, png);
     }
 
-    void requestsSentWhileThePharmacyIsBuilt_areAnsweredOnceItIs_inOrder()
+    // The login needs only the account, the home's figures the clinic: each
+    // is answered once its part is built, the shop coming last, and those
+    // that waited in the order they were sent.
+    void requestsSentWhileThePharmacyIsBuilt_areAnsweredOnceTheirPartIs_inOrder()
     {
         DemoTransport building(DemoSize::Standard, f->env.clock);
-        building.setDelayRange(0, 1);
+        // Every answer posted at once, so their order is the order they were given.
+        building.setDelayRange(0, 0);
         QSignalSpy ready(&building, &DemoTransport::ready);
         QVERIFY(!building.isReady());
         const QUrl base(QStringLiteral("https://demo.invalid/api/app"));
-        QList<QJsonObject> answers;
+        QStringList answered;
         QObject context;
         auto send = [&](ApiRequest::Kind kind, const QString &path, const QByteArray &body) {
             building.send({kind, path, QUrl(base.toString() + path), ApiService::instance().headers(), body, 5000}, &context,
-                          [&answers](ApiTransportResult r) { answers.append(QJsonDocument::fromJson(r.body).object()); });
+                          [&answered, path](ApiTransportResult r) {
+                              const bool ok = QJsonDocument::fromJson(r.body).object().value(QStringLiteral("success")).toBool();
+                              answered.append(path.section(u'?', 0, 0) + (ok ? QString() : QStringLiteral(" failed")));
+                          });
         };
+        send(ApiRequest::Kind::Get, QStringLiteral("/bulk_inventory.php?action=stock_list"), {});
+        send(ApiRequest::Kind::Get, QStringLiteral("/dashboard_overview.php?pharmacy_id=101"), {});
         // The password changes before the login is answered: the change, sent first, is applied first.
         send(ApiRequest::Kind::Post, QStringLiteral("/change_password.php"),
              R"({"current_password":"demo1234","new_password":"secret99"})");
         send(ApiRequest::Kind::Post, QStringLiteral("/flutter_auth.php"),
              R"({"action":"login","mobile":"9876500000","password":"secret99"})");
-        QCOMPARE(answers.size(), 0);
-        QTRY_COMPARE(answers.size(), 2);
+        QCOMPARE(answered.size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 4, 30000);
+        QCOMPARE(answered, (QStringList{QStringLiteral("/change_password.php"), QStringLiteral("/flutter_auth.php"),
+                                        QStringLiteral("/dashboard_overview.php"), QStringLiteral("/bulk_inventory.php")}));
         QCOMPARE(ready.count(), 1);
-        QVERIFY(answers[0].value(QStringLiteral("success")).toBool());
-        QVERIFY(answers[1].value(QStringLiteral("success")).toBool());
+        QVERIFY(building.isReady());
         QCOMPARE(building.server().pharmacy().password, QStringLiteral("secret99"));
+        // The account as the run left it, the records as the builder made them.
+        const DemoPharmacy whole = DemoPharmacy::build(f->env.clock.now().date(), DemoSize::Standard);
+        QCOMPARE(building.server().pharmacy().stock, whole.stock);
+        QCOMPARE(building.server().pharmacy().bookings, whole.bookings);
+        QCOMPARE(building.server().pharmacy().invoices, whole.invoices);
+    }
+
+    // Every path the demo answers, found from its list: a pharmacy holding
+    // only the part the path needs answers it as the whole pharmacy does, so
+    // a path answered early never reads a record not yet built.
+    void everyPath_isAnsweredFromItsPartAsFromTheWholePharmacy()
+    {
+        const QDate today = f->env.clock.now().date();
+        DemoPharmacy account = DemoPharmacy::account(today);
+        DemoPharmacy clinic = DemoPharmacy::account(today);
+        DemoPharmacy::buildClinic(clinic, DemoSize::Standard);
+        DemoServer accountOnly(account);
+        DemoServer clinicOnly(clinic);
+        DemoServer whole(DemoPharmacy::build(today, DemoSize::Standard));
+        const QUrl base(QStringLiteral("https://demo.invalid/api/app"));
+        const QDateTime now = f->env.clock.now();
+        int early = 0;
+        for (const QString &path : DemoServer::paths()) {
+            const QString query = QStringLiteral("?pharmacy_id=101&date_from=%1&date_to=%2")
+                                      .arg(today.addDays(-7).toString(Qt::ISODate), today.toString(Qt::ISODate));
+            const ApiRequest request{ApiRequest::Kind::Get, path, QUrl(base.toString() + path + query),
+                                     {{"Authorization", "Bearer demo-session"}}, {}, 5000};
+            const DemoServer::Part part = DemoServer::partFor(request);
+            if (part == DemoServer::Part::whole)
+                continue;
+            ++early;
+            DemoServer &partial = part == DemoServer::Part::account ? accountOnly : clinicOnly;
+            QCOMPARE(partial.answer(request, now).body, whole.answer(request, now).body);
+        }
+        QVERIFY(early >= 20);
+        // A logo is the account's, as is every address that is no endpoint.
+        QCOMPARE(DemoServer::partFor({ApiRequest::Kind::Get, QString(), QUrl(QStringLiteral("https://demo.invalid/uploads/logo_1.png")), {}, {}, 5000}),
+                 DemoServer::Part::account);
     }
 
     /// Every write the demo takes, in one day, then its data checked as a whole.
