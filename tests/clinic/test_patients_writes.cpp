@@ -107,6 +107,46 @@ private slots:
             QTRY_VERIFY(!d);
     }
 
+    // The doubt outlives the form: closed and opened again with the same
+    // patient, the add asks before it goes; the edit of a patient likewise.
+    void unknownSave_formReopened_theSameSaveAsksFirst_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("add") << false;
+        QTest::newRow("edit") << true;
+    }
+    void unknownSave_formReopened_theSameSaveAsksFirst()
+    {
+        QFETCH(bool, editing);
+        const QString path = editing ? kUpdate : kCreate;
+        FakeBackend::Reply gateway;
+        gateway.status = 504;
+        gateway.contentType.reset();
+        s->backend.on("POST", path, gateway);
+        const std::optional<PatientModel> patient = editing ? std::optional<PatientModel>(ravi()) : std::nullopt;
+        QPointer<PatientFormDialog> d = openForm(patient);
+        QVERIFY(d);
+        if (editing)
+            child<QLineEdit>(d, "nameField")->setText(QStringLiteral("Ravi K"));
+        QTest::mouseClick(child<QPushButton>(d, "saveButton"), Qt::LeftButton);
+        QTRY_COMPARE(sent(path), 1);
+        QTRY_VERIFY(!d->isSaving());
+        d->reject();
+        QTRY_VERIFY(!d);
+        dismissToasts();
+
+        d = openForm(patient);
+        QVERIFY(d);
+        if (editing)
+            child<QLineEdit>(d, "nameField")->setText(QStringLiteral("Ravi K"));
+        QTest::mouseClick(child<QPushButton>(d, "saveButton"), Qt::LeftButton);
+        QTRY_VERIFY(sendAgainQuestion());
+        QTest::keyClick(sendAgainQuestion(), Qt::Key_Escape);
+        QTRY_VERIFY(!sendAgainQuestion());
+        QTRY_VERIFY(!d->isSaving());
+        QCOMPARE(sent(path), 1);
+    }
+
     // The patient is made but its details are not saved, or got no clear
     // answer: said so, the form stays, and the next press saves the details
     // on that patient, never a second patient.
