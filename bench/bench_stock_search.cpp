@@ -16,7 +16,8 @@
 // Stock Control loading is timed from the answer's last byte reaching the
 // client to the table painted, with the longest stall of the window (the
 // longest gap between runs of a timer asking to run every millisecond),
-// beside a floor that reads and prepares the same rows on a pooled thread.
+// beside a floor that reads and prepares the same rows on a pooled thread
+// (and frees the rows shown before there).
 //
 // Two words: "bt1234" changes the shown rows on every key, typed and erased;
 // "paracetamol 65" narrows slowly and keeps the rows on most of its keys.
@@ -187,17 +188,18 @@ public:
     /// The rows of a new answer: shared texts made, each column's widest text found.
     void load(const QList<StockBatch> &batches) { show(make(batches, _normal)); }
 
-    /// Made rows shown in one reset, each column's widest text found.
+    /// Made rows shown in one reset, each column's widest text found;
+    /// `made` is left holding the rows shown before.
     void show(Made &&made)
     {
         beginResetModel();
-        _batches = std::move(made.batches);
-        _rows = std::move(made.rows);
-        _expiries = std::move(made.expiries);
-        _mrps = std::move(made.mrps);
-        _qtys = std::move(made.qtys);
-        _keys = std::move(made.keys);
-        _starts = std::move(made.starts);
+        std::swap(_batches, made.batches);
+        std::swap(_rows, made.rows);
+        std::swap(_expiries, made.expiries);
+        std::swap(_mrps, made.mrps);
+        std::swap(_qtys, made.qtys);
+        std::swap(_keys, made.keys);
+        std::swap(_starts, made.starts);
         // The widest text of each column, measuring only those that could be it.
         for (int c = 1; c < 5; ++c) {
             WidestText w(c == 3 ? _semiBold : c == 4 ? _bold : _font);
@@ -567,7 +569,8 @@ void run(int count, int rounds, const QStringList &words)
     // the window meanwhile. The floor takes the same bytes on the same turn
     // of the event loop, reads them with the same reader and makes the same
     // shared texts and search keys on a pooled thread (plain QThreadPool),
-    // then shows them in one reset, its columns sized, painted.
+    // then shows them in one reset, its columns sized, painted, and frees the
+    // rows shown before on a pooled thread.
     InstantTransport instant(body);
     ApiService::instance().setTransport(&instant);
     PaintStamp minePainted(instant), floorPainted(instant);
@@ -602,6 +605,9 @@ void run(int count, int rounds, const QStringList &words)
                     [&, made] {
                         floorModel.show(std::move(*made));
                         floorShownAt = instant.now();
+                        // The rows shown before, freed on a pooled thread.
+                        auto old = std::make_shared<FloorModel::Made>(std::move(*made));
+                        QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old.reset(); });
                     },
                     Qt::QueuedConnection);
             });

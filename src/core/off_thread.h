@@ -33,4 +33,12 @@ template <typename T> Future<T> run(std::function<T()> work)
     return result;
 }
 
+/// Frees `value` on a pooled thread: a hundred thousand records take longer
+/// than a frame to free as well. `value` must share nothing with the
+/// window's thread but implicitly shared data.
+template <typename T> void discard(T value)
+{
+    QThreadPool::globalInstance()->start([gone = std::make_shared<T>(std::move(value))]() mutable { gone.reset(); });
+}
+
 } // namespace OffThread

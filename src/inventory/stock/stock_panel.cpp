@@ -239,6 +239,8 @@ void StockPanel::load()
                 if (generation != _generation)
                     return;
                 _model->setPrepared(std::move(*prepared));
+                // The list shown before is freed away from the window too.
+                OffThread::discard(std::move(*prepared));
                 _loading = false;
                 _refresh();
                 emit loaded();

@@ -86,12 +86,13 @@ void StockTableModel::setPrepared(Prepared &&prepared)
 {
     beginResetModel();
     _now = prepared.now;
-    _batches = std::move(prepared.batches);
-    _rows = std::move(prepared.rows);
-    _expiries = std::move(prepared.expiries);
-    _mrps = std::move(prepared.mrps);
-    _quantities = std::move(prepared.quantities);
-    _index = std::move(prepared.index);
+    // Swapped, not assigned: the list shown before goes with `prepared`.
+    std::swap(_batches, prepared.batches);
+    std::swap(_rows, prepared.rows);
+    std::swap(_expiries, prepared.expiries);
+    std::swap(_mrps, prepared.mrps);
+    std::swap(_quantities, prepared.quantities);
+    std::swap(_index, prepared.index);
     // The theme may have changed while the list was prepared.
     if (prepared.normal != _normal)
         for (Expiry &e : _expiries)
@@ -105,7 +106,8 @@ void StockTableModel::setPrepared(Prepared &&prepared)
 
 void StockTableModel::setBatches(QList<StockBatch> batches, const QDateTime &now)
 {
-    setPrepared(std::move(*prepare(std::move(batches), now, _normal)));
+    const std::shared_ptr<Prepared> prepared = prepare(std::move(batches), now, _normal);
+    setPrepared(std::move(*prepared));
 }
 
 void StockTableModel::setSearch(const QString &text)

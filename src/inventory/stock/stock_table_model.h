@@ -45,7 +45,8 @@ public:
     /// prepared away from the window (OffThread); `normal` is the colour of
     /// unstyled cells (see setNormalColor).
     static std::shared_ptr<Prepared> prepare(QList<StockBatch> batches, const QDateTime &now, const QColor &normal);
-    /// Shows a prepared list, keeping the search and the chip.
+    /// Shows a prepared list, keeping the search and the chip; `prepared`
+    /// is left holding the list shown before, for the caller to free.
     void setPrepared(Prepared &&prepared);
     /// A new list prepared and shown at once; the present moment colours
     /// the expiry cells and drives "Expiring".
