@@ -30,6 +30,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QProcess>
 #include <QTest>
@@ -72,6 +73,9 @@ void settleAll()
         busy = false;
         for (int pass = 0; pass < 200; ++pass) {
             QCoreApplication::sendPostedEvents();
+            // Outside an event loop of its own nothing deletes what was left
+            // for deletion (a closed section's pages): as the window's loop would.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             if (!dispatcher->processEvents(QEventLoop::AllEvents))
                 break;
             busy = true;
