@@ -50,8 +50,8 @@ QList<QDialog *> dialogsOver(const QWidget *view)
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows) {
         auto *dialog = qobject_cast<QDialog *>(window);
-        if (dialog && dialog->isVisible() && dialog->isModal() && insideOf(dialog->parentWidget(), view)
-            && !out.contains(dialog))
+        // Modal or closing on a click outside: either hangs on the view it came from.
+        if (dialog && dialog->isVisible() && insideOf(dialog->parentWidget(), view) && !out.contains(dialog))
             out.append(dialog);
     }
     return out;

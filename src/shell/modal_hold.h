@@ -31,17 +31,17 @@ void mark(QDialog *dialog, QWidget *asker);
 /// through a QPointer).
 bool run(QDialog *dialog, QWidget *asker);
 
-/// Whether a modal dialog is open over `view`: one counted for it or for a
-/// widget inside it, or a modal dialog parented to either (a dialog over such a
-/// dialog included).
+/// Whether a dialog is open over `view`: one counted for it or for a widget
+/// inside it, or a shown dialog parented to either, modal or closing on a click
+/// outside (a dialog over such a dialog included).
 bool isOpenOver(const QWidget *view);
 
-/// Runs `apply` at once when no modal dialog is open over `view`, else once the
+/// Runs `apply` at once when no dialog is open over `view`, else once the
 /// last one has closed. A later call while one waits replaces its `apply`;
 /// nothing runs once `view` is gone.
 void whenFree(QWidget *view, std::function<void()> apply);
 
-/// For a rebuild of `view`: true when a modal dialog is open over it, and then
+/// For a rebuild of `view`: true when a dialog is open over it, and then
 /// `again` runs once the last one has closed (as `whenFree`); the caller leaves
 /// `view` as it is meanwhile.
 ///   if (ModalHold::deferWhileOpen(_panel, [this] { _refreshDetail(); }))

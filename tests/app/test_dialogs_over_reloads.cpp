@@ -4,6 +4,15 @@
 
 #include "../reports/reports_section_fixture.h"
 
+#include "app_setup.h"
+#include "app_sidebar.h"
+#include "auth_gate.h"
+#include "busy_spinner.h"
+#include "dashboard_screen.h"
+#include "demo_transport.h"
+#include "login_screen.h"
+#include "velora_desk_app.h"
+
 #include "views/report_catalogue.h"
 
 #include "desktop_platform.h"
@@ -11,11 +20,13 @@
 #include "modal_hold.h"
 #include "platform.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -87,6 +98,153 @@ Reply laterReport(int delayMs)
         QJsonObject { { "total", 5 }, { "pending", 0 }, { "confirmed", 0 }, { "completed", 5 }, { "cancelled", 0 } },
         delayMs);
 }
+
+/// The demo's server behind a line that holds every answer while `holding`
+/// is set, until `release`: a reload is on its way for as long as a test wants.
+class HoldingTransport final : public ApiTransport
+{
+public:
+    explicit HoldingTransport(ApiTransport &inner)
+        : _inner(inner)
+    {
+    }
+
+    void send(const ApiRequest &request, QObject *context, std::function<void(ApiTransportResult)> done) override
+    {
+        auto open = std::make_shared<Open>(Open { context, context != nullptr, false });
+        _open.append(open);
+        auto finish = [open, done = std::move(done)](ApiTransportResult result) {
+            open->answered = true;
+            done(std::move(result));
+        };
+        if (holding) {
+            _held.append({ request, open, std::move(finish) });
+            return;
+        }
+        _inner.send(request, context, std::move(finish));
+    }
+
+    /// Lets every held request go on.
+    void release()
+    {
+        holding = false;
+        const QList<Held> held = std::move(_held);
+        _held.clear();
+        for (const Held &h : held) {
+            if (!h.open->waited())
+                continue;
+            _inner.send(h.request, h.open->context, h.done);
+        }
+    }
+    int held() const { return int(_held.size()); }
+    /// Requests not answered yet whose asker still waits.
+    int open()
+    {
+        _open.removeIf([](const std::shared_ptr<Open> &o) { return !o->waited(); });
+        return int(_open.size());
+    }
+
+    bool holding = false;
+
+private:
+    struct Open {
+        QPointer<QObject> context;
+        bool hasContext = false;
+        bool answered = false;
+        bool waited() const { return !answered && (!hasContext || context); }
+    };
+    struct Held {
+        ApiRequest request;
+        std::shared_ptr<Open> open;
+        std::function<void(ApiTransportResult)> done;
+    };
+    ApiTransport &_inner;
+    QList<Held> _held;
+    QList<std::shared_ptr<Open>> _open;
+};
+
+/// A button of a section as the walk finds it again in a fresh view: its
+/// object name (or text) and its place among the buttons of that name.
+struct ButtonKey {
+    QString name;
+    int nth = 0;
+};
+
+QString nameOf(const QAbstractButton *button)
+{
+    return button->objectName().isEmpty() ? QStringLiteral("text:") + button->text() : button->objectName();
+}
+
+bool shownAndEnabled(const QWidget *w)
+{
+    return w->isVisible() && w->isEnabled() && w->width() > 0 && w->height() > 0;
+}
+
+QList<QAbstractButton *> buttonsOf(QWidget *section)
+{
+    QList<QAbstractButton *> out;
+    for (QAbstractButton *b : section->findChildren<QAbstractButton *>()) {
+        if (b->window() == section->window() && shownAndEnabled(b))
+            out.append(b);
+    }
+    return out;
+}
+
+QAbstractButton *findButton(QWidget *section, const ButtonKey &key)
+{
+    int seen = 0;
+    for (QAbstractButton *b : buttonsOf(section)) {
+        if (nameOf(b) == key.name && seen++ == key.nth)
+            return b;
+    }
+    return nullptr;
+}
+
+/// The dialog shown last over the others (a question over a dialog), modal or
+/// closing on a click outside, or none.
+QDialog *topDialog()
+{
+    if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+        return modal;
+    QDialog *top = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(w);
+        if (!dialog || !dialog->isVisible())
+            continue;
+        // One with a shown dialog over it waits for that one.
+        const QList<QDialog *> over = dialog->findChildren<QDialog *>();
+        if (std::none_of(over.cbegin(), over.cend(), [](const QDialog *d) { return d->isVisible(); }))
+            top = dialog;
+    }
+    return top;
+}
+
+/// Whether `view` shows a spinner anywhere.
+bool loadingIn(const QWidget *view)
+{
+    const QList<BusySpinner *> spinners = view ? view->findChildren<BusySpinner *>() : QList<BusySpinner *>();
+    return std::any_of(spinners.cbegin(), spinners.cend(), [](const BusySpinner *s) { return s->isVisible(); });
+}
+
+bool somethingOpen()
+{
+    return QApplication::activePopupWidget() || topDialog();
+}
+
+/// Closes what a press left open: dialogs (a question over a dialog first) and menus.
+void closeEverything()
+{
+    for (int round = 0; round < 10 && somethingOpen(); ++round) {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        else
+            topDialog()->reject();
+        QCoreApplication::processEvents();
+    }
+}
+
+/// The dashboard's sections, home to settings.
+constexpr int kSections = 8;
 
 QString sourceRoot()
 {
@@ -223,6 +381,160 @@ private slots:
             s.backend.on("GET", "/reports.php", standardReport());
             s.backend.on("POST", "/sales_reports.php", Reply::json(salesAnswer()));
         }
+    }
+
+    // Every button of every section, found from the registered sections and
+    // their widget trees, pressed while the section's reload (its refresh
+    // buttons) waits on a slow line; whatever modal dialog, question or
+    // desktop save or print dialog it opens is held open until the held
+    // answers have landed and what they deleted has gone, then closed. The
+    // application lives, and the section shows its data afterwards.
+    void everySectionsDialogs_reloadLandingUnderThem_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int index = 0; index < kSections; ++index)
+            QTest::addRow("section %d", index) << index;
+    }
+    void everySectionsDialogs_reloadLandingUnderThem()
+    {
+        QFETCH(int, index);
+        TestEnvironment env;
+        env.clock.current = QDateTime::currentDateTime();
+        DemoTransport demo(DemoPharmacy::build(env.clock.current.date(), DemoSize::Standard), env.clock);
+        demo.setDelayRange(0, 1);
+        HoldingTransport line(demo);
+        ApiService::instance().setTransport(&line);
+        const auto unset = qScopeGuard([] { ApiService::instance().setTransport(nullptr); });
+        Platform::setFileDialogs(&desktopFileDialogs());
+        Platform::setDocumentPrinter(&desktopDocumentPrinter());
+        DemoPharmacy &pharmacy = demo.server().pharmacy();
+        AppContext context;
+        AppContext::setInstance(&context);
+        const auto noContext = qScopeGuard([] { AppContext::setInstance(nullptr); });
+        registerSubsystems(context);
+        auto window = std::make_unique<VeloraDeskApp>(&context);
+        window->resize(1280, 860);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        LoginScreen *login = nullptr;
+        QTRY_VERIFY((login = window->findChild<LoginScreen *>()));
+        QTRY_VERIFY(login->findChild<QLineEdit *>(QStringLiteral("passwordField"))->isVisible());
+        login->findChild<QLineEdit *>(QStringLiteral("mobileField"))->setText(pharmacy.mobile);
+        auto *password = login->findChild<QLineEdit *>(QStringLiteral("passwordField"));
+        password->setText(pharmacy.password);
+        password->setFocus();
+        QTest::keyClick(password, Qt::Key_Return);
+        DashboardScreen *dashboard = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dashboard = window->findChild<DashboardScreen *>()), 10000);
+
+        const auto settle = [&line] {
+            line.release();
+            return QTest::qWaitFor([&line] { return line.open() == 0 && line.held() == 0; }, 10000);
+        };
+        const auto enter = [&](int index) {
+            dashboard->goTo(index == 0 ? 1 : 0);
+            settle();
+            dashboard->goTo(index);
+            const bool shown = QTest::qWaitFor(
+                [&] { return dashboard->currentSection() && dashboard->currentSection()->isVisible(); });
+            // Loads start once the section has shown its first frame: settled
+            // is when nothing is on its way and nothing shows a spinner.
+            return shown
+                && QTest::qWaitFor(
+                    [&] {
+                        line.release();
+                        return line.open() == 0 && !loadingIn(dashboard->currentSection());
+                    },
+                    10000);
+        };
+        // The clerk at whatever modal window a press opened: once the held
+        // answers have landed under it, what they deleted goes and it is closed.
+        int dialogsSeen = 0;
+        QTimer clerk;
+        clerk.setInterval(10);
+        connect(&clerk, &QTimer::timeout, &clerk, [&] {
+            if (!somethingOpen())
+                return;
+            if (line.held() > 0) {
+                ++dialogsSeen;
+                line.release();
+                return;
+            }
+            if (line.open() > 0)
+                return;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            closeEverything();
+        });
+
+        // A section added to the sidebar gets a row of its own here.
+        QVERIFY(dashboard->sidebar()->row(kSections - 1));
+        QVERIFY2(!dashboard->sidebar()->row(kSections), "a section without a row in this walk");
+        int pressed = 0;
+        QStringList faults;
+        {
+            QVERIFY2(enter(index), qPrintable(QStringLiteral("section %1 did not settle").arg(index)));
+            QWidget *section = dashboard->currentSection();
+            QVERIFY(section);
+            QList<ButtonKey> keys;
+            QHash<QString, int> counts;
+
+            for (QAbstractButton *b : buttonsOf(section)) {
+                const QString name = nameOf(b);
+                if (!name.startsWith(QLatin1String("refresh")))
+                    keys.append({ name, counts[name]++ });
+            }
+            for (const ButtonKey &key : keys) {
+                if (!enter(index)) {
+                    faults.append(QStringLiteral("section %1 did not settle before %2").arg(index).arg(key.name));
+                    continue;
+                }
+                section = dashboard->currentSection();
+                QAbstractButton *button = findButton(section, key);
+                if (!button)
+                    continue;
+                // The reload on its way: every refresh the section offers, answers held.
+                line.holding = true;
+                for (QAbstractButton *b : buttonsOf(section)) {
+                    if (nameOf(b).startsWith(QLatin1String("refresh")))
+                        b->click();
+                }
+                QCoreApplication::processEvents();
+                // The press's own reads pass (a dialog may read before it opens); the reload stays held.
+                line.holding = false;
+                clerk.start();
+                const QPointer<QAbstractButton> press(button);
+                press->click();
+                ++pressed;
+                // A dialog opened with open() is still up here, or opens once the
+                // press's own reads are in: the clerk closes it.
+                (void)QTest::qWaitFor([&line] { return somethingOpen() || line.open() == line.held(); }, 5000);
+                QCoreApplication::processEvents();
+                const bool closed = QTest::qWaitFor([] { return !somethingOpen(); }, 15000);
+                clerk.stop();
+                if (!closed) {
+                    faults.append(QStringLiteral("%1/%2: a dialog stayed open").arg(index).arg(key.name));
+                    closeEverything();
+                }
+                if (!settle())
+                    faults.append(QStringLiteral("%1/%2: the answers did not settle").arg(index).arg(key.name));
+                // The press may have gone to another section or page: what shows has its data.
+                QWidget *now = dashboard->currentSection();
+                if (!now || !window->findChild<DashboardScreen *>()) {
+                    faults.append(QStringLiteral("%1/%2: the dashboard went").arg(index).arg(key.name));
+                    break;
+                }
+                const bool loaded = QTest::qWaitFor([now] { return !loadingIn(now); }, 5000);
+                if (!loaded)
+                    faults.append(QStringLiteral("%1/%2: still loading after the dialog").arg(index).arg(key.name));
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QVERIFY2(pressed > 0, "no button to press");
+        qDebug().noquote() << QStringLiteral("%1 buttons pressed, %2 with a dialog open as the answers landed")
+                                  .arg(pressed)
+                                  .arg(dialogsSeen);
+        closeEverything();
+        window.reset();
     }
 };
 

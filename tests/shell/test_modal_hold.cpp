@@ -117,6 +117,22 @@ private slots:
         QCOMPARE(first, 1);
     }
 
+    // A dialog that closes on a click outside is no modal one, yet it hangs on
+    // the view it came from all the same.
+    void nonModalDialog_holdsTheViewItCameFrom()
+    {
+        Screen screen;
+        auto *dialog = new QDialog(screen.view);
+        dialog->setWindowModality(Qt::NonModal);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        int runs = 0;
+        ModalHold::whenFree(screen.content, [&runs] { ++runs; });
+        QCOMPARE(runs, 0);
+        dialog->hide();
+        QTRY_COMPARE(runs, 1);
+    }
+
     void whenFree_viewGone_runsNothing()
     {
         Screen screen;
