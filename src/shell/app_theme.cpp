@@ -3,6 +3,7 @@
 #include "app_assets.h"
 #include "shared_icon_style.h"
 #include "style_cache_guard.h"
+#include "keyboard_guard.h"
 #include "wheel_guard.h"
 
 #include <QApplication>
@@ -542,6 +543,7 @@ void installGuards()
 {
     WheelGuard::install();
     StyleCacheGuard::install();
+    KeyboardGuard::install();
 }
 } // namespace
 Q_COREAPP_STARTUP_FUNCTION(installGuards)

@@ -3,10 +3,13 @@
 #include "app_context.h"
 #include "app_sidebar.h"
 #include "dashboard_title_bar.h"
+#include "section_focus.h"
 #include "update_indicator.h"
 #include "update_provider.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 DashboardScreen::DashboardScreen(AppContext &context, QWidget *parent)
@@ -35,16 +38,90 @@ DashboardScreen::DashboardScreen(AppContext &context, QWidget *parent)
     column->addLayout(row, 1);
 
     _showSection();
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        // The widget that held the focus went (a row rebuilt, a toast gone)
+        // and Qt found no successor: the section's keys would answer nothing.
+        if (!now && isVisible() && window()->isActiveWindow())
+            QTimer::singleShot(0, this, [this] {
+                if (!QApplication::focusWidget() && window()->isActiveWindow() && !QApplication::activePopupWidget())
+                    _keepFocusInSection();
+            });
+    });
 }
 
 DashboardScreen::~DashboardScreen() = default;
 
 void DashboardScreen::goTo(int index, const std::optional<QVariantMap> &args)
 {
-    if (!_state.goTo(index, args))
+    if (_state.goTo(index, args)) {
+        _sidebar->setSelectedIndex(index);
+        _showSection();
+    }
+    _land();
+}
+
+void DashboardScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (_watchedWindow != window()) {
+        if (_watchedWindow)
+            _watchedWindow->removeEventFilter(this);
+        _watchedWindow = window();
+        _watchedWindow->installEventFilter(this);
+    }
+    // After the login the dashboard is shown with the section already built.
+    if (!_inSection(QApplication::focusWidget()))
+        QTimer::singleShot(0, this, [this] {
+            if (!_inSection(QApplication::focusWidget()))
+                _land();
+        });
+}
+
+bool DashboardScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _watchedWindow) {
+        if (event->type() == QEvent::WindowDeactivate) {
+            _beforeLeaving = window()->focusWidget();
+        } else if (event->type() == QEvent::WindowActivate && isVisible()) {
+            // Qt gives the focus back first; when what held it has gone it
+            // picks the window's first stop (the title bar) instead.
+            QTimer::singleShot(0, this, [this] {
+                if (window()->isActiveWindow() && !QApplication::activePopupWidget()
+                    && QApplication::focusWidget() != _beforeLeaving.data())
+                    _keepFocusInSection();
+            });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool DashboardScreen::_inSection(const QWidget *w) const
+{
+    return w && _section && (w == _section || _section->isAncestorOf(w));
+}
+
+void DashboardScreen::_land()
+{
+    if (_section && isVisible())
+        SectionFocus::land(_section);
+}
+
+void DashboardScreen::_keepFocusInSection()
+{
+    if (!isVisible() || !_section)
         return;
-    _sidebar->setSelectedIndex(index);
-    _showSection();
+    QWidget *now = QApplication::focusWidget();
+    // A section that put the focus on the field its outcome names keeps it.
+    if (_inSection(now) && now != _section.data())
+        return;
+    QWidget *before = _beforeLeaving.data();
+    if (before && before->window() == window() && before->isVisible() && before->isEnabled()
+        && (isAncestorOf(before))) {
+        before->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
+    SectionFocus::land(_section);
 }
 
 void DashboardScreen::_showSection()
@@ -67,6 +144,7 @@ void DashboardScreen::_showSection()
     _section = view;
     _sectionLayout->addWidget(view);
     view->show();
+    _beforeLeaving.clear();
 }
 
 DashboardScreen *DashboardScreen::of(QWidget *widget)

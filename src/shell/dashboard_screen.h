@@ -17,6 +17,11 @@ class QVBoxLayout;
 /// section, built by the section's registered factory (an empty page until
 /// its subsystem registers one). A section that becomes visible is built
 /// afresh and reads its argument map once; the selected one keeps its view.
+///
+/// The keyboard stays with the section: opening one lands the focus on its
+/// first working field, and when a dialog, a question or a toast that held
+/// the focus goes (or the widget that held it does), the focus goes back to
+/// where the clerk was, else to that field, never to the title bar.
 class DashboardScreen final : public QWidget
 {
     Q_OBJECT
@@ -39,8 +44,17 @@ public:
     /// The dashboard that holds `widget`, or nullptr.
     static DashboardScreen *of(QWidget *widget);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void _showSection();
+    void _land();
+    /// After the window is active again or the focus went nowhere: back to
+    /// where the clerk was, else to the section's landing field.
+    void _keepFocusInSection();
+    bool _inSection(const QWidget *w) const;
 
     AppContext &_context;
     SectionState _state;
@@ -49,4 +63,7 @@ private:
     QWidget *_sectionHost = nullptr;
     QVBoxLayout *_sectionLayout = nullptr;
     QPointer<QWidget> _section;
+    /// Where the focus was when the window last lost it to a dialog.
+    QPointer<QWidget> _beforeLeaving;
+    QPointer<QWidget> _watchedWindow;
 };

@@ -3,23 +3,26 @@
 
 #include "api_service.h"
 #include "app_context.h"
+#include "app_sidebar.h"
 #include "auth_gate.h"
 #include "dashboard_screen.h"
 #include "demo_transport.h"
 #include "fake_backend.h"
 #include "invoice_template_provider.h"
 #include "platform.h"
+#include "sidebar_row.h"
 #include "test_platform.h"
 #include "velora_desk_app.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QPushButton>
-#include <QToolButton>
+#include <QScopeGuard>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 /// What the application registers at start-up, as main does it.
 class TestAppSetup : public QObject
@@ -35,7 +38,7 @@ private slots:
         FakeBackend backend;
         ApiService::instance().setBaseUrlForTesting(backend.baseUrl());
         backend.on("POST", QStringLiteral("/invoice_template.php"),
-                   FakeBackend::Reply::json(QByteArray(R"({"success":true,"template_id":"4"})")));
+            FakeBackend::Reply::json(QByteArray(R"({"success":true,"template_id":"4"})")));
         AppContext context;
         registerSubsystems(context);
         QTest::qWait(200);
@@ -109,9 +112,9 @@ private slots:
         TestEnvironment env;
         FakeBackend backend;
         ApiService::instance().setBaseUrlForTesting(backend.baseUrl());
-        env.store.values = { { "auth_token", "fixture-token" }, { "pharmacy_id", "12" },
-            { "pharmacy_name", "Shanti Medical Hall" },
-            { "token_expiry", Platform::clock().now().addDays(20).toString(Qt::ISODateWithMs) } };
+        env.store.values
+            = { { "auth_token", "fixture-token" }, { "pharmacy_id", "12" }, { "pharmacy_name", "Shanti Medical Hall" },
+                  { "token_expiry", Platform::clock().now().addDays(20).toString(Qt::ISODateWithMs) } };
         AppContext context;
         registerSubsystems(context);
         VeloraDeskApp window(&context);
@@ -170,6 +173,86 @@ private slots:
         const QString all = QStringList(acted.values()).join(u'\n');
         for (const char *name : { "tabReceive", "tabMasters", "tabNewSale", "tabHistory", "dueOnlyChip" })
             QVERIFY2(all.contains(QLatin1String(name)), qPrintable(all));
+    }
+
+    // Each section, however it is opened, has the keyboard inside it at once
+    // and answers its own keys from there (every shortcut it holds, found in
+    // its widgets: Ctrl+N, F5, Alt+1 …); a dialog such a key opens gives the
+    // focus back to the section when it closes.
+    void everySection_opened_hasTheKeyboardInside_andAnswersItsKeys_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("way");
+        QTest::newRow("home, at the start of a session") << 0 << "start";
+        for (int i = 0; i < 8; ++i) {
+            QTest::newRow(qPrintable(QStringLiteral("section %1, sidebar click").arg(i))) << i << "click";
+            QTest::newRow(qPrintable(QStringLiteral("section %1, Ctrl+%2").arg(i).arg(i + 1))) << i << "keys";
+        }
+    }
+    void everySection_opened_hasTheKeyboardInside_andAnswersItsKeys()
+    {
+        QFETCH(int, section);
+        QFETCH(QString, way);
+        TestEnvironment env;
+        FakeBackend backend;
+        ApiService::instance().setBaseUrlForTesting(backend.baseUrl());
+        env.store.values
+            = { { "auth_token", "fixture-token" }, { "pharmacy_id", "12" }, { "pharmacy_name", "Shanti Medical Hall" },
+                  { "token_expiry", Platform::clock().now().addDays(20).toString(Qt::ISODateWithMs) } };
+        AppContext context;
+        registerSubsystems(context);
+        VeloraDeskApp window(&context);
+        window.resize(1280, 800);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        DashboardScreen *dashboard = nullptr;
+        QTRY_VERIFY((dashboard = qobject_cast<DashboardScreen *>(window.gate()->currentPage())));
+        const auto inSection = [&dashboard] {
+            QWidget *f = QApplication::focusWidget();
+            QWidget *s = dashboard->currentSection();
+            return f && s && (f == s || s->isAncestorOf(f));
+        };
+        if (way == QLatin1String("start")) {
+            QTRY_VERIFY2(inSection(),
+                qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "none"));
+        } else {
+            // Opened from another section, the one the clerk was in.
+            const int from = section == 0 ? 7 : 0;
+            dashboard->goTo(from);
+            if (way == QLatin1String("click"))
+                QTest::mouseClick(dashboard->sidebar()->row(section), Qt::LeftButton);
+            else
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
+                    Qt::Key(Qt::Key_1 + section), Qt::ControlModifier);
+            QTRY_COMPARE(dashboard->selectedIndex(), section);
+            QTRY_VERIFY2(inSection(),
+                qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "none"));
+        }
+        if (way != QLatin1String("keys"))
+            return; // the keys once a section are enough
+        QTest::qWait(100);
+        QList<QPointer<QShortcut>> keys;
+        for (QShortcut *k : dashboard->currentSection()->findChildren<QShortcut *>()) {
+            auto *owner = qobject_cast<QWidget *>(k->parent());
+            if (k->isEnabled() && k->context() != Qt::WidgetShortcut && owner && owner->isVisible())
+                keys.append(k);
+        }
+        for (const QPointer<QShortcut> &k : keys) {
+            if (!k || !qobject_cast<QWidget *>(k->parent())->isVisible())
+                continue;
+            const QKeyCombination combo = k->key()[0];
+            const QString name = QStringLiteral("%1 in section %2").arg(k->key().toString()).arg(section);
+            QSignalSpy fired(k.data(), &QShortcut::activated);
+            QVERIFY2(inSection(), qPrintable(name + QStringLiteral(": the focus left before it")));
+            QTest::keyClick(QApplication::focusWidget(), combo.key(), combo.keyboardModifiers());
+            QTRY_VERIFY2(fired.count() == 1, qPrintable(name));
+            // What the key opened closes again, and the keyboard is back in the section.
+            if (QPointer<QWidget> modal = QApplication::activeModalWidget()) {
+                QTest::keyClick(modal, Qt::Key_Escape);
+                QTRY_VERIFY(!modal || !modal->isVisible());
+                QTRY_VERIFY2(inSection(), qPrintable(name + QStringLiteral(": the focus did not come back")));
+            }
+        }
     }
 };
 

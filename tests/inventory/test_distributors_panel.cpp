@@ -9,6 +9,7 @@
 #include "stock/busy_button.h"
 
 #include "card_item_delegate.h"
+#include "formats.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QToolButton>
 
 using namespace SupplierFixture;
@@ -69,6 +71,55 @@ class TestDistributorsPanel : public QObject
     Q_OBJECT
 
 private slots:
+    // A purchase, a return or a payment made on another tab of the section
+    // changes what a distributor is owed: when the list comes back it shows
+    // the due the ledger now has, not the one it read first.
+    void dues_areReadAgain_whenTheListComesBackFromAnotherTab_data()
+    {
+        QTest::addColumn<double>("dueAfter");
+        QTest::addColumn<int>("billsAfter");
+        QTest::newRow("a purchase: more owed, one bill more") << 59701.0 << 9;
+        QTest::newRow("a return: less owed") << 54000.0 << 8;
+        QTest::newRow("a payment: paid off") << 0.0 << 8;
+    }
+    void dues_areReadAgain_whenTheListComesBackFromAnotherTab()
+    {
+        QFETCH(double, dueAfter);
+        QFETCH(int, billsAfter);
+        Desk desk;
+        desk.backend.on("POST", kDistributors, distributors({ distributor(2, "Bharat Drug House", 56939, 8) }));
+        // The section's tabs: the list and another tab's page.
+        QStackedWidget tabs(desk.window.get());
+        auto *panel = new DistributorsPanel(&tabs);
+        auto *otherTab = new QWidget(&tabs);
+        tabs.addWidget(panel);
+        tabs.addWidget(otherTab);
+        tabs.resize(900, 600);
+        tabs.show();
+        QTRY_VERIFY(!panel->isLoading());
+        const auto due = [panel] {
+            auto *list = child<QListWidget>(panel, "distributorList");
+            return list->count() == 1 ? list->item(0)->data(CardItemDelegate::SideValueRole).toString() : QString();
+        };
+        QCOMPARE(due(), QStringLiteral("₹56,939"));
+        const qsizetype loads = calls(desk.backend, kDistributors, "list").size();
+
+        tabs.setCurrentWidget(otherTab);
+        desk.backend.on(
+            "POST", kDistributors, distributors({ distributor(2, "Bharat Drug House", dueAfter, billsAfter) }));
+        tabs.setCurrentWidget(panel);
+        QTRY_COMPARE(calls(desk.backend, kDistributors, "list").size(), loads + 1);
+        QTRY_COMPARE(due(), fmtMoney(dueAfter));
+        QTRY_COMPARE(
+            child<QLabel>(panel, "totalPayable")->text(), QStringLiteral("Total payable ") + fmtMoney(dueAfter));
+        QCOMPARE(child<QListWidget>(panel, "distributorList")
+                     ->item(0)
+                     ->data(CardItemDelegate::LinesRole)
+                     .toStringList()
+                     .constLast(),
+            QStringLiteral("%1 bill(s) \u2022 Paid \u20B90").arg(billsAfter));
+    }
+
     void list_totalsOnlyWhatIsOwedAndSortsByDue()
     {
         Desk desk;

@@ -6,12 +6,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextStream>
 
-namespace {
+namespace
+{
 
 const QStringList kScreens { QStringLiteral("1366x768"), QStringLiteral("1024x768") };
 
@@ -32,9 +34,8 @@ bool setOffscreenScreen(const QString &size, QString *configPath)
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && !platform.startsWith("offscreen"))
         return true;
-    *configPath = QDir::temp().filePath(QStringLiteral("velora_screens_%1_%2.json")
-                                            .arg(size)
-                                            .arg(QCoreApplication::applicationPid()));
+    *configPath = QDir::temp().filePath(
+        QStringLiteral("velora_screens_%1_%2.json").arg(size).arg(QCoreApplication::applicationPid()));
     QFile f(*configPath);
     if (!f.open(QIODevice::WriteOnly))
         return false;
@@ -63,6 +64,35 @@ int runEveryScreen(const QStringList &args)
         worst = std::max(worst, p.exitCode());
     }
     return worst;
+}
+
+/// Every dialog class of the product, from the class declarations in the
+/// headers under `srcDir` (a class of a class of QDialog counts too).
+QSet<QString> dialogClasses(const QString &srcDir)
+{
+    QMap<QString, QString> bases;
+    const QRegularExpression declared(QStringLiteral(R"(class\s+(\w+)\s+(?:final\s+)?:\s*public\s+(\w+))"));
+    QDirIterator it(srcDir, { QStringLiteral("*.h") }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(f.readAll());
+        for (const QRegularExpressionMatch &m : declared.globalMatch(text))
+            bases.insert(m.captured(1), m.captured(2));
+    }
+    QSet<QString> dialogs { QStringLiteral("QDialog") };
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (auto b = bases.cbegin(); b != bases.cend(); ++b) {
+            if (dialogs.contains(b.value()) && !dialogs.contains(b.key())) {
+                dialogs.insert(b.key());
+                grew = true;
+            }
+        }
+    }
+    dialogs.remove(QStringLiteral("QDialog"));
+    return dialogs;
 }
 
 } // namespace
@@ -170,6 +200,16 @@ int main(int argc, char *argv[])
             if (!grabbed)
                 break;
         }
+    }
+    // Every dialog of the product is walked by keys in some scene, so a new
+    // one cannot escape the check.
+    const QString sourceDir = qEnvironmentVariable("VELORA_SOURCE_DIR");
+    if (checkOnly && wanted.isEmpty() && !sourceDir.isEmpty()) {
+        QStringList unwalked
+            = (dialogClasses(sourceDir + QStringLiteral("/src")) - Screenshots::walkedDialogs()).values();
+        unwalked.sort();
+        for (const QString &dialog : std::as_const(unwalked))
+            faults.append(QStringLiteral("keys: no scene shows %1, so nothing walks it by keys").arg(dialog));
     }
     QTextStream err(stderr);
     for (const QString &f : faults)

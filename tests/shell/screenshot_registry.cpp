@@ -6,6 +6,7 @@
 #include "date_pick_dialog.h"
 #include "dialog_screen_fit.h"
 #include "filled_buttons_check.h"
+#include "tab_walk.h"
 #include "toast_card.h"
 #include "velora_desk_app.h"
 
@@ -33,6 +34,20 @@ FakeBackend *g_backend = nullptr;
 ThemeMode g_theme = ThemeMode::light;
 QStringList g_faults;
 bool g_grabbed = false;
+QSet<QString> g_walkedDialogs;
+
+/// Each dialog class once a run, as the clerk meets it: Tab walks all of it
+/// and out of every list, and Enter presses each of its buttons.
+void checkKeys(QWidget *window)
+{
+    const QString cls = QString::fromLatin1(window->metaObject()->className());
+    if (!qobject_cast<QDialog *>(window) || g_walkedDialogs.contains(cls))
+        return;
+    g_walkedDialogs.insert(cls);
+    const TabWalk::Result walk = TabWalk::walkWindow(window);
+    for (const QString &problem : walk.problems)
+        g_faults.append(QStringLiteral("keys: %1: %2").arg(cls, problem));
+}
 
 void checkCuts(QWidget *window, const QString &what)
 {
@@ -93,6 +108,11 @@ void setTheme(ThemeMode mode)
 QSize sectionSize()
 {
     return screenSize() - QSize(AppSidebar::sidebarWidth, DashboardTitleBar::barHeight);
+}
+
+QSet<QString> walkedDialogs()
+{
+    return g_walkedDialogs;
 }
 
 QStringList takeFaults()
@@ -197,6 +217,7 @@ QImage settleCheckAndGrab(QWidget *window, int settleMs, QSize wanted)
         const QPixmap shot = toast->grab();
         painter.drawPixmap(toast->pos() - origin, shot);
     }
+    checkKeys(window);
     return image;
 }
 

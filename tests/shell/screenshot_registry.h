@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -63,6 +64,8 @@ void applyTheme();
 /// What the check found in the scenes grabbed since the last call: one line
 /// per fault, and whether the running scene grabbed a window at all.
 QStringList takeFaults();
+/// The dialog classes whose keys a grab walked (each once a run).
+QSet<QString> walkedDialogs();
 bool grabbedSinceReset();
 void resetGrabbed();
 /// Spins the event loop until `ready` holds or `timeoutMs` passed.

@@ -4,10 +4,15 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -36,8 +41,9 @@ QString nameOf(QWidget *w)
     if (!w)
         return QStringLiteral("(nothing)");
     QWidget *o = owner(w);
-    return o->objectName().isEmpty() ? QStringLiteral("<unnamed %1>").arg(QString::fromLatin1(o->metaObject()->className()))
-                                     : o->objectName();
+    return o->objectName().isEmpty()
+        ? QStringLiteral("<unnamed %1>").arg(QString::fromLatin1(o->metaObject()->className()))
+        : o->objectName();
 }
 
 /// The next control Tab (or Shift+Tab) reaches from `at`: a date field
@@ -60,8 +66,8 @@ bool tabbable(QWidget *w, QWidget *window)
     if (w->focusProxy() || qobject_cast<QScrollBar *>(w) || owner(w) != w)
         return false;
     // An exclusive group of buttons is one stop, its checked button; the arrows move within it.
-    if (auto *b = qobject_cast<QAbstractButton *>(w); b && !b->isChecked()
-        && ((b->group() && b->group()->exclusive()) || b->autoExclusive()))
+    if (auto *b = qobject_cast<QAbstractButton *>(w);
+        b && !b->isChecked() && ((b->group() && b->group()->exclusive()) || b->autoExclusive()))
         return false;
     // Inside a widget that keeps its own focus (a viewport's items) the item view is the stop.
     for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
@@ -90,6 +96,7 @@ Result walk(QWidget *start, int limit)
         return r;
     }
     QList<QWidget *> stops;
+    r.stops << owner(first);
     QWidget *at = first;
     bool closed = false;
     for (int i = 0; i < limit; ++i) {
@@ -104,12 +111,14 @@ Result walk(QWidget *start, int limit)
             break;
         }
         if (stops.contains(owner(next))) {
-            r.problems << QStringLiteral("Tab loops back to %1 before it comes back to %2").arg(nameOf(next), nameOf(first));
+            r.problems
+                << QStringLiteral("Tab loops back to %1 before it comes back to %2").arg(nameOf(next), nameOf(first));
             break;
         }
         if (owner(next)->objectName().isEmpty())
             r.problems << QStringLiteral("a Tab stop without a name after %1").arg(nameOf(at));
         stops << owner(next);
+        r.stops << owner(next);
         at = next;
     }
     if (!closed && r.problems.isEmpty())
@@ -135,6 +144,60 @@ Result walk(QWidget *start, int limit)
         if (back != expected)
             r.problems << QStringLiteral("Shift+Tab walks back another way: ") + back.join(QStringLiteral(" → "));
     }
+    return r;
+}
+
+QStringList enterProblems(const QList<QPointer<QWidget>> &stops)
+{
+    QStringList problems;
+    for (const QPointer<QWidget> &stop : stops) {
+        auto *button = qobject_cast<QAbstractButton *>(stop.data());
+        if (!button || qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button) || !button->isVisible()
+            || !button->isEnabled())
+            continue;
+        if (auto *push = qobject_cast<QPushButton *>(button); push && push->menu())
+            continue;
+        if (auto *tool = qobject_cast<QToolButton *>(button);
+            tool && (tool->menu() || tool->popupMode() == QToolButton::InstantPopup))
+            continue;
+        button->setFocus(Qt::TabFocusReason);
+        if (!button->hasFocus())
+            continue;
+        int pressed = 0;
+        const QMetaObject::Connection seen
+            = QObject::connect(button, &QAbstractButton::pressed, [&pressed] { ++pressed; });
+        QTest::keyPress(button, Qt::Key_Return);
+        QObject::disconnect(seen);
+        if (pressed != 1 || !button->isDown())
+            problems << QStringLiteral("Enter does not press %1").arg(nameOf(button));
+        // Let go without a click: the release finds the button up.
+        button->setDown(false);
+        QTest::keyRelease(button, Qt::Key_Return);
+    }
+    return problems;
+}
+
+Result walkWindow(QWidget *window, int limit)
+{
+    QPointer<QWidget> before = window->focusWidget();
+    QWidget *start = before;
+    if (!start || !start->isVisible()) {
+        start = nullptr;
+        for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+            if (tabbable(w, window)) {
+                start = w;
+                break;
+            }
+        }
+    }
+    if (!start) {
+        Result none;
+        return none;
+    }
+    Result r = walk(start, limit);
+    r.problems += enterProblems(r.stops);
+    if (before)
+        before->setFocus(Qt::OtherFocusReason);
     return r;
 }
 

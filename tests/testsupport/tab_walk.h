@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
-
-class QWidget;
+#include <QWidget>
 
 /// Walks a window's Tab chain by keys, as a clerk does, and names what would
 /// trip one up: a stop without a name, a chain that loops without coming
@@ -19,6 +20,8 @@ struct Result {
     /// The object names of the stops after `start`, in Tab order, `start`'s own last when the chain closes.
     QStringList order;
     QStringList problems;
+    /// The stops themselves, in the same order (`start`'s own first).
+    QList<QPointer<QWidget>> stops;
 
     bool ok() const { return problems.isEmpty(); }
     /// The order and the problems, for a failed check's message.
@@ -28,5 +31,16 @@ struct Result {
 /// Presses Tab from `start` (given the focus first) until the focus comes
 /// back to it, at most `limit` times, then Shift+Tab as many times.
 Result walk(QWidget *start, int limit = 80);
+
+/// Enter on each button of `stops` (a walk's) pushes it down as Space does,
+/// its release then clicking it: the press half only, so nothing is done.
+/// A button that opens a menu on its press is left out. Names each button
+/// Enter does not reach.
+QStringList enterProblems(const QList<QPointer<QWidget>> &stops);
+
+/// A whole window as a clerk meets it: its Tab chain walked from where the
+/// focus stands (else its first stop), then Enter on each button of it.
+/// The focus is put back where it was.
+Result walkWindow(QWidget *window, int limit = 80);
 
 } // namespace TabWalk

@@ -31,6 +31,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -133,6 +134,10 @@ BulkEditDialog::BulkEditDialog(QWidget *parent)
     };
     connect(_list, &QListWidget::itemClicked, this, toggleItem);
     connect(_list, &QListWidget::itemActivated, this, toggleItem);
+    // Space ticks the row the clerk stands on, as in any list of boxes.
+    auto *tick = new QShortcut(QKeySequence(Qt::Key_Space), _list);
+    tick->setContext(Qt::WidgetShortcut);
+    connect(tick, &QShortcut::activated, this, [this, toggleItem] { toggleItem(_list->currentItem()); });
 
     auto *moveRow = new QHBoxLayout();
     _newButton = new QPushButton(

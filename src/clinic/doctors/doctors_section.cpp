@@ -17,6 +17,7 @@
 #include "modal_hold.h"
 #include "retry_bar.h"
 #include "search_list_keys.h"
+#include "section_focus.h"
 #include "section_keys.h"
 
 #include <QHBoxLayout>
@@ -169,7 +170,9 @@ DoctorsSection::DoctorsSection(const QVariantMap *args, QWidget *parent)
     connect(_list, &QListView::clicked, this, pick);
     connect(_list, &QListView::activated, this, pick);
 
-    setFocusProxy(_search);
+    // The search is where the work starts; a focus proxy would instead make
+    // Tab step over the search, Refresh and Add.
+    SectionFocus::setLanding(this, _search->objectName());
     _onProviderChanged();
     // Loaded once the section is on screen, with the pharmacy of that moment.
     QTimer::singleShot(0, this, &DoctorsSection::reload);

@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
 
 DistributorsPanel::DistributorsPanel(QWidget *parent)
     : CardListPanel(
@@ -73,6 +74,16 @@ DistributorsPanel::DistributorsPanel(QWidget *parent)
 }
 
 DistributorsPanel::~DistributorsPanel() = default;
+
+void DistributorsPanel::showEvent(QShowEvent *event)
+{
+    CardListPanel::showEvent(event);
+    // A purchase, a return or a payment made on another tab changes what is
+    // owed: the dues are read again each time the list comes back.
+    if (_shownBefore && !event->spontaneous() && !isLoading())
+        reload();
+    _shownBefore = true;
+}
 
 void DistributorsPanel::reload()
 {

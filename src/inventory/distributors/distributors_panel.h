@@ -35,6 +35,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void _show();
@@ -48,4 +49,5 @@ private:
 
     QLineEdit *_search = nullptr;
     QListWidget *_list = nullptr;
+    bool _shownBefore = false;
 };

@@ -48,6 +48,7 @@ ReturnDialog::ReturnDialog(QWidget *parent, std::function<void()> reloadList)
             if (!_results.isEmpty()) {
                 _list->setFocus();
                 _list->setCurrentRow(0);
+                _choose(0);
             }
         });
     _searchField->edit()->setObjectName(QStringLiteral("returnSearch"));
@@ -56,6 +57,7 @@ ReturnDialog::ReturnDialog(QWidget *parent, std::function<void()> reloadList)
     _list = StockDialogParts::addResultsList(layout, QStringLiteral("returnResults"), 180);
     connect(_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { _select(_list->row(item)); });
     connect(_list, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { _select(_list->row(item)); });
+    connect(_list, &QListWidget::currentRowChanged, this, &ReturnDialog::_choose);
 
     auto *row = new QHBoxLayout();
     auto *qtyColumn = new QVBoxLayout();
@@ -123,15 +125,33 @@ void ReturnDialog::_setResults(const QList<StockBatch> &results)
     _showResults();
 }
 
+void ReturnDialog::_choose(int row)
+{
+    if (_filling || isSaving() || row < 0 || row >= _results.size())
+        return;
+    if (_selected && ReturnRules::stockIdOf(*_selected) == ReturnRules::stockIdOf(_results.at(row)))
+        return;
+    // The row the clerk stands on is the batch returned: what is tinted is what is sent.
+    _selected = _results.at(row);
+    _qty->setText(QString::number(_selected->currentQuantity()));
+    _showQtyUnits();
+    for (int i = 0; i < _list->count(); ++i) {
+        QListWidgetItem *item = _list->item(i);
+        if (i == row) {
+            StockDialogParts::markPicked(item, 0.15f);
+        } else {
+            item->setData(Qt::BackgroundRole, QVariant());
+            item->setData(Qt::UserRole, false);
+        }
+    }
+}
+
 void ReturnDialog::_select(int row)
 {
     if (isSaving() || row < 0 || row >= _results.size())
         return;
-    _selected = _results.at(row);
-    _qty->setText(QString::number(_selected->currentQuantity()));
-    _showResults();
+    _choose(row);
     _list->setCurrentRow(row);
-    _showQtyUnits();
     // After the click or Enter that picked the row has been handled, so the list cannot take the focus
     // back: the prefilled quantity is selected and typing replaces it.
     QTimer::singleShot(0, _qty, [this] {
@@ -150,6 +170,7 @@ void ReturnDialog::_showQtyUnits()
 void ReturnDialog::_showResults()
 {
     const int current = _list->currentRow();
+    _filling = true;
     _list->clear();
     for (const StockBatch &b : _results) {
         auto *item = new QListWidgetItem(b.itemName() + u'\n' + ReturnRules::batchLine(b), _list);
@@ -158,6 +179,7 @@ void ReturnDialog::_showResults()
     }
     if (current >= 0 && current < _list->count())
         _list->setCurrentRow(current);
+    _filling = false;
     _list->setVisible(!_results.isEmpty());
 }
 

@@ -40,6 +40,9 @@ public:
 
 private:
     void _setResults(const QList<StockBatch> &results);
+    /// Makes `row` the batch returned, its quantity prefilled.
+    void _choose(int row);
+    /// Chooses `row` and goes on to its quantity (Enter or a click).
     void _select(int row);
     /// The typed tabs in strips too, under the field.
     void _showQtyUnits();
@@ -49,6 +52,7 @@ private:
 
     QList<StockBatch> _results;
     std::optional<StockBatch> _selected;
+    bool _filling = false;
     std::function<void()> _reloadList;
     WriteSender *_sender = nullptr;
     StockDialogParts::ActionRow _actions;

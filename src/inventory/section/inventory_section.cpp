@@ -10,10 +10,13 @@
 #include "stock/stock_count_dialog.h"
 #include "stock/stock_panel.h"
 
+#include "card_list_panel.h"
 #include "divider_line.h"
 #include "material_icons.h"
+#include "section_focus.h"
 #include "section_tab.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -90,6 +93,10 @@ InventorySection::InventorySection(QWidget *parent)
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, i] { setTab(Tab(i)); });
     }
+    // F5 reads the shown tab's list anew, as in every section with a list.
+    auto *reload = new QShortcut(QKeySequence::Refresh, this);
+    reload->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(reload, &QShortcut::activated, this, &InventorySection::_reloadTab);
     firstRow->addWidget(pillsHost);
     auto *rightHost = new QWidget(firstRowHost);
     _rightArea = new QHBoxLayout(rightHost);
@@ -132,7 +139,29 @@ void InventorySection::setTab(Tab tab)
         _pills[i]->setChecked(i == int(tab));
     _stack->setCurrentIndex(int(tab));
     _refreshHeader();
+    // The keyboard follows the tab: its page's first working field, unless
+    // the clerk is elsewhere in the window.
+    SectionFocus::setLanding(this, _pages[int(tab)]->objectName());
+    QWidget *focus = QApplication::focusWidget();
+    if (isVisible() && (!focus || focus == this || isAncestorOf(focus)))
+        SectionFocus::land(this);
     emit tabChanged(tab);
+}
+
+void InventorySection::_reloadTab()
+{
+    QWidget *page = _pages[int(_tab)];
+    if (StockPanel *stock = stockPanel(); stock && page == stock) {
+        stock->load();
+        return;
+    }
+    // The list panels the page shows (the Receive tab's bills, the returns, the distributors).
+    QList<CardListPanel *> lists = page->findChildren<CardListPanel *>();
+    if (auto *self = qobject_cast<CardListPanel *>(page))
+        lists.prepend(self);
+    for (CardListPanel *list : std::as_const(lists))
+        if (list->isVisible())
+            list->reload();
 }
 
 void InventorySection::setTabPage(Tab tab, QWidget *page)

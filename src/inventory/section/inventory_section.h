@@ -98,6 +98,7 @@ private:
     QWidget *_makeStockButtons();
     void _placePage(Tab tab, QWidget *page);
     void _refreshHeader();
+    void _reloadTab();
     void _openStockDialog(Future<bool> result);
 
     Tab _tab = Tab::receive;

@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -396,4 +397,9 @@ void StockPanel::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     _table->view()->viewport()->update();
+    // A return or a count made on another tab changes the quantities: they
+    // are read again each time the stock comes back.
+    if (_shownBefore && !event->spontaneous() && !_loading)
+        load();
+    _shownBefore = true;
 }

@@ -67,6 +67,7 @@ private:
 
     int _generation = 0;
     bool _loading = true;
+    bool _shownBefore = false;
     WriteSender *_codeSender = nullptr;
     std::optional<QString> _error;
 

@@ -200,8 +200,11 @@ void SaleEditor::_updateTabOrder()
     // each row's fields, then discount and paid. The buttons of the rows and
     // the form follow, off the typing path.
     QList<QWidget *> chain = _customer->tabChain();
-    for (QAbstractButton *chip : _payment->buttons())
+    // The chips are one stop, the chosen one; the arrows choose another.
+    for (QAbstractButton *chip : _payment->buttons()) {
+        chip->setFocusPolicy(chip->isChecked() ? Qt::TabFocus : Qt::NoFocus);
         chain.append(chip);
+    }
     chain.append(_customer->patientNameField());
     for (SaleRowEditor *e : _rows.cards())
         chain.append(e->typingFields());
@@ -288,6 +291,7 @@ void SaleEditor::_setPaymentMethod(const QString &method)
     _paymentMethod = method;
     for (QAbstractButton *b : _payment->buttons())
         b->setChecked(b->objectName() == QStringLiteral("payment_") + method);
+    _updateTabOrder();
     _recalc();
 }
 

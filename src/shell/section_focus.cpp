@@ -1,0 +1,68 @@
+#include "section_focus.h"
+
+#include <QScrollBar>
+#include <QVariant>
+#include <QWidget>
+
+namespace
+{
+
+constexpr char kLandingProperty[] = "landingField";
+
+bool isLandingStop(QWidget *w, QWidget *section)
+{
+    return section->isAncestorOf(w) && w->isVisibleTo(section) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
+        && !w->focusProxy() && !qobject_cast<QScrollBar *>(w);
+}
+
+/// The window's Tab order, from its start: the first stop inside `area` is
+/// where a clerk's Tab would enter it.
+QWidget *firstLandingStop(QWidget *area)
+{
+    QWidget *window = area->window();
+    QWidget *w = window;
+    do {
+        if (isLandingStop(w, area))
+            return w;
+        w = w->nextInFocusChain();
+    } while (w && w != window);
+    return nullptr;
+}
+
+} // namespace
+
+namespace SectionFocus
+{
+
+QWidget *landing(QWidget *section)
+{
+    const QString named = section->property(kLandingProperty).toString();
+    if (!named.isEmpty()) {
+        // A field, or a page whose own first stop is the field.
+        auto *field = section->findChild<QWidget *>(named);
+        if (field && field->isVisibleTo(section) && field->isEnabled()) {
+            if (field->focusProxy() || field->focusPolicy() != Qt::NoFocus)
+                return field;
+            if (QWidget *stop = firstLandingStop(field))
+                return stop;
+        }
+    }
+    if (QWidget *stop = firstLandingStop(section))
+        return stop;
+    return section;
+}
+
+void land(QWidget *section)
+{
+    QWidget *field = landing(section);
+    if (field == section && section->focusPolicy() == Qt::NoFocus)
+        section->setFocusPolicy(Qt::ClickFocus);
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+void setLanding(QWidget *section, const QString &fieldName)
+{
+    section->setProperty(kLandingProperty, fieldName);
+}
+
+} // namespace SectionFocus
