@@ -6,12 +6,15 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QToolButton>
 
 namespace
 {
@@ -28,12 +31,15 @@ bool isEnter(const QKeyEvent *key)
     return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
 }
 
-/// A button Enter presses: a check box or a radio button is a field, whose
-/// Enter is the dialog's.
+/// A button Enter presses: a check box, a radio button or one choice of an
+/// exclusive group (AM or PM, a segment) is a field, whose Enter is the
+/// dialog's.
 QAbstractButton *pressableButton(QObject *o)
 {
     auto *b = qobject_cast<QAbstractButton *>(o);
     if (!b || qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b) || !b->isEnabled() || !b->hasFocus())
+        return nullptr;
+    if (b->isCheckable() && (b->autoExclusive() || (b->group() && b->group()->exclusive())))
         return nullptr;
     return b;
 }
@@ -52,6 +58,14 @@ void sendSpace(QAbstractButton *button, QEvent::Type type)
 }
 
 } // namespace
+
+void KeyboardGuard::press(QAbstractButton *button, const QKeyEvent *key)
+{
+    if (key->isAutoRepeat())
+        return;
+    _down = button;
+    sendSpace(button, QEvent::KeyPress);
+}
 
 KeyboardGuard::KeyboardGuard(QObject *parent)
     : QObject(parent)
@@ -81,26 +95,35 @@ bool KeyboardGuard::eventFilter(QObject *watched, QEvent *event)
             // A list answers Enter (it picks the row) and then lets the key
             // on to its dialog, whose default button would act as well: a
             // form sent before its last field was typed. The key stops at
-            // the list's parent.
-            if (_enterOnView == key && _view && watched != _view.data()) {
-                _enterOnView = nullptr;
+            // the list's parent. A button of ours that answers Enter itself
+            // (a card) keeps it; one that lets it on is pressed.
+            auto *up = qobject_cast<QWidget *>(watched);
+            const QPointer<QWidget> from = _keyFrom;
+            const bool passedUp = _passedUp == key && from && up && up != from.data() && up->isAncestorOf(from);
+            _passedUp = nullptr;
+            _keyFrom.clear();
+            if (passedUp) {
+                if (auto *button = qobject_cast<QAbstractButton *>(from.data()))
+                    press(button, key);
                 key->accept();
                 return true;
             }
-            _enterOnView = nullptr;
             if (auto *view = qobject_cast<QAbstractItemView *>(watched);
                 view && view->hasFocus() && view->currentIndex().isValid()) {
-                _enterOnView = key;
-                _view = view;
+                _passedUp = key;
+                _keyFrom = view;
                 break;
             }
             if (QAbstractButton *button = pressableButton(watched)) {
-                if (!key->isAutoRepeat()) {
-                    _down = button;
-                    sendSpace(button, QEvent::KeyPress);
+                // Qt's own buttons: pressed here, so a default button or not, Enter does what Space does.
+                if (qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button)) {
+                    press(button, key);
+                    key->accept();
+                    return true;
                 }
-                key->accept();
-                return true;
+                _passedUp = key;
+                _keyFrom = button;
+                break;
             }
         } else if (key->modifiers().testFlag(Qt::AltModifier) && !key->modifiers().testFlag(Qt::ControlModifier)
             && !key->text().isEmpty() && takesText(watched)) {
@@ -111,6 +134,7 @@ bool KeyboardGuard::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::KeyRelease: {
         auto *key = static_cast<QKeyEvent *>(event);
+        _passedUp = nullptr;
         if (isEnter(key) && _down && watched == _down.data()) {
             QPointer<QAbstractButton> button = _down;
             _down.clear();

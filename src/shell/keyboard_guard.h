@@ -4,11 +4,13 @@
 #include <QPointer>
 
 class QAbstractButton;
+class QKeyEvent;
 
 /// The keys a clerk working by keyboard alone relies on in every window:
 /// - Enter on a focused button presses it, as Space does (down on the
 ///   press, the click on the release), in a dialog or a panel alike; Enter
-///   in a field still goes to the field and to the dialog's default button.
+///   in a field (a check box and one choice of a group, AM or PM, are
+///   fields) still goes to the field and to the dialog's default button.
 /// - Enter on a list's row picks the row and goes no further: not on to the
 ///   dialog's default button as well.
 /// - A key with Alt (and without Ctrl, which AltGr brings on some systems)
@@ -39,7 +41,10 @@ private:
 
     /// The button Enter pushed down, which its release clicks.
     QPointer<QAbstractButton> _down;
-    /// The Enter a list took, on its way up to the list's parents.
-    const QEvent *_enterOnView = nullptr;
-    QPointer<QWidget> _view;
+    /// Pushes `button` down for the Enter `key`, as Space would.
+    void press(QAbstractButton *button, const QKeyEvent *key);
+
+    /// The Enter a list or a button let on, on its way up to their parents.
+    const QEvent *_passedUp = nullptr;
+    QPointer<QWidget> _keyFrom;
 };

@@ -16,6 +16,8 @@ QDialogButtonBox *okCancelButtons(QDialog *dialog)
 {
     auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     box->button(QDialogButtonBox::Ok)->setDefault(true);
+    box->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
+    box->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
     // The box has sized, and so polished, its buttons already: the hook re-polishes.
     setPlainCancel(box->button(QDialogButtonBox::Cancel));
     QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);

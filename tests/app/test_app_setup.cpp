@@ -237,6 +237,16 @@ private slots:
             if (k->isEnabled() && k->context() != Qt::WidgetShortcut && owner && owner->isVisible())
                 keys.append(k);
         }
+        // The search through the widgets must find the keys the sections are known by, or it proves nothing.
+        const QMap<int, QStringList> known { { 1, { "Ctrl+N", "F5" } }, { 2, { "Ctrl+N", "F5" } },
+            { 3, { "Ctrl+N", "F5" } }, { 4, { "Alt+1", "Alt+4", "F5" } }, { 5, { "Alt+2" } }, { 6, { "F5" } } };
+        QStringList found;
+        for (const QPointer<QShortcut> &k : keys)
+            found << k->key().toString();
+        for (const QString &key : known.value(section))
+            QVERIFY2(found.contains(key),
+                qPrintable(
+                    QStringLiteral("%1 not found in section %2: %3").arg(key).arg(section).arg(found.join(u' '))));
         for (const QPointer<QShortcut> &k : keys) {
             if (!k || !qobject_cast<QWidget *>(k->parent())->isVisible())
                 continue;

@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(child<QLabel>(d, "returnQtyUnits")->text(), QStringLiteral("10 tabs (1 strips)"));
     }
 
-    void newResults_dropTheSelection()
+    void newResults_dropTheSelection_andChooseTheFirstFound()
     {
         ReturnsDesk desk;
         desk.backend.on("GET", kInventory, items(kBatches));
@@ -183,7 +183,9 @@ private slots:
         desk.backend.on("GET", kInventory, items({ batch(40, "Azee 500", 9) }));
         desk.search(d, QStringLiteral("azee"), 2);
         QCOMPARE(names(d->results()), QStringList { "Azee 500" });
-        QVERIFY(!d->selected());
+        // The batch picked before is gone; the first one found is the one the clerk stands on, and is chosen.
+        QVERIFY(d->selected());
+        QCOMPARE(d->selected()->itemName(), QStringLiteral("Azee 500"));
     }
 
     void overtakenSearch_isDropped()

@@ -47,6 +47,8 @@ void checkKeys(QWidget *window)
     const TabWalk::Result walk = TabWalk::walkWindow(window);
     for (const QString &problem : walk.problems)
         g_faults.append(QStringLiteral("keys: %1: %2").arg(cls, problem));
+    if (!walk.ok())
+        g_faults.append(QStringLiteral("keys: %1: ").arg(cls) + walk.order.join(QStringLiteral(" → ")));
 }
 
 void checkCuts(QWidget *window, const QString &what)

@@ -155,6 +155,9 @@ QStringList enterProblems(const QList<QPointer<QWidget>> &stops)
         if (!button || qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button) || !button->isVisible()
             || !button->isEnabled())
             continue;
+        // One choice of a group (AM or PM) is a field: Enter there is the dialog's.
+        if (button->isCheckable() && (button->autoExclusive() || (button->group() && button->group()->exclusive())))
+            continue;
         if (auto *push = qobject_cast<QPushButton *>(button); push && push->menu())
             continue;
         if (auto *tool = qobject_cast<QToolButton *>(button);

@@ -34,7 +34,8 @@ Result walk(QWidget *start, int limit = 80);
 
 /// Enter on each button of `stops` (a walk's) pushes it down as Space does,
 /// its release then clicking it: the press half only, so nothing is done.
-/// A button that opens a menu on its press is left out. Names each button
+/// A button that opens a menu on its press, and one choice of an exclusive
+/// group (a field, whose Enter is the dialog's), are left out. Names each button
 /// Enter does not reach.
 QStringList enterProblems(const QList<QPointer<QWidget>> &stops);
 

@@ -65,6 +65,8 @@ QVBoxLayout *addScrolledColumn(QDialog *dialog, QBoxLayout *outer, int width)
 {
     auto *scroll = new QScrollArea(dialog);
     scroll->setWidgetResizable(true);
+    // Its fields are the stops; the frame around them is none.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget(scroll);
     content->setFixedWidth(width);

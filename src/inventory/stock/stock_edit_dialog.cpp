@@ -63,6 +63,8 @@ StockEditDialog::StockEditDialog(const StockBatch &batch, QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
+    // Its fields are the stops; the frame around them is none.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget(scroll);
     content->setFixedWidth(560);
