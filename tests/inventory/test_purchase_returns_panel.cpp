@@ -244,6 +244,24 @@ private slots:
         QVERIFY(d->isVisible());
     }
 
+    void enterOnTheReason_returnsAsOnTheQuantity()
+    {
+        ReturnsDesk desk;
+        desk.backend.on("GET", kInventory, items(kBatches));
+        ReturnDialog *d = desk.openDialog();
+        desk.search(d, QStringLiteral("dolo"), 1);
+        desk.pick(d, 1);
+        child<QDateEdit>(d, "returnDate")->setDate(QDate(2026, 12, 5));
+        desk.backend.queue("POST", kReturns, delayed(R"({"success":true,"return_id":10,"amount":1199.5})", 100));
+        auto *reason = child<QComboBox>(d, "returnReason");
+        reason->setFocus();
+        QTRY_VERIFY(reason->hasFocus());
+        QTest::keyClick(reason, Qt::Key_Return);
+        QVERIFY(d->isSaving());
+        QTRY_VERIFY(!openTop<ReturnDialog>());
+        QCOMPARE(bodies(desk.backend, kReturns, "create").size(), 1);
+    }
+
     void submit_sendsOnceToastsTheDebitAndReloads()
     {
         ReturnsDesk desk;

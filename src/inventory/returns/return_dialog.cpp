@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -99,6 +100,12 @@ ReturnDialog::ReturnDialog(QWidget *parent, std::function<void()> reloadList)
             QStringLiteral("returning"), QStringLiteral("Request failed") });
     connect(_sender, &WriteSender::sendingChanged, this, &ReturnDialog::_setSaving);
     StockDialogParts::submitOn(_actions, { _qty }, this, [this] { _submit(); });
+    // Enter on the reason returns, as on the quantity beside it: the drop-down itself lets Enter go.
+    for (const int key : { int(Qt::Key_Return), int(Qt::Key_Enter) }) {
+        auto *enter = new QShortcut(QKeySequence(key), _reason);
+        enter->setContext(Qt::WidgetShortcut);
+        connect(enter, &QShortcut::activated, this, [this] { _submit(); });
+    }
 
     TabChain::set({ _searchField->edit(), _list, _qty, _reason, _date, _actions.cancel, _actions.action });
     resize(540, 520);
