@@ -40,8 +40,10 @@ AppStart::AppStart(const std::optional<DemoSize> &demo)
     _context = std::make_unique<AppContext>();
     AppContext::setInstance(_context.get());
     registerSubsystems(*_context);
-    if (demo)
+    if (demo) {
         _context->setLoginPrefill({ DemoPharmacy::loginMobile(), DemoPharmacy::loginPassword() });
+        _context->setPhoneLinkUnavailable(DemoMode::phoneLinkUnavailable());
+    }
     _window = std::make_unique<VeloraDeskApp>(_context.get());
     if (demo) {
         _window->setWindowTitle(DemoMode::windowTitle());
@@ -50,7 +52,8 @@ AppStart::AppStart(const std::optional<DemoSize> &demo)
         // the pharmacy before the login (a request that comes earlier starts
         // the building itself).
         DemoTransport *transport = _demoTransport.get();
-        new FirstShow(_window.get(), [transport] { transport->startBuilding(); }, QEvent::Paint);
+        new FirstShow(
+            _window.get(), [transport] { transport->startBuilding(); }, QEvent::Paint);
     }
 }
 

@@ -6,8 +6,8 @@
 #include "booking_status.h"
 #include "clinic_json.h"
 #include "formats.h"
-#include "link_opener.h"
 #include "kept_icons.h"
+#include "link_opener.h"
 #include "material_icons.h"
 #include "platform.h"
 #include "toast.h"
@@ -101,8 +101,7 @@ QString buildBookingWhatsAppMessage(const BookingModel &b, const QString &pharma
     if (b.slotNumber)
         lines << QStringLiteral("\U0001F3AB Slot No: #") + QString::number(*b.slotNumber);
     lines << QString()
-          << QStringLiteral("\U0001F4B0 Consultation Fee: \u20B9")
-            + ClinicJson::rupeeText(ClinicJson::paise(b.consultationFee))
+          << QStringLiteral("\U0001F4B0 Consultation Fee: ") + fmtAmountPaise(ClinicJson::paise(b.consultationFee))
           << QStringLiteral("\U0001F4CA Status: *") + BookingStatus::label(b.status).toUpper() + u'*' << QString()
           << QStringLiteral("\U0001F3E5 *") + pharmacyName + u'*' << QString()
           << QStringLiteral("Kindly arrive 10 minutes before your scheduled appointment.");

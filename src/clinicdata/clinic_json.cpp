@@ -25,16 +25,6 @@ qint64 paise(std::optional<double> amount)
     return toPaise(*amount);
 }
 
-QString rupeeText(qint64 paise)
-{
-    const QString sign = paise < 0 ? QStringLiteral("-") : QString();
-    const quint64 magnitude = paise < 0 ? quint64(0) - quint64(paise) : quint64(paise);
-    const QString rupees = QString::number(magnitude / 100);
-    if (magnitude % 100 == 0)
-        return sign + rupees;
-    return sign + rupees + QLatin1Char('.') + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
-}
-
 bool slotFlag(const QJsonValue &v)
 {
     if (v.isBool())

@@ -22,11 +22,6 @@ std::optional<double> amount(const QJsonValue &v);
 /// NaN and out-of-bound values give 0: 500.6 -> 50060, 249.995 -> 25000.
 qint64 paise(std::optional<double> amount);
 
-/// Paise as the clinic writes rupees after its "₹": whole rupees alone,
-/// else with two decimals, no digit groups: 50060 -> "500.60", 50000 ->
-/// "500", 60 -> "0.60", -60 -> "-0.60".
-QString rupeeText(qint64 paise);
-
 /// Slot flags: true, 1, or the texts "1", "true" and "TRUE".
 bool slotFlag(const QJsonValue &v);
 

@@ -40,8 +40,7 @@ qint64 roundHalfAway(double value)
     const double frac = std::fabs(value - whole);
     // The double's own error grows with the value; past a thousandth of a
     // unit it is no longer a written half held low but a different amount.
-    const double noise =
-        std::clamp(8 * std::numeric_limits<double>::epsilon() * std::fabs(value), 1e-9, 1e-3);
+    const double noise = std::clamp(8 * std::numeric_limits<double>::epsilon() * std::fabs(value), 1e-9, 1e-3);
     if (std::fabs(frac - 0.5) < noise)
         return qint64(whole) + (value < 0 ? -1 : 1);
     return std::llround(value);
@@ -81,6 +80,23 @@ QString fmtPaise(qint64 paise)
     const qint64 magnitude = paise < 0 ? -paise : paise;
     return (paise < 0 ? QStringLiteral("-") : QString()) + u'\u20B9' + grouped(magnitude / 100) + u'.'
         + twoDigits(magnitude);
+}
+
+QString amountDigits(qint64 paise)
+{
+    const qint64 magnitude = paise < 0 ? -paise : paise;
+    QString text = (paise < 0 ? QStringLiteral("-") : QString()) + grouped(magnitude / 100);
+    if (magnitude % 100 != 0)
+        text += u'.' + twoDigits(magnitude);
+    return text;
+}
+
+QString fmtAmountPaise(qint64 paise)
+{
+    const QString digits = amountDigits(paise);
+    if (paise < 0)
+        return QStringLiteral("-\u20B9") + digits.mid(1);
+    return QStringLiteral("\u20B9") + digits;
 }
 
 QString plainPaise(qint64 paise)

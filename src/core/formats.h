@@ -29,6 +29,20 @@ inline QString fmtMoneyPaise(double amount)
     return fmtPaise(toPaise(amount));
 }
 
+/// An amount as the clerk typed it and reads it back: rupees with digit
+/// groups, and the paise whenever the amount has them. Fees, payments, dues,
+/// bounds in messages and the questions that quote an amount use it.
+///   35050 -> "₹350.50", 60 -> "₹0.60", 100000 -> "₹1,000",
+///   -123450 -> "-₹1,234.50", 55384685 -> "₹553,846.85"
+QString fmtAmountPaise(qint64 paise);
+inline QString fmtAmount(double amount)
+{
+    return fmtAmountPaise(toPaise(amount));
+}
+/// The same digits without the rupee sign, as a money field is filled again
+/// (the field's rule reads them back): 35050 -> "350.50", 100000 -> "1,000".
+QString amountDigits(qint64 paise);
+
 /// Paise as a plain number a spreadsheet sums: 150000 -> "1500.00", -5 -> "-0.05".
 QString plainPaise(qint64 paise);
 

@@ -1,5 +1,6 @@
 #include "money_input.h"
 
+#include "formats.h"
 #include "json_read.h"
 
 #include <QRegularExpression>
@@ -81,12 +82,7 @@ QString fieldText(double amount)
 {
     if (!std::isfinite(amount))
         return QString();
-    QString text = QString::number(amount, 'f', 2);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text;
+    return amountDigits(toPaise(amount));
 }
 
 } // namespace MoneyInput

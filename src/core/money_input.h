@@ -34,7 +34,8 @@ Reading read(const QString &text, const QString &what = QStringLiteral("amount")
 /// decimals at most). "₹1,0" may still become an amount; "12a" never.
 bool mayBecomeAmount(const QString &text);
 
-/// An amount as a field shows it again: 250 -> "250", 350.5 -> "350.5".
+/// An amount as a field shows it again, the digits of `fmtAmount`:
+/// 250 -> "250", 350.5 -> "350.50", 1500 -> "1,500".
 QString fieldText(double amount);
 
 } // namespace MoneyInput

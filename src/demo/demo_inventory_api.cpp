@@ -16,7 +16,8 @@ using DemoJson::intOf;
 using DemoJson::numberOf;
 using DemoJson::textOf;
 
-namespace {
+namespace
+{
 
 const QString kStockId = QStringLiteral("stock_id");
 const QString kQty = QStringLiteral("current_quantity");
@@ -47,9 +48,10 @@ DemoReply stockList(DemoPharmacy &p, const DemoRequest &r)
 {
     const QString search = r.text(QStringLiteral("search")).trimmed();
     const bool expiring = r.text(QStringLiteral("filter")) == QLatin1String("expiring");
-    const QString limit = r.today()
-                              .addDays(r.has(QStringLiteral("within_days")) ? r.integer(QStringLiteral("within_days")) : 90)
-                              .toString(Qt::ISODate);
+    const QString limit
+        = r.today()
+              .addDays(r.has(QStringLiteral("within_days")) ? r.integer(QStringLiteral("within_days")) : 90)
+              .toString(Qt::ISODate);
     // Thousands of batches: their own bytes, each written once, copied into the answer as
     // DemoReply::success would write it (members by name, compact).
     QByteArray items;
@@ -70,14 +72,10 @@ DemoReply stockList(DemoPharmacy &p, const DemoRequest &r)
     return reply;
 }
 
-struct BillKey
-{
+struct BillKey {
     QString invoiceNo;
     QString merchant;
-    bool operator<(const BillKey &o) const
-    {
-        return std::tie(invoiceNo, merchant) < std::tie(o.invoiceNo, o.merchant);
-    }
+    bool operator<(const BillKey &o) const { return std::tie(invoiceNo, merchant) < std::tie(o.invoiceNo, o.merchant); }
     bool operator==(const BillKey &o) const = default;
 };
 
@@ -88,7 +86,8 @@ size_t qHash(const BillKey &key, size_t seed = 0)
 
 BillKey keyOf(const QJsonObject &line)
 {
-    return {line.value(QStringLiteral("invoice_no")).toString(), line.value(QStringLiteral("merchant_name")).toString()};
+    return { line.value(QStringLiteral("invoice_no")).toString(),
+        line.value(QStringLiteral("merchant_name")).toString() };
 }
 
 DemoReply purchaseBills(DemoPharmacy &p, const DemoRequest &r)
@@ -101,14 +100,14 @@ DemoReply purchaseBills(DemoPharmacy &p, const DemoRequest &r)
         const BillKey key = keyOf(line);
         QJsonObject &bill = bills[key];
         if (bill.isEmpty())
-            bill = {{QStringLiteral("invoice_no"), key.invoiceNo}, {QStringLiteral("merchant_name"), key.merchant},
-                    {QStringLiteral("purchase_date"), line.value(QStringLiteral("purchase_date"))},
-                    {QStringLiteral("items"), 0}, {QStringLiteral("strips"), 0}, {QStringLiteral("total"), 0.0}};
+            bill = { { QStringLiteral("invoice_no"), key.invoiceNo }, { QStringLiteral("merchant_name"), key.merchant },
+                { QStringLiteral("purchase_date"), line.value(QStringLiteral("purchase_date")) },
+                { QStringLiteral("items"), 0 }, { QStringLiteral("strips"), 0 }, { QStringLiteral("total"), 0.0 } };
         bill.insert(QStringLiteral("items"), bill.value(QStringLiteral("items")).toInt() + 1);
-        bill.insert(QStringLiteral("strips"), bill.value(QStringLiteral("strips")).toInt()
-                                                  + line.value(QStringLiteral("quantity")).toInt());
-        bill.insert(QStringLiteral("total"),
-                    _r2(bill.value(QStringLiteral("total")).toDouble() + DemoMoney::lineTotal(line)));
+        bill.insert(QStringLiteral("strips"),
+            bill.value(QStringLiteral("strips")).toInt() + line.value(QStringLiteral("quantity")).toInt());
+        bill.insert(
+            QStringLiteral("total"), _r2(bill.value(QStringLiteral("total")).toDouble() + DemoMoney::lineTotal(line)));
         if (search.isEmpty() || contains(key.invoiceNo, search) || contains(key.merchant, search)
             || contains(line.value(QStringLiteral("item_name")).toString(), search))
             matching.insert(key);
@@ -119,16 +118,17 @@ DemoReply purchaseBills(DemoPharmacy &p, const DemoRequest &r)
             list.append(it.value());
     }
     std::stable_sort(list.begin(), list.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        return a.value(QStringLiteral("purchase_date")).toString() > b.value(QStringLiteral("purchase_date")).toString();
+        return a.value(QStringLiteral("purchase_date")).toString()
+            > b.value(QStringLiteral("purchase_date")).toString();
     });
     if (limit > 0 && list.size() > limit)
         list = list.mid(0, limit);
-    return DemoReply::success({{QStringLiteral("bills"), DemoJson::arrayOf(list)}});
+    return DemoReply::success({ { QStringLiteral("bills"), DemoJson::arrayOf(list) } });
 }
 
 DemoReply purchaseBillItems(DemoPharmacy &p, const DemoRequest &r)
 {
-    const BillKey key{r.text(QStringLiteral("invoice_no")), r.text(QStringLiteral("merchant_name"))};
+    const BillKey key { r.text(QStringLiteral("invoice_no")), r.text(QStringLiteral("merchant_name")) };
     QList<QJsonObject> items;
     for (const QJsonObject &line : std::as_const(p.purchaseLines)) {
         if (keyOf(line).invoiceNo == key.invoiceNo && keyOf(line).merchant == key.merchant)
@@ -136,7 +136,7 @@ DemoReply purchaseBillItems(DemoPharmacy &p, const DemoRequest &r)
     }
     if (items.isEmpty())
         return DemoReply::refused(QStringLiteral("Bill not found"));
-    return DemoReply::success({{QStringLiteral("items"), DemoJson::arrayOf(items)}});
+    return DemoReply::success({ { QStringLiteral("items"), DemoJson::arrayOf(items) } });
 }
 
 DemoReply barcodeLabels(DemoPharmacy &p, const DemoRequest &r)
@@ -147,7 +147,7 @@ DemoReply barcodeLabels(DemoPharmacy &p, const DemoRequest &r)
             items.append(b);
         return items.size() < 200;
     });
-    return DemoReply::success({{QStringLiteral("items"), items}});
+    return DemoReply::success({ { QStringLiteral("items"), items } });
 }
 
 DemoReply barcodeLookup(DemoPharmacy &p, const DemoRequest &r)
@@ -155,17 +155,16 @@ DemoReply barcodeLookup(DemoPharmacy &p, const DemoRequest &r)
     const QString code = r.text(QStringLiteral("barcode")).trimmed();
     for (const QJsonObject &b : std::as_const(p.stock)) {
         if (!code.isEmpty() && b.value(QStringLiteral("barcode")).toString() == code) {
-            return DemoReply::success(
-                {{QStringLiteral("found"), true},
-                 {QStringLiteral("medicine"),
-                  QJsonObject{{QStringLiteral("name"), b.value(QStringLiteral("item_name"))},
-                              {QStringLiteral("manufacturer"), b.value(QStringLiteral("manufacturer"))},
-                              {QStringLiteral("category"), b.value(QStringLiteral("category"))}}},
-                 {QStringLiteral("batch"), b.value(QStringLiteral("batch_number"))},
-                 {QStringLiteral("exp"), b.value(QStringLiteral("expiry_date"))}});
+            return DemoReply::success({ { QStringLiteral("found"), true },
+                { QStringLiteral("medicine"),
+                    QJsonObject { { QStringLiteral("name"), b.value(QStringLiteral("item_name")) },
+                        { QStringLiteral("manufacturer"), b.value(QStringLiteral("manufacturer")) },
+                        { QStringLiteral("category"), b.value(QStringLiteral("category")) } } },
+                { QStringLiteral("batch"), b.value(QStringLiteral("batch_number")) },
+                { QStringLiteral("exp"), b.value(QStringLiteral("expiry_date")) } });
         }
     }
-    return DemoReply::success({{QStringLiteral("found"), false}});
+    return DemoReply::success({ { QStringLiteral("found"), false } });
 }
 
 DemoReply autocomplete(DemoPharmacy &p, const DemoRequest &r)
@@ -176,48 +175,48 @@ DemoReply autocomplete(DemoPharmacy &p, const DemoRequest &r)
         const QString name = b.value(QStringLiteral("item_name")).toString();
         if (!seen.contains(name)) {
             seen.insert(name);
-            suggestions.append(QJsonObject{{QStringLiteral("name"), name},
-                                           {QStringLiteral("generic_name"), p.genericNames.value(b.value(kStockId).toInt())},
-                                           {QStringLiteral("category"), b.value(QStringLiteral("category"))}});
+            suggestions.append(QJsonObject { { QStringLiteral("name"), name },
+                { QStringLiteral("generic_name"), p.genericNames.value(b.value(kStockId).toInt()) },
+                { QStringLiteral("category"), b.value(QStringLiteral("category")) } });
         }
         return suggestions.size() < 20;
     });
-    return DemoReply::success({{QStringLiteral("suggestions"), suggestions}});
+    return DemoReply::success({ { QStringLiteral("suggestions"), suggestions } });
 }
 
 /// Where a purchase bill's lines go: its number, distributor and date, as the request names them.
-struct BillHead
-{
+struct BillHead {
     QString invoiceNo;
     QString merchant;
     QString date;
 
     static BillHead of(const DemoRequest &r)
     {
-        return {r.text(QStringLiteral("invoice_no")), r.text(QStringLiteral("merchant_name")),
-                r.has(QStringLiteral("purchase_date")) ? r.text(QStringLiteral("purchase_date"))
-                                                       : r.today().toString(Qt::ISODate)};
+        return { r.text(QStringLiteral("invoice_no")), r.text(QStringLiteral("merchant_name")),
+            r.has(QStringLiteral("purchase_date")) ? r.text(QStringLiteral("purchase_date"))
+                                                   : r.today().toString(Qt::ISODate) };
     }
 };
 
 /// The tabs a purchase line brings into stock, free strips included.
 int tabsOf(const QJsonObject &line)
 {
-    return (line.value(QStringLiteral("quantity")).toInt() + line.value(QStringLiteral("free_qty")).toInt()) * uppOf(line);
+    return (line.value(QStringLiteral("quantity")).toInt() + line.value(QStringLiteral("free_qty")).toInt())
+        * uppOf(line);
 }
 
 const QStringList &batchTextKeys()
 {
-    static const QStringList keys{QStringLiteral("item_name"),    QStringLiteral("batch_number"),
-                                  QStringLiteral("expiry_date"),  QStringLiteral("manufacturer"),
-                                  QStringLiteral("category"),     QStringLiteral("pack_size")};
+    static const QStringList keys { QStringLiteral("item_name"), QStringLiteral("batch_number"),
+        QStringLiteral("expiry_date"), QStringLiteral("manufacturer"), QStringLiteral("category"),
+        QStringLiteral("pack_size") };
     return keys;
 }
 
 const QStringList &batchNumberKeys()
 {
-    static const QStringList keys{QStringLiteral("sales_price"), QStringLiteral("purchase_rate"),
-                                  QStringLiteral("gst_percent")};
+    static const QStringList keys { QStringLiteral("sales_price"), QStringLiteral("purchase_rate"),
+        QStringLiteral("gst_percent") };
     return keys;
 }
 
@@ -277,12 +276,9 @@ int addLine(DemoPharmacy &p, const QJsonObject &item, const BillHead &head)
     line.insert(kStockId, stockId);
     line.insert(QStringLiteral("purchase_id"), purchaseId);
     line.insert(QStringLiteral("barcode"), QString());
-    QJsonObject batch{{kStockId, stockId},
-                      {QStringLiteral("purchase_id"), purchaseId},
-                      {kQty, tabsOf(line)},
-                      {kUpp, line.value(kUpp)},
-                      {QStringLiteral("barcode"), QString()}};
-    for (const QStringList *keys : {&batchTextKeys(), &batchNumberKeys()}) {
+    QJsonObject batch { { kStockId, stockId }, { QStringLiteral("purchase_id"), purchaseId }, { kQty, tabsOf(line) },
+        { kUpp, line.value(kUpp) }, { QStringLiteral("barcode"), QString() } };
+    for (const QStringList *keys : { &batchTextKeys(), &batchNumberKeys() }) {
         for (const QString &key : *keys)
             batch.insert(key, line.value(key));
     }
@@ -301,9 +297,8 @@ DemoReply quickAdd(DemoPharmacy &p, const DemoRequest &r)
     QJsonArray ids;
     for (const QJsonValue &v : items)
         ids.append(addLine(p, v.toObject(), head));
-    return DemoReply::success({{QStringLiteral("imported"), ids.size()},
-                               {QStringLiteral("purchase_ids"), ids},
-                               {QStringLiteral("message"), QStringLiteral("%1 items added to stock").arg(ids.size())}});
+    return DemoReply::success({ { QStringLiteral("imported"), ids.size() }, { QStringLiteral("purchase_ids"), ids },
+        { QStringLiteral("message"), QStringLiteral("%1 items added to stock").arg(ids.size()) } });
 }
 
 bool sameText(const QJsonValue &a, const QJsonValue &b)
@@ -334,11 +329,11 @@ QList<qsizetype> pairItems(const QJsonArray &items, const QList<QJsonObject> &li
     };
     pass([](const QJsonObject &item, const QJsonObject &line) {
         return intOf(item.value(QStringLiteral("purchase_id"))) > 0
-               && intOf(item.value(QStringLiteral("purchase_id"))) == line.value(QStringLiteral("purchase_id")).toInt();
+            && intOf(item.value(QStringLiteral("purchase_id"))) == line.value(QStringLiteral("purchase_id")).toInt();
     });
     pass([](const QJsonObject &item, const QJsonObject &line) {
         return sameText(item.value(QStringLiteral("item_name")), line.value(QStringLiteral("item_name")))
-               && sameText(item.value(QStringLiteral("batch_number")), line.value(QStringLiteral("batch_number")));
+            && sameText(item.value(QStringLiteral("batch_number")), line.value(QStringLiteral("batch_number")));
     });
     pass([](const QJsonObject &item, const QJsonObject &line) {
         return sameText(item.value(QStringLiteral("item_name")), line.value(QStringLiteral("item_name")));
@@ -367,7 +362,7 @@ DemoReply updatePurchaseBill(DemoPharmacy &p, const DemoRequest &r)
     const QJsonArray items = r.body.value(QStringLiteral("items")).toArray();
     if (const QString problem = itemsProblem(items); !problem.isEmpty())
         return DemoReply::refused(problem);
-    const BillKey stored{r.text(QStringLiteral("orig_invoice_no")), r.text(QStringLiteral("orig_merchant_name"))};
+    const BillKey stored { r.text(QStringLiteral("orig_invoice_no")), r.text(QStringLiteral("orig_merchant_name")) };
     QHash<int, qsizetype> billLines;
     for (qsizetype i = 0; i < p.purchaseLines.size(); ++i) {
         if (keyOf(p.purchaseLines[i]) == stored)
@@ -401,12 +396,14 @@ DemoReply updatePurchaseBill(DemoPharmacy &p, const DemoRequest &r)
         const int change = tabsOf(lineOf(items.at(k).toObject(), head)) - tabsOf(line);
         const QJsonObject *batch = DemoPharmacy::find(p.stock, kStockId, line.value(kStockId).toInt());
         if (change != 0 && !batch)
-            return DemoReply::refused(QStringLiteral("%1: its batch was merged into another, so its quantity cannot change")
-                                          .arg(line.value(QStringLiteral("item_name")).toString()));
+            return DemoReply::refused(
+                QStringLiteral("%1: its batch was merged into another, so its quantity cannot change")
+                    .arg(line.value(QStringLiteral("item_name")).toString()));
         if (batch && batch->value(kQty).toInt() + change < 0)
-            return DemoReply::refused(QStringLiteral("%1: %2 tabs have already left stock; the bill cannot bring in fewer")
-                                          .arg(line.value(QStringLiteral("item_name")).toString())
-                                          .arg(tabsOf(line) - batch->value(kQty).toInt()));
+            return DemoReply::refused(
+                QStringLiteral("%1: %2 tabs have already left stock; the bill cannot bring in fewer")
+                    .arg(line.value(QStringLiteral("item_name")).toString())
+                    .arg(tabsOf(line) - batch->value(kQty).toInt()));
     }
     for (qsizetype j = 0; j < old.size(); ++j) {
         if (kept[j])
@@ -414,11 +411,13 @@ DemoReply updatePurchaseBill(DemoPharmacy &p, const DemoRequest &r)
         const QJsonObject *batch = DemoPharmacy::find(p.stock, kStockId, old[j].value(kStockId).toInt());
         const QString name = old[j].value(QStringLiteral("item_name")).toString();
         if (!batch)
-            return DemoReply::refused(QStringLiteral("%1: its batch was merged into another, so the line cannot be removed").arg(name));
+            return DemoReply::refused(
+                QStringLiteral("%1: its batch was merged into another, so the line cannot be removed").arg(name));
         if (batch->value(kQty).toInt() < tabsOf(old[j]))
-            return DemoReply::refused(QStringLiteral("%1: %2 tabs have already left stock, so the line cannot be removed")
-                                          .arg(name)
-                                          .arg(tabsOf(old[j]) - batch->value(kQty).toInt()));
+            return DemoReply::refused(
+                QStringLiteral("%1: %2 tabs have already left stock, so the line cannot be removed")
+                    .arg(name)
+                    .arg(tabsOf(old[j]) - batch->value(kQty).toInt()));
     }
 
     p.stockIndex.invalidate();
@@ -432,13 +431,13 @@ DemoReply updatePurchaseBill(DemoPharmacy &p, const DemoRequest &r)
         }
         const QJsonObject &was = old[pairOf[k]];
         QJsonObject now = lineOf(item, head);
-        for (const char *key : {"purchase_id", "stock_id", "barcode", "distributor_id"}) {
+        for (const char *key : { "purchase_id", "stock_id", "barcode", "distributor_id" }) {
             if (was.contains(QLatin1String(key)))
                 now.insert(QLatin1String(key), was.value(QLatin1String(key)));
         }
         if (QJsonObject *batch = DemoPharmacy::find(p.stock, kStockId, was.value(kStockId).toInt())) {
             batch->insert(kQty, batch->value(kQty).toInt() + tabsOf(now) - tabsOf(was));
-            for (const QStringList *keys : {&batchTextKeys(), &batchNumberKeys()}) {
+            for (const QStringList *keys : { &batchTextKeys(), &batchNumberKeys() }) {
                 for (const QString &key : *keys) {
                     if (now.value(key) != was.value(key))
                         batch->insert(key, now.value(key));
@@ -447,7 +446,9 @@ DemoReply updatePurchaseBill(DemoPharmacy &p, const DemoRequest &r)
             if (now.value(kUpp) != was.value(kUpp))
                 batch->insert(kUpp, now.value(kUpp));
         }
-        *DemoPharmacy::find(p.purchaseLines, QStringLiteral("purchase_id"), was.value(QStringLiteral("purchase_id")).toInt()) = now;
+        *DemoPharmacy::find(
+            p.purchaseLines, QStringLiteral("purchase_id"), was.value(QStringLiteral("purchase_id")).toInt())
+            = now;
         ids.append(now.value(QStringLiteral("purchase_id")));
     }
     for (qsizetype j = 0; j < old.size(); ++j) {
@@ -465,16 +466,16 @@ DemoReply updatePurchaseBill(DemoPharmacy &p, const DemoRequest &r)
     p.purchaseLines.removeIf([&removedLines](const QJsonObject &line) {
         return removedLines.contains(line.value(QStringLiteral("purchase_id")).toInt());
     });
-    return DemoReply::success({{QStringLiteral("imported"), ids.size()},
-                               {QStringLiteral("purchase_ids"), ids},
-                               {QStringLiteral("message"), QStringLiteral("Bill updated")}});
+    return DemoReply::success({ { QStringLiteral("imported"), ids.size() }, { QStringLiteral("purchase_ids"), ids },
+        { QStringLiteral("message"), QStringLiteral("Bill updated") } });
 }
 
 DemoReply saveBarcodes(DemoPharmacy &p, const DemoRequest &r)
 {
     const QJsonArray items = r.body.value(QStringLiteral("items")).toArray();
     for (const QJsonValue &v : items) {
-        if (!DemoPharmacy::find(p.purchaseLines, QStringLiteral("purchase_id"), intOf(v.toObject().value(QStringLiteral("purchase_id")))))
+        if (!DemoPharmacy::find(p.purchaseLines, QStringLiteral("purchase_id"),
+                intOf(v.toObject().value(QStringLiteral("purchase_id")))))
             return DemoReply::refused(QStringLiteral("Purchase line not found"));
     }
     p.stockIndex.invalidate();
@@ -483,25 +484,25 @@ DemoReply saveBarcodes(DemoPharmacy &p, const DemoRequest &r)
         const QJsonObject item = v.toObject();
         const int purchaseId = intOf(item.value(QStringLiteral("purchase_id")));
         const QString code = textOf(item.value(QStringLiteral("barcode"))).trimmed();
-        DemoPharmacy::find(p.purchaseLines, QStringLiteral("purchase_id"), purchaseId)->insert(QStringLiteral("barcode"), code);
+        DemoPharmacy::find(p.purchaseLines, QStringLiteral("purchase_id"), purchaseId)
+            ->insert(QStringLiteral("barcode"), code);
         if (QJsonObject *batch = DemoPharmacy::find(p.stock, QStringLiteral("purchase_id"), purchaseId)) {
             batch->insert(QStringLiteral("barcode"), code);
             ++saved;
         }
     }
-    return DemoReply::success({{QStringLiteral("saved"), saved}});
+    return DemoReply::success({ { QStringLiteral("saved"), saved } });
 }
 
 /// Notes a change of a batch's quantity that is neither a purchase, a sale nor a return.
-void recordMove(DemoPharmacy &p, int stockId, int change, const QString &reason, const QString &note, const DemoRequest &r)
+void recordMove(
+    DemoPharmacy &p, int stockId, int change, const QString &reason, const QString &note, const DemoRequest &r)
 {
     if (change == 0)
         return;
-    p.stockMoves.append(QJsonObject{{kStockId, stockId},
-                                    {QStringLiteral("change"), change},
-                                    {QStringLiteral("reason"), reason},
-                                    {QStringLiteral("note"), note},
-                                    {QStringLiteral("moved_at"), r.now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
+    p.stockMoves.append(QJsonObject { { kStockId, stockId }, { QStringLiteral("change"), change },
+        { QStringLiteral("reason"), reason }, { QStringLiteral("note"), note },
+        { QStringLiteral("moved_at"), r.now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) } });
 }
 
 DemoReply updateStock(DemoPharmacy &p, const DemoRequest &r)
@@ -523,7 +524,7 @@ DemoReply updateStock(DemoPharmacy &p, const DemoRequest &r)
     p.stockIndex.invalidate();
     // The purchase line the batch came from takes the same details, not the quantity it brought.
     QJsonObject *line = DemoPharmacy::find(p.purchaseLines, kStockId, stockId);
-    for (const QString &key : batchTextKeys() + QStringList{QStringLiteral("barcode")}) {
+    for (const QString &key : batchTextKeys() + QStringList { QStringLiteral("barcode") }) {
         if (!r.has(key))
             continue;
         batch->insert(key, r.text(key).trimmed());
@@ -540,10 +541,11 @@ DemoReply updateStock(DemoPharmacy &p, const DemoRequest &r)
     if (r.has(kUpp))
         batch->insert(kUpp, r.integer(kUpp));
     if (r.has(kQty)) {
-        recordMove(p, stockId, r.integer(kQty) - batch->value(kQty).toInt(), QStringLiteral("Stock edit"), QString(), r);
+        recordMove(
+            p, stockId, r.integer(kQty) - batch->value(kQty).toInt(), QStringLiteral("Stock edit"), QString(), r);
         batch->insert(kQty, r.integer(kQty));
     }
-    return DemoReply::success({{QStringLiteral("message"), QStringLiteral("Stock updated")}});
+    return DemoReply::success({ { QStringLiteral("message"), QStringLiteral("Stock updated") } });
 }
 
 DemoReply adjustStock(DemoPharmacy &p, const DemoRequest &r)
@@ -564,10 +566,10 @@ DemoReply adjustStock(DemoPharmacy &p, const DemoRequest &r)
         QJsonObject *batch = DemoPharmacy::find(p.stock, kStockId, intOf(c.value(kStockId)));
         const int counted = intOf(c.value(QStringLiteral("counted_qty")));
         recordMove(p, batch->value(kStockId).toInt(), counted - batch->value(kQty).toInt(),
-                   textOf(c.value(QStringLiteral("reason"))), textOf(c.value(QStringLiteral("note"))), r);
+            textOf(c.value(QStringLiteral("reason"))), textOf(c.value(QStringLiteral("note"))), r);
         batch->insert(kQty, counted);
     }
-    return DemoReply::success({{QStringLiteral("adjusted"), changes.size()}});
+    return DemoReply::success({ { QStringLiteral("adjusted"), changes.size() } });
 }
 
 DemoReply mergeBatches(DemoPharmacy &p, const DemoRequest &r)
@@ -600,7 +602,7 @@ DemoReply mergeBatches(DemoPharmacy &p, const DemoRequest &r)
     keep = DemoPharmacy::find(p.stock, kStockId, keepId);
     recordMove(p, keepId, merged, QStringLiteral("Merged"), QString(), r);
     keep->insert(kQty, keep->value(kQty).toInt() + merged);
-    return DemoReply::success({{QStringLiteral("merged_qty"), merged}});
+    return DemoReply::success({ { QStringLiteral("merged_qty"), merged } });
 }
 
 DemoReply updatePrice(DemoPharmacy &p, const DemoRequest &r)
@@ -617,7 +619,7 @@ DemoReply updatePrice(DemoPharmacy &p, const DemoRequest &r)
     }
     if (updated == 0)
         return DemoReply::refused(QStringLiteral("Stock item not found"));
-    return DemoReply::success({{QStringLiteral("updated"), updated}});
+    return DemoReply::success({ { QStringLiteral("updated"), updated } });
 }
 
 // Distributors: their bills are the purchase lines saved under their name.
@@ -627,8 +629,20 @@ bool sameName(const QString &a, const QString &b)
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-struct Account
+/// Newest date first; of one date, the one saved last first.
+QJsonArray latestFirst(const QJsonArray &lines, const QString &dateKey)
 {
+    QList<QJsonObject> list;
+    list.reserve(lines.size());
+    for (qsizetype i = lines.size(); i-- > 0;)
+        list.append(lines.at(i).toObject());
+    std::stable_sort(list.begin(), list.end(), [&dateKey](const QJsonObject &a, const QJsonObject &b) {
+        return a.value(dateKey).toString() > b.value(dateKey).toString();
+    });
+    return DemoJson::arrayOf(list);
+}
+
+struct Account {
     double purchased = 0;
     double paid = 0;
     double returned = 0;
@@ -664,7 +678,8 @@ Account accountOf(const DemoPharmacy &p, const QJsonObject &d)
 
 QJsonObject *distributorOf(DemoPharmacy &p, const DemoRequest &r)
 {
-    return DemoPharmacy::find(p.distributors, QStringLiteral("distributor_id"), r.integer(QStringLiteral("distributor_id")));
+    return DemoPharmacy::find(
+        p.distributors, QStringLiteral("distributor_id"), r.integer(QStringLiteral("distributor_id")));
 }
 
 DemoReply distributors(DemoPharmacy &p, const DemoRequest &r)
@@ -682,7 +697,7 @@ DemoReply distributors(DemoPharmacy &p, const DemoRequest &r)
             row.insert(QStringLiteral("bills"), a.bills);
             list.append(row);
         }
-        return DemoReply::success({{QStringLiteral("distributors"), list}});
+        return DemoReply::success({ { QStringLiteral("distributors"), list } });
     }
     if (action == QLatin1String("ensure") || action == QLatin1String("add")) {
         const QString name = r.text(QStringLiteral("name")).trimmed();
@@ -692,16 +707,16 @@ DemoReply distributors(DemoPharmacy &p, const DemoRequest &r)
             if (sameName(d.value(QStringLiteral("name")).toString(), name)) {
                 if (action == QLatin1String("add"))
                     return DemoReply::refused(QStringLiteral("A distributor with this name already exists"));
-                return DemoReply::success({{QStringLiteral("distributor_id"), d.value(QStringLiteral("distributor_id"))},
-                                           {QStringLiteral("name"), d.value(QStringLiteral("name"))}});
+                return DemoReply::success(
+                    { { QStringLiteral("distributor_id"), d.value(QStringLiteral("distributor_id")) },
+                        { QStringLiteral("name"), d.value(QStringLiteral("name")) } });
             }
         }
         const int id = p.nextDistributorId++;
-        p.distributors.append(QJsonObject{{QStringLiteral("distributor_id"), id},
-                                          {QStringLiteral("name"), name},
-                                          {QStringLiteral("phone"), r.text(QStringLiteral("phone"))},
-                                          {QStringLiteral("address"), r.text(QStringLiteral("address"))}});
-        return DemoReply::success({{QStringLiteral("distributor_id"), id}, {QStringLiteral("name"), name}});
+        p.distributors.append(QJsonObject { { QStringLiteral("distributor_id"), id }, { QStringLiteral("name"), name },
+            { QStringLiteral("phone"), r.text(QStringLiteral("phone")) },
+            { QStringLiteral("address"), r.text(QStringLiteral("address")) } });
+        return DemoReply::success({ { QStringLiteral("distributor_id"), id }, { QStringLiteral("name"), name } });
     }
     QJsonObject *d = distributorOf(p, r);
     if (!d)
@@ -737,14 +752,15 @@ DemoReply distributors(DemoPharmacy &p, const DemoRequest &r)
         const double amount = r.number(QStringLiteral("amount"));
         if (amount <= 0)
             return DemoReply::refused(QStringLiteral("Enter a valid amount"));
-        p.payments.append(QJsonObject{
-            {QStringLiteral("payment_id"), p.nextPaymentId++},
-            {QStringLiteral("distributor_id"), d->value(QStringLiteral("distributor_id"))},
-            {QStringLiteral("pay_date"), r.has(QStringLiteral("pay_date")) ? r.text(QStringLiteral("pay_date"))
-                                                                            : r.today().toString(Qt::ISODate)},
-            {QStringLiteral("method"), r.text(QStringLiteral("method"))},
-            {QStringLiteral("note"), r.text(QStringLiteral("note"))},
-            {QStringLiteral("amount"), _r2(amount)},
+        p.payments.append(QJsonObject {
+            { QStringLiteral("payment_id"), p.nextPaymentId++ },
+            { QStringLiteral("distributor_id"), d->value(QStringLiteral("distributor_id")) },
+            { QStringLiteral("pay_date"),
+                r.has(QStringLiteral("pay_date")) ? r.text(QStringLiteral("pay_date"))
+                                                  : r.today().toString(Qt::ISODate) },
+            { QStringLiteral("method"), r.text(QStringLiteral("method")) },
+            { QStringLiteral("note"), r.text(QStringLiteral("note")) },
+            { QStringLiteral("amount"), _r2(amount) },
         });
         return DemoReply::success();
     }
@@ -755,36 +771,35 @@ DemoReply distributors(DemoPharmacy &p, const DemoRequest &r)
             if (!sameName(line.value(QStringLiteral("merchant_name")).toString(), name))
                 continue;
             QJsonObject &bill = bills[line.value(QStringLiteral("purchase_date")).toString() + u'|'
-                                      + line.value(QStringLiteral("invoice_no")).toString()];
+                + line.value(QStringLiteral("invoice_no")).toString()];
             if (bill.isEmpty())
-                bill = {{QStringLiteral("invoice_no"), line.value(QStringLiteral("invoice_no"))},
-                        {QStringLiteral("purchase_date"), line.value(QStringLiteral("purchase_date"))},
-                        {QStringLiteral("total"), 0.0},
-                        {QStringLiteral("items"), QJsonArray()}};
+                bill = { { QStringLiteral("invoice_no"), line.value(QStringLiteral("invoice_no")) },
+                    { QStringLiteral("purchase_date"), line.value(QStringLiteral("purchase_date")) },
+                    { QStringLiteral("total"), 0.0 }, { QStringLiteral("items"), QJsonArray() } };
             bill.insert(QStringLiteral("total"),
-                        _r2(bill.value(QStringLiteral("total")).toDouble() + DemoMoney::lineTotal(line)));
+                _r2(bill.value(QStringLiteral("total")).toDouble() + DemoMoney::lineTotal(line)));
             QJsonArray items = bill.value(QStringLiteral("items")).toArray();
-            items.append(QJsonObject{{QStringLiteral("item_name"), line.value(QStringLiteral("item_name"))},
-                                     {QStringLiteral("quantity"), line.value(QStringLiteral("quantity"))},
-                                     {QStringLiteral("purchase_rate"), line.value(QStringLiteral("purchase_rate"))}});
+            items.append(QJsonObject { { QStringLiteral("item_name"), line.value(QStringLiteral("item_name")) },
+                { QStringLiteral("quantity"), line.value(QStringLiteral("quantity")) },
+                { QStringLiteral("purchase_rate"), line.value(QStringLiteral("purchase_rate")) } });
             bill.insert(QStringLiteral("items"), items);
         }
         QJsonArray list;
         for (auto it = bills.cend(); it != bills.cbegin();)
             list.append(*--it);
-        return DemoReply::success({{QStringLiteral("bills"), list}});
+        return DemoReply::success({ { QStringLiteral("bills"), list } });
     }
     if (action == QLatin1String("ledger")) {
         const Account a = accountOf(p, *d);
         QJsonArray purchases;
         for (const QJsonObject &line : std::as_const(p.purchaseLines)) {
             if (sameName(line.value(QStringLiteral("merchant_name")).toString(), name))
-                purchases.append(QJsonObject{{QStringLiteral("item_name"), line.value(QStringLiteral("item_name"))},
-                                             {QStringLiteral("invoice_no"), line.value(QStringLiteral("invoice_no"))},
-                                             {QStringLiteral("purchase_date"), line.value(QStringLiteral("purchase_date"))},
-                                             {QStringLiteral("quantity"), line.value(QStringLiteral("quantity"))},
-                                             {QStringLiteral("purchase_rate"), line.value(QStringLiteral("purchase_rate"))},
-                                             {QStringLiteral("amount"), DemoMoney::lineTotal(line)}});
+                purchases.append(QJsonObject { { QStringLiteral("item_name"), line.value(QStringLiteral("item_name")) },
+                    { QStringLiteral("invoice_no"), line.value(QStringLiteral("invoice_no")) },
+                    { QStringLiteral("purchase_date"), line.value(QStringLiteral("purchase_date")) },
+                    { QStringLiteral("quantity"), line.value(QStringLiteral("quantity")) },
+                    { QStringLiteral("purchase_rate"), line.value(QStringLiteral("purchase_rate")) },
+                    { QStringLiteral("amount"), DemoMoney::lineTotal(line) } });
         }
         QJsonArray payments;
         for (const QJsonObject &pay : std::as_const(p.payments)) {
@@ -796,16 +811,17 @@ DemoReply distributors(DemoPharmacy &p, const DemoRequest &r)
             if (sameName(ret.value(QStringLiteral("distributor_name")).toString(), name))
                 returns.append(ret);
         }
-        return DemoReply::success(
-            {{QStringLiteral("distributor"), *d},
-             {QStringLiteral("totals"),
-              QJsonObject{{QStringLiteral("purchased"), a.purchased},
-                          {QStringLiteral("paid"), a.paid},
-                          {QStringLiteral("returned"), a.returned},
-                          {QStringLiteral("due"), _r2(a.purchased - a.paid - a.returned)}}},
-             {QStringLiteral("purchases"), purchases},
-             {QStringLiteral("payments"), payments},
-             {QStringLiteral("returns"), returns}});
+        // The statement shows the first lines it is sent as the latest ones.
+        purchases = latestFirst(purchases, QStringLiteral("purchase_date"));
+        payments = latestFirst(payments, QStringLiteral("pay_date"));
+        returns = latestFirst(returns, QStringLiteral("return_date"));
+        return DemoReply::success({ { QStringLiteral("distributor"), *d },
+            { QStringLiteral("totals"),
+                QJsonObject { { QStringLiteral("purchased"), a.purchased }, { QStringLiteral("paid"), a.paid },
+                    { QStringLiteral("returned"), a.returned },
+                    { QStringLiteral("due"), _r2(a.purchased - a.paid - a.returned) } } },
+            { QStringLiteral("purchases"), purchases }, { QStringLiteral("payments"), payments },
+            { QStringLiteral("returns"), returns } });
     }
     return DemoReply::unknown(QStringLiteral("/distributors.php action ") + action);
 }
@@ -815,7 +831,7 @@ DemoReply returns(DemoPharmacy &p, const DemoRequest &r)
     if (r.action() == QLatin1String("list")) {
         QList<QJsonObject> list = p.returns;
         std::reverse(list.begin(), list.end());
-        return DemoReply::success({{QStringLiteral("returns"), DemoJson::arrayOf(list)}});
+        return DemoReply::success({ { QStringLiteral("returns"), DemoJson::arrayOf(list) } });
     }
     if (r.action() != QLatin1String("create"))
         return DemoReply::unknown(QStringLiteral("/purchase_returns.php action ") + r.action());
@@ -831,20 +847,21 @@ DemoReply returns(DemoPharmacy &p, const DemoRequest &r)
     const double amount = _r2(qty * rate);
     batch->insert(kQty, have - qty);
     const int id = p.nextReturnId++;
-    p.returns.append(QJsonObject{
-        {QStringLiteral("return_id"), id},
-        {kStockId, batch->value(kStockId)},
-        {QStringLiteral("distributor_name"), line ? line->value(QStringLiteral("merchant_name")) : QJsonValue()},
-        {QStringLiteral("item_name"), batch->value(QStringLiteral("item_name"))},
-        {QStringLiteral("batch_number"), batch->value(QStringLiteral("batch_number"))},
-        {QStringLiteral("qty"), qty},
-        {QStringLiteral("rate"), rate},
-        {QStringLiteral("amount"), amount},
-        {QStringLiteral("reason"), r.text(QStringLiteral("reason"))},
-        {QStringLiteral("return_date"), r.has(QStringLiteral("return_date")) ? r.text(QStringLiteral("return_date"))
-                                                                             : r.today().toString(Qt::ISODate)},
+    p.returns.append(QJsonObject {
+        { QStringLiteral("return_id"), id },
+        { kStockId, batch->value(kStockId) },
+        { QStringLiteral("distributor_name"), line ? line->value(QStringLiteral("merchant_name")) : QJsonValue() },
+        { QStringLiteral("item_name"), batch->value(QStringLiteral("item_name")) },
+        { QStringLiteral("batch_number"), batch->value(QStringLiteral("batch_number")) },
+        { QStringLiteral("qty"), qty },
+        { QStringLiteral("rate"), rate },
+        { QStringLiteral("amount"), amount },
+        { QStringLiteral("reason"), r.text(QStringLiteral("reason")) },
+        { QStringLiteral("return_date"),
+            r.has(QStringLiteral("return_date")) ? r.text(QStringLiteral("return_date"))
+                                                 : r.today().toString(Qt::ISODate) },
     });
-    return DemoReply::success({{QStringLiteral("return_id"), id}, {QStringLiteral("amount"), amount}});
+    return DemoReply::success({ { QStringLiteral("return_id"), id }, { QStringLiteral("amount"), amount } });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "demo_mode.h"
 
-namespace DemoMode {
+namespace DemoMode
+{
 
 std::optional<DemoSize> fromArguments(const QStringList &arguments)
 {
@@ -17,6 +18,11 @@ std::optional<DemoSize> fromArguments(const QStringList &arguments)
 QString windowTitle()
 {
     return QStringLiteral("Demo pharmacy \u2014 nothing is sent to a server");
+}
+
+QString phoneLinkUnavailable()
+{
+    return QStringLiteral("The phone link is not available in the demo: scan with this computer's scanner instead.");
 }
 
 } // namespace DemoMode

@@ -19,6 +19,8 @@ enum class DemoSize { Standard, Large };
 struct DemoPharmacy
 {
     QDate today;
+    /// The clock's time when the pharmacy was made: none of today's bills is later.
+    QTime clockTime = QTime(23, 59, 59);
 
     int pharmacyId = 101;
     QString mobile;
@@ -75,10 +77,10 @@ struct DemoPharmacy
     /// The pharmacy as it stands at the start of every run: built from a fixed
     /// seed, its dates counted from `today`. It is `account`, then
     /// `buildClinic`, then `buildShop`.
-    static DemoPharmacy build(const QDate &today, DemoSize size);
+    static DemoPharmacy build(const QDate &today, DemoSize size, const QTime &clockTime = QTime(23, 59, 59));
     /// The login's part: the account, profile, texts and invoice design, made
     /// at once, so the login is answered while the rest is built.
-    static DemoPharmacy account(const QDate &today);
+    static DemoPharmacy account(const QDate &today, const QTime &clockTime = QTime(23, 59, 59));
     /// The clinic's records (patients, doctors, slots, bookings), what the
     /// home's figures count: built first.
     static void buildClinic(DemoPharmacy &p, DemoSize size);

@@ -335,11 +335,16 @@ bool takeStock(QJsonObject &batch, int tabs)
 void buildSales(DemoPharmacy &p, QRandomGenerator &rng, int billCount)
 {
     const int days = 30;
+    const int limit = p.clockTime.isValid() ? p.clockTime.msecsSinceStartOfDay() / 1000 : 86399;
     for (int n = 0; n < billCount; ++n) {
         const int dayBack = days - 1 - (n * days) / billCount;
         const QDate day = p.today.addDays(-dayBack);
         const int minute = 9 * 60 + ((n * 37) % (12 * 60));
-        const QDateTime at(day, QTime(minute / 60, minute % 60, (n * 13) % 60));
+        int second = minute * 60 + (n * 13) % 60;
+        // Today's bills all lie behind the clock, in the order of the day.
+        if (dayBack == 0 && second > limit)
+            second = int(qint64(second) * limit / 86400);
+        const QDateTime at(day, QTime(0, 0).addSecs(second));
         const int roll = rng.bounded(100);
         const QString method = roll < 45 ? QStringLiteral("cash") : roll < 75 ? QStringLiteral("upi")
                                : roll < 90 ? QStringLiteral("card") : QStringLiteral("credit");
@@ -538,10 +543,11 @@ void buildBookings(DemoPharmacy &p, QRandomGenerator &rng, int count, int pastDa
 
 } // namespace
 
-DemoPharmacy DemoPharmacy::account(const QDate &today)
+DemoPharmacy DemoPharmacy::account(const QDate &today, const QTime &clockTime)
 {
     DemoPharmacy p;
     p.today = today;
+    p.clockTime = clockTime;
     p.mobile = loginMobile();
     p.password = loginPassword();
     p.token = QStringLiteral("demo-session");
@@ -583,9 +589,9 @@ void DemoPharmacy::buildShop(DemoPharmacy &p, DemoSize size)
     buildSales(p, rng, large ? 5000 : 300);
 }
 
-DemoPharmacy DemoPharmacy::build(const QDate &today, DemoSize size)
+DemoPharmacy DemoPharmacy::build(const QDate &today, DemoSize size, const QTime &clockTime)
 {
-    DemoPharmacy p = account(today);
+    DemoPharmacy p = account(today, clockTime);
     buildClinic(p, size);
     buildShop(p, size);
     return p;

@@ -17,16 +17,16 @@ DemoTransport::DemoTransport(DemoPharmacy pharmacy, const Clock &clock, QObject 
 
 DemoTransport::DemoTransport(DemoSize size, const Clock &clock, QObject *parent)
     : QObject(parent)
-    , _server(std::in_place, DemoPharmacy::account(clock.now().date()))
+    , _server(std::in_place, DemoPharmacy::account(clock.now().date(), clock.now().time()))
     , _built(DemoServer::Part::account)
     , _parts(std::make_shared<Parts>())
     , _clock(clock)
     , _delays(38)
 {
     _elapsed.start();
-    const QDate today = clock.now().date();
-    _builder = QThread::create([this, parts = _parts, today, size] {
-        DemoPharmacy p = DemoPharmacy::account(today);
+    const QDateTime now = clock.now();
+    _builder = QThread::create([this, parts = _parts, now, size] {
+        DemoPharmacy p = DemoPharmacy::account(now.date(), now.time());
         DemoPharmacy::buildClinic(p, size);
         {
             QMutexLocker locked(&parts->lock);

@@ -2,8 +2,8 @@
 
 #include <QObject>
 
-#include <optional>
 #include <QVariantMap>
+#include <optional>
 
 #include <functional>
 #include <memory>
@@ -93,13 +93,17 @@ public:
     const std::shared_ptr<UnknownWrites> &unknownWrites() const { return _unknownWrites; }
 
     /// What the login screen starts filled with (the demo's own number and password); none leaves it empty.
-    struct LoginPrefill
-    {
+    struct LoginPrefill {
         QString mobile;
         QString password;
     };
     void setLoginPrefill(const LoginPrefill &prefill) { _loginPrefill = prefill; }
     const std::optional<LoginPrefill> &loginPrefill() const { return _loginPrefill; }
+
+    /// Why this run has no phone link to offer (the demo's backend gives
+    /// none), said in place of a link; none where the backend gives one.
+    void setPhoneLinkUnavailable(const QString &why) { _phoneLinkUnavailable = why; }
+    const std::optional<QString> &phoneLinkUnavailable() const { return _phoneLinkUnavailable; }
 
 signals:
     void sessionEnding();
@@ -115,4 +119,5 @@ private:
     AuthProvider *_auth = nullptr;
     std::optional<LoginPrefill> _loginPrefill;
     std::shared_ptr<UnknownWrites> _unknownWrites;
+    std::optional<QString> _phoneLinkUnavailable;
 };

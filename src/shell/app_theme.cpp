@@ -160,7 +160,7 @@ AppTheme::Colors AppTheme::light()
     c.inputBorder = QColor(0xE5E7EB);
     c.card = c.surface;
     c.cardElevation = 1;
-    c.chartSeries = { QColor(0x0F9D7A), QColor(0xF59E0B), QColor(0x3B82F6), QColor(0xEF4444), QColor(0x8B5CF6),
+    c.chartSeries = { QColor(0x0F9D7A), QColor(0x3BAFDA), QColor(0xF59E0B), QColor(0x10B981), QColor(0xEF4444),
         QColor(0x6B7280) };
     c.chartCollected = QColor(0x10B981);
     c.chartDue = QColor(0xEF4444);
@@ -218,8 +218,8 @@ AppTheme::Colors AppTheme::dark()
     c.inputBorder = QColor(0x444444);
     c.card = QColor(0x1E1E1E);
     c.cardElevation = 2;
-    c.chartSeries = { QColor(0x2BB894), QColor(0xFBBF24), QColor(0x60A5FA), QColor(0xF87171), QColor(0xA78BFA),
-        QColor(0xE5E7EB) };
+    c.chartSeries = { QColor(0x2BB894), QColor(0x5CC3E6), QColor(0xFBBF24), QColor(0x34D399), QColor(0xF87171),
+        QColor(0x9CA3AF) };
     c.chartCollected = QColor(0x34D399);
     c.chartDue = QColor(0xF87171);
     c.chartTrack = QColor(0x3A3A3A);
@@ -252,19 +252,13 @@ AppTheme::Colors AppTheme::dark()
     return c;
 }
 
-QColor AppTheme::chartColor(const Colors &colors, int index, int count)
+QColor AppTheme::chartColor(const Colors &colors, int index)
 {
     const QList<QColor> &series = colors.chartSeries;
     const int n = static_cast<int>(series.size());
     if (n == 0)
         return colors.primary;
-    const int slot = ((index % n) + n) % n;
-    // Around a ring the last series touches the first; a repeat of the
-    // first colour there would merge two slices. The middle of the series
-    // differs from both the first and the one before the last.
-    if (n >= 3 && count > 1 && index == count - 1 && slot == 0)
-        return series.at(n / 2 == n - 1 ? 1 : n / 2);
-    return series.at(slot);
+    return series.at(((index % n) + n) % n);
 }
 
 QPalette AppTheme::palette(const Colors &c)

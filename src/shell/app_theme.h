@@ -129,9 +129,8 @@ public:
         QColor inputBorder;
         QColor card;
         int cardElevation = 1;
-        /// Series of a chart in order (slices of a ring, bars of a legend):
-        /// each differs clearly in hue from the next and, for six or fewer
-        /// series, the last from the first.
+        /// Series of a chart in order (slices of a ring, dots of a legend):
+        /// teal, blue, amber, green, red, grey.
         QList<QColor> chartSeries;
         /// The paid part of a money bar and the part still owed.
         QColor chartCollected;
@@ -153,11 +152,9 @@ public:
     /// The colours of the look last applied (light before any).
     static const Colors &current();
 
-    /// The colour of series `index` of `count` around a ring: the series in
-    /// turn, except that a last one that would take the first one's colour
-    /// beside it takes another that differs from both its neighbours.
-    ///   count 7: teal, amber, blue, red, violet, grey, then red (not teal)
-    static QColor chartColor(const Colors &colors, int index, int count);
+    /// The colour of series `index`, the series in turn and then again from
+    /// the start: 0 teal, 1 blue, 5 grey, 6 teal.
+    static QColor chartColor(const Colors &colors, int index);
 
     /// The brand's teal, the same whatever the theme.
     static QColor brandPrimary() { return QColor(0x0F, 0x9D, 0x7A); }

@@ -58,14 +58,6 @@ int StrictJson::count(const QJsonObject &o, const QString &key)
     return n;
 }
 
-double StrictJson::nonNegativeNumber(const QJsonObject &o, const QString &key)
-{
-    const double d = number(o, key);
-    if (!Json::isNonNegative(d))
-        throw WrongKind { key };
-    return d;
-}
-
 void StrictJson::requireCount(const QJsonObject &o, const QString &key)
 {
     count(o, key);

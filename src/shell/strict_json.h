@@ -24,8 +24,6 @@ double number(const QJsonObject &o, const QString &key);
 std::optional<QString> text(const QJsonObject &o, const QString &key);
 /// `integer` for a count, which is never below 0: a negative one throws.
 int count(const QJsonObject &o, const QString &key);
-/// `number` for a figure never below 0 (a revenue, a total): a negative one throws.
-double nonNegativeNumber(const QJsonObject &o, const QString &key);
 /// Only checks the kind of a key the reader does not keep.
 void requireInteger(const QJsonObject &o, const QString &key);
 void requireCount(const QJsonObject &o, const QString &key);

@@ -466,9 +466,8 @@ private slots:
             { "patients", "a total below 0", R"({"success":true,"patients":[],"total_count":-4})" },
             { "stock", "a price below 0",
                 R"({"success":true,"items":[{"stock_id":1,"item_name":"Dolo","sales_price":-55}]})" },
-            { "home", "a week count below 0", R"({"success":true,"pharmacy_name":"Sunrise","bookings":{"week_count":-4}})" },
-            { "home", "a revenue below 0",
-                R"({"success":true,"pharmacy_name":"Sunrise","bookings":{"revenue_today":-1500}})" },
+            { "home", "a week count below 0",
+                R"({"success":true,"pharmacy_name":"Sunrise","bookings":{"week_count":-4}})" },
         };
         for (const auto &[view, kind, body] : negatives)
             QTest::addRow("%s: %s", view, kind)

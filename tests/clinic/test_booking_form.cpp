@@ -12,12 +12,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QWheelEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace BookingViewTest;
 
@@ -104,6 +104,30 @@ private slots:
         s.reset();
     }
 
+    /// The window's doctor list was read before the doctor's slots were
+    /// added: the form reads the days again as it opens, and for the doctor
+    /// chosen, so it never says "No slots" for slots that are there.
+    void doctorDays_readAgainAfterSlotsAreAdded()
+    {
+        QVERIFY(settle(s->doctors().load(12)));
+        QCOMPARE(s->doctors().doctors().size(), 2);
+        const QDate today = QDate::currentDate();
+        QJsonObject mehta = doctorJson(4, "Mehta", 350.5);
+        mehta.insert("upcoming_slot_dates", QJsonArray { key(today.addDays(2)) });
+        s->backend.on("GET", "/doctors.php", ok({ { "doctors", array({ mehta, doctorJson(5, "Rao", 0) }) } }));
+        s->backend.on("POST", "/slots.php", slotsReply({ slotJson(81, key(today.addDays(2)), "10:00") }));
+        s->backend.clearRequests();
+        auto *form = openForm();
+        QVERIFY(form);
+        auto *doctor = form->findChild<QComboBox *>("formDoctor");
+        QTRY_VERIFY(!doctor->itemText(doctor->findData(4)).contains(QStringLiteral("No slots")));
+        QVERIFY(doctor->itemText(doctor->findData(5)).contains(QStringLiteral("No slots")));
+        QCOMPARE(s->backend.requestsTo("/doctors.php").size(), 1);
+        form->chooseDoctor(4);
+        QTRY_VERIFY(!form->isLoadingAvailability());
+        QVERIFY(form->availableDays().contains(key(today.addDays(2))));
+    }
+
     void calendarWindowSlotStatesAndAvailableDays()
     {
         const QDate today = QDate::currentDate();
@@ -117,7 +141,7 @@ private slots:
         QVERIFY(form);
         QTRY_VERIFY(!form->isLoadingAvailability() && !form->isLoadingSlots());
         QCOMPARE(form->selectedDoctor()->doctorId, 4);
-        QCOMPARE(form->findChild<QLabel *>("consultationFee")->text(), QStringLiteral("₹351"));
+        QCOMPARE(form->findChild<QLabel *>("consultationFee")->text(), QStringLiteral("₹350.50"));
 
         const QJsonObject range = slotRequests(true).value(0);
         QCOMPARE(range.value("date").toString(), key(today));
@@ -259,7 +283,7 @@ private slots:
         // Everything the booking will carry, so nothing is sent unseen.
         QCOMPARE(questionText(),
             "Patient: Asha Rao (2019)\nMobile: 9876543210\nDr. Mehta • " + key(today)
-                + " • Slot #6 • 09:00 - 09:15\nStatus: Pending\nFee: ₹350.5 • Paid: ₹200 • Due: ₹150.5");
+                + " • Slot #6 • 09:00 - 09:15\nStatus: Pending\nFee: ₹350.50 • Paid: ₹200 • Due: ₹150.50");
         QVERIFY(waitForWindow<QWidget>("bookingQuestion")->findChild<QLabel *>("questionNote")->isVisible());
         QCOMPARE(s->rawBodiesTo("/patients.php"),
             QList<QByteArray> { "{\"action\":\"search_or_create\",\"pharmacy_id\":12,\"mobile\":\"9876543210\","
@@ -478,7 +502,7 @@ private slots:
         QVERIFY(question->findChildren<QLabel *>().size() > 0);
         bool said = false;
         for (QLabel *l : question->findChildren<QLabel *>())
-            said = said || l->text().contains(QStringLiteral("₹3505 is more than the consultation fee ₹350.5"));
+            said = said || l->text().contains(QStringLiteral("₹3,505 is more than the consultation fee ₹350.50"));
         QVERIFY(said);
         QTest::keyClick(question, Qt::Key_Return);
         QTRY_VERIFY(!form->isSubmitting());
@@ -505,7 +529,9 @@ private slots:
         const QRect view = results->viewport()->rect();
         for (int row = 0; row < 5; ++row) {
             const QRect r = results->visualRect(results->model()->index(row, 0));
-            QVERIFY2(view.contains(r), qPrintable(QStringLiteral("row %1 at %2..%3 of %4").arg(row).arg(r.top()).arg(r.bottom()).arg(view.height())));
+            QVERIFY2(view.contains(r),
+                qPrintable(
+                    QStringLiteral("row %1 at %2..%3 of %4").arg(row).arg(r.top()).arg(r.bottom()).arg(view.height())));
         }
         QVERIFY(!view.contains(results->visualRect(results->model()->index(5, 0))));
         auto *create = form->findChild<QPushButton *>("createNewPatient");
@@ -556,14 +582,15 @@ private slots:
         QVERIFY2(walk.ok(), qPrintable(walk.report()));
         QCOMPARE(walk.order.join(u' '),
             QStringList({ "day_" + key(today), "slot_73", "patientMobile", "formPaidAmount", "formStatus", "formNotes",
-                "cancelBookingForm", "createBooking", "formDoctor" }).join(u' '));
+                            "cancelBookingForm", "createBooking", "formDoctor" })
+                .join(u' '));
         // The chosen day moves by the arrows too.
         auto *day = form->findChild<QToolButton *>("day_" + key(today));
         day->setFocus();
         QTest::keyClick(day, Qt::Key_Right);
         QCOMPARE(form->selectedDate(), today.addDays(1));
-        QTRY_VERIFY(QApplication::focusWidget()
-            && QApplication::focusWidget()->objectName() == "day_" + key(today.addDays(1)));
+        QTRY_VERIFY(
+            QApplication::focusWidget() && QApplication::focusWidget()->objectName() == "day_" + key(today.addDays(1)));
     }
 
     /// The doctors' list may know no dates for a doctor whose slots the form

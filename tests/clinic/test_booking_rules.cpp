@@ -77,9 +77,13 @@ private slots:
         QTest::newRow("fraction fee saved unchanged") << "350.50" << 350.5 << "paid"
                                                       << "";
         QTest::newRow("fraction fee a paisa short") << "350.49" << 350.5 << "paid"
-                                                    << "Paid status needs full fee ₹351";
+                                                    << "Paid status needs full fee ₹350.50";
         QTest::newRow("fraction above fee") << "350.51" << 350.5 << "paid"
-                                            << "Cannot exceed fee ₹351";
+                                            << "Cannot exceed fee ₹350.50";
+        QTest::newRow("the fee rounded up is above it") << "351" << 350.5 << "paid"
+                                                        << "Cannot exceed fee ₹350.50";
+        QTest::newRow("grouped fee") << "1,000.5" << 1000.0 << "paid"
+                                     << "Cannot exceed fee ₹1,000";
         QTest::newRow("no fee paid any") << "900" << 0.0 << "paid"
                                          << "";
         QTest::newRow("no fee partial zero") << "0" << 0.0 << "partial"
@@ -172,18 +176,33 @@ private slots:
         QTest::addColumn<QString>("mobile");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("no doctor, nothing else either") << false << false << false << "" << "" << "Please select a doctor";
-        QTest::newRow("no slot") << true << false << true << "" << "" << "Please select a time slot";
-        QTest::newRow("new patient without a name") << true << true << false << "9876543210" << ""
+        QTest::newRow("no doctor, nothing else either") << false << false << false << ""
+                                                        << ""
+                                                        << "Please select a doctor";
+        QTest::newRow("no slot") << true << false << true << ""
+                                 << ""
+                                 << "Please select a time slot";
+        QTest::newRow("new patient without a name") << true << true << false << "9876543210"
+                                                    << ""
                                                     << "Please enter patient name";
-        QTest::newRow("new patient without a number") << true << true << false << "" << "Asha"
+        QTest::newRow("new patient without a number") << true << true << false << ""
+                                                      << "Asha"
                                                       << "Please enter mobile number";
-        QTest::newRow("nine digits") << true << true << false << "987654321" << "Asha" << "Enter a valid mobile number";
-        QTest::newRow("sixteen digits") << true << true << false << "9876543210123456" << "Asha"
+        QTest::newRow("nine digits") << true << true << false << "987654321"
+                                     << "Asha"
+                                     << "Enter a valid mobile number";
+        QTest::newRow("sixteen digits") << true << true << false << "9876543210123456"
+                                        << "Asha"
                                         << "Enter a valid mobile number";
-        QTest::newRow("ten digits among blanks and signs") << true << true << false << "+98765 43210" << "Asha" << "";
-        QTest::newRow("fifteen digits") << true << true << false << "987654321012345" << "Asha" << "";
-        QTest::newRow("a picked patient needs no name or number") << true << true << true << "" << "" << "";
+        QTest::newRow("ten digits among blanks and signs") << true << true << false << "+98765 43210"
+                                                           << "Asha"
+                                                           << "";
+        QTest::newRow("fifteen digits") << true << true << false << "987654321012345"
+                                        << "Asha"
+                                        << "";
+        QTest::newRow("a picked patient needs no name or number") << true << true << true << ""
+                                                                  << ""
+                                                                  << "";
     }
     void draftProblem_firstMissingInTheFormsOrder()
     {

@@ -119,8 +119,8 @@ private slots:
         QStyleOptionComboBox option;
         option.initFrom(status);
         option.frame = true;
-        const QRect field = status->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
-            status);
+        const QRect field
+            = status->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, status);
         for (int i = 0; i < status->count(); ++i)
             QVERIFY2(status->fontMetrics().horizontalAdvance(status->itemText(i)) <= field.width(),
                 qPrintable(status->itemText(i)));
@@ -313,8 +313,8 @@ private slots:
         openActions(*section, "Update Payment");
         auto *dialog = waitForWindow<PaymentDialog>("paymentDialog");
         QVERIFY(dialog);
-        QCOMPARE(dialog->amountField()->text(), QStringLiteral("350.5"));
-        QCOMPARE(dialog->findChild<QLabel *>("feeHint")->text(), QStringLiteral("Fee ₹351"));
+        QCOMPARE(dialog->amountField()->text(), QStringLiteral("350.50"));
+        QCOMPARE(dialog->findChild<QLabel *>("feeHint")->text(), QStringLiteral("Fee ₹350.50"));
 
         dialog->amountField()->clear();
         QTest::keyClicks(dialog->amountField(), "-100");
@@ -327,7 +327,12 @@ private slots:
         dialog->amountField()->clear();
         QTest::keyClicks(dialog->amountField(), "1,000");
         QTest::mouseClick(dialog->findChild<QPushButton *>("savePayment"), Qt::LeftButton);
-        QCOMPARE(dialog->errorLine()->text(), QStringLiteral("Cannot exceed fee ₹351"));
+        QCOMPARE(dialog->errorLine()->text(), QStringLiteral("Cannot exceed fee ₹350.50"));
+        // The whole rupee above the fee is above it, said with the fee as it is.
+        dialog->amountField()->clear();
+        QTest::keyClicks(dialog->amountField(), "351");
+        QTest::mouseClick(dialog->findChild<QPushButton *>("savePayment"), Qt::LeftButton);
+        QCOMPARE(dialog->errorLine()->text(), QStringLiteral("Cannot exceed fee ₹350.50"));
         dialog->amountField()->clear();
         QTest::mouseClick(dialog->findChild<QPushButton *>("savePayment"), Qt::LeftButton);
         QCOMPARE(dialog->errorLine()->text(), QStringLiteral("Enter 0 or more"));

@@ -137,7 +137,8 @@ private slots:
         QCOMPARE(cell(1, PatientHistoryModel::FeeRole).toString(), QStringLiteral("₹500"));
         QCOMPARE(cell(1, PatientHistoryModel::PaidRole).toString(), QString());
         QCOMPARE(cell(2, PatientHistoryModel::TimeRole).toString(), QString());
-        QCOMPARE(cell(2, PatientHistoryModel::FeeRole).toString(), QStringLiteral("₹500"));
+        // The fee as the booking list shows it, paise and all: never "₹500 Paid: ₹300" for a ₹499.50 fee.
+        QCOMPARE(cell(2, PatientHistoryModel::FeeRole).toString(), QStringLiteral("₹499.50"));
         QCOMPARE(cell(2, PatientHistoryModel::PaidRole).toString(), QStringLiteral("Paid: ₹300"));
         QCOMPARE(cell(3, PatientHistoryModel::FeeRole).toString(), QString());
         QCOMPARE(cell(3, PatientHistoryModel::PaidRole).toString(), QString());

@@ -148,8 +148,6 @@ private slots:
         QCOMPARE(PatientDisplay::sectionTitle(37, true, true), QStringLiteral("Patients (37)"));
         QCOMPARE(PatientDisplay::historyTime(QStringLiteral("09:30:00")), QStringLiteral("09:30"));
         QCOMPARE(PatientDisplay::historyTime(QStringLiteral("9:30")), QStringLiteral("9:30"));
-        QCOMPARE(PatientDisplay::wholeRupees(499.5), QStringLiteral("₹500"));
-        QCOMPARE(PatientDisplay::wholeRupees(1500), QStringLiteral("₹1500"));
     }
 };
 

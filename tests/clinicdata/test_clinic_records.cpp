@@ -2,6 +2,7 @@
 #include "booking_status.h"
 #include "clinic_json.h"
 #include "doctor_model.h"
+#include "formats.h"
 #include "paginated_bookings.h"
 #include "paginated_slots.h"
 #include "slot_model.h"
@@ -125,29 +126,29 @@ private slots:
         QCOMPARE(b->paidAmount, expected);
     }
 
-    void paiseAndRupeeText_data()
+    void paiseAndAmountText_data()
     {
         QTest::addColumn<std::optional<double>>("amount");
         QTest::addColumn<qint64>("paise");
         QTest::addColumn<QString>("text");
-        QTest::newRow("none") << std::optional<double>() << qint64(0) << "0";
-        QTest::newRow("whole rupees show no fraction") << std::optional<double>(500) << qint64(50000) << "500";
-        QTest::newRow("paise kept") << std::optional<double>(500.6) << qint64(50060) << "500.60";
-        QTest::newRow("below a rupee") << std::optional<double>(0.6) << qint64(60) << "0.60";
-        QTest::newRow("a sum's float error is the nearest paisa") << std::optional<double>(0.1 + 0.2) << qint64(30)
-                                                                   << "0.30";
-        QTest::newRow("negative") << std::optional<double>(-2.5) << qint64(-250) << "-2.50";
-        QTest::newRow("beyond int") << std::optional<double>(5e12) << qint64(500000000000000) << "5000000000000";
-        QTest::newRow("nan") << std::optional<double>(std::nan("")) << qint64(0) << "0";
-        QTest::newRow("beyond the bound") << std::optional<double>(1e17) << qint64(0) << "0";
+        QTest::newRow("none") << std::optional<double>() << qint64(0) << "₹0";
+        QTest::newRow("whole rupees show no fraction") << std::optional<double>(500) << qint64(50000) << "₹500";
+        QTest::newRow("paise kept") << std::optional<double>(500.6) << qint64(50060) << "₹500.60";
+        QTest::newRow("below a rupee") << std::optional<double>(0.6) << qint64(60) << "₹0.60";
+        QTest::newRow("a sum's float error is the nearest paisa")
+            << std::optional<double>(0.1 + 0.2) << qint64(30) << "₹0.30";
+        QTest::newRow("negative") << std::optional<double>(-2.5) << qint64(-250) << "-₹2.50";
+        QTest::newRow("beyond int") << std::optional<double>(5e12) << qint64(500000000000000) << "₹5,000,000,000,000";
+        QTest::newRow("nan") << std::optional<double>(std::nan("")) << qint64(0) << "₹0";
+        QTest::newRow("beyond the bound") << std::optional<double>(1e17) << qint64(0) << "₹0";
     }
-    void paiseAndRupeeText()
+    void paiseAndAmountText()
     {
         QFETCH(std::optional<double>, amount);
         QFETCH(qint64, paise);
         QFETCH(QString, text);
         QCOMPARE(ClinicJson::paise(amount), paise);
-        QCOMPARE(ClinicJson::rupeeText(paise), text);
+        QCOMPARE(fmtAmountPaise(paise), text);
     }
 
     void duePaise_data()

@@ -57,12 +57,12 @@ private slots:
         // fraction: a whole amount must not be taken for a half.
         QTest::newRow("beyond int") << 5e12 << QStringLiteral("\u20B95,000,000,000,000.00")
                                     << QStringLiteral("5000000000000.00");
-        QTest::newRow("beyond int and a paisa") << (3e12 + 0.01) << QStringLiteral("\u20B93,000,000,000,000.01")
-                                                << QStringLiteral("3000000000000.01");
-        QTest::newRow("large, below a half") << 123456789.494 << QStringLiteral("\u20B9123,456,789.49")
-                                             << QStringLiteral("123456789.49");
-        QTest::newRow("large, a written half") << 123456789.005 << QStringLiteral("\u20B9123,456,789.01")
-                                               << QStringLiteral("123456789.01");
+        QTest::newRow("beyond int and a paisa")
+            << (3e12 + 0.01) << QStringLiteral("\u20B93,000,000,000,000.01") << QStringLiteral("3000000000000.01");
+        QTest::newRow("large, below a half")
+            << 123456789.494 << QStringLiteral("\u20B9123,456,789.49") << QStringLiteral("123456789.49");
+        QTest::newRow("large, a written half")
+            << 123456789.005 << QStringLiteral("\u20B9123,456,789.01") << QStringLiteral("123456789.01");
     }
     void paise()
     {
@@ -71,6 +71,26 @@ private slots:
         QFETCH(QString, plain);
         QCOMPARE(fmtMoneyPaise(amount), shown);
         QCOMPARE(plainPaise(toPaise(amount)), plain);
+    }
+
+    void fmtAmount_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a fee with paise") << 350.50 << QStringLiteral("\u20B9350.50");
+        QTest::newRow("paise alone") << 0.60 << QStringLiteral("\u20B90.60");
+        QTest::newRow("whole") << 1000.0 << QStringLiteral("\u20B91,000");
+        QTest::newRow("negative") << -1234.5 << QStringLiteral("-\u20B91,234.50");
+        QTest::newRow("large") << 553846.85 << QStringLiteral("\u20B9553,846.85");
+        QTest::newRow("a paisa below zero") << -0.05 << QStringLiteral("-\u20B90.05");
+        QTest::newRow("half a paisa held low") << 1.005 << QStringLiteral("\u20B91.01");
+        QTest::newRow("nan") << qQNaN() << QStringLiteral("\u20B90");
+    }
+    void fmtAmount()
+    {
+        QFETCH(double, amount);
+        QFETCH(QString, text);
+        QCOMPARE(::fmtAmount(amount), text);
     }
 
     void fmtDate_data()
@@ -95,28 +115,46 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("read"); // the amount, "empty", or the words under the field
 
-        QTest::newRow("empty is no amount, not 0") << "  " << "empty";
-        QTest::newRow("number with blanks") << " 200 " << "200";
-        QTest::newRow("two decimals") << "99.99" << "99.99";
-        QTest::newRow("leading point") << ".5" << "0.5";
-        QTest::newRow("trailing point") << "5." << "5";
-        QTest::newRow("western groups") << "1,000,000.50" << "1000000.5";
-        QTest::newRow("indian groups") << "10,00,000.5" << "1000000.5";
-        QTest::newRow("rupee sign and blanks") << " ₹ 1,50,000.50 " << "150000.5";
-        QTest::newRow("rupee sign alone") << "₹" << "Enter the amount as a number, such as 500 or 1,000";
+        QTest::newRow("empty is no amount, not 0") << "  "
+                                                   << "empty";
+        QTest::newRow("number with blanks") << " 200 "
+                                            << "200";
+        QTest::newRow("two decimals") << "99.99"
+                                      << "99.99";
+        QTest::newRow("leading point") << ".5"
+                                       << "0.5";
+        QTest::newRow("trailing point") << "5."
+                                        << "5";
+        QTest::newRow("western groups") << "1,000,000.50"
+                                        << "1000000.5";
+        QTest::newRow("indian groups") << "10,00,000.5"
+                                       << "1000000.5";
+        QTest::newRow("rupee sign and blanks") << " ₹ 1,50,000.50 "
+                                               << "150000.5";
+        QTest::newRow("rupee sign alone") << "₹"
+                                          << "Enter the amount as a number, such as 500 or 1,000";
         QTest::newRow("letters are refused, never read as 0") << "abc"
                                                               << "Enter the amount as a number, such as 500 or 1,000";
-        QTest::newRow("a letter after digits") << "12a" << "Enter the amount as a number, such as 500 or 1,000";
+        QTest::newRow("a letter after digits") << "12a"
+                                               << "Enter the amount as a number, such as 500 or 1,000";
         QTest::newRow("a comma that groups nothing") << "1,00"
                                                      << "Enter the amount as a number, such as 500 or 1,000";
-        QTest::newRow("two commas") << "1,,000" << "Enter the amount as a number, such as 500 or 1,000";
-        QTest::newRow("a group of four") << "1,0000" << "Enter the amount as a number, such as 500 or 1,000";
-        QTest::newRow("exponent") << "1e3" << "Enter the amount as a number, such as 500 or 1,000";
-        QTest::newRow("nan") << "nan" << "Enter the amount as a number, such as 500 or 1,000";
-        QTest::newRow("inf") << "inf" << "Enter the amount as a number, such as 500 or 1,000";
-        QTest::newRow("negative") << "-100" << "Enter an amount of 0 or more";
-        QTest::newRow("three decimals") << "10.255" << "Enter the amount with at most 2 decimals";
-        QTest::newRow("too large") << "2000000000000" << "The amount is too large";
+        QTest::newRow("two commas") << "1,,000"
+                                    << "Enter the amount as a number, such as 500 or 1,000";
+        QTest::newRow("a group of four") << "1,0000"
+                                         << "Enter the amount as a number, such as 500 or 1,000";
+        QTest::newRow("exponent") << "1e3"
+                                  << "Enter the amount as a number, such as 500 or 1,000";
+        QTest::newRow("nan") << "nan"
+                             << "Enter the amount as a number, such as 500 or 1,000";
+        QTest::newRow("inf") << "inf"
+                             << "Enter the amount as a number, such as 500 or 1,000";
+        QTest::newRow("negative") << "-100"
+                                  << "Enter an amount of 0 or more";
+        QTest::newRow("three decimals") << "10.255"
+                                        << "Enter the amount with at most 2 decimals";
+        QTest::newRow("too large") << "2000000000000"
+                                   << "The amount is too large";
     }
     void moneyInput()
     {
@@ -144,8 +182,13 @@ private slots:
         QVERIFY(MoneyInput::mayBecomeAmount(QStringLiteral("-")));
         QVERIFY(!MoneyInput::mayBecomeAmount(QStringLiteral("12a")));
         QVERIFY(!MoneyInput::mayBecomeAmount(QStringLiteral("1.234")));
-        QCOMPARE(MoneyInput::fieldText(350.5), QStringLiteral("350.5"));
-        QCOMPARE(MoneyInput::fieldText(249.6), QStringLiteral("249.6"));
+        // Shown again as the amount reads everywhere, and read back to itself.
+        for (const double amount : { 350.5, 249.6, 250.0, 100000.05, 0.6 }) {
+            const QString text = MoneyInput::fieldText(amount);
+            QCOMPARE(::fmtAmount(amount), QStringLiteral("₹") + text);
+            QCOMPARE(*MoneyInput::read(text).value, amount);
+        }
+        QCOMPARE(MoneyInput::fieldText(350.5), QStringLiteral("350.50"));
         QCOMPARE(MoneyInput::fieldText(250.0), QStringLiteral("250"));
     }
 };

@@ -8,17 +8,19 @@
 #include "test_platform.h"
 
 #include <QJsonDocument>
-#include <QUrlQuery>
 #include <QTest>
+#include <QUrlQuery>
 
 /// Every request on its way to the demo's server, and the status it got.
 class RecordingTransport final : public ApiTransport
 {
 public:
-    explicit RecordingTransport(DemoTransport &demo) : _demo(demo) {}
-
-    struct Seen
+    explicit RecordingTransport(DemoTransport &demo)
+        : _demo(demo)
     {
+    }
+
+    struct Seen {
         QString path;
         QString action;
         int status = 0;
@@ -32,7 +34,7 @@ public:
         if (request.kind == ApiRequest::Kind::Post)
             action = QJsonDocument::fromJson(request.body).object().value(QStringLiteral("action")).toString();
         const qsizetype at = seen.size();
-        seen.append({request.path, action, 0, {}});
+        seen.append({ request.path, action, 0, {} });
         _demo.send(request, context, [this, at, done = std::move(done)](ApiTransportResult r) {
             seen[at].status = r.status;
             seen[at].body = r.body;
@@ -45,11 +47,11 @@ private:
 };
 
 /// The demo pharmacy behind the backend client, logged in, with answers that come at once.
-struct DemoFixture
-{
+struct DemoFixture {
     TestEnvironment env;
-    DemoTransport demo{DemoPharmacy::build(env.clock.now().date(), DemoSize::Standard), env.clock};
-    RecordingTransport recorder{demo};
+    DemoTransport demo { DemoPharmacy::build(env.clock.now().date(), DemoSize::Standard, env.clock.now().time()),
+        env.clock };
+    RecordingTransport recorder { demo };
 
     DemoFixture()
     {

@@ -416,6 +416,48 @@ private slots:
         QCOMPARE(READ(returns.list()).size(), before + 1);
     }
 
+    /// The statement lists the latest lines first, as it says: the bill just
+    /// saved and the payment just made are at the top.
+    void distributorLedger_latestFirstAfterANewBill()
+    {
+        DistributorService d;
+        const DistributorModel distributor = READ(d.list()).first();
+        const QDate today = f->env.clock.now().date();
+        const QList<OrderedJson> items { OrderedJson::object(
+            { { QStringLiteral("item_name"), QStringLiteral("Ledger Test Tablet") }, { QStringLiteral("quantity"), 2 },
+                { QStringLiteral("purchase_rate"), 15.0 }, { QStringLiteral("sales_price"), 25.0 },
+                { QStringLiteral("batch_number"), QStringLiteral("L1") }, { QStringLiteral("units_per_pack"), 10 },
+                { QStringLiteral("gst_percent"), 12.0 },
+                { QStringLiteral("expiry_date"), QStringLiteral("2028-07-31") } }) };
+        READ(InventoryService().quickAdd(items, QStringLiteral("L-NEW"), distributor.name, iso(today)));
+        READ(d.pay(distributor.id, 10, iso(today), QStringLiteral("cash"), QStringLiteral("just now")));
+        const QJsonObject ledger = READ(d.ledger(distributor.id));
+        const QJsonArray purchases = ledger.value(QStringLiteral("purchases")).toArray();
+        const QJsonArray payments = ledger.value(QStringLiteral("payments")).toArray();
+        QVERIFY(purchases.size() > 30);
+        QCOMPARE(purchases.first().toObject().value(QStringLiteral("invoice_no")).toString(), QStringLiteral("L-NEW"));
+        QCOMPARE(payments.first().toObject().value(QStringLiteral("note")).toString(), QStringLiteral("just now"));
+        for (const auto &[list, key] : { std::pair { purchases, "purchase_date" }, std::pair { payments, "pay_date" },
+                 std::pair { ledger.value(QStringLiteral("returns")).toArray(), "return_date" } }) {
+            for (qsizetype i = 1; i < list.size(); ++i)
+                QVERIFY2(list.at(i - 1).toObject().value(QLatin1String(key)).toString()
+                        >= list.at(i).toObject().value(QLatin1String(key)).toString(),
+                    key);
+        }
+    }
+
+    void todaysBills_noneTimedAfterTheClock()
+    {
+        const QDateTime now = f->env.clock.now();
+        int today = 0;
+        for (const SaleInvoice &i : READ(SalesService().exportAll(SaleFilters {}))) {
+            const QDateTime at = QDateTime::fromString(i.saleDate, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            QVERIFY2(at.isValid() && at <= now, qPrintable(i.saleDate));
+            today += at.date() == now.date() ? 1 : 0;
+        }
+        QVERIFY(today > 0);
+    }
+
     void sales()
     {
         SalesService s;
@@ -573,7 +615,7 @@ private slots:
     void theDemoIsTheSameAtEveryStart_andLargeWhenAsked()
     {
         const QDate today = f->env.clock.now().date();
-        const DemoPharmacy again = DemoPharmacy::build(today, DemoSize::Standard);
+        const DemoPharmacy again = DemoPharmacy::build(today, DemoSize::Standard, f->env.clock.now().time());
         QCOMPARE(again.stock, f->pharmacy().stock);
         QCOMPARE(again.bookings, f->pharmacy().bookings);
         QCOMPARE(again.invoices, f->pharmacy().invoices);
@@ -794,7 +836,8 @@ private slots:
         QVERIFY(building.isReady());
         QCOMPARE(building.server().pharmacy().password, QStringLiteral("secret99"));
         // The account as the run left it, the records as the builder made them.
-        const DemoPharmacy whole = DemoPharmacy::build(f->env.clock.now().date(), DemoSize::Standard);
+        const DemoPharmacy whole
+            = DemoPharmacy::build(f->env.clock.now().date(), DemoSize::Standard, f->env.clock.now().time());
         QCOMPARE(building.server().pharmacy().stock, whole.stock);
         QCOMPARE(building.server().pharmacy().bookings, whole.bookings);
         QCOMPARE(building.server().pharmacy().invoices, whole.invoices);

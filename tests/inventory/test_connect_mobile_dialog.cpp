@@ -1,4 +1,5 @@
 #include "api_service.h"
+#include "app_context.h"
 #include "fake_backend.h"
 #include "mobile_link_provider.h"
 #include "purchase/connect_mobile_dialog.h"
@@ -9,6 +10,7 @@
 #include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -216,6 +218,27 @@ private slots:
         QTRY_COMPARE(pages->currentIndex(), 2);
         QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("linkCode"))->text(), QStringLiteral("AB12"));
         dialog->close();
+    }
+
+    /// A run without a phone link says so in place of a link, and asks nothing.
+    void dialog_withoutAPhoneLinkSaysSoAndSendsNothing()
+    {
+        AppContext context;
+        AppContext::setInstance(&context);
+        context.setPhoneLinkUnavailable(QStringLiteral("The phone link is not available in the demo."));
+        MobileLinkProvider provider;
+        ConnectMobileDialog *dialog = openDialog(provider);
+        auto *pages = dialog->findChild<QStackedWidget *>(QStringLiteral("pages"));
+        QTRY_COMPARE(pages->currentIndex(), 1);
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("errorText"))->text(),
+            QStringLiteral("The phone link is not available in the demo."));
+        QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("retryButton"))->isVisible());
+        QTest::qWait(100);
+        QVERIFY(backend->requests().isEmpty());
+        QPointer<ConnectMobileDialog> open(dialog);
+        dialog->close();
+        delete open.data();
+        AppContext::setInstance(nullptr);
     }
 
     void dialog_disconnectClosesAndSaysSo()

@@ -1,10 +1,10 @@
 #include "views/insight_donut_widget.h"
 
 #include "app_theme.h"
+#include "figures/report_stats.h"
 
+#include <QSet>
 #include <QTest>
-
-#include <cmath>
 
 class TestInsightDonutColours : public QObject
 {
@@ -13,49 +13,42 @@ class TestInsightDonutColours : public QObject
 private slots:
     void channelColor_data()
     {
-        QTest::addColumn<int>("index");
-        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("label");
         QTest::addColumn<QColor>("color");
-        QTest::newRow("first teal") << 0 << 6 << QColor(0x0F9D7A);
-        QTest::newRow("second amber") << 1 << 6 << QColor(0xF59E0B);
-        QTest::newRow("sixth grey") << 5 << 6 << QColor(0x6B7280);
-        QTest::newRow("seventh of eight teal again") << 6 << 8 << QColor(0x0F9D7A);
-        QTest::newRow("last of seven beside the first teal: red") << 6 << 7 << QColor(0xEF4444);
+        QTest::newRow("counter teal") << "Counter (Manual)" << QColor(0x0F9D7A);
+        QTest::newRow("qr blue") << "QR Scan" << QColor(0x3BAFDA);
+        QTest::newRow("app amber") << "Patient App" << QColor(0xF59E0B);
+        QTest::newRow("online green") << "Online (Self)" << QColor(0x10B981);
+        QTest::newRow("another source red") << "Walk-in" << QColor(0xEF4444);
+        QTest::newRow("unknown grey") << "Unknown" << QColor(0x6B7280);
     }
     void channelColor()
     {
-        QFETCH(int, index);
-        QFETCH(int, count);
+        QFETCH(QString, label);
         QFETCH(QColor, color);
-        QCOMPARE(InsightDonutWidget::channelColor(index, count), color);
+        AppTheme::apply(ThemeMode::light);
+        QCOMPARE(InsightDonutWidget::channelColor(label), color);
     }
 
-    /// Neighbouring slices, the last beside the first included, differ
-    /// clearly in both themes: teal beside green (the old fourth colour)
-    /// is 29 apart, too close to tell on a counter screen.
-    void neighbouringSlices_differClearly_data()
+    /// The series in turn, then again from the start; in the dark look too,
+    /// six colours that differ from one another.
+    void series_inTurnInBothThemes_data()
     {
         QTest::addColumn<bool>("dark");
         QTest::newRow("light") << false;
         QTest::newRow("dark") << true;
     }
-    void neighbouringSlices_differClearly()
+    void series_inTurnInBothThemes()
     {
         QFETCH(bool, dark);
         const AppTheme::Colors colors = dark ? AppTheme::dark() : AppTheme::light();
-        const auto distance = [](const QColor &a, const QColor &b) {
-            return std::hypot(a.red() - b.red(), a.green() - b.green(), a.blue() - b.blue());
-        };
-        QVERIFY(distance(QColor(0x0F9D7A), QColor(0x10B981)) < 100);
-        for (int count = 2; count <= 13; ++count) {
-            for (int i = 0; i < count; ++i) {
-                const int next = (i + 1) % count;
-                const QColor a = AppTheme::chartColor(colors, i, count);
-                const QColor b = AppTheme::chartColor(colors, next, count);
-                QVERIFY2(distance(a, b) >= 100,
-                    qPrintable(QStringLiteral("%1 channels: %2 beside %3").arg(count).arg(a.name(), b.name())));
-            }
-        }
+        QCOMPARE(colors.chartSeries.size(), 6);
+        QCOMPARE(AppTheme::chartColor(colors, 6), AppTheme::chartColor(colors, 0));
+        QCOMPARE(AppTheme::chartColor(colors, -1), AppTheme::chartColor(colors, 5));
+        QSet<QRgb> seen;
+        for (int i = 0; i < 6; ++i)
+            seen.insert(AppTheme::chartColor(colors, i).rgb());
+        QCOMPARE(seen.size(), 6);
     }
 };
 

@@ -106,7 +106,6 @@ QStringList tableColumn(FullWidthTable *t, int column)
     return out;
 }
 
-
 /// An amount or count as a report prints it ("₹1,572.50", "-₹3", "1572.50",
 /// "12") in hundredths; none for any other text (a date, a share, a name).
 std::optional<qint64> printedHundredths(QString text)
@@ -172,8 +171,7 @@ QStringList shownFooter(FullWidthTable *t)
 }
 
 /// Bookings, sales and stock whose amounts carry the given paise.
-struct OddPaise
-{
+struct OddPaise {
     QList<BookingModel> bookings;
     SalesReportData sales;
     InventoryReportData stock;
@@ -186,8 +184,12 @@ OddPaise oddPaise(const QList<double> &amounts)
     for (int i = 0; i < amounts.size(); ++i) {
         const double a = amounts.at(i);
         const QString day = QStringLiteral("2025-06-%1").arg(i % 3 + 1, 2, 10, QLatin1Char('0'));
-        specs.append(B { .status = "completed", .fee = a * 3 + 100, .paid = a, .doctorId = i % 2 + 1,
-            .doctor = i % 2 ? QStringLiteral("Vikram Sen") : QStringLiteral("Asha Rao"), .date = day });
+        specs.append(B { .status = "completed",
+            .fee = a * 3 + 100,
+            .paid = a,
+            .doctorId = i % 2 + 1,
+            .doctor = i % 2 ? QStringLiteral("Vikram Sen") : QStringLiteral("Asha Rao"),
+            .date = day });
         o.sales.daily.append({ day, 1, a * 7 + 50, a });
         o.sales.topMedicines.append({ QStringLiteral("Medicine %1").arg(i + 1), 10 + i, a * 5 + 20 });
         o.stock.byCategory.append({ QStringLiteral("Category %1").arg(i + 1), i + 1, 10 * (i + 1), a * 11 + 300 });
@@ -337,8 +339,8 @@ private slots:
         QTest::newRow("three halves") << QList<double> { 0.5, 0.5, 0.5 };
         QTest::newRow("just under a half") << QList<double> { 1.499, 1.499, 1.499 };
         QTest::newRow("halves of a paisa") << QList<double> { 0.285, 0.005, 2.675, 10.004 };
-        QTest::newRow("thirteen odd amounts") << QList<double> { 12.49, 7.51, 3.335, 99.995, 0.45, 1.55, 250.5, 3.5,
-            8.125, 0.994, 41.006, 17.5, 2.499 };
+        QTest::newRow("thirteen odd amounts")
+            << QList<double> { 12.49, 7.51, 3.335, 99.995, 0.45, 1.55, 250.5, 3.5, 8.125, 0.994, 41.006, 17.5, 2.499 };
     }
     void footers_equalTheSumsOfThePrintedRows()
     {
@@ -386,8 +388,8 @@ private slots:
             }
             if (exported.footer) {
                 ++footers;
-                mismatches += footerMismatches(w->objectName() + QStringLiteral(" export"), exported.rows,
-                    *exported.footer);
+                mismatches
+                    += footerMismatches(w->objectName() + QStringLiteral(" export"), exported.rows, *exported.footer);
                 QList<QStringList> printed;
                 for (int r = 0; r < exported.rows.size(); ++r)
                     printed << exported.printedRow(r);
@@ -441,6 +443,25 @@ private slots:
             QCOMPARE(m.value("sum").toString(), m.value("footer").toString());
         }
         QCOMPARE(money.value("Revenue (₹)").toObject().value("footer").toString(), QStringLiteral("1572.50"));
+    }
+
+    /// The stock value tile, the category footer and the export read one
+    /// figure: the real values added and shown once, to the paisa.
+    void inventorySummary_tileFooterAndExportAgree()
+    {
+        InventoryReportData d;
+        d.byCategory = { { QStringLiteral("Tablets"), 40, 900, 300000.35 },
+            { QStringLiteral("Syrups"), 12, 80, 153846.25 }, { QStringLiteral("Uncategorised"), 3, 9, 100000.25 } };
+        d.summary = InventorySummary { 55, 989, 553846.85, 700000, 0, 0, 0 };
+        show(new InventorySummaryPanel(d));
+        const QList<FigureTile> tiles = child<FigureTileGrid>("inventoryTiles")->tiles();
+        QCOMPARE(tiles.at(2).value, QStringLiteral("₹553,846.85"));
+        auto *t = panel->findChild<FullWidthTable *>("categoryTable");
+        QCOMPARE(tableColumn(t, 3), (QStringList { "₹300,000.35", "₹153,846.25", "₹100,000.25" }));
+        const QAbstractItemModel *footer = t->footerView()->model();
+        QCOMPARE(footer->data(footer->index(0, 3)).toString(), QStringLiteral("₹553,846.85"));
+        const ExportTable exported = qobject_cast<InventorySummaryPanel *>(panel.get())->table();
+        QCOMPARE(exported.rows.at(2).at(1), QStringLiteral("553846.85"));
     }
 
     void emptyPeriod_showsEachPanelsEmptyState_data()
@@ -549,7 +570,11 @@ private slots:
 
     void insights_donutDrawnFromTheChannelShares()
     {
-        InsightDonutWidget donut({ 0.6, 0.3, 0.1 }, 10);
+        InsightDonutWidget donut({ 0.6, 0.3, 0.1 },
+            { InsightDonutWidget::channelColor(QStringLiteral("Counter (Manual)")),
+                InsightDonutWidget::channelColor(QStringLiteral("QR Scan")),
+                InsightDonutWidget::channelColor(QStringLiteral("Patient App")) },
+            10);
         donut.setAttribute(Qt::WA_TranslucentBackground);
         const QImage image = donut.grab().toImage();
         auto at = [&](double degreesFromTop) {
@@ -559,8 +584,8 @@ private slots:
             return image.pixelColor(p * image.devicePixelRatio()).rgb() & 0xFFFFFF;
         };
         QCOMPARE(at(108), QColor(0x0F9D7A).rgb() & 0xFFFFFF);
-        QCOMPARE(at(270), QColor(0xF59E0B).rgb() & 0xFFFFFF);
-        QCOMPARE(at(342), QColor(0x3B82F6).rgb() & 0xFFFFFF);
+        QCOMPARE(at(270), QColor(0x3BAFDA).rgb() & 0xFFFFFF);
+        QCOMPARE(at(342), QColor(0xF59E0B).rgb() & 0xFFFFFF);
     }
 
     /// The ring's outer edge stays inside its box on all four sides: no
@@ -568,7 +593,8 @@ private slots:
     /// reaches close to each of them (it is not drawn small to hide a clip).
     void insights_ringDrawnWholeInsideItsBox()
     {
-        InsightDonutWidget donut({ 0.25, 0.25, 0.25, 0.25 }, 4);
+        const QColor teal(0x0F9D7A);
+        InsightDonutWidget donut({ 0.25, 0.25, 0.25, 0.25 }, { teal, teal, teal, teal }, 4);
         donut.setAttribute(Qt::WA_TranslucentBackground);
         const QImage image = donut.grab().toImage().convertToFormat(QImage::Format_ARGB32);
         const int w = image.width(), h = image.height();
@@ -591,23 +617,37 @@ private slots:
         }
     }
 
-    void insights_legendColours_theLastChannelNeverTakesTheFirstOnesColour()
+    /// The ring and its legend in the channel palette's order, and a channel
+    /// keeps its colour in a period where its rank changes.
+    void insights_legendColours_followTheChannelWhateverItsRank_data()
     {
+        QTest::addColumn<QList<int>>("counts");
+        QTest::newRow("manual first") << QList<int> { 6, 5, 4, 3, 2, 1 };
+        QTest::newRow("unknown first") << QList<int> { 1, 2, 3, 4, 5, 6 };
+    }
+    void insights_legendColours_followTheChannelWhateverItsRank()
+    {
+        QFETCH(QList<int>, counts);
+        const char *sources[] = { "manual", "qr", "app", "online", "walk-in", "" };
+        const QHash<QString, QString> colour { { "Counter (Manual)", "#0f9d7a" }, { "QR Scan", "#3bafda" },
+            { "Patient App", "#f59e0b" }, { "Online (Self)", "#10b981" }, { "Walk-in", "#ef4444" },
+            { "Unknown", "#6b7280" } };
         QList<B> list;
-        const char *sources[] = { "manual", "qr", "app", "online", "walk-in", "phone", "camp" };
-        for (int i = 0; i < 7; ++i)
-            for (int n = 0; n < 7 - i; ++n)
+        for (int i = 0; i < 6; ++i)
+            for (int n = 0; n < counts.at(i); ++n)
                 list << B { .source = sources[i] };
         show(new BookingInsightsPanel(bookings(list), periodLabel(), true, QString()));
         QVERIFY(child<InsightDonutWidget>("channelDonut"));
-        QCOMPARE(child<QLabel>("legendCount0")->text(), QStringLiteral("7 (25.0%)"));
-        // Seven slices: the last sits between grey and the first teal, so it takes red, not teal again.
-        QVERIFY(child<QLabel>("legendDot0")->styleSheet().contains("#0f9d7a"));
-        QVERIFY(child<QLabel>("legendDot5")->styleSheet().contains("#6b7280"));
-        QVERIFY(child<QLabel>("legendDot6")->styleSheet().contains("#ef4444"));
-        QVERIFY(child<InsightDonutWidget>("channelDonut")
-                    ->accessibleDescription()
-                    .startsWith(QStringLiteral("Counter (Manual): 7 (25.0%); QR Scan: 6 (21.4%)")));
+        const QStringList spoken
+            = child<InsightDonutWidget>("channelDonut")->accessibleDescription().split(QStringLiteral("; "));
+        QCOMPARE(spoken.size(), 6);
+        for (int i = 0; i < 6; ++i) {
+            const QString label = spoken.at(i).section(u':', 0, 0);
+            QVERIFY2(child<QLabel>(qPrintable(QStringLiteral("legendDot%1").arg(i)))
+                         ->styleSheet()
+                         .contains(colour.value(label)),
+                qPrintable(label));
+        }
     }
 
     void insights_withoutSource_showTheNoteInsteadOfTheRing()

@@ -8,12 +8,12 @@
 #include "session_fixture.h"
 #include "tap_card.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QToolButton>
-#include <QAccessible>
 #include <QTest>
+#include <QToolButton>
 
 Q_DECLARE_METATYPE(FakeBackend::Reply)
 
@@ -252,6 +252,22 @@ private slots:
         QCOMPARE(text(home.get(), "revenueMonth"), QStringLiteral("₹154,321"));
     }
 
+    void home_aMonthOfRefundsShowsBelowZeroAndKeepsTheRest()
+    {
+        QVERIFY(restoreSession(*env, *context));
+        backend->on("GET", "/dashboard_overview.php",
+            Reply::json(R"({"success":true,"pharmacy_name":"Sunrise","bookings":{"today":5,"revenue_today":-0.4,)"
+                        R"("revenue_week":350.5,"revenue_month":-1234.5}})"));
+        backend->on("GET", "/doctor_bookings_summary.php", Reply::json(kDoctors));
+        auto home = openHome();
+        QTRY_VERIFY(!home->isLoading());
+        QCOMPARE(text(home.get(), "revenueMonth"), QStringLiteral("-₹1,235"));
+        QCOMPARE(text(home.get(), "revenueWeek"), QStringLiteral("₹351"));
+        QCOMPARE(text(home.get(), "revenueToday"), QStringLiteral("₹0"));
+        QCOMPARE(tileValue(home.get(), "tileToday"), QStringLiteral("5"));
+        QCOMPARE(doctorCards(home.get()).size(), 2);
+    }
+
     void home_quickBookingByFilter_data()
     {
         QTest::addColumn<QString>("chip");
@@ -433,7 +449,8 @@ private slots:
         QCOMPARE(greeting->text(), QStringLiteral("Good afternoon, ") + name + QStringLiteral(" 👋"));
         const QFontMetrics metrics(greeting->font());
         QVERIFY2(metrics.horizontalAdvance(greeting->text()) <= greeting->contentsRect().width(),
-            qPrintable(QStringLiteral("%1 px of %2").arg(metrics.horizontalAdvance(greeting->text())).arg(greeting->width())));
+            qPrintable(
+                QStringLiteral("%1 px of %2").arg(metrics.horizontalAdvance(greeting->text())).arg(greeting->width())));
         QVERIFY(greeting->heightForWidth(greeting->contentsRect().width()) <= metrics.lineSpacing() + 1);
         QVERIFY(greeting->font().pointSize() >= 16);
         for (QLabel *label : home->findChildren<QLabel *>(QStringLiteral("tileLabel")))

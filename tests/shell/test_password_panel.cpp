@@ -134,6 +134,8 @@ private slots:
     void enterMovesOnThenSubmitsOnceWhileInFlight()
     {
         QVERIFY(restoreSession(*env, *context));
+        // A login screen filled in beforehand, as the demo fills its own.
+        context->setLoginPrefill({ QStringLiteral("9000000001"), QStringLiteral("old1") });
         Reply slow = Reply::json(QByteArray(R"({"success":true})"));
         slow.delayMs = 400;
         backend->on("POST", "/change_password.php", slow);
@@ -168,6 +170,10 @@ private slots:
         QCOMPARE(button->text(), QStringLiteral("Update Password"));
         // The session stays as it was.
         QCOMPARE(ApiService::instance().token(), std::optional<QString>(QStringLiteral("tok-7")));
+        // The next login is never filled with the password that no longer works.
+        QVERIFY(context->loginPrefill());
+        QCOMPARE(context->loginPrefill()->mobile, QStringLiteral("9000000001"));
+        QCOMPARE(context->loginPrefill()->password, QString());
     }
 
     void failureKeepsTheFields_data()

@@ -256,6 +256,23 @@ private slots:
         QCOMPARE(backend->requestsTo("/profile.php").size(), reloaded ? 2 : 1);
     }
 
+    void upload_aLogoOverTheLimitNamesItAndSendsNothing()
+    {
+        backend->on("GET", "/profile.php", profile(R"({"pharmacy_id":12,"name":"A"})"));
+        auto panel = openPanel();
+        QTRY_VERIFY(!panel->isLoading());
+        const QString path = dir.path() + QStringLiteral("/big logo.png");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(10 * 1024 * 1024 + 1));
+        f.close();
+        env->dialogs.setNextAnswer(path);
+        QTest::mouseClick(panel->avatar(), Qt::LeftButton);
+        QTRY_VERIFY(toastTexts().contains(QStringLiteral("The logo is larger than 10 MB. Choose a smaller image.")));
+        QVERIFY(backend->requestsTo("/upload_logo.php").isEmpty());
+        QVERIFY(!panel->avatar()->isUploading());
+    }
+
     void upload_cancelledSendsNothing()
     {
         backend->on("GET", "/profile.php", profile(R"({"pharmacy_id":12,"name":"A"})"));

@@ -1,11 +1,11 @@
 #include "booking_detail_panel.h"
 #include "app_theme.h"
 
-#include "clock.h"
-#include "layout_clear.h"
 #include "booking_form_dialog.h"
 #include "booking_question.h"
 #include "booking_row_text.h"
+#include "clock.h"
+#include "layout_clear.h"
 #include "payment_dialog.h"
 #include "platform.h"
 #include "reschedule_dialog.h"
@@ -19,6 +19,7 @@
 #include "booking_status_badge.h"
 #include "booking_status_look.h"
 #include "clinic_json.h"
+#include "formats.h"
 #include "json_read.h"
 #include "material_icons.h"
 #include "ordered_json.h"
@@ -237,9 +238,9 @@ void BookingDetailPanel::_refresh()
             QStringLiteral("detailSlot"));
     addDivider();
     addRow(MaterialIcons::Glyph::currencyRupee, QStringLiteral("Fee"),
-        QStringLiteral("₹") + ClinicJson::rupeeText(ClinicJson::paise(b.consultationFee)), QStringLiteral("detailFee"));
+        fmtAmountPaise(ClinicJson::paise(b.consultationFee)), QStringLiteral("detailFee"));
     addRow(MaterialIcons::Glyph::monetizationOn, QStringLiteral("Paid"),
-        QStringLiteral("₹") + ClinicJson::rupeeText(ClinicJson::paise(b.paidAmount)), QStringLiteral("detailPaid"));
+        fmtAmountPaise(ClinicJson::paise(b.paidAmount)), QStringLiteral("detailPaid"));
     const BookingRowText::Due due = BookingRowText::due(b);
     addRow(MaterialIcons::Glyph::receipt, QStringLiteral("Due"), due.text, QStringLiteral("detailDue"),
         due.owing ? QStringLiteral("color: @error; font-weight: 700;")

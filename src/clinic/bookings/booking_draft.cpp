@@ -3,6 +3,7 @@
 #include "booking_calendar.h"
 #include "booking_status.h"
 
+#include "formats.h"
 #include "money_input.h"
 #include "patient_service.h"
 
@@ -44,14 +45,15 @@ QString BookingDraft::confirmText(const QString &patientName, const QString &pat
         = slot && slot->slotNumber ? QStringLiteral("Slot #%1 • ").arg(*slot->slotNumber) : QStringLiteral("Slot ");
     if (slot)
         slotText += slot->displayTime();
-    const double paidNow = paid.value_or(0);
-    const double due = std::max(0.0, fee - paidNow);
+    const qint64 feePaise = toPaise(fee);
+    const qint64 paidPaise = toPaise(paid.value_or(0));
+    const qint64 duePaise = std::max<qint64>(0, feePaise - paidPaise);
     return QStringLiteral("Patient: ") + patientName + QLatin1Char('\n') + QStringLiteral("Mobile: ") + patientMobile
         + QLatin1Char('\n') + QStringLiteral("Dr. ") + (doctor ? doctor->doctorName : QString()) + QStringLiteral(" • ")
         + BookingCalendar::dateKey(date) + QStringLiteral(" • ") + slotText + QLatin1Char('\n')
         + QStringLiteral("Status: ") + BookingStatus::label(status) + QLatin1Char('\n')
-        + QStringLiteral("Fee: ₹%1 • Paid: ₹%2 • Due: ₹%3")
-              .arg(MoneyInput::fieldText(fee), MoneyInput::fieldText(paidNow), MoneyInput::fieldText(due));
+        + QStringLiteral("Fee: %1 • Paid: %2 • Due: %3")
+              .arg(fmtAmountPaise(feePaise), fmtAmountPaise(paidPaise), fmtAmountPaise(duePaise));
 }
 
 OrderedJson BookingDraft::body(int patientId) const

@@ -23,6 +23,7 @@
 #include "day_change.h"
 #include "doctor_provider.h"
 #include "doctor_service.h"
+#include "formats.h"
 #include "json_read.h"
 #include "material_icons.h"
 #include "money_field.h"
@@ -285,29 +286,48 @@ void BookingFormDialog::_loadDoctors()
     if (!id)
         return;
     const DoctorProvider &provider = AppContext::instance().provider<DoctorProvider>();
-    if (!provider.doctors().isEmpty()) {
+    const bool held = !provider.doctors().isEmpty();
+    if (held) {
+        // The list the window holds answers at once; the days it lists may
+        // be older than slots added since, so they are read again below.
         _doctors = provider.doctors();
         _preselectDoctor();
         _redraw();
-        return;
+    } else {
+        _loadingDoctors = true;
+        _doctorsError.reset();
+        _redraw();
     }
-    _loadingDoctors = true;
-    _doctorsError.reset();
-    _redraw();
     DoctorService().getDoctors(*id).then(
         this,
         [this](const QList<DoctorModel> &doctors) {
             _doctors = doctors;
             _loadingDoctors = false;
-            _preselectDoctor();
+            if (_doctor)
+                _keepChosenDoctor();
+            else
+                _preselectDoctor();
             _redraw();
         },
-        [this](const ApiException &e) {
-            _doctors.clear();
+        [this, held](const ApiException &e) {
             _loadingDoctors = false;
-            _doctorsError = e.message.isEmpty() ? QStringLiteral("Failed to load doctors") : e.message;
+            // A failed fresh read keeps the list already shown.
+            if (!held) {
+                _doctors.clear();
+                _doctorsError = e.message.isEmpty() ? QStringLiteral("Failed to load doctors") : e.message;
+            }
             _redraw();
         });
+}
+
+void BookingFormDialog::_keepChosenDoctor()
+{
+    for (const DoctorModel &d : std::as_const(_doctors)) {
+        if (d.doctorId == _doctor->doctorId) {
+            _doctor = d;
+            return;
+        }
+    }
 }
 
 void BookingFormDialog::_preselectDoctor()
@@ -373,7 +393,7 @@ void BookingFormDialog::_redraw()
         _doctorPick->showDoctors(
             _shownDoctors(), _loadingDoctors, _doctor ? std::optional<int>(_doctor->doctorId) : std::nullopt);
     _doctorBox->setToolTip(_doctorBox->currentText());
-    _feeLabel->setText(QStringLiteral("₹%1").arg(std::llround(_fee)));
+    _feeLabel->setText(fmtAmount(_fee));
     _redrawCalendar();
     _slotNoDoctor->setVisible(!_doctor);
     _daySlots->setVisible(_doctor.has_value());
@@ -504,12 +524,12 @@ void BookingFormDialog::submit()
     _hold(true);
     _redraw();
     const QByteArray request = draft.requestKey();
-    if (draft.paid && draft.fee > 0 && *draft.paid > draft.fee + 0.005) {
+    if (draft.paid && toPaise(draft.fee) > 0 && toPaise(*draft.paid) > toPaise(draft.fee)) {
         // More than the fee is allowed (an advance, a fee changed at the
         // desk) but never by a slip of the keys: asked first, No by default.
         askConfirmation(this, QStringLiteral("Paid More Than the Fee"),
-            QStringLiteral("The paid amount ₹%1 is more than the consultation fee ₹%2. Book with this amount?")
-                .arg(MoneyInput::fieldText(*draft.paid), MoneyInput::fieldText(draft.fee)),
+            QStringLiteral("The paid amount %1 is more than the consultation fee %2. Book with this amount?")
+                .arg(fmtAmount(*draft.paid), fmtAmount(draft.fee)),
             QStringLiteral("Book Anyway"))
             .then(this, [this, request](const bool &yes) {
                 if (!yes) {

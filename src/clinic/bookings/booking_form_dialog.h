@@ -75,6 +75,8 @@ public:
 private:
     void _loadDoctors();
     void _preselectDoctor();
+    /// The chosen doctor's record from a fresh list, keeping the choice.
+    void _keepChosenDoctor();
     void _loadDay();
     void _redraw();
     void _redrawCalendar();

@@ -37,12 +37,12 @@ QString scheduleLine(const BookingModel &b)
 
 QString Money::prefix() const
 {
-    return QStringLiteral("Fee ₹%1 • Paid ₹%2 • ").arg(ClinicJson::rupeeText(feePaise), ClinicJson::rupeeText(paidPaise));
+    return QStringLiteral("Fee %1 • Paid %2 • ").arg(fmtAmountPaise(feePaise), fmtAmountPaise(paidPaise));
 }
 
 QString Money::state() const
 {
-    return clear ? QStringLiteral("Clear ✓") : QStringLiteral("Due ₹%1").arg(ClinicJson::rupeeText(duePaise));
+    return clear ? QStringLiteral("Clear ✓") : QStringLiteral("Due ") + fmtAmountPaise(duePaise);
 }
 
 Money money(const BookingModel &b)
@@ -61,7 +61,7 @@ Due due(const BookingModel &b)
     const Money m = money(b);
     Due d;
     d.owing = !m.clear;
-    d.text = d.owing ? QStringLiteral("₹") + ClinicJson::rupeeText(m.duePaise) : QStringLiteral("₹0");
+    d.text = fmtAmountPaise(d.owing ? m.duePaise : 0);
     return d;
 }
 

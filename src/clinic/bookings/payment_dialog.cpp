@@ -4,6 +4,7 @@
 #include "payment_rules.h"
 
 #include "booking_status.h"
+#include "formats.h"
 #include "material_icons.h"
 #include "money_field.h"
 #include "outside_click_closer.h"
@@ -41,7 +42,7 @@ PaymentDialog::PaymentDialog(QWidget *parent, const BookingModel &booking)
     _amount->setText(booking.paidAmount ? MoneyInput::fieldText(*booking.paidAmount) : QString());
     layout->addWidget(_amount);
     if (_fee > 0) {
-        auto *hint = new QLabel(QStringLiteral("Fee ₹%1").arg(std::llround(_fee)), this);
+        auto *hint = new QLabel(QStringLiteral("Fee ") + fmtAmount(_fee), this);
         hint->setObjectName(QStringLiteral("feeHint"));
         hint->setProperty("tone", "muted");
         layout->addWidget(hint);

@@ -5,8 +5,8 @@
 #include <optional>
 
 /// The rules a payment must pass before it is sent; the amount is typed by
-/// the application's one money rule (money_input.h). Amounts are compared exactly: a fee of 350.50 saved as
-/// 350.50 is the full fee; only the messages show whole rupees.
+/// the application's one money rule (money_input.h). Amounts are compared exactly, to the paisa: a fee of
+/// 350.50 saved as 350.50 is the full fee, and 351 is more than it.
 namespace PaymentRules
 {
 
@@ -16,7 +16,7 @@ namespace PaymentRules
 ///   3. "paid" below a fee above 0: "Paid status needs full fee ₹<fee>"
 ///   4. "pending" with an amount above 0: "Pending means ₹0 — use Partial/Paid"
 ///   5. "partial" with 0, or with the whole fee or more: "Partial needs an amount between ₹1 and full fee"
-/// <fee> is the fee rounded to whole rupees.
+/// <fee> is the fee as `fmtAmount` shows it: "Cannot exceed fee ₹350.50".
 std::optional<QString> check(std::optional<double> amount, double fee, const QString &paymentStatus);
 
 } // namespace PaymentRules

@@ -63,9 +63,4 @@ QString historyTime(const QString &time)
     return time.left(5);
 }
 
-QString wholeRupees(double amount)
-{
-    return QStringLiteral("₹") + QString::number(std::llround(amount));
-}
-
 } // namespace PatientDisplay

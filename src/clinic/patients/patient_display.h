@@ -29,7 +29,5 @@ QString registeredDate(const std::optional<QString> &createdAt);
 QColor historyStatusColor(const QString &status);
 /// The first five characters of a booking time: "09:30:00" -> "09:30", "9:30" stays.
 QString historyTime(const QString &time);
-/// Whole rupees with the sign in front, no grouping: 499.5 -> "₹500".
-QString wholeRupees(double amount);
 
 } // namespace PatientDisplay

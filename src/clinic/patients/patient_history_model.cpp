@@ -1,6 +1,7 @@
 #include "patient_history_model.h"
 
 #include "booking_share.h"
+#include "formats.h"
 #include "patient_display.h"
 
 #include <QStringList>
@@ -35,10 +36,10 @@ QVariant PatientHistoryModel::data(const QModelIndex &index, int role) const
     case DoctorRole:
         return QString(QStringLiteral("Dr. ") + b.doctorName);
     case FeeRole:
-        return hasFee ? PatientDisplay::wholeRupees(*b.consultationFee) : QString();
+        return hasFee ? fmtAmount(*b.consultationFee) : QString();
     case PaidRole:
         if (hasFee && b.paidAmount && *b.paidAmount > 0)
-            return QString(QStringLiteral("Paid: ") + PatientDisplay::wholeRupees(*b.paidAmount));
+            return QString(QStringLiteral("Paid: ") + fmtAmount(*b.paidAmount));
         return QString();
     case SlotRole:
         return b.slotNumber ? QStringLiteral("Slot #%1").arg(*b.slotNumber) : QString();

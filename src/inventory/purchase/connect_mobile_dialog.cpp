@@ -1,4 +1,5 @@
 #include "connect_mobile_dialog.h"
+#include "app_context.h"
 #include "app_theme.h"
 
 #include "busy_spinner.h"
@@ -213,9 +214,20 @@ void ConnectMobileDialog::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, &ConnectMobileDialog::_startIfIdle);
 }
 
+namespace
+{
+
+std::optional<QString> phoneLinkUnavailable()
+{
+    const AppContext *context = AppContext::installed();
+    return context ? context->phoneLinkUnavailable() : std::nullopt;
+}
+
+} // namespace
+
 void ConnectMobileDialog::_startIfIdle()
 {
-    if (!_provider || _disconnecting)
+    if (!_provider || _disconnecting || phoneLinkUnavailable())
         return;
     if (!_provider->session() && _provider->status() == QLatin1String("idle") && !_provider->isCreating())
         _provider->create();
@@ -227,7 +239,12 @@ void ConnectMobileDialog::_refresh()
         return;
     const MobileLinkProvider &p = *_provider;
     const bool hasSession = p.session().has_value();
-    if (p.status() == QLatin1String("error")) {
+    const std::optional<QString> unavailable = phoneLinkUnavailable();
+    _retry->setVisible(!unavailable);
+    if (unavailable && !hasSession) {
+        _pages->setCurrentIndex(1);
+        _errorText->setText(*unavailable);
+    } else if (p.status() == QLatin1String("error")) {
         _pages->setCurrentIndex(1);
         _errorText->setText(p.error().value_or(tr("Link failed")));
     } else if (!hasSession) {

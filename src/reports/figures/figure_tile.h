@@ -16,8 +16,8 @@ struct FigureTile {
     ReportTone tone = ReportTone::primary;
 };
 
-/// An amount as every tile shows it: whole rupees ("₹5,900"), as the
-/// dashboard's tiles do; the tables below a tile give the paise.
+/// An amount as every report tile shows it, the figure its table's footer
+/// and its export add up to: "₹5,900", "₹553,846.85".
 QString tileMoney(double rupees);
 
 /// The columns of tiles a grid `width` px wide holds: those of the first

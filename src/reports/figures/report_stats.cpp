@@ -389,4 +389,14 @@ QString channelLabel(const QString &source)
     return trimmed.left(1).toUpper() + trimmed.mid(1);
 }
 
+int channelColorIndex(const QString &label)
+{
+    static const QStringList known { QStringLiteral("Counter (Manual)"), QStringLiteral("QR Scan"),
+        QStringLiteral("Patient App"), QStringLiteral("Online (Self)") };
+    const qsizetype at = known.indexOf(label);
+    if (at >= 0)
+        return int(at);
+    return label == QLatin1String("Unknown") ? 5 : 4;
+}
+
 } // namespace ReportStats

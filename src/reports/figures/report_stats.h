@@ -70,6 +70,11 @@ struct ChannelStat {
     int count = 0;
     bool operator==(const ChannelStat &) const = default;
 };
+/// The chart colour a channel keeps whatever its rank in a period: the known
+/// channels in their order, then one for every other source and the last for
+/// "Unknown". "Counter (Manual)" 0, "QR Scan" 1, "Patient App" 2,
+/// "Online (Self)" 3, "Walk-in" 4, "Unknown" 5.
+int channelColorIndex(const QString &label);
 
 /// Seven records "Mon".."Sun"; dates that do not read as ISO dates are skipped.
 QList<WeekdayStat> weekdayStats(const QList<BookingModel> &bookings);

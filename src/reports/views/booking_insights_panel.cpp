@@ -109,7 +109,10 @@ void BookingInsightsPanel::_channelCard(MoreReportPage *page)
     }
     auto *row = new QHBoxLayout;
     row->setSpacing(24);
-    auto *donut = new InsightDonutWidget(_figures.channelFractions(), _figures.total, card);
+    QList<QColor> colors;
+    for (const ReportStats::ChannelStat &c : _figures.channels)
+        colors.append(InsightDonutWidget::channelColor(c.label));
+    auto *donut = new InsightDonutWidget(_figures.channelFractions(), colors, _figures.total, card);
     donut->setObjectName(QStringLiteral("channelDonut"));
     QStringList spoken;
     for (const ReportStats::ChannelStat &c : _figures.channels)
@@ -125,8 +128,7 @@ void BookingInsightsPanel::_channelCard(MoreReportPage *page)
         auto *dot = new QLabel(card);
         dot->setFixedSize(12, 12);
         dot->setObjectName(QStringLiteral("legendDot%1").arg(i));
-        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;")
-                               .arg(InsightDonutWidget::channelColor(i, int(_figures.channels.size())).name()));
+        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;").arg(colors.at(i).name()));
         line->addWidget(dot);
         line->addWidget(MoreReportPage::label(c.label, card), 1);
         QLabel *count = MoreReportPage::label(

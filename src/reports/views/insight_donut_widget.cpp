@@ -8,9 +8,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
-InsightDonutWidget::InsightDonutWidget(const QList<double> &fractions, int total, QWidget *parent)
+InsightDonutWidget::InsightDonutWidget(
+    const QList<double> &fractions, const QList<QColor> &colors, int total, QWidget *parent)
     : QWidget(parent)
     , _fractions(fractions)
+    , _colors(colors)
     , _total(total)
 {
     setFixedSize(150, 150);
@@ -19,9 +21,9 @@ InsightDonutWidget::InsightDonutWidget(const QList<double> &fractions, int total
 
 InsightDonutWidget::~InsightDonutWidget() = default;
 
-QColor InsightDonutWidget::channelColor(int index, int count)
+QColor InsightDonutWidget::channelColor(const QString &label)
 {
-    return AppTheme::chartColor(AppTheme::current(), index, count);
+    return AppTheme::chartColor(AppTheme::current(), ReportStats::channelColorIndex(label));
 }
 
 void InsightDonutWidget::paintEvent(QPaintEvent *)
@@ -31,7 +33,7 @@ void InsightDonutWidget::paintEvent(QPaintEvent *)
     const double side = InsightDonut::ringSide(width());
     const QRectF ring(width() / 2.0 - side / 2, height() / 2.0 - side / 2, side, side);
     for (const InsightDonut::Arc &arc : InsightDonut::arcs(_fractions)) {
-        QPen pen(channelColor(arc.channel, int(_fractions.size())), InsightDonut::strokeWidth);
+        QPen pen(_colors.value(arc.channel, AppTheme::current().mutedText), InsightDonut::strokeWidth);
         pen.setCapStyle(Qt::FlatCap);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);

@@ -12,14 +12,14 @@ class InsightDonutWidget final : public QWidget
     Q_DISABLE_COPY_MOVE(InsightDonutWidget)
 
 public:
-    InsightDonutWidget(const QList<double> &fractions, int total, QWidget *parent = nullptr);
+    /// One colour per fraction, in the same order.
+    InsightDonutWidget(
+        const QList<double> &fractions, const QList<QColor> &colors, int total, QWidget *parent = nullptr);
     ~InsightDonutWidget() override;
 
-    /// The theme's chart series (teal, amber, blue, red, violet, grey, then
-    /// again from teal): the colour of the channel at `index` of `count`, in
-    /// the ring and in its legend alike. Neighbouring slices never share a
-    /// colour, the last and the first included.
-    static QColor channelColor(int index, int count);
+    /// The theme's chart colour the channel of this label keeps in every
+    /// period, in the ring and in its legend alike.
+    static QColor channelColor(const QString &label);
 
     const QList<double> &fractions() const { return _fractions; }
 
@@ -28,6 +28,7 @@ protected:
 
 private:
     QList<double> _fractions;
+    QList<QColor> _colors;
     int _total = 0;
 };
 

@@ -28,18 +28,19 @@ InventorySummaryPanel::InventorySummaryPanel(const InventoryReportData &data, QW
     if (!_data.byCategory.isEmpty()) {
         page->addHeading(QStringLiteral("Stock value by category"));
         QList<QList<FlexCell>> rows;
-        // The footer adds the rupees as each row shows them, so it is their sum.
-        qint64 skus = 0, qty = 0, rupees = 0;
+        // The values to the paisa, added as they are and shown once: the
+        // footer is the sum of its rows and reads as the stock value tile.
+        qint64 skus = 0, qty = 0, paise = 0;
         for (const CategoryValue &c : _data.byCategory) {
-            const qint64 shown = wholeRupees(c.value);
+            const qint64 value = toPaise(c.value);
             rows.append({ FlexCell(c.category, cellStyle(std::nullopt, true)), FlexCell(QString::number(c.skus)),
-                FlexCell(QString::number(c.qty)), FlexCell(fmtRupees(shown), cellStyle(green, true)) });
+                FlexCell(QString::number(c.qty)), FlexCell(fmtAmountPaise(value), cellStyle(green, true)) });
             skus += c.skus;
             qty += c.qty;
-            rupees += shown;
+            paise += value;
         }
         QList<FlexCell> footer { FlexCell(QStringLiteral("TOTAL")), FlexCell(QString::number(skus)),
-            FlexCell(QString::number(qty)), FlexCell(fmtRupees(rupees), cellStyle(green)) };
+            FlexCell(QString::number(qty)), FlexCell(fmtAmountPaise(paise), cellStyle(green)) };
         page->addTable(
             { QStringLiteral("Category"), QStringLiteral("SKUs"), QStringLiteral("Qty"), QStringLiteral("Value") },
             { 4, 1, 2, 2 }, { 1, 2, 3 }, rows, footer, QStringLiteral("categoryTable"));
@@ -49,8 +50,8 @@ InventorySummaryPanel::InventorySummaryPanel(const InventoryReportData &data, QW
         QList<QList<FlexCell>> rows;
         for (const TopValueItem &i : _data.topValue)
             rows.append({ FlexCell(i.itemName, cellStyle(std::nullopt, true)), FlexCell(i.batchNumber),
-                FlexCell(QString::number(i.qty)), FlexCell(fmtMoney(i.purchaseRate)),
-                FlexCell(fmtMoney(i.value), cellStyle(green, true)) });
+                FlexCell(QString::number(i.qty)), FlexCell(fmtAmount(i.purchaseRate)),
+                FlexCell(fmtAmount(i.value), cellStyle(green, true)) });
         page->addTable({ QStringLiteral("Medicine"), QStringLiteral("Batch"), QStringLiteral("Qty"),
                            QStringLiteral("Rate"), QStringLiteral("Value") },
             { 4, 2, 1, 2, 2 }, { 2, 3, 4 }, rows, std::nullopt, QStringLiteral("topValueTable"));

@@ -12,9 +12,9 @@ BookingsData BookingsData::fromJson(const QJsonObject &json)
     requireCount(json, QStringLiteral("confirmed"));
     requireCount(json, QStringLiteral("completed"));
     requireCount(json, QStringLiteral("week_count"));
-    d.revenueToday = nonNegativeNumber(json, QStringLiteral("revenue_today"));
-    d.revenueWeek = nonNegativeNumber(json, QStringLiteral("revenue_week"));
-    d.revenueMonth = nonNegativeNumber(json, QStringLiteral("revenue_month"));
+    d.revenueToday = number(json, QStringLiteral("revenue_today"));
+    d.revenueWeek = number(json, QStringLiteral("revenue_week"));
+    d.revenueMonth = number(json, QStringLiteral("revenue_month"));
     requireCount(json, QStringLiteral("patients_count"));
     requireCount(json, QStringLiteral("doctors_count"));
     return d;

@@ -1,5 +1,6 @@
 #include "change_password_panel.h"
 
+#include "app_context.h"
 #include "app_theme.h"
 #include "auth_service.h"
 #include "busy_spinner.h"
@@ -73,10 +74,10 @@ ChangePasswordPanel::ChangePasswordPanel(QWidget *parent)
     column->addWidget(card);
     column->addStretch(1);
 
-    _sender = new WriteSender(this, {QStringLiteral("the password"), QStringLiteral("changed"),
-                                        QStringLiteral("which password logs in"), QStringLiteral("changing it"),
-                                        QStringLiteral("Failed to change password")});
-    _sender->holdWhileSending({_button});
+    _sender = new WriteSender(this,
+        { QStringLiteral("the password"), QStringLiteral("changed"), QStringLiteral("which password logs in"),
+            QStringLiteral("changing it"), QStringLiteral("Failed to change password") });
+    _sender->holdWhileSending({ _button });
     connect(_sender, &WriteSender::sendingChanged, this, &ChangePasswordPanel::_setSubmitting);
     connect(_button, &QPushButton::clicked, this, &ChangePasswordPanel::_submit);
     connect(_current.edit, &QLineEdit::returnPressed, _new.edit, [this] { _new.edit->setFocus(); });
@@ -120,7 +121,8 @@ ChangePasswordPanel::Field ChangePasswordPanel::_addField(QWidget *card, QVBoxLa
     connect(eye, &QAction::triggered, edit, [edit, eye] {
         const bool show = edit->echoMode() == QLineEdit::Password;
         edit->setEchoMode(show ? QLineEdit::Normal : QLineEdit::Password);
-        eye->setIcon(MaterialIcons::icon(show ? Glyph::visibility : Glyph::visibilityOff, AppTheme::current().mutedText, 20));
+        eye->setIcon(
+            MaterialIcons::icon(show ? Glyph::visibility : Glyph::visibilityOff, AppTheme::current().mutedText, 20));
         eye->setToolTip(show ? QStringLiteral("Hide password") : QStringLiteral("Show password"));
     });
     column->addWidget(field.edit);
@@ -152,21 +154,25 @@ void ChangePasswordPanel::_submit()
     // The passwords themselves are not kept past the fields.
     const QByteArray request
         = QCryptographicHash::hash((current + QChar(0x1F) + fresh).toUtf8(), QCryptographicHash::Sha256);
-    _sender->send(
-        request,
+    _sender->send(request,
         [current, fresh] {
             return AuthService::instance().changePassword(current, fresh).map([](const Done &) {
+                // A login screen filled in beforehand would offer the old
+                // password, which no longer works; the number still does.
+                AppContext *context = AppContext::installed();
+                if (const auto prefill = context ? context->loginPrefill() : std::nullopt)
+                    context->setLoginPrefill({ prefill->mobile, QString() });
                 return WriteSender::doneAnswer();
             });
         },
-        {.doneText = [](const QJsonObject &) { return QStringLiteral("Password changed successfully"); },
+        { .doneText = [](const QJsonObject &) { return QStringLiteral("Password changed successfully"); },
             .done =
                 [this](const QJsonObject &) {
                     _current.edit->clear();
                     _new.edit->clear();
                     _confirm.edit->clear();
                     _current.edit->setFocus();
-                }});
+                } });
 }
 
 bool ChangePasswordPanel::isSubmitting() const

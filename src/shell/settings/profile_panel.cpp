@@ -13,8 +13,8 @@
 #include "load_state_view.h"
 #include "logo_avatar.h"
 #include "material_icons.h"
-#include "platform.h"
 #include "plain_label.h"
+#include "platform.h"
 #include "settings_page.h"
 #include "strict_json.h"
 #include "toast.h"
@@ -138,9 +138,9 @@ ProfilePanel::ProfilePanel(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("profilePanel"));
-    _sender = new WriteSender(this, {QStringLiteral("the logo"), QStringLiteral("uploaded"),
-                                        QStringLiteral("the profile"), QStringLiteral("uploading"),
-                                        QStringLiteral("Upload failed")});
+    _sender = new WriteSender(this,
+        { QStringLiteral("the logo"), QStringLiteral("uploaded"), QStringLiteral("the profile"),
+            QStringLiteral("uploading"), QStringLiteral("Upload failed") });
     const AppTheme::Colors &c = AppTheme::current();
     auto *pages = new QVBoxLayout(this);
     pages->setContentsMargins(0, 0, 0, 0);
@@ -346,8 +346,14 @@ void ProfilePanel::_pickAndUploadLogo()
     if (!chosen || !self)
         return;
     QFile file(*chosen);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxLogoBytes) {
+    if (!file.open(QIODevice::ReadOnly)) {
         showError(this, QStringLiteral("Failed to upload logo"));
+        return;
+    }
+    if (file.size() > kMaxLogoBytes) {
+        showError(this,
+            QStringLiteral("The logo is larger than %1 MB. Choose a smaller image.")
+                .arg(kMaxLogoBytes / (1024 * 1024)));
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -358,8 +364,7 @@ void ProfilePanel::_pickAndUploadLogo()
         _uploading = false;
         _avatar->setUploading(false);
     };
-    _sender->send(
-        QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) + name.toUtf8(),
+    _sender->send(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) + name.toUtf8(),
         [bytes, name] {
             return ApiService::instance().multipartPostBytes(bytes, name).map([](const QJsonObject &answer) {
                 // A refusal whose message is of another kind has its own words.
@@ -370,7 +375,7 @@ void ProfilePanel::_pickAndUploadLogo()
                 return Future<QJsonObject>::resolved(answer);
             });
         },
-        {.done =
+        { .done =
                 [this, finish](const QJsonObject &answer) {
                     const QString logo = Json::textForm(answer.value(QStringLiteral("logo")));
                     if (logo.isEmpty()) {
@@ -395,5 +400,5 @@ void ProfilePanel::_pickAndUploadLogo()
                     finish();
                     // A stored logo shows in the profile read again.
                     loadProfile();
-                }});
+                } });
 }
