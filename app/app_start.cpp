@@ -10,6 +10,7 @@
 #include "dialog_screen_fit.h"
 #include "first_show.h"
 #include "platform.h"
+#include "typed_text_guard.h"
 #include "update_service.h"
 #include "velora_desk_app.h"
 
@@ -23,6 +24,7 @@ void AppStart::prepare()
     prepareToolkit();
     installDesktopPlatform();
     installDialogScreenFit();
+    installTypedTextGuard();
 }
 
 AppStart::AppStart(const std::optional<DemoSize> &demo)

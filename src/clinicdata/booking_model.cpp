@@ -1,4 +1,5 @@
 #include "booking_model.h"
+#include "clean_text.h"
 
 #include "clinic_json.h"
 #include "json_figures.h"
@@ -42,6 +43,11 @@ std::optional<BookingModel> BookingModel::fromJson(const QJsonObject &o, QString
         && strictText(o, QStringLiteral("booking_source"), b.bookingSource, QStringLiteral("manual"), error);
     if (!ok)
         return std::nullopt;
+    // Names and notes are drawn as they read, never reversed by a direction mark.
+    b.patientName = CleanText::line(b.patientName);
+    b.doctorName = CleanText::line(b.doctorName);
+    if (b.bookingNotes)
+        b.bookingNotes = CleanText::lines(*b.bookingNotes);
     if (!Json::isNonNegative(b.consultationFee) || !Json::isNonNegative(b.paidAmount)) {
         if (error)
             *error = QStringLiteral("a booking's fee or paid amount is below 0");

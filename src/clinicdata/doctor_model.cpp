@@ -1,4 +1,5 @@
 #include "doctor_model.h"
+#include "clean_text.h"
 
 #include "clinic_json.h"
 #include "json_read.h"
@@ -36,7 +37,7 @@ DoctorModel DoctorModel::fromJson(const QJsonObject &o)
     using ClinicJson::optTextForm;
     DoctorModel d;
     d.doctorId = Json::toInt(o.value(QStringLiteral("doctor_id")));
-    d.doctorName = Json::textForm(o.value(QStringLiteral("doctor_name")));
+    d.doctorName = CleanText::line(Json::textForm(o.value(QStringLiteral("doctor_name"))));
     d.specialization = Json::textForm(o.value(QStringLiteral("specialization")));
     d.qualification = optTextForm(o.value(QStringLiteral("qualification")));
     d.mobileNumber = optTextForm(o.value(QStringLiteral("mobile_number")));

@@ -1,27 +1,10 @@
 #include "api_exception.h"
 
-namespace
-{
-
-bool isBidiControl(char32_t c)
-{
-    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
-
-} // namespace
+#include "clean_text.h"
 
 QString ApiException::shownText(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == u'\n' || u == u'\r' || u == u'\t')
-            out += u' ';
-        else if (c.category() != QChar::Other_Control && !isBidiControl(u))
-            out += c;
-    }
-    out = out.trimmed();
+    QString out = CleanText::line(text).trimmed();
     if (out.size() > kMaxMessageLength) {
         qsizetype cut = kMaxMessageLength - 1;
         // Never split a surrogate pair.

@@ -1,4 +1,5 @@
 #include "patient_model.h"
+#include "clean_text.h"
 
 #include "json_read.h"
 
@@ -29,7 +30,7 @@ std::optional<PatientModel> PatientModel::fromJson(const QJsonObject &o, QString
     PatientModel p;
     Json::Checked c;
     p._patientId = c.count(o.value(QStringLiteral("patient_id")));
-    p._patientName = Json::textForm(o.value(QStringLiteral("patient_name")));
+    p._patientName = CleanText::line(Json::textForm(o.value(QStringLiteral("patient_name"))));
     p._mobileNumber = Json::textForm(o.value(QStringLiteral("mobile_number")));
     p._age = c.optCount(o.value(QStringLiteral("age")));
     p._totalBookings = c.count(o.value(QStringLiteral("total_bookings")));
@@ -44,5 +45,7 @@ std::optional<PatientModel> PatientModel::fromJson(const QJsonObject &o, QString
         || !readTextOrNull(o, QStringLiteral("blood_group"), p._bloodGroup, error)
         || !readTextOrNull(o, QStringLiteral("created_at"), p._createdAt, error))
         return std::nullopt;
+    if (p._address)
+        p._address = CleanText::lines(*p._address);
     return p;
 }

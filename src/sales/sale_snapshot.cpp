@@ -1,13 +1,15 @@
 #include "sale_snapshot.h"
+#include "formats.h"
 
 #include "customer_options.h"
 #include "money_input.h"
 #include "sale_rules.h"
 
-namespace {
+namespace
+{
 QString rupees(double v)
 {
-    return QStringLiteral("₹") + QString::number(v, 'f', 2);
+    return fmtMoneyPaise(v);
 }
 } // namespace
 
@@ -19,28 +21,28 @@ SaleCheck checkSale(const QList<const SaleRow *> &rows, const SaleFormInput &for
             valid.append(r);
     }
     if (valid.isEmpty())
-        return {QStringLiteral("Add at least one medicine from stock"), std::nullopt};
+        return { QStringLiteral("Add at least one medicine from stock"), std::nullopt };
     if (SaleRules::hasOverQty(rows))
-        return {QStringLiteral("Quantity exceeds stock in one or more rows"), std::nullopt};
+        return { QStringLiteral("Quantity exceeds stock in one or more rows"), std::nullopt };
     for (const SaleRow *r : std::as_const(valid)) {
         if (r->unitMrp() < 0)
-            return {QStringLiteral("MRP cannot be negative"), std::nullopt};
+            return { QStringLiteral("MRP cannot be negative"), std::nullopt };
     }
     if (form.newPatient && form.patientName.trimmed().isEmpty())
-        return {QStringLiteral("Please enter patient name"), std::nullopt};
+        return { QStringLiteral("Please enter patient name"), std::nullopt };
     const MoneyInput::Reading discountRead = MoneyInput::read(form.discountText, QStringLiteral("discount"));
     if (discountRead.refused())
-        return {*discountRead.problem, std::nullopt};
+        return { *discountRead.problem, std::nullopt };
     const double discount = discountRead.value.value_or(0);
     if (const MoneyInput::Reading paidRead = MoneyInput::read(form.paidText, QStringLiteral("paid amount"));
         paidRead.refused())
-        return {*paidRead.problem, std::nullopt};
+        return { *paidRead.problem, std::nullopt };
     const SaleTotals before = SaleRules::formTotals(rows, form.discountText, form.paidText, form.paymentMethod);
     if (discount > before.subtotal + before.gst)
-        return {QStringLiteral("Discount cannot exceed Subtotal + GST"), std::nullopt};
+        return { QStringLiteral("Discount cannot exceed Subtotal + GST"), std::nullopt };
     const double paid = effectivePaid(form.paidText, form.paymentMethod, before.total);
     if (paid < 0)
-        return {QStringLiteral("Paid amount cannot be negative"), std::nullopt};
+        return { QStringLiteral("Paid amount cannot be negative"), std::nullopt };
 
     SaleSnapshot s;
     s.invoiceNo = form.invoiceNo;
@@ -61,7 +63,7 @@ SaleCheck checkSale(const QList<const SaleRow *> &rows, const SaleFormInput &for
                 + (r->batchText.trimmed().isEmpty() ? QStringLiteral("no batch") : r->batchText.trimmed())
                 + QStringLiteral(", expired ") + r->expiry->toString(QStringLiteral("MM/yyyy")));
     }
-    return {QString(), s};
+    return { QString(), s };
 }
 
 bool sameSale(const SaleSnapshot &a, const SaleSnapshot &b)
@@ -81,9 +83,9 @@ QByteArray saleKey(const SaleSnapshot &sale)
 {
     const auto number = [](double v) { return QByteArray::number(v, 'g', 17); };
     QByteArray k = sale.customerName.toUtf8() + '\x1F' + sale.phone.toUtf8() + '\x1F'
-                   + (sale.patientId ? QByteArray::number(*sale.patientId) : QByteArray("-")) + '\x1F'
-                   + (sale.newPatient ? "new" : "known") + '\x1F' + sale.patientName.toUtf8() + '\x1F'
-                   + sale.paymentMethod.toUtf8() + '\x1F' + number(sale.discount) + '\x1F' + number(sale.paid);
+        + (sale.patientId ? QByteArray::number(*sale.patientId) : QByteArray("-")) + '\x1F'
+        + (sale.newPatient ? "new" : "known") + '\x1F' + sale.patientName.toUtf8() + '\x1F'
+        + sale.paymentMethod.toUtf8() + '\x1F' + number(sale.discount) + '\x1F' + number(sale.paid);
     for (const OrderedJson &item : sale.items)
         k += '\x1F' + item.toJson();
     return k;
@@ -91,21 +93,21 @@ QByteArray saleKey(const SaleSnapshot &sale)
 
 QList<std::pair<QString, QString>> confirmationLines(const SaleSnapshot &sale)
 {
-    QList<std::pair<QString, QString>> lines{
-        {QStringLiteral("Invoice"), sale.invoiceNo.isEmpty() ? QStringLiteral("auto") : sale.invoiceNo},
-        {QStringLiteral("Customer"), sale.customerName},
-        {QStringLiteral("Items"), QString::number(sale.itemCount) + QStringLiteral(" item(s)")},
-        {QStringLiteral("Subtotal"), rupees(sale.totals.subtotal)},
-        {QStringLiteral("Discount"), rupees(sale.discount)},
-        {QStringLiteral("GST"), rupees(sale.totals.gst)},
-        {QStringLiteral("Grand Total"), rupees(sale.totals.total)},
-        {QStringLiteral("Paid"), rupees(sale.paid)},
-        {QStringLiteral("Due"), rupees(sale.totals.due)},
+    QList<std::pair<QString, QString>> lines {
+        { QStringLiteral("Invoice"), sale.invoiceNo.isEmpty() ? QStringLiteral("auto") : sale.invoiceNo },
+        { QStringLiteral("Customer"), sale.customerName },
+        { QStringLiteral("Items"), QString::number(sale.itemCount) + QStringLiteral(" item(s)") },
+        { QStringLiteral("Subtotal"), rupees(sale.totals.subtotal) },
+        { QStringLiteral("Discount"), rupees(sale.discount) },
+        { QStringLiteral("GST"), rupees(sale.totals.gst) },
+        { QStringLiteral("Grand Total"), rupees(sale.totals.total) },
+        { QStringLiteral("Paid"), rupees(sale.paid) },
+        { QStringLiteral("Due"), rupees(sale.totals.due) },
     };
     if (sale.paid > sale.totals.total)
-        lines.append({QStringLiteral("Change"), rupees(sale.paid - sale.totals.total)});
-    lines.append({QStringLiteral("Payment"), sale.paymentMethod.toUpper()});
+        lines.append({ QStringLiteral("Change"), rupees(sale.paid - sale.totals.total) });
+    lines.append({ QStringLiteral("Payment"), sale.paymentMethod.toUpper() });
     if (!sale.expiredLines.isEmpty())
-        lines.append({QStringLiteral("Expired"), sale.expiredLines.join(QLatin1Char('\n'))});
+        lines.append({ QStringLiteral("Expired"), sale.expiredLines.join(QLatin1Char('\n')) });
     return lines;
 }

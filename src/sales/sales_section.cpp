@@ -1,5 +1,6 @@
 #include "sales_section.h"
 #include "app_theme.h"
+#include "formats.h"
 
 #include "counter/sale_editor.h"
 #include "history/sale_history_panel.h"
@@ -162,7 +163,7 @@ void SalesSection::_refreshBar()
     const bool saving = _editor->isSaving();
     const bool over = _editor->hasOverQty();
     _count->setVisible(n > 0);
-    _count->setText(QStringLiteral("%1 item(s) • ₹%2").arg(n).arg(std::llround(_editor->totalAmount())));
+    _count->setText(QStringLiteral("%1 item(s) • ").arg(n) + fmtAmount(_editor->totalAmount()));
     AppTheme::setSheet(_count,
         QStringLiteral("font-size: 12px; font-weight: 600; color: %1;")
             .arg(over ? QStringLiteral("@error") : QStringLiteral("@primary")));

@@ -8,7 +8,11 @@
 #include "bookings/reschedule_input.h"
 
 #include "booking_model.h"
+#include "booking_share.h"
+#include "doctor_model.h"
+#include "formats.h"
 #include "money_input.h"
+#include "patients/patient_history_model.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -303,6 +307,49 @@ private slots:
         const BulkRow bare = BulkRow::fromJson(
             parse(R"({"booking_id":3,"patient_phone":"","booking_time":"9:30","status":"pending"})"));
         QCOMPARE(bare.subtitle(), QStringLiteral("9:30  •  pending"));
+    }
+
+    /// One amount reads the same in every place the clinic shows it: the
+    /// list row, the bound of a payment, the booking's question, the
+    /// message sent to the patient and the patient's history.
+    void anAmountReadsTheSameEverywhere_data()
+    {
+        QTest::addColumn<double>("fee");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("350.50") << 350.50 << "₹350.50";
+        QTest::newRow("0.60") << 0.60 << "₹0.60";
+        QTest::newRow("1000") << 1000.0 << "₹1,000";
+        QTest::newRow("553846.85") << 553846.85 << "₹553,846.85";
+    }
+    void anAmountReadsTheSameEverywhere()
+    {
+        QFETCH(double, fee);
+        QFETCH(QString, shown);
+        QJsonObject json = parse(R"({"booking_id":7,"booking_date":"2025-03-05","booking_time":"10:00",
+            "patient_name":"Asha","patient_phone":"9876500001","doctor_name":"Mehta","status":"confirmed"})");
+        json.insert("consultation_fee", fee);
+        json.insert("paid_amount", 0);
+        const BookingModel b = *BookingModel::fromJson(json);
+        QCOMPARE(BookingRowText::money(b).prefix(), QStringLiteral("Fee %1 • Paid ₹0 • ").arg(shown));
+        QCOMPARE(BookingRowText::money(b).state(), QStringLiteral("Due ") + shown);
+        QCOMPARE(BookingRowText::due(b).text, shown);
+        QCOMPARE(*PaymentRules::check(fee + 0.01, fee, QStringLiteral("paid")),
+            QStringLiteral("Cannot exceed fee ") + shown);
+        // A bound on the exact amount: the fee itself is never over it.
+        QVERIFY(!PaymentRules::check(fee, fee, QStringLiteral("paid")));
+        BookingDraft draft;
+        draft.fee = fee;
+        draft.status = QStringLiteral("pending");
+        QVERIFY(draft.confirmText(QStringLiteral("Asha"), QStringLiteral("9876500001"))
+                    .endsWith(QStringLiteral("Fee: %1 • Paid: ₹0 • Due: %1").arg(shown)));
+        QVERIFY(buildBookingWhatsAppMessage(b, QStringLiteral("Shanti"), std::nullopt, false, QString(), QString())
+                    .contains(QStringLiteral("Consultation Fee: ") + shown + u'\n'));
+        PatientHistoryModel history;
+        history.setBookings({ b });
+        QCOMPARE(history.index(0, 0).data(PatientHistoryModel::FeeRole).toString(), shown);
+        // The field fills again with the digits it shows, and reads back to the amount.
+        QCOMPARE(QStringLiteral("₹") + MoneyInput::fieldText(fee), shown);
+        QCOMPARE(*MoneyInput::read(MoneyInput::fieldText(fee)).value, fee);
     }
 
     void rowTexts_data()

@@ -1,6 +1,8 @@
 #include "patients_fixture.h"
 #include "tab_walk.h"
+#include "typed_text_guard.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,7 +141,8 @@ private slots:
         QVERIFY2(walk.ok(), qPrintable(walk.report()));
         QCOMPARE(walk.order.join(u' '),
             QStringList({ "mobileField", "ageField", "genderBox", "bloodGroupBox", "addressField", "cancelButton",
-                "saveButton", "nameField" }).join(u' '));
+                            "saveButton", "nameField" })
+                .join(u' '));
     }
 
     void mobileField_takesFifteenCharacters()
@@ -189,6 +192,35 @@ private slots:
             QByteArray(R"({"pharmacy_id":12,"patient_id":41,"patient_name":"Kiran Shah","mobile_number":"9876500009",)"
                        R"("address":"Flat 4, Baner","age":45,"gender":"Male"})"));
         QTRY_VERIFY(toastMessages().contains(QStringLiteral("Patient added successfully")));
+    }
+
+    /// A name pasted with a right-to-left override and control characters
+    /// is kept as it reads, in the field and as sent; an address keeps its
+    /// lines. A name the backend sends is drawn the same way.
+    void typedTexts_keepNoControlsOrDirectionMarks()
+    {
+        installTypedTextGuard();
+        OpenForm form;
+        form.field("nameField")->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("Kiran \u202Ehahs\u0007\u2066"));
+        QTest::keyClick(form.field("nameField"), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClicks(form.field("nameField"), QStringLiteral("!"));
+        QCOMPARE(form.field("nameField")->text(), QStringLiteral("Kiran hahs!"));
+        QTest::keyClicks(form.field("mobileField"), QStringLiteral("9876500009"));
+        auto *address = child<QPlainTextEdit>(form.dialog, "addressField");
+        address->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("Flat 4,\tBaner\u202D\r\nPune\u0001"));
+        QTest::keyClick(address, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(address->toPlainText(), QStringLiteral("Flat 4, Baner\nPune"));
+        QCOMPARE(address->textCursor().position(), int(address->toPlainText().size()));
+        QTest::mouseClick(child<QPushButton>(form.dialog, "saveButton"), Qt::LeftButton);
+        QVERIFY(settle(form.result));
+        QVERIFY(s->backend.requestsTo(kCreate).first().body.contains(R"("name":"Kiran hahs!")"));
+        QVERIFY(s->backend.requestsTo(kUpdate).first().body.contains(R"("address":"Flat 4, Baner\nPune")"));
+
+        const PatientModel sent
+            = registered({ 3, QStringLiteral("Asha \u202Eoar\u0008"), QStringLiteral("9876500003") });
+        QCOMPARE(sent.patientName(), QStringLiteral("Asha oar"));
     }
 
     void add_failure_keepsTheDialogOpenWithTheValues()

@@ -126,6 +126,18 @@ private slots:
         QCOMPARE(b->paidAmount, expected);
     }
 
+    void namesAndNotes_readWithoutControlsOrDirectionMarks()
+    {
+        const auto b = BookingModel::fromJson(QJsonDocument::fromJson(
+            QByteArray(R"({"booking_id":1,"patient_name":"Asha \u202eoaR\u0007","doctor_name":"Me\u2067hta",)"
+                       R"("booking_notes":"first visit\nbring\treports\u202c"})"))
+                                                  .object());
+        QVERIFY(b);
+        QCOMPARE(b->patientName, QStringLiteral("Asha oaR"));
+        QCOMPARE(b->doctorName, QStringLiteral("Mehta"));
+        QCOMPARE(b->bookingNotes, std::optional<QString>(QStringLiteral("first visit\nbring reports")));
+    }
+
     void paiseAndAmountText_data()
     {
         QTest::addColumn<std::optional<double>>("amount");

@@ -73,7 +73,7 @@ private slots:
         QTRY_COMPARE(print->text(), QStringLiteral("Print 8"));
         QCOMPARE(child<QLabel>(d, "notice")->text(),
             QStringLiteral("3 medicine(s) \u2022 8 sticker(s) \u2014 match batch on each sticker before sticking."));
-        QCOMPARE(list->model()->index(0, 1).data().toString(), QStringLiteral("\u20b945"));
+        QCOMPARE(list->model()->index(0, 1).data().toString(), QStringLiteral("\u20b945.90"));
         QCOMPARE(list->model()->index(1, 1).data().toString(), QString());
         QCOMPARE(list->model()->index(0, 2).data().toString(), QStringLiteral("4"));
     }

@@ -201,12 +201,12 @@ private slots:
         QTest::addColumn<QString>("toast");
         QTest::newRow("due of 4500.5") << 0 << 4500.5
                                        << QStringLiteral(
-                                              "Cannot delete \"Zed\" \u2014 0 bill(s), \u20B94501 due. Clear "
+                                              "Cannot delete \"Zed\" \u2014 0 bill(s), \u20B94,500.50 due. Clear "
                                               "dues first.");
         QTest::newRow("bills, nothing due")
             << 2 << 0.0 << QStringLiteral("Cannot delete \"Zed\" \u2014 2 bill(s), \u20B90 due. Clear dues first.");
         QTest::newRow("a due under a rupee")
-            << 0 << 0.4 << QStringLiteral("Cannot delete \"Zed\" \u2014 0 bill(s), \u20B90 due. Clear dues first.");
+            << 0 << 0.4 << QStringLiteral("Cannot delete \"Zed\" \u2014 0 bill(s), \u20B90.40 due. Clear dues first.");
     }
     void delete_refusedLocallyWithBillsOrADue()
     {

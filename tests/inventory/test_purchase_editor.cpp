@@ -58,7 +58,6 @@ const QList<QJsonObject> storedLines()
     return out;
 }
 
-
 /// WCAG contrast of two opaque colours.
 double contrast(const QColor &a, const QColor &b)
 {
@@ -131,8 +130,8 @@ private slots:
         QVERIFY(summary);
         QCOMPARE(summaryLines(summary),
             (QStringList { "Distributor=Acme Pharma", "Invoice No=INV-7", "Date=16/12/2026", "Medicines=2 item(s)",
-                "Total Qty=14", "Subtotal (after row disc.)=₹1000", "Bill Discount 10%=-₹100", "Taxable Amount=₹900",
-                "GST (CGST+SGST)=₹120", "Grand Total=₹1020" }));
+                "Total Qty=14", "Subtotal (after row disc.)=₹1,000", "Bill Discount 10%=-₹100", "Taxable Amount=₹900",
+                "GST (CGST+SGST)=₹120", "Grand Total=₹1,020" }));
         QCOMPARE(child<QLabel>(summary, "summaryWarning")->text(),
             QStringLiteral("1 incomplete row is skipped and will not be saved."));
         QCOMPARE(
@@ -186,15 +185,12 @@ private slots:
         dist->setFocus();
         QTest::keyClick(dist, Qt::Key_Down);
 
-        const auto typed = [](const char *text) {
-            QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text));
-        };
+        const auto typed
+            = [](const char *text) { QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text)); };
         const auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
-        const auto focusedName = [] {
-            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-        };
-        struct Line
-        {
+        const auto focusedName
+            = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+        struct Line {
             const char *name, *company, *batch, *expiry, *pack, *rate, *mrp, *qty;
             int slabDowns;
         };
@@ -351,8 +347,8 @@ private slots:
         QTest::newRow("refused") << Reply::json(QByteArray(R"({"success":false,"message":"Bill is locked"})"))
                                  << "Bill is locked";
         QTest::newRow("refused without message") << Reply::json(QByteArray(R"({"success":false})")) << "Save failed";
-        const QString unsure = QStringLiteral(
-            "No clear answer from the server: the bill may have been stored. Check Purchase Bills before saving again.");
+        const QString unsure = QStringLiteral("No clear answer from the server: the bill may have been stored. Check "
+                                              "Purchase Bills before saving again.");
         QTest::newRow("success as a text") << Reply::json(QByteArray(R"({"success":"true"})")) << unsure;
         Reply dropped;
         dropped.drop = true;

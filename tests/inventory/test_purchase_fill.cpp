@@ -142,20 +142,20 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("bill discount 10, 12% GST")
             << "10" << 0.0
-            << QStringList { "Medicines=1 item(s)", "Total Qty=10", "Subtotal (after row disc.)=₹1000",
-                   "Bill Discount 10%=-₹100", "Taxable Amount=₹900", "GST (CGST+SGST)=₹120", "Grand Total=₹1020" };
+            << QStringList { "Medicines=1 item(s)", "Total Qty=10", "Subtotal (after row disc.)=₹1,000",
+                   "Bill Discount 10%=-₹100", "Taxable Amount=₹900", "GST (CGST+SGST)=₹120", "Grand Total=₹1,020" };
         QTest::newRow("bill discount 2.5")
             << "2.5" << 0.0
-            << QStringList { "Medicines=1 item(s)", "Total Qty=10", "Subtotal (after row disc.)=₹1000",
-                   "Bill Discount 2.5%=-₹25", "Taxable Amount=₹975", "GST (CGST+SGST)=₹120", "Grand Total=₹1095" };
+            << QStringList { "Medicines=1 item(s)", "Total Qty=10", "Subtotal (after row disc.)=₹1,000",
+                   "Bill Discount 2.5%=-₹25", "Taxable Amount=₹975", "GST (CGST+SGST)=₹120", "Grand Total=₹1,095" };
         QTest::newRow("negative bill discount is none")
             << "-5" << 0.0
-            << QStringList { "Medicines=1 item(s)", "Total Qty=10", "Subtotal (after row disc.)=₹1000",
-                   "Taxable Amount=₹1000", "GST (CGST+SGST)=₹120", "Grand Total=₹1120" };
+            << QStringList { "Medicines=1 item(s)", "Total Qty=10", "Subtotal (after row disc.)=₹1,000",
+                   "Taxable Amount=₹1,000", "GST (CGST+SGST)=₹120", "Grand Total=₹1,120" };
         QTest::newRow("row discount") << "abc" << 10.0
                                       << QStringList { "Medicines=1 item(s)", "Total Qty=10",
                                              "Subtotal (after row disc.)=₹900", "Row Discount=-₹100",
-                                             "Taxable Amount=₹900", "GST (CGST+SGST)=₹108", "Grand Total=₹1008" };
+                                             "Taxable Amount=₹900", "GST (CGST+SGST)=₹108", "Grand Total=₹1,008" };
     }
     void summary_linesFollowTheDiscounts()
     {

@@ -278,7 +278,7 @@ private slots:
         QTest::keyClick(child<QLineEdit>(d, "returnQty"), Qt::Key_Return);
         QVERIFY(!child<QPushButton>(d, "cancelButton")->isEnabled());
         QVERIFY(d->isVisible());
-        QTRY_VERIFY(toastTexts().contains(QStringLiteral("Returned \u2014 debit \u20B91200")));
+        QTRY_VERIFY(toastTexts().contains(QStringLiteral("Returned \u2014 debit \u20B91,199.50")));
         QTRY_VERIFY(!openTop<ReturnDialog>());
         QCOMPARE(bodies(desk.backend, kReturns, "create"),
             QList<QByteArray> {

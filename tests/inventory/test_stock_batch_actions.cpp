@@ -1,6 +1,6 @@
-#include "stock_fixture.h"
-#include "full_width_table_delegate.h"
 #include "full_width_table.h"
+#include "full_width_table_delegate.h"
+#include "stock_fixture.h"
 
 #include "stock/expiry_dashboard_dialog.h"
 #include "stock/expiry_rules.h"
@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(child<QLabel>(d, "cardBatches")->text(), QStringLiteral("3"));
         QCOMPARE(child<QLabel>(d, "cardTotalQty")->text(), QStringLiteral("72"));
         // 2.5 strips at the MRP (no rate) 113.75, 7 bottles at 30, 4 strips at 30: 443.75.
-        QCOMPARE(child<QLabel>(d, "cardValueAtRisk")->text(), QStringLiteral("₹444"));
+        QCOMPARE(child<QLabel>(d, "cardValueAtRisk")->text(), QStringLiteral("₹443.75"));
     }
 
     void expiryDashboard_everyCellReadsWholeAtTheDefaultSize()

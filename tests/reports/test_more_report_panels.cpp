@@ -446,22 +446,52 @@ private slots:
     }
 
     /// The stock value tile, the category footer and the export read one
-    /// figure: the real values added and shown once, to the paisa.
+    /// figure: the real values added and shown once, to the paisa; a value
+    /// below zero (stock taken back at a loss) shows with its sign.
+    void inventorySummary_tileFooterAndExportAgree_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QString>("tile");
+        QTest::addColumn<QString>("footer");
+        QTest::addColumn<QString>("exported");
+        QTest::newRow("553846.85 in three") << QList<double> { 300000.35, 153846.25, 100000.25 } << "₹553,846.85"
+                                            << "₹553,846.85"
+                                            << "553846.85";
+        QTest::newRow("350.50") << QList<double> { 350.50 } << "₹350.50"
+                                << "₹350.50"
+                                << "350.50";
+        QTest::newRow("0.60") << QList<double> { 0.25, 0.35 } << "₹0.60"
+                              << "₹0.60"
+                              << "0.60";
+        QTest::newRow("1000") << QList<double> { 1000 } << "₹1,000"
+                              << "₹1,000.00"
+                              << "1000.00";
+        QTest::newRow("-1234.5") << QList<double> { -1234.5 } << "-₹1,234.50"
+                                 << "-₹1,234.50"
+                                 << "-1234.50";
+    }
     void inventorySummary_tileFooterAndExportAgree()
     {
+        QFETCH(QList<double>, values);
+        QFETCH(QString, tile);
+        QFETCH(QString, footer);
+        QFETCH(QString, exported);
         InventoryReportData d;
-        d.byCategory = { { QStringLiteral("Tablets"), 40, 900, 300000.35 },
-            { QStringLiteral("Syrups"), 12, 80, 153846.25 }, { QStringLiteral("Uncategorised"), 3, 9, 100000.25 } };
-        d.summary = InventorySummary { 55, 989, 553846.85, 700000, 0, 0, 0 };
+        double total = 0;
+        for (int i = 0; i < values.size(); ++i) {
+            d.byCategory.append({ QStringLiteral("Category %1").arg(i + 1), 1, 10, values.at(i) });
+            total += values.at(i);
+        }
+        d.summary = InventorySummary { int(values.size()), 10, total, 700000, 0, 0, 0 };
         show(new InventorySummaryPanel(d));
         const QList<FigureTile> tiles = child<FigureTileGrid>("inventoryTiles")->tiles();
-        QCOMPARE(tiles.at(2).value, QStringLiteral("₹553,846.85"));
+        QCOMPARE(tiles.at(2).value, tile);
         auto *t = panel->findChild<FullWidthTable *>("categoryTable");
-        QCOMPARE(tableColumn(t, 3), (QStringList { "₹300,000.35", "₹153,846.25", "₹100,000.25" }));
-        const QAbstractItemModel *footer = t->footerView()->model();
-        QCOMPARE(footer->data(footer->index(0, 3)).toString(), QStringLiteral("₹553,846.85"));
-        const ExportTable exported = qobject_cast<InventorySummaryPanel *>(panel.get())->table();
-        QCOMPARE(exported.rows.at(2).at(1), QStringLiteral("553846.85"));
+        const QAbstractItemModel *footerModel = t->footerView()->model();
+        QCOMPARE(footerModel->data(footerModel->index(0, 3)).toString(), footer);
+        const ExportTable table = qobject_cast<InventorySummaryPanel *>(panel.get())->table();
+        QCOMPARE(table.rows.at(2).at(1), exported);
+        QCOMPARE(table.printedRow(2).at(1), footer);
     }
 
     void emptyPeriod_showsEachPanelsEmptyState_data()

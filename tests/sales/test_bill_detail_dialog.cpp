@@ -1,7 +1,7 @@
 #include "sale_history_fixture.h"
 
-#include "history/bill_cancel_confirm_dialog.h"
 #include "bill_printout_provider.h"
+#include "history/bill_cancel_confirm_dialog.h"
 #include "history/bill_detail_dialog.h"
 #include "invoice_data.h"
 #include "invoice_design.h"
@@ -21,7 +21,7 @@ class TestBillDetailDialog : public QObject
 
 private:
     static QJsonObject fullBill(int id, const QString &status = QStringLiteral("completed"), double discount = 12.5,
-                                const QString &phone = QStringLiteral("9812345678"))
+        const QString &phone = QStringLiteral("9812345678"))
     {
         QJsonObject b = bill(id, QStringLiteral("INV-%1").arg(id), 1062.5, status, 262.5, "upi");
         b.insert("customer_name", "Meera Iyer");
@@ -35,7 +35,7 @@ private:
 
     static QJsonArray twoItems()
     {
-        return QJsonArray{item("Paracetamol 500", 20, 40), item("Azithral 250", 6, 985)};
+        return QJsonArray { item("Paracetamol 500", 20, 40), item("Azithral 250", 6, 985) };
     }
 
     static QStringList texts(QWidget *root, const char *name)
@@ -64,14 +64,19 @@ private slots:
         QTest::addColumn<QStringList>("discountRow");
         QTest::addColumn<bool>("cancellable");
 
-        QTest::newRow("open bill with discount") << "completed" << 12.5 << "9812345678" << "INV-7"
-                                                 << "Meera Iyer • 9812345678 • UPI" << QStringList{"-₹12.50"} << true;
-        QTest::newRow("no discount row at 0") << "completed" << 0.0 << "9812345678" << "INV-7"
-                                              << "Meera Iyer • 9812345678 • UPI" << QStringList{} << true;
-        QTest::newRow("no phone part") << "completed" << 0.0 << "" << "INV-7" << "Meera Iyer • UPI" << QStringList{}
-                                       << true;
-        QTest::newRow("cancelled bill") << "cancelled" << 12.5 << "" << "INV-7 (CANCELLED)" << "Meera Iyer • UPI"
-                                        << QStringList{"-₹12.50"} << false;
+        QTest::newRow("open bill with discount")
+            << "completed" << 12.5 << "9812345678"
+            << "INV-7"
+            << "Meera Iyer • 9812345678 • UPI" << QStringList { "-₹12.50" } << true;
+        QTest::newRow("no discount row at 0") << "completed" << 0.0 << "9812345678"
+                                              << "INV-7"
+                                              << "Meera Iyer • 9812345678 • UPI" << QStringList {} << true;
+        QTest::newRow("no phone part") << "completed" << 0.0 << ""
+                                       << "INV-7"
+                                       << "Meera Iyer • UPI" << QStringList {} << true;
+        QTest::newRow("cancelled bill") << "cancelled" << 12.5 << ""
+                                        << "INV-7 (CANCELLED)"
+                                        << "Meera Iyer • UPI" << QStringList { "-₹12.50" } << false;
     }
     void content()
     {
@@ -95,13 +100,13 @@ private slots:
 
         QCOMPARE(dialog.findChild<QLabel *>("billTitle")->text(), title);
         QCOMPARE(dialog.findChild<QLabel *>("billCustomerLine")->text(), customerLine);
-        QCOMPARE(texts(&dialog, "billItemName"), (QStringList{"Paracetamol 500 × 20", "Azithral 250 × 6"}));
-        QCOMPARE(texts(&dialog, "billItemAmount"), (QStringList{"₹40.00", "₹985.00"}));
-        QCOMPARE(texts(&dialog, "billSubtotal"), QStringList{"₹1025.00"});
-        QCOMPARE(texts(&dialog, "billGst"), QStringList{"₹50.00"});
+        QCOMPARE(texts(&dialog, "billItemName"), (QStringList { "Paracetamol 500 × 20", "Azithral 250 × 6" }));
+        QCOMPARE(texts(&dialog, "billItemAmount"), (QStringList { "₹40.00", "₹985.00" }));
+        QCOMPARE(texts(&dialog, "billSubtotal"), QStringList { "₹1,025.00" });
+        QCOMPARE(texts(&dialog, "billGst"), QStringList { "₹50.00" });
         QCOMPARE(texts(&dialog, "billDiscount"), discountRow);
-        QCOMPARE(texts(&dialog, "billGrandTotal"), QStringList{"₹1062.50"});
-        QCOMPARE(texts(&dialog, "billPaidLine"), QStringList{"Paid ₹800.00 • Due ₹262.50"});
+        QCOMPARE(texts(&dialog, "billGrandTotal"), QStringList { "₹1,062.50" });
+        QCOMPARE(texts(&dialog, "billPaidLine"), QStringList { "Paid ₹800.00 • Due ₹262.50" });
         QCOMPARE(dialog.findChild<QPushButton *>("cancelBillButton") != nullptr, cancellable);
         AppContext::setInstance(nullptr);
     }
@@ -109,13 +114,13 @@ private slots:
     void openingABill_fetchesItsDetailOnce_andShowsTheFetchedCopy()
     {
         Session s;
-        s.backend.on("POST", "/sales.php", Reply::json(answer({bill(7, "INV-7"), bill(8, "INV-8")})));
+        s.backend.on("POST", "/sales.php", Reply::json(answer({ bill(7, "INV-7"), bill(8, "INV-8") })));
         auto panel = s.openPanel();
 
         // The row still says completed; the detail says cancelled and wins.
         auto *dialog = openDetail(s, *panel, 0, detailAnswer(fullBill(7, "cancelled"), twoItems()));
         QVERIFY(dialog);
-        QCOMPARE(s.bodies("detail"), QList<QByteArray>{R"({"action":"detail","invoice_id":7})"});
+        QCOMPARE(s.bodies("detail"), QList<QByteArray> { R"({"action":"detail","invoice_id":7})" });
         QCOMPARE(dialog->findChild<QLabel *>("billTitle")->text(), QStringLiteral("INV-7 (CANCELLED)"));
         QVERIFY(!dialog->findChild<QPushButton *>("cancelBillButton"));
 
@@ -130,15 +135,16 @@ private slots:
     void detailFailure_showsTheMessage()
     {
         Session s;
-        s.backend.on("POST", "/sales.php", Reply::json(answer({bill(7, "INV-7")})));
+        s.backend.on("POST", "/sales.php", Reply::json(answer({ bill(7, "INV-7") })));
         auto panel = s.openPanel();
-        s.backend.queue("POST", "/sales.php", Reply::json(QByteArray(R"({"success":false,"message":"Bill not found"})")));
+        s.backend.queue(
+            "POST", "/sales.php", Reply::json(QByteArray(R"({"success":false,"message":"Bill not found"})")));
         clickRow(*panel, 0);
         QTRY_VERIFY(toastMessages().contains("Bill not found"));
         QVERIFY(!waitForDialog<BillDetailDialog>(200));
         // A record of the wrong kind is a type error with the detail's own text.
-        for (const char *body : {R"({"success":true,"invoice":{"invoice_no":7}})",
-                                 R"({"success":true,"invoice":{"invoice_id":7},"items":[{"units_per_pack":5000}]})"}) {
+        for (const char *body : { R"({"success":true,"invoice":{"invoice_no":7}})",
+                 R"({"success":true,"invoice":{"invoice_id":7},"items":[{"units_per_pack":5000}]})" }) {
             for (ToastCard *t : ToastCard::visibleToasts())
                 t->dismiss();
             QTRY_VERIFY(!toastMessages().contains("Failed to load bill"));
@@ -165,7 +171,7 @@ private slots:
     {
         QFETCH(bool, escape);
         Session s;
-        s.backend.on("POST", "/sales.php", Reply::json(answer({bill(7, "INV-7")})));
+        s.backend.on("POST", "/sales.php", Reply::json(answer({ bill(7, "INV-7") })));
         auto panel = s.openPanel();
         auto *dialog = openDetail(s, *panel, 0, detailAnswer(fullBill(7), twoItems()));
         QVERIFY(dialog);
@@ -174,7 +180,7 @@ private slots:
         QVERIFY(confirm);
         QCOMPARE(confirm->findChild<QLabel *>("confirmTitle")->text(), QStringLiteral("Cancel bill?"));
         QCOMPARE(confirm->findChild<QLabel *>("confirmText")->text(),
-                 QStringLiteral("INV-7 will be cancelled and stock restored."));
+            QStringLiteral("INV-7 will be cancelled and stock restored."));
         if (escape)
             QTest::keyClick(confirm, Qt::Key_Escape);
         else
@@ -200,22 +206,22 @@ private slots:
         QFETCH(QJsonValue, warning);
         QFETCH(QString, toast);
         Session s;
-        s.backend.on("POST", "/sales.php", Reply::json(answer({bill(7, "INV-7"), bill(8, "INV-8")})));
+        s.backend.on("POST", "/sales.php", Reply::json(answer({ bill(7, "INV-7"), bill(8, "INV-8") })));
         auto panel = s.openPanel();
         QPointer<BillDetailDialog> dialog = openDetail(s, *panel, 0, detailAnswer(fullBill(7), twoItems()));
         QVERIFY(dialog);
         QVERIFY(panel->hasCachedDetail(7));
         auto *cancelButton = dialog->findChild<QPushButton *>("cancelBillButton");
 
-        QJsonObject cancelled{{"success", true}};
+        QJsonObject cancelled { { "success", true } };
         if (!warning.isUndefined())
             cancelled.insert("warning", warning);
         auto slow = Reply::json(cancelled);
         slow.delayMs = 400;
         s.backend.queue("POST", "/sales.php", slow);
         QTest::mouseClick(cancelButton, Qt::LeftButton);
-        QTest::mouseClick(waitForDialog<BillCancelConfirmDialog>()->findChild<QPushButton *>("confirmCancelButton"),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            waitForDialog<BillCancelConfirmDialog>()->findChild<QPushButton *>("confirmCancelButton"), Qt::LeftButton);
         QTRY_COMPARE(s.count("cancel"), 1);
         // While the cancellation runs the button cannot start a second one.
         QVERIFY(!cancelButton->isEnabled());
@@ -223,7 +229,7 @@ private slots:
         QVERIFY(!waitForDialog<BillCancelConfirmDialog>(100));
 
         QTRY_VERIFY(dialog.isNull() || !dialog->isVisible());
-        QCOMPARE(s.bodies("cancel"), QList<QByteArray>{R"({"action":"cancel","invoice_id":7})"});
+        QCOMPARE(s.bodies("cancel"), QList<QByteArray> { R"({"action":"cancel","invoice_id":7})" });
         QTRY_VERIFY(toastMessages().contains(toast));
         QTRY_COMPARE(s.count("list"), 2);
         QTRY_VERIFY(!panel->isLoading());
@@ -234,15 +240,15 @@ private slots:
     void refusedCancellation_keepsTheDialogOpen_andReloadsNothing()
     {
         Session s;
-        s.backend.on("POST", "/sales.php", Reply::json(answer({bill(7, "INV-7")})));
+        s.backend.on("POST", "/sales.php", Reply::json(answer({ bill(7, "INV-7") })));
         auto panel = s.openPanel();
         auto *dialog = openDetail(s, *panel, 0, detailAnswer(fullBill(7), twoItems()));
         QVERIFY(dialog);
-        s.backend.queue("POST", "/sales.php",
-                        Reply::json(QByteArray(R"({"success":false,"message":"Bill already cancelled"})")));
+        s.backend.queue(
+            "POST", "/sales.php", Reply::json(QByteArray(R"({"success":false,"message":"Bill already cancelled"})")));
         QTest::mouseClick(dialog->findChild<QPushButton *>("cancelBillButton"), Qt::LeftButton);
-        QTest::mouseClick(waitForDialog<BillCancelConfirmDialog>()->findChild<QPushButton *>("confirmCancelButton"),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            waitForDialog<BillCancelConfirmDialog>()->findChild<QPushButton *>("confirmCancelButton"), Qt::LeftButton);
         QTRY_VERIFY(toastMessages().contains("Bill already cancelled"));
         QVERIFY(dialog->isVisible());
         QVERIFY(dialog->findChild<QPushButton *>("cancelBillButton")->isEnabled());
@@ -260,15 +266,15 @@ private slots:
         Session s;
         ApiService::instance().setTimeoutsForTesting(WriteAnswers::kTimeoutMs, WriteAnswers::kTimeoutMs);
         const auto restore = qScopeGuard([] { ApiService::instance().setTimeoutsForTesting(30000, 180000); });
-        s.backend.on("POST", "/sales.php", Reply::json(answer({bill(7, "INV-7")})));
+        s.backend.on("POST", "/sales.php", Reply::json(answer({ bill(7, "INV-7") })));
         auto panel = s.openPanel();
         QPointer<BillDetailDialog> dialog = openDetail(s, *panel, 0, detailAnswer(fullBill(7), twoItems()));
         QVERIFY(dialog);
         s.backend.queue("POST", "/sales.php", reply);
         auto *cancelButton = dialog->findChild<QPushButton *>("cancelBillButton");
         QTest::mouseClick(cancelButton, Qt::LeftButton);
-        QTest::mouseClick(waitForDialog<BillCancelConfirmDialog>()->findChild<QPushButton *>("confirmCancelButton"),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            waitForDialog<BillCancelConfirmDialog>()->findChild<QPushButton *>("confirmCancelButton"), Qt::LeftButton);
         QTRY_COMPARE(s.count("cancel"), 1);
         // Held while on its way: Esc and the close button leave it open.
         if (dialog && dialog->isVisible() && !cancelButton->isEnabled()) {
@@ -324,14 +330,14 @@ private slots:
     {
         QFETCH(int, design);
         Session s;
-        s.backend.on("POST", "/sales.php", Reply::json(answer({bill(7, "INV-7")})));
+        s.backend.on("POST", "/sales.php", Reply::json(answer({ bill(7, "INV-7") })));
         s.context.provider<InvoiceTemplateProvider>().setTemplate(design);
         auto panel = s.openPanel();
         auto *dialog = openDetail(s, *panel, 0, detailAnswer(fullBill(7), twoItems()));
         QVERIFY(dialog);
         QTest::mouseClick(dialog->findChild<QPushButton *>("printBillButton"), Qt::LeftButton);
         QTRY_COMPARE(s.env.printer.pdfFiles.size(), 1);
-        QCOMPARE(s.env.printer.jobNames, QStringList{"invoice_INV-7"});
+        QCOMPARE(s.env.printer.jobNames, QStringList { "invoice_INV-7" });
         QVERIFY(dialog->isVisible());
 
         // What reached the printer is the bill in the chosen design, with the pharmacy's own details.
@@ -384,7 +390,7 @@ private slots:
         QFETCH(int, otherWidth);
         Session s;
         s.context.provider<BillPrintoutProvider>().setPrintout(BillPrintout(chosen));
-        s.backend.on("POST", "/sales.php", Reply::json(answer({bill(7, "INV-7")})));
+        s.backend.on("POST", "/sales.php", Reply::json(answer({ bill(7, "INV-7") })));
         auto panel = s.openPanel();
         auto *dialog = openDetail(s, *panel, 0, detailAnswer(fullBill(7), twoItems()));
         QVERIFY(dialog);
@@ -395,7 +401,7 @@ private slots:
         QCOMPARE(other->text(), otherText);
         QTest::mouseClick(other, Qt::LeftButton);
         QTRY_COMPARE(s.env.printer.pdfFiles.size(), 2);
-        QCOMPARE(s.env.printer.jobNames, (QStringList{mainJob, otherJob}));
+        QCOMPARE(s.env.printer.jobNames, (QStringList { mainJob, otherJob }));
         QCOMPARE(qRound(s.env.printer.pages.at(0).width()), mainWidth);
         QCOMPARE(qRound(s.env.printer.pages.at(1).width()), otherWidth);
         // Both forms carry the same bill.

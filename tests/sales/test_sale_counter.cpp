@@ -11,7 +11,6 @@ using namespace CounterTest;
 #include <QListWidget>
 #include <QProcess>
 
-
 class TestSaleCounter : public QObject
 {
     Q_OBJECT
@@ -340,7 +339,7 @@ private slots:
         QTest::keyClicks(discount, QStringLiteral("5"));
         // 3 tabs 10.65 + 1.28; 10 tabs 35.50 + 4.26; 20 tabs 71.00 + 8.52 => 117.15 + 14.06 - 5
         QCOMPARE(child<QLabel>(editor, "totalLabel")->text(), QStringLiteral("Total ₹126.21"));
-        QCOMPARE(child<QLabel>(&section, "saleCountLabel")->text(), QStringLiteral("3 item(s) • ₹126"));
+        QCOMPARE(child<QLabel>(&section, "saleCountLabel")->text(), QStringLiteral("3 item(s) • ₹126.21"));
         child<ChoiceChip>(editor, "payment_upi")->click();
         QTest::keyClicks(child<QLineEdit>(editor, "paidField"), QStringLiteral("200"));
         QVERIFY(!child<QLabel>(editor, "dueLabel")->isVisible());

@@ -83,10 +83,10 @@ private slots:
             panel->table());
         const SaleHistoryModel &m = panel->model();
         QCOMPARE(m.rowCount(), 3);
-        QCOMPARE(m.index(0, SaleHistoryModel::TotalColumn).data().toString(), QStringLiteral("₹1500"));
+        QCOMPARE(m.index(0, SaleHistoryModel::TotalColumn).data().toString(), QStringLiteral("₹1,500"));
         QCOMPARE(m.index(0, SaleHistoryModel::DueColumn).data().toString(), QStringLiteral("₹300"));
         QCOMPARE(m.index(1, SaleHistoryModel::DueColumn).data().toString(), QStringLiteral("-"));
-        QCOMPARE(m.index(2, SaleHistoryModel::TotalColumn).data().toString(), QStringLiteral("₹12345"));
+        QCOMPARE(m.index(2, SaleHistoryModel::TotalColumn).data().toString(), QStringLiteral("₹12,345"));
         QVERIFY(!child<QPushButton>(panel.get(), "loadMoreButton")->isVisible());
 
         auto *bar = child<SaleHistorySummaryBar>(panel.get(), "summaryBar");

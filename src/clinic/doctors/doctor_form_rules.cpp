@@ -1,4 +1,5 @@
 #include "doctor_form_rules.h"
+#include "formats.h"
 
 #include "money_input.h"
 
@@ -77,8 +78,7 @@ QString feeFieldText(double fee)
 
 QString feeLabel(double fee)
 {
-    const bool whole = std::floor(fee) == fee;
-    return QStringLiteral("\u20B9") + QLocale::c().toString(fee, 'f', whole ? 0 : 2);
+    return fmtAmount(fee);
 }
 
 } // namespace DoctorFormRules

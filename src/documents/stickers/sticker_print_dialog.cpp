@@ -1,5 +1,6 @@
 #include "sticker_print_dialog.h"
 #include "app_theme.h"
+#include "formats.h"
 
 #include "sticker_count.h"
 #include "sticker_dialog_parts.h"
@@ -154,9 +155,7 @@ void StickerPrintDialog::_fillList()
         const QString line = label.batchLine();
         name->setData(line.isEmpty() ? label.barcode() : line + QStringLiteral(" \u2022 ") + label.barcode(),
             StickerRowDelegate::SubtitleRole);
-        auto *price = new QStandardItem(label.salesPrice() > 0
-                ? QStringLiteral("\u20b9") + QString::number(static_cast<qint64>(std::floor(label.salesPrice())))
-                : QString());
+        auto *price = new QStandardItem(label.salesPrice() > 0 ? fmtAmount(label.salesPrice()) : QString());
         price->setEditable(false);
         price->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto *count = new QStandardItem(QString::number(label.copies()));
@@ -225,8 +224,7 @@ void StickerPrintDialog::_saveCodes()
     }
 
     QPointer<StickerPrintDialog> self(this);
-    _sender->send(
-        StickerDialogParts::codesRequest(codes),
+    _sender->send(StickerDialogParts::codesRequest(codes),
         [self, codes] {
             if (self) {
                 self->_saved = false;
@@ -293,7 +291,8 @@ void StickerPrintDialog::_output(bool download)
     QPointer<StickerPrintDialog> self(this);
     const QList<StickerLabel> docs = expandedDocs();
     const auto done = StickerDialogParts::runOutput(
-        this, [this, download, &docs] { return download ? downloadStickersPdf(this, docs) : printStickers(this, docs); },
+        this,
+        [this, download, &docs] { return download ? downloadStickersPdf(this, docs) : printStickers(this, docs); },
         download ? QStringLiteral("Failed to download sticker PDF") : QStringLiteral("Failed to print stickers"));
     if (!self)
         return;

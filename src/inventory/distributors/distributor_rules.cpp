@@ -1,4 +1,5 @@
 #include "distributor_rules.h"
+#include "formats.h"
 
 #include "json_read.h"
 #include "money_input.h"
@@ -30,20 +31,12 @@ double totalPayable(const QList<DistributorModel> &all)
     return sum;
 }
 
-QString plainRupees(double amount)
-{
-    if (!std::isfinite(amount) || std::fabs(amount) >= 9.0e15)
-        return QStringLiteral("0");
-    const double rounded = std::round(amount);
-    return QString::number(static_cast<qint64>(rounded == 0 ? 0 : rounded));
-}
-
 std::optional<QString> deleteRefusal(const DistributorModel &distributor)
 {
     if (distributor.bills < 1 && !(distributor.due > 0))
         return std::nullopt;
     return QStringLiteral("Cannot delete \"") + distributor.name + QStringLiteral("\" \u2014 ")
-        + QString::number(distributor.bills) + QStringLiteral(" bill(s), \u20B9") + plainRupees(distributor.due)
+        + QString::number(distributor.bills) + QStringLiteral(" bill(s), ") + fmtAmount(distributor.due)
         + QStringLiteral(" due. Clear dues first.");
 }
 

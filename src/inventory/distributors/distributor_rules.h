@@ -24,9 +24,6 @@ QList<DistributorModel> filtered(const QList<DistributorModel> &all, const QStri
 /// The sum of the dues above 0; advances add nothing.
 double totalPayable(const QList<DistributorModel> &all);
 
-/// Whole rupees without digit groups, halves away from zero: 4500.5 -> "4501".
-QString plainRupees(double amount);
-
 /// The refusal shown instead of asking, for a distributor with bills or a
 /// due above 0; none when the delete may be asked for.
 ///   "Cannot delete "Acme" — 2 bill(s), ₹4501 due. Clear dues first."

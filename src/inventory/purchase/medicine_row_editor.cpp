@@ -1,4 +1,5 @@
 #include "medicine_row_editor.h"
+#include "formats.h"
 
 #include "medicine_name_field.h"
 
@@ -16,8 +17,8 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -361,7 +362,7 @@ void MedicineRowEditor::_refresh()
 
     _expiryError->setVisible(_expError.has_value());
     _expiryError->setText(_expError.value_or(QString()));
-    _amount->setText(QStringLiteral("₹") + QString::number(std::llround(r.amount())));
+    _amount->setText(fmtAmount(r.amount()));
     _perTab->setText(perTabLine(r));
     AppTheme::setSheet(_perTab,
         r.unitsPerPack() < 2 ? QStringLiteral("color: @mutedText; font-size: 11px;")
@@ -379,11 +380,11 @@ QString MedicineRowEditor::perTabLine(const PurchaseRow &row)
         return QStringLiteral("Tabs/Strip = 1: bottle / syrup / piece (sold whole)");
     // The line names the bought strips, so it multiplies those alone.
     const qint64 tabs = qint64(row.quantity()) * units;
-    return QStringLiteral("%1 strips × %2 = %3 tabs  •  ₹%4/tab, MRP ₹%5/tab")
+    return QStringLiteral("%1 strips × %2 = %3 tabs  •  %4/tab, MRP %5/tab")
         .arg(row.quantity())
         .arg(units)
         .arg(tabs)
-        .arg(QString::number(row.ratePerTab(), 'f', 2), QString::number(row.mrpPerTab(), 'f', 2));
+        .arg(fmtMoneyPaise(row.ratePerTab()), fmtMoneyPaise(row.mrpPerTab()));
 }
 
 bool MedicineRowEditor::hasExtras(const PurchaseRow &row)
@@ -403,7 +404,7 @@ QString MedicineRowEditor::taxSummary(const PurchaseRow &row)
         s += QStringLiteral(" • Disc ") + oneDecimal(row.discountPercent()) + QStringLiteral("%");
     const qint64 strips = qint64(row.quantity()) + row.freeQty();
     const double eff = strips > 0 ? row.purchaseRate() * row.quantity() / double(strips) : 0;
-    return s + QStringLiteral(" • Eff ₹") + QString::number(eff, 'f', 2);
+    return s + QStringLiteral(" • Eff ") + fmtMoneyPaise(eff);
 }
 
 bool MedicineRowEditor::isSearching() const

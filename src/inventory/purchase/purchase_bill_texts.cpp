@@ -1,4 +1,5 @@
 #include "purchase_bill_texts.h"
+#include "formats.h"
 
 #include "json_read.h"
 
@@ -57,8 +58,7 @@ QString subtitle(const QJsonObject &bill)
 
 QString money(double v)
 {
-    const bool isWhole = std::isfinite(v) && v == std::floor(v);
-    return QStringLiteral("₹") + QString::number(v, 'f', isWhole ? 0 : 2);
+    return fmtAmount(v);
 }
 
 double lineRate(const QJsonObject &line)

@@ -1,4 +1,5 @@
 #include "purchase_summary.h"
+#include "formats.h"
 
 #include "json_read.h"
 #include "purchase_row.h"
@@ -34,7 +35,7 @@ double PurchaseSummary::readPercent(const QString &text)
 
 QString PurchaseSummary::rupees(double v)
 {
-    return QStringLiteral("₹") + QString::number(std::llround(v));
+    return fmtAmount(v);
 }
 
 QString PurchaseSummary::percent(double v)

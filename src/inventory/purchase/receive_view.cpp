@@ -1,6 +1,7 @@
 #include "receive_view.h"
 #include "app_theme.h"
 #include "choice_accessible.h"
+#include "formats.h"
 
 #include "connect_mobile_dialog.h"
 #include "purchase_bills_panel.h"
@@ -196,7 +197,7 @@ void ReceiveView::_refreshBar()
         w->setVisible(_view == 0);
     const int n = _editor->validCount();
     _totals->setVisible(_view == 0 && n > 0);
-    _totals->setText(QStringLiteral("%1 item(s) • ₹%2").arg(n).arg(std::llround(_editor->totalAmount())));
+    _totals->setText(QStringLiteral("%1 item(s) • ").arg(n) + fmtAmount(_editor->totalAmount()));
     AppContext &ctx = AppContext::instance();
     const bool linked = ctx.hasProvider<MobileLinkProvider>() && ctx.provider<MobileLinkProvider>().isLinked();
     _connect->setText(linked ? QStringLiteral("Linked") : QStringLiteral("Connect"));

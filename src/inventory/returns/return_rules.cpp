@@ -44,16 +44,9 @@ QString summary(const QList<PurchaseReturn> &returns)
     return QString::number(returns.size()) + QStringLiteral(" debit note(s) \u2022 ") + fmtMoney(sum);
 }
 
-QString rateText(double rate)
-{
-    if (std::isfinite(rate) && rate == std::trunc(rate) && std::fabs(rate) < 9e15)
-        return QString::number(static_cast<qint64>(rate));
-    return QString::number(rate, 'f', 2);
-}
-
 QString quantityLine(const PurchaseReturn &r)
 {
-    return QString::number(r.qty) + QStringLiteral(" \u00D7 \u20B9") + rateText(r.rate);
+    return QString::number(r.qty) + QStringLiteral(" \u00D7 ") + fmtAmount(r.rate);
 }
 
 QString detailLine(const PurchaseReturn &r)
@@ -96,8 +89,7 @@ QString batchLine(const StockBatch &batch)
     const QString expiryText = Json::textForm(expiry);
     return QStringLiteral("B:") + batch.batchNumber().value_or(QStringLiteral("\u2014"))
         + QStringLiteral(" \u2022 Qty ") + quantityWithUnits(batch.currentQuantity(), batch.unitsPerPack())
-        + QStringLiteral(" \u2022 Exp ")
-        + (expiryText.size() >= 10 ? expiryText.left(10) : expiryText);
+        + QStringLiteral(" \u2022 Exp ") + (expiryText.size() >= 10 ? expiryText.left(10) : expiryText);
 }
 
 int stockIdOf(const StockBatch &batch)
@@ -131,8 +123,7 @@ QString refusal(const std::optional<StockBatch> &batch, const QString &qtyText)
 QString debitToast(const QJsonObject &answer)
 {
     const QJsonValue amount = answer.value(QStringLiteral("amount"));
-    return QStringLiteral("Returned \u2014 debit \u20B9")
-        + DistributorRules::plainRupees(amount.isDouble() ? amount.toDouble() : 0.0);
+    return QStringLiteral("Returned \u2014 debit ") + fmtAmount(amount.isDouble() ? amount.toDouble() : 0.0);
 }
 
 } // namespace ReturnRules

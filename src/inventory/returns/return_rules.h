@@ -26,8 +26,6 @@ QColor reasonColor(const QString &reason);
 
 /// "3 debit note(s) • ₹301"
 QString summary(const QList<PurchaseReturn> &returns);
-/// A rate without decimals when whole, else with two: 45 -> "45", 4.5 -> "4.50".
-QString rateText(double rate);
 /// "12 × ₹45"
 QString quantityLine(const PurchaseReturn &r);
 /// The grey line: the distributor, " • B:" and the batch when there is

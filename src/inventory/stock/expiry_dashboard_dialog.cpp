@@ -1,4 +1,5 @@
 #include "expiry_dashboard_dialog.h"
+#include "formats.h"
 
 #include "expiry_rules.h"
 #include "expiry_table_model.h"
@@ -65,7 +66,8 @@ QWidget *summaryCard(
     icon->setPixmap(MaterialIcons::pixmap(glyph, color, 24));
     layout->addWidget(icon);
     *figure = StockDialogParts::label(QStringLiteral("0"), name, card);
-    AppTheme::setSheet(*figure, QStringLiteral("font-size: 22px; font-weight: 700; color: @%1;").arg(QLatin1String(tone)));
+    AppTheme::setSheet(
+        *figure, QStringLiteral("font-size: 22px; font-weight: 700; color: @%1;").arg(QLatin1String(tone)));
     layout->addWidget(*figure);
     QLabel *label = StockDialogParts::label(caption, QString(), card);
     AppTheme::setSheet(label, QStringLiteral("color: @mutedText; font-size: 12px;"));
@@ -227,7 +229,7 @@ void ExpiryDashboardDialog::_refresh()
     }
     _batchesFigure->setText(QString::number(batches.size()));
     _qtyFigure->setText(QString::number(qty));
-    _valueFigure->setText(QStringLiteral("₹%1").arg(std::llround(risk)));
+    _valueFigure->setText(fmtAmount(risk));
     if (batches.isEmpty())
         _body->showEmpty();
     else

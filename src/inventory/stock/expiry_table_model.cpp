@@ -1,5 +1,6 @@
 #include "expiry_table_model.h"
 #include "app_theme.h"
+#include "formats.h"
 
 #include "expiry_rules.h"
 #include "stock_rules.h"
@@ -59,9 +60,9 @@ QVariant ExpiryTableModel::data(const QModelIndex &index, int role) const
         case qty:
             return QString::number(b.currentQuantity());
         case mrp:
-            return QStringLiteral("₹%1").arg(b.salesPrice(), 0, 'f', 2);
+            return fmtMoneyPaise(b.salesPrice());
         case value:
-            return QStringLiteral("₹%1").arg(ExpiryRules::valueAtMrp(b), 0, 'f', 2);
+            return fmtMoneyPaise(ExpiryRules::valueAtMrp(b));
         default:
             return {};
         }

@@ -1,4 +1,5 @@
 #include "stock_rules.h"
+#include "formats.h"
 
 #include "app_theme.h"
 
@@ -97,14 +98,7 @@ QString batchOrDash(const StockBatch &batch)
 
 QString money(double amount)
 {
-    if (!std::isfinite(amount))
-        amount = 0;
-    const qint64 paise = std::llround(std::fabs(amount) * 100);
-    QString whole = QString::number(paise / 100);
-    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
-        whole.insert(i, u',');
-    const QString sign = amount < 0 && paise > 0 ? QStringLiteral("-") : QString();
-    return sign + QStringLiteral("₹") + whole + u'.' + QStringLiteral("%1").arg(paise % 100, 2, 10, QLatin1Char('0'));
+    return fmtMoneyPaise(amount);
 }
 
 QColor expiryColor(const std::optional<QDateTime> &expiry, const QDateTime &now, const QColor &normal)

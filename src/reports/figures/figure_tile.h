@@ -16,8 +16,8 @@ struct FigureTile {
     ReportTone tone = ReportTone::primary;
 };
 
-/// An amount as every report tile shows it, the figure its table's footer
-/// and its export add up to: "₹5,900", "₹553,846.85".
+/// An amount as every report tile shows it, to the paisa as its table's
+/// footer and printout, the paise shown when it has them: "₹5,900", "₹553,846.85".
 QString tileMoney(double rupees);
 
 /// The columns of tiles a grid `width` px wide holds: those of the first

@@ -34,13 +34,13 @@ InventorySummaryPanel::InventorySummaryPanel(const InventoryReportData &data, QW
         for (const CategoryValue &c : _data.byCategory) {
             const qint64 value = toPaise(c.value);
             rows.append({ FlexCell(c.category, cellStyle(std::nullopt, true)), FlexCell(QString::number(c.skus)),
-                FlexCell(QString::number(c.qty)), FlexCell(fmtAmountPaise(value), cellStyle(green, true)) });
+                FlexCell(QString::number(c.qty)), FlexCell(fmtPaise(value), cellStyle(green, true)) });
             skus += c.skus;
             qty += c.qty;
             paise += value;
         }
         QList<FlexCell> footer { FlexCell(QStringLiteral("TOTAL")), FlexCell(QString::number(skus)),
-            FlexCell(QString::number(qty)), FlexCell(fmtAmountPaise(paise), cellStyle(green)) };
+            FlexCell(QString::number(qty)), FlexCell(fmtPaise(paise), cellStyle(green)) };
         page->addTable(
             { QStringLiteral("Category"), QStringLiteral("SKUs"), QStringLiteral("Qty"), QStringLiteral("Value") },
             { 4, 1, 2, 2 }, { 1, 2, 3 }, rows, footer, QStringLiteral("categoryTable"));
@@ -50,8 +50,8 @@ InventorySummaryPanel::InventorySummaryPanel(const InventoryReportData &data, QW
         QList<QList<FlexCell>> rows;
         for (const TopValueItem &i : _data.topValue)
             rows.append({ FlexCell(i.itemName, cellStyle(std::nullopt, true)), FlexCell(i.batchNumber),
-                FlexCell(QString::number(i.qty)), FlexCell(fmtAmount(i.purchaseRate)),
-                FlexCell(fmtAmount(i.value), cellStyle(green, true)) });
+                FlexCell(QString::number(i.qty)), FlexCell(fmtMoneyPaise(i.purchaseRate)),
+                FlexCell(fmtMoneyPaise(i.value), cellStyle(green, true)) });
         page->addTable({ QStringLiteral("Medicine"), QStringLiteral("Batch"), QStringLiteral("Qty"),
                            QStringLiteral("Rate"), QStringLiteral("Value") },
             { 4, 2, 1, 2, 2 }, { 2, 3, 4 }, rows, std::nullopt, QStringLiteral("topValueTable"));

@@ -1,4 +1,5 @@
 #include "sale_row_editor.h"
+#include "formats.h"
 
 #include "sale_math.h"
 #include "sale_rules.h"
@@ -8,15 +9,16 @@
 
 #include "busy_spinner.h"
 #include "choice_chip.h"
-#include "kept_icons.h"
-#include "material_icons.h"
 #include "clock.h"
 #include "confirm_question.h"
 #include "json_read.h"
+#include "kept_icons.h"
+#include "material_icons.h"
 #include "pack_units.h"
 #include "platform.h"
 #include "purchase_math.h"
 
+#include <QAction>
 #include <QDoubleValidator>
 #include <QEvent>
 #include <QFocusEvent>
@@ -26,16 +28,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QListWidget>
-#include <QAction>
+#include <QPainter>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 constexpr int kSearchDelayMs = 350;
 const char *const kTeal = "@primary";
@@ -93,7 +95,9 @@ QIcon rupeePrefix(const QWidget *field)
 } // namespace
 
 SaleRowEditor::SaleRowEditor(std::shared_ptr<SaleRow> row, BarcodeLookup lookup, QWidget *parent)
-    : QFrame(parent), _row(std::move(row)), _lookup(std::move(lookup))
+    : QFrame(parent)
+    , _row(std::move(row))
+    , _lookup(std::move(lookup))
 {
     setObjectName(QStringLiteral("saleRowEditor"));
     setProperty("card", true);
@@ -313,8 +317,9 @@ void SaleRowEditor::_updateDerived()
 {
     const SaleRow &r = *_row;
     const bool picked = r.stockId > 0;
-    setSheet(_number, QStringLiteral("QLabel { background: %1; color: white; border-radius: 6px; font-weight: 600; }")
-                          .arg(QLatin1String(picked ? kGreen : kTeal)));
+    setSheet(_number,
+        QStringLiteral("QLabel { background: %1; color: white; border-radius: 6px; font-weight: 600; }")
+            .arg(QLatin1String(picked ? kGreen : kTeal)));
     _clearName->setVisible(!_name->text().isEmpty());
     _searchSpinner->setVisible(_searching);
     _searchIcon->setVisible(!_searching);
@@ -324,7 +329,7 @@ void SaleRowEditor::_updateDerived()
     _batchChip->setVisible(picked);
     if (picked) {
         _batchChip->setText((r.batchText.isEmpty() ? QStringLiteral("No batch") : r.batchText) + QStringLiteral(" • ")
-                            + (r.expiry ? fmtExp(r.expiry) : QStringLiteral("-")) + QStringLiteral(" • ") + r.availableLabel());
+            + (r.expiry ? fmtExp(r.expiry) : QStringLiteral("-")) + QStringLiteral(" • ") + r.availableLabel());
         setSheet(_batchChip, chipStyle(isLowStock(r.availableTabs, r.unitsPerPack) ? kAmber : kGreen));
     }
     const bool units = picked && r.unitsPerPack > 1;
@@ -337,8 +342,9 @@ void SaleRowEditor::_updateDerived()
 
     _amount->setText(amountText(r, _batchShortfall));
     const bool warning = picked && (r.exceedsStock() || _batchShortfall > 0);
-    setSheet(_amount, warning ? QStringLiteral("color: %1; font-weight: 600;").arg(QLatin1String(kRed))
-                              : QStringLiteral("font-size: 16px; font-weight: 700;"));
+    setSheet(_amount,
+        warning ? QStringLiteral("color: %1; font-weight: 600;").arg(QLatin1String(kRed))
+                : QStringLiteral("font-size: 16px; font-weight: 700;"));
     _unitLine->setVisible(units);
     if (units)
         _unitLine->setText(unitLine(r));
@@ -370,7 +376,7 @@ QString SaleRowEditor::amountText(const SaleRow &row, qint64 batchShortfall)
     }
     if (batchShortfall > 0)
         return SaleRules::shortfallText(batchShortfall, row.unitsPerPack);
-    return QStringLiteral("₹") + QString::number(row.lineTotal(), 'f', 2);
+    return fmtMoneyPaise(row.lineTotal());
 }
 
 void SaleRowEditor::setBatchShortfall(qint64 tabs)
@@ -384,7 +390,7 @@ void SaleRowEditor::setBatchShortfall(qint64 tabs)
 static QString moneyStr(const StockBatch &stock)
 {
     const double price = Json::toDouble(stock.value(QStringLiteral("sales_price")));
-    return price == std::trunc(price) ? QString::number(price, 'f', 0) : QString::number(price, 'f', 2);
+    return fmtAmount(price);
 }
 
 static QString expStr(const StockBatch &stock)
@@ -407,10 +413,8 @@ QStringList SaleRowEditor::suggestionParts(const StockBatch &stock)
     if (pack.isUndefined() || pack.isNull())
         pack = stock.value(QStringLiteral("purchase_units_per_pack"));
     const QString batch = stock.batchNumber().value_or(QString());
-    return {stock.itemName(), QStringLiteral("exp ") + expStr(stock),
-            batch.isEmpty() ? QStringLiteral("-") : batch,
-            QStringLiteral("stk ") + formatStockShort(stock.currentQuantity(), unitsPerPackFrom(pack)),
-            QStringLiteral("₹") + moneyStr(stock)};
+    return { stock.itemName(), QStringLiteral("exp ") + expStr(stock), batch.isEmpty() ? QStringLiteral("-") : batch,
+        QStringLiteral("stk ") + formatStockShort(stock.currentQuantity(), unitsPerPackFrom(pack)), moneyStr(stock) };
 }
 
 bool SaleRowEditor::expiringSoon(const StockBatch &stock, const QDate &today)
@@ -443,25 +447,26 @@ void SaleRowEditor::_search()
     const QString q = _name->text().trimmed();
     _searching = true;
     _updateDerived();
-    _inventoryService.fetchStock(QString(), q).then(
-        this,
-        [this, seq, q](const QList<StockBatch> &records) {
-            if (seq != _searchSeq)
-                return;
-            _searching = false;
-            _showSuggestions(SaleRules::suggestionsFrom(records, Platform::clock().now().date()), q);
-            _updateDerived();
-        },
-        [this, seq, q](const ApiException &) {
-            if (seq != _searchSeq)
-                return;
-            _searching = false;
-            _suggestions.clear();
-            _lastQuery = q;
-            _suggestionList->clear();
-            _suggestionList->hide();
-            _updateDerived();
-        });
+    _inventoryService.fetchStock(QString(), q)
+        .then(
+            this,
+            [this, seq, q](const QList<StockBatch> &records) {
+                if (seq != _searchSeq)
+                    return;
+                _searching = false;
+                _showSuggestions(SaleRules::suggestionsFrom(records, Platform::clock().now().date()), q);
+                _updateDerived();
+            },
+            [this, seq, q](const ApiException &) {
+                if (seq != _searchSeq)
+                    return;
+                _searching = false;
+                _suggestions.clear();
+                _lastQuery = q;
+                _suggestionList->clear();
+                _suggestionList->hide();
+                _updateDerived();
+            });
 }
 
 void SaleRowEditor::_showSuggestions(const QList<StockBatch> &list, const QString &query)
@@ -592,8 +597,8 @@ void SaleRowEditor::_step(int delta)
 
 void SaleRowEditor::setLocked(bool locked)
 {
-    const QList<QWidget *> editable{_name, _barcode, _qty, _mrp, _clearName, _lookupButton, _remove, _minus, _plus,
-                                    _stripChip, _tabChip, _suggestionList};
+    const QList<QWidget *> editable { _name, _barcode, _qty, _mrp, _clearName, _lookupButton, _remove, _minus, _plus,
+        _stripChip, _tabChip, _suggestionList };
     for (QWidget *w : editable)
         w->setEnabled(!locked);
 }
@@ -610,12 +615,12 @@ bool SaleRowEditor::isBlank() const
 
 QList<QWidget *> SaleRowEditor::typingFields() const
 {
-    return {_name, _barcode, _qty, _mrp};
+    return { _name, _barcode, _qty, _mrp };
 }
 
 QList<QWidget *> SaleRowEditor::buttons() const
 {
-    return {_clearName, _lookupButton, _remove, _minus, _plus, _stripChip, _tabChip};
+    return { _clearName, _lookupButton, _remove, _minus, _plus, _stripChip, _tabChip };
 }
 
 bool SaleRowEditor::eventFilter(QObject *watched, QEvent *event)

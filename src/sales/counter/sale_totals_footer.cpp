@@ -1,4 +1,6 @@
 #include "sale_totals_footer.h"
+#include "formats.h"
+#include "money_input.h"
 
 #include "app_theme.h"
 #include "money_field.h"
@@ -26,7 +28,7 @@ QLineEdit *amountField(const QString &name, const QString &label, QWidget *paren
 
 QString money2(double v)
 {
-    return QStringLiteral("₹") + QString::number(v, 'f', 2);
+    return fmtMoneyPaise(v);
 }
 
 } // namespace
@@ -88,7 +90,7 @@ void SaleTotalsFooter::showTotals(const SaleTotals &t, bool onCredit)
     _totalLabel->setText(QStringLiteral("Total ") + money2(t.total));
     _dueLabel->setVisible(t.due > 0.005);
     _dueLabel->setText(QStringLiteral("Due ") + money2(t.due));
-    _paid->setPlaceholderText(QString::number(std::llround(onCredit ? 0.0 : t.total)));
+    _paid->setPlaceholderText(MoneyInput::fieldText(onCredit ? 0.0 : t.total));
 }
 
 void SaleTotalsFooter::clear()

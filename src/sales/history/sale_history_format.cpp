@@ -1,4 +1,5 @@
 #include "sale_history_format.h"
+#include "formats.h"
 
 #include "invoice_text.h"
 #include "payment_method_look.h"
@@ -111,13 +112,12 @@ QColor paymentColor(const QString &method)
 
 QString wholeRupees(double amount)
 {
-    const double rounded = std::isfinite(amount) && std::fabs(amount) < 9.0e15 ? std::round(amount) : 0.0;
-    return u'\u20B9' + QString::number(static_cast<qint64>(rounded));
+    return fmtMoney(amount);
 }
 
 QString rupees2(double amount)
 {
-    return u'\u20B9' + InvoiceText::plainAmount(amount);
+    return fmtMoneyPaise(amount);
 }
 
 bool showsDue(double dueAmount, bool cancelled)
