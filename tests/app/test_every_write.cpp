@@ -77,7 +77,10 @@ QList<Write> writes()
                 return SlotService().addSlots(9, kPharmacy, QStringLiteral("2026-12-18"), 15, QStringLiteral("10:00"),
                     QStringLiteral("11:00"));
             } },
-        { "/delete_slots.php", "", [] { return SlotService().deleteSlots(9, kPharmacy, { 3, 4 }); } },
+        { "/delete_slots.php", "",
+            [] {
+                return SlotService().deleteSlots(9, kPharmacy, { 3, 4 });
+            } },
         { "/add_booking.php", "",
             [] {
                 return ApiService::instance().post(QStringLiteral("/add_booking.php"),
@@ -128,34 +131,35 @@ QList<Write> writes()
             },
             R"({"success":true,"imported":1,"purchase_ids":[31]})" },
         { "/bulk_inventory.php", "save_barcode",
-            [] { return InventoryService().saveBarcodes({ { 31, QStringLiteral("8901234567890") } }); } },
+            [] {
+                return InventoryService().saveBarcodes({ { 31, QStringLiteral("8901234567890") } });
+            } },
         { "/stock_actions.php", "update_stock",
             sending<Done>([] {
                 return InventoryService().updateStock(OrderedJson::object(
                     { { QStringLiteral("stock_id"), 4 }, { QStringLiteral("sales_price"), 35.5 } }));
             }) },
-        { "/stock_actions.php", "adjust_stock",
-            sending<Done>([] {
-                return InventoryService().adjustStock({ { 4, 12, QStringLiteral("count"), std::nullopt } });
-            }) },
-        { "/stock_actions.php", "merge_batches",
-            sending<int>([] { return StockActionService().mergeBatches(4, { 5, 6 }); }),
+        { "/stock_actions.php", "adjust_stock", sending<Done>([] {
+             return InventoryService().adjustStock({ { 4, 12, QStringLiteral("count"), std::nullopt } });
+         }) },
+        { "/stock_actions.php", "merge_batches", sending<int>([] {
+             return StockActionService().mergeBatches(4, { 5, 6 });
+         }),
             R"({"success":true,"merged_qty":30})" },
-        { "/stock_actions.php", "update_price",
-            sending<int>([] { return StockActionService().updatePrice({ 4, 5 }, 42); }),
+        { "/stock_actions.php", "update_price", sending<int>([] {
+             return StockActionService().updatePrice({ 4, 5 }, 42);
+         }),
             R"({"success":true,"updated":2})" },
         { "/distributors.php", "ensure",
             sending<EnsuredDistributor>([] { return DistributorService().ensure(QStringLiteral("Medline")); }),
             R"({"success":true,"distributor_id":6,"name":"Medline"})" },
-        { "/distributors.php", "add",
-            sending<int>([] {
-                return DistributorService().add(QStringLiteral("Medline"), QStringLiteral("9876500031"), QString());
-            }),
+        { "/distributors.php", "add", sending<int>([] {
+             return DistributorService().add(QStringLiteral("Medline"), QStringLiteral("9876500031"), QString());
+         }),
             R"({"success":true,"distributor_id":6})" },
-        { "/distributors.php", "update",
-            sending<Done>([] {
-                return DistributorService().update(6, QStringLiteral("Medline"), QStringLiteral("9876500031"), QString());
-            }) },
+        { "/distributors.php", "update", sending<Done>([] {
+             return DistributorService().update(6, QStringLiteral("Medline"), QStringLiteral("9876500031"), QString());
+         }) },
         { "/distributors.php", "delete", sending<Done>([] { return DistributorService().remove(6); }) },
         { "/distributors.php", "pay",
             [] {
@@ -163,24 +167,26 @@ QList<Write> writes()
                     6, 500, QStringLiteral("2026-12-17"), QStringLiteral("cash"), QString());
             } },
         { "/purchase_returns.php", "create",
-            [] {
-                return ReturnService().createAnswer(4, 2, QStringLiteral("Damaged"), QStringLiteral("2026-12-17"));
-            },
+            [] { return ReturnService().createAnswer(4, 2, QStringLiteral("Damaged"), QStringLiteral("2026-12-17")); },
             R"({"success":true,"return_id":8})" },
-        { "/change_password.php", "",
-            sending<Done>([] {
-                return AuthService::instance().changePassword(QStringLiteral("old-pass"), QStringLiteral("new-pass1"));
-            }) },
+        { "/change_password.php", "", sending<Done>([] {
+             return AuthService::instance().changePassword(QStringLiteral("old-pass"), QStringLiteral("new-pass1"));
+         }) },
         { "/upload_logo.php", "",
-            [] { return ApiService::instance().multipartPostBytes(QByteArray("\x89PNG\r\n"), QStringLiteral("logo.png")); },
+            [] {
+                return ApiService::instance().multipartPostBytes(QByteArray("\x89PNG\r\n"), QStringLiteral("logo.png"));
+            },
             R"({"success":true,"logo":"uploads/logo.png"})" },
         { "/invoice_template.php", "set",
             [] {
-                auto *designs = new InvoiceTemplateProvider;
-                return designs->choose(3).map([designs](const QJsonObject &answer) {
-                    designs->deleteLater();
-                    return answer;
-                });
+                // Owned by the application, so a case that stops before the
+                // answer lands leaves nothing behind; freed on either outcome.
+                auto *designs = new InvoiceTemplateProvider(QCoreApplication::instance());
+                Future<QJsonObject> chosen = designs->choose(3);
+                chosen.then(
+                    nullptr, [designs](const QJsonObject &) { designs->deleteLater(); },
+                    [designs](const ApiException &) { designs->deleteLater(); });
+                return chosen;
             } },
     };
 }
@@ -319,7 +325,7 @@ private slots:
         steps.reload = [&reloads] { ++reloads; };
         const QByteArray request = keyOf(w).toUtf8();
         sender->send(request, w.start, steps);
-        QTRY_VERIFY_WITH_TIMEOUT(!outcomes.isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!outcomes.isEmpty(), TestWait::acrossProcessMs);
         QCOMPARE(sentTo(w), 1);
 
         switch (Expect(expect)) {

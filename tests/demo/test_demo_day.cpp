@@ -97,7 +97,7 @@ QWidget *shownWindow(const QString &name)
             }
             return found != nullptr;
         },
-        8000);
+        TestWait::acrossProcessMs);
     return found;
 }
 
@@ -108,7 +108,7 @@ bool dialogActive(const QString &name)
             QWidget *modal = QApplication::activeModalWidget();
             return modal && modal->objectName() == name;
         },
-        8000);
+        TestWait::acrossProcessMs);
 }
 
 /// Everything the window shows as text: labels, buttons and the first rows of its lists and tables.
@@ -153,7 +153,7 @@ template <typename T> T *openSection(DashboardScreen *dashboard, int index, cons
             }
             return found != nullptr;
         },
-        8000);
+        TestWait::acrossProcessMs);
     return found;
 }
 
@@ -242,7 +242,7 @@ private slots:
         child<QLineEdit>(login, "passwordField")->setFocus();
         press(Qt::Key_Return);
         DashboardScreen *dashboard = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((dashboard = window.findChild<DashboardScreen *>()), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT((dashboard = window.findChild<DashboardScreen *>()), TestWait::acrossProcessMs);
         QTRY_COMPARE(context.auth().pharmacyId(), std::optional<int>(p.pharmacyId));
 
         // Home: today's collection worked out from the demo's bookings.
@@ -252,7 +252,8 @@ private slots:
                 && b.value(QStringLiteral("status")).toString() != QLatin1String("cancelled"))
                 collectedToday += b.value(QStringLiteral("paid_amount")).toDouble();
         }
-        QTRY_VERIFY2_WITH_TIMEOUT(shownText(dashboard).contains(fmtMoney(collectedToday)), qPrintable(fmtMoney(collectedToday)), 8000);
+        QTRY_VERIFY2_WITH_TIMEOUT(shownText(dashboard).contains(fmtMoney(collectedToday)),
+            qPrintable(fmtMoney(collectedToday)), TestWait::acrossProcessMs);
 
         // A sale of three medicines by keys.
         SalesSection *sales = openSection<SalesSection>(dashboard, 5);
@@ -271,7 +272,8 @@ private slots:
             }
             QTRY_COMPARE(focused(), child<QLineEdit>(editor->rowEditorAt(i), "medicineField"));
             type(medicines.at(i));
-            QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(editor->rowEditorAt(i), "suggestionList")->isVisible(), 8000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                child<QWidget>(editor->rowEditorAt(i), "suggestionList")->isVisible(), TestWait::acrossProcessMs);
             QTest::qWait(30);
             press(Qt::Key_Return);
             QTRY_VERIFY(editor->rowAt(i).stockId > 0);
@@ -291,7 +293,8 @@ private slots:
                 out.append(recorder.seen[i].path + u' ' + recorder.seen[i].action + u' ' + QString::fromUtf8(recorder.seen[i].body.left(200)));
             return out.join(u'\n');
         };
-        QTRY_VERIFY2_WITH_TIMEOUT(env.printer.jobNames.contains(QStringLiteral("invoice_") + number), qPrintable(diagnosis()), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(env.printer.jobNames.contains(QStringLiteral("invoice_") + number),
+            qPrintable(diagnosis()), TestWait::acrossProcessMs);
         const QJsonObject *bill = &p.invoices.last();
         QCOMPARE(bill->value(QStringLiteral("invoice_no")).toString(), number);
         const QList<QJsonObject> lines = p.invoiceItems.value(bill->value(QStringLiteral("invoice_id")).toInt());
@@ -303,7 +306,7 @@ private slots:
         }
         // The bill in the history, and its invoice read back from the PDF.
         QTRY_COMPARE(sales->currentTab(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(shownText(sales->historyView()).contains(number), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(shownText(sales->historyView()).contains(number), TestWait::acrossProcessMs);
         const QString invoice = pdfText(env.printer.pdfFiles.last());
         QVERIFY2(invoice.contains(number), qPrintable(invoice));
         for (const QString &m : medicines)
@@ -316,7 +319,7 @@ private slots:
         inventory->setTab(InventorySection::Tab::receive);
         PurchaseEditor *purchase = nullptr;
         QTRY_VERIFY((purchase = inventory->findChild<PurchaseEditor *>()));
-        QTRY_COMPARE_WITH_TIMEOUT(purchase->distributors().size(), qsizetype(6), 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(purchase->distributors().size(), qsizetype(6), TestWait::acrossProcessMs);
         const QString bought = medicines.first();
         const int stockBefore = tabsOfName(p, bought);
         auto *dist = child<QComboBox>(purchase, "distributorChoice");
@@ -340,7 +343,7 @@ private slots:
                             + u'\n' + child<QLabel>(purchase, "medicinesHeading")->text() + u'\n' + child<QLineEdit>(purchase->rowEditorAt(0), "nameField")->text()
                             + u'|' + child<QLineEdit>(purchase->rowEditorAt(0), "qtyField")->text() + u'|' + child<QLineEdit>(purchase->rowEditorAt(0), "rateField")->text()));
         child<QPushButton>(QApplication::activeModalWidget(), "confirmButton")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(tabsOfName(p, bought) > stockBefore, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(tabsOfName(p, bought) > stockBefore, TestWait::acrossProcessMs);
         QVERIFY(tabsOfName(p, bought) >= stockBefore + 10);
 
         // A booking into a free slot from the home's button; the slot is taken.
@@ -349,15 +352,17 @@ private slots:
         QTRY_VERIFY((add = dashboard->findChild<QToolButton *>(QStringLiteral("addBookingButton"))));
         QTRY_VERIFY(add->isVisible());
         add->click();
-        BookingFormDialog *form = nullptr;
-        QVERIFY((form = qobject_cast<BookingFormDialog *>(shownWindow(QStringLiteral("bookingFormDialog")))));
-        QTRY_COMPARE_WITH_TIMEOUT(form->doctors().size(), qsizetype(4), 8000);
+        // The form deletes itself once the booking is made: held by a guard.
+        QPointer<BookingFormDialog> form
+            = qobject_cast<BookingFormDialog *>(shownWindow(QStringLiteral("bookingFormDialog")));
+        QVERIFY(form);
+        QTRY_COMPARE_WITH_TIMEOUT(form->doctors().size(), qsizetype(4), TestWait::acrossProcessMs);
         auto *doctor = child<QComboBox>(form, "formDoctor");
         doctor->setFocus();
         doctor->setCurrentIndex(-1);
         QTest::keyClick(doctor, Qt::Key_Down);
         QTRY_VERIFY(form->selectedDoctor().has_value());
-        QTRY_VERIFY_WITH_TIMEOUT(!form->isLoadingSlots(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->isLoadingSlots(), TestWait::acrossProcessMs);
         QToolButton *slotButton = nullptr;
         for (QToolButton *b : form->findChildren<QToolButton *>()) {
             if (b->objectName().startsWith(QLatin1String("slot_")) && b->isEnabled() && b->isVisible()) {
@@ -372,7 +377,7 @@ private slots:
         auto *mobile = child<QLineEdit>(form, "patientMobile");
         mobile->setFocus();
         QTest::keyClicks(mobile, QStringLiteral("9811122233"));
-        QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(form, "noPatientPanel")->isVisible(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(form, "noPatientPanel")->isVisible(), TestWait::acrossProcessMs);
         QTest::mouseClick(child<QPushButton>(form, "createNewPatientEmpty"), Qt::LeftButton);
         QTRY_VERIFY(child<QLineEdit>(form, "patientName")->isVisible());
         QTest::keyClicks(child<QLineEdit>(form, "patientName"), QStringLiteral("Demo Visitor"));
@@ -380,28 +385,35 @@ private slots:
         QWidget *question = shownWindow(QStringLiteral("bookingQuestion"));
         QVERIFY(question);
         QTest::mouseClick(child<QAbstractButton>(question, "confirmButton"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(p.bookings.cbegin(), p.bookings.cend(), [&](const QJsonObject &b) {
-            return b.value(QStringLiteral("slot_id")).toInt() == slotId && b.value(QStringLiteral("status")).toString() != QLatin1String("cancelled");
-        }), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(p.bookings.cbegin(), p.bookings.cend(),
+                                     [&](const QJsonObject &b) {
+                                         return b.value(QStringLiteral("slot_id")).toInt() == slotId
+                                             && b.value(QStringLiteral("status")).toString()
+                                             != QLatin1String("cancelled");
+                                     }),
+            TestWait::acrossProcessMs);
         // The form closes once the answer and the reload it starts are in, which a loaded machine makes slow.
-        QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(form.isNull() || !form->isVisible(), 20000);
 
         // Every section opened shows the demo's own records.
         const QString newestPatient = p.patients.last().value(QStringLiteral("patient_name")).toString();
         QWidget *shown = openSection<BookingsSection>(dashboard, 1);
         QVERIFY(shown);
-        QTRY_VERIFY_WITH_TIMEOUT(shownText(shown).contains(QStringLiteral("Demo Visitor")), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(shownText(shown).contains(QStringLiteral("Demo Visitor")), TestWait::acrossProcessMs);
         QVERIFY((shown = openSection<DoctorsSection>(dashboard, 2)));
-        QTRY_VERIFY_WITH_TIMEOUT(shownText(shown).contains(p.doctors.first().value(QStringLiteral("doctor_name")).toString()), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            shownText(shown).contains(p.doctors.first().value(QStringLiteral("doctor_name")).toString()),
+            TestWait::acrossProcessMs);
         QVERIFY((shown = openSection<PatientsSection>(dashboard, 3)));
-        QTRY_VERIFY_WITH_TIMEOUT(shownText(shown).contains(newestPatient), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(shownText(shown).contains(newestPatient), TestWait::acrossProcessMs);
         SettingsSection *settings = openSection<SettingsSection>(dashboard, 7);
         QVERIFY(settings);
         settings->tap(SettingsCategory::profile);
-        QTRY_VERIFY_WITH_TIMEOUT(shownText(settings).contains(p.profile.value(QStringLiteral("address")).toString()), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(shownText(settings).contains(p.profile.value(QStringLiteral("address")).toString()),
+            TestWait::acrossProcessMs);
         QVERIFY((inventory = openSection<InventorySection>(dashboard, 4)));
         inventory->setTab(InventorySection::Tab::stockControl);
-        QTRY_VERIFY2_WITH_TIMEOUT(shownText(inventory).contains(bought), qPrintable(bought), 8000);
+        QTRY_VERIFY2_WITH_TIMEOUT(shownText(inventory).contains(bought), qPrintable(bought), TestWait::acrossProcessMs);
 
         // The ten reports: each one's exported figures against sums over the demo's data.
         QTemporaryDir dir;
@@ -413,7 +425,8 @@ private slots:
             ReportProvider &bookingReports = context.provider<ReportProvider>();
             BusinessReportProvider &business = context.provider<BusinessReportProvider>();
             QTRY_VERIFY_WITH_TIMEOUT(business.sales() && business.inventory() && !bookingReports.isLoading()
-                                         && !business.salesLoading() && !business.inventoryLoading(), 8000);
+                    && !business.salesLoading() && !business.inventoryLoading(),
+                TestWait::acrossProcessMs);
             QTest::qWait(100);
             QWidget *panel = section->currentPanel();
             QVERIFY(panel && panel->findChild<ExportButtons *>());
@@ -584,17 +597,19 @@ private slots:
         child<QLineEdit>(login, "passwordField")->setFocus();
         press(Qt::Key_Return);
         DashboardScreen *dashboard = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((dashboard = window.findChild<DashboardScreen *>()), 8000);
-        QTRY_COMPARE_WITH_TIMEOUT(context.auth().pharmacyId(), std::optional<int>(p.pharmacyId), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT((dashboard = window.findChild<DashboardScreen *>()), TestWait::acrossProcessMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            context.auth().pharmacyId(), std::optional<int>(p.pharmacyId), TestWait::acrossProcessMs);
 
         // Doctors from the sidebar, the doctor by its name, then Add Slots.
         QVERIFY2(tabTo("sidebarItem2"), qPrintable(focusName()));
         press(Qt::Key_Space);
         DoctorsSection *doctors = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((doctors = dashboard->findChild<DoctorsSection *>()), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT((doctors = dashboard->findChild<DoctorsSection *>()), TestWait::acrossProcessMs);
         QVERIFY2(tabTo("doctorSearch"), qPrintable(focusName()));
         type(doctor.value(QStringLiteral("doctor_name")).toString());
-        QTRY_VERIFY_WITH_TIMEOUT(child<QListView>(doctors, "doctorList")->model()->rowCount() == 1, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            child<QListView>(doctors, "doctorList")->model()->rowCount() == 1, TestWait::acrossProcessMs);
         press(Qt::Key_Down);
         press(Qt::Key_Return);
         QCOMPARE(doctors->selectedId(), std::optional<int>(doctorId));
@@ -634,7 +649,8 @@ private slots:
                 out.append(t->message());
             return out;
         };
-        QTRY_VERIFY2_WITH_TIMEOUT(toasts().contains(QStringLiteral("Slots created successfully!")), qPrintable(toasts().join(u'\n')), 8000);
+        QTRY_VERIFY2_WITH_TIMEOUT(toasts().contains(QStringLiteral("Slots created successfully!")),
+            qPrintable(toasts().join(u'\n')), TestWait::acrossProcessMs);
         QTRY_VERIFY(!open || !open->isVisible());
 
         // What the demo stored: six slots, the last ending at the end of the day.
@@ -657,7 +673,8 @@ private slots:
             }
             return shown;
         };
-        QTRY_VERIFY2_WITH_TIMEOUT(todays().contains(QStringLiteral("23:30 - 23:35")), qPrintable(todays().join(u'\n')), 8000);
+        QTRY_VERIFY2_WITH_TIMEOUT(todays().contains(QStringLiteral("23:30 - 23:35")), qPrintable(todays().join(u'\n')),
+            TestWait::acrossProcessMs);
         QCOMPARE(todays().last(), QStringLiteral("23:55 - 24:00"));
         QVERIFY(board->groupLabels().contains(QStringLiteral("Today")));
         QVERIFY(!board->chipRect(p.nextSlotId - 1).isEmpty());

@@ -159,8 +159,10 @@ void StockTableModel::_offerByFilter()
 
 void StockTableModel::_show(const QList<int> &rows)
 {
-    // Same rows, same screen: nothing to lay out or repaint.
-    if (rows == _shown)
+    // Same rows, same screen: nothing to lay out or repaint. Two empty lists
+    // are told apart by size first: Qt compares their (null) storage with
+    // memcmp, which the standard leaves undefined for a null pointer.
+    if (rows.size() == _shown.size() && (rows.isEmpty() || rows == _shown))
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // Both lists are in load order, so a row still shown is found by halving.
