@@ -140,7 +140,8 @@ int run(int argc, char **argv)
     AppContext::setInstance(&context);
     registerSubsystems(context);
     context.auth();
-    if (!QTest::qWaitFor([&context] { return context.auth().status() == AuthStatus::authenticated; }, 5000))
+    if (!QTest::qWaitFor(
+            [&context] { return context.auth().status() == AuthStatus::authenticated; }, TestWait::acrossProcessMs))
         qFatal("no session");
     emit context.sessionStarted();
 

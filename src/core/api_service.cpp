@@ -160,6 +160,10 @@ void ApiService::setTimeoutsForTesting(int requestMs, int uploadMs)
 
 void ApiService::resetForTesting()
 {
+    // A request still in flight belongs to the case that asked it: its
+    // answer, landing in the next case, would act on that case's state.
+    delete _network;
+    _network = new NetworkTransport(this);
     _token.reset();
     _baseUrl.reset();
     _transport = nullptr;

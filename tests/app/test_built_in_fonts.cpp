@@ -93,7 +93,8 @@ int renderScenes(const QString &dir)
     window.resize(1200, 760);
     window.show();
     DashboardScreen *dashboard = nullptr;
-    if (!QTest::qWaitFor([&] { return (dashboard = qobject_cast<DashboardScreen *>(window.gate()->currentPage())); }))
+    if (!QTest::qWaitFor([&] { return (dashboard = qobject_cast<DashboardScreen *>(window.gate()->currentPage())); },
+            TestWait::acrossProcessMs))
         return 3;
     for (int i = 0; i < kSections; ++i) {
         dashboard->goTo(i);

@@ -97,7 +97,7 @@ inline QStringList toastMessages()
 
 inline bool hasToast(const QString &message)
 {
-    return QTest::qWaitFor([&] { return toastMessages().contains(message); }, 5000);
+    return QTest::qWaitFor([&] { return toastMessages().contains(message); }, TestWait::acrossProcessMs);
 }
 
 /// The visible top-level widget of type T (and object name, when given), waited for.
@@ -129,7 +129,7 @@ inline bool noWindow(const QString &name)
             }
             return true;
         },
-        5000);
+        TestWait::acrossProcessMs);
 }
 
 /// Clicks the named button of the visible window `window`.
@@ -183,7 +183,8 @@ public:
         AppContext::setInstance(&context);
         registerClinic(context);
         context.auth();
-        if (!QTest::qWaitFor([this] { return context.auth().status() == AuthStatus::authenticated; }, 5000))
+        if (!QTest::qWaitFor(
+                [this] { return context.auth().status() == AuthStatus::authenticated; }, TestWait::acrossProcessMs))
             qWarning("booking fixture: the session did not start");
     }
     ~Session()

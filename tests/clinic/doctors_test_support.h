@@ -33,7 +33,7 @@ struct ClinicDesk {
         AppContext::setInstance(&context);
         context.auth();
         const AuthStatus wanted = loggedIn ? AuthStatus::authenticated : AuthStatus::unauthenticated;
-        if (!QTest::qWaitFor([this, wanted] { return context.auth().status() == wanted; }))
+        if (!QTest::qWaitFor([this, wanted] { return context.auth().status() == wanted; }, TestWait::acrossProcessMs))
             qFatal("session not restored");
         window.resize(1200, 800);
         window.show();

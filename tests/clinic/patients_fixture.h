@@ -110,7 +110,8 @@ public:
         AppContext::setInstance(&context);
         registerClinic(context);
         context.auth();
-        if (!QTest::qWaitFor([this] { return context.auth().status() == AuthStatus::authenticated; }, 5000))
+        if (!QTest::qWaitFor(
+                [this] { return context.auth().status() == AuthStatus::authenticated; }, TestWait::acrossProcessMs))
             qWarning("patients fixture: the session did not start");
         backend.on("GET", kBookings, Reply::json(QByteArray(R"({"success":true,"bookings":[]})")));
     }
@@ -136,7 +137,7 @@ public:
         section->show();
         if (!backend.waitForRequestsTo(kList, before + 1))
             qWarning("the first page was not asked for");
-        if (!QTest::qWaitFor([this] { return !provider().isLoading(); }, 5000))
+        if (!QTest::qWaitFor([this] { return !provider().isLoading(); }, TestWait::acrossProcessMs))
             qWarning("the first page did not arrive");
         return section;
     }

@@ -48,7 +48,7 @@ class TestBookingForm : public QObject
     {
         showBookingFormDialog(host.get(), presets);
         auto *form = waitForWindow<BookingFormDialog>("bookingFormDialog");
-        if (form && !QTest::qWaitFor([&] { return form->doctors().size() == 2; }, 5000))
+        if (form && !QTest::qWaitFor([&] { return form->doctors().size() == 2; }, TestWait::acrossProcessMs))
             qWarning("the doctors did not arrive");
         return form;
     }

@@ -73,7 +73,7 @@ class TestBookingRescheduleBulk : public QObject
         if (result)
             *result = f;
         auto *d = waitForWindow<RescheduleDialog>("rescheduleDialog");
-        if (d && !QTest::qWaitFor([&] { return !d->isLoadingSlots(); }, 5000))
+        if (d && !QTest::qWaitFor([&] { return !d->isLoadingSlots(); }, TestWait::acrossProcessMs))
             qWarning("the free slots did not arrive");
         return d;
     }
@@ -82,7 +82,7 @@ class TestBookingRescheduleBulk : public QObject
     {
         *result = showBulkEditDialog(host.get());
         auto *d = waitForWindow<BulkEditDialog>("bulkEditDialog");
-        if (d && !QTest::qWaitFor([&] { return d->doctors().size() == 2; }, 5000))
+        if (d && !QTest::qWaitFor([&] { return d->doctors().size() == 2; }, TestWait::acrossProcessMs))
             qWarning("the doctors did not arrive");
         return d;
     }

@@ -51,7 +51,7 @@ class TestBookingSection : public QObject
     }
     bool waitForListRequests(int n)
     {
-        return QTest::qWaitFor([&] { return listRequests().size() >= n; }, 5000);
+        return QTest::qWaitFor([&] { return listRequests().size() >= n; }, TestWait::acrossProcessMs);
     }
 
     std::unique_ptr<BookingsSection> open(const QList<QJsonObject> &rows, int width = 1100,
@@ -69,7 +69,7 @@ class TestBookingSection : public QObject
                     return !listRequests().isEmpty() && !s->bookings().isLoading()
                         && s->bookings().bookings().size() == expected;
                 },
-                5000))
+                TestWait::acrossProcessMs))
             qWarning("the first page did not arrive");
         return section;
     }

@@ -47,7 +47,9 @@ class TestBookingWrites : public QObject
         presets.initialPatientMobile = QStringLiteral("9876543210");
         showBookingFormDialog(host.get(), presets);
         QPointer<BookingFormDialog> form = waitForWindow<BookingFormDialog>("bookingFormDialog");
-        if (!form || !QTest::qWaitFor([&] { return form->selectedPatient() && !form->isLoadingSlots(); }))
+        if (!form
+            || !QTest::qWaitFor(
+                [&] { return form->selectedPatient() && !form->isLoadingSlots(); }, TestWait::acrossProcessMs))
             return nullptr;
         form->selectSlot(71);
         return form;
@@ -381,7 +383,7 @@ private slots:
         }
         QTRY_VERIFY(!s->backend.requestsTo(path).isEmpty() && s->backend.requestsTo(path).last().method == "POST");
         QVERIFY(WriteAnswers::triesToLeaveFail(d));
-        QTRY_VERIFY_WITH_TIMEOUT(!d || !d->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!d || !d->isVisible(), TestWait::acrossProcessMs);
         int posts = 0;
         for (const FakeBackend::Request &r : s->backend.requestsTo(path))
             posts += r.method == "POST" ? 1 : 0;

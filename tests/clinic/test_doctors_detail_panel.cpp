@@ -73,7 +73,8 @@ struct PanelDesk : ClinicDesk {
     bool settled() const
     {
         return QTest::qWaitFor(
-            [this] { return !panel->isLoadingCurrent() && !panel->isLoadingExpired() && !panel->isLoadingMore(); });
+            [this] { return !panel->isLoadingCurrent() && !panel->isLoadingExpired() && !panel->isLoadingMore(); },
+            TestWait::acrossProcessMs);
     }
     QList<QJsonObject> currentBodies() const
     {

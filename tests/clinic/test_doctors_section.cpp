@@ -58,10 +58,12 @@ class TestDoctorsSection : public QObject
     }
     bool loaded() const
     {
-        return QTest::qWaitFor([this] {
-            return !desk->backend.requestsTo(kDoctors).isEmpty()
-                && !desk->context.provider<DoctorProvider>().isLoading();
-        });
+        return QTest::qWaitFor(
+            [this] {
+                return !desk->backend.requestsTo(kDoctors).isEmpty()
+                    && !desk->context.provider<DoctorProvider>().isLoading();
+            },
+            TestWait::acrossProcessMs);
     }
 
 private slots:

@@ -78,7 +78,8 @@ class TestDoctorsSlotsWrites : public QObject
         desk->window.setLayout(new QVBoxLayout);
         desk->window.layout()->addWidget(panel);
         panel->show();
-        if (!QTest::qWaitFor([panel] { return !panel->isLoadingCurrent() && !panel->isLoadingExpired(); }))
+        if (!QTest::qWaitFor([panel] { return !panel->isLoadingCurrent() && !panel->isLoadingExpired(); },
+                TestWait::acrossProcessMs))
             qWarning("slots did not load");
         return panel;
     }
@@ -268,7 +269,7 @@ private slots:
         QTest::mouseClick(child<QPushButton>(d, doctor ? "saveButton" : "createButton"), Qt::LeftButton);
         QVERIFY(desk->backend.waitForRequestsTo(path, 1));
         QVERIFY(WriteAnswers::triesToLeaveFail(d));
-        QTRY_VERIFY_WITH_TIMEOUT(!d, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!d, TestWait::acrossProcessMs);
         QCOMPARE(count(desk->backend, path, "POST"), 1);
         QTRY_VERIFY(toasts().contains(
             doctor ? QStringLiteral("Doctor added successfully") : QStringLiteral("Slots created successfully!")));

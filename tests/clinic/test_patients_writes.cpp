@@ -287,7 +287,7 @@ private slots:
         QTest::mouseClick(child<QPushButton>(d, "saveButton"), Qt::LeftButton);
         QVERIFY(s->backend.waitForRequestsTo(path, 1));
         QVERIFY(WriteAnswers::triesToLeaveFail(d));
-        QTRY_VERIFY_WITH_TIMEOUT(!d, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!d, TestWait::acrossProcessMs);
         QCOMPARE(sent(path), 1);
         QTRY_VERIFY(
             toasts().contains(edit ? QStringLiteral("Patient updated") : QStringLiteral("Patient added successfully")));

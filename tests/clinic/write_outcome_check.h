@@ -70,18 +70,20 @@ inline bool check(WriteAnswers::Expect expect, const Path &p, int reloadsBefore)
         qWarning("%s", what);
         return false;
     };
-    if (!QTest::qWaitFor([&] { return p.sent() >= 1; }) || !QTest::qWaitFor(p.idle, 8000))
+    if (!QTest::qWaitFor([&] { return p.sent() >= 1; }, TestWait::acrossProcessMs)
+        || !QTest::qWaitFor(p.idle, TestWait::acrossProcessMs))
         return fail("the write did not end");
     QTest::qWait(50);
     if (p.sent() != 1)
         return fail("not exactly one request");
     switch (expect) {
     case WriteAnswers::Expect::done:
-        if (!p.doneToast.isEmpty() && !QTest::qWaitFor([&] { return toasts().contains(p.doneToast); }))
+        if (!p.doneToast.isEmpty()
+            && !QTest::qWaitFor([&] { return toasts().contains(p.doneToast); }, TestWait::acrossProcessMs))
             return fail("no success toast");
         return true;
     case WriteAnswers::Expect::refused:
-        if (!QTest::qWaitFor([&] { return toasts().contains(p.refusalToast); }))
+        if (!QTest::qWaitFor([&] { return toasts().contains(p.refusalToast); }, TestWait::acrossProcessMs))
             return fail("no refusal toast");
         if (!p.formKept())
             return fail("the form was lost after a refusal");
@@ -89,25 +91,26 @@ inline bool check(WriteAnswers::Expect expect, const Path &p, int reloadsBefore)
         p.press();
         if (sendAgainQuestion())
             return fail("a refused request was asked about");
-        if (!QTest::qWaitFor([&] { return p.sent() == 2; }) || !QTest::qWaitFor(p.idle, 8000))
+        if (!QTest::qWaitFor([&] { return p.sent() == 2; }, TestWait::acrossProcessMs)
+            || !QTest::qWaitFor(p.idle, TestWait::acrossProcessMs))
             return fail("a refused request could not go again");
         return true;
     case WriteAnswers::Expect::unknown:
         break;
     }
-    if (!QTest::qWaitFor([&] { return toasts().contains(p.unknownToast); }))
+    if (!QTest::qWaitFor([&] { return toasts().contains(p.unknownToast); }, TestWait::acrossProcessMs))
         return fail("no unknown-outcome toast");
     if (!p.formKept())
         return fail("the form was lost after an unknown outcome");
-    if (!QTest::qWaitFor([&] { return p.reloads() > reloadsBefore; }))
+    if (!QTest::qWaitFor([&] { return p.reloads() > reloadsBefore; }, TestWait::acrossProcessMs))
         return fail("the list that would show the write was not reloaded");
     for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Escape }) {
         dismissToasts();
         p.press();
-        if (!QTest::qWaitFor([] { return sendAgainQuestion() != nullptr; }))
+        if (!QTest::qWaitFor([] { return sendAgainQuestion() != nullptr; }, TestWait::acrossProcessMs))
             return fail("the same request went again without asking");
         QTest::keyClick(sendAgainQuestion(), key);
-        if (!QTest::qWaitFor([] { return sendAgainQuestion() == nullptr; }))
+        if (!QTest::qWaitFor([] { return sendAgainQuestion() == nullptr; }, TestWait::acrossProcessMs))
             return fail("the question stayed");
         QTest::qWait(150);
         if (p.sent() != 1 || !p.idle())
@@ -116,12 +119,13 @@ inline bool check(WriteAnswers::Expect expect, const Path &p, int reloadsBefore)
             return fail("the form was lost after the question");
     }
     p.press();
-    if (!QTest::qWaitFor([] { return sendAgainQuestion() != nullptr; }))
+    if (!QTest::qWaitFor([] { return sendAgainQuestion() != nullptr; }, TestWait::acrossProcessMs))
         return fail("no question on the third press");
     sendAgainQuestion()->findChild<QPushButton *>(QStringLiteral("confirmButton"))->click();
     if (p.afterSendAgain)
         p.afterSendAgain();
-    if (!QTest::qWaitFor([&] { return p.sent() == 2; }) || !QTest::qWaitFor(p.idle, 8000))
+    if (!QTest::qWaitFor([&] { return p.sent() == 2; }, TestWait::acrossProcessMs)
+        || !QTest::qWaitFor(p.idle, TestWait::acrossProcessMs))
         return fail("a confirmed second try was not sent");
     return true;
 }

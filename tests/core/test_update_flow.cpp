@@ -276,7 +276,7 @@ private slots:
         plain.sizeBytes = 10;
         plain.signature = QByteArray(64, 'x');
         auto result = service().download(plain, {});
-        QVERIFY(QTest::qWaitFor([&] { return result.isFinished(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return result.isFinished(); }, TestWait::acrossProcessMs));
         QCOMPARE(result.error().message, QStringLiteral("the download address is not an HTTPS address"));
         QVERIFY(server->requests().isEmpty());
     }
@@ -321,7 +321,7 @@ private slots:
         QVERIFY(reach(UpdateStatus::downloaded));
         provider->installAndRestart();
         QCOMPARE(provider->status(), UpdateStatus::installing);
-        QVERIFY(QTest::qWaitFor([&] { return env->launcher.quitCount == 1; }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return env->launcher.quitCount == 1; }, TestWait::acrossProcessMs));
         QCOMPARE(provider->status(), UpdateStatus::installing);
         const QString script = folder() + QStringLiteral("/velora_updater.bat");
         QCOMPARE(env->launcher.started.size(), 1);

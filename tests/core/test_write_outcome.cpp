@@ -23,7 +23,7 @@ private:
         backend->on("POST", QStringLiteral("/write.php"), reply);
         const Future<QJsonObject> f = ApiService::instance().post(
             QStringLiteral("/write.php"), OrderedJson::object({{QStringLiteral("action"), QStringLiteral("add")}}));
-        if (!QTest::qWaitFor([&] { return f.isFinished(); }, 5000))
+        if (!QTest::qWaitFor([&] { return f.isFinished(); }, TestWait::acrossProcessMs))
             return {WriteOutcome::Done, QStringLiteral("no outcome")};
         if (f.isFailed())
             return {WriteOutcomes::of(f.error()), f.error().message};

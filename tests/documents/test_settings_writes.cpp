@@ -150,7 +150,8 @@ class TestSettingsWrites : public QObject
         // arrived before a test counts the reads that follow a write.
         if (write == QLatin1String("logo")
             && !QTest::qWaitFor(
-                [&] { return backend->requestsTo(QStringLiteral("/profile.php")).size() > profileReads; }, 5000))
+                [&] { return backend->requestsTo(QStringLiteral("/profile.php")).size() > profileReads; },
+                TestWait::acrossProcessMs))
             qWarning("the profile panel read no profile");
         return o;
     }
@@ -218,22 +219,22 @@ private slots:
         backend->queue("POST", w.path, reply);
         const QString before = o.form();
         o.press();
-        QTRY_COMPARE_WITH_TIMEOUT(sets(w), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(sets(w), 1, TestWait::acrossProcessMs);
         o.press(); // a press while it is on its way sends nothing more
         switch (Expect(expect)) {
         case Expect::done:
             if (!w.doneToast.isEmpty())
-                QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(w.doneToast), 5000);
+                QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(w.doneToast), TestWait::acrossProcessMs);
             QTest::qWait(300);
             QCOMPARE(sets(w), 1);
             QVERIFY(!toastTexts().contains(w.unknownToast));
             return;
         case Expect::refused:
-            QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(WriteAnswers::kRefusal), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(WriteAnswers::kRefusal), TestWait::acrossProcessMs);
             break;
         case Expect::unknown:
             QTRY_VERIFY2_WITH_TIMEOUT(
-                toastTexts().contains(w.unknownToast), qPrintable(toastTexts().join(u'|')), 5000);
+                toastTexts().contains(w.unknownToast), qPrintable(toastTexts().join(u'|')), TestWait::acrossProcessMs);
             // What would show it is read again.
             if (write == QLatin1String("logo"))
                 QTRY_COMPARE(int(backend->requestsTo(QStringLiteral("/profile.php")).size()), profileReads + 1);

@@ -103,7 +103,8 @@ struct Bench {
         ApiService::instance().setBaseUrlForTesting(backend.baseUrl());
         AppContext::setInstance(&context);
         context.auth();
-        if (!QTest::qWaitFor([this] { return context.auth().status() == AuthStatus::authenticated; }, 5000))
+        if (!QTest::qWaitFor(
+                [this] { return context.auth().status() == AuthStatus::authenticated; }, TestWait::acrossProcessMs))
             qFatal("no session");
         window = std::make_unique<QWidget>();
         window->resize(1100, 760);

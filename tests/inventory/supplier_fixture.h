@@ -70,7 +70,7 @@ inline QList<QByteArray> bodies(const FakeBackend &backend, const QString &path,
 /// Spins until at least `count` requests of the action arrived.
 inline bool waitForCalls(const FakeBackend &backend, const QString &path, const QString &action, int count)
 {
-    return QTest::qWaitFor([&] { return calls(backend, path, action).size() >= count; }, 5000);
+    return QTest::qWaitFor([&] { return calls(backend, path, action).size() >= count; }, TestWait::acrossProcessMs);
 }
 
 struct Desk : Bench {

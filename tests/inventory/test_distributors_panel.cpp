@@ -44,7 +44,7 @@ struct PanelOnDesk {
     {
         panel->resize(900, 600);
         panel->show();
-        if (!QTest::qWaitFor([this] { return !panel->isLoading(); }, 5000))
+        if (!QTest::qWaitFor([this] { return !panel->isLoading(); }, TestWait::acrossProcessMs))
             qFatal("list not loaded");
     }
     QListWidget *list() const { return child<QListWidget>(panel, "distributorList"); }

@@ -13,7 +13,7 @@ namespace
 
 template <typename T> T await(const Future<T> &f)
 {
-    if (!QTest::qWaitFor([&] { return f.isFinished(); }, 5000))
+    if (!QTest::qWaitFor([&] { return f.isFinished(); }, TestWait::acrossProcessMs))
         qFatal("future never settled");
     if (f.isFailed())
         qFatal("unexpected failure: %s", qPrintable(f.error().message));
@@ -278,7 +278,7 @@ private slots:
         // A folder where the preferences file should be: nothing can be written.
         QVERIFY(QDir().mkpath(DraftService::preferencesPath()));
         auto f = DraftService().saveDraft(draftNamed(QStringLiteral("A")));
-        QVERIFY(QTest::qWaitFor([&] { return f.isFinished(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return f.isFinished(); }, TestWait::acrossProcessMs));
         QVERIFY(f.isFailed());
         QVERIFY(!f.error().message.isEmpty());
         QDir(DraftService::preferencesPath()).removeRecursively();

@@ -204,7 +204,7 @@ private slots:
 
         QTest::qWait(1500);
         QCOMPARE(pollsSent(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(pollsSent(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(pollsSent(), 1, TestWait::acrossProcessMs);
         QVERIFY(clock.elapsed() >= 1900);
         QTRY_VERIFY(p.isLinked());
     }

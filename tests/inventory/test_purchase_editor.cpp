@@ -826,7 +826,8 @@ private slots:
         auto openPicker = [c] {
             QTest::mouseClick(child<QToolButton>(c, "expiryCalendar"), Qt::LeftButton);
             DatePickDialog *picker = nullptr;
-            (void)QTest::qWaitFor([&] { return (picker = c->findChild<DatePickDialog *>()) && picker->isVisible(); });
+            (void)QTest::qWaitFor([&] { return (picker = c->findChild<DatePickDialog *>()) && picker->isVisible(); },
+                TestWait::acrossProcessMs);
             return picker;
         };
         DatePickDialog *picker = openPicker();

@@ -44,7 +44,7 @@ struct ReturnsDesk : Desk {
         panel = new ReturnsPanel(window.get());
         panel->resize(900, 600);
         panel->show();
-        if (!QTest::qWaitFor([this] { return !panel->isLoading(); }, 5000))
+        if (!QTest::qWaitFor([this] { return !panel->isLoading(); }, TestWait::acrossProcessMs))
             qFatal("returns not loaded");
     }
     int listLoads() const { return int(calls(backend, kReturns, QStringLiteral("list")).size()); }
@@ -54,7 +54,7 @@ struct ReturnsDesk : Desk {
         child<QListWidget>(panel, "returnList")->setFocus();
         QTest::keyClick(child<QListWidget>(panel, "returnList"), Qt::Key_N, Qt::ControlModifier);
         ReturnDialog *d = nullptr;
-        if (!QTest::qWaitFor([&] { return (d = openTop<ReturnDialog>()) != nullptr; }, 3000))
+        if (!QTest::qWaitFor([&] { return (d = openTop<ReturnDialog>()) != nullptr; }, TestWait::acrossProcessMs))
             qFatal("no return dialog");
         return d;
     }
@@ -68,7 +68,7 @@ struct ReturnsDesk : Desk {
                 [&] {
                     return calls(backend, kInventory, "stock_list").size() >= expectedSearches && !d->isSearching();
                 },
-                5000))
+                TestWait::acrossProcessMs))
             qFatal("search not answered");
     }
     /// Picks the result at `row` with the keyboard.

@@ -98,7 +98,7 @@ private slots:
         QVERIFY(saveAndConfirm(editor));
         QTRY_VERIFY(editor.isSaving());
         pressKey(&editor, Qt::Key_F9); // a press while it saves sends nothing
-        QTRY_VERIFY_WITH_TIMEOUT(!editor.isSaving(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!editor.isSaving(), TestWait::acrossProcessMs);
         QCOMPARE(desk.inventory(action).size(), 1);
 
         switch (Expect(expect)) {

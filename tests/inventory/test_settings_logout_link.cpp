@@ -85,7 +85,7 @@ private slots:
         QTest::mouseClick(
             section.logoutDialog()->findChild<QPushButton *>(QStringLiteral("logoutConfirm")), Qt::LeftButton);
         // The logout ends long before a silent backend's time-out.
-        QTRY_COMPARE_WITH_TIMEOUT(context->auth().status(), AuthStatus::unauthenticated, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(context->auth().status(), AuthStatus::unauthenticated, TestWait::acrossProcessMs);
         QVERIFY(!link.session());
         QTRY_COMPARE(disconnects().size(), 1);
         const FakeBackend::Request sent = disconnects().first();

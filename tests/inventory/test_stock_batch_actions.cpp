@@ -27,7 +27,8 @@ class TestStockBatchActions : public QObject
     template <typename D> D *shown()
     {
         D *d = nullptr;
-        if (!QTest::qWaitFor([&d] { return (d = openTop<D>()) != nullptr; }, 3000) || !QTest::qWaitForWindowExposed(d))
+        if (!QTest::qWaitFor([&d] { return (d = openTop<D>()) != nullptr; }, TestWait::acrossProcessMs)
+            || !QTest::qWaitForWindowExposed(d))
             qFatal("dialog not shown");
         return d;
     }
@@ -45,7 +46,8 @@ class TestStockBatchActions : public QObject
         bench->backend.on("GET", kInventory, items(found));
         search(d, QStringLiteral("para"));
         auto *list = child<QTableWidget>(d, "mergeList");
-        if (!QTest::qWaitFor([&] { return list->rowCount() == found.size() && list->isVisible(); }, 3000))
+        if (!QTest::qWaitFor(
+                [&] { return list->rowCount() == found.size() && list->isVisible(); }, TestWait::acrossProcessMs))
             qFatal("no merge results");
         return list;
     }

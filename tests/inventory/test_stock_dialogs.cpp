@@ -39,7 +39,8 @@ class TestStockDialogs : public QObject
     template <typename D> D *shown()
     {
         D *d = nullptr;
-        if (!QTest::qWaitFor([&d] { return (d = openTop<D>()) != nullptr; }, 3000) || !QTest::qWaitForWindowExposed(d))
+        if (!QTest::qWaitFor([&d] { return (d = openTop<D>()) != nullptr; }, TestWait::acrossProcessMs)
+            || !QTest::qWaitForWindowExposed(d))
             qFatal("dialog not shown");
         return d;
     }

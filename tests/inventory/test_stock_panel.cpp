@@ -91,7 +91,7 @@ class TestStockPanel : public QObject
             QTest::keyClick(view, Qt::Key_Down);
         QTest::keyClick(view, Qt::Key_Return);
         QMenu *menu = panel->findChild<QMenu *>(QStringLiteral("stockRowMenu"));
-        if (!menu || !QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+        if (!menu || !QTest::qWaitFor([menu] { return menu->isVisible(); }, TestWait::acrossProcessMs))
             qFatal("no row menu");
         return menu;
     }
@@ -299,7 +299,8 @@ private slots:
         StockPanel *panel = openPanel({ batch(1, "Dolo 650", 30), batch(2, "Crocin", 30) });
         QTest::keyClicks(panel->searchField(), QStringLiteral("dolo"));
         QCOMPARE(shownIds(panel->model()), QList<int> { 1 });
-        QVERIFY(QTest::qWaitFor([panel] { return panel->table()->view()->viewport()->isVisible(); }));
+        QVERIFY(QTest::qWaitFor(
+            [panel] { return panel->table()->view()->viewport()->isVisible(); }, TestWait::acrossProcessMs));
         QTest::qWait(50);
         QSignalSpy layouts(panel->model(), &QAbstractItemModel::layoutChanged);
         struct PaintCount : QObject {

@@ -63,7 +63,8 @@ class TestStockWrites : public QObject
     template <typename D> D *shown()
     {
         D *d = nullptr;
-        if (!QTest::qWaitFor([&d] { return (d = openTop<D>()) != nullptr; }, 3000) || !QTest::qWaitForWindowExposed(d))
+        if (!QTest::qWaitFor([&d] { return (d = openTop<D>()) != nullptr; }, TestWait::acrossProcessMs)
+            || !QTest::qWaitForWindowExposed(d))
             qFatal("dialog not shown");
         return d;
     }
@@ -111,7 +112,7 @@ class TestStockWrites : public QObject
             o.result = showStockCountDialog(parent, dolo);
             auto *d = shown<StockCountDialog>();
             auto *table = child<QTableWidget>(d, "countTable");
-            (void)QTest::qWaitFor([table] { return table->rowCount() == 1; }, 3000);
+            (void)QTest::qWaitFor([table] { return table->rowCount() == 1; }, TestWait::acrossProcessMs);
             table->item(0, 1)->setText(QStringLiteral("20"));
             o.dialog = d;
             o.press = [d] { child<QPushButton>(d, "saveButton")->click(); };
@@ -123,7 +124,7 @@ class TestStockWrites : public QObject
                 "GET", kInventory, items({batch(1, "Paracetamol 500", 10), batch(2, "Paracetamol 500", 15)}));
             search(d, QStringLiteral("para"));
             auto *list = child<QTableWidget>(d, "mergeList");
-            (void)QTest::qWaitFor([list] { return list->rowCount() == 2; }, 3000);
+            (void)QTest::qWaitFor([list] { return list->rowCount() == 2; }, TestWait::acrossProcessMs);
             for (int row : {0, 1}) {
                 list->setFocus();
                 list->setCurrentCell(row, 0);
@@ -143,7 +144,7 @@ class TestStockWrites : public QObject
             bench->backend.on("GET", kInventory, items({batch(1, "Mix A", 10), batch(2, "Mix B", 10)}));
             search(d, QStringLiteral("mix"));
             auto *list = child<QListWidget>(d, "mrpList");
-            (void)QTest::qWaitFor([list] { return list->count() == 2; }, 3000);
+            (void)QTest::qWaitFor([list] { return list->count() == 2; }, TestWait::acrossProcessMs);
             for (int row : {0, 1}) {
                 list->setCurrentRow(row);
                 QTest::keyClick(list, Qt::Key_Space);
@@ -198,23 +199,23 @@ private slots:
         reply.delayMs = std::max(reply.delayMs, 300);
         bench->backend.queue("POST", kActions, reply);
         o.press();
-        QTRY_COMPARE_WITH_TIMEOUT(sent(w), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(sent(w), 1, TestWait::acrossProcessMs);
         QVERIFY(WriteAnswers::triesToLeaveFail(o.dialog));
         o.press(); // a second press while it saves sends nothing
 
         switch (Expect(expect)) {
         case Expect::done:
-            QTRY_VERIFY_WITH_TIMEOUT(o.result.isFinished(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(o.result.isFinished(), TestWait::acrossProcessMs);
             QVERIFY(o.result.value());
             QTRY_VERIFY(toastTexts().contains(w.doneToast));
             QCOMPARE(sent(w), 1);
             return;
         case Expect::refused:
-            QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(WriteAnswers::kRefusal), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(WriteAnswers::kRefusal), TestWait::acrossProcessMs);
             break;
         case Expect::unknown:
             QTRY_VERIFY2_WITH_TIMEOUT(
-                toastTexts().contains(unknownToast(w)), qPrintable(toastTexts().join(u'|')), 5000);
+                toastTexts().contains(unknownToast(w)), qPrintable(toastTexts().join(u'|')), TestWait::acrossProcessMs);
             break;
         }
         QVERIFY(o.dialog && o.dialog->isVisible());

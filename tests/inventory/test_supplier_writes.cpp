@@ -94,8 +94,10 @@ private:
             panel->resize(900, 600);
             panel->show();
             if (!QTest::qWaitFor(
-                    [this] { return !(distributors && distributors->isLoading()) && !(returns && returns->isLoading()); },
-                    5000))
+                    [this] {
+                        return !(distributors && distributors->isLoading()) && !(returns && returns->isLoading());
+                    },
+                    TestWait::acrossProcessMs))
                 qFatal("list not loaded");
         }
         int loads(const Write &w) const
@@ -117,7 +119,8 @@ private:
         if (write == QLatin1String("add distributor")) {
             child<QPushButton>(p.distributors, "addDistributorButton")->click();
             QDialog *d = nullptr;
-            (void)QTest::qWaitFor([&] { return (d = openTop<DistributorFormDialog>()) != nullptr; }, 3000);
+            (void)QTest::qWaitFor(
+                [&] { return (d = openTop<DistributorFormDialog>()) != nullptr; }, TestWait::acrossProcessMs);
             if (d)
                 QTest::keyClicks(child<QLineEdit>(d, "nameField"), QStringLiteral("Sun Pharma"));
             return d;
@@ -125,7 +128,8 @@ private:
         if (write == QLatin1String("edit distributor")) {
             p.pressOnDistributor(1, Qt::Key_E);
             QDialog *d = nullptr;
-            (void)QTest::qWaitFor([&] { return (d = openTop<DistributorFormDialog>()) != nullptr; }, 3000);
+            (void)QTest::qWaitFor(
+                [&] { return (d = openTop<DistributorFormDialog>()) != nullptr; }, TestWait::acrossProcessMs);
             if (d)
                 QTest::keyClicks(child<QLineEdit>(d, "phoneField"), QStringLiteral("9988776655"));
             return d;
@@ -133,7 +137,7 @@ private:
         if (write == QLatin1String("pay")) {
             p.pressOnDistributor(0, Qt::Key_P);
             QDialog *d = nullptr;
-            (void)QTest::qWaitFor([&] { return (d = openTop<PayDialog>()) != nullptr; }, 3000);
+            (void)QTest::qWaitFor([&] { return (d = openTop<PayDialog>()) != nullptr; }, TestWait::acrossProcessMs);
             if (d)
                 QTest::keyClicks(child<QLineEdit>(d, "payAmount"), QStringLiteral("400"));
             return d;
@@ -147,13 +151,13 @@ private:
         list->setFocus();
         QTest::keyClick(list, Qt::Key_N, Qt::ControlModifier);
         ReturnDialog *d = nullptr;
-        (void)QTest::qWaitFor([&] { return (d = openTop<ReturnDialog>()) != nullptr; }, 3000);
+        (void)QTest::qWaitFor([&] { return (d = openTop<ReturnDialog>()) != nullptr; }, TestWait::acrossProcessMs);
         if (!d)
             return nullptr;
         auto *search = child<QLineEdit>(d, "returnSearch");
         search->setText(QStringLiteral("dolo"));
         QTest::keyClick(search, Qt::Key_Return);
-        (void)QTest::qWaitFor([&] { return d->results().size() == 1 && !d->isSearching(); }, 5000);
+        (void)QTest::qWaitFor([&] { return d->results().size() == 1 && !d->isSearching(); }, TestWait::acrossProcessMs);
         auto *results = child<QListWidget>(d, "returnResults");
         results->setFocus();
         results->setCurrentRow(0);
@@ -209,17 +213,18 @@ private slots:
 
         switch (Expect(expect)) {
         case Expect::done:
-            QTRY_VERIFY_WITH_TIMEOUT(!d, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!d, TestWait::acrossProcessMs);
             QTRY_VERIFY(toastTexts().contains(w.doneToast));
             QTRY_COMPARE(p.loads(w), loadsBefore + 1);
             break;
         case Expect::refused:
-            QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(WriteAnswers::kRefusal), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(WriteAnswers::kRefusal), TestWait::acrossProcessMs);
             QTest::qWait(100);
             QCOMPARE(p.loads(w), loadsBefore);
             break;
         case Expect::unknown:
-            QTRY_VERIFY2_WITH_TIMEOUT(toastTexts().contains(w.unknownToast), qPrintable(toastTexts().join(u'|')), 5000);
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                toastTexts().contains(w.unknownToast), qPrintable(toastTexts().join(u'|')), TestWait::acrossProcessMs);
             // The list that would show it is read again.
             QTRY_COMPARE(p.loads(w), loadsBefore + 1);
             break;

@@ -139,7 +139,7 @@ public:
         registerReports(context);
         context.auth();
         const AuthStatus wanted = loggedIn ? AuthStatus::authenticated : AuthStatus::unauthenticated;
-        if (!QTest::qWaitFor([&] { return context.auth().status() == wanted; }, 5000))
+        if (!QTest::qWaitFor([&] { return context.auth().status() == wanted; }, TestWait::acrossProcessMs))
             qWarning("reports fixture: the session did not settle");
         backend.on("GET", "/doctors.php",
             Reply::json(QJsonObject { { "success", true },
@@ -180,7 +180,7 @@ public:
                     return !reports().isLoading() && !business().salesLoading() && !business().inventoryLoading()
                         && reportCount() >= 1;
                 },
-                5000))
+                TestWait::acrossProcessMs))
             qWarning("reports fixture: the first loads did not settle");
         return *section;
     }
@@ -205,7 +205,7 @@ public:
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
         QAbstractItemView *view = combo->view();
-        if (!QTest::qWaitFor([&] { return view->isVisible(); }, 2000))
+        if (!QTest::qWaitFor([&] { return view->isVisible(); }, TestWait::acrossProcessMs))
             return false;
         view->setCurrentIndex(combo->model()->index(target, 0));
         QTest::keyClick(view, Qt::Key_Return);

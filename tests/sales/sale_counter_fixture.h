@@ -125,7 +125,7 @@ inline void answerConfirm(bool save, QStringList *lines = nullptr, int *opened =
             return modal && modal->objectName() == QLatin1String("confirmSaleDialog") ? qobject_cast<QDialog *>(modal)
                                                                                       : nullptr;
         };
-        if (!QTest::qWaitFor([&] { return confirmation() != nullptr; }, 5000))
+        if (!QTest::qWaitFor([&] { return confirmation() != nullptr; }, TestWait::acrossProcessMs))
             return;
         QDialog *dialog = confirmation();
         if (opened)

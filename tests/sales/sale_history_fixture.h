@@ -137,7 +137,8 @@ public:
             [](AppContext &c) { return new InvoiceTemplateProvider(&c); });
         context.registerProvider<BillPrintoutProvider>([](AppContext &c) { return new BillPrintoutProvider(&c); });
         context.auth();
-        if (!QTest::qWaitFor([this] { return context.auth().status() == AuthStatus::authenticated; }, 5000))
+        if (!QTest::qWaitFor(
+                [this] { return context.auth().status() == AuthStatus::authenticated; }, TestWait::acrossProcessMs))
             qWarning("history fixture: the session did not start");
         backend.on("POST", "/invoice_template.php", Reply::json(QByteArray(R"({"success":true})")));
     }
@@ -166,7 +167,8 @@ public:
         auto panel = std::make_unique<SaleHistoryPanel>();
         panel->resize(width, height);
         panel->show();
-        if (!QTest::qWaitFor([&] { return !panel->isLoading() && count(QStringLiteral("customers")) >= 1; }, 5000))
+        if (!QTest::qWaitFor([&] { return !panel->isLoading() && count(QStringLiteral("customers")) >= 1; },
+                TestWait::acrossProcessMs))
             qWarning("the first load did not settle");
         QTest::qWait(30);
         return panel;

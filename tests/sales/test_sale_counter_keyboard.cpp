@@ -62,10 +62,12 @@ QStringList lines(QListWidget *list)
 /// Waits for a modal dialog of this name to hold the keyboard.
 bool dialogActive(const QString &name)
 {
-    return QTest::qWaitFor([&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        return modal && modal->objectName() == name && QApplication::activeWindow() == modal;
-    });
+    return QTest::qWaitFor(
+        [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            return modal && modal->objectName() == name && QApplication::activeWindow() == modal;
+        },
+        TestWait::acrossProcessMs);
 }
 
 /// A closed dialog hands the keyboard back to the window, as the window

@@ -19,12 +19,12 @@ FakeBackend::Reply detailReply(int id, int delayMs = 0)
 /// Waits for `f` to settle; true when it gave a bill with `id`.
 bool resolvesTo(const Future<SalesService::Detail> &f, int id)
 {
-    if (!QTest::qWaitFor([&] { return f.isFinished(); }, 5000) || f.isFailed())
+    if (!QTest::qWaitFor([&] { return f.isFinished(); }, TestWait::acrossProcessMs) || f.isFailed())
         return false;
     std::optional<int> got;
     QObject context;
     f.then(&context, [&got](const SalesService::Detail &d) { got = d.first.invoiceId; }, [](const ApiException &) {});
-    (void)QTest::qWaitFor([&] { return got.has_value(); }, 1000);
+    (void)QTest::qWaitFor([&] { return got.has_value(); }, TestWait::acrossProcessMs);
     return got == id;
 }
 
@@ -74,7 +74,7 @@ private slots:
         s.backend.queue("POST", "/sales.php", FakeBackend::Reply::json(QByteArray(R"({"success":false})"), 500));
         SaleDetailCache cache;
         const auto failed = cache.fetch(7);
-        QVERIFY(QTest::qWaitFor([&] { return failed.isFinished(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return failed.isFinished(); }, TestWait::acrossProcessMs));
         QVERIFY(failed.isFailed());
         QVERIFY(!cache.contains(7));
 

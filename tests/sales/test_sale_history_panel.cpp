@@ -48,7 +48,7 @@ private:
     /// Waits for the list request number `n` and returns its body.
     static QByteArray nthList(Session &s, int n)
     {
-        if (!QTest::qWaitFor([&] { return s.count(QStringLiteral("list")) >= n; }, 5000))
+        if (!QTest::qWaitFor([&] { return s.count(QStringLiteral("list")) >= n; }, TestWait::acrossProcessMs))
             return QByteArray("<no list request ") + QByteArray::number(n) + '>';
         return s.bodies(QStringLiteral("list")).at(n - 1);
     }
@@ -275,7 +275,7 @@ private slots:
             QTest::qWait(150); // faster than the delay: each key restarts it
         }
         QCOMPARE(s.count("list"), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(s.count("list"), 2, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.count("list"), 2, TestWait::acrossProcessMs);
         QVERIFY2(sinceLastKey.elapsed() >= SaleHistoryPanel::kAmountDelayMs - 20,
             qPrintable(QString::number(sinceLastKey.elapsed())));
         QCOMPARE(s.bodies("list").last(), R"({"action":"list",)" + key + R"("limit":50,"offset":0})");

@@ -11,7 +11,7 @@ namespace {
 template <typename T>
 bool waitFor(const Future<T> &f)
 {
-    return QTest::qWaitFor([&] { return f.isFinished(); }, 5000);
+    return QTest::qWaitFor([&] { return f.isFinished(); }, TestWait::acrossProcessMs);
 }
 
 } // namespace

@@ -45,10 +45,12 @@ class TestDateBox final : public QObject
     DatePickDialog *shownPicker() const
     {
         DatePickDialog *picker = nullptr;
-        (void)QTest::qWaitFor([&] {
-            picker = box->findChild<DatePickDialog *>();
-            return picker && picker->isVisible();
-        });
+        (void)QTest::qWaitFor(
+            [&] {
+                picker = box->findChild<DatePickDialog *>();
+                return picker && picker->isVisible();
+            },
+            TestWait::acrossProcessMs);
         return picker && picker->isVisible() ? picker : nullptr;
     }
 

@@ -19,12 +19,24 @@ class TestKeyringBillPrintout : public QObject
 
     static void settle(const Future<Done> &f)
     {
-        if (!QTest::qWaitFor([&] { return f.isFinished(); }, 10000))
-            qFatal("store operation did not finish within 10 s");
+        if (!QTest::qWaitFor([&] { return f.isFinished(); }, TestWait::acrossProcessMs))
+            qFatal("store operation did not finish in time");
+    }
+
+    /// Each case starts, and leaves, the keyring without the entry it uses.
+    static void clearKeyring()
+    {
+        KeychainStore store(service(), QStringLiteral("session"));
+        const Future<Done> removed = store.removeAll();
+        settle(removed);
+        if (removed.isFailed())
+            qFatal("the keyring entry could not be removed: %s", qPrintable(removed.error().message));
     }
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() { clearKeyring(); }
+    void cleanup() { clearKeyring(); }
 
     void choice_survivesARestart_andAnUnknownWordKeepsTheA4Invoice()
     {

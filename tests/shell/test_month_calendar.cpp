@@ -34,10 +34,12 @@ class TestMonthCalendar final : public QObject
             });
         DatePickDialog *dialog = nullptr;
         // The caller checks the dialog it gets, so a wait that runs out shows there.
-        (void)QTest::qWaitFor([&] {
-            dialog = host->findChild<DatePickDialog *>(QStringLiteral("datePickDialog"));
-            return dialog && dialog->isVisible();
-        });
+        (void)QTest::qWaitFor(
+            [&] {
+                dialog = host->findChild<DatePickDialog *>(QStringLiteral("datePickDialog"));
+                return dialog && dialog->isVisible();
+            },
+            TestWait::acrossProcessMs);
         return dialog;
     }
 

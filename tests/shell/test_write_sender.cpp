@@ -136,7 +136,7 @@ private slots:
         backend->on("POST", QStringLiteral("/note.php"), reply);
         dialog->save->click();
         QVERIFY(!dialog->save->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog || !dialog->sender->isSending(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog || !dialog->sender->isSending(), TestWait::acrossProcessMs);
         QCOMPARE(notesSent(), 1);
         switch (Expect(expect)) {
         case Expect::done:
@@ -230,7 +230,7 @@ private slots:
         dialog->save->click();
         QVERIFY(backend->waitForRequestsTo(QStringLiteral("/note.php"), 1));
         QVERIFY(WriteAnswers::triesToLeaveFail(dialog));
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog || !dialog->sender->isSending(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog || !dialog->sender->isSending(), TestWait::acrossProcessMs);
         QCOMPARE(notesSent(), 1);
         if (Expect(expect) == Expect::done) {
             QTRY_VERIFY(!dialog);

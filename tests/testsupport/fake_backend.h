@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_wait.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
@@ -82,10 +84,10 @@ public:
     QList<Request> requestsTo(const QString &path) const;
     void clearRequests() { _requests.clear(); }
     /// Spins the event loop until `count` requests arrived, or the time ran out.
-    bool waitForRequests(int count, int timeoutMs = 5000);
+    bool waitForRequests(int count, int timeoutMs = TestWait::acrossProcessMs);
     /// The same, counting only requests to `path`: the session's own requests
     /// (profile, login checks) arrive at times of their own.
-    bool waitForRequestsTo(const QString &path, int count, int timeoutMs = 5000);
+    bool waitForRequestsTo(const QString &path, int count, int timeoutMs = TestWait::acrossProcessMs);
 
 private:
     void _onConnection();

@@ -33,6 +33,6 @@ inline bool restoreSession(TestEnvironment &env, AppContext &context, const Stor
     QSignalSpy changed(&auth, &AuthProvider::changed);
     // The status change, then the last notice once the profile refresh ended
     // (the fake backend refuses "/bio.php" unless a test scripted it).
-    const bool ended = QTest::qWaitFor([&] { return changed.count() >= 2; }, 10000);
+    const bool ended = QTest::qWaitFor([&] { return changed.count() >= 2; }, TestWait::acrossProcessMs);
     return ended && auth.status() == AuthStatus::authenticated;
 }

@@ -5,6 +5,8 @@
 #include "platform.h"
 #include "update_service.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QPdfWriter>
 #include <QStandardPaths>
 
@@ -26,6 +28,7 @@ Future<Done> MemoryStore::write(const QString &key, const QString &value)
     if (failWrites)
         return Future<Done>::failed(ApiException(QStringLiteral("store write refused")));
     values.insert(key, value);
+    ++saves;
     return Future<Done>::resolved(Done {});
 }
 
@@ -34,6 +37,21 @@ Future<Done> MemoryStore::remove(const QString &key)
     if (failWrites)
         return Future<Done>::failed(ApiException(QStringLiteral("store write refused")));
     values.remove(key);
+    ++saves;
+    return Future<Done>::resolved(Done {});
+}
+
+Future<Done> MemoryStore::change(const Changes &changes)
+{
+    if (failWrites)
+        return Future<Done>::failed(ApiException(QStringLiteral("store write refused")));
+    for (const auto &[key, value] : changes) {
+        if (value)
+            values.insert(key, *value);
+        else
+            values.remove(key);
+    }
+    ++saves;
     return Future<Done>::resolved(Done {});
 }
 
@@ -42,6 +60,7 @@ Future<Done> MemoryStore::removeAll()
     if (failRemoveAll)
         return Future<Done>::failed(ApiException(QStringLiteral("store delete refused")));
     values.clear();
+    ++saves;
     return Future<Done>::resolved(Done {});
 }
 
@@ -89,9 +108,26 @@ DocumentPrinter::Outcome RecordingDocumentPrinter::print(
     return Outcome::Printed;
 }
 
+namespace
+{
+
+/// The program's own settings and data folders (below ~/.qttest in test
+/// mode): each case starts without what an earlier case saved there.
+void removeSavedFiles()
+{
+    for (const auto location : { QStandardPaths::AppConfigLocation, QStandardPaths::AppLocalDataLocation }) {
+        const QString folder = QStandardPaths::writableLocation(location);
+        if (folder.contains(QLatin1String("/.qttest/")))
+            QDir(folder).removeRecursively();
+    }
+}
+
+} // namespace
+
 TestEnvironment::TestEnvironment()
 {
     QStandardPaths::setTestModeEnabled(true);
+    removeSavedFiles();
     Platform::setSecureStore(&store);
     Platform::setClock(&clock);
     Platform::setLinkOpener(&links);
@@ -109,6 +145,15 @@ TestEnvironment::TestEnvironment()
 
 TestEnvironment::~TestEnvironment()
 {
+    // What the case left under way ends here, against its own services: a
+    // request in flight is dropped, and work already queued (an answer's
+    // continuations, the store writes they start) runs now rather than in the
+    // next case, where it would write into that case's store or find no store.
+    ApiService::instance().resetForTesting();
+    for (int round = 0; round < 100; ++round)
+        QCoreApplication::sendPostedEvents();
+    AuthService::instance().resetForTesting();
+    removeSavedFiles();
     Platform::setSecureStore(nullptr);
     Platform::setClock(nullptr);
     Platform::setLinkOpener(nullptr);

@@ -26,10 +26,14 @@ public:
     Future<std::optional<QString>> read(const QString &key) override;
     Future<Done> write(const QString &key, const QString &value) override;
     Future<Done> remove(const QString &key) override;
+    Future<Done> change(const Changes &changes) override;
     Future<Done> removeAll() override;
     bool answersAtOnce() const override { return atOnce; }
 
     QHash<QString, QString> values;
+    /// Every time the stored values were changed (a write, a removal, a
+    /// change of several keys, a removal of all), as a keychain saves them.
+    int saves = 0;
     /// Says it answers at once, as the demo's store does (reads held by
     /// `holdReads` then break that word).
     bool atOnce = false;
