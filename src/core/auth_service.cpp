@@ -26,30 +26,6 @@ const QString kExpiry = QStringLiteral("token_expiry");
 
 constexpr qint64 kSessionSeconds = 30LL * 24 * 60 * 60;
 
-/// Runs the futures one after another and completes when the last has.
-Future<Done> sequence(std::vector<std::function<Future<Done>()>> steps)
-{
-    Future<Done> all;
-    auto shared = std::make_shared<std::vector<std::function<Future<Done>()>>>(std::move(steps));
-    auto index = std::make_shared<size_t>(0);
-    // Only the step in flight holds the runner: were the runner to hold
-    // itself, a step that never settles (a store job dropped at quit) would
-    // keep the whole chain, and whatever waits on it, alive for good.
-    auto runner = std::make_shared<std::function<void()>>();
-    *runner = [shared, index, all, weak = std::weak_ptr<std::function<void()>>(runner)]() mutable {
-        if (*index >= shared->size()) {
-            all.resolve(Done {});
-            return;
-        }
-        const auto self = weak.lock();
-        auto step = (*shared)[(*index)++];
-        step().then(
-            nullptr, [self](const Done &) { (*self)(); }, [self](const ApiException &) { (*self)(); });
-    };
-    (*runner)();
-    return all;
-}
-
 } // namespace
 
 AuthService &AuthService::instance()
@@ -88,6 +64,20 @@ Future<Done> AuthService::_safeWrite(const QString &key, const std::optional<QSt
     });
 }
 
+Future<Done> AuthService::_safeChange(const SecureStore::Changes &changes)
+{
+    if (changes.isEmpty())
+        return Future<Done>::resolved(Done {});
+    QStringList keys;
+    for (const auto &change : changes)
+        keys.append(change.first);
+    return _store().change(changes).recover([keys](const ApiException &e) {
+        qDebug().noquote() << QStringLiteral("AuthService storage write \"%1\" failed (non-fatal): %2")
+                                  .arg(keys.join(QStringLiteral("\", \"")), e.message);
+        return Done {};
+    });
+}
+
 void AuthService::_clearMemory()
 {
     _isLoggedIn = false;
@@ -105,17 +95,10 @@ Future<Done> AuthService::init()
 {
     Future<Done> result;
     auto values = std::make_shared<QHash<QString, std::optional<QString>>>();
-    std::vector<std::function<Future<Done>()>> reads;
+    // Asked together, in this order: the store reads its one entry for all of
+    // them, and a keychain that stays locked is asked once, not once a key.
     const QStringList keys{kToken, kPharmacyId, kPharmacyName, kLogo, kMobile, kAddress, kLicense, kGstin};
-    for (const QString &key : keys) {
-        reads.push_back([this, key, values] {
-            return _safeRead(key).map([key, values](const std::optional<QString> &v) {
-                values->insert(key, v);
-                return Done{};
-            });
-        });
-    }
-    sequence(std::move(reads)).then(nullptr, [this, values, result](const Done &) mutable {
+    auto restore = [this, values, result]() mutable {
         if (!_takeIdentity(*values)) {
             result.resolve(Done{});
             return;
@@ -127,7 +110,17 @@ Future<Done> AuthService::init()
             }
             result.resolve(Done{});
         });
-    });
+    };
+    // Only the reads hold what waits on them: a store that drops its jobs
+    // (a keyring that never answers, a quit) frees the restore with them.
+    auto pending = std::make_shared<qsizetype>(keys.size());
+    for (const QString &key : keys) {
+        _safeRead(key).then(nullptr, [key, values, pending, restore](const std::optional<QString> &v) mutable {
+            values->insert(key, v);
+            if (--*pending == 0)
+                restore();
+        });
+    }
     return result;
 }
 
@@ -215,24 +208,20 @@ Future<QJsonObject> AuthService::login(const QString &mobile, const QString &pas
         _isLoggedIn = true;
         const QString expiry = Platform::clock().now().addSecs(kSessionSeconds).toString(Qt::ISODateWithMs);
 
-        // The previous pharmacy's identity must never pair with this token.
-        std::vector<std::function<Future<Done>()>> steps;
-        for (const QString &key : sessionKeys()) {
-            steps.push_back([this, key] {
-                return _store().remove(key).recover([key](const ApiException &e) {
-                    qDebug().noquote()
-                        << QStringLiteral("AuthService storage delete \"%1\" failed (non-fatal): %2").arg(key, e.message);
-                    return Done{};
-                });
-            });
-        }
+        // The whole session is one change of the store, so a locked keychain
+        // asks once. Every session key the answer does not give is removed:
+        // the previous pharmacy's identity must never pair with this token.
         const std::pair<QString, std::optional<QString>> writes[] = {
             {kToken, _token}, {kPharmacyId, QString::number(*id)}, {kPharmacyName, _pharmacyName},
             {kLogo, _logo},   {kMobile, _mobileNumber},            {kExpiry, expiry}};
+        QHash<QString, std::optional<QString>> written;
         for (const auto &[key, value] : writes)
-            steps.push_back([this, key, value] { return _safeWrite(key, value); });
+            written.insert(key, value);
+        SecureStore::Changes session;
+        for (const QString &key : sessionKeys())
+            session.append({ key, written.value(key) });
         ApiService::instance().configure(*token);
-        return sequence(std::move(steps)).map([answer](const Done &) { return answer; });
+        return _safeChange(session).map([answer](const Done &) { return answer; });
     });
 }
 
@@ -270,7 +259,7 @@ Future<Done> AuthService::refreshProfile()
             if (!Json::isSuccess(answer) || !Json::isPresent(answer, QStringLiteral("pharmacy")))
                 return Future<Done>::resolved(Done{});
             const QJsonObject p = Json::toObject(answer.value(QStringLiteral("pharmacy")));
-            std::vector<std::function<Future<Done>()>> writes;
+            SecureStore::Changes writes;
             // A text field of another kind ends the refresh there; what was taken stays.
             auto takeText = [&](const QString &jsonKey, std::optional<QString> &field, const QString &storeKey) {
                 const QJsonValue v = p.value(jsonKey);
@@ -281,7 +270,7 @@ Future<Done> AuthService::refreshProfile()
                 if (!v.toString().isEmpty()) {
                     field = v.toString();
                     const QString value = v.toString();
-                    writes.push_back([this, storeKey, value] { return _safeWrite(storeKey, value); });
+                    writes.append({ storeKey, value });
                 }
                 return true;
             };
@@ -295,15 +284,16 @@ Future<Done> AuthService::refreshProfile()
                     const QString g = Json::textForm(v).trimmed();
                     if (!g.isEmpty()) {
                         _gstin = g;
-                        writes.push_back([this, g] { return _safeWrite(kGstin, g); });
+                        writes.append({ kGstin, g });
                     }
                     break;
                 }
                 takeText(QStringLiteral("mobile_number"), _mobileNumber, kMobile);
             }
-            return sequence(std::move(writes));
+            // What the answer brought is stored as one change.
+            return _safeChange(writes);
         })
-        .recover([](const ApiException &) { return Done{}; });
+        .recover([](const ApiException &) { return Done {}; });
 }
 
 Future<Done> AuthService::updateLogo(const QString &logoPath)

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "future.h"
+#include "secure_store.h"
 
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
 
 #include <optional>
-
-class SecureStore;
 
 /// The login session: the token and the pharmacy's identity, kept in memory
 /// and in the encrypted per-user store so that a restart within 30 days
@@ -57,6 +56,8 @@ private:
     SecureStore &_store() const;
     Future<std::optional<QString>> _safeRead(const QString &key);
     Future<Done> _safeWrite(const QString &key, const std::optional<QString> &value);
+    /// Stores several keys as one change; never fails.
+    Future<Done> _safeChange(const SecureStore::Changes &changes);
     void _clearMemory();
     /// Takes the stored identity; true when it holds a token and a pharmacy.
     bool _takeIdentity(const QHash<QString, std::optional<QString>> &values);

@@ -22,6 +22,7 @@ void KeychainStore::_runNext()
 {
     if (_queue.empty()) {
         _running = false;
+        _loadFailure.reset();
         return;
     }
     _running = true;
@@ -36,6 +37,10 @@ void KeychainStore::_load(std::function<void(const QString &)> done)
         done(QString());
         return;
     }
+    if (_loadFailure) {
+        done(*_loadFailure);
+        return;
+    }
     auto *job = new QKeychain::ReadPasswordJob(_service, this);
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
@@ -48,6 +53,7 @@ void KeychainStore::_load(std::function<void(const QString &)> done)
             return;
         }
         if (job->error() != QKeychain::NoError) {
+            _loadFailure = job->errorString();
             done(job->errorString());
             return;
         }
@@ -92,19 +98,31 @@ Future<std::optional<QString>> KeychainStore::read(const QString &key)
 
 Future<Done> KeychainStore::write(const QString &key, const QString &value)
 {
-    return _change([key, value](QJsonObject &values) {
-        values.insert(key, value);
-        return true;
-    });
+    return change({ { key, value } });
 }
 
 Future<Done> KeychainStore::remove(const QString &key)
 {
-    return _change([key](QJsonObject &values) {
-        if (!values.contains(key))
-            return false;
-        values.remove(key);
-        return true;
+    return change({ { key, std::nullopt } });
+}
+
+Future<Done> KeychainStore::change(const Changes &changes)
+{
+    return _change([changes](QJsonObject &values) {
+        bool changed = false;
+        for (const auto &[key, value] : changes) {
+            if (value) {
+                const QJsonValue held = values.value(key);
+                if (held.isString() && held.toString() == *value)
+                    continue;
+                values.insert(key, *value);
+                changed = true;
+            } else if (values.contains(key)) {
+                values.remove(key);
+                changed = true;
+            }
+        }
+        return changed;
     });
 }
 

@@ -7,12 +7,15 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 
 /// SecureStore on the system keychain (Secret Service on Linux, the
 /// credential store on Windows). Keychains cannot list their keys, so the
 /// whole store is one keychain entry holding a JSON object of all keys;
 /// removeAll deletes that entry. Operations run one after another in the
-/// order they were asked for.
+/// order they were asked for; a change of several keys is one save, and a
+/// change that leaves every value as it was saves nothing, so a locked
+/// keychain asks as seldom as it can.
 class KeychainStore final : public QObject, public SecureStore
 {
     Q_OBJECT
@@ -24,6 +27,7 @@ public:
     Future<std::optional<QString>> read(const QString &key) override;
     Future<Done> write(const QString &key, const QString &value) override;
     Future<Done> remove(const QString &key) override;
+    Future<Done> change(const Changes &changes) override;
     Future<Done> removeAll() override;
 
 private:
@@ -39,6 +43,10 @@ private:
     QString _service;
     QString _entry;
     bool _loaded = false;
+    /// Why the keychain could not be read (locked, its prompt dismissed):
+    /// every operation already waiting shares that answer instead of asking
+    /// again; the next operation asked after them tries anew.
+    std::optional<QString> _loadFailure;
     QJsonObject _values;
     std::deque<Step> _queue;
     bool _running = false;

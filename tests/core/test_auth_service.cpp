@@ -151,7 +151,7 @@ private slots:
         std::weak_ptr<int> watch = held;
         AuthService::instance().init().then(nullptr, [held](const Done &) {});
         held.reset();
-        QCOMPARE(env->store.heldReads.size(), size_t(1)); // the keys are read one after another
+        QCOMPARE(env->store.heldReads.size(), size_t(8)); // the session's keys are asked together
         QVERIFY(!watch.expired());
         env->store.heldReads.clear();
         QVERIFY(watch.expired());
@@ -165,9 +165,13 @@ private slots:
         backend->on("POST", "/flutter_auth.php", Reply::json(loginAnswer("\"12\"")));
         AuthProvider auth;
         QSignalSpy started(&auth, &AuthProvider::sessionStarted);
+        const int savesBefore = env->store.saves;
         auto f = auth.login(QStringLiteral("9876543210"), QStringLiteral(" secret "));
         QTRY_VERIFY(f.isFinished());
         QVERIFY(f.value());
+        // The whole session, the old identity's removal with it, is one save:
+        // a locked keychain asks once a login.
+        QCOMPARE(env->store.saves - savesBefore, 1);
         QCOMPARE(auth.status(), AuthStatus::authenticated);
         QCOMPARE(started.size(), 1);
         QCOMPARE(backend->requestsTo("/flutter_auth.php").at(0).body,
@@ -196,7 +200,9 @@ private slots:
         AuthProvider auth;
         QVERIFY(settle(auth.init()));
         QCOMPARE(auth.bio1(), QStringLiteral("Open 9-9"));
+        const int savesBefore = env->store.saves;
         QVERIFY(settle(auth.logout()));
+        QCOMPARE(env->store.saves - savesBefore, 1);
         QVERIFY(!auth.hasBio());
         QCOMPARE(auth.bio1(), QString());
 
@@ -263,6 +269,7 @@ private slots:
         AuthProvider auth;
         auto f = auth.init();
         QTRY_VERIFY(f.isFinished());
+        QCOMPARE(env->store.saves, 1); // the start reads; the profile's two values are one save
         QCOMPARE(auth.pharmacyAddress().value_or(QString()), QStringLiteral("Old Road"));
         QCOMPARE(auth.pharmacyLicense().value_or(QString()), QStringLiteral("DL-1"));
         QCOMPARE(auth.gstin().value_or(QString()), QStringLiteral("19ABCDE1234F1Z5"));
