@@ -35,6 +35,34 @@ function(velora_warnings target)
   endif()
 endfunction()
 
+# The test programs (tests, benchmarks, screenshot scenes) share one
+# precompiled header, tests/testsupport/test_pch.h: the standard library and
+# Qt's headers were most of each program's compile, and are parsed once
+# instead (a test's file compiles in about half the time). A precompiled
+# header is used only where the macros it saw are the same, so every test
+# program gets the same test-data folder macro: QFINDTESTDATA still finds a
+# file beside the test's source. Without it (-DVELORA_TEST_PCH=OFF) the shared
+# waits are included ahead of each file instead.
+option(VELORA_TEST_PCH "Test programs reuse one precompiled header" ON)
+function(velora_test_flags target)
+  set_target_properties(${target} PROPERTIES QT_TESTCASE_BUILDDIR ${CMAKE_BINARY_DIR})
+  target_compile_options(${target} PRIVATE -UQT_TESTCASE_SOURCEDIR)
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    # ccache caches a compile that uses a precompiled header only when told
+    # that its macros and time macros are checked by the compiler itself.
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros;${CMAKE_CXX_COMPILER_LAUNCHER}")
+  endif()
+endfunction()
+function(velora_test_program target)
+  velora_test_flags(${target})
+  if(VELORA_TEST_PCH)
+    target_precompile_headers(${target} REUSE_FROM VeloraTestPch)
+  else()
+    target_compile_options(${target} PRIVATE "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/testsupport/test_wait.h")
+  endif()
+endfunction()
+
 # add_unit_test(NAME test_x SOURCES a.cpp LIBS VeloraCore [GUI] [KEYRING])
 #   GUI      runs with the offscreen platform
 #   KEYRING  runs inside a private D-Bus session with an unlocked gnome-keyring
@@ -43,6 +71,7 @@ function(add_unit_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} VeloraTestSupport Qt6::Test)
   velora_warnings(${T_NAME})
+  velora_test_program(${T_NAME})
   list(LENGTH T_SOURCES count)
   get_filename_component(stem "${T_SOURCES}" NAME_WE)
   if(count EQUAL 1 AND stem MATCHES "^test_")

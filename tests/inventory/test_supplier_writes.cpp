@@ -144,10 +144,10 @@ private:
         }
         auto *list = child<QListWidget>(p.returns, "returnList");
         // After a closed return the list reads itself again; the keys reach it once it shows.
-        (void)QTest::qWaitFor([list] { return list->isVisible(); }, 3000);
+        (void)QTest::qWaitFor([list] { return list->isVisible(); }, TestWait::acrossProcessMs);
         p.returns->activateWindow();
         // Its shortcut answers only in the active window, which a closed dialog hands back later.
-        (void)QTest::qWaitFor([&p] { return p.returns->window()->isActiveWindow(); }, 3000);
+        (void)QTest::qWaitFor([&p] { return p.returns->window()->isActiveWindow(); }, TestWait::acrossProcessMs);
         list->setFocus();
         QTest::keyClick(list, Qt::Key_N, Qt::ControlModifier);
         ReturnDialog *d = nullptr;

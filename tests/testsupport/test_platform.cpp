@@ -6,7 +6,6 @@
 #include "update_service.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QPdfWriter>
 #include <QStandardPaths>
 
@@ -108,26 +107,9 @@ DocumentPrinter::Outcome RecordingDocumentPrinter::print(
     return Outcome::Printed;
 }
 
-namespace
-{
-
-/// The program's own settings and data folders (below ~/.qttest in test
-/// mode): each case starts without what an earlier case saved there.
-void removeSavedFiles()
-{
-    for (const auto location : { QStandardPaths::AppConfigLocation, QStandardPaths::AppLocalDataLocation }) {
-        const QString folder = QStandardPaths::writableLocation(location);
-        if (folder.contains(QLatin1String("/.qttest/")))
-            QDir(folder).removeRecursively();
-    }
-}
-
-} // namespace
-
 TestEnvironment::TestEnvironment()
 {
     QStandardPaths::setTestModeEnabled(true);
-    removeSavedFiles();
     Platform::setSecureStore(&store);
     Platform::setClock(&clock);
     Platform::setLinkOpener(&links);
@@ -153,7 +135,6 @@ TestEnvironment::~TestEnvironment()
     for (int round = 0; round < 100; ++round)
         QCoreApplication::sendPostedEvents();
     AuthService::instance().resetForTesting();
-    removeSavedFiles();
     Platform::setSecureStore(nullptr);
     Platform::setClock(nullptr);
     Platform::setLinkOpener(nullptr);
