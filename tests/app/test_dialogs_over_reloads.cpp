@@ -425,18 +425,19 @@ private slots:
         password->setFocus();
         QTest::keyClick(password, Qt::Key_Return);
         DashboardScreen *dashboard = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((dashboard = window->findChild<DashboardScreen *>()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((dashboard = window->findChild<DashboardScreen *>()), TestWait::acrossProcessMs);
 
         const auto settle = [&line] {
             line.release();
-            return QTest::qWaitFor([&line] { return line.open() == 0 && line.held() == 0; }, 10000);
+            return QTest::qWaitFor([&line] { return line.open() == 0 && line.held() == 0; }, TestWait::acrossProcessMs);
         };
         const auto enter = [&](int index) {
             dashboard->goTo(index == 0 ? 1 : 0);
             settle();
             dashboard->goTo(index);
             const bool shown = QTest::qWaitFor(
-                [&] { return dashboard->currentSection() && dashboard->currentSection()->isVisible(); });
+                [&] { return dashboard->currentSection() && dashboard->currentSection()->isVisible(); },
+                TestWait::acrossProcessMs);
             // Loads start once the section has shown its first frame: settled
             // is when nothing is on its way and nothing shows a spinner.
             return shown
@@ -445,7 +446,7 @@ private slots:
                         line.release();
                         return line.open() == 0 && !loadingIn(dashboard->currentSection());
                     },
-                    10000);
+                    TestWait::acrossProcessMs);
         };
         // The clerk at whatever modal window a press opened: once the held
         // answers have landed under it, what they deleted goes and it is closed.
@@ -507,9 +508,10 @@ private slots:
                 ++pressed;
                 // A dialog opened with open() is still up here, or opens once the
                 // press's own reads are in: the clerk closes it.
-                (void)QTest::qWaitFor([&line] { return somethingOpen() || line.open() == line.held(); }, 5000);
+                (void)QTest::qWaitFor(
+                    [&line] { return somethingOpen() || line.open() == line.held(); }, TestWait::acrossProcessMs);
                 QCoreApplication::processEvents();
-                const bool closed = QTest::qWaitFor([] { return !somethingOpen(); }, 15000);
+                const bool closed = QTest::qWaitFor([] { return !somethingOpen(); }, TestWait::acrossProcessMs);
                 clerk.stop();
                 if (!closed) {
                     faults.append(QStringLiteral("%1/%2: a dialog stayed open").arg(index).arg(key.name));
@@ -523,7 +525,7 @@ private slots:
                     faults.append(QStringLiteral("%1/%2: the dashboard went").arg(index).arg(key.name));
                     break;
                 }
-                const bool loaded = QTest::qWaitFor([now] { return !loadingIn(now); }, 5000);
+                const bool loaded = QTest::qWaitFor([now] { return !loadingIn(now); }, TestWait::acrossProcessMs);
                 if (!loaded)
                     faults.append(QStringLiteral("%1/%2: still loading after the dialog").arg(index).arg(key.name));
             }
