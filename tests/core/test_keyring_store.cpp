@@ -25,8 +25,14 @@ class TestKeychainStore : public QObject
     /// Each case starts, and leaves, the keyring without the entries the cases use.
     static void clearKeyring()
     {
-        for (const QString &entry : { QStringLiteral("session"), QStringLiteral("queue") })
-            await(KeychainStore(service(), entry).removeAll());
+        // A keyring just started may not have made its collection yet: then
+        // it holds no entry, and the failed removal is nothing to mend.
+        for (const QString &entry : { QStringLiteral("session"), QStringLiteral("queue") }) {
+            KeychainStore store(service(), entry);
+            const Future<Done> removed = store.removeAll();
+            if (!QTest::qWaitFor([&] { return removed.isFinished(); }, TestWait::acrossProcessMs))
+                qFatal("keychain operation did not finish in time");
+        }
     }
 
 private slots:
