@@ -63,6 +63,17 @@ function(velora_test_program target)
   endif()
 endfunction()
 
+# velora_test_home(test)
+#   Gives a test program a home folder of its own. Qt's test mode keeps its
+#   settings and saved files under the home folder, so two test programs that
+#   CTest runs at once would otherwise share one preferences file and see each
+#   other's drafts and settings.
+function(velora_test_home test)
+  set(home ${CMAKE_BINARY_DIR}/test-homes/${test})
+  file(MAKE_DIRECTORY ${home})
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "HOME=${home}")
+endfunction()
+
 # add_unit_test(NAME test_x SOURCES a.cpp LIBS VeloraCore [GUI] [KEYRING])
 #   GUI      runs with the offscreen platform
 #   KEYRING  runs inside a private D-Bus session with an unlocked gnome-keyring
@@ -96,6 +107,7 @@ function(add_unit_test)
   endif()
   set(env "QT_QPA_PLATFORM=offscreen" "QT_LOGGING_RULES=qt.qpa.*=false" "VELORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+  velora_test_home(${T_NAME})
 endfunction()
 
 # velora_library(NAME VeloraShell LIBS VeloraCore Qt6::Widgets
