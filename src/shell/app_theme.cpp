@@ -1,6 +1,7 @@
 #include "app_theme.h"
 
 #include "app_assets.h"
+#include "focus_in_view.h"
 #include "shared_icon_style.h"
 #include "style_cache_guard.h"
 #include "keyboard_guard.h"
@@ -538,6 +539,7 @@ void installGuards()
     WheelGuard::install();
     StyleCacheGuard::install();
     KeyboardGuard::install();
+    FocusInView::install();
 }
 } // namespace
 Q_COREAPP_STARTUP_FUNCTION(installGuards)

@@ -11,6 +11,7 @@
 #include "material_icons.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -65,6 +66,50 @@ QFrame *loginCard(const QString &objectName, int minWidth, int maxWidth, QWidget
     card->setMinimumWidth(minWidth);
     return card;
 }
+
+/// The error line takes the height its words need at the width it gets: the
+/// card is centred, so its layout asks the label only for its usual height,
+/// and a long message (a certificate failure with the reason in brackets)
+/// lost its first and last lines.
+class LoginErrorHeight final : public QObject
+{
+public:
+    explicit LoginErrorHeight(QLabel *label)
+        : QObject(label)
+        , _label(label)
+    {
+        label->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            _fit();
+        return false;
+    }
+
+    void _fit()
+    {
+        const int needed = neededHeight(_label);
+        if (_label->minimumHeight() != needed)
+            _label->setMinimumHeight(needed);
+    }
+
+    /// The label's height for its text at its width (the label's own answer
+    /// counts its minimum height in, so it cannot shrink back).
+    static int neededHeight(const QLabel *label)
+    {
+        if (label->text().isEmpty())
+            return 0;
+        const QMargins m = label->contentsMargins();
+        const int width = std::max(1, label->width() - m.left() - m.right() - 2 * label->margin());
+        return label->fontMetrics().boundingRect(QRect(0, 0, width, 0), Qt::TextWordWrap, label->text()).height()
+            + m.top() + m.bottom() + 2 * label->margin();
+    }
+
+private:
+    QLabel *_label;
+};
 
 } // namespace
 
@@ -171,6 +216,7 @@ QWidget *LoginScreen::_buildForm(QWidget *page)
     errorRow->addWidget(_errorIcon, 0, Qt::AlignTop);
     _errorText = plainLabel(QString(), QStringLiteral("loginErrorText"), _errorLine);
     _errorText->setWordWrap(true);
+    new LoginErrorHeight(_errorText);
     errorRow->addWidget(_errorText, 1);
     _errorLine->hide();
     layout->addWidget(_errorLine);
@@ -341,6 +387,8 @@ void LoginScreen::_setLoading(bool loading)
 void LoginScreen::_setError(const std::optional<QString> &text)
 {
     _errorText->setText(text.value_or(QString()));
+    // A new text at the same width needs its own height.
+    _errorText->setMinimumHeight(LoginErrorHeight::neededHeight(_errorText));
     if (text)
         _errorIcon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, AppTheme::current().error, 18));
     _errorLine->setVisible(text.has_value());

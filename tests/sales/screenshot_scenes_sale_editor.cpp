@@ -131,6 +131,80 @@ QImage keyboardFocusLight()
     return keyboardFocus(false);
 }
 
+/// Ten medicines with long names, for the ten-line sale.
+QByteArray tenMedicines()
+{
+    const char *names[] = { "Amoxicillin and Potassium Clavulanate 625 mg Tablets IP", "Paracip 500", "Azithral 250",
+        "Benadryl Cough Formula Syrup 100ml", "Pantoprazole Gastro-resistant 40 mg",
+        "Montelukast Sodium and Levocetirizine 10 mg", "Shelcal 500", "Telma 40", "Glycomet GP 1 Forte",
+        "Calcium Carbonate with Vitamin D3 Chewable 500 mg" };
+    QByteArray items;
+    for (int i = 0; i < 10; ++i)
+        items
+            += QStringLiteral(R"(%1{"stock_id":%2,"item_name":"%3","batch_number":"BN%4K2026","units_per_pack":15,)"
+                              R"("sales_price":%5,"current_quantity":%6,"gst_percent":12,"expiry_date":"2028-0%7-28"})")
+                   .arg(i ? "," : "")
+                   .arg(100 + i)
+                   .arg(QString::fromUtf8(names[i]))
+                   .arg(240 + i)
+                   .arg(12345.75 + i)
+                   .arg(87 + i * 13)
+                   .arg(i % 9 + 1)
+                   .toUtf8();
+    return R"({"success":true,"items":[)" + items + "]}";
+}
+
+/// Ten lines sold by keys at the counter, each batch picked from the
+/// suggestions: the medicine field, its list and the quantity are in sight
+/// at every step, and the form needs no sideways scroll with every batch
+/// chip shown.
+QImage tenLineSale()
+{
+    Screenshots::applyTheme();
+    AppContext context;
+    AppContext::setInstance(&context);
+    auto &backend = Screenshots::sceneBackend();
+    answerSalesCalls(backend);
+    backend.on("GET", "/bulk_inventory.php", Reply::json(tenMedicines()));
+    QImage image;
+    {
+        SalesSection section;
+        section.resize(Screenshots::sectionSize());
+        section.show();
+        section.activateWindow();
+        Screenshots::waitFor([&] { return section.isActiveWindow(); });
+        SaleEditor *editor = section.editor();
+        for (int i = 0; i < 10; ++i) {
+            const QString line = QStringLiteral("line %1").arg(i + 1);
+            if (i > 0) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+                Screenshots::waitFor([&] { return editor->rowCount() == i + 1; });
+            }
+            auto *name = editor->rowEditorAt(i)->findChild<QLineEdit *>(QStringLiteral("medicineField"));
+            Screenshots::waitFor([&] { return name->hasFocus(); });
+            Screenshots::checkFocusInSight(line + QStringLiteral(", new line"));
+            QTest::keyClicks(name, QStringLiteral("med"));
+            auto *list = editor->rowEditorAt(i)->findChild<QWidget *>(QStringLiteral("suggestionList"));
+            Screenshots::waitFor([&] { return list->isVisible(); });
+            QCoreApplication::sendPostedEvents();
+            Screenshots::checkFocusInSight(line + QStringLiteral(", typing"));
+            Screenshots::checkWidgetInSight(list, line + QStringLiteral(", suggestions"));
+            for (int d = 0; d < i; ++d)
+                QTest::keyClick(name, Qt::Key_Down);
+            QTest::keyClick(name, Qt::Key_Return);
+            auto *qty = editor->rowEditorAt(i)->findChild<QLineEdit *>(QStringLiteral("qtyField"));
+            Screenshots::waitFor([&] { return qty->hasFocus(); });
+            Screenshots::checkFocusInSight(line + QStringLiteral(", picked"));
+            QTest::keyClicks(qty, QString::number(i % 3 + 1));
+            QTest::keyClick(qty, Qt::Key_Tab);
+            Screenshots::checkFocusInSight(line + QStringLiteral(", Tab past the quantity"));
+        }
+        image = Screenshots::grabWindow(&section, 600);
+    }
+    AppContext::setInstance(nullptr);
+    return image;
+}
+
 QImage lightSale()
 {
     return filledSale(false);
@@ -141,3 +215,4 @@ QImage lightSale()
 VELORA_SCREENSHOT_SCENE("sales_new_sale_light", lightSale);
 VELORA_SCREENSHOT_SCENE("sales_stock_suggestions", stockSuggestions);
 VELORA_SCREENSHOT_SCENE("sales_keyboard_focus_light", keyboardFocusLight);
+VELORA_FOCUS_WALK_SCENE("sales_ten_lines", SaleEditor, tenLineSale);

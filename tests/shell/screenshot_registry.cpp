@@ -16,9 +16,11 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace
@@ -50,6 +52,8 @@ void checkKeys(QWidget *window)
     if (!walk.ok())
         g_faults.append(QStringLiteral("keys: %1: ").arg(cls) + walk.order.join(QStringLiteral(" → ")));
 }
+const char *g_walkClass = nullptr;
+bool g_walkedClass = false;
 
 void checkCuts(QWidget *window, const QString &what)
 {
@@ -156,6 +160,31 @@ QImage grabWindow(QWidget *window, int settleMs)
     return settleCheckAndGrab(window, settleMs, qobject_cast<VeloraDeskApp *>(window) ? screenSize() : sectionSize());
 }
 
+QImage walkingFocus(const char *className, const std::function<QImage()> &render)
+{
+    g_walkClass = className;
+    g_walkedClass = false;
+    QImage image = render();
+    g_walkClass = nullptr;
+    if (!g_walkedClass) {
+        g_faults.append(QStringLiteral("the scene never grabbed a %1 to walk").arg(QLatin1String(className)));
+        return {};
+    }
+    return image;
+}
+
+void checkFocusInSight(const QString &step)
+{
+    if (const QString hidden = TabWalk::outOfSight(QApplication::focusWidget()); !hidden.isEmpty())
+        g_faults.append(step + QStringLiteral(": ") + hidden);
+}
+
+void checkWidgetInSight(QWidget *widget, const QString &step)
+{
+    if (const QString hidden = TabWalk::outOfSight(widget); !hidden.isEmpty())
+        g_faults.append(step + QStringLiteral(": ") + hidden);
+}
+
 QImage grabPart(QWidget *part, QSize size, int settleMs)
 {
     if (size.width() > sectionSize().width() || size.height() > sectionSize().height())
@@ -170,6 +199,50 @@ QString nameOf(const QWidget *window)
 {
     return window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
                                           : window->objectName();
+}
+
+/// A view that scrolls sideways hides part of every line: only a view that
+/// says so (`sidewaysOk`, a grid wider than any screen) may.
+void checkSideways(QWidget *window)
+{
+    for (QScrollBar *bar : window->findChildren<QScrollBar *>()) {
+        if (bar->orientation() != Qt::Horizontal || !bar->isVisible() || bar->maximum() <= bar->minimum())
+            continue;
+        QWidget *area = bar->parentWidget() ? bar->parentWidget()->parentWidget() : nullptr;
+        if (area && area->property("sidewaysOk").toBool())
+            continue;
+        g_faults.append(QStringLiteral("%1 scrolls sideways by %2 px")
+                            .arg(area ? nameOf(area) : QStringLiteral("a view"))
+                            .arg(bar->maximum() - bar->minimum()));
+    }
+}
+
+/// Tab from the focused field (or the window's first stop) all the way round;
+/// each stop must be in sight as it is reached.
+void walkFocus(QWidget *window)
+{
+    const QList<QWidget *> found = window->findChildren<QWidget *>();
+    const bool holds = window->inherits(g_walkClass)
+        || std::any_of(found.begin(), found.end(), [](QWidget *w) { return w->inherits(g_walkClass); });
+    if (!holds)
+        return;
+    g_walkedClass = true;
+    QWidget *start = QApplication::focusWidget();
+    if (!start || start->window() != window) {
+        window->activateWindow();
+        start = window->nextInFocusChain();
+        while (start && start != window
+            && !(start->focusPolicy() & Qt::TabFocus && start->isVisible() && start->isEnabled()))
+            start = start->nextInFocusChain();
+    }
+    if (!start || start == window) {
+        g_faults.append(QStringLiteral("%1: nothing to walk").arg(nameOf(window)));
+        return;
+    }
+    const TabWalk::Result walked = TabWalk::walk(start, 300);
+    for (const QString &p : walked.problems)
+        if (p.startsWith(QLatin1String("out of sight")))
+            g_faults.append(QStringLiteral("Tab walk of %1: %2").arg(nameOf(window), p));
 }
 
 /// A dialog (no `wanted` size) keeps the size it opened at.
@@ -212,6 +285,9 @@ QImage settleCheckAndGrab(QWidget *window, int settleMs, QSize wanted)
         g_faults.append(QStringLiteral("buttons: ") + d);
     for (ToastCard *toast : ToastCard::visibleToasts())
         checkCuts(toast, QStringLiteral("toast"));
+    checkSideways(window);
+    if (QWidget *focused = QApplication::focusWidget(); focused && focused->window() == window)
+        checkFocusInSight(QStringLiteral("focus"));
     QImage image = window->grab().toImage();
     QPainter painter(&image);
     const QPoint origin = window->mapToGlobal(QPoint(0, 0));
@@ -220,6 +296,8 @@ QImage settleCheckAndGrab(QWidget *window, int settleMs, QSize wanted)
         painter.drawPixmap(toast->pos() - origin, shot);
     }
     checkKeys(window);
+    if (g_walkClass)
+        walkFocus(window);
     return image;
 }
 

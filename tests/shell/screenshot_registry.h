@@ -71,9 +71,28 @@ void resetGrabbed();
 /// Spins the event loop until `ready` holds or `timeoutMs` passed.
 bool waitFor(const std::function<bool()> &ready, int timeoutMs = 3000);
 
+/// Runs `render` with the focus walk on: each window it grabs is then walked
+/// by Tab from its focused field, and every stop must be in sight. A null
+/// image (the scene fails) when no widget inheriting `className` was grabbed.
+QImage walkingFocus(const char *className, const std::function<QImage()> &render);
+/// Records a fault when the focused widget is not in sight; scenes that drive
+/// a form by its own keys (Enter, Ctrl+N, a picked suggestion) call it after each.
+void checkFocusInSight(const QString &step);
+/// The same for a widget shown with the focused one (its open suggestions).
+void checkWidgetInSight(QWidget *widget, const QString &step);
+
 } // namespace Screenshots
 
 #define VELORA_SCREENSHOT_CONCAT2(a, b) a##b
 #define VELORA_SCREENSHOT_CONCAT(a, b) VELORA_SCREENSHOT_CONCAT2(a, b)
 #define VELORA_SCREENSHOT_SCENE(name, fn)                                                                              \
     static const bool VELORA_SCREENSHOT_CONCAT(velora_scene_, __LINE__) = Screenshots::add(QStringLiteral(name), fn)
+
+/// A scene of a form that can outgrow the window, grown past it (ten sale
+/// lines, six purchase lines): every form in a scrolling area has one, found
+/// from the sources by test_cut_text_check, and its Tab walk keeps each stop
+/// in sight.
+///
+///   VELORA_FOCUS_WALK_SCENE("sales_ten_lines", SaleEditor, tenLines);
+#define VELORA_FOCUS_WALK_SCENE(name, formClass, fn)                                                                   \
+    VELORA_SCREENSHOT_SCENE(name, [] { return Screenshots::walkingFocus(#formClass, fn); })

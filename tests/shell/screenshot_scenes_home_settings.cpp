@@ -36,7 +36,7 @@ std::unique_ptr<AppContext> loggedIn(const QString &name = QStringLiteral("Sunri
     return context;
 }
 
-void scriptBackend()
+void scriptBackend(const QString &address = QStringLiteral("12 MG Road, Camp, Pune 411001"))
 {
     FakeBackend &backend = Screenshots::sceneBackend();
     backend.on("GET", "/dashboard_overview.php",
@@ -47,9 +47,12 @@ void scriptBackend()
         {"doctor_id":5,"doctor_name":"Vikram Menon","specialization":"Physician","today":5,"tomorrow":4,"week_total":25},
         {"doctor_id":6,"doctor_name":"Farah Qureshi","specialization":"Paediatrics","today":2,"tomorrow":0,"week_total":9},
         {"doctor_id":7,"doctor_name":"Sandeep Kulkarni Venkataraman","today":1,"tomorrow":3,"week_total":6}]})")));
-    backend.on("GET", "/profile.php", Reply::json(QByteArray(R"({"success":true,"pharmacy":{"pharmacy_id":7,
-        "name":"Sunrise Pharmacy","address":"12 MG Road, Camp, Pune 411001","mobile_number":"9876500001",
-        "license_number":"MH-PZ-114/2019","pharmacy_code":"SUN-007","created_at":"2024-03-05 10:12:00"}})")));
+    backend.on("GET", "/profile.php",
+        Reply::json(QStringLiteral(R"({"success":true,"pharmacy":{"pharmacy_id":7,
+        "name":"Sunrise Pharmacy","address":"%1","mobile_number":"9876500001",
+        "license_number":"MH-PZ-114/2019","pharmacy_code":"SUN-007","created_at":"2024-03-05 10:12:00"}})")
+                        .arg(address)
+                        .toUtf8()));
     backend.on("POST", "/invoice_template.php", Reply::json(QByteArray(R"({"success":true,"template_id":2})")));
 }
 
@@ -71,10 +74,11 @@ QImage home(const QString &name = QStringLiteral("Sunrise Pharmacy"))
     return image;
 }
 
-QImage settings(SettingsCategory category, bool dark, int width = 1100)
+QImage settings(SettingsCategory category, bool dark, int width = 1100,
+    const QString &address = QStringLiteral("12 MG Road, Camp, Pune 411001"))
 {
     Screenshots::applyTheme();
-    scriptBackend();
+    scriptBackend(address);
     std::unique_ptr<AppContext> context = loggedIn();
     QImage image;
     {
@@ -106,5 +110,9 @@ VELORA_SCREENSHOT_SCENE("settings_appearance", [] { return settings(SettingsCate
 VELORA_SCREENSHOT_SCENE("settings_password", [] { return settings(SettingsCategory::changePassword, false); });
 VELORA_SCREENSHOT_SCENE("settings_notifications", [] { return settings(SettingsCategory::notifications, false); });
 VELORA_SCREENSHOT_SCENE("settings_profile", [] { return settings(SettingsCategory::profile, false); });
+VELORA_FOCUS_WALK_SCENE("settings_profile_long_address", ProfilePanel, [] {
+    return settings(
+        SettingsCategory::profile, false, 1100, QStringLiteral("Shop 4, Sai Plaza, Karve Road, Kothrud, Pune 411038"));
+});
 VELORA_SCREENSHOT_SCENE("settings_update", [] { return settings(SettingsCategory::update, false); });
 VELORA_SCREENSHOT_SCENE("settings_logout", [] { return settings(SettingsCategory::logout, false); });

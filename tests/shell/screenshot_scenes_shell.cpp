@@ -76,6 +76,29 @@ QImage loginRefused()
     Screenshots::waitFor([&] { return screen->findChild<QWidget *>(QStringLiteral("loginErrorLine"))->isVisible(); });
     return Screenshots::grabWindow(&app);
 }
+/// A certificate failure at login: the longest message the error line
+/// carries, four lines and more at the card's width, read whole.
+QImage loginLongError()
+{
+    Screenshots::sceneBackend().on("POST", "/flutter_auth.php",
+        Reply::json(
+            QStringLiteral(R"({"success":false,"message":"Secure connection failed — check date-time (Auto), )"
+                           R"(antivirus HTTPS scanning or the network's proxy, then try again. [SSL handshake )"
+                           R"(failed: The certificate is not yet valid; the issuer certificate of a locally )"
+                           R"(looked up certificate could not be found; host name mismatch for api.example.in]"})")
+                .toUtf8()));
+    VeloraDeskApp app;
+    app.show();
+    Screenshots::waitFor([&] { return qobject_cast<LoginScreen *>(app.gate()->currentPage()) != nullptr; });
+    auto *screen = app.gate()->currentPage();
+    auto *mobile = screen->findChild<QLineEdit *>(QStringLiteral("mobileField"));
+    auto *password = screen->findChild<QLineEdit *>(QStringLiteral("passwordField"));
+    QTest::keyClicks(mobile, QStringLiteral("9876543210"));
+    QTest::keyClicks(password, QStringLiteral("demo1234"));
+    QTest::keyClick(password, Qt::Key_Return);
+    Screenshots::waitFor([&] { return screen->findChild<QWidget *>(QStringLiteral("loginErrorLine"))->isVisible(); });
+    return Screenshots::grabWindow(&app);
+}
 QImage loginWide() { return login(1200); }
 QImage dashboardLight() { return dashboard(false); }
 QImage toastSuccess()
@@ -95,6 +118,7 @@ QImage toastInfo()
 
 } // namespace
 
+VELORA_FOCUS_WALK_SCENE("login_long_error", LoginScreen, loginLongError);
 VELORA_SCREENSHOT_SCENE("login_wide", loginWide);
 VELORA_SCREENSHOT_SCENE("login_refused", loginRefused);
 VELORA_SCREENSHOT_SCENE("dashboard_light", dashboardLight);

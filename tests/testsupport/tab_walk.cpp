@@ -1,6 +1,7 @@
 #include "tab_walk.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QButtonGroup>
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
@@ -77,7 +79,57 @@ bool tabbable(QWidget *w, QWidget *window)
     return true;
 }
 
+/// Whether `part` (a span of `inner` in the same coordinates) lies inside
+/// `outer`, or fills it where it is longer.
+bool spanInSight(int partFrom, int partTo, int outerFrom, int outerTo)
+{
+    if (partTo - partFrom > outerTo - outerFrom)
+        return partFrom <= outerFrom && partTo >= outerTo;
+    return partFrom >= outerFrom && partTo <= outerTo;
+}
+
+bool rectInSight(const QRect &part, const QRect &outer)
+{
+    return spanInSight(part.left(), part.right(), outer.left(), outer.right())
+        && spanInSight(part.top(), part.bottom(), outer.top(), outer.bottom());
+}
+
 } // namespace
+
+QString outOfSight(QWidget *focused)
+{
+    if (!focused)
+        return QStringLiteral("nothing has the focus");
+    // What the move set going (a form scrolling to the field) runs first.
+    QCoreApplication::sendPostedEvents();
+    QWidget *w = owner(focused);
+    QWidget *window = w->window();
+    const QRect inWindow(w->mapTo(window, QPoint(0, 0)), w->size());
+    if (!rectInSight(inWindow, window->rect()))
+        return QStringLiteral("%1 at %2,%3 %4x%5 lies outside its %6x%7 window")
+            .arg(nameOf(focused))
+            .arg(inWindow.x())
+            .arg(inWindow.y())
+            .arg(inWindow.width())
+            .arg(inWindow.height())
+            .arg(window->width())
+            .arg(window->height());
+    for (QWidget *up = w->parentWidget(); up && up != window; up = up->parentWidget()) {
+        auto *area = qobject_cast<QAbstractScrollArea *>(up);
+        if (!area || !area->viewport()->isAncestorOf(w))
+            continue;
+        const QRect inView(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+        if (!rectInSight(inView, area->viewport()->rect()))
+            return QStringLiteral("%1 at y=%2..%3 lies outside the view of %4 (0..%5)")
+                .arg(nameOf(focused))
+                .arg(inView.top())
+                .arg(inView.bottom())
+                .arg(area->objectName().isEmpty() ? QString::fromLatin1(area->metaObject()->className())
+                                                  : area->objectName())
+                .arg(area->viewport()->height() - 1);
+    }
+    return {};
+}
 
 QString Result::report() const
 {
@@ -106,6 +158,8 @@ Result walk(QWidget *start, int limit)
             break;
         }
         r.order << nameOf(next);
+        if (const QString hidden = outOfSight(next); !hidden.isEmpty())
+            r.problems << QStringLiteral("out of sight: ") + hidden;
         if (owner(next) == owner(first)) {
             closed = true;
             break;

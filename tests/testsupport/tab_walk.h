@@ -11,8 +11,9 @@
 /// back to where it began or that leaves the window, a control on screen
 /// that Tab never reaches, and a Shift+Tab that does not walk the same chain
 /// back. An exclusive group of buttons (AM and PM) is one stop, its checked
-/// button, as Qt's arrows move within it. Every dialog's test runs it on its
-/// real widgets, shown.
+/// button, as Qt's arrows move within it. Every stop must be in sight when
+/// Tab reaches it: inside the window and inside the view of every scrolling
+/// form that holds it. Every dialog's test runs it on its real widgets, shown.
 namespace TabWalk
 {
 
@@ -43,5 +44,10 @@ QStringList enterProblems(const QList<QPointer<QWidget>> &stops);
 /// focus stands (else its first stop), then Enter on each button of it.
 /// The focus is put back where it was.
 Result walkWindow(QWidget *window, int limit = 80);
+
+/// Empty when `focused` is in sight once what the focus move set going has
+/// run: inside its window and, where a scrolling form holds it, inside the
+/// form's view (the view's whole height when it is taller). Else what hides it.
+QString outOfSight(QWidget *focused);
 
 } // namespace TabWalk

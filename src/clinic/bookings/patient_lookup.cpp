@@ -5,6 +5,7 @@
 #include "app_context.h"
 #include "app_theme.h"
 #include "auth_provider.h"
+#include "focus_in_view.h"
 #include "material_icons.h"
 #include "patient_service.h"
 #include "patients/patient_list_model.h"
@@ -121,6 +122,7 @@ PatientLookup::PatientLookup(QWidget *parent)
     connect(_results, &QListView::activated, this, [this](const QModelIndex &index) { selectPatient(index.row()); });
     connect(_results, &QListView::clicked, this, [this](const QModelIndex &index) { selectPatient(index.row()); });
     look->addWidget(_resultsBox);
+    FocusInView::keepWith(_mobile, _resultsBox);
     // Beside the list, never inside it: a long list never hides it.
     _createNew = new QPushButton(QStringLiteral("Create New Patient"), _lookup);
     _createNew->setObjectName(QStringLiteral("createNewPatient"));

@@ -2,6 +2,7 @@
 
 #include "busy_spinner.h"
 #include "captioned_field.h"
+#include "focus_in_view.h"
 #include "purchase_math.h"
 #include "two_line_item_delegate.h"
 
@@ -59,6 +60,7 @@ MedicineNameField::MedicineNameField(QWidget *parent)
             _pick(_list->row(item));
     });
     box->column()->addWidget(_list);
+    FocusInView::keepWith(_name, _list);
     connect(_name, &QLineEdit::textEdited, this, &MedicineNameField::_onEdited);
 }
 

@@ -6,11 +6,13 @@
 #include "stock_suggestion_delegate.h"
 
 #include "app_theme.h"
+#include "focus_in_view.h"
 
 #include "busy_spinner.h"
 #include "choice_chip.h"
 #include "clock.h"
 #include "confirm_question.h"
+#include "flow_layout.h"
 #include "json_read.h"
 #include "kept_icons.h"
 #include "material_icons.h"
@@ -202,9 +204,16 @@ void SaleRowEditor::_build()
     auto *suggestionRow = new QHBoxLayout();
     suggestionRow->addSpacing(36); // past the row number
     suggestionRow->addWidget(_suggestionList, 1);
+    FocusInView::keepWith(_name, _suggestionList);
     outer->addLayout(suggestionRow);
 
-    auto *second = new QHBoxLayout();
+    // The batch and its unit on the left, the quantity, price and amount
+    // kept together at the right; on a narrow window the second group takes
+    // a line of its own, so nothing needs a sideways scroll or is cut.
+    auto *secondLine = new QWidget(this);
+    secondLine->setObjectName(QStringLiteral("saleRowSecondLine"));
+    auto *second = new FlowLayout(secondLine, 6);
+    second->setContentsMargins(0, 0, 0, 0);
     _batchChip = new QLabel(this);
     _batchChip->setObjectName(QStringLiteral("batchChip"));
     _batchChip->setTextFormat(Qt::PlainText);
@@ -215,7 +224,6 @@ void SaleRowEditor::_build()
     connect(_tabChip, &QPushButton::clicked, this, [this] { _setUnit(QStringLiteral("tab")); });
     second->addWidget(_stripChip);
     second->addWidget(_tabChip);
-    second->addStretch(1);
 
     _minus = MaterialIcons::iconButton(MaterialIcons::Glyph::remove, AppTheme::current().mutedText,
         QStringLiteral("Less"), QStringLiteral("qtyMinus"), this);
@@ -274,7 +282,8 @@ void SaleRowEditor::_build()
     _amount->setMinimumWidth(90);
     _amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     second->addWidget(_amount);
-    outer->addLayout(second);
+    second->setTrailing(6);
+    outer->addWidget(secondLine);
 
     // Off the typing path but still reachable: Tab finds them after the form's fields.
     for (QWidget *b : buttons())

@@ -39,7 +39,9 @@ namespace
 /// The largest logo file offered for upload.
 constexpr qint64 kMaxLogoBytes = 10 * 1024 * 1024;
 
-/// A small grey chip: an icon and a text ("chipText").
+/// A small grey chip: an icon and a text ("chipText"). The text comes from
+/// the pharmacy's record (an address runs long): on a narrow window it ends
+/// in "…" and the tooltip holds the whole of it.
 QFrame *chip(const QString &objectName, char32_t glyph, QWidget *parent)
 {
     auto *frame = new QFrame(parent);
@@ -52,13 +54,16 @@ QFrame *chip(const QString &objectName, char32_t glyph, QWidget *parent)
     auto *icon = new QLabel(frame);
     icon->setPixmap(MaterialIcons::pixmap(glyph, AppTheme::current().mutedText, 14, parent->devicePixelRatioF()));
     row->addWidget(icon);
-    row->addWidget(PlainLabel::create(QStringLiteral("chipText"), frame, 0, 0, "mutedText"));
+    auto *text = new ElidedLabel(frame);
+    text->setObjectName(QStringLiteral("chipText"));
+    AppTheme::setSheet(text, QStringLiteral("color: @mutedText;"));
+    row->addWidget(text, 1);
     return frame;
 }
 
 void setChipText(QFrame *chip, const QString &text)
 {
-    chip->findChild<QLabel *>(QStringLiteral("chipText"))->setText(text);
+    chip->findChild<ElidedLabel *>(QStringLiteral("chipText"))->setFullText(text);
 }
 
 QString nonEmpty(const std::optional<QString> &v)
