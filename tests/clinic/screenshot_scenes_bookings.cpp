@@ -85,7 +85,9 @@ QJsonArray slotList(const QString &date)
 }
 
 struct BookingScene {
-    BookingScene()
+    /// `grown`: a busy morning, more bookings than the list shows at once
+    /// (its scroll bar out), fees and payments with paise.
+    explicit BookingScene(bool grown = false)
     {
         Screenshots::applyTheme();
         auto &store = static_cast<MemoryStore &>(Platform::secureStore());
@@ -96,8 +98,21 @@ struct BookingScene {
         QJsonArray rows;
         for (const Row &r : kRows)
             rows.append(rowJson(r));
+        if (grown) {
+            rows = {};
+            for (int i = 0; i < 14; ++i) {
+                Row r = kRows[i % 6];
+                r.id = 601 + i;
+                r.slot = i + 1;
+                r.fee = 1250.60;
+                r.paid = i % 3 == 0 ? 0 : (i % 3 == 1 ? 1000.25 : 1250.60);
+                QJsonObject o = rowJson(r);
+                o.insert("booking_time", QTime(9, 0).addSecs(600 * i).toString("HH:mm:ss"));
+                rows.append(o);
+            }
+        }
         b.on("GET", "/bookings.php",
-            Reply::json(QJsonObject { { "success", true }, { "bookings", rows }, { "total_count", 6 } }));
+            Reply::json(QJsonObject { { "success", true }, { "bookings", rows }, { "total_count", rows.size() } }));
         b.on("GET", "/doctors.php",
             Reply::json(QJsonObject { { "success", true },
                 { "doctors",
@@ -155,6 +170,19 @@ QImage sectionWithDetail()
     Screenshots::waitFor(
         [&] { return section.listModel()->rowCount() == 6 && !scene.context.provider<BookingProvider>().isLoading(); });
     section.selectBooking(503);
+    return Screenshots::grabWindow(&section, 500);
+}
+
+/// The list with its scroll bar out at the counter's screen, each row's due
+/// in paise beside its call and WhatsApp buttons.
+QImage sectionGrown()
+{
+    BookingScene scene(true);
+    BookingsSection section;
+    section.show();
+    Screenshots::waitFor([&] {
+        return section.listModel()->rowCount() == 14 && !scene.context.provider<BookingProvider>().isLoading();
+    });
     return Screenshots::grabWindow(&section, 500);
 }
 
@@ -270,7 +298,8 @@ QImage bulkMoveDatePicker()
 
 VELORA_SCREENSHOT_SCENE("clinic_bookings_section_detail", sectionWithDetail);
 VELORA_SCREENSHOT_SCENE("clinic_bookings_section_narrow", sectionNarrow);
-VELORA_SCREENSHOT_SCENE("clinic_booking_form", bookingForm);
+VELORA_SCREENSHOT_SCENE("clinic_bookings_section_grown", sectionGrown);
+VELORA_FOCUS_WALK_SCENE("clinic_booking_form", BookingFormDialog, bookingForm);
 VELORA_SCREENSHOT_SCENE("clinic_reschedule_dialog", rescheduleDialog);
 VELORA_SCREENSHOT_SCENE("clinic_bulk_move_dialog", [] { return bulkMoveDialog(false); });
 VELORA_LONG_LINES_SCENE("clinic_bulk_move_long_lines", BulkEditDialog, [] { return bulkMoveDialog(true); });

@@ -195,7 +195,8 @@ QImage tenLineSale()
             auto *qty = editor->rowEditorAt(i)->findChild<QLineEdit *>(QStringLiteral("qtyField"));
             Screenshots::waitFor([&] { return qty->hasFocus(); });
             Screenshots::checkFocusInSight(line + QStringLiteral(", picked"));
-            QTest::keyClicks(qty, QString::number(i % 3 + 1));
+            // The third line asks for more than its batch holds: the warning with its counts.
+            QTest::keyClicks(qty, i == 2 ? QStringLiteral("99") : QString::number(i % 3 + 1));
             QTest::keyClick(qty, Qt::Key_Tab);
             Screenshots::checkFocusInSight(line + QStringLiteral(", Tab past the quantity"));
         }

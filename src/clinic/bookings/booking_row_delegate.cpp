@@ -143,16 +143,27 @@ void BookingRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, 
         PaintedText::elided(option.widget, QFontMetrics(small), BookingRowText::scheduleLine(b), scheduleRect.width()));
 
     // Money line; the state in green when clear, red and bold when owed.
+    // Every amount whole: on a narrow list (a scroll bar beside it) the line
+    // starts under the status circle, and where even that is too narrow the
+    // fee gives way, never the due.
     const BookingRowText::Money money = BookingRowText::money(b);
-    const QRect moneyRect(left, a.card.bottom() - 10 - 24, a.call.left() - 8 - left, 24);
-    const QString prefix = money.prefix();
-    p->drawText(moneyRect, Qt::AlignLeft | Qt::AlignVCenter, prefix);
     QFont stateFont = small;
     stateFont.setBold(!money.clear);
+    const QFontMetrics smallMetrics(small);
+    const int stateWidth = QFontMetrics(stateFont).horizontalAdvance(money.state());
+    QString prefix = money.prefix();
+    QRect moneyRect(left, a.card.bottom() - 10 - 24, a.call.left() - 8 - left, 24);
+    if (smallMetrics.horizontalAdvance(prefix) + stateWidth > moneyRect.width())
+        moneyRect.setLeft(circle.left());
+    if (smallMetrics.horizontalAdvance(prefix) + stateWidth > moneyRect.width())
+        prefix = money.paidPrefix();
+    PaintedText::report(
+        option.widget, prefix + money.state(), smallMetrics.horizontalAdvance(prefix) + stateWidth, moneyRect.width());
+    p->drawText(moneyRect, Qt::AlignLeft | Qt::AlignVCenter, prefix);
     p->setFont(stateFont);
     p->setPen(money.clear ? AppTheme::current().success : AppTheme::current().error);
-    p->drawText(moneyRect.adjusted(QFontMetrics(small).horizontalAdvance(prefix), 0, 0, 0),
-        Qt::AlignLeft | Qt::AlignVCenter, money.state());
+    p->drawText(moneyRect.adjusted(smallMetrics.horizontalAdvance(prefix), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+        money.state());
 
     MaterialIcons::paint(*p, a.call, MaterialIcons::Glyph::phone, AppTheme::current().primary, 19);
     p->drawPixmap(a.whatsApp.adjusted(3, 3, -4, -4), whatsappPixmap(19));

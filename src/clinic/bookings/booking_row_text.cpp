@@ -40,6 +40,11 @@ QString Money::prefix() const
     return QStringLiteral("Fee %1 • Paid %2 • ").arg(fmtAmountPaise(feePaise), fmtAmountPaise(paidPaise));
 }
 
+QString Money::paidPrefix() const
+{
+    return QStringLiteral("Paid ₹%1 • ").arg(ClinicJson::rupeeText(paidPaise));
+}
+
 QString Money::state() const
 {
     return clear ? QStringLiteral("Clear ✓") : QStringLiteral("Due ") + fmtAmountPaise(duePaise);

@@ -28,6 +28,9 @@ struct Money {
     bool clear = true;
     /// "Fee ₹500.60 • Paid ₹500 • ".
     QString prefix() const;
+    /// "Paid ₹500 • ": the line where the fee does not fit beside the state
+    /// (the fee is in the detail pane).
+    QString paidPrefix() const;
     /// "Clear ✓" or "Due ₹0.60".
     QString state() const;
 };

@@ -56,6 +56,8 @@ QFrame *chip(const QString &objectName, char32_t glyph, QWidget *parent)
     row->addWidget(icon);
     auto *text = new ElidedLabel(frame);
     text->setObjectName(QStringLiteral("chipText"));
+    // Its whole width where the line has it, less (down to "…") where not.
+    text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     AppTheme::setSheet(text, QStringLiteral("color: @mutedText;"));
     row->addWidget(text, 1);
     return frame;
