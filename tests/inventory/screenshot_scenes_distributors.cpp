@@ -12,6 +12,7 @@
 #include "screenshot_registry.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -310,6 +311,32 @@ QImage returnDialog(bool longLines)
     return image;
 }
 
+/// The return dialog's reasons open, as the clerk opens them by keys
+/// (Alt+Down on the drop-down): every reason whole, "Other" the last.
+QImage returnReasonsOpen()
+{
+    Screenshots::applyTheme();
+    auto &backend = Screenshots::sceneBackend();
+    backend.on("POST", QStringLiteral("/purchase_returns.php"), Reply::json(kReturnList));
+    backend.on("GET", QStringLiteral("/bulk_inventory.php"), Reply::json(returnBatches(false)));
+    ReturnsPanel panel;
+    panel.resize(1100, 640);
+    panel.show();
+    Screenshots::waitFor([&] { return !panel.isLoading(); });
+    showReturnDialog(&panel);
+    auto *dialog = topDialog<ReturnDialog>();
+    (void)withDialog(&panel, dialog);
+    auto *reason = dialog->findChild<QComboBox *>(QStringLiteral("returnReason"));
+    reason->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(reason, Qt::Key_Down, Qt::AltModifier);
+    QWidget *popup = reason->view()->window();
+    Screenshots::waitFor([&] { return popup->isVisible(); });
+    const QImage image = Screenshots::grabPart(popup, popup->size(), 300);
+    reason->hidePopup();
+    dialog->reject();
+    return image;
+}
+
 } // namespace
 
 VELORA_SCREENSHOT_SCENE("inventory_distributors_panel", distributorsPanel);
@@ -322,4 +349,5 @@ VELORA_SCREENSHOT_SCENE("inventory_distributor_pay_date_picker", payDatePicker);
 VELORA_SCREENSHOT_SCENE("inventory_distributor_form", distributorForm);
 VELORA_SCREENSHOT_SCENE("inventory_returns_panel", returnsPanel);
 VELORA_SCREENSHOT_SCENE("inventory_return_dialog", [] { return returnDialog(false); });
+VELORA_SCREENSHOT_SCENE("inventory_return_reasons_open", returnReasonsOpen);
 VELORA_LONG_LINES_SCENE("inventory_return_dialog_long_lines", ReturnDialog, [] { return returnDialog(true); });

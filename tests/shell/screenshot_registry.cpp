@@ -10,6 +10,7 @@
 #include "toast_card.h"
 #include "velora_desk_app.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -217,6 +218,34 @@ void checkSideways(QWidget *window)
     }
 }
 
+/// A list that cannot scroll shows every row whole: a drop-down's list sized
+/// a little short hides half its last choice with no scroll bar to reach it.
+void checkRowsWhole(QWidget *window)
+{
+    QList<QAbstractItemView *> views = window->findChildren<QAbstractItemView *>();
+    if (auto *own = qobject_cast<QAbstractItemView *>(window))
+        views.prepend(own);
+    for (QAbstractItemView *view : std::as_const(views)) {
+        QAbstractItemModel *model = view->model();
+        if (!view->isVisible() || !model || view->verticalScrollBar()->maximum() > 0)
+            continue;
+        const QRect room = view->viewport()->rect();
+        for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
+            const QModelIndex index = model->index(r, 0, view->rootIndex());
+            const QRect row = view->visualRect(index);
+            if (row.isValid() && !row.isEmpty() && (row.bottom() > room.bottom() || row.top() < room.top())) {
+                g_faults.append(QStringLiteral("%1: row %2 (\"%3\") shows %4 of its %5 px, with nothing to scroll")
+                                    .arg(nameOf(view))
+                                    .arg(r + 1)
+                                    .arg(index.data().toString())
+                                    .arg(row.intersected(room).height())
+                                    .arg(row.height()));
+                break;
+            }
+        }
+    }
+}
+
 /// Tab from the focused field (or the window's first stop) all the way round;
 /// each stop must be in sight as it is reached.
 void walkFocus(QWidget *window)
@@ -286,6 +315,7 @@ QImage settleCheckAndGrab(QWidget *window, int settleMs, QSize wanted)
     for (ToastCard *toast : ToastCard::visibleToasts())
         checkCuts(toast, QStringLiteral("toast"));
     checkSideways(window);
+    checkRowsWhole(window);
     if (QWidget *focused = QApplication::focusWidget(); focused && focused->window() == window)
         checkFocusInSight(QStringLiteral("focus"));
     QImage image = window->grab().toImage();

@@ -137,6 +137,9 @@ ExpiryDashboardDialog::ExpiryDashboardDialog(QWidget *parent)
     _table->setColumns({ tr("Medicine"), tr("Batch"), tr("Expiry"), tr("Days Left"), tr("Qty"), tr("MRP"), tr("Value"),
                            tr("Actions") },
         QList<int>(kFlexes.begin(), kFlexes.end()), numbers);
+    // A long name gives way ("…", whole in its tooltip) before any figure
+    // or the actions would need a sideways scroll.
+    _table->setElidedColumns({ ExpiryTableModel::medicine });
     _table->setSourceModel(_model);
     _table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     _model->setBaseFont(_table->font());
@@ -146,13 +149,14 @@ ExpiryDashboardDialog::ExpiryDashboardDialog(QWidget *parent)
     QList<StockTableDelegate::Action> glyphs;
     for (const RowAction &a : kActions)
         glyphs.append({ a.glyph, a.color() });
-    view->setItemDelegate(new StockTableDelegate(view, ExpiryTableModel::actions, numbers, glyphs));
+    auto *cells = new StockTableDelegate(view, ExpiryTableModel::actions, numbers, glyphs);
+    cells->setElidedColumns({ ExpiryTableModel::medicine });
+    view->setItemDelegate(cells);
     view->setFocusPolicy(Qt::StrongFocus);
     view->setTabKeyNavigation(false);
     view->setMouseTracking(true);
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
-    // When the columns need more than the dialog's width, the table scrolls sideways rather than cut a date.
     _body->setContent(_table);
     layout->addWidget(_body, 1);
 
@@ -164,7 +168,9 @@ ExpiryDashboardDialog::ExpiryDashboardDialog(QWidget *parent)
     buttons->addWidget(close);
     outer->addLayout(buttons);
 
-    resize(800, 600);
+    // Room for every column beside a name at the counter's screens; the
+    // screen fit takes it down to what a smaller screen has.
+    resize(1100, 600);
     chooseWindow(90);
     _chips[2]->setFocus();
 }

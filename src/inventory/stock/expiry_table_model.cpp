@@ -66,6 +66,9 @@ QVariant ExpiryTableModel::data(const QModelIndex &index, int role) const
         default:
             return {};
         }
+    case Qt::ToolTipRole:
+        // The name column may be cut with "…": the tooltip has it whole.
+        return column == medicine ? QVariant(b.itemName()) : QVariant();
     case Qt::AccessibleTextRole:
         return column == actions ? QStringLiteral("Actions") : data(index, Qt::DisplayRole);
     case Qt::ForegroundRole:

@@ -103,6 +103,10 @@ QListWidget *addResultsList(QVBoxLayout *layout, const QString &objectName, int 
     list->setAccessibleName(QObject::tr("Batches found"));
     list->setMaximumHeight(maxHeight);
     list->setProperty("results", true);
+    // A long medicine name wraps within the list rather than scroll it sideways.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setWordWrap(true);
+    list->setResizeMode(QListView::Adjust);
     list->hide();
     layout->addWidget(list);
     return list;

@@ -187,8 +187,10 @@ StockPanel::StockPanel(QWidget *parent)
     _model->setNormalColor(
         AppTheme::current().mode == ThemeMode::dark ? AppTheme::current().onSurface : AppTheme::current().strongText);
     QTableView *view = _table->view();
-    view->setItemDelegate(new StockTableDelegate(
-        view, StockTableModel::actions, { 3, 4 }, { { MaterialIcons::Glyph::moreVert, QColor() } }));
+    auto *cells = new StockTableDelegate(
+        view, StockTableModel::actions, { 3, 4 }, { { MaterialIcons::Glyph::moreVert, QColor() } });
+    cells->setElidedColumns({ StockTableModel::medicine });
+    view->setItemDelegate(cells);
     view->setFocusPolicy(Qt::StrongFocus);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setTabKeyNavigation(false);

@@ -31,6 +31,11 @@ int StockTableDelegate::actionAt(const QRect &cell, int x) const
 
 StockTableDelegate::~StockTableDelegate() = default;
 
+void StockTableDelegate::setElidedColumns(const QSet<int> &columns)
+{
+    _cells->setElidedColumns(columns);
+}
+
 void StockTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const QVariant background = index.data(Qt::BackgroundRole);

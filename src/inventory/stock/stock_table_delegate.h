@@ -31,6 +31,9 @@ public:
     StockTableDelegate(QTableView *view, int actionsColumn, const QSet<int> &rightAligned, QList<Action> actions);
     ~StockTableDelegate() override;
 
+    /// The columns the table cuts with "…" (their tooltips hold the whole text).
+    void setElidedColumns(const QSet<int> &columns);
+
     /// The action under `x` in a cell of the actions column, or -1.
     int actionAt(const QRect &cell, int x) const;
 
