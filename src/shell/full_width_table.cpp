@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <numeric>
 
 namespace
 {
@@ -233,6 +234,14 @@ QList<int> FullWidthTable::columnWidths() const
     return widths;
 }
 
+int FullWidthTable::neededWidth() const
+{
+    int sum = 0;
+    for (int w : _needed)
+        sum += w;
+    return sum + std::max(2, width() - _body->viewport()->width());
+}
+
 void FullWidthTable::_linkSource(QAbstractItemModel *model)
 {
     for (const auto &link : std::as_const(_sourceLinks))
@@ -359,6 +368,10 @@ void FullWidthTable::_applyWidths(bool resizing)
     const int count = static_cast<int>(_headers.size());
     if (count == 0)
         return;
+    if (const int sum = std::accumulate(_needed.begin(), _needed.end(), 0); sum != _neededSum) {
+        _neededSum = sum;
+        emit neededWidthChanged();
+    }
     QList<double> weights;
     for (int c = 0; c < count; ++c)
         weights.append(c < _flexes.size() ? std::max(0, _flexes[c]) : 1);

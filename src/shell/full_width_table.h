@@ -74,6 +74,9 @@ public:
 
     QStringList headers() const { return _headers; }
     QList<int> columnWidths() const;
+    /// The width at which every column has what it needs, so nothing
+    /// scrolls sideways: the sum of the columns' needs and the card's edges.
+    int neededWidth() const;
     bool hasFooter() const { return _footer.has_value(); }
     /// How many cell texts the table has taken for its column widths (for
     /// tests of what a filter change costs: hiding rows measures nothing).
@@ -88,6 +91,11 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+signals:
+    /// The columns' needs changed (rows or their controls came): a holder
+    /// that lays the table out by `neededWidth` looks again.
+    void neededWidthChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -120,6 +128,7 @@ private:
     QSet<int> _rightAligned;
     QSet<int> _elided;
     QList<int> _needed;
+    int _neededSum = 0;
     std::optional<QList<FlexCell>> _footer;
 
     FullWidthTableModel *_rows = nullptr;

@@ -26,7 +26,7 @@ using namespace ReportFixture;
 /// A report panel alone at the size of the section's detail pane: the
 /// section less its bar, and less its 300 px list of reports and divider
 /// where the list stands beside the report (on a 1024 x 768 screen it folds
-/// away).
+/// away for a report whose tables do not fit beside it).
 QImage panelShot(const std::function<QWidget *()> &make)
 {
     Screenshots::applyTheme();
@@ -34,7 +34,7 @@ QImage panelShot(const std::function<QWidget *()> &make)
     {
         std::unique_ptr<QWidget> panel(make());
         const QSize section = Screenshots::sectionSize();
-        const int list = section.width() >= ReportsSection::kWideFrom ? 301 : 0;
+        const int list = ReportsSection::fitsBeside(section.width(), panel.get()) ? 301 : 0;
         image = Screenshots::grabPart(panel.get(), section - QSize(list, 64), 300);
     }
     Screenshots::applyTheme();

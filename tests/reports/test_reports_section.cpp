@@ -544,18 +544,20 @@ private slots:
 
     /// On both counter screens (the window less the sidebar) every report's
     /// tables show all their columns, the money ones at the right included,
-    /// without a sideways scroll: at 1024 x 768 the report list folds away.
+    /// without a sideways scroll. The list stands beside the reports from a
+    /// 720 px body; at 1024 x 768 a report whose tables need more than the
+    /// pane beside it is read alone (`alone` counts them), the others beside.
     void everyReport_showsItsMoneyColumnsWithoutScrolling_data()
     {
         QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("listBeside");
-        QTest::newRow("1366 x 768") << 1366 - 208 << true;
-        QTest::newRow("1024 x 768") << 1024 - 208 << false;
+        QTest::addColumn<int>("alone");
+        QTest::newRow("1366 x 768") << 1366 - 208 << 0;
+        QTest::newRow("1024 x 768") << 1024 - 208 << -1;
     }
     void everyReport_showsItsMoneyColumnsWithoutScrolling()
     {
         QFETCH(int, width);
-        QFETCH(bool, listBeside);
+        QFETCH(int, alone);
         Session s;
         QJsonArray bookings;
         for (int i = 1; i <= 6; ++i)
@@ -565,12 +567,15 @@ private slots:
             report(bookings, QJsonObject { { "total", 6 }, { "completed", 5 }, { "cancelled", 1 } }));
         ReportsSection &section = s.open(nullptr, width);
         section.resize(width, 768 - 56);
-        QCOMPARE(section.isWide(), listBeside);
         int tables = 0;
+        QStringList readAlone;
         for (int report = 0; report < ReportCatalogue::kCount; ++report) {
             section.select(report);
             QTRY_VERIFY(section.currentPanel());
             QTest::qWait(20);
+            if (!section.isWide())
+                readAlone << ReportCatalogue::entries().at(report).title;
+            QCOMPARE(s.child<QWidget>("reportList")->isVisible(), section.isWide());
             for (FullWidthTable *t : section.currentPanel()->findChildren<FullWidthTable *>()) {
                 if (!t->isVisible())
                     continue;
@@ -595,6 +600,11 @@ private slots:
             }
         }
         QVERIFY(tables >= 5);
+        qInfo("read alone at %d px: %s", width, qPrintable(readAlone.join(QStringLiteral(", "))));
+        if (alone >= 0)
+            QCOMPARE(readAlone.size(), alone);
+        else
+            QVERIFY2(readAlone.size() < ReportCatalogue::kCount, "no report stands beside the list");
     }
 
     void collection_fitsTheCounterScreen_withItsStatusCardInView_data()

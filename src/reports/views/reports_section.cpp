@@ -17,6 +17,7 @@
 #include "clock.h"
 #include "doctor_provider.h"
 #include "flow_layout.h"
+#include "full_width_table.h"
 #include "icon_label.h"
 #include "material_icons.h"
 #include "modal_hold.h"
@@ -34,6 +35,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -57,6 +59,14 @@ QWidget *chip(char32_t glyph, const QString &role, const QString &name, QLabel *
     (*text)->setObjectName(name);
     row->addWidget(*text);
     return box;
+}
+
+/// The scrolling page of a report panel (the panel itself, or inside it).
+ReportPanelFrame *reportPageOf(const QWidget *panel)
+{
+    if (auto *frame = qobject_cast<ReportPanelFrame *>(const_cast<QWidget *>(panel)))
+        return frame;
+    return panel->findChild<ReportPanelFrame *>();
 }
 
 } // namespace
@@ -298,6 +308,10 @@ bool ReportsSection::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == _body && event->type() == QEvent::Resize)
         _refreshLayout();
+    // The report's page asks for another size (its charts or texts came).
+    if (event->type() == QEvent::LayoutRequest && _panel && reportPageOf(_panel)
+        && watched == reportPageOf(_panel)->widget())
+        QMetaObject::invokeMethod(this, &ReportsSection::_refreshLayout, Qt::QueuedConnection);
     if (watched == _period && !_periodStepping
         && (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel)) {
         // The closed list steps on arrows, paging keys and the wheel, each
@@ -322,7 +336,32 @@ bool ReportsSection::eventFilter(QObject *watched, QEvent *event)
 
 bool ReportsSection::isWide() const
 {
-    return _body->width() >= kWideFrom;
+    return _selected < 0 ? _body->width() >= kWideFrom : fitsBeside(_body->width(), _panel);
+}
+
+bool ReportsSection::fitsBeside(int bodyWidth, const QWidget *panel)
+{
+    // The divider between the list and the report is one pixel.
+    return bodyWidth >= kWideFrom && detailNeeds(panel) <= bodyWidth - kListWidth - 1;
+}
+
+int ReportsSection::detailNeeds(const QWidget *panel)
+{
+    if (!panel)
+        return 0;
+    // A table's page and card edges around it, on both sides, and the page's scroll bar.
+    const int scrollBar = panel->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panel);
+    int needs = 0;
+    // What the page's cards need (tiles, charts) besides the tables.
+    if (const ReportPanelFrame *page = reportPageOf(panel); page && page->widget())
+        needs = page->widget()->minimumSizeHint().width() + scrollBar;
+    for (FullWidthTable *table : panel->findChildren<FullWidthTable *>()) {
+        if (table->isHidden())
+            continue;
+        const int edge = std::max(40, table->mapTo(panel, QPoint(0, 0)).x());
+        needs = std::max(needs, table->neededWidth() + 2 * edge + scrollBar);
+    }
+    return needs;
 }
 
 void ReportsSection::select(int index)
@@ -331,6 +370,8 @@ void ReportsSection::select(int index)
     _refreshList();
     _refreshLayout();
     _refreshDetail();
+    // The new report's tables decide whether it fits beside the list.
+    _refreshLayout();
     if (_selected >= 0 && _panel && !isWide())
         _panel->setFocus();
 }
@@ -431,7 +472,7 @@ void ReportsSection::_refreshLayout()
 {
     const bool wide = isWide();
     if (wide) {
-        _listPane->setFixedWidth(300);
+        _listPane->setFixedWidth(kListWidth);
         _listPane->show();
         _divider->show();
         _detailColumn->show();
@@ -655,6 +696,14 @@ void ReportsSection::_refreshDetail(bool force)
         const ReportPanelInputs inputs { _reports, _business, label };
         shown = factory(inputs, _detail);
         _panel = shown;
+        // Its tables measure their controls once shown: the side-by-side
+        // question is asked again as their needs grow.
+        for (FullWidthTable *table : shown->findChildren<FullWidthTable *>())
+            connect(table, &FullWidthTable::neededWidthChanged, this, &ReportsSection::_refreshLayout,
+                Qt::QueuedConnection);
+        if (ReportPanelFrame *page = reportPageOf(shown); page && page->widget())
+            page->widget()->installEventFilter(this);
+        QMetaObject::invokeMethod(this, &ReportsSection::_refreshLayout, Qt::QueuedConnection);
         break;
     }
     }

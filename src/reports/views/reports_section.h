@@ -38,7 +38,11 @@ class ReportsSection final : public QWidget
     Q_DISABLE_COPY_MOVE(ReportsSection)
 
 public:
-    static constexpr int kWideFrom = 1000;
+    /// The list stands beside the report from this body width, for each
+    /// report whose tables fit beside it (`detailNeeds`); one that does not
+    /// is read alone, under the back bar, at that width.
+    static constexpr int kWideFrom = 720;
+    static constexpr int kListWidth = 300;
     /// Stepping through the closed period list loads this long after the last step.
     static constexpr int kPeriodSettleMs = 400;
 
@@ -49,6 +53,11 @@ public:
     int selected() const { return _selected; }
     void select(int index);
     bool isWide() const;
+    /// The width `panel` needs for every column of its tables (its money
+    /// columns at the right) without a sideways scroll; 0 for none.
+    static int detailNeeds(const QWidget *panel);
+    /// Whether `panel` stands beside the list in a body `bodyWidth` wide.
+    static bool fitsBeside(int bodyWidth, const QWidget *panel);
     /// The panel shown in the detail pane, or nullptr (spinner, error, empty).
     QWidget *currentPanel() const { return _panel; }
     ReportRangePicker *rangePicker() const { return _picker; }
