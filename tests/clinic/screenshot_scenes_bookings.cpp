@@ -299,7 +299,7 @@ QImage bulkMoveDatePicker()
 VELORA_SCREENSHOT_SCENE("clinic_bookings_section_detail", sectionWithDetail);
 VELORA_SCREENSHOT_SCENE("clinic_bookings_section_narrow", sectionNarrow);
 VELORA_SCREENSHOT_SCENE("clinic_bookings_section_grown", sectionGrown);
-VELORA_FOCUS_WALK_SCENE("clinic_booking_form", BookingFormDialog, bookingForm);
+VELORA_FOCUS_WALK_SCENE("clinic_booking_form", bookingForm, BookingFormDialog);
 VELORA_SCREENSHOT_SCENE("clinic_reschedule_dialog", rescheduleDialog);
 VELORA_SCREENSHOT_SCENE("clinic_bulk_move_dialog", [] { return bulkMoveDialog(false); });
 VELORA_LONG_LINES_SCENE("clinic_bulk_move_long_lines", BulkEditDialog, [] { return bulkMoveDialog(true); });

@@ -1,9 +1,11 @@
-#include "section/inventory_section.h"
 #include "purchase/connect_mobile_dialog.h"
 #include "purchase/manage_drafts_dialog.h"
+#include "purchase/medicine_row_editor.h"
+#include "purchase/purchase_bill_dialog.h"
 #include "purchase/purchase_bills_panel.h"
 #include "purchase/purchase_editor.h"
 #include "purchase/receive_view.h"
+#include "section/inventory_section.h"
 
 #include "app_context.h"
 #include "app_theme.h"
@@ -13,6 +15,7 @@
 #include "screenshot_long_lines.h"
 #include "screenshot_registry.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QJsonArray>
@@ -23,6 +26,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTest>
 
 namespace
 {
@@ -166,6 +170,135 @@ QImage mobileLinkWithLongScans()
     return image;
 }
 
+/// Six lines of a stored bill, its purchase ids kept: loaded for editing.
+QList<QJsonObject> sixStoredLines()
+{
+    QList<QJsonObject> lines;
+    const QJsonArray all = stockLines();
+    for (int i = 0; i < 6; ++i)
+        lines.append(all.at(i).toObject());
+    return lines;
+}
+
+/// A stored bill of six lines under edit in the Receive view, walked by Tab
+/// from the top: every field of every line comes into sight as it is reached.
+QImage sixLineBillUnderEdit()
+{
+    Screenshots::applyTheme();
+    AppContext context;
+    AppContext::setInstance(&context);
+    answerPurchaseCalls(Screenshots::sceneBackend());
+    QImage image;
+    {
+        InventorySection section;
+        auto *receive = new ReceiveView;
+        section.setTabPage(InventorySection::Tab::receive, receive);
+        receive->attachTo(section);
+        section.setTab(InventorySection::Tab::receive);
+        PurchaseEditor *editor = receive->editor();
+        section.show();
+        Screenshots::waitFor([&] { return editor->distributors().size() == 2; });
+        editor->prefillFromBill(QStringLiteral("Acme Pharma"), QStringLiteral("AC/24-25/1187"),
+            QStringLiteral("2026-12-14"), sixStoredLines(), true);
+        section.activateWindow();
+        Screenshots::waitFor([&] { return section.isActiveWindow(); });
+        editor->rowEditorAt(0)->focusName();
+        image = Screenshots::grabWindow(&section, 600);
+    }
+    AppContext::setInstance(nullptr);
+    return image;
+}
+
+/// A new bill of six lines typed by keys: each name picked from the master's
+/// suggestions, Enter through the line's fields and past its last into the
+/// next line. The field typed in and its open suggestions are in sight at
+/// every step.
+QImage sixLinesByKeys()
+{
+    Screenshots::applyTheme();
+    AppContext context;
+    AppContext::setInstance(&context);
+    FakeBackend &backend = Screenshots::sceneBackend();
+    answerPurchaseCalls(backend);
+    backend.respond(
+        "GET", QStringLiteral("/bulk_inventory.php"), [](const FakeBackend::Request &request) -> std::optional<Reply> {
+            if (request.query(QStringLiteral("action")) != QLatin1String("autocomplete"))
+                return std::nullopt;
+            QJsonArray found;
+            for (int i = 0; i < 6; ++i)
+                found.append(QJsonObject { { "name", QString::fromUtf8(kNames[i]) }, { "generic_name", "Paracetamol" },
+                    { "category", "Tablet" } });
+            return Reply::json(QJsonObject { { "success", true }, { "suggestions", found } });
+        });
+    QImage image;
+    {
+        InventorySection section;
+        auto *receive = new ReceiveView;
+        section.setTabPage(InventorySection::Tab::receive, receive);
+        receive->attachTo(section);
+        section.setTab(InventorySection::Tab::receive);
+        PurchaseEditor *editor = receive->editor();
+        section.resize(Screenshots::sectionSize());
+        section.show();
+        section.activateWindow();
+        Screenshots::waitFor([&] { return editor->distributors().size() == 2 && section.isActiveWindow(); });
+        for (int i = 0; i < 6; ++i) {
+            const QString line = QStringLiteral("line %1").arg(i + 1);
+            auto *name = editor->rowEditorAt(i)->findChild<QLineEdit *>(QStringLiteral("nameField"));
+            if (i == 0)
+                name->setFocus(Qt::TabFocusReason);
+            Screenshots::waitFor([&] { return name->hasFocus(); });
+            Screenshots::checkFocusInSight(line + QStringLiteral(", new line"));
+            QTest::keyClicks(name, QStringLiteral("do"));
+            auto *list = editor->rowEditorAt(i)->findChild<QWidget *>(QStringLiteral("suggestionList"));
+            auto *spinner = editor->rowEditorAt(i)->findChild<QWidget *>(QStringLiteral("searchSpinner"));
+            // The master's answer to what was typed, not an earlier line's list.
+            QTest::qWait(50);
+            Screenshots::waitFor([&] { return list->isVisible() && !spinner->isVisible(); }, 3000);
+            Screenshots::checkFocusInSight(line + QStringLiteral(", typing"));
+            Screenshots::checkWidgetInSight(list, line + QStringLiteral(", suggestions"));
+            QTest::keyClick(name, Qt::Key_Down);
+            for (int d = 0; d < i; ++d)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            Screenshots::checkFocusInSight(line + QStringLiteral(", picked"));
+            // Enter through the line's fields, a figure in each empty one, until the next line starts.
+            for (int step = 0; step < 24 && editor->rowCount() == i + 1 && QApplication::focusWidget(); ++step) {
+                QWidget *at = QApplication::focusWidget();
+                // No barcode: the line is the master's medicine, typed in by hand.
+                if (auto *field = qobject_cast<QLineEdit *>(at);
+                    field && field->text().isEmpty() && field->objectName() != QLatin1String("barcodeField"))
+                    QTest::keyClicks(field, QString::number(step % 9 + 1));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                Screenshots::checkFocusInSight(line + QStringLiteral(", Enter %1").arg(step + 1));
+            }
+            if (editor->rowCount() == i + 1) {
+                Screenshots::checkFocusInSight(line + QStringLiteral(": Enter never reached the next line"));
+                break;
+            }
+        }
+        image = Screenshots::grabWindow(&section, 600);
+    }
+    AppContext::setInstance(nullptr);
+    return image;
+}
+
+/// A stored bill of six lines opened from the bills list, walked by Tab.
+QImage storedBillDialog()
+{
+    Screenshots::applyTheme();
+    QWidget host;
+    host.resize(1000, 700);
+    host.show();
+    const QJsonObject bill { { "invoice_no", "AC/24-25/1187" }, { "merchant_name", "Acme Pharma" },
+        { "purchase_date", "2026-12-14 11:05:00" }, { "items", 6 }, { "strips", 64 } };
+    auto *dialog = new PurchaseBillDialog(bill, sixStoredLines(), &host);
+    dialog->show();
+    const QImage image = Screenshots::grabWindow(dialog, 300);
+    dialog->reject();
+    return image;
+}
+
 QImage billsPanel()
 {
     Screenshots::applyTheme();
@@ -190,5 +323,8 @@ QImage billsPanel()
 VELORA_SCREENSHOT_SCENE("inventory_purchase_bill_30_lines", [] { return thirtyLineBill(false); });
 VELORA_SCREENSHOT_SCENE("inventory_purchase_bill_30_lines_end", [] { return thirtyLineBill(true); });
 VELORA_SCREENSHOT_SCENE("inventory_purchase_bills_panel", billsPanel);
+VELORA_FOCUS_WALK_SCENE("inventory_purchase_six_lines_edit", sixLineBillUnderEdit, PurchaseEditor);
+VELORA_FOCUS_WALK_SCENE("inventory_purchase_six_lines_by_keys", sixLinesByKeys, PurchaseEditor);
+VELORA_FOCUS_WALK_SCENE("inventory_purchase_stored_bill", storedBillDialog, PurchaseBillDialog);
 VELORA_LONG_LINES_SCENE("inventory_purchase_drafts_long_lines", ManageDraftsDialog, draftsWithLongLines);
 VELORA_LONG_LINES_SCENE("inventory_connect_mobile_long_lines", ConnectMobileDialog, mobileLinkWithLongScans);

@@ -218,7 +218,7 @@ QImage expiryDashboard()
 } // namespace
 
 VELORA_SCREENSHOT_SCENE("inventory_stock_panel", stockPanel);
-VELORA_SCREENSHOT_SCENE("inventory_stock_edit", editDialog);
+VELORA_FOCUS_WALK_SCENE("inventory_stock_edit", editDialog, StockEditDialog);
 VELORA_SCREENSHOT_SCENE("inventory_stock_edit_expiry_picker", editExpiryPicker);
 VELORA_SCREENSHOT_SCENE("inventory_stock_adjust", adjustDialog);
 VELORA_SCREENSHOT_SCENE("inventory_stock_count", countDialog);

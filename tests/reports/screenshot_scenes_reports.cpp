@@ -163,8 +163,8 @@ const bool kReportScenes = [] {
     const struct {
         int report;
         const char *name;
-    } reports[] = { { 0, "collection" }, { 1, "due_list" }, { 3, "daily_register" }, { 4, "booking_insights" },
-        { 5, "sales_summary" }, { 6, "sales_register" }, { 7, "top_medicines" }, { 9, "stock_alerts" } };
+    } reports[] = { { 0, "collection" }, { 1, "due_list" }, { 3, "daily_register" }, { 5, "sales_summary" },
+        { 6, "sales_register" }, { 7, "top_medicines" }, { 9, "stock_alerts" } };
     for (const auto &r : reports) {
         const int report = r.report;
         Screenshots::add(QStringLiteral("reports_%1").arg(QLatin1String(r.name)), [report] {
@@ -176,6 +176,17 @@ const bool kReportScenes = [] {
 }();
 
 } // namespace
+
+namespace
+{
+/// The booking insights open, walked by Tab across the list and the report.
+QImage bookingInsights()
+{
+    ReportsScene scene;
+    return scene.shoot(4);
+}
+} // namespace
+VELORA_FOCUS_WALK_SCENE("reports_booking_insights", bookingInsights, ReportsSection, ReportPanelFrame);
 
 /// The custom period's two calendars, the last twenty days chosen.
 VELORA_SCREENSHOT_SCENE("reports_range_picker", [] {

@@ -187,6 +187,6 @@ QImage historyDatePicker()
 } // namespace
 
 VELORA_SCREENSHOT_SCENE("sales_history_page", historyPage);
-VELORA_SCREENSHOT_SCENE("sales_bill_detail", billDetail);
+VELORA_FOCUS_WALK_SCENE("sales_bill_detail", billDetail, BillDetailDialog);
 VELORA_SCREENSHOT_SCENE("sales_history_current_bill_light", currentBillLight);
 VELORA_SCREENSHOT_SCENE("sales_history_date_picker", historyDatePicker);

@@ -216,4 +216,4 @@ QImage lightSale()
 VELORA_SCREENSHOT_SCENE("sales_new_sale_light", lightSale);
 VELORA_SCREENSHOT_SCENE("sales_stock_suggestions", stockSuggestions);
 VELORA_SCREENSHOT_SCENE("sales_keyboard_focus_light", keyboardFocusLight);
-VELORA_FOCUS_WALK_SCENE("sales_ten_lines", SaleEditor, tenLineSale);
+VELORA_FOCUS_WALK_SCENE("sales_ten_lines", tenLineSale, SaleEditor);

@@ -6,7 +6,8 @@
 /// its lists take (names, notes, ten-digit amounts). Every dialog of the
 /// product that holds a list has one: test_cut_text_check finds those dialogs
 /// in the sources and the scenes declared with this macro, and the scene
-/// fails if it never showed a dialog of that class.
+/// fails if it never showed a dialog of that class. The dialog is walked by
+/// Tab too, as a focus-walk scene's windows are.
 ///
 ///   VELORA_LONG_LINES_SCENE("inventory_return_dialog_long_lines", ReturnDialog, returnDialogLong);
 #define VELORA_LONG_LINES_SCENE(name, dialogClass, fn)                                                                 \

@@ -53,8 +53,8 @@ void checkKeys(QWidget *window)
     if (!walk.ok())
         g_faults.append(QStringLiteral("keys: %1: ").arg(cls) + walk.order.join(QStringLiteral(" → ")));
 }
-const char *g_walkClass = nullptr;
-bool g_walkedClass = false;
+QStringList g_walkClasses;
+QStringList g_walkedClasses;
 
 void checkCuts(QWidget *window, const QString &what)
 {
@@ -161,17 +161,22 @@ QImage grabWindow(QWidget *window, int settleMs)
     return settleCheckAndGrab(window, settleMs, qobject_cast<VeloraDeskApp *>(window) ? screenSize() : sectionSize());
 }
 
-QImage walkingFocus(const char *className, const std::function<QImage()> &render)
+QImage walkingFocus(const char *classNames, const std::function<QImage()> &render)
 {
-    g_walkClass = className;
-    g_walkedClass = false;
+    g_walkClasses.clear();
+    for (const QString &name : QString::fromLatin1(classNames).split(u','))
+        g_walkClasses.append(name.trimmed());
+    g_walkedClasses.clear();
     QImage image = render();
-    g_walkClass = nullptr;
-    if (!g_walkedClass) {
-        g_faults.append(QStringLiteral("the scene never grabbed a %1 to walk").arg(QLatin1String(className)));
-        return {};
+    const QStringList wanted = std::exchange(g_walkClasses, {});
+    bool all = true;
+    for (const QString &name : wanted) {
+        if (!g_walkedClasses.contains(name)) {
+            g_faults.append(QStringLiteral("the scene never grabbed a %1 to walk").arg(name));
+            all = false;
+        }
     }
-    return image;
+    return all ? image : QImage();
 }
 
 void checkFocusInSight(const QString &step)
@@ -251,11 +256,18 @@ void checkRowsWhole(QWidget *window)
 void walkFocus(QWidget *window)
 {
     const QList<QWidget *> found = window->findChildren<QWidget *>();
-    const bool holds = window->inherits(g_walkClass)
-        || std::any_of(found.begin(), found.end(), [](QWidget *w) { return w->inherits(g_walkClass); });
+    bool holds = false;
+    for (const QString &name : std::as_const(g_walkClasses)) {
+        const QByteArray cls = name.toLatin1();
+        if (window->inherits(cls)
+            || std::any_of(found.begin(), found.end(), [&](QWidget *w) { return w->inherits(cls); })) {
+            holds = true;
+            if (!g_walkedClasses.contains(name))
+                g_walkedClasses.append(name);
+        }
+    }
     if (!holds)
         return;
-    g_walkedClass = true;
     QWidget *start = QApplication::focusWidget();
     if (!start || start->window() != window) {
         window->activateWindow();
@@ -326,7 +338,7 @@ QImage settleCheckAndGrab(QWidget *window, int settleMs, QSize wanted)
         painter.drawPixmap(toast->pos() - origin, shot);
     }
     checkKeys(window);
-    if (g_walkClass)
+    if (!g_walkClasses.isEmpty())
         walkFocus(window);
     return image;
 }

@@ -73,8 +73,9 @@ bool waitFor(const std::function<bool()> &ready, int timeoutMs = 3000);
 
 /// Runs `render` with the focus walk on: each window it grabs is then walked
 /// by Tab from its focused field, and every stop must be in sight. A null
-/// image (the scene fails) when no widget inheriting `className` was grabbed.
-QImage walkingFocus(const char *className, const std::function<QImage()> &render);
+/// image (the scene fails) unless, for each of `classNames` (separated by
+/// commas), a window holding a widget of that class was grabbed and walked.
+QImage walkingFocus(const char *classNames, const std::function<QImage()> &render);
 /// Records a fault when the focused widget is not in sight; scenes that drive
 /// a form by its own keys (Enter, Ctrl+N, a picked suggestion) call it after each.
 void checkFocusInSight(const QString &step);
@@ -89,10 +90,11 @@ void checkWidgetInSight(QWidget *widget, const QString &step);
     static const bool VELORA_SCREENSHOT_CONCAT(velora_scene_, __LINE__) = Screenshots::add(QStringLiteral(name), fn)
 
 /// A scene of a form that can outgrow the window, grown past it (ten sale
-/// lines, six purchase lines): every form in a scrolling area has one, found
-/// from the sources by test_cut_text_check, and its Tab walk keeps each stop
-/// in sight.
+/// lines, six purchase lines), walked by Tab with every stop in sight. Every
+/// class that builds a scrolling form has one (or a long-lines scene, which
+/// walks too, or a test of its own that walks it), found from the sources by
+/// test_cut_text_check. The classes the scene's windows hold follow `fn`.
 ///
-///   VELORA_FOCUS_WALK_SCENE("sales_ten_lines", SaleEditor, tenLines);
-#define VELORA_FOCUS_WALK_SCENE(name, formClass, fn)                                                                   \
-    VELORA_SCREENSHOT_SCENE(name, [] { return Screenshots::walkingFocus(#formClass, fn); })
+///   VELORA_FOCUS_WALK_SCENE("sales_ten_lines", tenLines, SaleEditor);
+#define VELORA_FOCUS_WALK_SCENE(name, fn, ...)                                                                         \
+    VELORA_SCREENSHOT_SCENE(name, [] { return Screenshots::walkingFocus(#__VA_ARGS__, fn); })

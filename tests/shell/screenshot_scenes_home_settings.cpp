@@ -100,19 +100,30 @@ QImage settings(SettingsCategory category, bool dark, int width = 1100,
 
 } // namespace
 
-VELORA_SCREENSHOT_SCENE("home_dashboard", [] { return home(); });
+VELORA_FOCUS_WALK_SCENE(
+    "home_dashboard", [] { return home(); }, DashboardHome);
 // A long trading name: the greeting keeps one line, the hand included.
 VELORA_SCREENSHOT_SCENE("home_dashboard_long_name",
     [] { return home(QStringLiteral("Shree Sanjeevani Medical & General Stores")); });
-VELORA_SCREENSHOT_SCENE("settings_about", [] { return settings(SettingsCategory::about, false); });
+VELORA_FOCUS_WALK_SCENE(
+    "settings_about", [] { return settings(SettingsCategory::about, false); }, AboutPanel, SettingsSection);
 VELORA_SCREENSHOT_SCENE("settings_about_narrow", [] { return settings(SettingsCategory::about, false, 640); });
-VELORA_SCREENSHOT_SCENE("settings_appearance", [] { return settings(SettingsCategory::appearance, false); });
-VELORA_SCREENSHOT_SCENE("settings_password", [] { return settings(SettingsCategory::changePassword, false); });
-VELORA_SCREENSHOT_SCENE("settings_notifications", [] { return settings(SettingsCategory::notifications, false); });
+VELORA_FOCUS_WALK_SCENE(
+    "settings_appearance", [] { return settings(SettingsCategory::appearance, false); }, AppearancePanel);
+VELORA_FOCUS_WALK_SCENE(
+    "settings_password", [] { return settings(SettingsCategory::changePassword, false); }, ChangePasswordPanel);
+VELORA_FOCUS_WALK_SCENE(
+    "settings_notifications", [] { return settings(SettingsCategory::notifications, false); }, NotificationsPanel);
 VELORA_SCREENSHOT_SCENE("settings_profile", [] { return settings(SettingsCategory::profile, false); });
-VELORA_FOCUS_WALK_SCENE("settings_profile_long_address", ProfilePanel, [] {
+namespace
+{
+QImage profileLongAddress()
+{
     return settings(
         SettingsCategory::profile, false, 1100, QStringLiteral("Shop 4, Sai Plaza, Karve Road, Kothrud, Pune 411038"));
-});
-VELORA_SCREENSHOT_SCENE("settings_update", [] { return settings(SettingsCategory::update, false); });
+}
+} // namespace
+VELORA_FOCUS_WALK_SCENE("settings_profile_long_address", profileLongAddress, ProfilePanel);
+VELORA_FOCUS_WALK_SCENE(
+    "settings_update", [] { return settings(SettingsCategory::update, false); }, UpdatePanel);
 VELORA_SCREENSHOT_SCENE("settings_logout", [] { return settings(SettingsCategory::logout, false); });

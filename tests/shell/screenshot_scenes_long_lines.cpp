@@ -34,7 +34,8 @@ private:
 QImage Screenshots::showingDialog(const char *className, const std::function<QImage()> &render)
 {
     ShownDialogWatch watch(className);
-    QImage image = render();
+    // A dialog holding a list is walked by Tab as well, every stop in sight.
+    QImage image = walkingFocus(className, render);
     if (!watch.seen()) {
         QTextStream(stderr) << "the scene never showed a " << className << "\n";
         return {};

@@ -118,7 +118,7 @@ QImage toastInfo()
 
 } // namespace
 
-VELORA_FOCUS_WALK_SCENE("login_long_error", LoginScreen, loginLongError);
+VELORA_FOCUS_WALK_SCENE("login_long_error", loginLongError, LoginScreen);
 VELORA_SCREENSHOT_SCENE("login_wide", loginWide);
 VELORA_SCREENSHOT_SCENE("login_refused", loginRefused);
 VELORA_SCREENSHOT_SCENE("dashboard_light", dashboardLight);

@@ -63,6 +63,7 @@ private slots:
     void filledButtons_moreThanOneInADialogIsFound_data();
     void filledButtons_moreThanOneInADialogIsFound();
     void everyDialogWithAList_hasALongLinesScene();
+    void everyScrollingForm_hasAFocusWalk();
 };
 
 void TestCutTextCheck::findsCutText_data()
@@ -333,6 +334,95 @@ void TestCutTextCheck::everyDialogWithAList_hasALongLinesScene()
     QStringList missing = (withList - covered).values();
     missing.sort();
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no long-lines scene for: ") + missing.join(QStringLiteral(", "))));
+}
+
+// A form that scrolls keeps the clerk's field in sight only if something
+// walks it: every class that builds a scrolling area (a scroll area, a form
+// scroll area, an entry form page, or a helper that builds one for it) has a
+// focus-walk scene, or a test of its own that walks it by Tab (the walk checks
+// every stop is in sight). Found from the sources, so a new form cannot escape.
+void TestCutTextCheck::everyScrollingForm_hasAFocusWalk()
+{
+    const QString root = qEnvironmentVariable("VELORA_SOURCE_DIR");
+    QVERIFY(!root.isEmpty());
+    const QMap<QString, QString> impls = sources(root + QStringLiteral("/src"), { QStringLiteral("*.cpp") });
+    const QMap<QString, QString> headers = sources(root + QStringLiteral("/src"), { QStringLiteral("*.h") });
+    const QRegularExpression builds(QStringLiteral(R"(new\s+(QScrollArea|FormScrollArea|EntryFormPage)\b)"));
+    const QRegularExpression constructor(QStringLiteral(R"(\b(\w+)::\1\()"));
+    // A definition at the start of a line: "QVBoxLayout *addColumn(", "SaleEditor::SaleEditor(".
+    const QRegularExpression function(
+        QStringLiteral(R"(^(?:[\w:<>]+[\s*&]+)?((?:\w+::)*\w+)\()"), QRegularExpression::MultilineOption);
+    // The shared pieces that build the area for a form are found through their users.
+    const QSet<QString> builders { QStringLiteral("EntryFormPage"), QStringLiteral("FormScrollArea") };
+    QSet<QString> owners;
+    const auto classesIn = [&](const QString &text) {
+        QSet<QString> found;
+        for (const QRegularExpressionMatch &m : constructor.globalMatch(text))
+            found.insert(m.captured(1));
+        return found;
+    };
+    for (auto it = impls.cbegin(); it != impls.cend(); ++it) {
+        const QString &text = it.value();
+        for (const QRegularExpressionMatch &m : builds.globalMatch(text)) {
+            // The function the area is built in: a member of a class made in
+            // this file belongs to that class; any other is a helper, and the
+            // classes of the files that call it own the area.
+            QString enclosing;
+            for (const QRegularExpressionMatch &f : function.globalMatch(text.left(m.capturedStart())))
+                enclosing = f.captured(1);
+            QVERIFY2(!enclosing.isEmpty(), qPrintable(it.key()));
+            const QString cls = enclosing.section(QStringLiteral("::"), 0, -2);
+            if (builders.contains(cls))
+                continue;
+            if (!cls.isEmpty() && classesIn(text).contains(cls)) {
+                owners.insert(cls);
+                continue;
+            }
+            const QRegularExpression call(QStringLiteral("\\b%1\\(").arg(enclosing));
+            for (auto user = impls.cbegin(); user != impls.cend(); ++user)
+                if (user.key() != it.key() && call.match(user.value()).hasMatch())
+                    owners += classesIn(user.value()) - builders;
+        }
+    }
+    // A class deriving from a scroll area scrolls too.
+    const QRegularExpression derives(QStringLiteral(R"(class\s+(\w+)\s+(?:final\s+)?:\s*public\s+QScrollArea\b)"));
+    for (const QString &text : headers)
+        for (const QRegularExpressionMatch &m : derives.globalMatch(text))
+            owners.insert(m.captured(1));
+    owners -= builders;
+    // The scan must find the forms known to scroll, or it proves nothing.
+    for (const char *known : { "SaleEditor", "PurchaseEditor", "PatientFormDialog", "ProfilePanel", "LoginScreen" })
+        QVERIFY2(owners.contains(QLatin1String(known)), known);
+
+    // A walk scene names its classes last: VELORA_FOCUS_WALK_SCENE("name", fn, ClassA, ClassB);
+    // a long-lines scene walks its dialog too.
+    QSet<QString> covered;
+    const QRegularExpression walkScene(QStringLiteral(R"(VELORA_FOCUS_WALK_SCENE\((.*?)\);\s*$)"),
+        QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression longLines(QStringLiteral(R"(VELORA_LONG_LINES_SCENE\(\s*"[^"]+"\s*,\s*(\w+))"));
+    const QRegularExpression bareName(QStringLiteral(R"(^\s*([A-Z]\w*)\s*$)"));
+    for (const QString &text : sources(root + QStringLiteral("/tests"), { QStringLiteral("screenshot_scenes*.cpp") })) {
+        for (const QRegularExpressionMatch &m : walkScene.globalMatch(text)) {
+            QStringList args = m.captured(1).split(u',');
+            while (!args.isEmpty() && bareName.match(args.last()).hasMatch())
+                covered.insert(bareName.match(args.takeLast()).captured(1));
+        }
+        for (const QRegularExpressionMatch &m : longLines.globalMatch(text))
+            covered.insert(m.captured(1));
+    }
+    const QMap<QString, QString> tests = sources(root + QStringLiteral("/tests"), { QStringLiteral("test_*.cpp") });
+    for (auto it = tests.cbegin(); it != tests.cend(); ++it) {
+        const QString &text = it.value();
+        if (it.key().endsWith(QLatin1String("/test_cut_text_check.cpp"))
+            || !text.contains(QLatin1String("TabWalk::walk(")))
+            continue;
+        for (const QString &owner : std::as_const(owners))
+            if (QRegularExpression(QStringLiteral("\\b%1\\b").arg(owner)).match(text).hasMatch())
+                covered.insert(owner);
+    }
+    QStringList missing = (owners - covered).values();
+    missing.sort();
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no focus walk for: ") + missing.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(TestCutTextCheck)
