@@ -1,3 +1,4 @@
+#include "focus_in_view.h"
 #include "tab_chain.h"
 
 #include "keyboard_guard.h"
@@ -10,9 +11,53 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace
+{
+
+/// A form of `count` fields in a view 200 px tall, shown.
+struct TallForm {
+    explicit TallForm(int count)
+    {
+        area.resize(300, 200);
+        auto *page = new QWidget;
+        auto *layout = new QVBoxLayout(page);
+        for (int i = 0; i < count; ++i) {
+            auto *edit = new QLineEdit(page);
+            edit->setObjectName(QStringLiteral("field%1").arg(i));
+            layout->addWidget(edit);
+            fields.append(edit);
+        }
+        list = new QListWidget(page);
+        list->addItems({ "a", "b", "c", "d" });
+        list->setFixedHeight(90);
+        list->hide();
+        layout->insertWidget(count / 2 + 1, list);
+        area.setWidget(page);
+        area.setWidgetResizable(true);
+        area.show();
+    }
+
+    /// Whether `w` lies whole inside the view.
+    bool inView(QWidget *w) const
+    {
+        const QRect r(w->mapTo(area.viewport(), QPoint(0, 0)), w->size());
+        return area.viewport()->rect().contains(r);
+    }
+
+    QScrollArea area;
+    QList<QLineEdit *> fields;
+    QListWidget *list = nullptr;
+};
+
+} // namespace
 
 class TestTabChain : public QObject
 {
@@ -217,6 +262,49 @@ private slots:
         QCOMPARE(table->currentIndex(), model.index(0, 1));
         QTest::keyClick(table, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
+    // The focused field is kept in view by the one application-wide rule.
+    /// The form follows a focus the program moves (a new line, Enter), in
+    /// both directions, with room around the field.
+    void focusMovedByTheForm_isScrolledIntoView()
+    {
+        QVERIFY(FocusInView::isInstalled());
+        TallForm form(30);
+        QVERIFY(QTest::qWaitForWindowExposed(&form.area));
+        form.area.activateWindow();
+        form.fields.last()->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(form.inView(form.fields.last()));
+        QVERIFY(form.area.verticalScrollBar()->value() > 0);
+        form.fields.first()->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(form.inView(form.fields.first()));
+        QCOMPARE(form.area.verticalScrollBar()->value(), 0);
+    }
+
+    /// A list opening under the field being typed in is brought into view with it.
+    void openListOfTheFocusedField_isBroughtIntoView()
+    {
+        TallForm form(30);
+        QVERIFY(QTest::qWaitForWindowExposed(&form.area));
+        form.area.activateWindow();
+        QLineEdit *field = form.fields.at(15);
+        FocusInView::keepWith(field, form.list);
+        field->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(form.inView(field));
+        form.list->show();
+        QTRY_VERIFY(form.inView(form.list));
+        QVERIFY(form.inView(field));
+    }
+
+    /// A click leaves the form where it is: what was clicked is under the pointer.
+    void focusByClick_movesNothing()
+    {
+        TallForm form(30);
+        QVERIFY(QTest::qWaitForWindowExposed(&form.area));
+        form.area.activateWindow();
+        form.fields.last()->setFocus(Qt::MouseFocusReason);
+        // The rule runs from posted events, so once they are through it has had its say.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(form.area.verticalScrollBar()->value(), 0);
     }
 };
 
