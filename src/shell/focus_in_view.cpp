@@ -150,7 +150,8 @@ void FocusInView::_revealPending()
     QRect rect = widget->rect();
     if (list)
         rect = rect.united(QRect(widget->mapFromGlobal(list->mapToGlobal(QPoint(0, 0))), list->size()));
-    for (QWidget *up = widget->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+    // Up to the window, itself included (a scroll area shown as a window of its own).
+    for (QWidget *up = widget->parentWidget(); up; up = up->isWindow() ? nullptr : up->parentWidget()) {
         auto *area = qobject_cast<QScrollArea *>(up);
         if (!area || !area->widget() || !area->widget()->isAncestorOf(shown))
             continue;

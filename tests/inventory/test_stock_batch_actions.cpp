@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 using namespace StockFixture;
@@ -291,7 +292,7 @@ private slots:
         QCOMPARE(child<QLabel>(d, "cardValueAtRisk")->text(), QStringLiteral("₹443.75"));
     }
 
-    void expiryDashboard_everyCellReadsWholeAtTheDefaultSize()
+    void expiryDashboard_everyFigureReadsWholeAtTheDefaultSize()
     {
         bench->backend.on("GET", kInventory,
             items({ batch(1, "Amoxycillin + Potassium Clavulanate 625 mg", 40, 10,
@@ -316,9 +317,17 @@ private slots:
                 const QString text = index.data().toString();
                 // What the cell paints: its text elided to the column less both paddings.
                 const int room = view->columnWidth(c) - 2 * FullWidthTableDelegate::cellPadding;
+                // A long name may give way, its whole text in the tooltip; no figure does.
+                if (c == ExpiryTableModel::medicine) {
+                    QCOMPARE(index.data(Qt::ToolTipRole).toString(), text);
+                    QVERIFY(fm.elidedText(text, Qt::ElideRight, room).startsWith(text.left(4)));
+                    continue;
+                }
                 QCOMPARE(fm.elidedText(text, Qt::ElideRight, room), text);
             }
         }
+        // Every column, the actions included, without a sideways scroll.
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
     }
 
     void expiryDashboard_windowChips_reloadAndDropOvertakenAnswers()
