@@ -1,7 +1,6 @@
 #include "purchase/connect_mobile_dialog.h"
 #include "purchase/manage_drafts_dialog.h"
 #include "purchase/medicine_row_editor.h"
-#include "purchase/purchase_bill_dialog.h"
 #include "purchase/purchase_bills_panel.h"
 #include "purchase/purchase_editor.h"
 #include "purchase/receive_view.h"
@@ -283,22 +282,6 @@ QImage sixLinesByKeys()
     return image;
 }
 
-/// A stored bill of six lines opened from the bills list, walked by Tab.
-QImage storedBillDialog()
-{
-    Screenshots::applyTheme();
-    QWidget host;
-    host.resize(1000, 700);
-    host.show();
-    const QJsonObject bill { { "invoice_no", "AC/24-25/1187" }, { "merchant_name", "Acme Pharma" },
-        { "purchase_date", "2026-12-14 11:05:00" }, { "items", 6 }, { "strips", 64 } };
-    auto *dialog = new PurchaseBillDialog(bill, sixStoredLines(), &host);
-    dialog->show();
-    const QImage image = Screenshots::grabWindow(dialog, 300);
-    dialog->reject();
-    return image;
-}
-
 QImage billsPanel()
 {
     Screenshots::applyTheme();
@@ -325,6 +308,5 @@ VELORA_SCREENSHOT_SCENE("inventory_purchase_bill_30_lines_end", [] { return thir
 VELORA_SCREENSHOT_SCENE("inventory_purchase_bills_panel", billsPanel);
 VELORA_FOCUS_WALK_SCENE("inventory_purchase_six_lines_edit", sixLineBillUnderEdit, PurchaseEditor);
 VELORA_FOCUS_WALK_SCENE("inventory_purchase_six_lines_by_keys", sixLinesByKeys, PurchaseEditor);
-VELORA_FOCUS_WALK_SCENE("inventory_purchase_stored_bill", storedBillDialog, PurchaseBillDialog);
 VELORA_LONG_LINES_SCENE("inventory_purchase_drafts_long_lines", ManageDraftsDialog, draftsWithLongLines);
 VELORA_LONG_LINES_SCENE("inventory_connect_mobile_long_lines", ConnectMobileDialog, mobileLinkWithLongScans);

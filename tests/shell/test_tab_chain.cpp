@@ -14,7 +14,6 @@
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QVBoxLayout>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -262,6 +261,8 @@ private slots:
         QCOMPARE(table->currentIndex(), model.index(0, 1));
         QTest::keyClick(table, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
+    }
+
     // The focused field is kept in view by the one application-wide rule.
     /// The form follows a focus the program moves (a new line, Enter), in
     /// both directions, with room around the field.
