@@ -42,7 +42,7 @@ QString Money::prefix() const
 
 QString Money::paidPrefix() const
 {
-    return QStringLiteral("Paid ₹%1 • ").arg(ClinicJson::rupeeText(paidPaise));
+    return QStringLiteral("Paid %1 • ").arg(fmtAmountPaise(paidPaise));
 }
 
 QString Money::state() const
