@@ -19,7 +19,6 @@
 
 #include "../tests/shell/test_paged_pdf_tools.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -44,14 +43,11 @@ struct PrintedLine {
 /// The invoice's lines, page by page, as `pdftotext -bbox-layout` reads them:
 /// each run of text the invoice draws (a cell, a caption, a line of a
 /// wrapped text) is a line of its own.
-QList<QList<PrintedLine>> pagesOf(const QByteArray &pdf, QTemporaryDir &dir)
+QList<QList<PrintedLine>> pagesOf(const QByteArray &pdf, const QTemporaryDir &dir)
 {
-    const QString path = dir.filePath(QStringLiteral("invoice.pdf"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const QString path = PdfTools::saved(pdf, dir, QStringLiteral("invoice.pdf"));
+    if (path.isEmpty())
         return {};
-    file.write(pdf);
-    file.close();
     static const QRegularExpression boxRe(
         QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)"));
     QList<QList<PrintedLine>> pages;
@@ -81,39 +77,30 @@ QList<QList<PrintedLine>> pagesOf(const QByteArray &pdf, QTemporaryDir &dir)
 /// code on the last page, on as many A4 pages.
 QByteArray bareInvoice(const QList<QList<PrintedLine>> &pages, const QByteArray &qr, double qrPoints)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(1200);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter p(&writer);
-    p.scale(1200 / 72.0, 1200 / 72.0);
-    QFont regular(Invoice::fontFamilies().first());
-    QFont bold = regular;
-    bold.setBold(true);
-    // A reader's line box is the face's ascent and descent at the line's size.
-    regular.setPointSizeF(100 * 72.0 / writer.logicalDpiY());
-    const QFontMetricsF unit(regular, &writer);
-    const double boxPerPoint = (unit.ascent() + unit.descent()) / 100;
-    const double ascentPerPoint = unit.ascent() / 100;
-    for (qsizetype page = 0; page < pages.size(); ++page) {
-        if (page > 0)
-            writer.newPage();
-        for (qsizetype i = 0; i < pages[page].size(); ++i) {
-            const PrintedLine &l = pages[page][i];
-            const double size = l.height / boxPerPoint;
-            QFont &f = i % 2 ? bold : regular;
-            f.setPointSizeF(size * 72.0 / writer.logicalDpiY());
-            p.setFont(f);
-            p.drawText(l.topLeft + QPointF(0, size * ascentPerPoint), l.text);
+    return PdfTools::bareA4([&](QPdfWriter &writer, QPainter &p) {
+        QFont regular(Invoice::fontFamilies().first());
+        QFont bold = regular;
+        bold.setBold(true);
+        // A reader's line box is the face's ascent and descent at the line's size.
+        regular.setPointSizeF(100 * 72.0 / writer.logicalDpiY());
+        const QFontMetricsF unit(regular, &writer);
+        const double boxPerPoint = (unit.ascent() + unit.descent()) / 100;
+        const double ascentPerPoint = unit.ascent() / 100;
+        for (qsizetype page = 0; page < pages.size(); ++page) {
+            if (page > 0)
+                writer.newPage();
+            for (qsizetype i = 0; i < pages[page].size(); ++i) {
+                const PrintedLine &l = pages[page][i];
+                const double size = l.height / boxPerPoint;
+                QFont &f = i % 2 ? bold : regular;
+                f.setPointSizeF(size * 72.0 / writer.logicalDpiY());
+                p.setFont(f);
+                p.drawText(l.topLeft + QPointF(0, size * ascentPerPoint), l.text);
+            }
+            if (page + 1 == pages.size())
+                paintQr(p, QRectF(420, 600, qrPoints, qrPoints), encodeQr(qr), 0);
         }
-        if (page + 1 == pages.size())
-            paintQr(p, QRectF(420, 600, qrPoints, qrPoints), encodeQr(qr), 0);
-    }
-    p.end();
-    return bytes;
+    });
 }
 
 void line(const QByteArray &what, const QList<double> &mine, const QList<double> &floor)

@@ -32,29 +32,12 @@ using namespace BenchSupport;
 namespace
 {
 
-InvoiceData billOf(int lines)
-{
-    InvoiceData d = fixtureInvoice();
-    const SaleInvoiceItem strip = d.items.first();
-    d.items.clear();
-    for (int i = 0; i < lines; ++i) {
-        SaleInvoiceItem it = strip;
-        it.itemName = QStringLiteral("Medicine %1 500mg Tablet").arg(i + 1);
-        it.batchNumber = QStringLiteral("BT%1").arg(4400 + i);
-        d.items.append(it);
-    }
-    return d;
-}
-
 /// The receipt's lines as pdftotext reads them.
-QStringList linesOf(const QByteArray &pdf, QTemporaryDir &dir)
+QStringList linesOf(const QByteArray &pdf, const QTemporaryDir &dir)
 {
-    const QString path = dir.filePath(QStringLiteral("receipt.pdf"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const QString path = PdfTools::saved(pdf, dir, QStringLiteral("receipt.pdf"));
+    if (path.isEmpty())
         return {};
-    file.write(pdf);
-    file.close();
     QStringList out;
     for (const QString &l : PdfTools::text(path).split(QLatin1Char('\n')))
         if (!l.trimmed().isEmpty())
@@ -107,7 +90,7 @@ int main(int argc, char **argv)
     std::printf("counter receipt to PDF, beside a bare writer with the same texts and QR code (goal within 1.3x):\n");
     for (const Receipt::Roll roll : { Receipt::Roll::mm80, Receipt::Roll::mm58 }) {
         for (const int count : { 5, 40 }) {
-            const InvoiceData bill = billOf(count);
+            const InvoiceData bill = fixtureInvoiceOf(count);
             const auto first = Invoice::toPdf(Receipt::build(bill, roll));
             if (!first)
                 qFatal("the receipt did not print");

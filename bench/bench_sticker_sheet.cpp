@@ -49,95 +49,82 @@ QByteArray emptyPage()
 /// and the code again), in the sheet's built-in faces, fonts made once.
 QByteArray plainSheet(const QList<StickerLabel> &labels)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(1200);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter p(&writer);
-    p.scale(1200.0 / 72, 1200.0 / 72); // points
-    // The painter draws in points: a font of `size` points is `size` of its
-    // units, not `size` points of the 1200 dpi writer.
-    const auto sized = [&writer](const QString &family, double size, bool bold) {
-        QFont f(BuiltInFonts::face(family));
-        f.setPointSizeF(size * 72.0 / writer.logicalDpiY());
-        f.setBold(bold);
-        f.setHintingPreference(QFont::PreferNoHinting);
-        return f;
-    };
-    const QFont name = sized(QStringLiteral("Liberation Sans"), 7.5, true);
-    const QFont small = sized(QStringLiteral("Liberation Sans"), 5, false);
-    const QFont smallBold = sized(QStringLiteral("Liberation Sans"), 5, true);
-    QFont mono = sized(QStringLiteral("Liberation Mono"), 7.2, false);
-    mono.setStyleHint(QFont::TypeWriter);
-    const QFontMetricsF nameMetrics(name, &writer), smallMetrics(small, &writer), smallBoldMetrics(smallBold, &writer),
-        monoMetrics(mono, &writer);
-    const double nameHeight = nameMetrics.height();
-    const double bottomHeight = std::max(smallMetrics.height(), smallBoldMetrics.height());
-    const double total = nameHeight + 1 + 36 + 1 + bottomHeight;
-    const QSizeF page = QPageSize(QPageSize::A4).size(QPageSize::Point);
-    const double gap = 2.5 * 72 / 25.4;
-    const double cellWidth = (page.width() - 20 - 5 * gap) / 6, cellHeight = (page.height() - 20 - 13 * gap) / 14;
-    const QColor ink(33, 33, 33), grey(97, 97, 97);
-    for (qsizetype i = 0; i < labels.size(); ++i) {
-        const StickerLabel &label = labels.at(i);
-        if (i > 0 && i % 84 == 0)
-            writer.newPage();
-        const QRectF cell(
-            10 + (i % 6) * (cellWidth + gap), 10 + (i / 6 % 14) * (cellHeight + gap), cellWidth, cellHeight);
-        p.setPen(QPen(grey, 0.8));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(cell, 3, 3);
-        const double left = cell.left() + 2, width = cell.width() - 4;
-        double y = cell.top() + (cell.height() - total) / 2;
-        // Each text at its baseline, placed by its advance: nothing laid out.
-        p.setPen(ink);
-        p.setFont(name);
-        const QString shown = nameMetrics.elidedText(label.itemName(), Qt::ElideRight, width);
-        p.drawText(QPointF(left + (width - nameMetrics.horizontalAdvance(shown)) / 2, y + nameMetrics.ascent()), shown);
-        y += nameHeight + 1;
-        const auto symbol = Code128::encode(label.barcode());
-        const QRectF bars(left, y, width, 36 - 7.2);
-        const double module = symbol->moduleWidth(bars.width());
-        QPainterPath path;
-        for (int x = 0; x < symbol->modules(); ++x)
-            if (symbol->isDark(x))
-                path.addRect(
-                    QRectF(bars.left() + (x + Code128::quietZoneModules) * module, bars.top(), module, bars.height()));
-        p.fillPath(path, Qt::black);
-        p.setFont(mono);
-        p.setPen(Qt::black);
-        const QString code = label.barcode();
-        p.drawText(QPointF(left + (width - monoMetrics.horizontalAdvance(code)) / 2,
-                       bars.bottom() + (7.2 - monoMetrics.height()) / 2 + monoMetrics.ascent()),
-            code);
-        y += 36 + 1;
-        p.setFont(small);
-        p.setPen(grey);
-        p.drawText(QPointF(left, y + bottomHeight - smallMetrics.descent()), label.batchLine());
-        p.setFont(smallBold);
-        p.setPen(ink);
-        p.drawText(QPointF(left + width - smallBoldMetrics.horizontalAdvance(code),
-                       y + bottomHeight - smallBoldMetrics.descent()),
-            code);
-    }
-    p.end();
-    return bytes;
+    return PdfTools::bareA4([&labels](QPdfWriter &writer, QPainter &p) {
+        // The painter draws in points: a font of `size` points is `size` of its
+        // units, not `size` points of the 1200 dpi writer.
+        const auto sized = [&writer](const QString &family, double size, bool bold) {
+            QFont f(BuiltInFonts::face(family));
+            f.setPointSizeF(size * 72.0 / writer.logicalDpiY());
+            f.setBold(bold);
+            f.setHintingPreference(QFont::PreferNoHinting);
+            return f;
+        };
+        const QFont name = sized(QStringLiteral("Liberation Sans"), 7.5, true);
+        const QFont small = sized(QStringLiteral("Liberation Sans"), 5, false);
+        const QFont smallBold = sized(QStringLiteral("Liberation Sans"), 5, true);
+        QFont mono = sized(QStringLiteral("Liberation Mono"), 7.2, false);
+        mono.setStyleHint(QFont::TypeWriter);
+        const QFontMetricsF nameMetrics(name, &writer), smallMetrics(small, &writer),
+            smallBoldMetrics(smallBold, &writer), monoMetrics(mono, &writer);
+        const double nameHeight = nameMetrics.height();
+        const double bottomHeight = std::max(smallMetrics.height(), smallBoldMetrics.height());
+        const double total = nameHeight + 1 + 36 + 1 + bottomHeight;
+        const QSizeF page = QPageSize(QPageSize::A4).size(QPageSize::Point);
+        const double gap = 2.5 * 72 / 25.4;
+        const double cellWidth = (page.width() - 20 - 5 * gap) / 6, cellHeight = (page.height() - 20 - 13 * gap) / 14;
+        const QColor ink(33, 33, 33), grey(97, 97, 97);
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            const StickerLabel &label = labels.at(i);
+            if (i > 0 && i % 84 == 0)
+                writer.newPage();
+            const QRectF cell(
+                10 + (i % 6) * (cellWidth + gap), 10 + (i / 6 % 14) * (cellHeight + gap), cellWidth, cellHeight);
+            p.setPen(QPen(grey, 0.8));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(cell, 3, 3);
+            const double left = cell.left() + 2, width = cell.width() - 4;
+            double y = cell.top() + (cell.height() - total) / 2;
+            // Each text at its baseline, placed by its advance: nothing laid out.
+            p.setPen(ink);
+            p.setFont(name);
+            const QString shown = nameMetrics.elidedText(label.itemName(), Qt::ElideRight, width);
+            p.drawText(
+                QPointF(left + (width - nameMetrics.horizontalAdvance(shown)) / 2, y + nameMetrics.ascent()), shown);
+            y += nameHeight + 1;
+            const auto symbol = Code128::encode(label.barcode());
+            const QRectF bars(left, y, width, 36 - 7.2);
+            const double module = symbol->moduleWidth(bars.width());
+            QPainterPath path;
+            for (int x = 0; x < symbol->modules(); ++x)
+                if (symbol->isDark(x))
+                    path.addRect(QRectF(
+                        bars.left() + (x + Code128::quietZoneModules) * module, bars.top(), module, bars.height()));
+            p.fillPath(path, Qt::black);
+            p.setFont(mono);
+            p.setPen(Qt::black);
+            const QString code = label.barcode();
+            p.drawText(QPointF(left + (width - monoMetrics.horizontalAdvance(code)) / 2,
+                           bars.bottom() + (7.2 - monoMetrics.height()) / 2 + monoMetrics.ascent()),
+                code);
+            y += 36 + 1;
+            p.setFont(small);
+            p.setPen(grey);
+            p.drawText(QPointF(left, y + bottomHeight - smallMetrics.descent()), label.batchLine());
+            p.setFont(smallBold);
+            p.setPen(ink);
+            p.drawText(QPointF(left + width - smallBoldMetrics.horizontalAdvance(code),
+                           y + bottomHeight - smallBoldMetrics.descent()),
+                code);
+        }
+    });
 }
 
 /// The words of `pdf` as pdftotext reads them, with their boxes.
 QList<PdfTools::Word> wordsOf(const QByteArray &pdf)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("sheet.pdf"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(pdf);
-    file.close();
-    return PdfTools::words(path);
+    const QString path = PdfTools::saved(pdf, dir, QStringLiteral("sheet.pdf"));
+    return path.isEmpty() ? QList<PdfTools::Word>() : PdfTools::words(path);
 }
 
 /// Empty when every word the floor draws is one the sheet draws, in the same

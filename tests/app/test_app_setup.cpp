@@ -24,6 +24,34 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <optional>
+
+namespace
+{
+
+/// The application's window, shown over a session kept from an earlier day,
+/// with every subsystem registered as main does it.
+struct SessionWindow {
+    TestEnvironment env;
+    FakeBackend backend;
+    AppContext context;
+    std::optional<VeloraDeskApp> window;
+
+    SessionWindow()
+    {
+        ApiService::instance().setBaseUrlForTesting(backend.baseUrl());
+        env.store.values
+            = { { "auth_token", "fixture-token" }, { "pharmacy_id", "12" }, { "pharmacy_name", "Shanti Medical Hall" },
+                  { "token_expiry", Platform::clock().now().addDays(20).toString(Qt::ISODateWithMs) } };
+        registerSubsystems(context);
+        window.emplace(&context);
+        window->resize(1280, 800);
+        window->show();
+    }
+};
+
+} // namespace
+
 /// What the application registers at start-up, as main does it.
 class TestAppSetup : public QObject
 {
@@ -109,17 +137,8 @@ private slots:
         QFETCH(bool, readerRunning);
         QAccessible::setActive(readerRunning);
         const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
-        TestEnvironment env;
-        FakeBackend backend;
-        ApiService::instance().setBaseUrlForTesting(backend.baseUrl());
-        env.store.values
-            = { { "auth_token", "fixture-token" }, { "pharmacy_id", "12" }, { "pharmacy_name", "Shanti Medical Hall" },
-                  { "token_expiry", Platform::clock().now().addDays(20).toString(Qt::ISODateWithMs) } };
-        AppContext context;
-        registerSubsystems(context);
-        VeloraDeskApp window(&context);
-        window.resize(1280, 800);
-        window.show();
+        SessionWindow session;
+        VeloraDeskApp &window = *session.window;
         DashboardScreen *dashboard = nullptr;
         QTRY_VERIFY((dashboard = qobject_cast<DashboardScreen *>(window.gate()->currentPage())));
         // A choice that opens a question must not hold the walk.
@@ -193,17 +212,8 @@ private slots:
     {
         QFETCH(int, section);
         QFETCH(QString, way);
-        TestEnvironment env;
-        FakeBackend backend;
-        ApiService::instance().setBaseUrlForTesting(backend.baseUrl());
-        env.store.values
-            = { { "auth_token", "fixture-token" }, { "pharmacy_id", "12" }, { "pharmacy_name", "Shanti Medical Hall" },
-                  { "token_expiry", Platform::clock().now().addDays(20).toString(Qt::ISODateWithMs) } };
-        AppContext context;
-        registerSubsystems(context);
-        VeloraDeskApp window(&context);
-        window.resize(1280, 800);
-        window.show();
+        SessionWindow session;
+        VeloraDeskApp &window = *session.window;
         QApplication::setActiveWindow(&window);
         DashboardScreen *dashboard = nullptr;
         QTRY_VERIFY((dashboard = qobject_cast<DashboardScreen *>(window.gate()->currentPage())));

@@ -47,6 +47,21 @@ inline InvoiceData fixtureInvoice()
     return d;
 }
 
+/// The fixture's bill with `lines` strip lines, each of its own medicine and batch.
+inline InvoiceData fixtureInvoiceOf(int lines)
+{
+    InvoiceData d = fixtureInvoice();
+    const SaleInvoiceItem strip = d.items.first();
+    d.items.clear();
+    for (int i = 0; i < lines; ++i) {
+        SaleInvoiceItem it = strip;
+        it.itemName = QStringLiteral("Medicine %1 500mg Tablet").arg(i + 1);
+        it.batchNumber = QStringLiteral("BT%1").arg(4400 + i);
+        d.items.append(it);
+    }
+    return d;
+}
+
 inline const QStringList kRealisticItemNames { QStringLiteral("Paracetamol 650 mg Tablets"),
     QStringLiteral("Amoxicillin and Potassium Clavulanate 625 mg Tablets"), QStringLiteral("Diclofenac 75 mg"),
     QStringLiteral("Sanjeevani Ashwagandha Churna"), QStringLiteral("Pantoprazole 40 mg Gastro-resistant"),

@@ -5,9 +5,7 @@
 #include "invoice_fixture.h"
 #include "test_invoice_design_2_to_5_tools.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
-#include <QPdfWriter>
 #include <QTest>
 
 #include <algorithm>
@@ -18,30 +16,12 @@
 namespace
 {
 
-/// The bill with `lines` strip lines of the fixture.
-InvoiceData billOf(int lines)
-{
-    InvoiceData d = fixtureInvoice();
-    const SaleInvoiceItem strip = d.items.first();
-    d.items.clear();
-    for (int i = 0; i < lines; ++i) {
-        SaleInvoiceItem it = strip;
-        it.itemName = QStringLiteral("Medicine %1 500mg").arg(i + 1);
-        it.batchNumber = QStringLiteral("B%1").arg(i + 1);
-        d.items.append(it);
-    }
-    return d;
-}
-
 /// The texts the PDF holds, line by line and page by page, as poppler reads them.
-QList<QStringList> pageLines(const QByteArray &pdf, QTemporaryDir &dir)
+QList<QStringList> pageLines(const QByteArray &pdf, const QTemporaryDir &dir)
 {
-    const QString path = dir.filePath(QStringLiteral("bill.pdf"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const QString path = PdfTools::saved(pdf, dir, QStringLiteral("bill.pdf"));
+    if (path.isEmpty())
         return {};
-    file.write(pdf);
-    file.close();
     QList<QStringList> pages;
     for (const QString &page :
         PdfTools::run(QStringLiteral("pdftotext"), { QStringLiteral("-raw"), path, QStringLiteral("-") })
@@ -57,31 +37,22 @@ QList<QStringList> pageLines(const QByteArray &pdf, QTemporaryDir &dir)
 /// bold face by turns, on a writer set up as the invoices' is.
 QByteArray barePdf(const QList<QStringList> &pages)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(1200);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter p(&writer);
-    p.scale(1200 / 72.0, 1200 / 72.0);
-    QFont regular(Invoice::fontFamilies().first());
-    regular.setPointSizeF(10 * 72.0 / writer.logicalDpiY());
-    QFont bold = regular;
-    bold.setBold(true);
-    for (qsizetype page = 0; page < pages.size(); ++page) {
-        if (page > 0)
-            writer.newPage();
-        double y = 30;
-        for (qsizetype i = 0; i < pages[page].size(); ++i) {
-            p.setFont(i % 2 ? bold : regular);
-            p.drawText(QPointF(30, y), pages[page][i]);
-            y += 12;
+    return PdfTools::bareA4([&pages](QPdfWriter &writer, QPainter &p) {
+        QFont regular(Invoice::fontFamilies().first());
+        regular.setPointSizeF(10 * 72.0 / writer.logicalDpiY());
+        QFont bold = regular;
+        bold.setBold(true);
+        for (qsizetype page = 0; page < pages.size(); ++page) {
+            if (page > 0)
+                writer.newPage();
+            double y = 30;
+            for (qsizetype i = 0; i < pages[page].size(); ++i) {
+                p.setFont(i % 2 ? bold : regular);
+                p.drawText(QPointF(30, y), pages[page][i]);
+                y += 12;
+            }
         }
-    }
-    p.end();
-    return bytes;
+    });
 }
 
 double medianMs(QList<qint64> ns)
@@ -113,13 +84,13 @@ private slots:
         QFETCH(int, design);
         QFETCH(int, lines);
         QFETCH(int, runs);
-        const InvoiceData d = billOf(lines);
+        const InvoiceData d = fixtureInvoiceOf(lines);
         const auto first = Invoice::toPdf(Invoice::buildDesign(d, design));
         QVERIFY(first);
         QTemporaryDir dir;
         const QList<QStringList> pages = pageLines(*first, dir);
         QVERIFY(!pages.isEmpty());
-        const QString lastLine = QStringLiteral("Medicine %1 500mg").arg(lines);
+        const QString lastLine = QStringLiteral("Medicine %1 500mg Tablet").arg(lines);
         QVERIFY2(std::any_of(pages.begin(), pages.end(),
                      [&lastLine](const QStringList &page) { return page.join(u' ').contains(lastLine); }),
             "the last line is in the PDF");

@@ -83,15 +83,28 @@ template <typename D> D *topDialog()
     return found;
 }
 
-QImage distributorsWithLedger()
+/// Shows a panel at the width the section gives it and waits for its list.
+template <typename Panel> void showLoaded(Panel &panel, int height)
 {
-    Screenshots::applyTheme();
-    auto &backend = Screenshots::sceneBackend();
-    backend.on("POST", kDistributors, Reply::json(kDistributorList));
-    DistributorsPanel panel;
-    panel.resize(1100, 720);
+    panel.resize(1100, height);
     panel.show();
     Screenshots::waitFor([&] { return !panel.isLoading(); });
+}
+
+/// This pass's look, and the distributors every scene of the panel lists.
+FakeBackend &answerDistributorList()
+{
+    Screenshots::applyTheme();
+    FakeBackend &backend = Screenshots::sceneBackend();
+    backend.on("POST", kDistributors, Reply::json(kDistributorList));
+    return backend;
+}
+
+QImage distributorsWithLedger()
+{
+    auto &backend = answerDistributorList();
+    DistributorsPanel panel;
+    showLoaded(panel, 720);
     backend.queue("POST", kDistributors, Reply::json(ledgerAnswer()));
     auto *list = panel.findChild<QListWidget *>(QStringLiteral("distributorList"));
     list->setFocus();
@@ -149,13 +162,9 @@ QByteArray longPurchasesAnswer()
 /// A statement dialog of the long distributor, read from `answer`, over the panel.
 template <typename D> QImage longStatement(const QByteArray &answer)
 {
-    Screenshots::applyTheme();
-    auto &backend = Screenshots::sceneBackend();
-    backend.on("POST", kDistributors, Reply::json(kDistributorList));
+    auto &backend = answerDistributorList();
     DistributorsPanel panel;
-    panel.resize(1100, 720);
-    panel.show();
-    Screenshots::waitFor([&] { return !panel.isLoading(); });
+    showLoaded(panel, 720);
     backend.queue("POST", kDistributors, Reply::json(answer));
     DistributorModel distributor;
     distributor.id = 9;
@@ -181,21 +190,16 @@ QImage purchasesWithLongLines()
 
 QImage distributorsPanel()
 {
-    Screenshots::applyTheme();
-    Screenshots::sceneBackend().on("POST", kDistributors, Reply::json(kDistributorList));
+    answerDistributorList();
     DistributorsPanel panel;
-    panel.resize(1100, 720);
-    panel.show();
-    Screenshots::waitFor([&] { return !panel.isLoading(); });
+    showLoaded(panel, 720);
     return Screenshots::grabWindow(&panel, 300);
 }
 
 /// The first distributor's pay dialog, opened by its key (P) from the shown list.
 PayDialog *openPay(DistributorsPanel &panel)
 {
-    panel.resize(1100, 720);
-    panel.show();
-    Screenshots::waitFor([&] { return !panel.isLoading(); });
+    showLoaded(panel, 720);
     auto *list = panel.findChild<QListWidget *>(QStringLiteral("distributorList"));
     list->setFocus();
     list->setCurrentRow(0);
@@ -205,8 +209,7 @@ PayDialog *openPay(DistributorsPanel &panel)
 
 QImage payDialog()
 {
-    Screenshots::applyTheme();
-    Screenshots::sceneBackend().on("POST", kDistributors, Reply::json(kDistributorList));
+    answerDistributorList();
     DistributorsPanel panel;
     PayDialog *pay = openPay(panel);
     // An amount the field takes but the payment refuses: the dialog stays, with its message.
@@ -220,8 +223,7 @@ QImage payDialog()
 /// The pay dialog's date field with its picker open (F4), over the dialog.
 QImage payDatePicker()
 {
-    Screenshots::applyTheme();
-    Screenshots::sceneBackend().on("POST", kDistributors, Reply::json(kDistributorList));
+    answerDistributorList();
     DistributorsPanel panel;
     PayDialog *pay = openPay(panel);
     auto *date = pay->findChild<QDateEdit *>(QStringLiteral("payDate"));
@@ -264,9 +266,7 @@ QImage returnsPanel()
     Screenshots::applyTheme();
     Screenshots::sceneBackend().on("POST", QStringLiteral("/purchase_returns.php"), Reply::json(kReturnList));
     ReturnsPanel panel;
-    panel.resize(1100, 640);
-    panel.show();
-    Screenshots::waitFor([&] { return !panel.isLoading(); });
+    showLoaded(panel, 640);
     return Screenshots::grabWindow(&panel, 300);
 }
 
@@ -288,18 +288,22 @@ QByteArray returnBatches(bool longLines)
       {"stock_id":42,"item_name":"Dolo 650 Drops","current_quantity":3}]})");
 }
 
-QImage returnDialog(bool longLines)
+/// A return opened over the loaded returns panel, its search finding `returnBatches(longLines)`.
+ReturnDialog *openReturn(ReturnsPanel &panel, bool longLines)
 {
     Screenshots::applyTheme();
     auto &backend = Screenshots::sceneBackend();
     backend.on("POST", QStringLiteral("/purchase_returns.php"), Reply::json(kReturnList));
     backend.on("GET", QStringLiteral("/bulk_inventory.php"), Reply::json(returnBatches(longLines)));
-    ReturnsPanel panel;
-    panel.resize(1100, 640);
-    panel.show();
-    Screenshots::waitFor([&] { return !panel.isLoading(); });
+    showLoaded(panel, 640);
     showReturnDialog(&panel);
-    auto *dialog = topDialog<ReturnDialog>();
+    return topDialog<ReturnDialog>();
+}
+
+QImage returnDialog(bool longLines)
+{
+    ReturnsPanel panel;
+    ReturnDialog *dialog = openReturn(panel, longLines);
     auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("returnSearch"));
     field->setText(QStringLiteral("dolo"));
     QTest::keyClick(field, Qt::Key_Return);
@@ -315,16 +319,8 @@ QImage returnDialog(bool longLines)
 /// (Alt+Down on the drop-down): every reason whole, "Other" the last.
 QImage returnReasonsOpen()
 {
-    Screenshots::applyTheme();
-    auto &backend = Screenshots::sceneBackend();
-    backend.on("POST", QStringLiteral("/purchase_returns.php"), Reply::json(kReturnList));
-    backend.on("GET", QStringLiteral("/bulk_inventory.php"), Reply::json(returnBatches(false)));
     ReturnsPanel panel;
-    panel.resize(1100, 640);
-    panel.show();
-    Screenshots::waitFor([&] { return !panel.isLoading(); });
-    showReturnDialog(&panel);
-    auto *dialog = topDialog<ReturnDialog>();
+    ReturnDialog *dialog = openReturn(panel, false);
     (void)withDialog(&panel, dialog);
     auto *reason = dialog->findChild<QComboBox *>(QStringLiteral("returnReason"));
     reason->setFocus(Qt::TabFocusReason);

@@ -70,26 +70,44 @@ void answerPurchaseCalls(FakeBackend &backend)
           {"invoice_no":"","merchant_name":"","purchase_date":"","items":2,"strips":7}]})")));
 }
 
-/// The Receive view with a distributor's bill of 30 lines typed in, at its top or scrolled to its last lines.
-QImage thirtyLineBill(bool atEnd)
+/// Renders `scene` in a root context of its own that answers the purchase
+/// calls; the scene's widgets are gone before the context is.
+template <typename Scene> QImage withPurchaseContext(Scene scene)
 {
     Screenshots::applyTheme();
     AppContext context;
     AppContext::setInstance(&context);
-    auto &backend = Screenshots::sceneBackend();
-    answerPurchaseCalls(backend);
-    QImage image;
+    answerPurchaseCalls(Screenshots::sceneBackend());
+    const QImage image = scene();
+    AppContext::setInstance(nullptr);
+    return image;
+}
+
+/// The Receive view in the section, as the clerk sees it: the toolbar under
+/// the tab pills.
+struct ReceiveInSection {
+    InventorySection section;
+    ReceiveView *receive = new ReceiveView;
+    PurchaseEditor *editor = receive->editor();
+
+    ReceiveInSection()
     {
-        // In the section, as the clerk sees it: the toolbar under the tab pills.
-        InventorySection section;
-        auto *receive = new ReceiveView;
-        ReceiveView &view = *receive;
         section.setTabPage(InventorySection::Tab::receive, receive);
         receive->attachTo(section);
         section.setTab(InventorySection::Tab::receive);
-        PurchaseEditor *editor = view.editor();
-        section.show();
-        Screenshots::waitFor([&] { return editor->distributors().size() == 2; });
+    }
+    /// Whether the distributors' list came, which every bill starts from.
+    bool distributorsLoaded() const { return editor->distributors().size() == 2; }
+};
+
+/// The Receive view with a distributor's bill of 30 lines typed in, at its top or scrolled to its last lines.
+QImage thirtyLineBill(bool atEnd)
+{
+    return withPurchaseContext([atEnd] {
+        ReceiveInSection shown;
+        PurchaseEditor *editor = shown.editor;
+        shown.section.show();
+        Screenshots::waitFor([&] { return shown.distributorsLoaded(); });
         QList<QJsonObject> lines;
         for (const QJsonValue &v : stockLines())
             lines.append(v.toObject());
@@ -104,10 +122,8 @@ QImage thirtyLineBill(bool atEnd)
             Screenshots::waitFor([&] { return scroll->verticalScrollBar()->maximum() > 5000; });
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         }
-        image = Screenshots::grabWindow(&section, 600);
-    }
-    AppContext::setInstance(nullptr);
-    return image;
+        return Screenshots::grabWindow(&shown.section, 600);
+    });
 }
 
 /// The drafts list with the longest texts it takes: a distributor's full
@@ -120,7 +136,8 @@ QImage draftsWithLongLines()
     for (int i = 0; i < 3; ++i) {
         PurchaseDraft d;
         d.id = i + 1;
-        d.distributorName = i == 1 ? QString() : QStringLiteral("Shree Mahalaxmi Pharmaceutical Distributors & Surgical Agencies");
+        d.distributorName
+            = i == 1 ? QString() : QStringLiteral("Shree Mahalaxmi Pharmaceutical Distributors & Surgical Agencies");
         d.invoiceNo = QStringLiteral("SMPD/2026-27/GST/0001234%1").arg(i);
         d.billDiscount = 12.5;
         d.rows = QList<PurchaseRowData>(30 + i);
@@ -151,8 +168,8 @@ QImage mobileLinkWithLongScans()
     scans += "]";
     backend.queue("POST", path,
         Reply::json(QByteArray(R"({"success":true,"session_id":"s-91","code":"K7P2QX","expires_in":300})")));
-    backend.queue("POST", path,
-        Reply::json(QByteArray(R"({"success":true,"session_status":"active","scans":)") + scans + "}"));
+    backend.queue(
+        "POST", path, Reply::json(QByteArray(R"({"success":true,"session_status":"active","scans":)") + scans + "}"));
     backend.on("POST", path, Reply::json(QByteArray(R"({"success":true,"session_status":"active"})")));
     MobileLinkProvider provider;
     provider.setPollIntervalForTesting(40);
@@ -183,29 +200,17 @@ QList<QJsonObject> sixStoredLines()
 /// from the top: every field of every line comes into sight as it is reached.
 QImage sixLineBillUnderEdit()
 {
-    Screenshots::applyTheme();
-    AppContext context;
-    AppContext::setInstance(&context);
-    answerPurchaseCalls(Screenshots::sceneBackend());
-    QImage image;
-    {
-        InventorySection section;
-        auto *receive = new ReceiveView;
-        section.setTabPage(InventorySection::Tab::receive, receive);
-        receive->attachTo(section);
-        section.setTab(InventorySection::Tab::receive);
-        PurchaseEditor *editor = receive->editor();
-        section.show();
-        Screenshots::waitFor([&] { return editor->distributors().size() == 2; });
-        editor->prefillFromBill(QStringLiteral("Acme Pharma"), QStringLiteral("AC/24-25/1187"),
+    return withPurchaseContext([] {
+        ReceiveInSection shown;
+        shown.section.show();
+        Screenshots::waitFor([&] { return shown.distributorsLoaded(); });
+        shown.editor->prefillFromBill(QStringLiteral("Acme Pharma"), QStringLiteral("AC/24-25/1187"),
             QStringLiteral("2026-12-14"), sixStoredLines(), true);
-        section.activateWindow();
-        Screenshots::waitFor([&] { return section.isActiveWindow(); });
-        editor->rowEditorAt(0)->focusName();
-        image = Screenshots::grabWindow(&section, 600);
-    }
-    AppContext::setInstance(nullptr);
-    return image;
+        shown.section.activateWindow();
+        Screenshots::waitFor([&] { return shown.section.isActiveWindow(); });
+        shown.editor->rowEditorAt(0)->focusName();
+        return Screenshots::grabWindow(&shown.section, 600);
+    });
 }
 
 /// A new bill of six lines typed by keys: each name picked from the master's
@@ -214,33 +219,24 @@ QImage sixLineBillUnderEdit()
 /// every step.
 QImage sixLinesByKeys()
 {
-    Screenshots::applyTheme();
-    AppContext context;
-    AppContext::setInstance(&context);
-    FakeBackend &backend = Screenshots::sceneBackend();
-    answerPurchaseCalls(backend);
-    backend.respond(
-        "GET", QStringLiteral("/bulk_inventory.php"), [](const FakeBackend::Request &request) -> std::optional<Reply> {
-            if (request.query(QStringLiteral("action")) != QLatin1String("autocomplete"))
-                return std::nullopt;
-            QJsonArray found;
-            for (int i = 0; i < 6; ++i)
-                found.append(QJsonObject { { "name", QString::fromUtf8(kNames[i]) }, { "generic_name", "Paracetamol" },
-                    { "category", "Tablet" } });
-            return Reply::json(QJsonObject { { "success", true }, { "suggestions", found } });
-        });
-    QImage image;
-    {
-        InventorySection section;
-        auto *receive = new ReceiveView;
-        section.setTabPage(InventorySection::Tab::receive, receive);
-        receive->attachTo(section);
-        section.setTab(InventorySection::Tab::receive);
-        PurchaseEditor *editor = receive->editor();
+    return withPurchaseContext([] {
+        Screenshots::sceneBackend().respond("GET", QStringLiteral("/bulk_inventory.php"),
+            [](const FakeBackend::Request &request) -> std::optional<Reply> {
+                if (request.query(QStringLiteral("action")) != QLatin1String("autocomplete"))
+                    return std::nullopt;
+                QJsonArray found;
+                for (int i = 0; i < 6; ++i)
+                    found.append(QJsonObject { { "name", QString::fromUtf8(kNames[i]) },
+                        { "generic_name", "Paracetamol" }, { "category", "Tablet" } });
+                return Reply::json(QJsonObject { { "success", true }, { "suggestions", found } });
+            });
+        ReceiveInSection shown;
+        InventorySection &section = shown.section;
+        PurchaseEditor *editor = shown.editor;
         section.resize(Screenshots::sectionSize());
         section.show();
         section.activateWindow();
-        Screenshots::waitFor([&] { return editor->distributors().size() == 2 && section.isActiveWindow(); });
+        Screenshots::waitFor([&] { return shown.distributorsLoaded() && section.isActiveWindow(); });
         for (int i = 0; i < 6; ++i) {
             const QString line = QStringLiteral("line %1").arg(i + 1);
             auto *name = editor->rowEditorAt(i)->findChild<QLineEdit *>(QStringLiteral("nameField"));
@@ -276,29 +272,20 @@ QImage sixLinesByKeys()
                 break;
             }
         }
-        image = Screenshots::grabWindow(&section, 600);
-    }
-    AppContext::setInstance(nullptr);
-    return image;
+        return Screenshots::grabWindow(&section, 600);
+    });
 }
 
 QImage billsPanel()
 {
-    Screenshots::applyTheme();
-    AppContext context;
-    AppContext::setInstance(&context);
-    answerPurchaseCalls(Screenshots::sceneBackend());
-    QImage image;
-    {
+    return withPurchaseContext([] {
         ReceiveView view;
         view.resize(1180, 640);
         view.setView(1);
         view.show();
         Screenshots::waitFor([&] { return !view.billsPanel()->isLoading(); });
-        image = Screenshots::grabWindow(&view, 500);
-    }
-    AppContext::setInstance(nullptr);
-    return image;
+        return Screenshots::grabWindow(&view, 500);
+    });
 }
 
 } // namespace

@@ -11,6 +11,26 @@ using namespace CounterTest;
 #include <QListWidget>
 #include <QProcess>
 
+namespace
+{
+
+// The counter's sections open at the size of a common counter screen.
+bool shownAtCounterSize(QWidget &w)
+{
+    w.resize(1100, 800);
+    w.show();
+    return QTest::qWaitForWindowExposed(&w);
+}
+
+// Picks the Paracip batch that most sales here start from into a row.
+bool pickParacip(Counter &c, SaleEditor *editor, int row = 0)
+{
+    searchAndPick(c, rowEditors(editor).at(row), QStringLiteral("para"));
+    return QTest::qWaitFor([&] { return editor->rowAt(row).stockId == 7; }, TestWait::acrossProcessMs);
+}
+
+} // namespace
+
 class TestSaleCounter : public QObject
 {
     Q_OBJECT
@@ -20,8 +40,7 @@ private slots:
     {
         Counter c;
         SalesSection section;
-        section.resize(1100, 800);
-        section.show();
+        QVERIFY(shownAtCounterSize(section));
         SaleEditor *editor = section.editor();
         QTRY_COMPARE(child<QLabel>(editor, "invoicePill")->text(), QStringLiteral("S-101"));
         QCOMPARE(child<QLabel>(editor, "medicinesHeading")->text(), QStringLiteral("Medicines (0/1)"));
@@ -39,8 +58,7 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(c.salesRequests("create").isEmpty());
         // ...while the same key from the same field asks to confirm once a row holds a batch.
-        searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
-        QTRY_COMPARE(editor->rowAt(0).stockId, 7);
+        QVERIFY(pickParacip(c, editor));
         int opened = 0;
         answerConfirm(false, nullptr, &opened);
         pressF9(child<QLineEdit>(editor, "customerField"));
@@ -83,8 +101,7 @@ private slots:
                 return std::nullopt;
             });
         SalesSection section;
-        section.resize(1100, 800);
-        section.show();
+        QVERIFY(shownAtCounterSize(section));
         SaleEditor *editor = section.editor();
         auto *pill = child<QLabel>(editor, "invoicePill");
         QTRY_COMPARE(c.salesRequests("next_invoice_no").size(), 1);
@@ -120,9 +137,7 @@ private slots:
         QFETCH(QString, caption);
         Counter c;
         SalesSection section;
-        section.resize(1100, 800);
-        section.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        QVERIFY(shownAtCounterSize(section));
         SaleEditor *editor = section.editor();
         // The patient name shows for a new patient only.
         auto *customer = child<QLineEdit>(editor, "customerField");
@@ -148,12 +163,9 @@ private slots:
     {
         Counter c;
         SalesSection section;
-        section.resize(1100, 800);
-        section.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        QVERIFY(shownAtCounterSize(section));
         SaleRowEditor *row = rowEditors(section.editor()).at(0);
-        searchAndPick(c, row, QStringLiteral("para"));
-        QTRY_COMPARE(section.editor()->rowAt(0).stockId, 7);
+        QVERIFY(pickParacip(c, section.editor()));
         auto *mrp = child<QLineEdit>(row, "mrpField");
         QCOMPARE(mrp->text(), QStringLiteral("35.5"));
         QAction *prefix = nullptr;
@@ -174,9 +186,7 @@ private slots:
         const qint64 shown = prefix->icon().cacheKey();
         {
             SalesSection again;
-            again.resize(1100, 800);
-            again.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&again));
+            QVERIFY(shownAtCounterSize(again));
             auto *field = child<QLineEdit>(rowEditors(again.editor()).at(0), "mrpField");
             QAction *second = field->findChild<QAction *>(QStringLiteral("mrpPrefix"));
             QVERIFY(second);
@@ -271,9 +281,7 @@ private slots:
     {
         Counter c;
         SalesSection section;
-        section.resize(1100, 800);
-        section.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        QVERIFY(shownAtCounterSize(section));
         SaleEditor *editor = section.editor();
         QTRY_COMPARE(editor->invoiceNo(), QStringLiteral("S-101"));
 
@@ -408,12 +416,9 @@ private slots:
         });
         QTRY_COMPARE(c.context.provider<BillPrintoutProvider>().printout(), BillPrintout::receipt58);
         SalesSection section;
-        section.resize(1100, 800);
-        section.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        QVERIFY(shownAtCounterSize(section));
         SaleEditor *editor = section.editor();
-        searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
-        QTRY_COMPARE(editor->rowAt(0).stockId, 7);
+        QVERIFY(pickParacip(c, editor));
         c.backend.queue("POST", QStringLiteral("/sales.php"),
             FakeBackend::Reply::json(QByteArray(R"({"success":true,"invoice_no":"S-101","invoice_id":41})")));
         c.backend.on("POST", QStringLiteral("/sales.php"),
@@ -439,12 +444,9 @@ private slots:
     {
         Counter c;
         SalesSection section;
-        section.resize(1100, 800);
-        section.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        QVERIFY(shownAtCounterSize(section));
         SaleEditor *editor = section.editor();
-        searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
-        QTRY_COMPARE(editor->rowAt(0).stockId, 7);
+        QVERIFY(pickParacip(c, editor));
         auto *field = child<QLineEdit>(rowEditors(editor).at(0), "qtyField");
 
         // Held key: the press opens one confirmation, repeats add nothing.
@@ -496,17 +498,14 @@ private slots:
     {
         Counter c;
         SalesSection section;
-        section.resize(1100, 800);
-        section.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        QVERIFY(shownAtCounterSize(section));
         SaleEditor *editor = section.editor();
         // Two rows of the 25-tab batch, 2 strips = 20 tabs each: each fits, together they do not.
         for (int i = 0; i < 2; ++i) {
             if (i == 1)
                 child<QPushButton>(&section, "addRowButton")->click();
             SaleRowEditor *row = rowEditors(editor).at(i);
-            searchAndPick(c, row, QStringLiteral("para"));
-            QTRY_COMPARE(editor->rowAt(i).stockId, 7);
+            QVERIFY(pickParacip(c, editor, i));
             child<QToolButton>(row, "qtyPlus")->click();
             QVERIFY(!child<QLabel>(row, "amountLabel")->text().startsWith(QLatin1String("Only")));
         }
@@ -534,13 +533,10 @@ private slots:
     {
         Counter c;
         SalesSection section;
-        section.resize(1100, 800);
-        section.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        QVERIFY(shownAtCounterSize(section));
         SaleEditor *editor = section.editor();
         SaleRowEditor *row = rowEditors(editor).at(0);
-        searchAndPick(c, row, QStringLiteral("para"));
-        QTRY_COMPARE(editor->rowAt(0).stockId, 7);
+        QVERIFY(pickParacip(c, editor));
         QLabel *amount = child<QLabel>(row, "amountLabel");
         QVERIFY(amount->text() != QStringLiteral("₹0.00"));
         // By keyboard: Tab reaches the ✕, Space presses it, and the ✕ hides itself.
@@ -605,12 +601,9 @@ private slots:
         QFETCH(bool, unsure);
         Counter c;
         SalesSection section;
-        section.resize(1100, 800);
-        section.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        QVERIFY(shownAtCounterSize(section));
         SaleEditor *editor = section.editor();
-        searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
-        QTRY_COMPARE(editor->rowAt(0).stockId, 7);
+        QVERIFY(pickParacip(c, editor));
         child<ChoiceChip>(editor, "payment_credit")->click();
         // Credit with an empty Paid field: nothing paid, all due.
         QCOMPARE(child<QLabel>(editor, "dueLabel")->text(), QStringLiteral("Due ₹39.76"));
@@ -689,14 +682,11 @@ private slots:
         QFETCH(QString, toast);
         Counter c;
         QWidget window;
-        window.resize(1100, 800);
         auto *section = new SalesSection(&window);
         section->resize(1100, 800);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(shownAtCounterSize(window));
         SaleEditor *editor = section->editor();
-        searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
-        QTRY_COMPARE(editor->rowAt(0).stockId, 7);
+        QVERIFY(pickParacip(c, editor));
         c.backend.queue("POST", QStringLiteral("/sales.php"), reply);
         answerConfirm(true);
         child<QPushButton>(section, "saveButton")->click();
@@ -718,14 +708,11 @@ private slots:
         QFETCH(QString, between);
         Counter c;
         QWidget window;
-        window.resize(1100, 800);
         auto *section = new SalesSection(&window);
         section->resize(1100, 800);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(shownAtCounterSize(window));
         SaleEditor *editor = section->editor();
-        searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
-        QTRY_COMPARE(editor->rowAt(0).stockId, 7);
+        QVERIFY(pickParacip(c, editor));
         FakeBackend::Reply gateway;
         gateway.status = 504;
         gateway.contentType.reset();
@@ -746,8 +733,7 @@ private slots:
             editor = section->editor();
         }
         // The same medicine billed again is the same sale: F9 asks before it goes.
-        searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
-        QTRY_COMPARE(editor->rowAt(0).stockId, 7);
+        QVERIFY(pickParacip(c, editor));
         QWidget *field = child<QLineEdit>(editor, "discountField");
         field->setFocus();
         pressF9(field);
@@ -764,12 +750,9 @@ private slots:
     {
         Counter c;
         SalesSection section;
-        section.resize(1100, 800);
-        section.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        QVERIFY(shownAtCounterSize(section));
         SaleEditor *editor = section.editor();
-        searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
-        QTRY_COMPARE(editor->rowAt(0).stockId, 7);
+        QVERIFY(pickParacip(c, editor));
         c.backend.on("POST", QStringLiteral("/sales.php"), FakeBackend::Reply::json(QByteArray("garbage")));
         answerConfirm(true);
         child<QPushButton>(&section, "saveButton")->click();
@@ -791,12 +774,9 @@ private slots:
     {
         Counter c;
         SalesSection section;
-        section.resize(1100, 800);
-        section.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        QVERIFY(shownAtCounterSize(section));
         SaleEditor *editor = section.editor();
-        searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
-        QTRY_COMPARE(editor->rowAt(0).stockId, 7);
+        QVERIFY(pickParacip(c, editor));
         c.backend.queue("POST", QStringLiteral("/sales.php"),
             FakeBackend::Reply { 200, QByteArray("application/json"),
                 QByteArray(R"({"success":true,"invoice_no":"S-9","invoice_id":0})"), 500 });

@@ -12,7 +12,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 using Reply = FakeBackend::Reply;
 
@@ -20,10 +21,9 @@ using Reply = FakeBackend::Reply;
 void storeSession(bool dark)
 {
     auto &store = static_cast<MemoryStore &>(Platform::secureStore());
-    store.values = {{"auth_token", "fixture-token"},
-                    {"pharmacy_id", "12"},
-                    {"pharmacy_name", "Shanti Medical Hall"},
-                    {"token_expiry", Platform::clock().now().addDays(20).toString(Qt::ISODateWithMs)}};
+    store.values
+        = { { "auth_token", "fixture-token" }, { "pharmacy_id", "12" }, { "pharmacy_name", "Shanti Medical Hall" },
+              { "token_expiry", Platform::clock().now().addDays(20).toString(Qt::ISODateWithMs) } };
     if (dark)
         store.values.insert("theme_mode", "dark");
     auto &backend = Screenshots::sceneBackend();
@@ -57,59 +57,61 @@ QImage dashboard(bool dark, const std::function<void(QWidget *)> &toast = {})
     return image;
 }
 
-
-/// A refused login: the validation line under the password and the server's error line.
-QImage loginRefused()
+/// Shows the login screen, types a login by keys as a clerk does and waits
+/// for the error line of the backend's refusal `answer`.
+void typeRefusedLogin(VeloraDeskApp &app, const QByteArray &answer, const QString &password)
 {
-    Screenshots::sceneBackend().on("POST", "/flutter_auth.php",
-                                   Reply::json(QByteArray(R"({"success":false,"message":"Invalid mobile number or password"})")));
-    VeloraDeskApp app;
-    app.resize(1200, 760);
+    Screenshots::sceneBackend().on("POST", "/flutter_auth.php", Reply::json(answer));
     app.show();
     Screenshots::waitFor([&] { return qobject_cast<LoginScreen *>(app.gate()->currentPage()) != nullptr; });
     auto *screen = app.gate()->currentPage();
     auto *mobile = screen->findChild<QLineEdit *>(QStringLiteral("mobileField"));
-    auto *password = screen->findChild<QLineEdit *>(QStringLiteral("passwordField"));
+    auto *field = screen->findChild<QLineEdit *>(QStringLiteral("passwordField"));
     QTest::keyClicks(mobile, QStringLiteral("9876543210"));
-    QTest::keyClicks(password, QStringLiteral("wrong-pass"));
-    QTest::keyClick(password, Qt::Key_Return);
+    QTest::keyClicks(field, password);
+    QTest::keyClick(field, Qt::Key_Return);
     Screenshots::waitFor([&] { return screen->findChild<QWidget *>(QStringLiteral("loginErrorLine"))->isVisible(); });
+}
+
+/// A refused login: the validation line under the password and the server's error line.
+QImage loginRefused()
+{
+    VeloraDeskApp app;
+    app.resize(1200, 760);
+    typeRefusedLogin(app, QByteArray(R"({"success":false,"message":"Invalid mobile number or password"})"),
+        QStringLiteral("wrong-pass"));
     return Screenshots::grabWindow(&app);
 }
 /// A certificate failure at login: the longest message the error line
 /// carries, four lines and more at the card's width, read whole.
 QImage loginLongError()
 {
-    Screenshots::sceneBackend().on("POST", "/flutter_auth.php",
-        Reply::json(
-            QStringLiteral(R"({"success":false,"message":"Secure connection failed — check date-time (Auto), )"
-                           R"(antivirus HTTPS scanning or the network's proxy, then try again. [SSL handshake )"
-                           R"(failed: The certificate is not yet valid; the issuer certificate of a locally )"
-                           R"(looked up certificate could not be found; host name mismatch for api.example.in]"})")
-                .toUtf8()));
     VeloraDeskApp app;
-    app.show();
-    Screenshots::waitFor([&] { return qobject_cast<LoginScreen *>(app.gate()->currentPage()) != nullptr; });
-    auto *screen = app.gate()->currentPage();
-    auto *mobile = screen->findChild<QLineEdit *>(QStringLiteral("mobileField"));
-    auto *password = screen->findChild<QLineEdit *>(QStringLiteral("passwordField"));
-    QTest::keyClicks(mobile, QStringLiteral("9876543210"));
-    QTest::keyClicks(password, QStringLiteral("demo1234"));
-    QTest::keyClick(password, Qt::Key_Return);
-    Screenshots::waitFor([&] { return screen->findChild<QWidget *>(QStringLiteral("loginErrorLine"))->isVisible(); });
+    typeRefusedLogin(app,
+        QStringLiteral(R"({"success":false,"message":"Secure connection failed — check date-time (Auto), )"
+                       R"(antivirus HTTPS scanning or the network's proxy, then try again. [SSL handshake )"
+                       R"(failed: The certificate is not yet valid; the issuer certificate of a locally )"
+                       R"(looked up certificate could not be found; host name mismatch for api.example.in]"})")
+            .toUtf8(),
+        QStringLiteral("demo1234"));
     return Screenshots::grabWindow(&app);
 }
-QImage loginWide() { return login(1200); }
-QImage dashboardLight() { return dashboard(false); }
+QImage loginWide()
+{
+    return login(1200);
+}
+QImage dashboardLight()
+{
+    return dashboard(false);
+}
 QImage toastSuccess()
 {
     return dashboard(false, [](QWidget *view) { showSuccess(view, QStringLiteral("Sale INV-1042 saved!")); });
 }
 QImage toastError()
 {
-    return dashboard(false, [](QWidget *view) {
-        showError(view, QString::fromUtf8("Connection error — server may be offline"));
-    });
+    return dashboard(
+        false, [](QWidget *view) { showError(view, QString::fromUtf8("Connection error — server may be offline")); });
 }
 QImage toastInfo()
 {

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <QBuffer>
+#include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 
 /// Reading a PDF back with the poppler tools, for the document tests.
@@ -80,6 +87,36 @@ inline QList<Word> words(const QString &pdf)
 inline QString fonts(const QString &pdf)
 {
     return run(QStringLiteral("pdffonts"), { pdf });
+}
+
+/// Saves `pdf` as `name` in `dir` for the tools above to read: its path, or
+/// an empty one when it could not be written.
+inline QString saved(const QByteArray &pdf, const QTemporaryDir &dir, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        return {};
+    return path;
+}
+
+/// A PDF of A4 pages without margins at the documents' 1200 dpi, `draw`
+/// painting on it in points: the bare writer the document benchmarks
+/// measure a document beside.
+inline QByteArray bareA4(const std::function<void(QPdfWriter &, QPainter &)> &draw)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(1200);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter p(&writer);
+    p.scale(1200 / 72.0, 1200 / 72.0);
+    draw(writer, p);
+    p.end();
+    return bytes;
 }
 
 } // namespace PdfTools
