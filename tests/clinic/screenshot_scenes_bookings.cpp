@@ -1,8 +1,12 @@
+#include "bookings/booking_detail_panel.h"
 #include "bookings/booking_form_dialog.h"
+#include "bookings/booking_question.h"
 #include "bookings/booking_list_model.h"
 #include "bookings/bookings_section.h"
 #include "bookings/bulk_edit_dialog.h"
+#include "bookings/payment_dialog.h"
 #include "bookings/reschedule_dialog.h"
+#include "bookings/time_pick_dialog.h"
 
 #include "app_context.h"
 #include "app_theme.h"
@@ -239,6 +243,58 @@ QImage rescheduleDialog()
     return Screenshots::grabWindow(dialog, 400);
 }
 
+/// The dialog of class `Dialog` open over `owner`, else none.
+template <typename Dialog> Dialog *openedDialog(QWidget *owner)
+{
+    Dialog *dialog = nullptr;
+    Screenshots::waitFor([&] {
+        dialog = owner->findChild<Dialog *>();
+        return dialog && dialog->isVisible();
+    });
+    return dialog;
+}
+
+/// What an action of the selected booking's menu opens over the section:
+/// the question, the payment, as the clerk meets them.
+template <typename Dialog> QImage detailAction(int bookingId, const QString &action)
+{
+    BookingScene scene;
+    BookingsSection section;
+    section.resize(Screenshots::sectionSize());
+    section.show();
+    Screenshots::waitFor([&] { return section.listModel()->rowCount() == 6; });
+    section.selectBooking(bookingId);
+    section.detailPanel()->runAction(action);
+    Dialog *dialog = openedDialog<Dialog>(&section);
+    if (!dialog)
+        return {};
+    QImage image = Screenshots::grabWindow(dialog, 300);
+    dialog->reject();
+    return image;
+}
+
+/// The time of day Reschedule asks for, opened by keys from its time field.
+QImage timePick()
+{
+    BookingScene scene;
+    QWidget host;
+    host.resize(800, 700);
+    host.show();
+    showRescheduleDialog(&host, *BookingModel::fromJson(rowJson(kRows[1])));
+    RescheduleDialog *reschedule = openedDialog<RescheduleDialog>(&host);
+    if (!reschedule)
+        return {};
+    auto *time = reschedule->findChild<QPushButton *>(QStringLiteral("rescheduleTime"));
+    time->setFocus();
+    QTest::keyClick(time, Qt::Key_Space);
+    TimePickDialog *dialog = openedDialog<TimePickDialog>(reschedule);
+    if (!dialog)
+        return {};
+    QImage image = Screenshots::grabWindow(dialog, 300);
+    dialog->reject();
+    return image;
+}
+
 /// The bulk move over `host`, once its doctors are read; none when it did not open.
 BulkEditDialog *openBulkEdit(QWidget &host)
 {
@@ -304,3 +360,8 @@ VELORA_SCREENSHOT_SCENE("clinic_reschedule_dialog", rescheduleDialog);
 VELORA_SCREENSHOT_SCENE("clinic_bulk_move_dialog", [] { return bulkMoveDialog(false); });
 VELORA_LONG_LINES_SCENE("clinic_bulk_move_long_lines", BulkEditDialog, [] { return bulkMoveDialog(true); });
 VELORA_SCREENSHOT_SCENE("clinic_bulk_move_date_picker", bulkMoveDatePicker);
+VELORA_SCREENSHOT_SCENE(
+    "clinic_booking_delete_question", [] { return detailAction<BookingQuestion>(503, QStringLiteral("delete")); });
+VELORA_SCREENSHOT_SCENE(
+    "clinic_booking_payment_dialog", [] { return detailAction<PaymentDialog>(503, QStringLiteral("payment")); });
+VELORA_SCREENSHOT_SCENE("clinic_time_pick_dialog", timePick);

@@ -1,3 +1,4 @@
+#include "patients/patient_delete_dialog.h"
 #include "patients/patient_detail_panel.h"
 #include "patients/patient_form_dialog.h"
 #include "patients/patient_list_model.h"
@@ -142,6 +143,32 @@ QImage sectionFiltered()
     return Screenshots::grabWindow(&section, 400);
 }
 
+/// "Delete Patient", opened by keys from the selected patient's Delete.
+QImage deleteQuestion()
+{
+    PatientsScene scene;
+    PatientsSection section;
+    section.resize(Screenshots::sectionSize());
+    section.show();
+    PatientProvider &provider = scene.context.provider<PatientProvider>();
+    Screenshots::waitFor([&] { return !provider.isLoading() && !provider.patients().isEmpty(); });
+    section.select(105);
+    Screenshots::waitFor([&] { return section.detailPanel() && !section.detailPanel()->isHistoryLoading(); });
+    auto *remove = section.detailPanel()->findChild<QPushButton *>(QStringLiteral("deleteButton"));
+    remove->setFocus();
+    QTest::keyClick(remove, Qt::Key_Space);
+    PatientDeleteDialog *dialog = nullptr;
+    Screenshots::waitFor([&] {
+        dialog = section.findChild<PatientDeleteDialog *>();
+        return dialog && dialog->isVisible();
+    });
+    if (!dialog)
+        return {};
+    QImage image = Screenshots::grabWindow(dialog, 300);
+    dialog->reject();
+    return image;
+}
+
 QImage form(bool edit, bool invalid)
 {
     PatientsScene scene;
@@ -192,3 +219,4 @@ VELORA_SCREENSHOT_SCENE("patients_section_filtered", sectionFiltered);
 VELORA_SCREENSHOT_SCENE("patients_form_add", formAdd);
 VELORA_SCREENSHOT_SCENE("patients_form_invalid", formInvalid);
 VELORA_SCREENSHOT_SCENE("patients_form_edit", formEdit);
+VELORA_SCREENSHOT_SCENE("patients_delete_question", deleteQuestion);
