@@ -1,7 +1,7 @@
 #include "bookings/booking_detail_panel.h"
 #include "bookings/booking_form_dialog.h"
-#include "bookings/booking_question.h"
 #include "bookings/booking_list_model.h"
+#include "bookings/booking_question.h"
 #include "bookings/bookings_section.h"
 #include "bookings/bulk_edit_dialog.h"
 #include "bookings/payment_dialog.h"

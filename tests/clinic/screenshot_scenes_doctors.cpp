@@ -199,8 +199,8 @@ QImage doctorFormLongLines()
 {
     return dialogScene<DoctorFormDialog>([](QWidget *host) { showDoctorFormDialog(host); },
         [](DoctorFormDialog *d) {
-            d->findChild<QLineEdit *>("nameField")->setText(
-                QStringLiteral("Venkataraman Subramaniam Ramachandran Iyer"));
+            d->findChild<QLineEdit *>("nameField")
+                ->setText(QStringLiteral("Venkataraman Subramaniam Ramachandran Iyer"));
             auto *specialty = d->findChild<QLineEdit *>("specialtyField");
             if (!specialty->actions().isEmpty())
                 specialty->actions().constLast()->trigger();

@@ -6,9 +6,17 @@
 #include "distributors/distributor_purchases_dialog.h"
 #include "distributors/distributors_panel.h"
 #include "distributors/pay_dialog.h"
+#include "inventory_registration.h"
+#include "purchase/medicine_row_editor.h"
+#include "purchase/purchase_editor.h"
+#include "purchase/receive_view.h"
+#include "purchase_row.h"
+#include "returns/return_dialog.h"
+#include "section/inventory_section.h"
 #include "stock/busy_button.h"
 
 #include "card_item_delegate.h"
+#include "dashboard_screen.h"
 #include "formats.h"
 
 #include <QComboBox>
@@ -17,6 +25,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -64,6 +73,73 @@ struct PanelOnDesk {
 const QList<QJsonObject> kThree = { distributor(1, "Alpha Agencies", -200, 0, { { "phone", "9876543210" } }),
     distributor(2, "Bharat Drug House", 500, 3, { { "paid", 12500 } }), distributor(3, "City Pharma", 0) };
 
+/// A backend whose ledger follows the writes sent to it: a purchase adds its
+/// bill to what its distributor is owed, a return of one of the distributor's
+/// batches takes its value off, a payment its amount; the list answers what
+/// the ledger then holds.
+class DistributorLedger
+{
+public:
+    explicit DistributorLedger(FakeBackend &backend)
+    {
+        backend.respond("POST", kDistributors, [this](const FakeBackend::Request &r) -> std::optional<Reply> {
+            const QJsonObject body = r.json();
+            if (body.value("action").toString() == QLatin1String("pay")) {
+                _due -= body.value("amount").toDouble();
+                _paid += body.value("amount").toDouble();
+                return Reply::json(QByteArray(R"({"success":true})"));
+            }
+            Reply reply = distributors({ distributor(2, "Bharat Drug House", _due, _bills, { { "paid", _paid } }),
+                distributor(3, "Acme Pharma", 0) });
+            return reply;
+        });
+        backend.respond("POST", kInventory, [this](const FakeBackend::Request &r) -> std::optional<Reply> {
+            const QJsonObject body = r.json();
+            if (body.value("action").toString() != QLatin1String("quick_add"))
+                return std::nullopt;
+            double bill = 0;
+            for (const QJsonValue &v : body.value("items").toArray()) {
+                const QJsonObject item = v.toObject();
+                bill += item.value("quantity").toDouble() * item.value("purchase_rate").toDouble()
+                    * (1 - item.value("discount_percent").toDouble() / 100)
+                    * (1 + item.value("gst_percent").toDouble() / 100);
+            }
+            if (body.value("merchant_name").toString() == QLatin1String("Bharat Drug House")) {
+                _due += bill;
+                ++_bills;
+            }
+            return Reply::json(QByteArray(R"({"success":true,"imported":1,"purchase_ids":[41]})"));
+        });
+        backend.on("GET", kInventory,
+            Reply::json(QJsonObject { { "success", true }, { "found", false }, { "suggestions", QJsonArray {} },
+                { "bills", QJsonArray {} }, { "items", QJsonArray { _batch } } }));
+        backend.respond("POST", kReturns, [this](const FakeBackend::Request &r) -> std::optional<Reply> {
+            const QJsonObject body = r.json();
+            if (body.value("action").toString() != QLatin1String("create"))
+                return Reply::json(QByteArray(R"({"success":true,"returns":[]})"));
+            if (body.value("stock_id").toInt() != _batch.value("stock_id").toInt())
+                return Reply::json(QByteArray(R"({"success":false,"message":"No such batch"})"));
+            const double value = body.value("qty").toDouble() * _batch.value("purchase_rate").toDouble()
+                * (1 + _batch.value("gst_percent").toDouble() / 100);
+            _due -= value;
+            return Reply::json(QJsonObject { { "success", true }, { "return_id", 10 }, { "amount", value } });
+        });
+    }
+
+    /// What the list's card of Bharat Drug House should read: its due, its bills and what was paid.
+    QString shown() const
+    {
+        return QStringLiteral("%1 %2 bill(s) \u2022 Paid %3").arg(fmtMoney(_due)).arg(_bills).arg(fmtMoney(_paid));
+    }
+
+private:
+    double _due = 56939;
+    int _bills = 8;
+    double _paid = 0;
+    const QJsonObject _batch = batch(
+        33, "Dolo 650", 40, 10, { { "distributor_name", "Bharat Drug House" }, { "expiry_date", "2027-06-30" } });
+};
+
 } // namespace
 
 class TestDistributorsPanel : public QObject
@@ -71,53 +147,141 @@ class TestDistributorsPanel : public QObject
     Q_OBJECT
 
 private slots:
-    // A purchase, a return or a payment made on another tab of the section
-    // changes what a distributor is owed: when the list comes back it shows
-    // the due the ledger now has, not the one it read first.
-    void dues_areReadAgain_whenTheListComesBackFromAnotherTab_data()
+    // A purchase received, a return sent back and a payment recorded, each by
+    // keys on its own tab of the section against a backend whose ledger
+    // follows those writes: whenever the list shows again it shows the due
+    // and the bills the ledger now has, never the ones it read first.
+    void dues_followThePurchaseReturnAndPaymentMade_whenTheListShowsAgain()
     {
-        QTest::addColumn<double>("dueAfter");
-        QTest::addColumn<int>("billsAfter");
-        QTest::newRow("a purchase: more owed, one bill more") << 59701.0 << 9;
-        QTest::newRow("a return: less owed") << 54000.0 << 8;
-        QTest::newRow("a payment: paid off") << 0.0 << 8;
-    }
-    void dues_areReadAgain_whenTheListComesBackFromAnotherTab()
-    {
-        QFETCH(double, dueAfter);
-        QFETCH(int, billsAfter);
         Desk desk;
-        desk.backend.on("POST", kDistributors, distributors({ distributor(2, "Bharat Drug House", 56939, 8) }));
-        // The section's tabs: the list and another tab's page.
-        QStackedWidget tabs(desk.window.get());
-        auto *panel = new DistributorsPanel(&tabs);
-        auto *otherTab = new QWidget(&tabs);
-        tabs.addWidget(panel);
-        tabs.addWidget(otherTab);
-        tabs.resize(900, 600);
-        tabs.show();
-        QTRY_VERIFY(!panel->isLoading());
-        const auto due = [panel] {
-            auto *list = child<QListWidget>(panel, "distributorList");
-            return list->count() == 1 ? list->item(0)->data(CardItemDelegate::SideValueRole).toString() : QString();
+        DistributorLedger ledger(desk.backend);
+        registerInventory(desk.context);
+        PurchaseEditor::setStickerDialogHook([](QWidget *, const QList<ReceivedLabel> &) {});
+        const auto unhook = qScopeGuard([] { PurchaseEditor::setStickerDialogHook({}); });
+        // The section as the clerk has it, in the logged-in window that keeps the keyboard with it.
+        desk.window.reset();
+        DashboardScreen screen(desk.context);
+        screen.resize(1366, 768);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        screen.goTo(4);
+        auto *section = qobject_cast<InventorySection *>(screen.currentSection());
+        QVERIFY(section);
+        const auto keys = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
         };
-        QCOMPARE(due(), QStringLiteral("₹56,939"));
-        const qsizetype loads = calls(desk.backend, kDistributors, "list").size();
+        const auto panel
+            = [section] { return qobject_cast<DistributorsPanel *>(section->tabPage(InventorySection::Tab::masters)); };
+        const auto shown = [&panel] {
+            const QListWidget *list = panel()->findChild<QListWidget *>(QStringLiteral("distributorList"));
+            for (int i = 0; i < list->count(); ++i) {
+                const QStringList lines = list->item(i)->data(CardItemDelegate::LinesRole).toStringList();
+                if (list->item(i)->data(Qt::DisplayRole).toString() == QLatin1String("Bharat Drug House"))
+                    return QString(
+                        list->item(i)->data(CardItemDelegate::SideValueRole).toString() + u' ' + lines.constLast());
+            }
+            return QString();
+        };
+        // A toast is a window of its own here: read, it goes, and the keyboard is back in the window.
+        const auto toastRead = [&screen](const QString &text) {
+            QTRY_VERIFY(toastTexts().contains(text));
+            for (ToastCard *t : ToastCard::visibleToasts())
+                t->dismiss();
+            QTRY_VERIFY(toastTexts().isEmpty());
+            screen.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&screen));
+        };
+        const auto listShowsTheLedger = [&](const QString &step) {
+            const qsizetype loads = calls(desk.backend, kDistributors, "list").size();
+            keys(Qt::Key_4, Qt::AltModifier);
+            QTRY_COMPARE(section->currentTab(), InventorySection::Tab::masters);
+            QVERIFY2(QTest::qWaitFor([&] { return calls(desk.backend, kDistributors, "list").size() > loads; },
+                         TestWait::acrossProcessMs),
+                qPrintable(step + QStringLiteral(": the list was not read again")));
+            QTRY_COMPARE(shown(), ledger.shown());
+        };
+        keys(Qt::Key_4, Qt::AltModifier);
+        QTRY_VERIFY(!panel()->isLoading());
+        QTRY_COMPARE(shown(), ledger.shown());
+        QCOMPARE(shown(), QStringLiteral("₹56,939 8 bill(s) • Paid ₹0"));
 
-        tabs.setCurrentWidget(otherTab);
-        desk.backend.on(
-            "POST", kDistributors, distributors({ distributor(2, "Bharat Drug House", dueAfter, billsAfter) }));
-        tabs.setCurrentWidget(panel);
-        QTRY_COMPARE(calls(desk.backend, kDistributors, "list").size(), loads + 1);
-        QTRY_COMPARE(due(), fmtMoney(dueAfter));
-        QTRY_COMPARE(
-            child<QLabel>(panel, "totalPayable")->text(), QStringLiteral("Total payable ") + fmtMoney(dueAfter));
-        QCOMPARE(child<QListWidget>(panel, "distributorList")
-                     ->item(0)
-                     ->data(CardItemDelegate::LinesRole)
-                     .toStringList()
-                     .constLast(),
-            QStringLiteral("%1 bill(s) \u2022 Paid \u20B90").arg(billsAfter));
+        // The purchase: ten strips at ₹246.60 and 12 % GST, saved by F9 and Enter.
+        keys(Qt::Key_1, Qt::AltModifier);
+        auto *view = qobject_cast<ReceiveView *>(section->tabPage(InventorySection::Tab::receive));
+        PurchaseEditor *editor = view->editor();
+        QTRY_VERIFY(editor->distributors().size() == 2);
+        auto *choice = child<QComboBox>(editor, "distributorChoice");
+        choice->setFocus();
+        for (int i = choice->currentIndex(); i < choice->findText(QStringLiteral("Bharat Drug House")); ++i)
+            keys(Qt::Key_Down);
+        QCOMPARE(editor->distributor()->name, QStringLiteral("Bharat Drug House"));
+        MedicineRowEditor *line = editor->rowEditorAt(0);
+        for (const auto &[field, text] : { std::pair { "nameField", "Dolo 650" }, std::pair { "qtyField", "10" },
+                 std::pair { "rateField", "246.60" } }) {
+            child<QLineEdit>(line, field)->setFocus();
+            keys(Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
+        }
+        child<QComboBox>(line, "gstChoice")->setFocus();
+        keys(Qt::Key_Down);
+        keys(Qt::Key_Down);
+        keys(Qt::Key_F9);
+        QDialog *summary = nullptr;
+        QTRY_VERIFY((summary = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
+        QTest::keyClick(summary, Qt::Key_Return);
+        QVERIFY(waitForCalls(desk.backend, kInventory, "quick_add", 1));
+        QCOMPARE(calls(desk.backend, kInventory, "quick_add").first().json().value("merchant_name").toString(),
+            QStringLiteral("Bharat Drug House"));
+        toastRead(QStringLiteral("1 medicine(s) added to stock!"));
+        listShowsTheLedger(QStringLiteral("after the purchase"));
+        QCOMPARE(shown(), QStringLiteral("₹59,701 9 bill(s) • Paid ₹0"));
+
+        // The return: twenty of Bharat's batch, found and sent from the return dialog.
+        keys(Qt::Key_3, Qt::AltModifier);
+        QTRY_COMPARE(section->currentTab(), InventorySection::Tab::returns);
+        QTRY_VERIFY(section->tabPage(InventorySection::Tab::returns)->isAncestorOf(QApplication::focusWidget()));
+        keys(Qt::Key_N, Qt::ControlModifier);
+        ReturnDialog *returning = nullptr;
+        QTRY_VERIFY((returning = openTop<ReturnDialog>()));
+        QTRY_VERIFY(child<QLineEdit>(returning, "returnSearch")->hasFocus());
+        const qsizetype searches = calls(desk.backend, kInventory, "stock_list").size();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("dolo"));
+        keys(Qt::Key_Return);
+        QTRY_VERIFY(!returning->isSearching() && calls(desk.backend, kInventory, "stock_list").size() > searches);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("returnResults"));
+        keys(Qt::Key_Tab); // on to the quantity of the first result, chosen, its own selected
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("returnQty"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20"));
+        keys(Qt::Key_Return);
+        QVERIFY(waitForCalls(desk.backend, kReturns, "create", 1));
+        const QJsonObject sentReturn = calls(desk.backend, kReturns, "create").first().json();
+        QCOMPARE(sentReturn.value("stock_id").toInt(), 33);
+        QCOMPARE(sentReturn.value("qty").toInt(), 20);
+        QTRY_VERIFY(!openTop<ReturnDialog>());
+        toastRead(QStringLiteral("Returned \u2014 debit \u20B9672"));
+        listShowsTheLedger(QStringLiteral("after the return"));
+        QCOMPARE(shown(), QStringLiteral("₹59,029 9 bill(s) • Paid ₹0"));
+
+        // The payment: the rest above ₹50,000, from the card by P.
+        auto *list = child<QListWidget>(panel(), "distributorList");
+        list->setFocus();
+        list->setCurrentRow(int(names(panel()->shown()).indexOf(QStringLiteral("Bharat Drug House"))));
+        keys(Qt::Key_P);
+        PayDialog *pay = nullptr;
+        QTRY_VERIFY((pay = openTop<PayDialog>()));
+        QTRY_VERIFY(child<QLineEdit>(pay, "payAmount")->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9,028.92"));
+        QTest::keyClick(child<QLineEdit>(pay, "payNote"), Qt::Key_Return);
+        QVERIFY(waitForCalls(desk.backend, kDistributors, "pay", 1));
+        QCOMPARE(calls(desk.backend, kDistributors, "pay").first().json().value("amount").toDouble(), 9028.92);
+        QTRY_VERIFY(!openTop<PayDialog>());
+        toastRead(QStringLiteral("Payment recorded"));
+        keys(Qt::Key_1, Qt::AltModifier);
+        QTRY_COMPARE(section->currentTab(), InventorySection::Tab::receive);
+        listShowsTheLedger(QStringLiteral("after the payment"));
+        QCOMPARE(shown(), QStringLiteral("₹50,000 9 bill(s) • Paid ₹9,029"));
+        QCOMPARE(child<QLabel>(panel(), "totalPayable")->text(), QStringLiteral("Total payable ₹50,000"));
     }
 
     void list_totalsOnlyWhatIsOwedAndSortsByDue()

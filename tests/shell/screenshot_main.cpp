@@ -204,9 +204,8 @@ int main(int argc, char *argv[])
     // Every dialog of the product is walked by keys in some scene, so a new
     // one cannot escape the check. The few below have no scene of their own
     // yet; a scene for one of them takes it off the list.
-    const QSet<QString> noSceneYet { QStringLiteral("BillCancelConfirmDialog"),
-        QStringLiteral("PurchaseBillDialog"), QStringLiteral("PurchaseSummaryDialog"),
-        QStringLiteral("SaleConfirmDialog") };
+    const QSet<QString> noSceneYet { QStringLiteral("BillCancelConfirmDialog"), QStringLiteral("PurchaseBillDialog"),
+        QStringLiteral("PurchaseSummaryDialog"), QStringLiteral("SaleConfirmDialog") };
     const QString sourceDir = qEnvironmentVariable("VELORA_SOURCE_DIR");
     if (checkOnly && wanted.isEmpty() && !sourceDir.isEmpty()) {
         const QSet<QString> walked = Screenshots::walkedDialogs();
