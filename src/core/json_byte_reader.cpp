@@ -1,9 +1,14 @@
 #include "json_byte_reader.h"
 
+#include <simdjson.h>
+
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -11,6 +16,8 @@
 
 namespace
 {
+
+namespace ondemand = simdjson::ondemand;
 
 bool isBlank(char c)
 {
@@ -28,43 +35,99 @@ bool isNoncharacter(char32_t u)
     return (u >= 0xFDD0 && u <= 0xFDEF) || (u & 0xFFFE) == 0xFFFE;
 }
 
-// The length of the well-formed UTF-8 sequence of a non-ASCII character at
-// `p` (at most `left` bytes available), with its code point; 0 when the
-// sequence is malformed (overlong, a surrogate, past U+10FFFF, cut short).
-int utf8Sequence(const unsigned char *p, qsizetype left, char32_t &code)
+// A token as simdjson hands it on runs to the next structural character,
+// blanks after the value included.
+std::string_view trimmed(std::string_view token)
 {
-    const unsigned char b0 = p[0];
-    int length = 0;
-    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2;
-        code = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3;
-        code = b0 & 0x0F;
-        if (b0 == 0xE0)
-            low = 0xA0;
-        else if (b0 == 0xED)
-            high = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4;
-        code = b0 & 0x07;
-        if (b0 == 0xF0)
-            low = 0x90;
-        else if (b0 == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
+    while (!token.empty() && isBlank(token.back()))
+        token.remove_suffix(1);
+    return token;
+}
+
+// The length of a key as written: the bytes up to its closing quote, or up
+// to a backslash that begins an escape; `ascii` tells whether none of them
+// is 0x80 or above. The index has found the closing quote, and simdjson's
+// padding follows the text: the sixteen bytes read at a time stay within it.
+size_t keyLength(const char *p, bool &ascii)
+{
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    unsigned high = 0;
+    for (size_t i = 0;; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const auto end
+            = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash))));
+        // As signed bytes, those from 0x80 up are negative: their sign bits.
+        const auto bytes = unsigned(_mm_movemask_epi8(v));
+        if (end) {
+            const unsigned at = unsigned(__builtin_ctz(end));
+            ascii = !high && !(bytes & ((1u << at) - 1));
+            return i + at;
+        }
+        high |= bytes;
     }
-    if (left < length)
-        return 0;
-    for (int i = 1; i < length; ++i) {
-        const unsigned char b = p[i];
-        if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF))
-            return 0;
-        code = (code << 6) | (b & 0x3F);
+#else
+    size_t i = 0;
+    ascii = true;
+    for (; p[i] != '"' && p[i] != '\\'; ++i)
+        ascii = ascii && static_cast<unsigned char>(p[i]) < 0x80;
+    return i;
+#endif
+}
+
+// What a text as written holds: a backslash (an escape), a byte of 0x80 or
+// above. Sixteen bytes at a time where the processor can; simdjson's padding
+// follows the text, so a read past its end stays within the buffer.
+struct Holds {
+    bool escape = false;
+    bool high = false;
+};
+Holds holdsIn(const char *p, size_t n)
+{
+    Holds out;
+#if defined(__SSE2__)
+    const __m128i backslash = _mm_set1_epi8('\\');
+    unsigned escape = 0, high = 0;
+    for (size_t i = 0; i < n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const unsigned within = n - i >= 16 ? 0xFFFFu : (1u << (n - i)) - 1;
+        escape |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, backslash))) & within;
+        high |= unsigned(_mm_movemask_epi8(v)) & within;
     }
-    return length;
+    out.escape = escape != 0;
+    out.high = high != 0;
+#else
+    for (size_t i = 0; i < n; ++i) {
+        out.escape = out.escape || p[i] == '\\';
+        out.high = out.high || static_cast<unsigned char>(p[i]) >= 0x80;
+    }
+#endif
+    return out;
+}
+
+// Whether UTF-8 the index has already checked holds a noncharacter.
+bool holdsNoncharacter(std::string_view text)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+    const auto *end = p + text.size();
+    while (p < end) {
+        const unsigned char b0 = *p;
+        if (b0 < 0x80) {
+            ++p;
+            continue;
+        }
+        const int length = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : 2;
+        if (end - p < length)
+            return true; // cannot be, once checked; refused all the same
+        char32_t code = b0 & (0x7F >> length);
+        for (int i = 1; i < length; ++i)
+            code = (code << 6) | (p[i] & 0x3F);
+        if (isNoncharacter(code))
+            return true;
+        p += length;
+    }
+    return false;
 }
 
 int hexDigit(char c)
@@ -78,89 +141,196 @@ int hexDigit(char c)
     return -1;
 }
 
-void appendUtf8(QByteArray &out, char32_t u)
+// Whether the escapes of a text as written name a surrogate: pairs and lone
+// halves alike are left to Qt.
+bool escapesSurrogate(std::string_view raw)
 {
-    if (u < 0x80) {
-        out.append(char(u));
-    } else if (u < 0x800) {
-        out.append(char(0xC0 | (u >> 6)));
-        out.append(char(0x80 | (u & 0x3F)));
-    } else {
-        out.append(char(0xE0 | (u >> 12)));
-        out.append(char(0x80 | ((u >> 6) & 0x3F)));
-        out.append(char(0x80 | (u & 0x3F)));
+    for (size_t i = 0; i + 1 < raw.size(); ++i) {
+        if (raw[i] != '\\')
+            continue;
+        if (raw[++i] != 'u' || raw.size() - i < 5)
+            continue;
+        char32_t u = 0;
+        for (size_t j = 1; j <= 4; ++j)
+            u = (u << 4) | char32_t(std::max(hexDigit(raw[i + j]), 0));
+        if (u >= 0xD800 && u <= 0xDFFF)
+            return true;
+        i += 4;
     }
-}
-
-// How many bytes from `p` (of `n`) a text takes as they are: up to its
-// closing quote, an escape, a control character or a non-ASCII byte. Sixteen
-// at a time where the processor can: the texts are most of an answer's bytes.
-qsizetype plainRun(const unsigned char *p, qsizetype n)
-{
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i space = _mm_set1_epi8(0x20);
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        // As signed bytes, those from 0x80 up are negative: below a blank too.
-        const __m128i special = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)), _mm_cmplt_epi8(v, space));
-        if (const int mask = _mm_movemask_epi8(special))
-            return i + __builtin_ctz(unsigned(mask));
-    }
-#endif
-    for (; i < n; ++i) {
-        const unsigned char c = p[i];
-        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
-            break;
-    }
-    return i;
+    return false;
 }
 
 // Integers of up to 18 digits are exact in 64 bits, as Qt keeps them.
 constexpr qsizetype kMaxIntegerDigits = 18;
 constexpr qsizetype kMaxNumberLength = 64;
+constexpr int kMaxDepth = 64;
+
+// -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?, the whole token, read as
+// Qt reads it: an integer as its exact 64-bit value, anything else correctly
+// rounded.
+bool numberOf(std::string_view token, double &out)
+{
+    const char *start = token.data();
+    const char *end = start + token.size();
+    const char *at = start;
+    if (at < end && *at == '-')
+        ++at;
+    const char *digitsFrom = at;
+    if (at < end && *at == '0') {
+        ++at;
+    } else if (at < end && isDigit(*at)) {
+        while (at < end && isDigit(*at))
+            ++at;
+    } else {
+        return false;
+    }
+    const char *digitsTo = at;
+    bool integer = true;
+    bool nonZeroDigit = false;
+    for (const char *i = digitsFrom; i < digitsTo; ++i)
+        nonZeroDigit = nonZeroDigit || *i != '0';
+    if (at < end && *at == '.') {
+        integer = false;
+        const char *fraction = ++at;
+        while (at < end && isDigit(*at)) {
+            nonZeroDigit = nonZeroDigit || *at != '0';
+            ++at;
+        }
+        if (at == fraction)
+            return false;
+    }
+    if (at < end && (*at == 'e' || *at == 'E')) {
+        integer = false;
+        ++at;
+        if (at < end && (*at == '+' || *at == '-'))
+            ++at;
+        const char *exponent = at;
+        while (at < end && isDigit(*at))
+            ++at;
+        if (at == exponent)
+            return false;
+    }
+    if (at != end || at - start > kMaxNumberLength)
+        return false;
+    if (integer) {
+        if (digitsTo - digitsFrom > kMaxIntegerDigits)
+            return false;
+        qint64 n = 0;
+        for (const char *i = digitsFrom; i < digitsTo; ++i)
+            n = n * 10 + (*i - '0');
+        out = double(digitsFrom > start ? -n : n);
+        return true;
+    }
+    double d = 0;
+    const auto [stop, ec] = std::from_chars(start, end, d);
+    if (ec != std::errc() || stop != end || !std::isfinite(d))
+        return false;
+    // Qt refuses a real that underflows to zero; subnormals are left to it too.
+    if ((d == 0 && nonZeroDigit) || (d != 0 && std::fabs(d) < std::numeric_limits<double>::min()))
+        return false;
+    // Qt keeps no negative zero: "-0.0" reads as 0.
+    out = d == 0 ? 0.0 : d;
+    return true;
+}
 
 } // namespace
 
+struct JsonByteReader::State {
+    // simdjson reads a little past the text's end: a copy with room after it.
+    simdjson::padded_string text;
+    ondemand::parser parser;
+    ondemand::document document;
+    bool failed = false;
+    // What comes next: the value at the top, the value a key or slot
+    // announced (`value`), or a key, a slot or a closing bracket.
+    enum class Next { Top, Value, Entry } next = Next::Top;
+    ondemand::value value;
+    struct Level {
+        bool object = true;
+        bool first = true;
+        ondemand::object_iterator fields;
+        ondemand::array_iterator elements;
+    };
+    std::array<Level, kMaxDepth> levels {};
+    int depth = 0;
+
+    const char *here()
+    {
+        const char *at = nullptr;
+        return document.current_location().get(at) == simdjson::SUCCESS ? at : nullptr;
+    }
+};
+
 JsonByteReader::JsonByteReader(QByteArrayView text)
-    : _text(text.data())
-    , _size(text.size())
+    : _s(std::make_unique<State>())
 {
+    // Qt's parser passes over a byte-order mark; rare enough to leave to it.
+    if (text.startsWith("\xEF\xBB\xBF")) {
+        _s->failed = true;
+        return;
+    }
+    _s->text = simdjson::padded_string(text.data(), size_t(text.size()));
+    if (_s->parser.iterate(_s->text).get(_s->document) != simdjson::SUCCESS)
+        _s->failed = true;
+}
+
+JsonByteReader::~JsonByteReader() = default;
+
+bool JsonByteReader::failed() const
+{
+    return _s->failed;
+}
+
+qsizetype JsonByteReader::position() const
+{
+    const char *at = _s->here();
+    return at ? qsizetype(at - _s->text.data()) : qsizetype(_s->text.size());
 }
 
 bool JsonByteReader::_fail()
 {
-    _failed = true;
+    _s->failed = true;
     return false;
-}
-
-void JsonByteReader::_skipBlanks()
-{
-    while (_at < _size && isBlank(_text[_at]))
-        ++_at;
 }
 
 char JsonByteReader::peek()
 {
-    _skipBlanks();
-    return _at < _size ? _text[_at] : '\0';
+    if (_s->failed || _s->next == State::Next::Entry)
+        return '\0';
+    if (_s->next == State::Next::Value)
+        return _s->value.raw_json_token().front();
+    const char *at = _s->here();
+    return at ? *at : '\0';
 }
 
 bool JsonByteReader::atEnd()
 {
-    _skipBlanks();
-    return !_failed && _at == _size;
+    return !_s->failed && _s->depth == 0 && _s->next == State::Next::Entry && _s->document.is_alive()
+        && _s->document.current_location().error() == simdjson::OUT_OF_BOUNDS;
 }
 
 bool JsonByteReader::_enter(char open)
 {
-    if (_failed || peek() != open || _depth == kMaxDepth)
+    State &s = *_s;
+    if (s.failed || s.next == State::Next::Entry || s.depth == kMaxDepth || peek() != open)
         return _fail();
-    ++_at;
-    _levels[_depth++] = { open == '{' ? '}' : ']', true };
+    State::Level &level = s.levels[size_t(s.depth)];
+    level.object = open == '{';
+    level.first = true;
+    const bool top = s.next == State::Next::Top;
+    if (level.object) {
+        ondemand::object o;
+        const auto got = top ? s.document.get_object().get(o) : s.value.get_object().get(o);
+        if (got != simdjson::SUCCESS || o.begin().get(level.fields) != simdjson::SUCCESS)
+            return _fail();
+    } else {
+        ondemand::array a;
+        const auto got = top ? s.document.get_array().get(a) : s.value.get_array().get(a);
+        if (got != simdjson::SUCCESS || a.begin().get(level.elements) != simdjson::SUCCESS)
+            return _fail();
+    }
+    ++s.depth;
+    s.next = State::Next::Entry;
     return true;
 }
 
@@ -174,68 +344,119 @@ bool JsonByteReader::enterArray()
     return _enter('[');
 }
 
-// Before an entry of the level entered last: its "," or, at the end, its
-// closing bracket, after which the level is left.
-bool JsonByteReader::_next(char close)
-{
-    if (_failed || _depth == 0 || _levels[_depth - 1].close != close)
-        return _fail();
-    const char c = peek();
-    bool &first = _levels[_depth - 1].first;
-    if (c == close) {
-        ++_at;
-        --_depth;
-        return false;
-    }
-    if (!first) {
-        if (c != ',')
-            return _fail();
-        ++_at;
-        _skipBlanks();
-    }
-    first = false;
-    return true;
-}
-
 bool JsonByteReader::nextKey(QByteArrayView &key)
 {
-    if (!_next('}'))
+    State &s = *_s;
+    if (s.failed || s.depth == 0 || s.next != State::Next::Entry || !s.levels[size_t(s.depth - 1)].object)
+        return _fail();
+    State::Level &level = s.levels[size_t(s.depth - 1)];
+    if (level.first)
+        level.first = false;
+    else
+        ++level.fields;
+    if (!(level.fields != level.fields)) {
+        // Left at its "}"; a fault met there leaves the reader short of the end.
+        --s.depth;
         return false;
-    if (_at >= _size || _text[_at] != '"')
+    }
+    ondemand::field field;
+    if ((*level.fields).get(field) != simdjson::SUCCESS)
         return _fail();
-    const qsizetype start = _at + 1;
-    if (!_string(nullptr))
-        return false;
-    // A key holding an escape would not be the bytes it names.
-    if (_escaped)
+    // The key as written, up to its closing quote: one holding an escape
+    // would not be the bytes it names.
+    const char *from = field.key().raw();
+    bool ascii = true;
+    const char *to = from + keyLength(from, ascii);
+    if (*to == '\\')
         return _fail();
-    const QByteArrayView raw(_text + start, _at - 1 - start);
-    if (peek() != ':')
+    const std::string_view raw(from, size_t(to - from));
+    if (!ascii && (raw.substr(0, 3) == "\xEF\xBB\xBF" || holdsNoncharacter(raw)))
         return _fail();
-    ++_at;
-    key = raw;
+    key = QByteArrayView(from, to - from);
+    s.value = std::move(field).value();
+    s.next = State::Next::Value;
     return true;
 }
 
 bool JsonByteReader::nextElement()
 {
-    if (!_next(']'))
+    State &s = *_s;
+    if (s.failed || s.depth == 0 || s.next != State::Next::Entry || s.levels[size_t(s.depth - 1)].object)
+        return _fail();
+    State::Level &level = s.levels[size_t(s.depth - 1)];
+    if (level.first)
+        level.first = false;
+    else
+        ++level.elements;
+    if (!(level.elements != level.elements)) {
+        // Left at its closing bracket; a fault met there leaves the reader short of the end.
+        --s.depth;
         return false;
+    }
     // An empty slot ("[1,]") is invalid; the value reader says so.
+    if ((*level.elements).get(s.value) != simdjson::SUCCESS)
+        return _fail();
+    s.next = State::Next::Value;
     return true;
 }
 
 bool JsonByteReader::_literal(QByteArrayView word)
 {
-    if (_size - _at < word.size() || std::memcmp(_text + _at, word.data(), word.size()) != 0)
+    if (trimmed(_s->value.raw_json_token()) != std::string_view(word.data(), size_t(word.size())))
         return _fail();
-    _at += word.size();
+    _s->next = State::Next::Entry;
+    return true;
+}
+
+bool JsonByteReader::_number(double &out)
+{
+    if (!numberOf(trimmed(_s->value.raw_json_token()), out))
+        return _fail();
+    _s->next = State::Next::Entry;
+    return true;
+}
+
+bool JsonByteReader::_string(QString *out)
+{
+    State &s = *_s;
+    const std::string_view raw = trimmed(s.value.raw_json_token());
+    if (raw.size() < 2 || raw.back() != '"')
+        return _fail();
+    // The index has checked the text as UTF-8 and found no control character
+    // in it: a text without escapes is its own bytes, read in place.
+    std::string_view text = raw.substr(1, raw.size() - 2);
+    Holds holds = holdsIn(text.data(), text.size());
+    // Taken, escaped or not: a text left for simdjson to pass over would let
+    // a colon after it pass for a key's.
+    if (!holds.escape) {
+        simdjson::ondemand::raw_json_string taken;
+        if (s.value.get_raw_json_string().get(taken) != simdjson::SUCCESS)
+            return _fail();
+    } else {
+        if (escapesSurrogate(text) || s.value.get_string().get(text) != simdjson::SUCCESS)
+            return _fail();
+        // An escape may stand for any character.
+        holds.high
+            = std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    }
+    s.next = State::Next::Entry;
+    // QString::fromUtf8 would drop a U+FEFF at the start, which Qt's parser
+    // drops written out and keeps escaped.
+    if (holds.high && (text.substr(0, 3) == "\xEF\xBB\xBF" || holdsNoncharacter(text)))
+        return _fail();
+    if (out) {
+        const auto size = qsizetype(text.size());
+        *out = holds.high ? QString::fromUtf8(text.data(), size) : QString::fromLatin1(text.data(), size);
+    }
     return true;
 }
 
 bool JsonByteReader::read(Json::Scalar &out)
 {
     using Kind = Json::Scalar::Kind;
+    // Qt's parser takes only an object or an array at the top.
+    if (_s->next != State::Next::Value)
+        return _s->next == State::Next::Top && (peek() == '{' || peek() == '[') ? skip() : _fail();
     switch (peek()) {
     case '"':
         out.kind = Kind::Text;
@@ -263,15 +484,9 @@ bool JsonByteReader::read(Json::Scalar &out)
 
 bool JsonByteReader::skip()
 {
+    if (_s->failed || _s->next == State::Next::Entry)
+        return _fail();
     switch (peek()) {
-    case '"':
-        return _string(nullptr);
-    case 't':
-        return _literal("true");
-    case 'f':
-        return _literal("false");
-    case 'n':
-        return _literal("null");
     case '{': {
         if (!enterObject())
             return false;
@@ -279,7 +494,7 @@ bool JsonByteReader::skip()
         while (nextKey(key))
             if (!skip())
                 return false;
-        return !_failed;
+        return !_s->failed;
     }
     case '[':
         if (!enterArray())
@@ -287,214 +502,13 @@ bool JsonByteReader::skip()
         while (nextElement())
             if (!skip())
                 return false;
-        return !_failed;
-    default: {
-        double ignored = 0;
-        return _number(ignored);
-    }
-    }
-}
-
-// The length of the non-ASCII character at the current byte, or 0 when it
-// is malformed or a noncharacter.
-int JsonByteReader::_character() const
-{
-    char32_t code = 0;
-    const int length = utf8Sequence(reinterpret_cast<const unsigned char *>(_text) + _at, _size - _at, code);
-    return length > 0 && !isNoncharacter(code) ? length : 0;
-}
-
-// At the opening quote. Plain texts, the backend's usual kind, are taken in
-// one pass over their bytes; the first escape hands over to the slower
-// reader.
-bool JsonByteReader::_string(QString *out)
-{
-    if (_failed)
-        return false;
-    ++_at;
-    _escaped = false;
-    const qsizetype start = _at;
-    const auto *bytes = reinterpret_cast<const unsigned char *>(_text);
-    // Qt's parser drops a U+FEFF written out at the start of a text (key or
-    // value), "\xEF\xBB\xBFitem_name" reading as "item_name": rare enough to
-    // leave to it rather than copy.
-    if (_size - _at >= 3 && bytes[_at] == 0xEF && bytes[_at + 1] == 0xBB && bytes[_at + 2] == 0xBF)
-        return _fail();
-    bool ascii = true;
-    while (_at < _size) {
-        _at += plainRun(bytes + _at, _size - _at);
-        if (_at >= _size)
-            break;
-        const unsigned char c = bytes[_at];
-        if (c == '"') {
-            if (out) {
-                const qsizetype length = _at - start;
-                *out = ascii ? QString::fromLatin1(_text + start, length) : QString::fromUtf8(_text + start, length);
-            }
-            ++_at;
-            return true;
-        }
-        if (c == '\\')
-            return _escapedString(start, out);
-        if (c < 0x20)
+        return !_s->failed;
+    default:
+        if (_s->next != State::Next::Value)
             return _fail();
-        if (c < 0x80) {
-            ++_at;
-            continue;
-        }
-        const int length = _character();
-        if (length == 0)
-            return _fail();
-        ascii = false;
-        _at += length;
+        if (peek() == '"')
+            return _string(nullptr);
+        Json::Scalar ignored;
+        return read(ignored);
     }
-    return _fail();
-}
-
-bool JsonByteReader::_escapedString(qsizetype start, QString *out)
-{
-    _escaped = true;
-    QByteArray utf8(_text + start, _at - start);
-    const auto *bytes = reinterpret_cast<const unsigned char *>(_text);
-    while (_at < _size) {
-        const unsigned char c = bytes[_at];
-        if (c == '"') {
-            ++_at;
-            // QString::fromUtf8 would drop an escaped U+FEFF at the start, which Qt's parser keeps.
-            if (utf8.startsWith("\xEF\xBB\xBF"))
-                return _fail();
-            if (out)
-                *out = QString::fromUtf8(utf8);
-            return true;
-        }
-        if (c < 0x20)
-            return _fail();
-        if (c >= 0x80) {
-            const int length = _character();
-            if (length == 0)
-                return _fail();
-            utf8.append(_text + _at, length);
-            _at += length;
-            continue;
-        }
-        if (c != '\\') {
-            utf8.append(char(c));
-            ++_at;
-            continue;
-        }
-        if (_at + 1 >= _size)
-            return _fail();
-        const char e = _text[_at + 1];
-        _at += 2;
-        switch (e) {
-        case '"':
-        case '\\':
-        case '/':
-            utf8.append(e);
-            break;
-        case 'b':
-            utf8.append('\b');
-            break;
-        case 'f':
-            utf8.append('\f');
-            break;
-        case 'n':
-            utf8.append('\n');
-            break;
-        case 'r':
-            utf8.append('\r');
-            break;
-        case 't':
-            utf8.append('\t');
-            break;
-        case 'u': {
-            if (_size - _at < 4)
-                return _fail();
-            char32_t u = 0;
-            for (int i = 0; i < 4; ++i) {
-                const int h = hexDigit(_text[_at + i]);
-                if (h < 0)
-                    return _fail();
-                u = (u << 4) | char32_t(h);
-            }
-            _at += 4;
-            // Pairs and lone halves alike are left to Qt.
-            if ((u >= 0xD800 && u <= 0xDFFF) || isNoncharacter(u))
-                return _fail();
-            appendUtf8(utf8, u);
-            break;
-        }
-        default:
-            return _fail();
-        }
-    }
-    return _fail();
-}
-
-// -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?, read as Qt reads it: an
-// integer as its exact 64-bit value, anything else correctly rounded.
-bool JsonByteReader::_number(double &out)
-{
-    if (_failed)
-        return false;
-    const qsizetype start = _at;
-    if (_at < _size && _text[_at] == '-')
-        ++_at;
-    const qsizetype digitsFrom = _at;
-    if (_at < _size && _text[_at] == '0') {
-        ++_at;
-    } else if (_at < _size && isDigit(_text[_at])) {
-        while (_at < _size && isDigit(_text[_at]))
-            ++_at;
-    } else {
-        return _fail();
-    }
-    const qsizetype digitsTo = _at;
-    bool integer = true;
-    bool nonZeroDigit = false;
-    for (qsizetype i = digitsFrom; i < digitsTo; ++i)
-        nonZeroDigit = nonZeroDigit || _text[i] != '0';
-    if (_at < _size && _text[_at] == '.') {
-        integer = false;
-        ++_at;
-        const qsizetype fraction = _at;
-        while (_at < _size && isDigit(_text[_at])) {
-            nonZeroDigit = nonZeroDigit || _text[_at] != '0';
-            ++_at;
-        }
-        if (_at == fraction)
-            return _fail();
-    }
-    if (_at < _size && (_text[_at] == 'e' || _text[_at] == 'E')) {
-        integer = false;
-        ++_at;
-        if (_at < _size && (_text[_at] == '+' || _text[_at] == '-'))
-            ++_at;
-        const qsizetype exponent = _at;
-        while (_at < _size && isDigit(_text[_at]))
-            ++_at;
-        if (_at == exponent)
-            return _fail();
-    }
-    if (_at - start > kMaxNumberLength)
-        return _fail();
-    if (integer) {
-        if (digitsTo - digitsFrom > kMaxIntegerDigits)
-            return _fail();
-        qint64 n = 0;
-        for (qsizetype i = digitsFrom; i < digitsTo; ++i)
-            n = n * 10 + (_text[i] - '0');
-        out = double(digitsFrom > start ? -n : n);
-        return true;
-    }
-    double d = 0;
-    const auto [end, ec] = std::from_chars(_text + start, _text + _at, d);
-    if (ec != std::errc() || end != _text + _at || !std::isfinite(d))
-        return _fail();
-    // Qt refuses a real that underflows to zero; subnormals are left to it too.
-    if ((d == 0 && nonZeroDigit) || (d != 0 && std::fabs(d) < std::numeric_limits<double>::min()))
-        return _fail();
-    // Qt keeps no negative zero: "-0.0" reads as 0.
-    out = d == 0 ? 0.0 : d;
-    return true;
 }

@@ -154,6 +154,30 @@ private:
     QList<Key> _keys;
 };
 
+// The same for keys read straight from an answer's bytes, where a look-up
+// through the names cost more than reading the value.
+class ByteKeyLayout
+{
+public:
+    Field fieldAt(qsizetype position, QByteArrayView key)
+    {
+        if (position < _keys.size() && _keys.at(position).key == key)
+            return _keys.at(position).field;
+        const Field field = fieldOf(QLatin1StringView(key.data(), key.size()));
+        if (position >= _keys.size())
+            _keys.resize(position + 1);
+        _keys[position] = { key.toByteArray(), field };
+        return field;
+    }
+
+private:
+    struct Key {
+        QByteArray key;
+        Field field = Field::Other;
+    };
+    QList<Key> _keys;
+};
+
 } // namespace
 
 // One pass over the object's entries: a keyed look-up per field costs a
@@ -193,8 +217,9 @@ std::optional<StockBatch> StockBatch::read(JsonByteReader &reader, const QByteAr
     Json::Scalar purchaseUnits;
     quint32 seen = 0;
     QByteArrayView key;
-    while (reader.nextKey(key)) {
-        const Field field = fieldOf(QLatin1StringView(key.data(), key.size()));
+    thread_local ByteKeyLayout layout;
+    for (qsizetype position = 0; reader.nextKey(key); ++position) {
+        const Field field = layout.fieldAt(position, key);
         if (field == Field::Other) {
             if (!reader.skip())
                 return std::nullopt;

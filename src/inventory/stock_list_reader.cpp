@@ -78,8 +78,9 @@ std::optional<QList<StockBatch>> read(const QByteArray &text)
         if (!reader.enterArray())
             return std::nullopt;
         itemsListed = true;
-        // About 400 bytes a batch in the backend's answers.
-        batches.reserve(text.size() / 512);
+        // About 400 bytes a batch in the backend's answers: room for all of
+        // them at once, so that none is moved as the list grows.
+        batches.reserve(text.size() / 384);
         while (reader.nextElement()) {
             if (reader.peek() != '{') {
                 if (!reader.skip())

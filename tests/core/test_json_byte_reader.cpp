@@ -242,11 +242,44 @@ private slots:
         QTest::newRow("escape in a key") << QByteArray("{\"a\\u0062\":1}");
         QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF{}");
         QTest::newRow("too deep") << QByteArray(65, '[') + QByteArray(65, ']');
+        // A text followed by a colon reads like a key to a reader that only
+        // passes over it.
+        QTest::newRow("a colon after a text") << QByteArray("{\"a\":\"b\":\"c\"}");
+        QTest::newRow("a colon after a text in a list") << QByteArray("[\"a\":1]");
+        QTest::newRow("a number at the top") << QByteArray("12");
+        QTest::newRow("a text at the top") << QByteArray("\"x\"");
     }
     void givesUp()
     {
         QFETCH(QByteArray, text);
         QVERIFY(!readAll(text).read);
+    }
+
+    // A value must be read or skipped before the next key or slot: one
+    // passed over would be taken unchecked.
+    void aValuePassedOver_failsTheReading_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("an object") << QByteArray("{\"a\":{\"b\":[1,2]},\"c\":1}");
+        QTest::newRow("a text") << QByteArray("{\"a\":\"b\",\"c\":1}");
+        QTest::newRow("a list") << QByteArray("[[1,2],3]");
+    }
+    void aValuePassedOver_failsTheReading()
+    {
+        QFETCH(QByteArray, text);
+        JsonByteReader r(text);
+        QByteArrayView key;
+        if (r.peek() == '{') {
+            QVERIFY(r.enterObject());
+            QVERIFY(r.nextKey(key));
+            QVERIFY(!r.nextKey(key));
+        } else {
+            QVERIFY(r.enterArray());
+            QVERIFY(r.nextElement());
+            QVERIFY(!r.nextElement());
+        }
+        QVERIFY(r.failed());
+        QVERIFY(!r.atEnd());
     }
 
     // Every cut and every one-byte change of a text that holds each kind:
