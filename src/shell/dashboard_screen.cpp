@@ -39,12 +39,18 @@ DashboardScreen::DashboardScreen(AppContext &context, QWidget *parent)
 
     _showSection();
 
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         // The widget that held the focus went (a row rebuilt, a toast gone)
-        // and Qt found no successor: the section's keys would answer nothing.
-        if (!now && isVisible() && window()->isActiveWindow())
+        // and Qt found no successor, or one outside the section (a "Load
+        // more" hidden once all is read hands it to the title bar): the
+        // section's keys would answer nothing.
+        const bool wentAway = old && _inSection(old) && (!old->isVisible() || !old->isEnabled());
+        const bool outside = !now || (wentAway && !_inSection(now) && isAncestorOf(now));
+        if (outside && isVisible() && window()->isActiveWindow())
             QTimer::singleShot(0, this, [this] {
-                if (!QApplication::focusWidget() && window()->isActiveWindow() && !QApplication::activePopupWidget())
+                QWidget *f = QApplication::focusWidget();
+                if ((!f || (!_inSection(f) && isAncestorOf(f))) && window()->isActiveWindow()
+                    && !QApplication::activePopupWidget())
                     _keepFocusInSection();
             });
     });

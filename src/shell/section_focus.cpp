@@ -1,6 +1,8 @@
 #include "section_focus.h"
 
+#include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -58,6 +60,21 @@ void land(QWidget *section)
     if (field == section && section->focusPolicy() == Qt::NoFocus)
         section->setFocusPolicy(Qt::ClickFocus);
     field->setFocus(Qt::OtherFocusReason);
+}
+
+void landOn(QWidget *field)
+{
+    if (!field)
+        return;
+    const QPointer<QWidget> target(field);
+    const auto give = [target] {
+        if (target && target->isVisible() && target->isEnabled())
+            target->setFocus(Qt::OtherFocusReason);
+    };
+    if (field->isVisible())
+        give();
+    else
+        QTimer::singleShot(0, field, give);
 }
 
 void setLanding(QWidget *section, const QString &fieldName)

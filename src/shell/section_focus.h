@@ -23,4 +23,10 @@ void land(QWidget *section);
 /// not that field (a filter bar before the search).
 void setLanding(QWidget *section, const QString &fieldName);
 
+/// Gives the focus to the field an outcome names (the first field after
+/// Clear, the line a new bill starts at): at once when it shows, else as soon
+/// as the page that holds it does. Given while a question still holds the
+/// keyboard, the field is where the keyboard lands when the question goes.
+void landOn(QWidget *field);
+
 } // namespace SectionFocus

@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -354,8 +355,8 @@ private slots:
                 choices.append(b);
         }
         for (QAbstractButton *b : choices) {
-            for (const QString &action : { QAccessibleActionInterface::toggleAction(),
-                     QAccessibleActionInterface::pressAction() }) {
+            for (const QString &action :
+                { QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction() }) {
                 section.setTab(InventorySection::Tab::receive);
                 QSignalSpy clicked(b, &QAbstractButton::clicked);
                 act(b, action);
@@ -391,6 +392,51 @@ private slots:
         QCOMPARE(editor->rowCount(), 2);
         QTRY_VERIFY(editor->rowEditorAt(1)->isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("nameField"));
+    }
+
+    /// Clear, by keys: asked, answered "Clear" or Esc. A blank bill is typed from its distributor; a bill kept has the
+    /// keyboard back on the Clear that asked.
+    void receive_clearByKeys_landsOnTheBillsFirstField_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("Clear confirmed by Enter") << true;
+        QTest::newRow("Clear declined by Esc") << false;
+    }
+    void receive_clearByKeys_landsOnTheBillsFirstField()
+    {
+        QFETCH(bool, confirmed);
+        PurchaseDesk desk;
+        InventorySection section;
+        section.resize(1100, 800);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowActive(&section));
+        auto *view = qobject_cast<ReceiveView *>(section.tabPage(InventorySection::Tab::receive));
+        PurchaseEditor *editor = view->editor();
+        typeInto(editor->rowEditorAt(0), "nameField", QStringLiteral("Dolo 650"));
+        auto *clear = child<QToolButton>(&section, "clearFormButton");
+        QVERIFY(clear && clear->isVisible());
+        clear->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), clear);
+        QTest::keyClick(clear, Qt::Key_Space);
+        QDialog *ask = waitForDialog("confirmQuestion");
+        QVERIFY(ask);
+        QCOMPARE(ask->windowTitle(), QStringLiteral("Start new bill?"));
+        QTRY_COMPARE(QApplication::activeWindow(), ask);
+        // "Cancel" is the question's default: the clerk Tabs to "Clear" first.
+        if (confirmed) {
+            auto *yes = child<QPushButton>(ask, "confirmButton");
+            for (int i = 0; i < 3 && QApplication::focusWidget() != yes; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), yes);
+        }
+        QTest::keyClick(QApplication::focusWidget(), confirmed ? Qt::Key_Return : Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        // The window manager gives the window back its activation.
+        section.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&section));
+        QCOMPARE(editor->isEmptyForm(), confirmed);
+        QWidget *expected = confirmed ? static_cast<QWidget *>(child<QComboBox>(editor, "distributorChoice")) : clear;
+        QTRY_COMPARE(QApplication::focusWidget(), expected);
     }
 
     void receive_newGrnAsksBeforeClearing()

@@ -1,4 +1,5 @@
 #include "api_service.h"
+#include "dialog_classes.h"
 #include "dialog_screen_fit.h"
 #include "fake_backend.h"
 #include "screenshot_registry.h"
@@ -6,7 +7,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -64,35 +64,6 @@ int runEveryScreen(const QStringList &args)
         worst = std::max(worst, p.exitCode());
     }
     return worst;
-}
-
-/// Every dialog class of the product, from the class declarations in the
-/// headers under `srcDir` (a class of a class of QDialog counts too).
-QSet<QString> dialogClasses(const QString &srcDir)
-{
-    QMap<QString, QString> bases;
-    const QRegularExpression declared(QStringLiteral(R"(class\s+(\w+)\s+(?:final\s+)?:\s*public\s+(\w+))"));
-    QDirIterator it(srcDir, { QStringLiteral("*.h") }, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromUtf8(f.readAll());
-        for (const QRegularExpressionMatch &m : declared.globalMatch(text))
-            bases.insert(m.captured(1), m.captured(2));
-    }
-    QSet<QString> dialogs { QStringLiteral("QDialog") };
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (auto b = bases.cbegin(); b != bases.cend(); ++b) {
-            if (dialogs.contains(b.value()) && !dialogs.contains(b.key())) {
-                dialogs.insert(b.key());
-                grew = true;
-            }
-        }
-    }
-    dialogs.remove(QStringLiteral("QDialog"));
-    return dialogs;
 }
 
 } // namespace
@@ -209,7 +180,7 @@ int main(int argc, char *argv[])
     const QString sourceDir = qEnvironmentVariable("VELORA_SOURCE_DIR");
     if (checkOnly && wanted.isEmpty() && !sourceDir.isEmpty()) {
         const QSet<QString> walked = Screenshots::walkedDialogs();
-        QStringList unwalked = (dialogClasses(sourceDir + QStringLiteral("/src")) - walked - noSceneYet).values();
+        QStringList unwalked = (dialogClassesIn(sourceDir + QStringLiteral("/src")) - walked - noSceneYet).values();
         unwalked.sort();
         for (const QString &dialog : std::as_const(unwalked))
             faults.append(QStringLiteral("keys: no scene shows %1, so nothing walks it by keys").arg(dialog));

@@ -1,4 +1,5 @@
 #include "purchase_editor.h"
+#include "section_focus.h"
 
 #include "manage_drafts_dialog.h"
 #include "medicine_row_editor.h"
@@ -290,6 +291,8 @@ void PurchaseEditor::clearForm()
     _resetForm();
     _recalc();
     emit changed();
+    // A blank bill is typed from its start, not from the Clear that made it.
+    SectionFocus::landOn(_header->firstField());
 }
 
 void PurchaseEditor::_recalc()

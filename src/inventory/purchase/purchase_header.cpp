@@ -103,6 +103,11 @@ QString PurchaseHeader::discountTooLargeMessage()
     return QStringLiteral("Bill discount cannot be more than 100%");
 }
 
+QWidget *PurchaseHeader::firstField() const
+{
+    return _distributorChoice;
+}
+
 QList<QWidget *> PurchaseHeader::_fields() const
 {
     return { _distributorChoice, _invoiceNoField, _dateField, _billDiscField };

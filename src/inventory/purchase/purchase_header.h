@@ -26,6 +26,9 @@ public:
 
     static QString discountTooLargeMessage();
 
+    /// Where a bill starts: the distributor.
+    QWidget *firstField() const;
+
     const std::optional<DistributorModel> &distributor() const { return _distributor; }
     /// The chosen distributor's name, or empty.
     QString distributorName() const;

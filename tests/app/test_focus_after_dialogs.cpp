@@ -1,0 +1,459 @@
+// Where the keyboard is after a dialog closes: back inside the section, on
+// the control that opened it. Every dialog is reached as the clerk reaches
+// it, by keys on the buttons and rows of each section of the demo pharmacy
+// and on the buttons of the dialogs those open, and the dialog classes found
+// in the sources are held to what the walk reached.
+
+#include "api_service.h"
+#include "app_context.h"
+#include "app_setup.h"
+#include "busy_spinner.h"
+#include "dashboard_screen.h"
+#include "demo_pharmacy.h"
+#include "demo_transport.h"
+#include "dialog_classes.h"
+#include "login_screen.h"
+#include "platform.h"
+#include "test_platform.h"
+#include "toast_card.h"
+#include "velora_desk_app.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace
+{
+
+/// The demo's server behind a line that counts what is on its way, so the
+/// walk knows when a press's reads are answered without waiting blind.
+class CountingTransport final : public ApiTransport
+{
+public:
+    explicit CountingTransport(ApiTransport &inner)
+        : _inner(inner)
+    {
+    }
+    void send(const ApiRequest &request, QObject *context, std::function<void(ApiTransportResult)> done) override
+    {
+        auto answered = std::make_shared<bool>(false);
+        _open.append({ context, context != nullptr, answered });
+        _inner.send(request, context, [answered, done = std::move(done)](ApiTransportResult result) {
+            *answered = true;
+            done(std::move(result));
+        });
+    }
+    /// Requests not answered yet whose asker still waits.
+    int open()
+    {
+        _open.removeIf([](const Open &o) { return *o.answered || (o.hasContext && !o.context); });
+        return int(_open.size());
+    }
+
+private:
+    struct Open {
+        QPointer<QObject> context;
+        bool hasContext = false;
+        std::shared_ptr<bool> answered;
+    };
+    ApiTransport &_inner;
+    QList<Open> _open;
+};
+
+bool spinning(const QWidget *view)
+{
+    const QList<BusySpinner *> spinners = view->findChildren<BusySpinner *>();
+    return std::any_of(spinners.cbegin(), spinners.cend(), [](const BusySpinner *s) { return s->isVisible(); });
+}
+
+/// The dialog shown last over the others (a question over a dialog), or none.
+QDialog *dialogOnTop()
+{
+    if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+        return modal;
+    QDialog *top = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(w);
+        if (!dialog || !dialog->isVisible())
+            continue;
+        const QList<QDialog *> over = dialog->findChildren<QDialog *>();
+        if (std::none_of(over.cbegin(), over.cend(), [](const QDialog *d) { return d->isVisible(); }))
+            top = dialog;
+    }
+    return top;
+}
+
+QString nameOf(const QWidget *w)
+{
+    if (w->objectName().isEmpty())
+        if (auto *b = qobject_cast<const QAbstractButton *>(w))
+            return QStringLiteral("\"%1\"").arg(b->text());
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+QString focusName()
+{
+    QWidget *f = QApplication::focusWidget();
+    return f ? QStringLiteral("%1 in %2").arg(nameOf(f), nameOf(f->window())) : QStringLiteral("nothing");
+}
+
+/// A control the clerk opens things with: a button, or a list with rows
+/// (Enter on its row). Found again in a fresh view by its name and place.
+struct Opener {
+    QString name;
+    int nth = 0;
+};
+
+QList<QWidget *> openersIn(QWidget *area)
+{
+    QList<QWidget *> out;
+    for (QWidget *w : area->findChildren<QWidget *>()) {
+        if (w->window() != area->window() || !w->isVisible() || !w->isEnabled() || w->width() == 0)
+            continue;
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            // Choices (pills, chips, switches) change a page; refreshes read it again.
+            if (!b->isCheckable() && !b->objectName().startsWith(QLatin1String("refresh")))
+                out.append(b);
+        } else if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
+            if (view->model() && view->model()->rowCount(view->rootIndex()) > 0 && (view->focusPolicy() & Qt::TabFocus))
+                out.append(view);
+        }
+    }
+    return out;
+}
+
+QWidget *findOpener(QWidget *area, const Opener &key)
+{
+    int seen = 0;
+    for (QWidget *w : openersIn(area))
+        if (nameOf(w) == key.name && seen++ == key.nth)
+            return w;
+    return nullptr;
+}
+
+QList<Opener> keysOf(QWidget *area)
+{
+    QList<Opener> keys;
+    QHash<QString, int> counts;
+    for (QWidget *w : openersIn(area)) {
+        const QString name = nameOf(w);
+        keys.append({ name, counts[name]++ });
+    }
+    return keys;
+}
+
+/// Presses `opener` as the clerk does: the focus on it, then Space on a
+/// button, Enter on a list's first row. A button that takes no focus (an
+/// icon in a card) is clicked.
+void press(QWidget *opener)
+{
+    if (auto *view = qobject_cast<QAbstractItemView *>(opener)) {
+        view->setFocus(Qt::TabFocusReason);
+        view->setCurrentIndex(view->model()->index(0, 0, view->rootIndex()));
+        QTest::keyClick(view, Qt::Key_Return);
+    } else if (opener->focusPolicy() & Qt::TabFocus) {
+        opener->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(opener, Qt::Key_Space);
+    } else {
+        QTest::mouseClick(opener, Qt::LeftButton);
+    }
+}
+
+/// The dialog classes the walk reached, over all its rows.
+QSet<QString> &reached()
+{
+    static QSet<QString> set;
+    return set;
+}
+
+constexpr int kSections = 8;
+
+} // namespace
+
+class TestFocusAfterDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyDialog_closedByEsc_givesTheKeyboardBackToWhatOpenedIt_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int index = 0; index < kSections; ++index)
+            QTest::addRow("section %d", index) << index;
+    }
+    void everyDialog_closedByEsc_givesTheKeyboardBackToWhatOpenedIt()
+    {
+        QFETCH(int, index);
+        TestEnvironment env;
+        env.clock.current = QDateTime::currentDateTime();
+        DemoTransport demo(DemoPharmacy::build(env.clock.current.date(), DemoSize::Standard), env.clock);
+        demo.setDelayRange(0, 1);
+        CountingTransport line(demo);
+        ApiService::instance().setTransport(&line);
+        const auto unset = qScopeGuard([] { ApiService::instance().setTransport(nullptr); });
+        ToastCard::setTimeScaleForTesting(0.05);
+        const auto toastsBack = qScopeGuard([] { ToastCard::setTimeScaleForTesting(1); });
+        DemoPharmacy &pharmacy = demo.server().pharmacy();
+        AppContext context;
+        AppContext::setInstance(&context);
+        const auto noContext = qScopeGuard([] { AppContext::setInstance(nullptr); });
+        registerSubsystems(context);
+        auto window = std::make_unique<VeloraDeskApp>(&context);
+        window->resize(1280, 860);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        LoginScreen *login = nullptr;
+        QTRY_VERIFY((login = window->findChild<LoginScreen *>()));
+        QTRY_VERIFY(login->findChild<QLineEdit *>(QStringLiteral("passwordField"))->isVisible());
+        login->findChild<QLineEdit *>(QStringLiteral("mobileField"))->setText(pharmacy.mobile);
+        auto *password = login->findChild<QLineEdit *>(QStringLiteral("passwordField"));
+        password->setText(pharmacy.password);
+        password->setFocus();
+        QTest::keyClick(password, Qt::Key_Return);
+        DashboardScreen *dashboard = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dashboard = window->findChild<DashboardScreen *>()), TestWait::acrossProcessMs);
+
+        const auto settled = [&] {
+            return QTest::qWaitFor(
+                [&] {
+                    QWidget *s = dashboard->currentSection();
+                    return line.open() == 0 && s && s->isVisible() && !spinning(s);
+                },
+                TestWait::acrossProcessMs);
+        };
+        const auto enter = [&] {
+            dashboard->goTo(index == 0 ? 1 : 0);
+            settled();
+            dashboard->goTo(index);
+            window->activateWindow();
+            return QTest::qWaitForWindowActive(window.get()) && settled();
+        };
+        // What a press opened, once its reads are in: a dialog, a menu, or nothing.
+        const auto opened = [&] {
+            (void)QTest::qWaitFor(
+                [&] { return dialogOnTop() || QApplication::activePopupWidget() || line.open() == 0; },
+                TestWait::acrossProcessMs);
+            QCoreApplication::processEvents();
+            (void)QTest::qWaitFor([&] { return line.open() == 0; }, TestWait::acrossProcessMs);
+            QCoreApplication::processEvents();
+        };
+        const auto inside = [](QWidget *area) {
+            QWidget *f = QApplication::focusWidget();
+            return f && (f == area || area->isAncestorOf(f));
+        };
+        QStringList faults;
+        int walked = 0;
+        // An opener on every page (a header's button) is walked once.
+        QSet<QString> seenOpeners;
+        const auto path0 = [](const Opener &key) -> QString { return key.name + u'#' + QString::number(key.nth); };
+        // Where the keyboard last was in each window: in the window under a
+        // dialog, the control the dialog was opened from.
+        QHash<QWidget *, QPointer<QWidget>> lastIn;
+        const QMetaObject::Connection tracking
+            = connect(qApp, &QApplication::focusChanged, this, [&lastIn](QWidget *, QWidget *now) {
+                  if (now)
+                      lastIn[now->window()] = now;
+              });
+        const auto untrack = qScopeGuard([tracking] { disconnect(tracking); });
+        // Closes the dialog on top by Esc and checks the keyboard went back
+        // to what opened it (the control pressed, or the one a press moved
+        // the keyboard to), inside `area`: the section or the dialog under.
+        const auto escAndCheck = [&](QDialog *dialog, QPointer<QWidget> opener, QWidget *area, const QString &path) {
+            if (QWidget *was = lastIn.value(area->window()); was && was != opener && area->isAncestorOf(was))
+                opener = was;
+            const QString cls = QString::fromLatin1(dialog->metaObject()->className());
+            reached().insert(cls);
+            ++walked;
+            QPointer<QDialog> shown(dialog);
+            QWidget *target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+            QTest::keyClick(target, Qt::Key_Escape);
+            if (!QTest::qWaitFor([&] { return !shown || !shown->isVisible(); }, TestWait::acrossProcessMs)) {
+                faults.append(QStringLiteral("%1: %2 did not close on Esc").arg(path, cls));
+                shown->reject();
+                return;
+            }
+            // The window manager gives the activation back to the window under
+            // a closed one; the offscreen platform leaves none active.
+            QWidget *under = area->window();
+            if (QApplication::activeWindow() != under) {
+                under->activateWindow();
+                (void)QTest::qWaitForWindowActive(under);
+            }
+            const bool back = QTest::qWaitFor(
+                [&] {
+                    if (opener && opener->isVisible() && (opener->focusPolicy() & Qt::TabFocus))
+                        return QApplication::focusWidget() == opener.data();
+                    return inside(area);
+                },
+                TestWait::acrossProcessMs);
+            if (!back)
+                faults.append(
+                    QStringLiteral("%1: after %2 closed by Esc the keyboard is on %3, not on %4")
+                        .arg(path, cls, focusName(), opener ? nameOf(opener) : QStringLiteral("the section")));
+        };
+        const auto closeAll = [&] {
+            for (int round = 0; round < 10 && (dialogOnTop() || QApplication::activePopupWidget()); ++round) {
+                if (QWidget *popup = QApplication::activePopupWidget())
+                    popup->close();
+                else
+                    dialogOnTop()->reject();
+                QCoreApplication::processEvents();
+            }
+        };
+
+        QVERIFY2(enter(), "the section did not settle");
+        // Each page of the section (its tabs, a list's segments) is walked in
+        // turn: the section as it opens first, then each page shown by its choice.
+        QList<std::optional<Opener>> pages { std::nullopt };
+        {
+            QHash<QString, int> counts;
+            for (QAbstractButton *b : dashboard->currentSection()->findChildren<QAbstractButton *>()) {
+                const bool oneOf = b->autoExclusive() || (b->group() && b->group()->exclusive());
+                if (b->isCheckable() && oneOf && b->isVisibleTo(dashboard->currentSection()) && b->isEnabled()
+                    && !b->objectName().isEmpty())
+                    pages.append(Opener { b->objectName(), counts[b->objectName()]++ });
+            }
+        }
+        const auto showPage = [&](const std::optional<Opener> &page) {
+            if (!page)
+                return true;
+            int seen = 0;
+            for (QAbstractButton *b : dashboard->currentSection()->findChildren<QAbstractButton *>()) {
+                if (b->objectName() == page->name && seen++ == page->nth && b->isVisible()) {
+                    if (!b->isChecked())
+                        b->click();
+                    return settled();
+                }
+            }
+            return false;
+        };
+        for (const std::optional<Opener> &page : std::as_const(pages)) {
+            if (!enter() || !showPage(page))
+                continue;
+            const QString pageName = page ? QStringLiteral(" (%1)").arg(page->name) : QString();
+            const QList<Opener> keys = keysOf(dashboard->currentSection());
+            for (const Opener &key : keys) {
+                QWidget *section = dashboard->currentSection();
+                if (!section || !section->isVisible() || dashboard->selectedIndex() != index
+                    || !findOpener(section, key)) {
+                    if (!enter() || !showPage(page))
+                        faults.append(QStringLiteral("the section did not settle before %1").arg(key.name));
+                    section = dashboard->currentSection();
+                }
+                QPointer<QWidget> opener = findOpener(section, key);
+                if (!opener || (page && seenOpeners.contains(path0(key))))
+                    continue;
+                seenOpeners.insert(path0(key));
+                const QString path = QStringLiteral("section %1%2 → %3").arg(index).arg(pageName, key.name);
+                press(opener);
+                opened();
+                // A menu: each of its entries in turn, by keys.
+                if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                    QStringList entries;
+                    for (QAction *a : menu->actions())
+                        if (a->isEnabled() && !a->isSeparator() && !a->menu())
+                            entries.append(a->text());
+                    menu->close();
+                    for (const QString &entry : std::as_const(entries)) {
+                        QPointer<QWidget> again = findOpener(dashboard->currentSection(), key);
+                        if (!again)
+                            break;
+                        press(again);
+                        opened();
+                        auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                        if (!m)
+                            break;
+                        for (QAction *a : m->actions())
+                            if (a->text() == entry)
+                                m->setActiveAction(a);
+                        QTest::keyClick(m, Qt::Key_Return);
+                        opened();
+                        if (QDialog *dialog = dialogOnTop())
+                            escAndCheck(
+                                dialog, again, dashboard->currentSection(), path + QStringLiteral(" → ") + entry);
+                        closeAll();
+                    }
+                    continue;
+                }
+                QDialog *dialog = dialogOnTop();
+                if (!dialog) {
+                    closeAll();
+                    continue;
+                }
+                // The dialog's own openers (a date, a time, a question) first, each closed by Esc over it.
+                const QPointer<QDialog> outer(dialog);
+                const QList<Opener> inner = keysOf(dialog);
+                for (const Opener &innerKey : inner) {
+                    if (!outer || !outer->isVisible())
+                        break;
+                    QPointer<QWidget> innerOpener = findOpener(outer, innerKey);
+                    if (!innerOpener || qobject_cast<QAbstractItemView *>(innerOpener.data()))
+                        continue;
+                    // Only what opens a dialog over this one: a press that would act (save, delete) is left.
+                    if (!innerOpener->property("field").toBool()
+                        && !innerOpener->objectName().contains(QLatin1String("Date"))
+                        && !innerOpener->objectName().contains(QLatin1String("Time")))
+                        continue;
+                    press(innerOpener);
+                    opened();
+                    QDialog *over = dialogOnTop();
+                    if (over && over != outer)
+                        escAndCheck(over, innerOpener, outer, path + QStringLiteral(" → ") + innerKey.name);
+                    else if (QWidget *popup = QApplication::activePopupWidget())
+                        popup->close();
+                }
+                if (outer && outer->isVisible())
+                    escAndCheck(outer, opener, section, path);
+                closeAll();
+            }
+        }
+        closeAll();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        qDebug().noquote() << QStringLiteral("%1 dialogs closed by Esc in section %2").arg(walked).arg(index);
+        window.reset();
+    }
+
+    // The walk above reaches every dialog class of the sources: a new one
+    // that no button, row, menu or page of a section opens cannot escape it.
+    // Those below open only from a card's own keys, a row's menu, a filled
+    // form or a printed bill, which the walk does not drive yet; a class the
+    // walk reaches comes off the list.
+    void everyDialogClass_isReachedByTheWalk()
+    {
+        const QSet<QString> notReachedYet { QStringLiteral("AddSlotsDialog"), QStringLiteral("BarcodeReprintDialog"),
+            QStringLiteral("BillCancelConfirmDialog"), QStringLiteral("BookingQuestion"),
+            QStringLiteral("DistributorLedgerDialog"), QStringLiteral("DistributorPurchasesDialog"),
+            QStringLiteral("ExpiryDashboardDialog"), QStringLiteral("ManageDraftsDialog"),
+            QStringLiteral("PatientDeleteDialog"), QStringLiteral("PayDialog"), QStringLiteral("PaymentDialog"),
+            QStringLiteral("PurchaseBillDialog"), QStringLiteral("PurchaseSummaryDialog"),
+            QStringLiteral("RateRevisionDialog"), QStringLiteral("ReportRangePicker"),
+            QStringLiteral("RescheduleDialog"), QStringLiteral("ReturnDialog"), QStringLiteral("SaleConfirmDialog"),
+            QStringLiteral("StickerPrintDialog"), QStringLiteral("StockAdjustDialog"),
+            QStringLiteral("StockCountDialog"), QStringLiteral("StockEditDialog"), QStringLiteral("StockMergeDialog"),
+            QStringLiteral("TimePickDialog"), QStringLiteral("UpdateDialog") };
+        const QString root = qEnvironmentVariable("VELORA_SOURCE_DIR");
+        QVERIFY(!root.isEmpty());
+        QVERIFY2(!reached().isEmpty(), "the walk ran first");
+        QStringList missed = (dialogClassesIn(root + QStringLiteral("/src")) - reached() - notReachedYet).values();
+        missed.sort();
+        QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("no walk reaches: ") + missed.join(u' ')));
+        QStringList nowReached = (notReachedYet & reached()).values();
+        nowReached.sort();
+        QVERIFY2(nowReached.isEmpty(),
+            qPrintable(QStringLiteral("reached now, take off the list: ") + nowReached.join(u' ')));
+    }
+};
+
+QTEST_MAIN(TestFocusAfterDialogs)
+#include "test_focus_after_dialogs.moc"
