@@ -319,7 +319,9 @@ private slots:
         {
             QHash<QString, int> counts;
             for (QAbstractButton *b : dashboard->currentSection()->findChildren<QAbstractButton *>()) {
-                const bool oneOf = b->autoExclusive() || (b->group() && b->group()->exclusive());
+                // A section's tab pills are checked by the section itself, in no group.
+                const bool oneOf = b->autoExclusive() || (b->group() && b->group()->exclusive())
+                    || b->objectName().startsWith(QLatin1String("tab"));
                 if (b->isCheckable() && oneOf && b->isVisibleTo(dashboard->currentSection()) && b->isEnabled()
                     && !b->objectName().isEmpty())
                     pages.append(Opener { b->objectName(), counts[b->objectName()]++ });
@@ -431,17 +433,13 @@ private slots:
     // walk reaches comes off the list.
     void everyDialogClass_isReachedByTheWalk()
     {
-        const QSet<QString> notReachedYet { QStringLiteral("AddSlotsDialog"), QStringLiteral("BarcodeReprintDialog"),
-            QStringLiteral("BillCancelConfirmDialog"), QStringLiteral("BookingQuestion"),
-            QStringLiteral("DistributorLedgerDialog"), QStringLiteral("DistributorPurchasesDialog"),
-            QStringLiteral("ExpiryDashboardDialog"), QStringLiteral("ManageDraftsDialog"),
-            QStringLiteral("PatientDeleteDialog"), QStringLiteral("PayDialog"), QStringLiteral("PaymentDialog"),
-            QStringLiteral("PurchaseBillDialog"), QStringLiteral("PurchaseSummaryDialog"),
-            QStringLiteral("RateRevisionDialog"), QStringLiteral("ReportRangePicker"),
-            QStringLiteral("RescheduleDialog"), QStringLiteral("ReturnDialog"), QStringLiteral("SaleConfirmDialog"),
-            QStringLiteral("StickerPrintDialog"), QStringLiteral("StockAdjustDialog"),
-            QStringLiteral("StockCountDialog"), QStringLiteral("StockEditDialog"), QStringLiteral("StockMergeDialog"),
-            QStringLiteral("TimePickDialog"), QStringLiteral("UpdateDialog") };
+        const QSet<QString> notReachedYet { QStringLiteral("AddSlotsDialog"), QStringLiteral("BillCancelConfirmDialog"),
+            QStringLiteral("BookingQuestion"), QStringLiteral("DistributorLedgerDialog"),
+            QStringLiteral("ManageDraftsDialog"), QStringLiteral("PatientDeleteDialog"), QStringLiteral("PayDialog"),
+            QStringLiteral("PaymentDialog"), QStringLiteral("PurchaseBillDialog"),
+            QStringLiteral("PurchaseSummaryDialog"), QStringLiteral("ReportRangePicker"),
+            QStringLiteral("RescheduleDialog"), QStringLiteral("SaleConfirmDialog"),
+            QStringLiteral("StickerPrintDialog"), QStringLiteral("TimePickDialog"), QStringLiteral("UpdateDialog") };
         const QString root = qEnvironmentVariable("VELORA_SOURCE_DIR");
         QVERIFY(!root.isEmpty());
         QVERIFY2(!reached().isEmpty(), "the walk ran first");
