@@ -225,6 +225,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((dashboard = window->findChild<DashboardScreen *>()), TestWait::acrossProcessMs);
 
         const auto settled = [&] {
+            // A view reads once its first frame is painted: paint it now, let
+            // its start run, then wait for what that asked.
+            if (QWidget *s = dashboard->currentSection(); s && s->isVisible())
+                s->repaint();
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
             return QTest::qWaitFor(
                 [&] {
                     QWidget *s = dashboard->currentSection();
