@@ -10,14 +10,14 @@
 // to it; a layout change instead of a reset; no change signalled when the
 // shown rows stay; texts cut once; one divider fill per row; the answer's
 // batches kept as they are, each distinct expiry, price and quantity written
-// out once, and each column's widest text found when the rows arrive by
+// out once, and each column's widest text found as the rows are made by
 // measuring only the texts that could be it (the shared WidestText).
 //
 // Stock Control loading is timed from the answer's last byte reaching the
 // client to the table painted, with the longest stall of the window (the
 // longest gap between runs of a timer asking to run every millisecond),
-// beside a floor that reads and prepares the same rows on a pooled thread
-// (and frees the rows shown before there).
+// beside a floor that reads, prepares and measures the same rows on a
+// pooled thread (and frees the rows shown before there).
 //
 // Two words: "bt1234" changes the shown rows on every key, typed and erased;
 // "paracetamol 65" narrows slowly and keeps the rows on most of its keys.
@@ -51,6 +51,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cstdio>
 #include <numeric>
 
@@ -138,8 +139,10 @@ public:
         std::vector<Shared> expiries, mrps, qtys;
         QString keys;
         std::vector<qsizetype> starts;
+        int widest[5] {};
     };
-    static Made make(const QList<StockBatch> &batches, const QColor &normal)
+    /// `fonts`: the plain, semi-bold and bold fonts of the cells.
+    static Made make(const QList<StockBatch> &batches, const QColor &normal, const std::array<QFont, 3> &fonts)
     {
         Made m;
         const QDateTime now = QDateTime(QDate(2026, 12, 16), QTime(10, 0));
@@ -182,14 +185,25 @@ public:
             m.keys += QLatin1Char('\n');
             m.starts.push_back(m.keys.size());
         }
+        // The widest text of each column, measuring only those that could be it.
+        for (int c = 1; c < 5; ++c) {
+            WidestText w(fonts[c == 3 ? 1 : c == 4 ? 2 : 0]);
+            if (c == 1)
+                for (const StockBatch &b : std::as_const(m.batches))
+                    w.add(b.batchNumber().value_or(QStringLiteral("—")));
+            for (const Shared &t : c == 2 ? m.expiries : c == 3 ? m.mrps : c == 4 ? m.qtys : std::vector<Shared>())
+                w.add(t.text);
+            m.widest[c] = w.width();
+        }
         return m;
     }
+    std::array<QFont, 3> fonts() const { return { _font, _semiBold, _bold }; }
 
     /// The rows of a new answer: shared texts made, each column's widest text found.
-    void load(const QList<StockBatch> &batches) { show(make(batches, _normal)); }
+    void load(const QList<StockBatch> &batches) { show(make(batches, _normal, fonts())); }
 
-    /// Made rows shown in one reset, each column's widest text found;
-    /// `made` is left holding the rows shown before.
+    /// Made rows shown in one reset, each column's widest text taken from
+    /// them; `made` is left holding the rows shown before.
     void show(Made &&made)
     {
         beginResetModel();
@@ -200,16 +214,7 @@ public:
         std::swap(_qtys, made.qtys);
         std::swap(_keys, made.keys);
         std::swap(_starts, made.starts);
-        // The widest text of each column, measuring only those that could be it.
-        for (int c = 1; c < 5; ++c) {
-            WidestText w(c == 3 ? _semiBold : c == 4 ? _bold : _font);
-            if (c == 1)
-                for (const StockBatch &b : std::as_const(_batches))
-                    w.add(b.batchNumber().value_or(QStringLiteral("—")));
-            for (const Shared &t : c == 2 ? _expiries : c == 3 ? _mrps : c == 4 ? _qtys : std::vector<Shared>())
-                w.add(t.text);
-            widest[c] = w.width();
-        }
+        std::copy(std::begin(made.widest), std::end(made.widest), std::begin(widest));
         QList<int> all(_batches.size());
         std::iota(all.begin(), all.end(), 0);
         _shown = all;
@@ -598,8 +603,9 @@ void run(int count, int rounds, const QStringList &words)
         double floorShownAt = -1;
         QTimer::singleShot(0, &floorWindow, [&] {
             instant.answeredAt = instant.now();
-            QThreadPool::globalInstance()->start([&, text = body] {
-                auto made = std::make_shared<FloorModel::Made>(FloorModel::make(*StockListReader::read(text), normal));
+            QThreadPool::globalInstance()->start([&, text = body, fonts = floorModel.fonts()] {
+                auto made
+                    = std::make_shared<FloorModel::Made>(FloorModel::make(*StockListReader::read(text), normal, fonts));
                 QMetaObject::invokeMethod(
                     &floorWindow,
                     [&, made] {

@@ -293,6 +293,10 @@ void FullWidthTable::_measureRows(const QAbstractItemModel *model, int first, in
         for (int c = 0; c < count; ++c) {
             if (_elided.contains(c))
                 continue;
+            if (const std::optional<int> known = texts->widestColumnText(c); known && !bold) {
+                widen(c, *known);
+                continue;
+            }
             QFont font = texts->columnFont(c);
             if (bold)
                 font.setBold(true);
@@ -348,8 +352,8 @@ void FullWidthTable::_measureControls(QTableView *view)
             // In a column that may cut its text the control only needs what
             // it can shrink to (an elided name).
             if (const QWidget *control = index.isValid() ? view->indexWidget(index) : nullptr)
-                _needed[c] = std::max(_needed[c],
-                    _elided.contains(c) ? control->minimumSizeHint().width() : control->sizeHint().width());
+                _needed[c] = std::max(
+                    _needed[c], _elided.contains(c) ? control->minimumSizeHint().width() : control->sizeHint().width());
         }
     }
 }

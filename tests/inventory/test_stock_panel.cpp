@@ -61,6 +61,23 @@ struct PrintRecord {
     QString code;
 };
 
+// Each of `columns` holds the text of the shown row `row` whole, in its font.
+void checkColumnsHold(StockPanel *panel, int row, const QList<int> &columns)
+{
+    QTableView *view = panel->table()->view();
+    for (const int column : columns) {
+        const QModelIndex cell = view->model()->index(row, column);
+        const QFont font = cell.data(Qt::FontRole).value<QFont>();
+        const int needs
+            = QFontMetrics(font).horizontalAdvance(cell.data().toString()) + 2 * FullWidthTableDelegate::cellPadding;
+        QVERIFY2(panel->table()->columnWidths().at(column) >= needs,
+            qPrintable(QStringLiteral("column %1: %2 < %3")
+                           .arg(column)
+                           .arg(panel->table()->columnWidths().at(column))
+                           .arg(needs)));
+    }
+}
+
 } // namespace
 
 class TestStockPanel : public QObject
@@ -386,8 +403,9 @@ private slots:
                 { { "batch_number", QStringLiteral("BT%1X").arg(i) } }));
         StockPanel *panel = openPanel(batches);
         QCOMPARE(panel->model()->rowCount(), 20000);
+        // Measured while the list was prepared, away from the window.
         const qint64 measured = panel->table()->measuredTextCount();
-        QVERIFY2(measured >= 20000, qPrintable(QString::number(measured)));
+        QCOMPARE(measured, 0);
         const QList<int> widths = panel->table()->columnWidths();
         int changes = 0;
         int shown = panel->model()->rowCount();
@@ -426,18 +444,25 @@ private slots:
         QCOMPARE(shownIds(panel->model()), QList<int> { 1 });
         panel->searchField()->clear();
         QCOMPARE(shownIds(panel->model()), (QList<int> { 1, 2 }));
-        QTableView *view = panel->table()->view();
-        for (const int column : { int(StockTableModel::batch), int(StockTableModel::qty) }) {
-            const QModelIndex cell = view->model()->index(1, column);
-            const QFont font = cell.data(Qt::FontRole).value<QFont>();
-            const int needs = QFontMetrics(font).horizontalAdvance(cell.data().toString())
-                + 2 * FullWidthTableDelegate::cellPadding;
-            QVERIFY2(panel->table()->columnWidths().at(column) >= needs,
-                qPrintable(QStringLiteral("column %1: %2 < %3")
-                               .arg(column)
-                               .arg(panel->table()->columnWidths().at(column))
-                               .arg(needs)));
-        }
+        checkColumnsHold(panel, 1, { StockTableModel::batch, StockTableModel::qty });
+    }
+
+    // The texts are measured while the list is prepared, in the fonts of
+    // that time: a larger font has the table measure them again, and the
+    // columns hold them whole in it.
+    void aLargerFont_measuresTheTextsAgain()
+    {
+        StockPanel *panel = openPanel(
+            { batch(1, "Dolo 650", 30), batch(2, "Crocin", 1234567, 15, { { "batch_number", "WWWWWWWWWWWWWWWW" } }) });
+        QCOMPARE(panel->table()->measuredTextCount(), 0);
+        const QList<int> columns { StockTableModel::batch, StockTableModel::expiry, StockTableModel::mrp,
+            StockTableModel::qty };
+        checkColumnsHold(panel, 1, columns);
+        QFont larger = panel->model()->baseFont();
+        larger.setPointSizeF(larger.pointSizeF() * 2);
+        panel->model()->setBaseFont(larger);
+        QVERIFY(panel->table()->measuredTextCount() > 0);
+        checkColumnsHold(panel, 1, columns);
     }
 
     void aLoadOvertakenByANewerOne_isDropped()

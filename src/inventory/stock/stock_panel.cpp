@@ -234,10 +234,12 @@ void StockPanel::load()
             if (generation != _generation)
                 return;
             // A hundred thousand batches take longer than a frame to lay
-            // out: prepared away from the window, shown in one reset.
+            // out and measure: prepared away from the window, shown in one
+            // reset.
             using Prepared = std::shared_ptr<StockTableModel::Prepared>;
-            OffThread::run<Prepared>([batches, now = Platform::clock().now(), normal = _model->normalColor()] {
-                return StockTableModel::prepare(batches, now, normal);
+            OffThread::run<Prepared>([batches, now = Platform::clock().now(), normal = _model->normalColor(),
+                                         font = _model->baseFont()] {
+                return StockTableModel::prepare(batches, now, normal, font);
             }).then(this, [this, generation](const Prepared &prepared) {
                 if (generation != _generation)
                     return;

@@ -1,6 +1,7 @@
 #include "stock_table_model.h"
 
 #include "pack_units.h"
+#include "widest_text.h"
 
 #include <QHash>
 
@@ -27,12 +28,34 @@ StockTableModel::StockTableModel(QObject *parent)
 
 StockTableModel::~StockTableModel() = default;
 
+StockTableModel::Fonts StockTableModel::Fonts::from(const QFont &base)
+{
+    Fonts f { base, base, base };
+    f.semiBold.setWeight(QFont::DemiBold);
+    f.bold.setBold(true);
+    return f;
+}
+
+const QFont &StockTableModel::Fonts::of(int column) const
+{
+    switch (column) {
+    case medicine:
+    case mrp:
+        return semiBold;
+    case qty:
+        return bold;
+    default:
+        return plain;
+    }
+}
+
 std::shared_ptr<StockTableModel::Prepared> StockTableModel::prepare(
-    QList<StockBatch> batches, const QDateTime &now, const QColor &normal)
+    QList<StockBatch> batches, const QDateTime &now, const QColor &normal, const QFont &baseFont)
 {
     auto p = std::make_shared<Prepared>();
     p->now = now;
     p->normal = normal;
+    p->font = baseFont;
     const QDateTime cutOff = now.addSecs(StockRules::kExpiringWindowSecs);
     p->rows.resize(size_t(batches.size()));
     // Reading a date as a local moment asks the system's time zone each time:
@@ -79,6 +102,16 @@ std::shared_ptr<StockTableModel::Prepared> StockTableModel::prepare(
             into += *b.batchNumber();
     });
     p->batches = std::move(batches);
+    // A hundred thousand batch numbers take longer than a frame to measure.
+    // The medicine column gives way to the others and is not measured.
+    const Fonts fonts = Fonts::from(baseFont);
+    p->widest.fill(-1);
+    for (const int column : { int(batch), int(expiry), int(mrp), int(qty) }) {
+        WidestText widest(fonts.of(column));
+        _forEachText(column, p->batches, p->expiries, p->mrps, p->quantities,
+            [&widest](const QString &text) { widest.add(text); });
+        p->widest[size_t(column)] = widest.width();
+    }
     return p;
 }
 
@@ -93,6 +126,11 @@ void StockTableModel::setPrepared(Prepared &&prepared)
     std::swap(_mrps, prepared.mrps);
     std::swap(_quantities, prepared.quantities);
     std::swap(_index, prepared.index);
+    // The texts were measured in the fonts of their time.
+    if (prepared.font == _fonts.plain)
+        _widest = prepared.widest;
+    else
+        _widest.fill(-1);
     // The theme may have changed while the list was prepared.
     if (prepared.normal != _normal)
         for (Expiry &e : _expiries)
@@ -106,7 +144,7 @@ void StockTableModel::setPrepared(Prepared &&prepared)
 
 void StockTableModel::setBatches(QList<StockBatch> batches, const QDateTime &now)
 {
-    const std::shared_ptr<Prepared> prepared = prepare(std::move(batches), now, _normal);
+    const std::shared_ptr<Prepared> prepared = prepare(std::move(batches), now, _normal, _fonts.plain);
     setPrepared(std::move(*prepared));
 }
 
@@ -182,11 +220,9 @@ void StockTableModel::_show(const QList<int> &rows)
 
 void StockTableModel::setBaseFont(const QFont &font)
 {
-    _font = font;
-    _semiBold = font;
-    _semiBold.setWeight(QFont::DemiBold);
-    _bold = font;
-    _bold.setBold(true);
+    _fonts = Fonts::from(font);
+    // Measured in the fonts before: the table measures the texts again.
+    _widest.fill(-1);
     if (!_shown.isEmpty())
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount_ - 1), { Qt::FontRole });
 }
@@ -274,38 +310,44 @@ QVariant StockTableModel::headerData(int section, Qt::Orientation orientation, i
 
 QFont StockTableModel::columnFont(int column) const
 {
-    switch (column) {
-    case medicine:
-    case mrp:
-        return _semiBold;
-    case qty:
-        return _bold;
-    default:
-        return _font;
-    }
+    return _fonts.of(column);
+}
+
+std::optional<int> StockTableModel::widestColumnText(int column) const
+{
+    if (column < 0 || column >= columnCount_ || _widest[size_t(column)] < 0)
+        return std::nullopt;
+    return _widest[size_t(column)];
 }
 
 void StockTableModel::forEachColumnText(int column, const std::function<void(const QString &)> &take) const
 {
+    _forEachText(column, _batches, _expiries, _mrps, _quantities, take);
+}
+
+void StockTableModel::_forEachText(int column, const QList<StockBatch> &batches, const std::vector<Expiry> &expiries,
+    const QList<QString> &mrps, const std::vector<Quantity> &quantities,
+    const std::function<void(const QString &)> &take)
+{
     switch (column) {
     case medicine:
-        for (const StockBatch &b : _batches)
+        for (const StockBatch &b : batches)
             take(b.itemName());
         break;
     case batch:
-        for (const StockBatch &b : _batches)
+        for (const StockBatch &b : batches)
             take(b.batchNumber() ? *b.batchNumber() : noBatch());
         break;
     case expiry:
-        for (const Expiry &e : _expiries)
+        for (const Expiry &e : expiries)
             take(e.text);
         break;
     case mrp:
-        for (const QString &text : _mrps)
+        for (const QString &text : mrps)
             take(text);
         break;
     case qty:
-        for (const Quantity &q : _quantities)
+        for (const Quantity &q : quantities)
             take(q.text);
         break;
     default:

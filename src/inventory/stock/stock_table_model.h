@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QList>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,11 +41,14 @@ public:
 
     struct Prepared;
     /// What a new list needs before it is shown: each distinct expiry, price
-    /// and quantity written out and coloured, the search's text folded. A
-    /// pure function of its arguments, so a hundred thousand batches can be
-    /// prepared away from the window (OffThread); `normal` is the colour of
-    /// unstyled cells (see setNormalColor).
-    static std::shared_ptr<Prepared> prepare(QList<StockBatch> batches, const QDateTime &now, const QColor &normal);
+    /// and quantity written out and coloured, the search's text folded, the
+    /// widest text of each column but the medicine's measured in the fonts
+    /// `baseFont` gives (see setBaseFont). A pure function of its arguments,
+    /// so a hundred thousand batches can be prepared away from the window
+    /// (OffThread); `normal` is the colour of unstyled cells (see
+    /// setNormalColor).
+    static std::shared_ptr<Prepared> prepare(
+        QList<StockBatch> batches, const QDateTime &now, const QColor &normal, const QFont &baseFont);
     /// Shows a prepared list, keeping the search and the chip; `prepared`
     /// is left holding the list shown before, for the caller to free.
     void setPrepared(Prepared &&prepared);
@@ -57,6 +61,7 @@ public:
     void setFilter(StockRules::Filter filter);
     StockRules::Filter filter() const { return _filter; }
     void setBaseFont(const QFont &font);
+    QFont baseFont() const { return _fonts.plain; }
     /// Texts of unstyled cells (the normal dark of the expiry column too).
     void setNormalColor(const QColor &color);
 
@@ -71,6 +76,7 @@ public:
 
     QFont columnFont(int column) const override;
     void forEachColumnText(int column, const std::function<void(const QString &)> &take) const override;
+    std::optional<int> widestColumnText(int column) const override;
 
     struct Expiry {
         QString text;
@@ -89,7 +95,22 @@ public:
         int qty = 0;
     };
 
+    /// Each column's widest text in its font, -1 where not measured.
+    using Widest = std::array<int, columnCount_>;
+
 private:
+    /// The fonts of the columns, from the base font.
+    struct Fonts {
+        QFont plain;
+        QFont semiBold;
+        QFont bold;
+        static Fonts from(const QFont &base);
+        const QFont &of(int column) const;
+    };
+    /// Every text a column shows, of the lists given.
+    static void _forEachText(int column, const QList<StockBatch> &batches, const std::vector<Expiry> &expiries,
+        const QList<QString> &mrps, const std::vector<Quantity> &quantities,
+        const std::function<void(const QString &)> &take);
     void _offerByFilter();
     void _show(const QList<int> &rows);
 
@@ -103,9 +124,8 @@ private:
     QString _search;
     StockRules::Filter _filter = StockRules::Filter::all;
     QDateTime _now;
-    QFont _font;
-    QFont _semiBold;
-    QFont _bold;
+    Widest _widest;
+    Fonts _fonts;
     QColor _normal = AppTheme::current().strongText;
 };
 
@@ -118,4 +138,6 @@ struct StockTableModel::Prepared {
     NarrowingSearch index;
     QDateTime now;
     QColor normal;
+    QFont font;
+    Widest widest;
 };
