@@ -30,6 +30,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -346,6 +347,60 @@ private slots:
             }
             return false;
         };
+        // A press that opened a menu: each of its entries in turn, by keys,
+        // the menu opened again from `opener` each time. False when none opened.
+        const auto walkMenu = [&](const std::function<QWidget *()> &openerNow, const QString &path) {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return false;
+            QStringList entries;
+            for (QAction *a : menu->actions())
+                if (a->isEnabled() && !a->isSeparator() && !a->menu())
+                    entries.append(a->text());
+            menu->close();
+            for (const QString &entry : std::as_const(entries)) {
+                QPointer<QWidget> again = openerNow();
+                if (!again)
+                    break;
+                press(again);
+                opened();
+                auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                if (!m)
+                    break;
+                for (QAction *a : m->actions())
+                    if (a->text() == entry)
+                        m->setActiveAction(a);
+                QTest::keyClick(m, Qt::Key_Return);
+                opened();
+                if (QDialog *dialog = dialogOnTop())
+                    escAndCheck(dialog, again, dashboard->currentSection(), path + QStringLiteral(" → ") + entry);
+                closeAll();
+            }
+            return true;
+        };
+        // The openers a chosen row brought that the page had not, each pressed once.
+        const auto walkDetail = [&](const QList<Opener> &before, const QString &path) {
+            QSet<QString> had;
+            for (const Opener &k : before)
+                had.insert(path0(k));
+            for (const Opener &k : keysOf(dashboard->currentSection())) {
+                const QString id = QStringLiteral("detail:") + path0(k);
+                if (had.contains(path0(k)) || seenOpeners.contains(id))
+                    continue;
+                seenOpeners.insert(id);
+                QPointer<QWidget> w = findOpener(dashboard->currentSection(), k);
+                if (!w || qobject_cast<QAbstractItemView *>(w.data()))
+                    continue;
+                const QString here = path + QStringLiteral(" → ") + k.name;
+                press(w);
+                opened();
+                if (walkMenu([&] { return findOpener(dashboard->currentSection(), k); }, here))
+                    continue;
+                if (QDialog *dialog = dialogOnTop())
+                    escAndCheck(dialog, w, dashboard->currentSection(), here);
+                closeAll();
+            }
+        };
         for (const std::optional<Opener> &page : std::as_const(pages)) {
             if (!enter() || !showPage(page))
                 continue;
@@ -366,37 +421,14 @@ private slots:
                 const QString path = QStringLiteral("section %1%2 → %3").arg(index).arg(pageName, key.name);
                 press(opener);
                 opened();
-                // A menu: each of its entries in turn, by keys.
-                if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-                    QStringList entries;
-                    for (QAction *a : menu->actions())
-                        if (a->isEnabled() && !a->isSeparator() && !a->menu())
-                            entries.append(a->text());
-                    menu->close();
-                    for (const QString &entry : std::as_const(entries)) {
-                        QPointer<QWidget> again = findOpener(dashboard->currentSection(), key);
-                        if (!again)
-                            break;
-                        press(again);
-                        opened();
-                        auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-                        if (!m)
-                            break;
-                        for (QAction *a : m->actions())
-                            if (a->text() == entry)
-                                m->setActiveAction(a);
-                        QTest::keyClick(m, Qt::Key_Return);
-                        opened();
-                        if (QDialog *dialog = dialogOnTop())
-                            escAndCheck(
-                                dialog, again, dashboard->currentSection(), path + QStringLiteral(" → ") + entry);
-                        closeAll();
-                    }
+                if (walkMenu([&] { return findOpener(dashboard->currentSection(), key); }, path))
                     continue;
-                }
                 QDialog *dialog = dialogOnTop();
                 if (!dialog) {
                     closeAll();
+                    // A row chosen shows its detail: what opens from there, the row still chosen.
+                    if (qobject_cast<QAbstractItemView *>(opener.data()))
+                        walkDetail(keys, path);
                     continue;
                 }
                 // The dialog's own openers (a date, a time, a question) first, each closed by Esc over it.
@@ -434,17 +466,15 @@ private slots:
 
     // The walk above reaches every dialog class of the sources: a new one
     // that no button, row, menu or page of a section opens cannot escape it.
-    // Those below open only from a card's own keys, a row's menu, a filled
-    // form or a printed bill, which the walk does not drive yet; a class the
-    // walk reaches comes off the list.
+    // Those below open only from a card's own keys, a filled form, a printed
+    // bill or a dialog opened from a detail, which the walk does not drive
+    // yet; a class the walk reaches comes off the list.
     void everyDialogClass_isReachedByTheWalk()
     {
-        const QSet<QString> notReachedYet { QStringLiteral("AddSlotsDialog"), QStringLiteral("BillCancelConfirmDialog"),
-            QStringLiteral("BookingQuestion"), QStringLiteral("DistributorLedgerDialog"),
-            QStringLiteral("ManageDraftsDialog"), QStringLiteral("PatientDeleteDialog"), QStringLiteral("PayDialog"),
-            QStringLiteral("PaymentDialog"), QStringLiteral("PurchaseBillDialog"),
-            QStringLiteral("PurchaseSummaryDialog"), QStringLiteral("ReportRangePicker"),
-            QStringLiteral("RescheduleDialog"), QStringLiteral("SaleConfirmDialog"),
+        const QSet<QString> notReachedYet { QStringLiteral("BillCancelConfirmDialog"),
+            QStringLiteral("DistributorLedgerDialog"), QStringLiteral("ManageDraftsDialog"),
+            QStringLiteral("PayDialog"), QStringLiteral("PurchaseBillDialog"), QStringLiteral("PurchaseSummaryDialog"),
+            QStringLiteral("ReportRangePicker"), QStringLiteral("SaleConfirmDialog"),
             QStringLiteral("StickerPrintDialog"), QStringLiteral("TimePickDialog"), QStringLiteral("UpdateDialog") };
         const QString root = qEnvironmentVariable("VELORA_SOURCE_DIR");
         QVERIFY(!root.isEmpty());
