@@ -347,6 +347,29 @@ private slots:
             }
             return false;
         };
+        // The dialog's own openers (a date, a time) first, each closed by Esc over it.
+        const auto walkInner = [&](const QPointer<QDialog> &outer, const QString &path) {
+            const QList<Opener> inner = keysOf(outer);
+            for (const Opener &innerKey : inner) {
+                if (!outer || !outer->isVisible())
+                    break;
+                QPointer<QWidget> innerOpener = findOpener(outer, innerKey);
+                if (!innerOpener || qobject_cast<QAbstractItemView *>(innerOpener.data()))
+                    continue;
+                // Only what opens a dialog over this one: a press that would act (save, delete) is left.
+                if (!innerOpener->property("field").toBool()
+                    && !innerOpener->objectName().contains(QLatin1String("Date"))
+                    && !innerOpener->objectName().contains(QLatin1String("Time")))
+                    continue;
+                press(innerOpener);
+                opened();
+                QDialog *over = dialogOnTop();
+                if (over && over != outer)
+                    escAndCheck(over, innerOpener, outer, path + QStringLiteral(" → ") + innerKey.name);
+                else if (QWidget *popup = QApplication::activePopupWidget())
+                    popup->close();
+            }
+        };
         // A press that opened a menu: each of its entries in turn, by keys,
         // the menu opened again from `opener` each time. False when none opened.
         const auto walkMenu = [&](const std::function<QWidget *()> &openerNow, const QString &path) {
@@ -372,8 +395,11 @@ private slots:
                         m->setActiveAction(a);
                 QTest::keyClick(m, Qt::Key_Return);
                 opened();
-                if (QDialog *dialog = dialogOnTop())
-                    escAndCheck(dialog, again, dashboard->currentSection(), path + QStringLiteral(" → ") + entry);
+                if (const QPointer<QDialog> dialog = dialogOnTop()) {
+                    walkInner(dialog, path + QStringLiteral(" → ") + entry);
+                    if (dialog && dialog->isVisible())
+                        escAndCheck(dialog, again, dashboard->currentSection(), path + QStringLiteral(" → ") + entry);
+                }
                 closeAll();
             }
             return true;
@@ -431,28 +457,8 @@ private slots:
                         walkDetail(keys, path);
                     continue;
                 }
-                // The dialog's own openers (a date, a time, a question) first, each closed by Esc over it.
                 const QPointer<QDialog> outer(dialog);
-                const QList<Opener> inner = keysOf(dialog);
-                for (const Opener &innerKey : inner) {
-                    if (!outer || !outer->isVisible())
-                        break;
-                    QPointer<QWidget> innerOpener = findOpener(outer, innerKey);
-                    if (!innerOpener || qobject_cast<QAbstractItemView *>(innerOpener.data()))
-                        continue;
-                    // Only what opens a dialog over this one: a press that would act (save, delete) is left.
-                    if (!innerOpener->property("field").toBool()
-                        && !innerOpener->objectName().contains(QLatin1String("Date"))
-                        && !innerOpener->objectName().contains(QLatin1String("Time")))
-                        continue;
-                    press(innerOpener);
-                    opened();
-                    QDialog *over = dialogOnTop();
-                    if (over && over != outer)
-                        escAndCheck(over, innerOpener, outer, path + QStringLiteral(" → ") + innerKey.name);
-                    else if (QWidget *popup = QApplication::activePopupWidget())
-                        popup->close();
-                }
+                walkInner(outer, path);
                 if (outer && outer->isVisible())
                     escAndCheck(outer, opener, section, path);
                 closeAll();
@@ -475,7 +481,7 @@ private slots:
             QStringLiteral("DistributorLedgerDialog"), QStringLiteral("ManageDraftsDialog"),
             QStringLiteral("PayDialog"), QStringLiteral("PurchaseBillDialog"), QStringLiteral("PurchaseSummaryDialog"),
             QStringLiteral("ReportRangePicker"), QStringLiteral("SaleConfirmDialog"),
-            QStringLiteral("StickerPrintDialog"), QStringLiteral("TimePickDialog"), QStringLiteral("UpdateDialog") };
+            QStringLiteral("StickerPrintDialog"), QStringLiteral("UpdateDialog") };
         const QString root = qEnvironmentVariable("VELORA_SOURCE_DIR");
         QVERIFY(!root.isEmpty());
         QVERIFY2(!reached().isEmpty(), "the walk ran first");
