@@ -190,6 +190,72 @@ QList<FloorBatch> simdjsonRead(simdjson::ondemand::parser &parser, const simdjso
     return out;
 }
 
+/// The same through simdjson's DOM reader, which checks the whole document
+/// (every value, the ones not read too) before handing any out, as a reader
+/// that must refuse what Qt's parser refuses has to.
+QList<FloorBatch> simdjsonDomRead(simdjson::dom::parser &parser, const simdjson::padded_string &text)
+{
+    QList<FloorBatch> out;
+    out.reserve(qsizetype(text.size() / 400));
+    const auto str = [](simdjson::dom::element v) {
+        const std::string_view t = v.get_string();
+        return QString::fromUtf8(t.data(), qsizetype(t.size()));
+    };
+    const auto num = [](simdjson::dom::element v) {
+        if (!v.is_string())
+            return double(v.get_double());
+        const std::string_view t = v.get_string();
+        return number(t.data(), t.data() + t.size());
+    };
+    const simdjson::dom::element doc = parser.parse(text);
+    for (simdjson::dom::object item : doc["items"].get_array()) {
+        FloorBatch b;
+        for (const simdjson::dom::key_value_pair f : item) {
+            const std::string_view k = f.key;
+            const simdjson::dom::element v = f.value;
+            if (k == "stock_id")
+                b.stockId = int(num(v));
+            else if (k == "purchase_id")
+                b.purchaseId = int(num(v));
+            else if (k == "current_quantity")
+                b.qty = int(num(v));
+            else if (k == "units_per_pack")
+                b.units = int(num(v));
+            else if (k == "sales_price")
+                b.price = num(v);
+            else if (k == "purchase_rate")
+                b.rate = num(v);
+            else if (k == "gst_percent")
+                b.gst = num(v);
+            else if (k == "item_name")
+                b.name = str(v);
+            else if (k == "batch_number")
+                b.batch = str(v);
+            else if (k == "barcode")
+                b.barcode = str(v);
+            else if (k == "manufacturer")
+                b.manufacturer = str(v);
+            else if (k == "category")
+                b.category = str(v);
+            else if (k == "pack_size")
+                b.packSize = str(v);
+            else if (k == "expiry_date") {
+                const std::string_view t = v.get_string();
+                b.expiryText = QString::fromUtf8(t.data(), qsizetype(t.size()));
+                const auto d = [&t](size_t i, size_t n) {
+                    int x = 0;
+                    for (size_t j = i; j < i + n; ++j)
+                        x = x * 10 + (t[j] - '0');
+                    return x;
+                };
+                b.expiry = QDate(d(0, 4), d(5, 2), d(8, 2));
+            }
+        }
+        out.append(std::move(b));
+    }
+    return out;
+}
+
 qint64 readAll(const QList<FloorBatch> &batches)
 {
     qint64 sum = 0;
@@ -218,7 +284,9 @@ class BenchStockRead : public QObject
 private slots:
     // Decoding and reading every field of 5,000 batches as the stock service
     // does (the answer's text read straight into batches), beside the floor
-    // that reads the same fields by hand, and a bare JSON parse of the same
+    // that reads the same fields by hand, simdjson reading them on demand
+    // (passing over what it does not read) and through its DOM (checking
+    // the whole document, as the service must), and a bare JSON parse of the same
     // bytes (the earlier floor, which reads no field). Interleaved rounds, so
     // all see the same machine load; median and worst of each. The reading
     // through the parsed answer, which the service falls back on, beside them.
@@ -229,8 +297,9 @@ private slots:
         const int kRounds = BenchSupport::shortRun() ? 1 : 15;
         const simdjson::padded_string padded(answer.body.constData(), size_t(answer.body.size()));
         simdjson::ondemand::parser parser;
-        QList<qint64> parseNs, floorNs, readNs, parsedNs, simdNs;
-        qint64 checksum = 0, parsedChecksum = 0, floorChecksum = 0, simdChecksum = 0;
+        simdjson::dom::parser domParser;
+        QList<qint64> parseNs, floorNs, readNs, parsedNs, simdNs, domNs;
+        qint64 checksum = 0, parsedChecksum = 0, floorChecksum = 0, simdChecksum = 0, domChecksum = 0;
         qsizetype parsedItems = 0;
         for (int round = 0; round < kRounds; ++round) {
             QElapsedTimer t;
@@ -248,6 +317,10 @@ private slots:
             t.restart();
             simdChecksum = readAll(simdjsonRead(parser, padded));
             simdNs.append(t.nsecsElapsed());
+
+            t.restart();
+            domChecksum = readAll(simdjsonDomRead(domParser, padded));
+            domNs.append(t.nsecsElapsed());
 
             t.restart();
             {
@@ -271,6 +344,7 @@ private slots:
         QCOMPARE(checksum, parsedChecksum);
         QCOMPARE(floorChecksum, checksum);
         QCOMPARE(simdChecksum, checksum);
+        QCOMPARE(domChecksum, checksum);
         const auto [read, readWorst] = medianWorst(readNs);
         const auto [floor, floorWorst] = medianWorst(floorNs);
         const auto [parse, parseWorst] = medianWorst(parseNs);
@@ -281,6 +355,10 @@ private slots:
         const auto [simd, simdWorst] = medianWorst(simdNs);
         qInfo("floor, the same fields read by simdjson (on demand): median %.2f ms, worst %.2f ms (reading %.2fx it)",
             simd, simdWorst, read / simd);
+        const auto [dom, domWorst] = medianWorst(domNs);
+        qInfo("floor, the same fields read by simdjson (the whole document checked first): median %.2f ms, worst "
+              "%.2f ms (reading %.2fx it)",
+            dom, domWorst, read / dom);
         qInfo("a bare JSON parse of the same bytes, no field read: median %.2f ms, worst %.2f ms", parse, parseWorst);
         qInfo("the same through the parsed answer (the fallback): median %.2f ms, worst %.2f ms", parsed, parsedWorst);
     }
