@@ -8,6 +8,7 @@
 #include "busy_spinner.h"
 #include "divider_line.h"
 #include "material_icons.h"
+#include "section_keys.h"
 #include "section_tab.h"
 #include "tab_chain.h"
 
@@ -105,12 +106,16 @@ SalesSection::SalesSection(QWidget *parent)
     // Alt, as Ctrl+1 … Ctrl+8 are the sidebar's sections.
     shortcut(QKeySequence(Qt::ALT | Qt::Key_1), [this] { setTab(0); });
     shortcut(QKeySequence(Qt::ALT | Qt::Key_2), [this] { setTab(1); });
-    for (const QKeySequence &keys : { QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::Key_Insert) }) {
-        shortcut(keys, [this] {
-            if (_tab == 0)
-                _editor->addRow();
-        });
-    }
+    const auto addRow = [this] {
+        if (_tab == 0)
+            _editor->addRow();
+    };
+    shortcut(QKeySequence(Qt::Key_Insert), addRow);
+    // F5 reads the bills again; the sale being typed has nothing to read.
+    SectionKeys::install(this, addRow, [this] {
+        if (auto *history = qobject_cast<SaleHistoryPanel *>(_history); history && _tab == 1)
+            history->reload();
+    });
     connect(_save, &QPushButton::clicked, _editor, &SaleEditor::save);
     connect(_editor, &SaleEditor::changed, this, &SalesSection::_refreshBar);
     connect(_editor, &SaleEditor::saved, this, &SalesSection::_onSaved);

@@ -17,9 +17,9 @@ class SaleEditor;
 /// none while saving or on the History tab. Both tabs live at once, so the
 /// unsaved sale and its phone scans survive a look at the history.
 ///
-/// Keys: Alt+1 and Alt+2 pick the tabs, Ctrl+N or Insert adds a row;
-/// showing a tab puts the focus where typing starts (the first empty
-/// medicine field, or the current bill).
+/// Keys: Alt+1 and Alt+2 pick the tabs, Ctrl+N or Insert adds a row, F5
+/// reads the History tab's bills again; showing a tab puts the focus where
+/// typing starts (the first empty medicine field, or the current bill).
 class SalesSection final : public QWidget
 {
     Q_OBJECT

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -55,7 +58,15 @@ void fitDialogToScreen(QWidget *dialog)
 {
     dialog->ensurePolished();
     const QSize room = dialogRoomOnScreen(dialog);
-    const QSize size = dialog->size().expandedTo(dialog->sizeHint()).boundedTo(room);
+    QSize wanted = dialog->size()
+                       .expandedTo(dialog->sizeHint())
+                       .boundedTo(dialog->maximumSize())
+                       .expandedTo(dialog->minimumSize());
+    // Text that wraps (a long name in a narrow dialog) needs more lines at the
+    // width the dialog opens at than its size hint, taken at another width, counts.
+    if (const QLayout *layout = dialog->layout(); layout && layout->hasHeightForWidth())
+        wanted.setHeight(std::max(wanted.height(), layout->totalHeightForWidth(wanted.width())));
+    const QSize size = wanted.boundedTo(room);
     if (size != dialog->size())
         dialog->resize(size);
 }

@@ -5,7 +5,7 @@
 class QWidget;
 
 /// The keys every list section answers while the focus is inside it:
-/// Ctrl+N adds (a new booking, doctor or patient) and F5 reloads the list.
+/// Ctrl+N adds (a new booking, doctor, patient or sale line) and F5 reloads the list.
 namespace SectionKeys
 {
 

@@ -16,6 +16,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -24,6 +26,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <optional>
 
 namespace
@@ -249,7 +252,7 @@ private slots:
         }
         // The search through the widgets must find the keys the sections are known by, or it proves nothing.
         const QMap<int, QStringList> known { { 1, { "Ctrl+N", "F5" } }, { 2, { "Ctrl+N", "F5" } },
-            { 3, { "Ctrl+N", "F5" } }, { 4, { "Alt+1", "Alt+4", "F5" } }, { 5, { "Alt+2" } }, { 6, { "F5" } } };
+            { 3, { "Ctrl+N", "F5" } }, { 4, { "Alt+1", "Alt+4", "F5" } }, { 5, { "Alt+2", "F5" } }, { 6, { "F5" } } };
         QStringList found;
         for (const QPointer<QShortcut> &k : keys)
             found << k->key().toString();
@@ -257,6 +260,14 @@ private slots:
             QVERIFY2(found.contains(key),
                 qPrintable(
                     QStringLiteral("%1 not found in section %2: %3").arg(key).arg(section).arg(found.join(u' '))));
+        // The tab keys first, then F5, so it reads the tab they left shown (Sales' History, Inventory's
+        // Masters) before a key that opens a form.
+        const auto rank = [](const QPointer<QShortcut> &k) {
+            if (k->key() == QKeySequence(QKeySequence::Refresh))
+                return 1;
+            return k->key()[0].keyboardModifiers() == Qt::AltModifier ? 0 : 2;
+        };
+        std::stable_sort(keys.begin(), keys.end(), [&rank](const auto &a, const auto &b) { return rank(a) < rank(b); });
         for (const QPointer<QShortcut> &k : keys) {
             if (!k || !qobject_cast<QWidget *>(k->parent())->isVisible())
                 continue;
@@ -264,8 +275,19 @@ private slots:
             const QString name = QStringLiteral("%1 in section %2").arg(k->key().toString()).arg(section);
             QSignalSpy fired(k.data(), &QShortcut::activated);
             QVERIFY2(inSection(), qPrintable(name + QStringLiteral(": the focus left before it")));
+            const bool reads = k->key() == QKeySequence(QKeySequence::Refresh);
+            // What the section asked for before is answered first, so a request counted after F5 is F5's own.
+            if (reads)
+                QTRY_VERIFY2(std::ranges::none_of(ApiService::instance().network()->findChildren<QNetworkReply *>(),
+                                 &QNetworkReply::isRunning),
+                    qPrintable(name + QStringLiteral(": the section never stopped reading")));
+            const qsizetype sent = session.backend.requests().size();
             QTest::keyClick(QApplication::focusWidget(), combo.key(), combo.keyboardModifiers());
             QTRY_VERIFY2(fired.count() == 1, qPrintable(name));
+            // Reading the section again asks the backend, whatever the section.
+            if (reads)
+                QVERIFY2(session.backend.waitForRequests(int(sent) + 1),
+                    qPrintable(name + QStringLiteral(": nothing was read")));
             // What the key opened closes again, and the keyboard is back in the section.
             if (QPointer<QWidget> modal = QApplication::activeModalWidget()) {
                 QTest::keyClick(modal, Qt::Key_Escape);

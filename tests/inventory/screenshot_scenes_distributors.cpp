@@ -21,7 +21,9 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTextStream>
 
 namespace
 {
@@ -300,33 +302,49 @@ ReturnDialog *openReturn(ReturnsPanel &panel, bool longLines)
     return topDialog<ReturnDialog>();
 }
 
-QImage returnDialog(bool longLines)
+/// Searches "dolo" by keys and picks the first batch found.
+void pickFirstFound(ReturnDialog *dialog)
 {
-    ReturnsPanel panel;
-    ReturnDialog *dialog = openReturn(panel, longLines);
     auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("returnSearch"));
     field->setText(QStringLiteral("dolo"));
     QTest::keyClick(field, Qt::Key_Return);
     Screenshots::waitFor([&] { return !dialog->results().isEmpty(); });
     auto *results = dialog->findChild<QListWidget *>(QStringLiteral("returnResults"));
     QTest::keyClick(results, Qt::Key_Return);
+}
+
+QImage returnDialog(bool longLines)
+{
+    ReturnsPanel panel;
+    ReturnDialog *dialog = openReturn(panel, longLines);
+    pickFirstFound(dialog);
     const QImage image = withDialog(&panel, dialog);
     dialog->reject();
     return image;
 }
 
 /// The return dialog's reasons open, as the clerk opens them by keys
-/// (Alt+Down on the drop-down): every reason whole, "Other" the last.
-QImage returnReasonsOpen()
+/// (Alt+Down on the drop-down): every reason whole, "Other" the last. With
+/// `found`, over the longest results the search takes, the first picked,
+/// the dialog at its fullest.
+QImage returnReasonsOpen(bool found)
 {
     ReturnsPanel panel;
-    ReturnDialog *dialog = openReturn(panel, false);
+    ReturnDialog *dialog = openReturn(panel, found);
+    if (found)
+        pickFirstFound(dialog);
     (void)withDialog(&panel, dialog);
     auto *reason = dialog->findChild<QComboBox *>(QStringLiteral("returnReason"));
     reason->setFocus(Qt::TabFocusReason);
     QTest::keyClick(reason, Qt::Key_Down, Qt::AltModifier);
     QWidget *popup = reason->view()->window();
     Screenshots::waitFor([&] { return popup->isVisible(); });
+    // A list placed past the screen's edge hides its last reasons as surely as a short one.
+    if (!popup->screen()->availableGeometry().contains(popup->frameGeometry())) {
+        QTextStream(stderr) << "the reasons open past the screen's edge\n";
+        reason->hidePopup();
+        return {};
+    }
     const QImage image = Screenshots::grabPart(popup, popup->size(), 300);
     reason->hidePopup();
     dialog->reject();
@@ -345,5 +363,6 @@ VELORA_SCREENSHOT_SCENE("inventory_distributor_pay_date_picker", payDatePicker);
 VELORA_SCREENSHOT_SCENE("inventory_distributor_form", distributorForm);
 VELORA_SCREENSHOT_SCENE("inventory_returns_panel", returnsPanel);
 VELORA_SCREENSHOT_SCENE("inventory_return_dialog", [] { return returnDialog(false); });
-VELORA_SCREENSHOT_SCENE("inventory_return_reasons_open", returnReasonsOpen);
+VELORA_SCREENSHOT_SCENE("inventory_return_reasons_open", [] { return returnReasonsOpen(false); });
+VELORA_SCREENSHOT_SCENE("inventory_return_reasons_open_long_lines", [] { return returnReasonsOpen(true); });
 VELORA_LONG_LINES_SCENE("inventory_return_dialog_long_lines", ReturnDialog, [] { return returnDialog(true); });

@@ -1,8 +1,10 @@
 #include "purchase/connect_mobile_dialog.h"
 #include "purchase/manage_drafts_dialog.h"
 #include "purchase/medicine_row_editor.h"
+#include "purchase/purchase_bill_dialog.h"
 #include "purchase/purchase_bills_panel.h"
 #include "purchase/purchase_editor.h"
+#include "purchase/purchase_summary_dialog.h"
 #include "purchase/receive_view.h"
 #include "section/inventory_section.h"
 
@@ -276,6 +278,50 @@ QImage sixLinesByKeys()
     });
 }
 
+/// A stored bill of six lines opened from the list: long names and long
+/// makers, an invoice number, so both Duplicate and Edit in Purchase show.
+QImage storedBillOfSixLines()
+{
+    Screenshots::applyTheme();
+    QList<QJsonObject> lines = sixStoredLines();
+    const char *longNames[] = { "Augmentin 625 Duo Tablet (Amoxycillin + Clavulanic Acid)",
+        "Dolo 650 Paracetamol 650 mg + Caffeine 50 mg Film-Coated Tablets (Strip of 15)",
+        "Cetirizine Hydrochloride 10mg Tablet IP", "Montelukast Sodium & Levocetirizine Dihydrochloride",
+        "Pantoprazole Gastro-resistant 40mg", "Calcium Carbonate + Vitamin D3 Tablets 500mg" };
+    for (int i = 0; i < lines.size(); ++i) {
+        lines[i].insert("item_name", QString::fromUtf8(longNames[i]));
+        lines[i].insert("manufacturer", "GlaxoSmithKline Pharmaceuticals Limited");
+        lines[i].insert("batch_number", QStringLiteral("GSKB%1-2026-A").arg(2400 + i));
+    }
+    const QJsonObject bill { { "invoice_no", "AC/24-25/1187-REV2" },
+        { "merchant_name", "Shree Siddhivinayak Pharma Distributors Pvt Ltd" },
+        { "purchase_date", "2026-12-14 11:05:00" }, { "items", 6 }, { "strips", 84 } };
+    PurchaseBillDialog dialog(bill, lines);
+    return Screenshots::grabWindow(&dialog, 300);
+}
+
+/// The confirmation of a bill under edit that drops stored lines and skips
+/// incomplete rows: both warnings, a long distributor, ten-digit figures.
+QImage summaryOfAnEditedBill()
+{
+    Screenshots::applyTheme();
+    PurchaseSummary summary;
+    summary.distributor = QStringLiteral("Shree Siddhivinayak Pharma Distributors Pvt Ltd");
+    summary.invoiceNo = QStringLiteral("AC/24-25/1187-REV2");
+    summary.date = QDate(2026, 12, 14);
+    summary.medicines = 28;
+    summary.skipped = 2;
+    summary.storedLinesRemoved = 3;
+    summary.totalQty = 12480;
+    summary.totals = { 9876543.25, 123456.5, 1185160.75, 10938247.5 };
+    summary.billDiscountPercent = 2.5;
+    summary.billDiscount = 246913.58;
+    summary.taxable = 9629629.67;
+    summary.editing = true;
+    PurchaseSummaryDialog dialog(summary);
+    return Screenshots::grabWindow(&dialog, 300);
+}
+
 QImage billsPanel()
 {
     return withPurchaseContext([] {
@@ -295,5 +341,7 @@ VELORA_SCREENSHOT_SCENE("inventory_purchase_bill_30_lines_end", [] { return thir
 VELORA_SCREENSHOT_SCENE("inventory_purchase_bills_panel", billsPanel);
 VELORA_FOCUS_WALK_SCENE("inventory_purchase_six_lines_edit", sixLineBillUnderEdit, PurchaseEditor);
 VELORA_FOCUS_WALK_SCENE("inventory_purchase_six_lines_by_keys", sixLinesByKeys, PurchaseEditor);
+VELORA_FOCUS_WALK_SCENE("inventory_purchase_stored_bill", storedBillOfSixLines, PurchaseBillDialog);
+VELORA_FOCUS_WALK_SCENE("inventory_purchase_summary_edit", summaryOfAnEditedBill, PurchaseSummaryDialog);
 VELORA_LONG_LINES_SCENE("inventory_purchase_drafts_long_lines", ManageDraftsDialog, draftsWithLongLines);
 VELORA_LONG_LINES_SCENE("inventory_connect_mobile_long_lines", ConnectMobileDialog, mobileLinkWithLongScans);

@@ -1,3 +1,4 @@
+#include "history/bill_cancel_confirm_dialog.h"
 #include "history/bill_detail_dialog.h"
 #include "history/sale_history_model.h"
 #include "history/sale_history_panel.h"
@@ -150,10 +151,9 @@ QImage currentBillLight()
     return currentBill(false);
 }
 
-QImage billDetail()
+/// The second bill opened by a click, as the clerk opens it; null if it never shows.
+BillDetailDialog *openSecondBill(SaleHistoryPanel &panel)
 {
-    HistoryScene scene;
-    SaleHistoryPanel panel;
     panel.resize(1180, 780);
     panel.show();
     Screenshots::waitFor([&] { return !panel.isLoading(); });
@@ -165,6 +165,14 @@ QImage billDetail()
         dialog = panel.findChild<BillDetailDialog *>();
         return dialog && dialog->isVisible();
     });
+    return dialog && dialog->isVisible() ? dialog : nullptr;
+}
+
+QImage billDetail()
+{
+    HistoryScene scene;
+    SaleHistoryPanel panel;
+    BillDetailDialog *dialog = openSecondBill(panel);
     if (!dialog)
         return {};
     QImage image = Screenshots::grabWindow(dialog, 300);
@@ -184,9 +192,36 @@ QImage historyDatePicker()
     return Screenshots::grabDatePicker(&panel);
 }
 
+/// "Cancel bill?" over the bill it cancels, as its "Cancel bill" button opens it.
+QImage cancelBillQuestion()
+{
+    HistoryScene scene;
+    SaleHistoryPanel panel;
+    BillDetailDialog *dialog = openSecondBill(panel);
+    if (!dialog)
+        return {};
+    BillCancelConfirmDialog *confirm = nullptr;
+    auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("cancelBillButton"));
+    Screenshots::waitFor([&] { return cancel && cancel->isVisible() && cancel->isEnabled(); });
+    if (cancel)
+        cancel->click();
+    Screenshots::waitFor([&] {
+        confirm = dialog->findChild<BillCancelConfirmDialog *>();
+        return confirm && confirm->isVisible();
+    });
+    QImage image;
+    if (confirm) {
+        image = Screenshots::grabWindow(confirm, 300);
+        confirm->reject();
+    }
+    dialog->done(QDialog::Rejected);
+    return image;
+}
+
 } // namespace
 
 VELORA_SCREENSHOT_SCENE("sales_history_page", historyPage);
 VELORA_FOCUS_WALK_SCENE("sales_bill_detail", billDetail, BillDetailDialog);
+VELORA_FOCUS_WALK_SCENE("sales_cancel_bill_question", cancelBillQuestion, BillCancelConfirmDialog);
 VELORA_SCREENSHOT_SCENE("sales_history_current_bill_light", currentBillLight);
 VELORA_SCREENSHOT_SCENE("sales_history_date_picker", historyDatePicker);

@@ -1,3 +1,4 @@
+#include "counter/sale_confirm_dialog.h"
 #include "counter/sale_editor.h"
 #include "counter/sale_row_editor.h"
 #include "sales_section.h"
@@ -211,9 +212,30 @@ QImage lightSale()
     return filledSale(false);
 }
 
+/// The confirmation of a sale to a named customer with a long name, paid
+/// over the total (so "Change" shows) and two expired lines to hand over.
+QImage confirmWithExpiredLines()
+{
+    Screenshots::applyTheme();
+    SaleSnapshot sale;
+    sale.invoiceNo = QStringLiteral("INV-2026-000142");
+    sale.customerName = QStringLiteral("Venkataramanan Subramaniam Iyer");
+    sale.phone = QStringLiteral("9812345678");
+    sale.paymentMethod = QStringLiteral("upi");
+    sale.discount = 1250.5;
+    sale.paid = 100000;
+    sale.totals = { 95432.75, 4771.64, 98953.89, 0 };
+    sale.itemCount = 10;
+    sale.expiredLines = { QStringLiteral("Augmentin 625 Duo Tablet — AUG2411K, expired 11/2026"),
+        QStringLiteral("Benadryl Dry Cough Syrup 150ml — BN3, expired 10/2026") };
+    SaleConfirmDialog dialog(sale);
+    return Screenshots::grabWindow(&dialog, 300);
+}
+
 } // namespace
 
 VELORA_SCREENSHOT_SCENE("sales_new_sale_light", lightSale);
 VELORA_SCREENSHOT_SCENE("sales_stock_suggestions", stockSuggestions);
 VELORA_SCREENSHOT_SCENE("sales_keyboard_focus_light", keyboardFocusLight);
 VELORA_FOCUS_WALK_SCENE("sales_ten_lines", tenLineSale, SaleEditor);
+VELORA_FOCUS_WALK_SCENE("sales_confirm_sale", confirmWithExpiredLines, SaleConfirmDialog);

@@ -173,20 +173,14 @@ int main(int argc, char *argv[])
         }
     }
     // Every dialog of the product is walked by keys in some scene, so a new
-    // one cannot escape the check. The few below have no scene of their own
-    // yet; a scene for one of them takes it off the list.
-    const QSet<QString> noSceneYet { QStringLiteral("BillCancelConfirmDialog"), QStringLiteral("PurchaseBillDialog"),
-        QStringLiteral("PurchaseSummaryDialog"), QStringLiteral("SaleConfirmDialog") };
+    // one cannot escape the check.
     const QString sourceDir = qEnvironmentVariable("VELORA_SOURCE_DIR");
     if (checkOnly && wanted.isEmpty() && !sourceDir.isEmpty()) {
-        const QSet<QString> walked = Screenshots::walkedDialogs();
-        QStringList unwalked = (dialogClassesIn(sourceDir + QStringLiteral("/src")) - walked - noSceneYet).values();
+        QStringList unwalked
+            = (dialogClassesIn(sourceDir + QStringLiteral("/src")) - Screenshots::walkedDialogs()).values();
         unwalked.sort();
         for (const QString &dialog : std::as_const(unwalked))
             faults.append(QStringLiteral("keys: no scene shows %1, so nothing walks it by keys").arg(dialog));
-        for (const QString &dialog : noSceneYet &walked)
-            faults.append(
-                QStringLiteral("keys: %1 is walked now: take it off the list of dialogs without a scene").arg(dialog));
     }
     QTextStream err(stderr);
     for (const QString &f : faults)

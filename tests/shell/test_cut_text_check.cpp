@@ -420,9 +420,6 @@ void TestCutTextCheck::everyScrollingForm_hasAFocusWalk()
             if (QRegularExpression(QStringLiteral("\\b%1\\b").arg(owner)).match(text).hasMatch())
                 covered.insert(owner);
     }
-    // Its Tab chain loops between its two buttons (the dialogs' keys walk names it); its walk scene
-    // comes with that mend.
-    covered.insert(QStringLiteral("PurchaseBillDialog"));
     QStringList missing = (owners - covered).values();
     missing.sort();
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no focus walk for: ") + missing.join(QStringLiteral(", "))));

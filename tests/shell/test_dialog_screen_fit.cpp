@@ -15,6 +15,7 @@ private slots:
     void initTestCase() { installDialogScreenFit(); }
     void opensAtItsSize_boundedByTheScreen_data();
     void opensAtItsSize_boundedByTheScreen();
+    void wrappedText_opensTallEnoughToReadWhole();
     void roomOnScreen_leavesTheFrame();
 };
 
@@ -56,6 +57,28 @@ void TestDialogScreenFit::opensAtItsSize_boundedByTheScreen()
     } else {
         QVERIFY(dialog.width() == room.width() || dialog.height() == room.height());
     }
+}
+
+/// A narrow dialog of fixed width with a long text that wraps (a customer's
+/// name, expired lines) opens tall enough for every line of it.
+void TestDialogScreenFit::wrappedText_opensTallEnoughToReadWhole()
+{
+    QDialog dialog;
+    dialog.setFixedWidth(300);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *text = new QLabel(QStringLiteral("Augmentin 625 Duo Tablet — AUG2411K, expired 11/2026\n"
+                                           "Benadryl Dry Cough Syrup 150ml — BN3, expired 10/2026\n"
+                                           "Dolo 650 Paracetamol 650 mg + Caffeine 50 mg Film-Coated Tablets"));
+    text->setWordWrap(true);
+    QFont big = text->font();
+    big.setPointSize(16);
+    text->setFont(big);
+    layout->addWidget(text);
+    layout->addWidget(new QLabel(QStringLiteral("Stock will be reduced immediately.")));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTRY_VERIFY2(text->height() >= text->heightForWidth(text->width()),
+        qPrintable(QStringLiteral("%1 px of %2").arg(text->height()).arg(text->heightForWidth(text->width()))));
 }
 
 void TestDialogScreenFit::roomOnScreen_leavesTheFrame()

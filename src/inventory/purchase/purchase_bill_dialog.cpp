@@ -8,9 +8,9 @@
 #include "divider_line.h"
 #include "json_read.h"
 #include "material_icons.h"
+#include "tab_chain.h"
 #include "toast.h"
 
-#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -59,8 +59,10 @@ PurchaseBillDialog::PurchaseBillDialog(const QJsonObject &bill, const QList<QJso
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // A stop of its own: the arrows scroll the lines of a long bill.
+    scroll->setAccessibleName(QStringLiteral("Bill lines"));
     scroll->setFixedWidth(580);
-    scroll->setMinimumHeight(std::min(420, 90 + 44 * static_cast<int>(lines.size())));
+    scroll->setMinimumHeight(std::min(480, 90 + 48 * static_cast<int>(lines.size())));
     auto *content = new QWidget();
     content->setFixedWidth(560);
     auto *col = new QVBoxLayout(content);
@@ -74,9 +76,9 @@ PurchaseBillDialog::PurchaseBillDialog(const QJsonObject &bill, const QList<QJso
         col->addWidget(none);
     }
     auto *grid = new QGridLayout();
-    grid->setColumnStretch(0, 3);
-    for (int c = 1; c <= 3; ++c)
-        grid->setColumnStretch(c, 1);
+    // The figures take what they need and the name the rest, so a long name wraps the least.
+    grid->setColumnStretch(0, 1);
+    grid->setHorizontalSpacing(16);
     int r = 0;
     for (const QJsonObject &line : lines) {
         auto *nameBox = new QWidget(content);
@@ -86,10 +88,15 @@ PurchaseBillDialog::PurchaseBillDialog(const QJsonObject &bill, const QList<QJso
         auto *name
             = plain(orDash(line.value(QStringLiteral("item_name"))), nameBox, QStringLiteral("font-weight: 700;"));
         name->setObjectName(QStringLiteral("lineName"));
+        // A name or a maker as long as the master holds it wraps beside its figures.
+        name->setWordWrap(true);
         nameCol->addWidget(name);
-        nameCol->addWidget(plain(QStringLiteral("B:") + orDash(line.value(QStringLiteral("batch_number")))
+        auto *batch = plain(QStringLiteral("B:") + orDash(line.value(QStringLiteral("batch_number")))
                 + QStringLiteral(" • ") + Json::textForm(line.value(QStringLiteral("manufacturer"))),
-            nameBox, QStringLiteral("color: @mutedText; font-size: 11px;")));
+            nameBox, QStringLiteral("color: @mutedText; font-size: 11px;"));
+        batch->setObjectName(QStringLiteral("lineBatch"));
+        batch->setWordWrap(true);
+        nameCol->addWidget(batch);
         grid->addWidget(nameBox, r, 0);
         const QStringList cells { PurchaseBillTexts::lineQty(line),
             PurchaseBillTexts::money(PurchaseBillTexts::lineRate(line)),
@@ -108,13 +115,18 @@ PurchaseBillDialog::PurchaseBillDialog(const QJsonObject &bill, const QList<QJso
     scroll->setWidget(content);
     layout->addWidget(scroll);
 
-    auto *buttons = new QDialogButtonBox(this);
-    auto *close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    // The buttons in a row of their own, in the order they read: a button
+    // box would hand the Tab that leaves its last button back to its first.
+    auto *buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    auto *close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("closeButton"));
     // One filled action at most: editing the bill when it can be edited;
     // duplicating is the second choice and closing a plain one.
     setPlainCancel(close);
-    auto *duplicate = buttons->addButton(QStringLiteral("Duplicate"), QDialogButtonBox::ActionRole);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(close);
+    auto *duplicate = new QPushButton(QStringLiteral("Duplicate"), this);
     duplicate->setObjectName(QStringLiteral("duplicateButton"));
     duplicate->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::contentCopy, AppTheme::current().primary, 18));
     AppTheme::setHook(duplicate, "variant", QStringLiteral("outlined"));
@@ -122,9 +134,11 @@ PurchaseBillDialog::PurchaseBillDialog(const QJsonObject &bill, const QList<QJso
         accept();
         emit handOver(_bill, _lines, false);
     });
+    buttons->addWidget(duplicate);
+    QList<QWidget *> chain { scroll, close, duplicate };
     // Only a bill known by its invoice number can be replaced in place.
     if (!Json::textForm(bill.value(QStringLiteral("invoice_no"))).trimmed().isEmpty()) {
-        auto *edit = buttons->addButton(QStringLiteral("Edit in Purchase"), QDialogButtonBox::ActionRole);
+        auto *edit = new QPushButton(QStringLiteral("Edit in Purchase"), this);
         edit->setObjectName(QStringLiteral("editButton"));
         edit->setIcon(MaterialIcons::icon(MaterialIcons::Glyph::edit, AppTheme::current().onPrimary, 18));
         connect(edit, &QPushButton::clicked, this, [this] {
@@ -135,9 +149,11 @@ PurchaseBillDialog::PurchaseBillDialog(const QJsonObject &bill, const QList<QJso
             accept();
             emit handOver(_bill, _lines, true);
         });
+        buttons->addWidget(edit);
+        chain.append(edit);
     }
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addLayout(buttons);
+    TabChain::set(chain);
 }
 
 PurchaseBillDialog::~PurchaseBillDialog() = default;

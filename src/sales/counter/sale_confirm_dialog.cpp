@@ -28,6 +28,8 @@ SaleConfirmDialog::SaleConfirmDialog(const SaleSnapshot &sale, QWidget *parent) 
         auto *v = new QLabel(value, this);
         v->setTextFormat(Qt::PlainText);
         v->setObjectName(QStringLiteral("confirm_") + label);
+        // A customer's name and the expired lines are as long as they come: they wrap in the narrow dialog.
+        v->setWordWrap(true);
         // An expired line stands out: the clerk is about to hand it over.
         if (label == QLatin1String("Expired"))
             AppTheme::setSheet(v, QStringLiteral("color: @error; font-size: 13pt; font-weight: 600;"));

@@ -97,10 +97,7 @@ void SaleHistoryPanel::_buildHeader(QVBoxLayout *layout)
     _refresh->setToolTip(QStringLiteral("Refresh"));
     _refresh->setAccessibleName(QStringLiteral("Refresh"));
     _refresh->setAutoRaise(true);
-    connect(_refresh, &QToolButton::clicked, this, [this] {
-        _load(true);
-        _loadCustomers();
-    });
+    connect(_refresh, &QToolButton::clicked, this, &SaleHistoryPanel::reload);
     header->addWidget(_refresh);
 
     _csv = new QPushButton(
@@ -433,6 +430,12 @@ void SaleHistoryPanel::_export(bool print)
             _exporting = false;
             _refreshView();
         });
+}
+
+void SaleHistoryPanel::reload()
+{
+    _load(true);
+    _loadCustomers();
 }
 
 void SaleHistoryPanel::_refreshView()

@@ -56,6 +56,9 @@ public:
     /// Bills whose detail is held since the last first-page load.
     bool hasCachedDetail(int invoiceId) const;
 
+    /// The refresh button and F5: the first page and the customers read again.
+    void reload();
+
     /// The focus to the current bill, or to the search field when there is
     /// none; while the first page loads, once it has arrived.
     void focusBills();
