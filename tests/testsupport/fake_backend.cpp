@@ -205,9 +205,11 @@ void FakeBackend::_onConnection()
 
 void FakeBackend::_process(QTcpSocket *socket)
 {
-    QByteArray &buf = _buffers[socket];
-    buf += socket->readAll();
-    for (;;) {
+    _buffers[socket] += socket->readAll();
+    // Answering may close the socket at once (a dropped reply), which takes
+    // its buffer away: the buffer is looked up again for each request.
+    while (_buffers.contains(socket)) {
+        QByteArray &buf = _buffers[socket];
         const qsizetype headerEnd = buf.indexOf("\r\n\r\n");
         if (headerEnd < 0)
             return;
