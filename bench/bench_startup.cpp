@@ -203,7 +203,9 @@ std::optional<Sample> runChild(const QString &program, const QStringList &argume
     });
     const double start = nowMs();
     child.start(program, arguments);
-    if (!child.waitForFinished(30000) || child.exitCode() != 0)
+    // Only a child that hangs ends the run: under the sanitizers on a busy
+    // machine the large demo alone takes well over half a minute.
+    if (!child.waitForFinished(300000) || child.exitCode() != 0)
         return std::nullopt;
     Sample s;
     for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {

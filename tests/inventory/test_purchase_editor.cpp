@@ -726,6 +726,9 @@ private slots:
         QVERIFY(qobject_cast<TwoLineItemDelegate *>(list->itemDelegate()));
         QVERIFY(TwoLineItemDelegate::subtitleFont(list->font()).pointSizeF() < list->font().pointSizeF());
         QVERIFY(list->visualItemRect(list->item(1)).height() > list->visualItemRect(list->item(0)).height());
+        // The list shows before its layout gives it its height: on a busy
+        // machine a grab taken at once holds no second line to read.
+        QTRY_VERIFY(list->viewport()->rect().contains(list->visualItemRect(list->item(1))));
         const QImage shot = list->viewport()->grab().toImage();
         const QRect second = list->visualItemRect(list->item(1));
         // The darkest pixel of the lower line is the muted colour, not the name's black.
