@@ -119,6 +119,26 @@ QString timeText(int minutes)
     return QStringLiteral("%1:%2:00").arg(minutes / 60, 2, 10, QChar(u'0')).arg(minutes % 60, 2, 10, QChar(u'0'));
 }
 
+/// One value for each distinct text, shared by every record that holds it.
+/// A record filled in key by key turns each text into a value of its own
+/// first, and the large clinic's tens of thousands of records spent most of
+/// their building time there: its slots and bookings are copied from a shape
+/// filled in once, with only what differs put in.
+class SharedTexts
+{
+public:
+    QJsonValue operator()(const QString &text)
+    {
+        auto it = _values.constFind(text);
+        if (it == _values.cend())
+            it = _values.insert(text, QJsonValue(text));
+        return *it;
+    }
+
+private:
+    QHash<QString, QJsonValue> _values;
+};
+
 template <typename T, std::size_t N> const T &pick(QRandomGenerator &rng, const T (&items)[N])
 {
     return items[rng.bounded(int(N))];
@@ -299,6 +319,15 @@ void buildReturns(DemoPharmacy &p, QRandomGenerator &rng)
     }
 }
 
+/// A stamp `seconds` after the start of `day`, as the server writes it. Counted
+/// on the calendar rather than through the local time zone, which took longer
+/// than the rest of a patient's record.
+QString createdAt(const QDate &day, int seconds)
+{
+    return isoDate(day.addDays(seconds / 86400)) + u' '
+        + QTime::fromMSecsSinceStartOfDay(seconds % 86400 * 1000).toString(Qt::ISODate);
+}
+
 void buildPatients(DemoPharmacy &p, QRandomGenerator &rng, int count)
 {
     const char *genders[] = {"Male", "Female"};
@@ -317,7 +346,7 @@ void buildPatients(DemoPharmacy &p, QRandomGenerator &rng, int count)
             {QStringLiteral("age"), 3 + rng.bounded(78)},
             {QStringLiteral("gender"), QString::fromLatin1(genders[i % 2 == 0 ? 0 : 1])},
             {QStringLiteral("blood_group"), i % 5 == 0 ? QJsonValue() : QJsonValue(QString::fromLatin1(groups[i % 6]))},
-            {QStringLiteral("created_at"), p.today.addDays(-(200 - i % 200)).startOfDay().addSecs(36000 + i * 60).toString(Qt::ISODate).replace(u'T', u' ')},
+            {QStringLiteral("created_at"), createdAt(p.today.addDays(-(200 - i % 200)), 36000 + i * 60)},
         });
     }
 }
@@ -422,6 +451,9 @@ void buildSales(DemoPharmacy &p, QRandomGenerator &rng, int billCount)
 
 void buildDoctorsAndSlots(DemoPharmacy &p, int pastDays, int slotsPerDay)
 {
+    const QString kSlotId = QStringLiteral("slot_id");
+    const QString kSlotDate = QStringLiteral("slot_date");
+    p.timeSlots.reserve(p.timeSlots.size() + qsizetype(std::size(kDoctors)) * (pastDays + 14) * slotsPerDay);
     for (int d = 0; d < int(std::size(kDoctors)); ++d) {
         const int id = p.nextDoctorId++;
         p.doctors.append(QJsonObject{
@@ -435,21 +467,29 @@ void buildDoctorsAndSlots(DemoPharmacy &p, int pastDays, int slotsPerDay)
             {QStringLiteral("is_active"), 1},
         });
         const int startMinute = (d % 2 == 0 ? 10 : 16) * 60;
-        for (int day = -pastDays; day < 14; ++day) {
-            const QDate date = p.today.addDays(day);
+        // The doctor's day of slots, the same every day but for the date and the ids.
+        QList<QJsonObject> day;
+        for (int s = 0; s < slotsPerDay; ++s) {
+            day.append(QJsonObject{
+                {kSlotId, 0},
+                {QStringLiteral("doctor_id"), id},
+                {kSlotDate, QString()},
+                {QStringLiteral("start_time"), timeText(startMinute + 15 * s)},
+                {QStringLiteral("end_time"), timeText(startMinute + 15 * (s + 1))},
+                {QStringLiteral("slot_number"), s + 1},
+            });
+        }
+        for (int offset = -pastDays; offset < 14; ++offset) {
+            const QDate date = p.today.addDays(offset);
             // Each doctor has one day off a week.
             if (date.dayOfWeek() == 7 - d)
                 continue;
-            const QString dateText = isoDate(date);
-            for (int s = 0; s < slotsPerDay; ++s) {
-                p.timeSlots.append(QJsonObject{
-                    {QStringLiteral("slot_id"), p.nextSlotId++},
-                    {QStringLiteral("doctor_id"), id},
-                    {QStringLiteral("slot_date"), dateText},
-                    {QStringLiteral("start_time"), timeText(startMinute + 15 * s)},
-                    {QStringLiteral("end_time"), timeText(startMinute + 15 * (s + 1))},
-                    {QStringLiteral("slot_number"), s + 1},
-                });
+            const QJsonValue dateText(isoDate(date));
+            for (const QJsonObject &shape : std::as_const(day)) {
+                QJsonObject slot = shape;
+                slot.insert(kSlotId, p.nextSlotId++);
+                slot.insert(kSlotDate, dateText);
+                p.timeSlots.append(std::move(slot));
             }
         }
     }
@@ -472,17 +512,28 @@ void buildBookings(DemoPharmacy &p, QRandomGenerator &rng, int count, int pastDa
     std::vector<int> doctorIdAt;
     for (const QJsonObject &d : std::as_const(p.doctors))
         doctorIdAt.push_back(d.value(QStringLiteral("doctor_id")).toInt());
+    const QString kDoctorId = QStringLiteral("doctor_id");
+    // Each doctor's first booking, which the doctor's later ones are copied from.
+    QHash<int, QJsonObject> shapes;
+    SharedTexts texts;
+    p.bookings.reserve(p.bookings.size() + count);
+    int shownOffset = 0;
+    QString dateText;
+    QList<int> ofDay;
     for (int i = 0; i < count; ++i) {
         // About a third ahead of today, the rest behind, spread over the whole range.
         const int span = pastDays + 14;
         int dayOffset = count <= 60 ? -7 + (i * 20) / count : -pastDays + int((qint64(i) * span) / count);
         dayOffset = std::clamp(dayOffset, -pastDays, 13);
-        const QDate date = p.today.addDays(dayOffset);
-        const QString dateText = isoDate(date);
+        // Bookings come day by day: the day's text and slots are looked up once.
+        if (dayOffset != shownOffset || i == 0) {
+            shownOffset = dayOffset;
+            dateText = isoDate(p.today.addDays(dayOffset));
+            ofDay = slotsByDate.value(dateText);
+        }
         const QJsonObject *slot = nullptr;
         int slotAt = -1;
         // The first free slot of that day, from a doctor chosen by turn.
-        const QList<int> ofDay = slotsByDate.value(dateText);
         for (int d = 0; d < int(p.doctors.size()) && !slot; ++d) {
             const int doctorId = doctorIdAt[size_t((i + d) % p.doctors.size())];
             for (int k : ofDay) {
@@ -495,8 +546,8 @@ void buildBookings(DemoPharmacy &p, QRandomGenerator &rng, int count, int pastDa
         }
         if (!slot)
             continue;
-        const int doctorId = slot->value(QStringLiteral("doctor_id")).toInt();
-        const QJsonObject *doctor = DemoPharmacy::find(p.doctors, QStringLiteral("doctor_id"), doctorId);
+        const int doctorId = slotDoctor[size_t(slotAt)];
+        const QJsonObject *doctor = DemoPharmacy::find(p.doctors, kDoctorId, doctorId);
         const int fee = doctor->value(QStringLiteral("consultation_fee")).toInt();
         QString status;
         if (dayOffset < 0)
@@ -523,21 +574,24 @@ void buildBookings(DemoPharmacy &p, QRandomGenerator &rng, int count, int pastDa
         if (status != QLatin1String("cancelled"))
             taken[size_t(slotAt)] = true;
         const int id = p.nextBookingId++;
-        p.bookings.append(QJsonObject{
-            {QStringLiteral("booking_id"), id},
-            {QStringLiteral("booking_code"), QStringLiteral("BK%1").arg(id, 5, 10, QChar(u'0'))},
-            {QStringLiteral("booking_date"), dateText},
-            {QStringLiteral("booking_time"), slot->value(QStringLiteral("start_time"))},
-            {QStringLiteral("status"), status},
-            {QStringLiteral("payment_status"), payment},
-            {QStringLiteral("consultation_fee"), double(fee)},
-            {QStringLiteral("paid_amount"), paid},
-            {QStringLiteral("booking_notes"), QString::fromLatin1(notes[i % std::size(notes)])},
-            {QStringLiteral("patient_id"), p.patients[(i * 17 + rng.bounded(3)) % p.patients.size()].value(QStringLiteral("patient_id"))},
-            {QStringLiteral("doctor_id"), doctorId},
-            {QStringLiteral("slot_id"), slotId},
-            {QStringLiteral("booking_source"), QString::fromLatin1(sources[i % std::size(sources)])},
-        });
+        QJsonObject booking = shapes.value(doctorId);
+        if (booking.isEmpty())
+            booking = QJsonObject{{QStringLiteral("consultation_fee"), double(fee)}, {kDoctorId, doctorId}};
+        booking.insert(QStringLiteral("booking_id"), id);
+        booking.insert(QStringLiteral("booking_code"), QStringLiteral("BK%1").arg(id, 5, 10, QChar(u'0')));
+        booking.insert(QStringLiteral("booking_date"), texts(dateText));
+        booking.insert(QStringLiteral("booking_time"), slot->value(QStringLiteral("start_time")));
+        booking.insert(QStringLiteral("status"), texts(status));
+        booking.insert(QStringLiteral("payment_status"), texts(payment));
+        booking.insert(QStringLiteral("paid_amount"), paid);
+        booking.insert(QStringLiteral("booking_notes"), texts(QString::fromLatin1(notes[i % std::size(notes)])));
+        booking.insert(QStringLiteral("patient_id"),
+                       p.patients[(i * 17 + rng.bounded(3)) % p.patients.size()].value(QStringLiteral("patient_id")));
+        booking.insert(QStringLiteral("slot_id"), slotId);
+        booking.insert(QStringLiteral("booking_source"), texts(QString::fromLatin1(sources[i % std::size(sources)])));
+        if (!shapes.contains(doctorId))
+            shapes.insert(doctorId, booking);
+        p.bookings.append(std::move(booking));
     }
 }
 
