@@ -23,13 +23,19 @@ Future<Done> printBatchSticker(QWidget *context, const StockBatch &batch, const 
         return Future<Done>::failed(ApiException(QObject::tr("Reprint failed")));
     label->setBarcode(code);
     try {
-        printStickers(context, { *label });
+        Future<Done> printed;
+        // Settled once the sheet is drawn, cancelled at the dialog or not.
+        printStickers(context, { *label })
+            .then(
+                nullptr, [printed](const bool &) mutable { printed.resolve({}); },
+                [printed](
+                    const ApiException &) mutable { printed.reject(ApiException(QObject::tr("Reprint failed"))); });
+        return printed;
     } catch (const StickerRefused &refused) {
         return Future<Done>::failed(ApiException(refused.message()));
     } catch (const std::exception &) {
         return Future<Done>::failed(ApiException(QObject::tr("Reprint failed")));
     }
-    return Future<Done>::resolved({});
 }
 
 } // namespace

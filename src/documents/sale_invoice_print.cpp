@@ -79,19 +79,15 @@ void printSaleDocument(QWidget *context, const SaleInvoice &invoice, const QList
             showError(view, QStringLiteral("Failed to print invoice"));
     };
     try {
-        // Built once before the dialog opens; each time the dialog asks for
-        // the document it is drawn from this same design.
+        // Built once before the dialog opens, and drawn after it on a pooled
+        // thread, the design the worker's alone from then on.
         const InvoiceDesign design
             = designFor(makeData(invoice, items, address, gstin, license, pharmacyName, pharmacyMobile), form);
         const QSizeF page = form.roll ? Receipt::pageMillimetres(design) : DocumentPrinter::a4();
-        std::optional<QString> renderError;
-        Platform::documentPrinter().print(view, InvoiceText::jobName(invoice.invoiceNo, prefixFor(form)), page,
-            [&design, &renderError](QPagedPaintDevice &device) {
-                if (auto e = Invoice::render(device, design))
-                    renderError = e;
-            });
-        if (renderError)
-            fail(*renderError);
+        Platform::documentPrinter()
+            .print(view, InvoiceText::jobName(invoice.invoiceNo, prefixFor(form)), page,
+                [design](QPagedPaintDevice &device) { return Invoice::render(device, design); })
+            .then(nullptr, {}, [fail](const ApiException &e) { fail(e.message); });
     } catch (const std::exception &e) {
         fail(QString::fromLocal8Bit(e.what()));
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "desktop_platform.h"
 
 #include "alert_sound.h"
+#include "built_in_fonts.h"
 #include "clock.h"
 #include "document_printer.h"
 #include "file_dialogs.h"
@@ -72,22 +73,22 @@ public:
 
 class DesktopDocumentPrinter final : public DocumentPrinter
 {
-public:
-    using DocumentPrinter::print;
-    Outcome print(QWidget *parent, const QString &jobName, const QSizeF &pageMillimetres, const Render &render) override
+protected:
+    std::optional<Job> open(QWidget *parent, const QString &jobName, const QSizeF &pageMillimetres) override
     {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPageSize(QPageSize(pageMillimetres, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
-        printer.setDocName(jobName);
-        QPointer<QPrintDialog> dialog = new QPrintDialog(&printer, ModalHold::parentFor(parent));
+        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        printer->setPageSize(QPageSize(pageMillimetres, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+        printer->setDocName(jobName);
+        QPointer<QPrintDialog> dialog = new QPrintDialog(printer.get(), ModalHold::parentFor(parent));
         dialog->setObjectName(QStringLiteral("printDialog"));
         dialog->setWindowTitle(jobName);
         const bool accepted = ModalHold::run(dialog, parent);
         delete dialog.data();
         if (!accepted)
-            return Outcome::Cancelled;
-        render(printer);
-        return Outcome::Printed;
+            return std::nullopt;
+        // The faces the documents embed are registered here, on the window's thread, before the drawing.
+        BuiltInFonts::registerAll();
+        return Job { std::move(printer), {} };
     }
 };
 

@@ -208,22 +208,21 @@ std::optional<QString> renderReport(
 void printReport(QWidget *context, const ExportTable &table)
 {
     QPointer<QWidget> guard(context);
-    bool failed = false;
+    const auto fail = [guard](const QString &error) {
+        qDebug().noquote() << "printReport failed:" << error;
+        if (guard)
+            showError(guard, QStringLiteral("Failed to print report"));
+    };
     try {
-        const ReportLetterhead letterhead = ReportLetterhead::ofSession();
-        Platform::documentPrinter().print(context, table.title, [&](QPagedPaintDevice &device) {
-            if (auto error = renderReport(device, table, letterhead)) {
-                qDebug().noquote() << "printReport failed:" << *error;
-                failed = true;
-            }
-        });
+        // The worker draws its own copies: the view may change or go while it draws.
+        Platform::documentPrinter()
+            .print(context, table.title,
+                [table, letterhead = ReportLetterhead::ofSession()](
+                    QPagedPaintDevice &device) { return renderReport(device, table, letterhead); })
+            .then(nullptr, {}, [fail](const ApiException &e) { fail(e.message); });
     } catch (const std::exception &e) {
-        qDebug().noquote() << "printReport failed:" << e.what();
-        failed = true;
+        fail(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        qDebug() << "printReport failed";
-        failed = true;
+        fail(QStringLiteral("unknown error"));
     }
-    if (failed && guard)
-        showError(guard, QStringLiteral("Failed to print report"));
 }

@@ -307,6 +307,7 @@ private slots:
         // The bill in the history, and its invoice read back from the PDF.
         QTRY_COMPARE(sales->currentTab(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(shownText(sales->historyView()).contains(number), TestWait::acrossProcessMs);
+        QTRY_COMPARE(env.printer.pdfFiles.size(), env.printer.jobNames.size());
         const QString invoice = pdfText(env.printer.pdfFiles.last());
         QVERIFY2(invoice.contains(number), qPrintable(invoice));
         for (const QString &m : medicines)

@@ -7,12 +7,14 @@
 
 #include "../shell/test_paged_pdf_tools.h"
 #include "test_platform.h"
+#include "test_wait.h"
 
 #include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 
@@ -27,6 +29,9 @@ inline QString print(TestEnvironment &env, const InvoiceData &d, int templateId)
     const qsizetype before = env.printer.pdfFiles.size();
     printSaleInvoice(nullptr, d.invoice, d.items, d.address, d.gstin, d.licenseNumber, d.pharmacyName,
                      d.mobileNumber, templateId);
+    // Drawn after the dialog on a pooled thread, and listed once it is.
+    if (!QTest::qWaitFor([&] { return env.printer.pdfFiles.size() > before; }, TestWait::acrossProcessMs))
+        return QString();
     if (env.printer.pdfFiles.size() != before + 1)
         return QString();
     return env.printer.pdfFiles.last();

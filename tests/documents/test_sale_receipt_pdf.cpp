@@ -29,6 +29,9 @@ QString printReceipt(TestEnvironment &env, const InvoiceData &d, Receipt::Roll r
     const qsizetype before = env.printer.pdfFiles.size();
     printSaleDocument(nullptr, d.invoice, d.items, d.address, d.gstin, d.licenseNumber, d.pharmacyName,
                       d.mobileNumber, SaleDocumentForm{roll, 1});
+    // Drawn after the dialog on a pooled thread, and listed once it is.
+    if (!QTest::qWaitFor([&] { return env.printer.pdfFiles.size() > before; }, TestWait::acrossProcessMs))
+        return QString();
     return env.printer.pdfFiles.size() == before + 1 ? env.printer.pdfFiles.last() : QString();
 }
 

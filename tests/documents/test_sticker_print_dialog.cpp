@@ -167,7 +167,7 @@ private slots:
 
         QTest::mouseClick(print, Qt::LeftButton);
         QCOMPARE(desk.env.printer.jobNames, QStringList { QStringLiteral("Medicine Stickers") });
-        QCOMPARE(desk.env.printer.pdfFiles.size(), 1);
+        QTRY_COMPARE(desk.env.printer.pdfFiles.size(), 1);
         const QString text = PdfTools::text(desk.env.printer.pdfFiles.first());
         QStringList names;
         for (const QString &line : text.split(QLatin1Char('\n')))

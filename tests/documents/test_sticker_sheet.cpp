@@ -1,5 +1,6 @@
 #include "stickers/sticker_sheet.h"
 
+#include "backend_test_support.h"
 #include "sticker_test_tools.h"
 
 #include <QTest>
@@ -235,7 +236,8 @@ private slots:
         } catch (const std::invalid_argument &e) {
             QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("labels: At least one sticker is required"));
         }
-        QVERIFY(!printStickers(nullptr, {}));
+        const Future<bool> printed = printStickers(nullptr, {});
+        QVERIFY(printed.isFinished() && !printed.value());
         QVERIFY(!downloadStickersPdf(nullptr, {}));
         QVERIFY(env.printer.jobNames.isEmpty());
         QVERIFY(env.dialogs.asked.isEmpty());
@@ -245,9 +247,15 @@ private slots:
     {
         TestEnvironment env;
         env.printer.cancelNext = true;
-        QVERIFY(!printStickers(nullptr, numberedLabels(2)));
+        const Future<bool> cancelled = printStickers(nullptr, numberedLabels(2));
+        QVERIFY(settle(cancelled) && !cancelled.isFailed());
+        QVERIFY(!cancelled.value());
         QVERIFY(env.printer.pdfFiles.isEmpty());
-        QVERIFY(printStickers(nullptr, numberedLabels(2)));
+        const Future<bool> sent = printStickers(nullptr, numberedLabels(2));
+        // Known once the sheet is drawn, and listed by then.
+        QVERIFY(settle(sent) && !sent.isFailed());
+        QVERIFY(sent.value());
+        QCOMPARE(env.printer.pdfFiles.size(), 1);
         QCOMPARE(env.printer.jobNames, QStringList({ "Medicine Stickers", "Medicine Stickers" }));
         QStringList codes = decodeCode128(env.printer.pdfFiles.first());
         codes.sort();

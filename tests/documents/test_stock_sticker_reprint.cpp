@@ -94,6 +94,7 @@ private slots:
             QVERIFY(desk.env.printer.jobNames.isEmpty());
         } else {
             QTRY_COMPARE(desk.env.printer.jobNames, QStringList { "Medicine Stickers" });
+            QTRY_COMPARE(desk.env.printer.pdfFiles.size(), 1);
             const QString pdf = desk.env.printer.pdfFiles.first();
             QCOMPARE(PdfTools::pageCount(pdf), 1);
             QCOMPARE(decodeCode128(pdf), QStringList { printed });

@@ -392,6 +392,7 @@ private slots:
         QTRY_VERIFY(!editor->isSaving());
         QCOMPARE(c.salesRequests("detail").first().body, QByteArray(R"({"action":"detail","invoice_id":41})"));
         QVERIFY(c.salesRequests("next_invoice_no").size() >= 1);
+        QTRY_COMPARE(c.env.printer.pdfFiles.size(), 1);
         QProcess text;
         text.start(QStringLiteral("pdftotext"), { c.env.printer.pdfFiles.first(), QStringLiteral("-") });
         QVERIFY(text.waitForFinished(20000));
@@ -433,6 +434,7 @@ private slots:
         QTRY_COMPARE(c.env.printer.jobNames, QStringList { QStringLiteral("receipt_S-101") });
         QCOMPARE(qRound(c.env.printer.pages.first().width()), 58);
         QCOMPARE(c.salesRequests("create").size(), 1);
+        QTRY_COMPARE(c.env.printer.pdfFiles.size(), 1);
         QProcess text;
         text.start(QStringLiteral("pdftotext"), { c.env.printer.pdfFiles.first(), QStringLiteral("-") });
         QVERIFY(text.waitForFinished(20000));

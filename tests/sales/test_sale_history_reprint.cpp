@@ -84,7 +84,7 @@ private slots:
         // A busy bill's buttons are a spinner: a click there starts nothing.
         clickAction(*panel, 0, SaleHistoryDelegate::Action::Print);
         QTRY_VERIFY(!panel->model().isBusy(7));
-        QCOMPARE(s.env.printer.pdfFiles.size(), 1);
+        QTRY_COMPARE(s.env.printer.pdfFiles.size(), 1);
         QTest::qWait(100);
         QCOMPARE(s.env.printer.pdfFiles.size(), 1);
         QCOMPARE(s.count("detail"), 2);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace
 {
@@ -38,13 +39,10 @@ ExportTable bigReport(int rows, bool footer = true)
 /// A print dialog whose device cannot be drawn on (a printer that went away).
 class BrokenPrinter final : public DocumentPrinter
 {
-public:
-    using DocumentPrinter::print;
-    Outcome print(QWidget *, const QString &, const QSizeF &, const Render &render) override
+protected:
+    std::optional<Job> open(QWidget *, const QString &, const QSizeF &) override
     {
-        QPdfWriter writer(QStringLiteral("/nonexistent-folder/x.pdf"));
-        render(writer);
-        return Outcome::Printed;
+        return Job { std::make_shared<QPdfWriter>(QStringLiteral("/nonexistent-folder/x.pdf")), {} };
     }
 };
 
@@ -56,15 +54,16 @@ public:
         : _path(std::move(path))
     {
     }
-    using DocumentPrinter::print;
-    Outcome print(QWidget *, const QString &, const QSizeF &, const Render &render) override
+    bool drawn = false;
+
+protected:
+    std::optional<Job> open(QWidget *, const QString &, const QSizeF &) override
     {
-        QPdfWriter writer(_path);
-        writer.setPageSize(QPageSize(QPageSize::Letter));
-        writer.setPageOrientation(QPageLayout::Landscape);
-        writer.setResolution(600);
-        render(writer);
-        return Outcome::Printed;
+        auto writer = std::make_shared<QPdfWriter>(_path);
+        writer->setPageSize(QPageSize(QPageSize::Letter));
+        writer->setPageOrientation(QPageLayout::Landscape);
+        writer->setResolution(600);
+        return Job { std::move(writer), [this] { drawn = true; } };
     }
 
 private:
@@ -100,6 +99,7 @@ private slots:
     void print_120Rows_headsEveryPage_footerOnce()
     {
         printReport(view.get(), bigReport(120));
+        QTRY_COMPARE(env->printer.pdfFiles.size(), 1);
         QCOMPARE(env->printer.jobNames, QStringList { "Sales History" });
         QCOMPARE(env->printer.pdfFiles.size(), 1);
         const QString pdf = env->printer.pdfFiles[0];
@@ -179,6 +179,7 @@ private slots:
     void print_alignsFirstColumnLeft_othersRight()
     {
         printReport(view.get(), bigReport(12));
+        QTRY_COMPARE(env->printer.pdfFiles.size(), 1);
         const auto words = PdfTools::words(env->printer.pdfFiles.value(0));
         QList<PdfTools::Word> ids, amounts, headings;
         for (const auto &w : words) {
@@ -224,6 +225,7 @@ private slots:
         QFETCH(bool, footer);
         QFETCH(int, pages);
         printReport(view.get(), bigReport(rows, footer));
+        QTRY_COMPARE(env->printer.pdfFiles.size(), 1);
         const QString pdf = env->printer.pdfFiles.value(0);
         QCOMPARE(PdfTools::pageCount(pdf), pages);
         const QString text = PdfTools::text(pdf);
@@ -241,6 +243,7 @@ private slots:
                 = QStringLiteral("Very long customer name that needs several lines in its narrow column number %1")
                       .arg(i);
         printReport(view.get(), t);
+        QTRY_COMPARE(env->printer.pdfFiles.size(), 1);
         const auto words = PdfTools::words(env->printer.pdfFiles.value(0));
         // Each wrapped name stays on the page of its row.
         QHash<QString, int> pageOfRow;
@@ -274,6 +277,7 @@ private slots:
         t.footer = QStringList{"TOTAL (excl. cancelled)", "", "", "", "", "", "3", "12000.50", "10.00", "50.03",
                                "12050.03", "500.00", "11550.03"};
         printReport(view.get(), t);
+        QTRY_COMPARE(env->printer.pdfFiles.size(), 1);
         QStringList seen;
         for (const auto &w : PdfTools::words(env->printer.pdfFiles.value(0)))
             seen << w.text;
@@ -304,6 +308,7 @@ private slots:
             QString::fromUtf8("₹37,500.00"), QString::fromUtf8("₹4,55,350.56"), QString::fromUtf8("₹42,50,220.80"),
             QString::fromUtf8("₹41,78,220.80"), QString::fromUtf8("₹72,000.00") };
         printReport(view.get(), t);
+        QTRY_COMPARE(env->printer.pdfFiles.size(), 1);
         const QString pdf = env->printer.pdfFiles.value(0);
         QVERIFY2(PdfTools::info(pdf).contains(QLatin1String("(A4)")), qPrintable(PdfTools::info(pdf)));
         QStringList lines;
@@ -330,6 +335,7 @@ private slots:
         LetterPrinter letter(path);
         Platform::setDocumentPrinter(&letter);
         printReport(view.get(), bigReport(5));
+        QTRY_VERIFY(letter.drawn);
         Platform::setDocumentPrinter(&env->printer);
         const QString info = PdfTools::info(path);
         QVERIFY2(info.contains("(A4)") && !info.contains("landscape"), qPrintable(info));
@@ -342,8 +348,45 @@ private slots:
         Platform::setDocumentPrinter(&broken);
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^printReport failed:"));
         printReport(view.get(), bigReport(3));
-        Platform::setDocumentPrinter(&env->printer);
         QTRY_COMPARE(toastMessages(), QStringList { "Failed to print report" });
+        Platform::setDocumentPrinter(&env->printer);
+    }
+
+    void print_longReport_drawsOffTheWindowThread_windowKeepsAnswering()
+    {
+        // Dozens of pages: seconds of drawing that once held the window from the print dialog on.
+        const ExportTable report = bigReport(2500);
+        int ticks = 0;
+        int ticksWhenDrawn = -1;
+        QTimer beat;
+        beat.setInterval(0);
+        connect(&beat, &QTimer::timeout, [&] {
+            ++ticks;
+            if (ticksWhenDrawn < 0 && !env->printer.pdfFiles.isEmpty())
+                ticksWhenDrawn = ticks;
+        });
+        beat.start();
+        printReport(view.get(), report);
+        // Back from the dialog before a page is drawn: nothing is listed until the drawing ends.
+        QVERIFY(env->printer.pdfFiles.isEmpty());
+        QTRY_VERIFY(ticksWhenDrawn > 0);
+        beat.stop();
+        QVERIFY(env->printer.drawnOnWindowThread.isEmpty());
+        QVERIFY2(ticksWhenDrawn > 1, qPrintable(QString::number(ticksWhenDrawn)));
+        const QString pdf = env->printer.pdfFiles.value(0);
+        QVERIFY2(PdfTools::pageCount(pdf) >= 40, qPrintable(PdfTools::info(pdf)));
+        const QStringList lines = PdfTools::text(pdf).split(u'\n');
+        QVERIFY(lines.contains(QStringLiteral("INV-001")));
+        QVERIFY(lines.contains(QStringLiteral("INV-2500")));
+    }
+
+    void print_viewGoneWhileDrawing_drawsOnQuietly()
+    {
+        printReport(view.get(), bigReport(600));
+        view.reset();
+        QTRY_COMPARE(env->printer.pdfFiles.size(), 1);
+        QVERIFY(PdfTools::text(env->printer.pdfFiles.value(0)).contains(QLatin1String("INV-600")));
+        QVERIFY(toastMessages().isEmpty());
     }
 
     void print_cancelled_isSilent()
@@ -381,6 +424,8 @@ private slots:
         QTest::mouseClick(print, Qt::LeftButton);
         QCOMPARE(built, 1);
         QCOMPARE(env->printer.jobNames, QStringList { "Top Medicines 1" });
+        // Drawn in the background; the next one is read back by its place in the list.
+        QTRY_COMPARE(env->printer.pdfFiles.size(), 1);
         env->dialogs.setNextAnswer(std::nullopt);
         QTest::mouseClick(csv, Qt::LeftButton);
         QCOMPARE(built, 2);
@@ -388,6 +433,7 @@ private slots:
         QCOMPARE(env->dialogs.asked.value(0).suggestedName, QStringLiteral("top_medicines_2.csv"));
         QTest::mouseClick(print, Qt::LeftButton);
         QCOMPARE(env->printer.jobNames.value(1), QStringLiteral("Top Medicines 3"));
+        QTRY_COMPARE(env->printer.pdfFiles.size(), 2);
         QCOMPARE(PdfTools::text(env->printer.pdfFiles.value(1)).count("INV-"), 3);
     }
 };

@@ -2,12 +2,17 @@
 
 #include "api_service.h"
 #include "auth_service.h"
+#include "built_in_fonts.h"
 #include "platform.h"
 #include "update_service.h"
 
 #include <QCoreApplication>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <atomic>
 
 Future<std::optional<QString>> MemoryStore::read(const QString &key)
 {
@@ -84,27 +89,67 @@ std::optional<QString> RecordingFileDialogs::openFile(QWidget *, const QString &
     return a;
 }
 
+namespace
+{
+
+/// A PDF writer that notes whether it was painted on the window's thread.
+class ThreadNotingWriter final : public QPdfWriter
+{
+public:
+    ThreadNotingWriter(const QString &path, std::shared_ptr<std::atomic<bool>> onWindowThread)
+        : QPdfWriter(path)
+        , _onWindowThread(std::move(onWindowThread))
+    {
+    }
+
+protected:
+    QPaintEngine *paintEngine() const override
+    {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            *_onWindowThread = true;
+        return QPdfWriter::paintEngine();
+    }
+
+private:
+    std::shared_ptr<std::atomic<bool>> _onWindowThread;
+};
+
+} // namespace
+
 RecordingDocumentPrinter::RecordingDocumentPrinter() = default;
 
-DocumentPrinter::Outcome RecordingDocumentPrinter::print(
-    QWidget *, const QString &jobName, const QSizeF &pageMillimetres, const Render &render)
+std::optional<DocumentPrinter::Job> RecordingDocumentPrinter::open(
+    QWidget *, const QString &jobName, const QSizeF &pageMillimetres)
 {
     jobNames.append(jobName);
     pages.append(pageMillimetres);
     if (cancelNext) {
         cancelNext = false;
-        return Outcome::Cancelled;
+        return std::nullopt;
     }
-    const QString path = _dir.filePath(QStringLiteral("job_%1.pdf").arg(pdfFiles.size() + 1));
-    {
-        QPdfWriter writer(path);
-        writer.setPageSize(QPageSize(pageMillimetres, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
-        writer.setResolution(300);
-        writer.setTitle(jobName);
-        render(writer);
-    }
-    pdfFiles.append(path);
-    return Outcome::Printed;
+    // Numbered as opened; listed once drawn and closed, so a test that waits
+    // for the file reads it whole.
+    const QString path = _dir.filePath(QStringLiteral("job_%1.pdf").arg(++_opened));
+    auto onWindowThread = std::make_shared<std::atomic<bool>>(false);
+    auto writer = std::make_shared<ThreadNotingWriter>(path, onWindowThread);
+    writer->setPageSize(QPageSize(pageMillimetres, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    writer->setResolution(300);
+    writer->setTitle(jobName);
+    // As the desktop's printer does: the faces are registered on the window's thread.
+    BuiltInFonts::registerAll();
+    const QPointer<QObject> alive(&_alive);
+    return Job { std::move(writer), [this, alive, path, onWindowThread] {
+                    if (!alive)
+                        return;
+                    // A document drawn on the window's thread held the window for as long: not
+                    // listed, so every test that reads a print back fails on it.
+                    if (*onWindowThread) {
+                        qWarning().noquote() << "printed on the window's thread:" << path;
+                        drawnOnWindowThread.append(path);
+                        return;
+                    }
+                    pdfFiles.append(path);
+                } };
 }
 
 TestEnvironment::TestEnvironment()

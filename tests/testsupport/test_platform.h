@@ -98,18 +98,23 @@ class RecordingDocumentPrinter final : public DocumentPrinter
 {
 public:
     RecordingDocumentPrinter();
-    using DocumentPrinter::print;
-    Outcome print(QWidget *parent, const QString &jobName, const QSizeF &pageMillimetres,
-        const Render &render) override;
-
     QStringList jobNames;
     /// The page each print dialog opened on, in millimetres.
     QList<QSizeF> pages;
+    /// Each document drawn, once it is drawn (on a pooled thread, after the dialog).
     QStringList pdfFiles;
+    /// Documents that were painted on the window's thread: never listed in `pdfFiles`.
+    QStringList drawnOnWindowThread;
     bool cancelNext = false;
+
+protected:
+    std::optional<Job> open(QWidget *parent, const QString &jobName, const QSizeF &pageMillimetres) override;
 
 private:
     QTemporaryDir _dir;
+    int _opened = 0;
+    /// Gone with the printer: a drawing that ends after the test lists nothing.
+    QObject _alive;
 };
 
 class RecordingProcessLauncher final : public ProcessLauncher

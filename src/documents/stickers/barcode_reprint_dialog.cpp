@@ -529,29 +529,28 @@ void BarcodeReprintDialog::_export(bool download)
 
 void BarcodeReprintDialog::_finishExport(bool download, const QList<StickerLabel> &labels)
 {
-    QPointer<BarcodeReprintDialog> self(this);
     const QString n = QString::number(labels.size());
-    const auto done = StickerDialogParts::runOutput(
+    StickerDialogParts::runOutput(
         this,
         [this, download, &labels] {
-            return download ? downloadStickersPdf(this, labels) : printStickers(this, labels);
+            return download ? Future<bool>::resolved(downloadStickersPdf(this, labels)) : printStickers(this, labels);
         },
-        download ? QStringLiteral("PDF download failed") : QStringLiteral("Print failed"));
-    if (!self)
-        return;
-    if (download) {
-        if (done.value_or(false))
-            showSuccess(this, n + QStringLiteral(" sticker(s) downloaded as PDF"));
-    } else if (done) {
-        // Cancelled or not, the print dialog has been answered: the codes are stored, the caller reloads.
-        // Only a sheet that went to the printer is reported as sent.
-        if (*done)
-            showSuccess(this, n + QStringLiteral(" sticker(s) sent to printer"));
-        _endExport();
-        accept();
-        return;
-    }
-    _endExport();
+        download ? QStringLiteral("PDF download failed") : QStringLiteral("Print failed"),
+        [this, download, n](std::optional<bool> done) {
+            if (download) {
+                if (done.value_or(false))
+                    showSuccess(this, n + QStringLiteral(" sticker(s) downloaded as PDF"));
+            } else if (done) {
+                // Cancelled or not, the print dialog has been answered: the codes are stored, the caller
+                // reloads. Only a sheet that went to the printer (drawn for it) is reported as sent.
+                if (*done)
+                    showSuccess(this, n + QStringLiteral(" sticker(s) sent to printer"));
+                _endExport();
+                accept();
+                return;
+            }
+            _endExport();
+        });
 }
 
 void BarcodeReprintDialog::_endExport()

@@ -59,19 +59,35 @@ QByteArray codesRequest(const QList<BarcodeAssignment> &codes)
     return request;
 }
 
-std::optional<bool> runOutput(QWidget *dialog, const std::function<bool()> &output, const QString &failure)
+void runOutput(QWidget *dialog, const std::function<Future<bool>()> &output, const QString &failure,
+    const std::function<void(std::optional<bool>)> &done)
 {
     QPointer<QWidget> self(dialog);
+    const auto failed = [self, failure, done](const QString &refusal) {
+        if (!self)
+            return;
+        showError(self, refusal.isEmpty() ? failure : refusal);
+        done(std::nullopt);
+    };
+    Future<bool> outcome;
     try {
-        return output();
+        outcome = output();
     } catch (const StickerRefused &e) {
-        if (self)
-            showError(dialog, e.message());
+        failed(e.message());
+        return;
     } catch (...) {
-        if (self)
-            showError(dialog, failure);
+        failed(QString());
+        return;
     }
-    return std::nullopt;
+    if (!outcome.isFinished()) {
+        outcome.then(
+            dialog, [done](const bool &sent) { done(sent); }, [failed](const ApiException &) { failed(QString()); });
+        return;
+    }
+    if (outcome.isFailed())
+        failed(QString());
+    else if (self)
+        done(outcome.value());
 }
 
 } // namespace StickerDialogParts

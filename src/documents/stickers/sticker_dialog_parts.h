@@ -1,5 +1,6 @@
 #pragma once
 
+#include "future.h"
 #include "inventory_service.h"
 
 #include <QByteArray>
@@ -36,9 +37,12 @@ Actions addActions(QVBoxLayout *root, char32_t downloadGlyph, const QString &pri
 /// the same codes in the same order are the same write.
 QByteArray codesRequest(const QList<BarcodeAssignment> &codes);
 
-/// Runs `output` (the sheet to the printer or to a PDF) and gives what it
-/// returned; none when it threw, after the refusal's own message or
-/// `failure` was shown over `dialog` (if it still exists by then).
-std::optional<bool> runOutput(QWidget *dialog, const std::function<bool()> &output, const QString &failure);
+/// Runs `output` (the sheet to the printer or to a PDF) and hands `done`
+/// what it gave once it is done (a printed sheet once it is drawn), while
+/// `dialog` lives; none when it failed, after the refusal's own message or
+/// `failure` was shown over `dialog`. An outcome known at once (a PDF saved
+/// or a dialog cancelled) is handed before this returns.
+void runOutput(QWidget *dialog, const std::function<Future<bool>()> &output, const QString &failure,
+    const std::function<void(std::optional<bool>)> &done);
 
 } // namespace StickerDialogParts

@@ -288,18 +288,20 @@ void StickerPrintDialog::_output(bool download)
         return;
     (download ? _downloading : _printing) = true;
     _refresh();
-    QPointer<StickerPrintDialog> self(this);
     const QList<StickerLabel> docs = expandedDocs();
-    const auto done = StickerDialogParts::runOutput(
+    // A printed sheet is drawn after the print dialog: "Printing…" stays until it is.
+    StickerDialogParts::runOutput(
         this,
-        [this, download, &docs] { return download ? downloadStickersPdf(this, docs) : printStickers(this, docs); },
-        download ? QStringLiteral("Failed to download sticker PDF") : QStringLiteral("Failed to print stickers"));
-    if (!self)
-        return;
-    if (download && done.value_or(false))
-        showSuccess(this, QString::number(docs.size()) + QStringLiteral(" sticker(s) downloaded as PDF"));
-    (download ? _downloading : _printing) = false;
-    _refresh();
+        [this, download, &docs] {
+            return download ? Future<bool>::resolved(downloadStickersPdf(this, docs)) : printStickers(this, docs);
+        },
+        download ? QStringLiteral("Failed to download sticker PDF") : QStringLiteral("Failed to print stickers"),
+        [this, download, count = docs.size()](std::optional<bool> done) {
+            if (download && done.value_or(false))
+                showSuccess(this, QString::number(count) + QStringLiteral(" sticker(s) downloaded as PDF"));
+            (download ? _downloading : _printing) = false;
+            _refresh();
+        });
 }
 
 void showStickerPrintDialog(QWidget *parent, const QList<StickerLabel> &labels)

@@ -232,21 +232,16 @@ QByteArray buildStickerPdfBytes(const QList<StickerLabel> &labels)
     return *bytes;
 }
 
-bool printStickers(QWidget *parent, const QList<StickerLabel> &labels)
+Future<bool> printStickers(QWidget *parent, const QList<StickerLabel> &labels)
 {
     if (labels.isEmpty())
-        return false;
+        return Future<bool>::resolved(false);
     // Refused before the print dialog opens: nothing unscannable reaches the printer.
     checkPrintable(labels);
-    std::optional<QString> renderError;
-    const auto outcome = Platform::documentPrinter().print(
-        parent, QStringLiteral("Medicine Stickers"), [&labels, &renderError](QPagedPaintDevice &device) {
-            if (auto e = buildStickerDoc(device, labels))
-                renderError = e;
-        });
-    if (renderError)
-        throw std::runtime_error(renderError->toStdString());
-    return outcome == DocumentPrinter::Outcome::Printed;
+    return Platform::documentPrinter()
+        .print(parent, QStringLiteral("Medicine Stickers"),
+            [labels](QPagedPaintDevice &device) { return buildStickerDoc(device, labels); })
+        .map([](DocumentPrinter::Outcome outcome) { return outcome == DocumentPrinter::Outcome::Printed; });
 }
 
 bool downloadStickersPdf(QWidget *parent, const QList<StickerLabel> &labels)

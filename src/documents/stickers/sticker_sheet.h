@@ -1,5 +1,6 @@
 #pragma once
 
+#include "future.h"
 #include "sticker_label.h"
 
 #include <QByteArray>
@@ -43,12 +44,15 @@ void stickerCell(PagedDocument &doc, const QRectF &cell, const StickerLabel &lab
 /// that cannot print, std::runtime_error when the PDF cannot be made.
 QByteArray buildStickerPdfBytes(const QList<StickerLabel> &labels);
 
-/// Sends the sheets to the system print dialog as the job "Medicine Stickers".
-/// True only when the sheet went to the printer: an empty list and a cancelled
-/// print dialog give false. Failures are thrown as for `buildStickerPdfBytes`;
-/// a caller shows `StickerRefused::message()` as it stands and its own general
-/// message for anything else.
-bool printStickers(QWidget *parent, const QList<StickerLabel> &labels);
+/// Sends the sheets to the system print dialog as the job "Medicine Stickers";
+/// they are drawn after the dialog, on a pooled thread. The outcome comes once
+/// they are drawn: true only when the sheet went to the printer, false for an
+/// empty list or a cancelled dialog; a sheet that could not be drawn fails
+/// with why. A label that cannot print is refused before the dialog opens,
+/// thrown as for `buildStickerPdfBytes`; a caller shows
+/// `StickerRefused::message()` as it stands and its own general message for
+/// anything else.
+Future<bool> printStickers(QWidget *parent, const QList<StickerLabel> &labels);
 
 /// Saves the sheets as a PDF where the user picks (suggested name
 /// `stickerPdfFileName()`, built before the save dialog opens). True when a
