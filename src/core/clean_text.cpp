@@ -55,4 +55,21 @@ bool needsCleaning(const QString &text, bool keepBreaks)
     return false;
 }
 
+QString marksRemoved(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\t' || u == u'\n' || u == u'\r' || (c.category() != QChar::Other_Control && !isDirectionMark(u)))
+            out += c;
+    }
+    return out;
+}
+
+QString shown(const QString &text)
+{
+    return needsCleaning(text, true) ? lines(text) : text;
+}
+
 } // namespace CleanText

@@ -18,4 +18,16 @@ QString lines(const QString &text);
 /// Whether `line` (or, with `keepBreaks`, `lines`) would change the text.
 bool needsCleaning(const QString &text, bool keepBreaks = false);
 
+/// A text as it is drawn (on a screen or on paper), its line breaks kept:
+/// for the names the backend sends that are also sent back as keys
+/// (distributors, customers, medicines), which are kept as they came and
+/// cleaned only where they are drawn. The text itself when it is clean.
+QString shown(const QString &text);
+
+/// Only the direction marks and the control characters other than a tab, a
+/// line feed or a carriage return go, all else as it was: for a text whose
+/// reader lays it out (a spreadsheet's cell, which quotes its breaks).
+/// "\u202E=1+1\a" -> "=1+1", "a\tb\r\n" -> "a\tb\r\n".
+QString marksRemoved(const QString &text);
+
 } // namespace CleanText

@@ -3,6 +3,7 @@
 #include "sale_math.h"
 #include "sale_readers.h"
 
+#include "clean_text.h"
 #include "json_read.h"
 #include "pack_units.h"
 #include "purchase_math.h"
@@ -60,7 +61,8 @@ QString SaleRow::availableLabel() const
 void SaleRow::fillFromStock(const QJsonObject &stock)
 {
     stockId = _asInt(stock.value(QStringLiteral("stock_id")));
-    nameText = Json::textForm(stock.value(QStringLiteral("item_name")));
+    // Shown in the line's field only: the sale names its stock by id.
+    nameText = CleanText::line(Json::textForm(stock.value(QStringLiteral("item_name"))));
     batchText = Json::textForm(stock.value(QStringLiteral("batch_number")));
     availableTabs = _asInt(stock.value(QStringLiteral("current_quantity")));
     QJsonValue pack = stock.value(QStringLiteral("units_per_pack"));

@@ -1,5 +1,7 @@
 #include "csv_text.h"
 
+#include "clean_text.h"
+
 #include "json_read.h"
 
 #include <QRegularExpression>
@@ -64,8 +66,11 @@ bool needsFormulaGuard(const QString &cell)
     return false;
 }
 
-QString escapeCell(const QString &cell)
+QString escapeCell(const QString &raw)
 {
+    // A spreadsheet draws a name's override as the screen would, and a mark
+    // in front of "=" would hide a formula from the guard.
+    const QString cell = CleanText::marksRemoved(raw);
     const QString text = needsFormulaGuard(cell) ? QLatin1Char('\'') + cell : cell;
     const bool quote = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"'))
         || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));

@@ -8,12 +8,14 @@
 namespace Csv
 {
 
-/// A cell as a spreadsheet should read it: text that a spreadsheet would run
+/// A cell as a spreadsheet should read it, without direction marks and
+/// control characters other than breaks and tabs: text that a spreadsheet would run
 /// as a formula gets a leading apostrophe, then a cell holding a comma, a
 /// double quote, a line feed or a carriage return is quoted with inner
 /// quotes doubled.
 ///   "1,234" -> "\"1,234\"", "=SUM(A1)" -> "'=SUM(A1)", "-₹100" -> "-₹100",
-///   "+91 98765 43210" -> "+91 98765 43210", "-x" -> "'-x", "-" -> "-"
+///   "+91 98765 43210" -> "+91 98765 43210", "-x" -> "'-x", "-" -> "-",
+///   "\u202E=1+1" -> "'=1+1"
 QString escapeCell(const QString &cell);
 
 /// True for text that would start a formula: a leading "=", "@", tab or

@@ -1,5 +1,7 @@
 #include "elided_label.h"
 
+#include "clean_text.h"
+
 #include <QEvent>
 
 ElidedLabel::ElidedLabel(QWidget *parent) : QLabel(parent)
@@ -13,7 +15,8 @@ ElidedLabel::~ElidedLabel() = default;
 
 void ElidedLabel::setFullText(const QString &text)
 {
-    _full = text;
+    // It shows names the backend sends: drawn without their marks.
+    _full = CleanText::line(text);
     _elide();
 }
 

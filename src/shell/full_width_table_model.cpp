@@ -1,4 +1,5 @@
 #include "full_width_table_model.h"
+#include "clean_text.h"
 
 #include <QFont>
 
@@ -72,9 +73,9 @@ QVariant FullWidthTableModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         // A cell with a control shows the control, not its text.
-        return c && !c->child ? QVariant(c->text) : QVariant();
+        return c && !c->child ? QVariant(CleanText::shown(c->text)) : QVariant();
     case Qt::AccessibleTextRole:
-        return c ? QVariant(c->text) : QVariant();
+        return c ? QVariant(CleanText::shown(c->text)) : QVariant();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(_alignment(index.column()));
     case Qt::FontRole: {

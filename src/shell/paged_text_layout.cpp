@@ -1,5 +1,7 @@
 #include "paged_text_layout.h"
 
+#include "clean_text.h"
+
 #include <QFontMetricsF>
 #include <QStringList>
 
@@ -136,6 +138,9 @@ LaidText laidOut(const QString &shown, const QFont &f, QPaintDevice *device, con
 
 QString plainLines(QString text)
 {
+    // Every text on paper passes here: a name keeps no mark that could
+    // reverse how it reads, nor a control character drawn as a box.
+    text = CleanText::shown(text);
     text.remove(QLatin1Char('\r'));
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     return text;

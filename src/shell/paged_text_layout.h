@@ -14,7 +14,8 @@ class QPaintDevice;
 namespace Paged
 {
 
-/// `text` with its line breaks ("\n", "\r\n") as the line separators a text layout keeps.
+/// `text` as drawn on paper (`CleanText::shown`), its line breaks ("\n",
+/// "\r\n") as the line separators a text layout keeps.
 QString plainLines(QString text);
 
 /// A text laid out in lines: their layout, their height (each line's height

@@ -1,5 +1,7 @@
 #include "painted_text.h"
 
+#include "clean_text.h"
+
 #include <QAbstractScrollArea>
 #include <QPainter>
 #include <QWidget>
@@ -34,9 +36,12 @@ void report(const QWidget *widget, const QString &text, int needed, int availabl
         listener()(Painted { widget, text, needed, available, elideOk });
 }
 
-QString elided(const QWidget *widget, const QFontMetrics &metrics, const QString &text, int width, bool elideOk,
+// Custom painters draw the backend's names as they came (they are keys too):
+// the direction marks and control characters go here, where they are drawn.
+QString elided(const QWidget *widget, const QFontMetrics &metrics, const QString &raw, int width, bool elideOk,
     Qt::TextElideMode mode)
 {
+    const QString text = CleanText::shown(raw);
     const int available = std::max(0, width);
     const QString shown = metrics.elidedText(text, mode, available);
     if (listener())
@@ -44,9 +49,10 @@ QString elided(const QWidget *widget, const QFontMetrics &metrics, const QString
     return shown;
 }
 
-QString elided(const QWidget *widget, const QFontMetricsF &metrics, const QString &text, qreal width, bool elideOk,
+QString elided(const QWidget *widget, const QFontMetricsF &metrics, const QString &raw, qreal width, bool elideOk,
     Qt::TextElideMode mode)
 {
+    const QString text = CleanText::shown(raw);
     const qreal available = std::max<qreal>(0, width);
     const QString shown = metrics.elidedText(text, mode, available);
     if (listener())
@@ -65,8 +71,9 @@ QRect visibleArea(const QWidget *widget)
     return widget->rect();
 }
 
-void drawWhole(QPainter &painter, const QWidget *widget, const QRect &rect, int flags, const QString &text)
+void drawWhole(QPainter &painter, const QWidget *widget, const QRect &rect, int flags, const QString &raw)
 {
+    const QString text = CleanText::shown(raw);
     painter.drawText(rect, flags, text);
     if (!listener())
         return;

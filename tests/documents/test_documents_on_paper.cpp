@@ -405,6 +405,45 @@ private slots:
         QCOMPARE(decoded, QStringList { QString::fromUtf8(InvoiceQr::payload(bill)) });
     }
 
+    /// Names as a hostile or broken record brings them, with a right-to-left
+    /// override, an isolate and a control character: every document prints
+    /// them as they are written, none of the marks on paper.
+    void markedNames_printAsWritten_data()
+    {
+        everyKind();
+        QTest::newRow("stickers") << QStringLiteral("stickers");
+    }
+    void markedNames_printAsWritten()
+    {
+        QFETCH(QString, kind);
+        const auto marked = [](const QString &name) -> QString {
+            return QStringLiteral("\u202E") + name.left(1) + QChar(0x07) + name.mid(1) + QStringLiteral("\u2066");
+        };
+        InvoiceData bill = fixtureInvoice();
+        bill.invoice.customerName = marked(QStringLiteral("Rahul Das"));
+        bill.items[1].itemName = marked(QStringLiteral("Cough Syrup"));
+        QString path;
+        if (kind == QLatin1String("stickers")) {
+            path = _dir.filePath(QStringLiteral("marked_stickers.pdf"));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(buildStickerPdfBytes({ StickerLabel(7, bill.items[1].itemName, 70, QStringLiteral("VEL00260801"),
+                QStringLiteral("CS1"), QStringLiteral("2028-08-31")) }));
+        } else {
+            path = pdf(QStringLiteral("marked"), bill, kind);
+        }
+        QVERIFY(!path.isEmpty());
+        const QString printed = PdfTools::text(path);
+        for (const QChar c : printed)
+            QVERIFY2(c == u'\n' || c == u'\f'
+                    || (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format),
+                qPrintable(QStringLiteral("U+%1 printed in:\n").arg(c.unicode(), 4, 16, QLatin1Char('0')) + printed));
+        const QString words = printed.simplified();
+        if (kind != QLatin1String("stickers"))
+            QVERIFY2(words.contains(QStringLiteral("Rahul Das"), Qt::CaseInsensitive), qPrintable(printed));
+        QVERIFY2(words.contains(QStringLiteral("Cough Syrup"), Qt::CaseInsensitive), qPrintable(printed));
+    }
+
     void stickers_keepTwelveLetterBatchesWholeAndShortenLongNames()
     {
         QList<StickerLabel> labels;

@@ -113,7 +113,8 @@ QImage thirtyLineBill(bool atEnd)
         QList<QJsonObject> lines;
         for (const QJsonValue &v : stockLines())
             lines.append(v.toObject());
-        editor->prefillFromBill(QStringLiteral("Acme Pharma"), QString(), QStringLiteral("2026-12-16"), lines, false);
+        editor->prefillFromBill(Screenshots::backendName(QStringLiteral("Acme Pharma")), QString(),
+            QStringLiteral("2026-12-16"), lines, false);
         auto *invoice = editor->findChild<QLineEdit *>(QStringLiteral("invoiceNoField"));
         invoice->setText(QStringLiteral("AC/24-25/1203"));
         auto *discount = editor->findChild<QLineEdit *>(QStringLiteral("billDiscountField"));
@@ -206,8 +207,8 @@ QImage sixLineBillUnderEdit()
         ReceiveInSection shown;
         shown.section.show();
         Screenshots::waitFor([&] { return shown.distributorsLoaded(); });
-        shown.editor->prefillFromBill(QStringLiteral("Acme Pharma"), QStringLiteral("AC/24-25/1187"),
-            QStringLiteral("2026-12-14"), sixStoredLines(), true);
+        shown.editor->prefillFromBill(Screenshots::backendName(QStringLiteral("Acme Pharma")),
+            QStringLiteral("AC/24-25/1187"), QStringLiteral("2026-12-14"), sixStoredLines(), true);
         shown.section.activateWindow();
         Screenshots::waitFor([&] { return shown.section.isActiveWindow(); });
         shown.editor->rowEditorAt(0)->focusName();

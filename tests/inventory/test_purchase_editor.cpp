@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -168,6 +169,44 @@ private slots:
         QCOMPARE(labels.at(1).purchaseId, 12);
         QCOMPARE(labels.at(1).itemName, QStringLiteral("Azee 500"));
         QCOMPARE(labels.at(1).expiryDate, QStringLiteral("2028-07-31"));
+    }
+
+    /// A distributor whose name came with a right-to-left override, an
+    /// isolate and a control character: the choice and the summary read it
+    /// as written, and the bill is saved under the name exactly as the
+    /// backend keeps it, or it would land under another distributor.
+    void markedDistributorName_drawnCleanAndSentAsItCame()
+    {
+        PurchaseDesk desk;
+        const QString kept = QStringLiteral("\u202EAcme\u0007 Pharma\u2066");
+        desk.backend.on("POST", QStringLiteral("/distributors.php"),
+            FakeBackend::Reply::json(QJsonObject { { "success", true },
+                { "distributors", QJsonArray { QJsonObject { { "distributor_id", 3 }, { "name", kept } } } },
+                { "distributor_id", 3 }, { "name", kept } }));
+        PurchaseEditor editor;
+        editor.resize(1000, 900);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        QTRY_COMPARE(editor.distributors().size(), 1);
+        auto *dist = child<QComboBox>(&editor, "distributorChoice");
+        dist->setFocus();
+        QTest::keyClick(dist, Qt::Key_Down);
+        QCOMPARE(dist->currentText(), QStringLiteral("Acme Pharma"));
+        QCOMPARE(editor.distributor()->name, kept);
+
+        typeInto(&editor, "invoiceNoField", QStringLiteral("INV-8"));
+        fillRow(editor, 0, QStringLiteral("dolo 650"), QStringLiteral("10"), QStringLiteral("60"), 2);
+        pressKey(child<QLineEdit>(card(editor, 0), "rateField"), Qt::Key_F9);
+        QDialog *summary = waitForDialog("purchaseSummaryDialog");
+        QVERIFY(summary);
+        QCOMPARE(summaryLines(summary).value(0), QStringLiteral("Distributor=Acme Pharma"));
+        child<QPushButton>(summary, "confirmButton")->click();
+
+        QTRY_COMPARE(desk.inventory("quick_add").size(), 1);
+        const QList<FakeBackend::Request> ensured = desk.distributorCalls("ensure");
+        QCOMPARE(ensured.size(), 1);
+        QCOMPARE(ensured.first().json().value("name").toString(), kept);
+        QCOMPARE(desk.inventory("quick_add").first().json().value("merchant_name").toString(), kept);
     }
 
     /// A clerk who works by Enter alone: every field of a line in screen

@@ -463,7 +463,7 @@ private slots:
         QTest::newRow("0.60") << QList<double> { 0.25, 0.35 } << "₹0.60"
                               << "₹0.60"
                               << "0.60";
-        QTest::newRow("1000") << QList<double> { 1000 } << "₹1,000"
+        QTest::newRow("1000") << QList<double> { 1000 } << "₹1,000.00"
                               << "₹1,000.00"
                               << "1000.00";
         QTest::newRow("-1234.5") << QList<double> { -1234.5 } << "-₹1,234.50"
@@ -506,7 +506,7 @@ private slots:
                                       "Collection is attributed to the booking date." };
         QTest::newRow("insights") << int(insights)
                                   << QStringList { "No bookings in this period", "Visits • 0.0/day avg • busiest: —",
-                                         "0.0% patients visited 2+ times • avg 0.0 visits", "0.0%", "₹0",
+                                         "0.0% patients visited 2+ times • avg 0.0 visits", "0.0%", "₹0.00",
                                          "No timed bookings in this period" };
         QTest::newRow("sales register")
             << int(salesRegister)

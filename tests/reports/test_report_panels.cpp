@@ -61,8 +61,8 @@ private slots:
         QTest::addColumn<int>("bills");
         QTest::addColumn<double>("revenue");
         QTest::addColumn<QString>("average");
-        QTest::newRow("4 bills of 1000") << 4 << 1000.0 << "₹250";
-        QTest::newRow("no bills") << 0 << 500.0 << "₹0";
+        QTest::newRow("4 bills of 1000") << 4 << 1000.0 << "₹250.00";
+        QTest::newRow("no bills") << 0 << 500.0 << "₹0.00";
     }
     void averageBill()
     {
@@ -74,6 +74,61 @@ private slots:
         const QList<FigureTile> tiles = panel->findChild<FigureTileGrid *>()->tiles();
         QCOMPARE(tiles.last().caption, QStringLiteral("Avg bill"));
         QTEST(tiles.last().value, "average");
+    }
+
+    /// The revenue tile, the daily table's footer, the export and the
+    /// printout read one figure: the days' real revenues added and shown
+    /// once, to the paisa, a negative one (a period of refunds) with its sign.
+    void salesSummary_tileFooterExportAndPrintoutAgree_data()
+    {
+        QTest::addColumn<QList<double>>("days");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("exported");
+        QTest::newRow("350.50") << QList<double> { 200.25, 150.25 } << "₹350.50"
+                                << "350.50";
+        QTest::newRow("0.60") << QList<double> { 0.25, 0.35 } << "₹0.60"
+                              << "0.60";
+        QTest::newRow("1000") << QList<double> { 1000 } << "₹1,000.00"
+                              << "1000.00";
+        // Counter revenue counts completed bills and is never below zero (an
+        // answer with one is unreadable); a negative figure is read on the
+        // Inventory Summary's stock value.
+        QTest::newRow("553846.85") << QList<double> { 300000.35, 153846.25, 100000.25 } << "₹553,846.85"
+                                   << "553846.85";
+    }
+    void salesSummary_tileFooterExportAndPrintoutAgree()
+    {
+        QFETCH(QList<double>, days);
+        QFETCH(QString, shown);
+        QFETCH(QString, exported);
+        QJsonObject answer = salesAnswer();
+        QJsonArray daily;
+        double total = 0;
+        for (int i = 0; i < days.size(); ++i) {
+            daily.append(QJsonObject {
+                { "date", QStringLiteral("2025-06-0%1").arg(i + 1) }, { "bills", 1 }, { "revenue", days.at(i) } });
+            total += days.at(i);
+        }
+        answer.insert("daily", daily);
+        QJsonObject summary = answer.value("summary").toObject();
+        summary.insert("revenue", total);
+        answer.insert("summary", summary);
+        Session s;
+        auto panel = salesPanel(s, answer);
+        QVERIFY(panel);
+        const QList<FigureTile> tiles = panel->findChild<FigureTileGrid *>()->tiles();
+        QCOMPARE(tiles.at(1).caption, QStringLiteral("Revenue"));
+        QCOMPARE(tiles.at(1).value, shown);
+        const QAbstractItemModel *footer = panel->dailyTable()->footerView()->model();
+        QCOMPARE(footer->data(footer->index(0, 2)).toString(), shown);
+        const ExportTable table = panel->exportTable();
+        int revenueRow = -1;
+        for (int r = 0; r < table.rows.size(); ++r)
+            if (table.rows.at(r).value(0) == QStringLiteral("Revenue"))
+                revenueRow = r;
+        QVERIFY(revenueRow >= 0);
+        QCOMPARE(table.rows.at(revenueRow).at(1), exported);
+        QCOMPARE(table.printedRow(revenueRow).at(1), shown);
     }
 
     void tileColumns_followTheWidth_data()
@@ -122,7 +177,8 @@ private slots:
         for (QLabel *l : panel->findChildren<QLabel *>("methodLabel"))
             chips.append(l->text());
         QCOMPARE(chips, (QStringList { "Cash", "wallet" }));
-        QCOMPARE(panel->findChildren<QLabel *>("methodFigures").first()->text(), QStringLiteral("3 bills \u2022 ₹700"));
+        QCOMPARE(
+            panel->findChildren<QLabel *>("methodFigures").first()->text(), QStringLiteral("3 bills \u2022 ₹700.00"));
 
         const FullWidthTable *daily = panel->dailyTable();
         QVERIFY(daily);
@@ -154,8 +210,8 @@ private slots:
         QCOMPARE(cell(list, 49, 0), QStringLiteral("INV-49"));
         QCOMPARE(cell(list, 0, 6), QStringLiteral("Cancelled"));
         QCOMPARE(cellColor(list, 0, 6), QColor(0xEF, 0x44, 0x44));
-        QCOMPARE(cell(list, 0, 4), QStringLiteral("₹100"));
-        QCOMPARE(cell(list, 1, 6), QStringLiteral("₹40"));
+        QCOMPARE(cell(list, 0, 4), QStringLiteral("₹100.00"));
+        QCOMPARE(cell(list, 1, 6), QStringLiteral("₹40.00"));
         // The export holds the eight figures only.
         QCOMPARE(panel->exportTable().rows.size(), 8);
     }
@@ -199,8 +255,8 @@ private slots:
         QTest::addColumn<QString>("due");
         QTest::addColumn<bool>("red");
         QTest::addColumn<double>("fraction");
-        QTest::newRow("owed") << 800.0 << 300.0 << "₹500" << true << 0.375;
-        QTest::newRow("overpaid is green") << 500.0 << 600.0 << "-₹100" << false << 1.0;
+        QTest::newRow("owed") << 800.0 << 300.0 << "₹500.00" << true << 0.375;
+        QTest::newRow("overpaid is green") << 500.0 << 600.0 << "-₹100.00" << false << 1.0;
     }
     void collectionPanel_dueColourAndProgress()
     {

@@ -25,6 +25,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
@@ -88,7 +89,7 @@ private slots:
         QCOMPARE(s.reportCount(), 0);
         QVERIFY(s.backend.requestsTo(QStringLiteral("/sales_reports.php")).isEmpty());
         QVERIFY(qobject_cast<CollectionPanel *>(section.currentPanel()));
-        QCOMPARE(tileValues(section.currentPanel()).at(1), QStringLiteral("Expected=₹0"));
+        QCOMPARE(tileValues(section.currentPanel()).at(1), QStringLiteral("Expected=₹0.00"));
     }
 
     void collection_figuresAndDueBadge()
@@ -97,7 +98,7 @@ private slots:
         ReportsSection &section = s.open();
         QTRY_VERIFY(qobject_cast<CollectionPanel *>(section.currentPanel()));
         QCOMPARE(tileValues(section.currentPanel()),
-            (QStringList { "Total Bookings=4", "Expected=₹1,500", "Collected=₹400", "Due=₹1,100",
+            (QStringList { "Total Bookings=4", "Expected=₹1,500.00", "Collected=₹400.00", "Due=₹1,100.00",
                 "Collection Rate=26.7%", "Cancelled=1" }));
         QCOMPARE(section.currentPanel()->findChild<QLabel *>("statusPending")->text(), QStringLiteral("Pending  1"));
         QCOMPARE(s.child<ReportListCard>("reportCard1")->badge(), 2);
@@ -540,6 +541,48 @@ private slots:
             if (!scrolling.isEmpty())
                 QVERIFY2(qobject_cast<ReportPanelFrame *>(scrolling.first()), qPrintable(QString::number(r)));
         }
+    }
+
+    /// Every amount a report shows, in its tiles, its tables and their
+    /// footers, is written in the one money text of the reports, to the
+    /// paisa: a whole-rupee tile over a two-decimal footer reads as two
+    /// different figures.
+    void everyReport_showsItsAmountsInOneMoneyText()
+    {
+        Session s;
+        QJsonArray bookings;
+        for (int i = 1; i <= 4; ++i)
+            bookings.append(booking(
+                i, 350.5 * i, 100.25 * i, i == 4 ? "cancelled" : "completed", 4 + i % 2, QStringLiteral("Mehta")));
+        s.backend.on("GET", "/reports.php",
+            report(bookings, QJsonObject { { "total", 4 }, { "completed", 3 }, { "cancelled", 1 } }));
+        ReportsSection &section = s.open(nullptr, 1366 - 208);
+        const QRegularExpression oneText(QStringLiteral("^-?₹\\d{1,3}(,\\d{3})*\\.\\d\\d$"));
+        int amounts = 0;
+        const auto check = [&](int report, const QString &where, const QString &text) {
+            if (!text.startsWith(QStringLiteral("₹")) && !text.startsWith(QStringLiteral("-₹")))
+                return;
+            ++amounts;
+            QVERIFY2(oneText.match(text).hasMatch(),
+                qPrintable(
+                    QStringLiteral("%1, %2: \"%3\"").arg(ReportCatalogue::entries().at(report).title, where, text)));
+        };
+        for (int report = 0; report < ReportCatalogue::kCount; ++report) {
+            section.select(report);
+            QTRY_VERIFY(section.currentPanel());
+            for (FigureTileGrid *grid : section.currentPanel()->findChildren<FigureTileGrid *>())
+                for (const FigureTile &tile : grid->tiles())
+                    check(report, tile.caption, tile.value);
+            for (FullWidthTable *t : section.currentPanel()->findChildren<FullWidthTable *>()) {
+                for (const QAbstractItemModel *m : { t->sourceModel(), t->footerView()->model() }) {
+                    for (int r = 0; m && r < m->rowCount(); ++r)
+                        for (int c = 0; c < m->columnCount(); ++c)
+                            check(report, t->objectName() + QStringLiteral(" %1,%2").arg(r).arg(c),
+                                m->data(m->index(r, c), Qt::AccessibleTextRole).toString());
+                }
+            }
+        }
+        QVERIFY(amounts >= 20);
     }
 
     /// On both counter screens (the window less the sidebar) every report's

@@ -2,6 +2,7 @@
 #include "dialog_classes.h"
 #include "dialog_screen_fit.h"
 #include "fake_backend.h"
+#include "screenshot_marked_names.h"
 #include "screenshot_registry.h"
 #include "test_platform.h"
 
@@ -19,10 +20,13 @@ const QStringList kScreens { QStringLiteral("1366x768"), QStringLiteral("1024x76
 
 void usage()
 {
-    QTextStream(stderr) << "usage: screenshots [--screen WxH] [--theme light|dark|both] "
-                           "(--check | <output folder>) [scene…]\n"
-                           "Renders every scene (or the named ones) on each screen size, light and dark, and lists "
-                           "every text painted cut; exits 1 if any is.\n";
+    QTextStream(stderr)
+        << "usage: screenshots [--screen WxH] [--theme light|dark|both] [--marked-names] "
+           "(--check | <output folder>) [scene…]\n"
+           "Renders every scene (or the named ones) on each screen size, light and dark, and lists "
+           "every text painted cut; exits 1 if any is. With --marked-names every name the backend sends "
+           "carries direction marks and a control character, and any text still showing one is "
+           "listed too.\n";
 }
 
 /// Points the offscreen platform at a screen of `size` before the application starts.
@@ -107,6 +111,9 @@ int main(int argc, char *argv[])
                 usage();
                 return 2;
             }
+        } else if (a == QLatin1String("--marked-names")) {
+            Screenshots::setMarkedNames(true);
+            passOn << a;
         } else if (a == QLatin1String("--check")) {
             checkOnly = true;
             passOn << a;
@@ -146,6 +153,8 @@ int main(int argc, char *argv[])
             {
                 TestEnvironment env;
                 FakeBackend backend;
+                if (Screenshots::markedNames())
+                    backend.setBodyFilter(&MarkedNames::markBody);
                 ApiService::instance().setBaseUrlForTesting(backend.baseUrl());
                 Screenshots::setSceneBackend(&backend);
                 image = scene.render();

@@ -6,6 +6,7 @@
 #include "date_pick_dialog.h"
 #include "dialog_screen_fit.h"
 #include "filled_buttons_check.h"
+#include "screenshot_marked_names.h"
 #include "tab_walk.h"
 #include "toast_card.h"
 #include "velora_desk_app.h"
@@ -38,6 +39,7 @@ ThemeMode g_theme = ThemeMode::light;
 QStringList g_faults;
 bool g_grabbed = false;
 QSet<QString> g_walkedDialogs;
+bool g_markedNames = false;
 
 /// Each dialog class once a run, as the clerk meets it: Tab walks all of it
 /// and out of every list, and Enter presses each of its buttons.
@@ -69,6 +71,21 @@ void checkCuts(QWidget *window, const QString &what)
 
 namespace Screenshots
 {
+
+void setMarkedNames(bool on)
+{
+    g_markedNames = on;
+}
+
+bool markedNames()
+{
+    return g_markedNames;
+}
+
+QString backendName(const QString &name)
+{
+    return g_markedNames ? MarkedNames::marked(name) : name;
+}
 
 bool add(const QString &name, std::function<QImage()> render)
 {
@@ -316,6 +333,9 @@ QImage settleCheckAndGrab(QWidget *window, int settleMs, QSize wanted)
                                 .arg(room.height()));
     }
     checkCuts(window, QStringLiteral("window"));
+    if (g_markedNames)
+        for (const QString &shown : MarkedNames::markedTexts(window))
+            g_faults.append(QStringLiteral("names: ") + shown);
     // One filled action per dialog, the scene's own window and any dialog open over it alike.
     QStringList doubles = FilledButtonsCheck::findDoubles(window);
     for (QWidget *top : QApplication::topLevelWidgets())

@@ -61,6 +61,15 @@ QImage grabDatePicker(QWidget *owner, int settleMs = 300);
 /// Applies this pass's theme (scenes call it before they build their views).
 void applyTheme();
 
+/// Whether this run marks the names the backend sends (see
+/// screenshot_marked_names.h): each grabbed window is then read for a text
+/// that still shows a mark.
+void setMarkedNames(bool on);
+bool markedNames();
+/// A name a scene hands a view as if the backend had sent it: marked as the
+/// backend's answers are in such a run, so that it still matches them.
+QString backendName(const QString &name);
+
 /// What the check found in the scenes grabbed since the last call: one line
 /// per fault, and whether the running scene grabbed a window at all.
 QStringList takeFaults();

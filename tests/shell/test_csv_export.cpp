@@ -150,6 +150,8 @@ private slots:
                                      << "'\tx";
         QTest::newRow("leading carriage return") << "\rx"
                                                  << "\"'\rx\"";
+        QTest::newRow("override before a formula") << QStringLiteral("\u202E=1+1\u2066") << "'=1+1";
+        QTest::newRow("marked name") << QStringLiteral("\u202ER\u0007ahul Das\u2066") << "Rahul Das";
         QTest::newRow("equals later is harmless") << "a=b"
                                                   << "a=b";
         // A report's section title is text to a spreadsheet, not a formula.

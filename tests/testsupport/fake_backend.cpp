@@ -258,8 +258,11 @@ void FakeBackend::_process(QTcpSocket *socket)
     }
 }
 
-void FakeBackend::_answer(QTcpSocket *socket, const Reply &reply, bool keepAlive)
+void FakeBackend::_answer(QTcpSocket *socket, const Reply &scripted, bool keepAlive)
 {
+    Reply reply = scripted;
+    if (_bodyFilter)
+        reply.body = _bodyFilter(reply.body);
     QPointer<QTcpSocket> guard(socket);
     auto send = [guard, reply, keepAlive] {
         if (!guard)

@@ -78,6 +78,11 @@ public:
     using Responder = std::function<std::optional<Reply>(const Request &request)>;
     void respond(const QByteArray &method, const QString &path, Responder responder);
 
+    /// Rewrites the body of every reply before it is sent (none sends them as
+    /// scripted): a run that gives every scripted answer one twist.
+    using BodyFilter = std::function<QByteArray(const QByteArray &body)>;
+    void setBodyFilter(BodyFilter filter) { _bodyFilter = std::move(filter); }
+
     const QList<Request> &requests() const { return _requests; }
     /// The latest request; only after one arrived.
     const Request &lastRequest() const { return _requests.last(); }
@@ -99,6 +104,7 @@ private:
     QHash<QString, Reply> _routes;
     QHash<QString, QList<Reply>> _queued;
     QHash<QString, Responder> _responders;
+    BodyFilter _bodyFilter;
     QList<Request> _requests;
     QHash<QTcpSocket *, QByteArray> _buffers;
 };

@@ -1,5 +1,7 @@
 #include "bulk_row.h"
 
+#include "clean_text.h"
+
 #include "clinic_json.h"
 #include "json_read.h"
 
@@ -9,7 +11,8 @@ BulkRow BulkRow::fromJson(const QJsonObject &o)
 {
     BulkRow row;
     row.bookingId = Json::toInt(o.value(QStringLiteral("booking_id")));
-    row.patientName = ClinicJson::optTextForm(o.value(QStringLiteral("patient_name"))).value_or(QString());
+    row.patientName
+        = CleanText::line(ClinicJson::optTextForm(o.value(QStringLiteral("patient_name"))).value_or(QString()));
     row.patientPhone = ClinicJson::optTextForm(o.value(QStringLiteral("patient_phone")));
     row.bookingTime = ClinicJson::optTextForm(o.value(QStringLiteral("booking_time")));
     row.status = ClinicJson::optTextForm(o.value(QStringLiteral("status"))).value_or(QString());

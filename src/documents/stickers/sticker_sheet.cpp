@@ -1,5 +1,7 @@
 #include "sticker_sheet.h"
+
 #include "app_theme_documents.h"
+#include "clean_text.h"
 
 #include "code128.h"
 #include "paged_document.h"
@@ -105,7 +107,8 @@ StickerRefused::StickerRefused(const QString &message)
 
 std::optional<QString> stickerRefusal(const StickerLabel &label)
 {
-    const QString name = QStringLiteral("\u201c") + label.itemName().trimmed() + QStringLiteral("\u201d");
+    const QString name
+        = QStringLiteral("\u201c") + CleanText::shown(label.itemName()).trimmed() + QStringLiteral("\u201d");
     const QString code = label.barcode();
     if (code.trimmed().isEmpty())
         return name + QStringLiteral(" has no sticker code to print");
@@ -135,8 +138,8 @@ void stickerCell(PagedDocument &doc, const QRectF &cell, const StickerLabel &lab
     double y = cell.top() + (cell.height() - total) / 2;
 
     // A long name is shortened inside the border, never cut by it.
-    const QString name
-        = QFontMetricsF(nameFont, doc.painter().device()).elidedText(label.itemName(), Qt::ElideRight, width);
+    const QString name = QFontMetricsF(nameFont, doc.painter().device())
+                             .elidedText(CleanText::shown(label.itemName()), Qt::ElideRight, width);
     drawClippedLine(doc, QRectF(left, y, width, nameHeight), name, nameFont, kInk, Qt::AlignHCenter);
     y += nameHeight + kSpace;
 

@@ -1,5 +1,6 @@
 #include "distributors_panel.h"
 #include "app_theme.h"
+#include "clean_text.h"
 
 #include "card_item_delegate.h"
 #include "distributor_form_dialog.h"
@@ -99,10 +100,13 @@ void DistributorsPanel::_show()
         _shown = DistributorRules::filtered(_read.value(), _search->text());
         for (const DistributorModel &d : _shown) {
             auto *item = new QListWidgetItem(_list);
-            item->setData(Qt::DisplayRole, d.name);
+            // The name stays as it came (it is the distributor's key); the
+            // list draws it without marks that could turn it around.
+            const QString shownName = CleanText::shown(d.name);
+            item->setData(Qt::DisplayRole, shownName);
             item->setData(CardItemDelegate::TitleRole, d.name);
-            item->setData(
-                CardItemDelegate::BadgeTextRole, d.name.isEmpty() ? QStringLiteral("D") : d.name.left(1).toUpper());
+            item->setData(CardItemDelegate::BadgeTextRole,
+                shownName.isEmpty() ? QStringLiteral("D") : shownName.left(1).toUpper());
             item->setData(CardItemDelegate::LinesRole,
                 QStringList {
                     d.phone, QString::number(d.bills) + QStringLiteral(" bill(s) \u2022 Paid ") + fmtMoney(d.paid) });

@@ -1,5 +1,7 @@
 #include "pay_dialog.h"
+
 #include "app_theme.h"
+#include "clean_text.h"
 
 #include "distributor_rules.h"
 
@@ -32,7 +34,7 @@ PayDialog::PayDialog(const DistributorModel &distributor, QWidget *parent, std::
     , _reloadList(std::move(reloadList))
 {
     setObjectName(QStringLiteral("payDialog"));
-    setWindowTitle(QStringLiteral("Pay \u2014 ") + distributor.name);
+    setWindowTitle(QStringLiteral("Pay \u2014 ") + CleanText::shown(distributor.name));
     auto *outer = new QVBoxLayout(this);
     StockDialogParts::addTitle(this, outer);
 

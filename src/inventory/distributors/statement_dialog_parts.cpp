@@ -1,5 +1,7 @@
 #include "statement_dialog_parts.h"
+
 #include "app_theme.h"
+#include "clean_text.h"
 
 #include "statement_list.h"
 
@@ -16,12 +18,14 @@ Frame build(QDialog *dialog, const QString &objectName, const QString &title)
 {
     Frame f;
     dialog->setObjectName(objectName);
-    dialog->setWindowTitle(title);
+    // The title carries the distributor's name as the backend keeps it.
+    const QString shownTitle = CleanText::shown(title);
+    dialog->setWindowTitle(shownTitle);
     auto *outer = new QVBoxLayout(dialog);
     auto *heading = new QLabel(dialog);
     heading->setObjectName(QStringLiteral("dialogTitle"));
     heading->setTextFormat(Qt::PlainText);
-    heading->setText(title);
+    heading->setText(shownTitle);
     heading->setProperty("heading", "card");
     // A distributor's full trading name wraps rather than being cut.
     heading->setWordWrap(true);

@@ -1,5 +1,7 @@
 #include "statement_list.h"
+
 #include "app_theme.h"
+#include "clean_text.h"
 
 #include "painted_text.h"
 
@@ -96,8 +98,11 @@ StatementList::StatementList(QWidget *parent)
 
 StatementList::~StatementList() = default;
 
-QListWidgetItem *StatementList::addRow(Kind kind, const QString &left, const QString &right, char32_t glyph)
+QListWidgetItem *StatementList::addRow(Kind kind, const QString &rawLeft, const QString &rawRight, char32_t glyph)
 {
+    // The ledger's lines name medicines and distributors as the backend keeps them.
+    const QString left = CleanText::shown(rawLeft);
+    const QString right = CleanText::shown(rawRight);
     auto *item = new QListWidgetItem(left, this);
     item->setData(rightRole, right);
     item->setData(kindRole, int(kind));

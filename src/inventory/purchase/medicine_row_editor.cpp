@@ -1,4 +1,6 @@
 #include "medicine_row_editor.h"
+
+#include "clean_text.h"
 #include "formats.h"
 
 #include "medicine_name_field.h"
@@ -419,7 +421,8 @@ QList<MedicineSuggestion> MedicineRowEditor::suggestions() const
 
 void MedicineRowEditor::_pick(const MedicineSuggestion &s)
 {
-    _row->setNameText(s.name);
+    // A picked suggestion becomes the clerk's own text for this bill, kept as typed text is.
+    _row->setNameText(CleanText::line(s.name));
     _row->setCategory(s.category);
     emit changed();
     _barcode->setFocus(Qt::TabFocusReason);

@@ -1,5 +1,7 @@
 #include "purchase_header.h"
 
+#include "clean_text.h"
+
 #include "distributors/distributor_form_dialog.h"
 #include "purchase_summary.h"
 
@@ -191,13 +193,13 @@ void PurchaseHeader::_showDistributor()
         const bool listed = std::any_of(_distributors.begin(), _distributors.end(),
             [this](const DistributorModel &d) { return d.name == _distributor->name; });
         if (!listed) {
-            _distributorChoice->addItem(_distributor->name + QStringLiteral(" (not in list)"), -1);
+            _distributorChoice->addItem(CleanText::shown(_distributor->name) + QStringLiteral(" (not in list)"), -1);
             current = 0;
         }
     }
     for (qsizetype i = 0; i < _distributors.size(); ++i) {
         const DistributorModel &d = _distributors.at(i);
-        _distributorChoice->addItem(d.name, static_cast<int>(i));
+        _distributorChoice->addItem(CleanText::shown(d.name), static_cast<int>(i));
         if (current < 0 && _distributor && d.name == _distributor->name)
             current = _distributorChoice->count() - 1;
     }

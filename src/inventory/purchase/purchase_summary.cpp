@@ -1,4 +1,5 @@
 #include "purchase_summary.h"
+#include "clean_text.h"
 #include "formats.h"
 
 #include "json_read.h"
@@ -52,7 +53,7 @@ QList<std::pair<QString, QString>> PurchaseSummary::lines() const
 {
     const QString dash = QStringLiteral("—");
     QList<std::pair<QString, QString>> out {
-        { QStringLiteral("Distributor"), distributor.isEmpty() ? dash : distributor },
+        { QStringLiteral("Distributor"), distributor.isEmpty() ? dash : CleanText::shown(distributor) },
         { QStringLiteral("Invoice No"), invoiceNo.isEmpty() ? dash : invoiceNo },
         { QStringLiteral("Date"), date.toString(QStringLiteral("dd/MM/yyyy")) },
         { QString(), QString() },

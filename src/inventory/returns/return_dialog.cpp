@@ -1,5 +1,7 @@
 #include "return_dialog.h"
+
 #include "app_theme.h"
+#include "clean_text.h"
 
 #include "json_read.h"
 
@@ -180,7 +182,7 @@ void ReturnDialog::_showResults()
     _filling = true;
     _list->clear();
     for (const StockBatch &b : _results) {
-        auto *item = new QListWidgetItem(b.itemName() + u'\n' + ReturnRules::batchLine(b), _list);
+        auto *item = new QListWidgetItem(CleanText::shown(b.itemName()) + u'\n' + ReturnRules::batchLine(b), _list);
         if (_selected && ReturnRules::stockIdOf(b) == ReturnRules::stockIdOf(*_selected))
             StockDialogParts::markPicked(item, 0.15f);
     }

@@ -1,5 +1,6 @@
 #include "returns_panel.h"
 #include "app_theme.h"
+#include "clean_text.h"
 
 #include "card_item_delegate.h"
 
@@ -56,7 +57,7 @@ void ReturnsPanel::_show()
     showRead(_read.isLoading(), _read.error(), [this] {
         for (const PurchaseReturn &r : _read.value()) {
             auto *item = new QListWidgetItem(cardList());
-            item->setData(Qt::DisplayRole, r.itemName);
+            item->setData(Qt::DisplayRole, CleanText::shown(r.itemName));
             item->setData(CardItemDelegate::TitleRole, r.itemName);
             item->setData(CardItemDelegate::LinesRole, QStringList { ReturnRules::detailLine(r) });
             item->setData(CardItemDelegate::BadgeGlyphRole, uint(MaterialIcons::Glyph::undo));

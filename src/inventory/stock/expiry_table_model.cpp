@@ -1,5 +1,6 @@
 #include "expiry_table_model.h"
 #include "app_theme.h"
+#include "clean_text.h"
 #include "formats.h"
 
 #include "expiry_rules.h"
@@ -50,7 +51,7 @@ QVariant ExpiryTableModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         switch (column) {
         case medicine:
-            return b.itemName();
+            return CleanText::shown(b.itemName());
         case batch:
             return StockRules::batchOrDash(b);
         case expiry:
@@ -68,7 +69,7 @@ QVariant ExpiryTableModel::data(const QModelIndex &index, int role) const
         }
     case Qt::ToolTipRole:
         // The name column may be cut with "…": the tooltip has it whole.
-        return column == medicine ? QVariant(b.itemName()) : QVariant();
+        return column == medicine ? QVariant(CleanText::shown(b.itemName())) : QVariant();
     case Qt::AccessibleTextRole:
         return column == actions ? QStringLiteral("Actions") : data(index, Qt::DisplayRole);
     case Qt::ForegroundRole:

@@ -1,5 +1,7 @@
 #include "rate_revision_dialog.h"
+
 #include "app_theme.h"
+#include "clean_text.h"
 
 #include "busy_button.h"
 #include "stock_dialog_parts.h"
@@ -102,7 +104,7 @@ void RateRevisionDialog::_fill()
     _filling = true;
     _list->clear();
     for (const StockBatch &b : _found) {
-        auto *item = new QListWidgetItem(b.itemName() + u'\n'
+        auto *item = new QListWidgetItem(CleanText::shown(b.itemName()) + u'\n'
                 + QStringLiteral("B:%1 • %2").arg(b.batchNumber().value_or(QStringLiteral("—")), mergeQtyLabel(b)),
             _list);
         item->setData(Qt::UserRole, mergeBatchId(b));

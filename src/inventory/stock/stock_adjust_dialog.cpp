@@ -1,5 +1,7 @@
 #include "stock_adjust_dialog.h"
+
 #include "app_theme.h"
+#include "clean_text.h"
 
 #include "batch_reread.h"
 #include "busy_button.h"
@@ -68,7 +70,7 @@ StockAdjustDialog::StockAdjustDialog(const std::optional<StockBatch> &batch, QWi
     layout->addWidget(hint(tr("Search batch → pick → enter +/- qty → reason → Save."), content));
     _searchField = addBatchSearch(layout, tr("Search medicine (name or batch)"), this,
         [this](const QList<StockBatch> &found) { _showFound(found); });
-    _searchField->setText(batch ? batch->itemName() : QString());
+    _searchField->setText(batch ? CleanText::shown(batch->itemName()) : QString());
 
     _list = addResultsList(layout, QStringLiteral("adjustResults"), 200);
     const auto pick = [this](QListWidgetItem *item) {
@@ -219,7 +221,8 @@ void StockAdjustDialog::_refreshSelected()
         return;
     const int upp = _unitsPerPack();
     const int qty = _selected->currentQuantity();
-    _adjustTitle->setText(tr("Adjust: %1 • Batch %2").arg(_selected->itemName(), StockRules::batchOrDash(*_selected)));
+    _adjustTitle->setText(
+        tr("Adjust: %1 • Batch %2").arg(CleanText::shown(_selected->itemName()), StockRules::batchOrDash(*_selected)));
     _currentLine->setText(upp < 2 ? tr("Current: %1 tabs").arg(qty)
                                   : tr("Current: %1 • 1 strip = %2 tabs").arg(formatStockLong(qty, upp)).arg(upp));
     _unitChips->setVisible(upp > 1);

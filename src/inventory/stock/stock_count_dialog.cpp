@@ -1,5 +1,7 @@
 #include "stock_count_dialog.h"
+
 #include "app_theme.h"
+#include "clean_text.h"
 
 #include "busy_button.h"
 #include "stock_dialog_parts.h"
@@ -71,7 +73,7 @@ StockCountDialog::StockCountDialog(const std::optional<StockBatch> &batch, QWidg
     layout->addWidget(hint(tr("Search medicine → enter counted qty per batch (in TABS) → Save."), content));
     _searchField = addBatchSearch(layout, tr("Search medicine (name or batch)"), this,
         [this](const QList<StockBatch> &found) { _showFound(found); });
-    _searchField->setText(batch ? batch->itemName() : QString());
+    _searchField->setText(batch ? CleanText::shown(batch->itemName()) : QString());
 
     _table = new QTableWidget(0, 2, content);
     _table->setObjectName(QStringLiteral("countTable"));
@@ -172,7 +174,7 @@ void StockCountDialog::_fillTable()
         const QString line
             = tr("Batch: %1 • Exp: %2 • System: %3")
                   .arg(StockRules::batchOrDash(b), StockRules::batchLineExpiry(b.expiryText()), systemText(b));
-        auto *name = new QTableWidgetItem(b.itemName() + u'\n' + line);
+        auto *name = new QTableWidgetItem(CleanText::shown(b.itemName()) + u'\n' + line);
         name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         _table->setItem(r, kCountBatchColumn, name);
         auto *count = new QTableWidgetItem(_counted.value(id));

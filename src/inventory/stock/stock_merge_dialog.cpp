@@ -1,5 +1,7 @@
 #include "stock_merge_dialog.h"
+
 #include "app_theme.h"
+#include "clean_text.h"
 
 #include "busy_button.h"
 #include "stock_dialog_parts.h"
@@ -159,7 +161,7 @@ void StockMergeDialog::_fill()
         const QString line = QStringLiteral("B:%1 • %2 • Exp %3")
                                  .arg(b.batchNumber().value_or(QStringLiteral("—")), mergeQtyLabel(b),
                                      expiry.size() < 10 ? QStringLiteral("—") : expiry.left(10));
-        auto *item = new QTableWidgetItem(b.itemName() + u'\n' + line);
+        auto *item = new QTableWidgetItem(CleanText::shown(b.itemName()) + u'\n' + line);
         item->setToolTip(item->text());
         item->setData(Qt::UserRole, mergeBatchId(b));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);

@@ -1,4 +1,5 @@
 #include "stock_table_model.h"
+#include "clean_text.h"
 
 #include "pack_units.h"
 #include "widest_text.h"
@@ -263,7 +264,7 @@ QVariant StockTableModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         switch (column) {
         case medicine:
-            return b.itemName();
+            return CleanText::shown(b.itemName());
         case batch:
             return b.batchNumber() ? *b.batchNumber() : noBatch();
         case expiry:
@@ -279,7 +280,7 @@ QVariant StockTableModel::data(const QModelIndex &index, int role) const
         return column == actions ? QStringLiteral("Actions") : data(index, Qt::DisplayRole);
     case Qt::ToolTipRole:
         // A long name is cut in its column; the tooltip reads it whole.
-        return column == medicine ? QVariant(b.itemName()) : QVariant();
+        return column == medicine ? QVariant(CleanText::shown(b.itemName())) : QVariant();
     case Qt::ForegroundRole:
         switch (column) {
         case expiry:

@@ -13,5 +13,5 @@ int figureTileColumns(int width, const QList<std::pair<int, int>> &breakpoints)
 
 QString tileMoney(double rupees)
 {
-    return fmtAmount(rupees);
+    return fmtMoneyPaise(rupees);
 }

@@ -16,8 +16,9 @@ struct FigureTile {
     ReportTone tone = ReportTone::primary;
 };
 
-/// An amount as every report tile shows it, to the paisa as its table's
-/// footer and printout, the paise shown when it has them: "₹5,900", "₹553,846.85".
+/// An amount as every report tile shows it: in the money text of its table's
+/// footer and printout, to the paisa, so a tile and the total under it read
+/// alike: "₹5,900.00", "₹553,846.85".
 QString tileMoney(double rupees);
 
 /// The columns of tiles a grid `width` px wide holds: those of the first

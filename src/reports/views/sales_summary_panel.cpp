@@ -51,7 +51,7 @@ QWidget *methodChip(const PaymentBreakdown &p, QWidget *parent)
         PaymentMethodLook::label(p.method), QStringLiteral("color: @%1; font-weight: 600;").arg(role), chip);
     label->setObjectName(QStringLiteral("methodLabel"));
     layout->addWidget(label);
-    QLabel *figures = reportLabel(QStringLiteral("%1 bills \u2022 %2").arg(p.bills).arg(fmtMoney(p.revenue)),
+    QLabel *figures = reportLabel(QStringLiteral("%1 bills \u2022 %2").arg(p.bills).arg(fmtMoneyPaise(p.revenue)),
         QStringLiteral("font-size: 12px;"), chip);
     figures->setObjectName(QStringLiteral("methodFigures"));
     layout->addWidget(figures);
@@ -145,10 +145,10 @@ SalesSummaryPanel::SalesSummaryPanel(const ReportPanelInputs &inputs, QWidget *p
         for (qsizetype i = 0; i < _data.invoices.size() && i < kInvoiceRows; ++i) {
             const SaleInvoiceRow &r = _data.invoices[i];
             rows.append({ FlexCell(r.invoiceNo, semiBold()), FlexCell(fmtDate(r.saleDate)), FlexCell(r.customerName),
-                FlexCell(PaymentMethodLook::label(r.paymentMethod)), FlexCell(fmtMoney(r.grandTotal)),
-                FlexCell(fmtMoney(r.paidAmount)),
+                FlexCell(PaymentMethodLook::label(r.paymentMethod)), FlexCell(fmtMoneyPaise(r.grandTotal)),
+                FlexCell(fmtMoneyPaise(r.paidAmount)),
                 r.isCancelled() ? FlexCell(QStringLiteral("Cancelled"), semiBold(AppTheme::current().error))
-                                : FlexCell(fmtMoney(r.dueAmount)) });
+                                : FlexCell(fmtMoneyPaise(r.dueAmount)) });
         }
         _invoices = fixedTable(new FullWidthTable(
             { QStringLiteral("Invoice"), QStringLiteral("Date"), QStringLiteral("Customer"), QStringLiteral("Payment"),

@@ -1,5 +1,7 @@
 #include "bill_detail_dialog.h"
+
 #include "app_theme.h"
+#include "clean_text.h"
 
 #include "bill_invoice_output.h"
 #include "sale_history_format.h"
@@ -112,7 +114,7 @@ QWidget *BillDetailDialog::_buildContent()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    QString who = _invoice.customerName;
+    QString who = CleanText::shown(_invoice.customerName);
     if (!_invoice.customerPhone.isEmpty())
         who += QStringLiteral(" \u2022 ") + _invoice.customerPhone;
     who += QStringLiteral(" \u2022 ") + _invoice.paymentMethod.toUpper();
@@ -129,8 +131,9 @@ QWidget *BillDetailDialog::_buildContent()
     itemRows->setSpacing(4);
     for (const SaleInvoiceItem &item : _items) {
         auto *row = new QHBoxLayout;
-        auto *name = plainLabel(item.itemName + QStringLiteral(" \u00D7 ") + QString::number(item.qtyTabs), itemsBox,
-            QStringLiteral("billItemName"));
+        auto *name
+            = plainLabel(CleanText::shown(item.itemName) + QStringLiteral(" \u00D7 ") + QString::number(item.qtyTabs),
+                itemsBox, QStringLiteral("billItemName"));
         QFont semi = name->font();
         semi.setWeight(QFont::DemiBold);
         name->setFont(semi);

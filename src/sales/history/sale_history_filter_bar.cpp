@@ -1,5 +1,7 @@
 #include "sale_history_filter_bar.h"
+
 #include "app_theme.h"
+#include "clean_text.h"
 
 #include "clock.h"
 #include "date_pick_dialog.h"
@@ -184,7 +186,7 @@ bool SaleHistoryFilterBar::setCounterOptions(const QStringList &options)
     _counter->clear();
     _counter->addItem(QStringLiteral("All counters"), QString());
     for (const QString &name : options)
-        _counter->addItem(name, name);
+        _counter->addItem(CleanText::shown(name), name);
     const int index = selected.isEmpty() ? 0 : _counter->findData(selected);
     _counter->setCurrentIndex(index < 0 ? 0 : index);
     return dropped;
@@ -197,7 +199,7 @@ void SaleHistoryFilterBar::setCustomerNames(const QStringList &names)
     _customer->clear();
     _customer->addItem(QStringLiteral("All customers"), QString());
     for (const QString &name : names)
-        _customer->addItem(name, name);
+        _customer->addItem(CleanText::shown(name), name);
     if (selected.isEmpty())
         return;
     // The customer in effect stays shown even when the fresh list no longer names it.

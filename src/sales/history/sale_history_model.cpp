@@ -1,5 +1,6 @@
 #include "sale_history_model.h"
 #include "app_theme.h"
+#include "clean_text.h"
 
 #include "sale_history_format.h"
 
@@ -34,7 +35,7 @@ QVariant SaleHistoryModel::data(const QModelIndex &index, int role) const
         case InvoiceColumn:
             return b.invoiceNo;
         case CustomerColumn:
-            return b.customerName;
+            return CleanText::shown(b.customerName);
         case ItemsColumn:
             return QString::number(b.itemCount);
         case TotalColumn:

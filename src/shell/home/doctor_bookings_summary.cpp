@@ -1,5 +1,7 @@
 #include "doctor_bookings_summary.h"
 
+#include "clean_text.h"
+
 #include "strict_json.h"
 
 int DoctorBookingsSummary::countFor(BookingFilter filter) const
@@ -20,7 +22,7 @@ DoctorBookingsSummary DoctorBookingsSummary::fromJson(const QJsonObject &json)
     using namespace StrictJson;
     DoctorBookingsSummary s;
     s.doctorId = integer(json, QStringLiteral("doctor_id"));
-    s.doctorName = text(json, QStringLiteral("doctor_name")).value_or(QString());
+    s.doctorName = CleanText::line(text(json, QStringLiteral("doctor_name")).value_or(QString()));
     requireText(json, QStringLiteral("specialization"));
     s.today = count(json, QStringLiteral("today"));
     s.tomorrow = count(json, QStringLiteral("tomorrow"));

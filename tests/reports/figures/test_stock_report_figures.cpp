@@ -101,8 +101,8 @@ private slots:
         for (const FigureTile &t : InventorySummaryFigures::tiles(d.summary))
             shown << t.caption + '=' + t.value;
         QCOMPARE(shown,
-            (QStringList { "SKUs (batches)=120", "Total qty (tabs)=5400", "Stock value=₹80,000",
-                "Retail value=₹100,000", "Low stock=7", "Out of stock=3", "Expiring ≤ 90d=9",
+            (QStringList { "SKUs (batches)=120", "Total qty (tabs)=5400", "Stock value=₹80,000.00",
+                "Retail value=₹100,000.00", "Low stock=7", "Out of stock=3", "Expiring ≤ 90d=9",
                 "Potential margin=25.0%" }));
         const ExportTable t = InventorySummaryFigures::table(d.summary, at);
         QCOMPARE(t.title, QStringLiteral("Inventory Summary"));
