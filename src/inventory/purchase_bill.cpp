@@ -2,6 +2,8 @@
 
 #include "json_read.h"
 
+#include <QStringList>
+
 std::optional<PurchaseBill> PurchaseBill::fromJson(const QJsonObject &json)
 {
     Json::Checked c;
@@ -33,4 +35,20 @@ int PurchaseBill::items() const
 int PurchaseBill::strips() const
 {
     return Json::toInt(_json.value(QStringLiteral("strips")));
+}
+
+QString PurchaseBill::markOf(
+    const QString &merchantName, const QString &invoiceNo, const QString &purchaseDate, int items)
+{
+    if (invoiceNo.trimmed().isEmpty())
+        return QString();
+    // A unit separator: no typed value holds one.
+    return QStringList { merchantName.trimmed().toCaseFolded(), invoiceNo.trimmed(), purchaseDate.left(10),
+        QString::number(items) }
+        .join(QChar(0x1F));
+}
+
+QString PurchaseBill::mark() const
+{
+    return markOf(merchantName(), invoiceNo(), purchaseDate(), items());
 }

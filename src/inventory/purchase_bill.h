@@ -27,6 +27,13 @@ public:
     int items() const;
     int strips() const;
 
+    /// What tells the bill in the list from the others, for a save that got
+    /// no clear answer: the merchant (in any case), the invoice number, the
+    /// date and the number of lines. Empty without an invoice number.
+    static QString markOf(
+        const QString &merchantName, const QString &invoiceNo, const QString &purchaseDate, int items);
+    QString mark() const;
+
 private:
     QJsonObject _json;
 };

@@ -5,6 +5,8 @@
 #include "json_figures.h"
 #include "json_read.h"
 
+#include <QStringList>
+
 using namespace Sales;
 
 SaleInvoice SaleInvoice::fromJson(const QJsonObject &o)
@@ -29,4 +31,22 @@ SaleInvoice SaleInvoice::fromJson(const QJsonObject &o)
     s.itemCount = n.count(o.value(QStringLiteral("items")));
     _requireInRange(n, QStringLiteral("a bill"));
     return s;
+}
+
+QString SaleInvoice::markOf(const QString &invoiceNo, const QString &customerName, const QString &phone,
+    const QString &paymentMethod, double paid, int lines, double total)
+{
+    const QString customer = customerName.trimmed();
+    if (invoiceNo.trimmed().isEmpty() || customer.isEmpty()
+        || customer.compare(QLatin1String("Walk-in"), Qt::CaseInsensitive) == 0)
+        return QString();
+    const QStringList parts { invoiceNo.trimmed(), customer, phone.trimmed(), paymentMethod,
+        QString::number(qRound64(paid * 100)), QString::number(lines), QString::number(qRound64(total * 100)) };
+    // A unit separator: no typed value holds one.
+    return parts.join(QChar(0x1F));
+}
+
+QString SaleInvoice::mark() const
+{
+    return markOf(invoiceNo, customerName, customerPhone, paymentMethod, paidAmount, itemCount, grandTotal);
 }

@@ -8,8 +8,7 @@
 /// One saved bill header as the backend's bill detail, list and export send it.
 /// Immutable once read; the invoice documents and the bill history read its
 /// fields directly.
-struct SaleInvoice
-{
+struct SaleInvoice {
     int invoiceId = 0;
     QString invoiceNo;
     /// Kept exactly as sent: a date, or a date and a time.
@@ -32,6 +31,15 @@ struct SaleInvoice
     int itemCount = 0;
 
     bool isCancelled() const { return status == QLatin1String("cancelled"); }
+
+    /// What tells a bill in the history from the others, for a sale whose
+    /// save got no clear answer: the number the backend named as the next one,
+    /// the customer as sent, the payment, the number of lines and the total
+    /// in paise. Empty where it cannot tell: no number known, or a walk-in
+    /// customer, whose bill another counter may ring up alike.
+    static QString markOf(const QString &invoiceNo, const QString &customerName, const QString &phone,
+        const QString &paymentMethod, double paid, int lines, double total);
+    QString mark() const;
 
     /// Numbers are read leniently; a text key holding another JSON kind
     /// (a number as the customer name) throws Sales::SaleReadError.

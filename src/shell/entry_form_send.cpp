@@ -20,7 +20,8 @@ void send(WriteSender *sender, QWidget *form, const QByteArray &request, WriteSe
         { .doneText = std::move(steps.doneText),
             .done = std::move(steps.done),
             .refused = std::move(refused),
-            .unknown = std::move(unknown) },
+            .unknown = std::move(unknown),
+            .mark = std::move(steps.mark) },
         WriteSender::Resend::AlreadyAsked);
 }
 

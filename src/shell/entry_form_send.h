@@ -19,14 +19,16 @@ namespace EntryFormSend
 {
 
 struct Steps {
-    std::function<QString(const QJsonObject &answer)> doneText{};
-    std::function<void(const QJsonObject &answer)> done{};
+    std::function<QString(const QJsonObject &answer)> doneText {};
+    std::function<void(const QJsonObject &answer)> done {};
     /// The save got no clear answer: it may be stored (the toast is shown already).
-    std::function<void()> unknown{};
+    std::function<void()> unknown {};
     /// After a refusal or an unknown outcome.
-    std::function<void()> reopen{};
+    std::function<void()> reopen {};
     /// Shown for a refusal that carries no message; none shows the refusal as it came.
-    QString refusedFallback{};
+    QString refusedFallback {};
+    /// How the saved record shows in its list (see WriteSender::Steps::mark).
+    std::optional<WriteMark> mark {};
 };
 
 void send(WriteSender *sender, QWidget *form, const QByteArray &request, WriteSender::Start start, Steps steps);

@@ -53,7 +53,7 @@ QString RetryBar::message() const
 void RetryBar::_applyLook()
 {
     AppTheme::setSheet(this,
-        QStringLiteral("QFrame#retryBar { background: @error:0.11; border: 1px solid @error; border-radius: 8px; }"
+        QStringLiteral("RetryBar { background: @error:0.11; border: 1px solid @error; border-radius: 8px; }"
                        "QLabel#retryBarMessage { color: @error; }"));
     _icon->setPixmap(MaterialIcons::pixmap(MaterialIcons::Glyph::errorOutline, AppTheme::current().error, 20));
 }

@@ -24,6 +24,25 @@ QString WriteWording::askAgainText() const
         .arg(thing, happened, where);
 }
 
+QString WriteWording::seenText() const
+{
+    QString out = QStringLiteral("%1 shows in %2: it was %3.").arg(thing, where, happened);
+    if (!out.isEmpty())
+        out[0] = out.at(0).toUpper();
+    return out;
+}
+
+void WriteSender::listShown(QWidget *view, const QString &list, const QStringList &marks)
+{
+    AppContext *context = AppContext::installed();
+    if (!context)
+        return;
+    for (const QString &told : context->unknownWrites()->shown(list, marks)) {
+        if (view)
+            showSuccess(view, told);
+    }
+}
+
 WriteSender::WriteSender(QWidget *view, WriteWording wording)
     : QObject(view)
     , _view(view)
@@ -132,14 +151,18 @@ void WriteSender::_go(const QByteArray &request, Start start, Steps steps)
     // Held by the application, so an outcome that lands after the view went is still remembered.
     const std::shared_ptr<UnknownWrites> doubts = _unknownWrites();
     const QString scope = _scope();
+    // What the list held when the write went, so that a later read can tell the write's own record.
+    std::optional<UnknownWrites::Evidence> evidence;
+    if (steps.mark)
+        evidence = doubts->evidenceFor(*steps.mark, wording.seenText());
 
     auto target = [view, window](QPointer<QWidget> preferred) -> QWidget * {
         if (preferred)
             return preferred;
         return view ? view.data() : window.data();
     };
-    auto unknown = [self, view, target, wording, steps, request, doubts, scope] {
-        doubts->hold(scope, request);
+    auto unknown = [self, view, target, wording, steps, request, doubts, scope, evidence] {
+        doubts->hold(scope, request, evidence);
         if (QWidget *t = target(view))
             showError(t, wording.unknownText());
         if (steps.reload)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "future.h"
+#include "unknown_writes.h"
 #include "write_outcome.h"
 
 #include <QByteArray>
@@ -14,14 +15,12 @@
 #include <memory>
 
 class QDialog;
-class UnknownWrites;
 class QWidget;
 
 /// How the messages of one kind of write name it.
 ///   {"the bill", "stored", "Purchase Bills", "saving", "Save failed"}.unknownText()
 ///   -> "No clear answer from the server: the bill may have been stored. Check Purchase Bills before saving again."
-struct WriteWording
-{
+struct WriteWording {
     QString thing;
     QString happened;
     QString where;
@@ -31,6 +30,8 @@ struct WriteWording
 
     QString unknownText() const;
     QString askAgainText() const;
+    /// "The bill shows in Purchase Bills: it was stored."
+    QString seenText() const;
 };
 
 /// The one way a view sends a write: once, with its send controls disabled
@@ -61,21 +62,23 @@ public:
 
     /// Every step starts empty, so a view names only the steps it has in a
     /// designated initialiser and the compiler does not flag the others.
-    struct Steps
-    {
+    struct Steps {
         /// The success toast's text; shown by the sender, also when the view has gone.
-        std::function<QString(const QJsonObject &answer)> doneText{};
+        std::function<QString(const QJsonObject &answer)> doneText {};
         /// The view's own work after a done write; runs only while the view lives.
-        std::function<void(const QJsonObject &answer)> done{};
+        std::function<void(const QJsonObject &answer)> done {};
         /// Reloads the list that holds the write, after done and after an
         /// unknown outcome; guards its own captures (it may outlive the view).
-        std::function<void()> reload{};
+        std::function<void()> reload {};
         /// Shows a refusal the view's own way instead of an error toast.
-        std::function<void(const ApiException &refusal)> refused{};
+        std::function<void(const ApiException &refusal)> refused {};
         /// The dialog's own work after an unknown outcome (the toast is shown already).
-        std::function<void()> unknown{};
+        std::function<void()> unknown {};
         /// The failure that a done answer still stands for (a missing record): treated as unknown.
-        std::function<std::optional<ApiException>(const QJsonObject &answer)> check{};
+        std::function<std::optional<ApiException>(const QJsonObject &answer)> check {};
+        /// How the record the write makes shows in its list, taken when it
+        /// goes: a read of that list showing it releases an unknown outcome.
+        std::optional<WriteMark> mark {};
     };
 
     enum class Resend { Ask, AlreadyAsked };
@@ -100,7 +103,12 @@ public:
     void setWording(WriteWording wording) { _wording = std::move(wording); }
 
     /// The answer for a `start` whose service already checked its answer.
-    static QJsonObject doneAnswer() { return QJsonObject{{QStringLiteral("success"), true}}; }
+    static QJsonObject doneAnswer() { return QJsonObject { { QStringLiteral("success"), true } }; }
+
+    /// A whole, unfiltered read of `list` showed records with these marks:
+    /// the writes in doubt that it shows landed are released, and the clerk
+    /// is told on `view`.
+    static void listShown(QWidget *view, const QString &list, const QStringList &marks);
 
 signals:
     void sendingChanged(bool sending);

@@ -1,7 +1,11 @@
 #include "purchase_desk.h"
 #include "write_answers.h"
 
+#include "platform.h"
+
 #include "purchase/medicine_row_editor.h"
+#include "purchase/purchase_bills_panel.h"
+#include "purchase/receive_view.h"
 #include "purchase_row.h"
 
 #include <QJsonArray>
@@ -20,9 +24,9 @@ const QString kUnsure = QStringLiteral(
 
 QList<QJsonObject> storedLine()
 {
-    return {QJsonObject{{"purchase_id", 21}, {"item_name", "Dolo 650"}, {"batch_number", "DL1"},
-        {"units_per_pack", 15}, {"quantity", 10}, {"purchase_rate", 30}, {"sales_price", 45.5},
-        {"gst_percent", 12}, {"expiry_date", "2028-07-31"}}};
+    return { QJsonObject { { "purchase_id", 21 }, { "item_name", "Dolo 650" }, { "batch_number", "DL1" },
+        { "units_per_pack", 15 }, { "quantity", 10 }, { "purchase_rate", 30 }, { "sales_price", 45.5 },
+        { "gst_percent", 12 }, { "expiry_date", "2028-07-31" } } };
 }
 
 QMessageBox *question()
@@ -72,11 +76,11 @@ private slots:
         QTest::addColumn<bool>("editing");
         QTest::addColumn<Reply>("reply");
         QTest::addColumn<int>("expect");
-        for (bool editing : {false, true}) {
+        for (bool editing : { false, true }) {
             for (const WriteAnswers::Way &way :
                 WriteAnswers::allWays(R"({"success":true,"imported":1,"purchase_ids":[31]})"))
-                QTest::newRow(qPrintable((editing ? QStringLiteral("update: ") : QStringLiteral("save: "))
-                                         + QString::fromUtf8(way.name)))
+                QTest::newRow(qPrintable(
+                    (editing ? QStringLiteral("update: ") : QStringLiteral("save: ")) + QString::fromUtf8(way.name)))
                     << editing << way.reply << int(way.expect);
         }
     }
@@ -194,6 +198,107 @@ private slots:
         QTRY_VERIFY(!editor->isBusy());
         QTest::qWait(100);
         QCOMPARE(desk.inventory("quick_add").size(), 1);
+    }
+
+    // A bill whose save got no clear answer is in doubt until the purchase
+    // bills show it: a bill there under its merchant, number, date and lines
+    // that the list did not hold when the save went is that bill, and the
+    // same bill typed again is a new one. A bill the list held already, or
+    // another number, proves nothing.
+    void unknownBill_isReleasedOnlyByABillsListThatShowsIt_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("released");
+        QTest::newRow("the bill shows") << ""
+                                        << "INV-9" << true;
+        QTest::newRow("no new bill") << ""
+                                     << "" << false;
+        QTest::newRow("the list held that bill already") << "INV-9"
+                                                         << "INV-9" << false;
+        QTest::newRow("another number") << ""
+                                        << "INV-10" << false;
+    }
+    void unknownBill_isReleasedOnlyByABillsListThatShowsIt()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(bool, released);
+        PurchaseDesk desk;
+        const QString today = Platform::clock().now().date().toString(Qt::ISODate);
+        const auto listOf = [today](const QString &invoiceNo) {
+            QJsonArray rows;
+            if (!invoiceNo.isEmpty())
+                rows.append(QJsonObject { { "invoice_no", invoiceNo }, { "merchant_name", "Purchase" },
+                    { "purchase_date", QString(today + QStringLiteral(" 10:15:00")) }, { "items", 1 },
+                    { "strips", 2 } });
+            return QJsonDocument(QJsonObject { { "success", true }, { "bills", rows } }).toJson(QJsonDocument::Compact);
+        };
+        QByteArray bills = listOf(before);
+        desk.backend.respond("GET", QStringLiteral("/bulk_inventory.php"),
+            [&bills](const FakeBackend::Request &r) -> std::optional<Reply> {
+                if (r.query(QStringLiteral("action")) == QLatin1String("purchase_bills"))
+                    return Reply::json(bills);
+                return std::nullopt;
+            });
+        int adds = 0;
+        desk.backend.respond("POST", QStringLiteral("/bulk_inventory.php"),
+            [&bills, &adds, after, listOf](const FakeBackend::Request &r) -> std::optional<Reply> {
+                if (r.json().value(QStringLiteral("action")).toString() != QLatin1String("quick_add") || ++adds > 1)
+                    return std::nullopt;
+                // The save lands; its answer is lost on the way.
+                bills = listOf(after);
+                Reply gateway;
+                gateway.status = 504;
+                gateway.contentType.reset();
+                return gateway;
+            });
+        ReceiveView view;
+        view.resize(1100, 800);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_COMPARE(view.billsPanel()->bills().size(), before.isEmpty() ? 0 : 1);
+        QTRY_VERIFY(!view.billsPanel()->isLoading());
+        PurchaseEditor *editor = view.editor();
+        QTRY_COMPARE(editor->distributors().size(), 2);
+        const auto typeTheBill = [editor] {
+            fill(*editor, false);
+            typeInto(editor, "invoiceNoField", QStringLiteral("INV-9"));
+        };
+        typeTheBill();
+        QVERIFY(saveAndConfirm(*editor));
+        QTRY_VERIFY(toastTexts().contains(kUnsure));
+        QTRY_VERIFY(!editor->isBusy());
+        const QJsonObject sent = desk.inventory("quick_add").at(0).json();
+        QCOMPARE(sent.value(QStringLiteral("invoice_no")).toString(), QStringLiteral("INV-9"));
+        QCOMPARE(sent.value(QStringLiteral("purchase_date")).toString(), today);
+        QCOMPARE(sent.value(QStringLiteral("items")).toArray().size(), 1);
+
+        // The list is read again after the unclear answer and shows what the backend holds.
+        QTRY_COMPARE(view.billsPanel()->bills().size(), after.isEmpty() ? 0 : 1);
+        QTRY_VERIFY(!view.billsPanel()->isLoading());
+        const QString told = QStringLiteral("The bill shows in Purchase Bills: it was stored.");
+        if (released)
+            QTRY_VERIFY2(toastTexts().contains(told), qPrintable(toastTexts().join(QLatin1Char('|'))));
+        else
+            QVERIFY2(!toastTexts().contains(told), qPrintable(toastTexts().join(QLatin1Char('|'))));
+
+        editor->clearForm();
+        typeTheBill();
+        pressKey(editor, Qt::Key_F9);
+        if (released) {
+            QDialog *summary = waitForDialog("purchaseSummaryDialog");
+            QVERIFY(summary);
+            QVERIFY(!question());
+            child<QPushButton>(summary, "confirmButton")->click();
+            QTRY_COMPARE(desk.inventory("quick_add").size(), 2);
+        } else {
+            QTRY_VERIFY(question());
+            QTest::keyClick(question(), Qt::Key_Escape);
+            QTRY_VERIFY(!question());
+            QTRY_VERIFY(!editor->isBusy());
+            QCOMPARE(desk.inventory("quick_add").size(), 1);
+        }
     }
 
     void changedBill_afterUnknown_savesWithoutAsking()

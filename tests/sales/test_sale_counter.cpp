@@ -4,6 +4,8 @@
 
 #include "bill_printout_provider.h"
 #include "choice_chip.h"
+#include "history/sale_history_model.h"
+#include "history/sale_history_panel.h"
 
 using namespace CounterTest;
 
@@ -746,6 +748,125 @@ private slots:
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QTRY_VERIFY(!editor->isBusy());
         QCOMPARE(c.salesRequests("create").size(), 1);
+    }
+
+    // A sale whose save got no clear answer stays in doubt until the history
+    // shows it: a bill there under the number the counter announced, with the
+    // customer, payment, lines and total as sent, is that sale, so the same
+    // bill rung up again is a new sale. A history without such a bill keeps
+    // the question.
+    void unclearSale_isReleasedOnlyByAHistoryThatShowsIt_data()
+    {
+        QTest::addColumn<QString>("history");
+        QTest::addColumn<bool>("released");
+        QTest::newRow("the bill shows") << QStringLiteral("shown") << true;
+        QTest::newRow("no new bill") << QStringLiteral("none") << false;
+        QTest::newRow("the announced number, another total") << QStringLiteral("other total") << false;
+        QTest::newRow("the same sale under another number") << QStringLiteral("other number") << false;
+        QTest::newRow("the bill shows, walk-in") << QStringLiteral("walk-in") << false;
+    }
+    void unclearSale_isReleasedOnlyByAHistoryThatShowsIt()
+    {
+        QFETCH(QString, history);
+        QFETCH(bool, released);
+        Counter c;
+        QByteArray bills = "[]";
+        int creates = 0;
+        c.backend.respond("POST", QStringLiteral("/sales.php"),
+            [&bills, &creates, history](const FakeBackend::Request &r) -> std::optional<FakeBackend::Reply> {
+                const QJsonObject body = r.json();
+                const QString action = body.value(QStringLiteral("action")).toString();
+                if (action == QLatin1String("customers"))
+                    return FakeBackend::Reply::json(QByteArray(
+                        R"({"success":true,"customers":[{"name":"Ravi Kumar","phone":"9876500021","bills":3}]})"));
+                if (action == QLatin1String("list"))
+                    return FakeBackend::Reply::json("{\"success\":true,\"invoices\":" + bills + "}");
+                if (action != QLatin1String("create"))
+                    return std::nullopt;
+                if (++creates > 1)
+                    return FakeBackend::Reply::json(
+                        QByteArray(R"({"success":true,"invoice_no":"S-102","invoice_id":0})"));
+                // The first save lands on the backend; its answer is lost on the way.
+                const double paid = body.value(QStringLiteral("paid_amount")).toDouble();
+                QJsonObject bill { { QStringLiteral("invoice_id"), 55 },
+                    { QStringLiteral("invoice_no"), history == QLatin1String("other number") ? "S-100" : "S-101" },
+                    { QStringLiteral("customer_name"), body.value(QStringLiteral("customer_name")) },
+                    { QStringLiteral("customer_phone"), body.value(QStringLiteral("customer_phone")) },
+                    { QStringLiteral("payment_method"), body.value(QStringLiteral("payment_method")) },
+                    { QStringLiteral("paid_amount"), paid },
+                    { QStringLiteral("grand_total"), history == QLatin1String("other total") ? paid + 1 : paid },
+                    { QStringLiteral("items"), body.value(QStringLiteral("items")).toArray().size() } };
+                if (history != QLatin1String("none"))
+                    bills = QJsonDocument(QJsonArray { bill }).toJson(QJsonDocument::Compact);
+                FakeBackend::Reply gateway;
+                gateway.status = 504;
+                gateway.contentType.reset();
+                return gateway;
+            });
+        SalesSection section;
+        section.resize(1100, 800);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        SaleEditor *editor = section.editor();
+        QTRY_COMPARE(editor->invoiceNo(), QStringLiteral("S-101"));
+        const auto ringUp = [&] {
+            if (history != QLatin1String("walk-in")) {
+                auto *customer = child<QLineEdit>(&section, "customerField");
+                section.activateWindow();
+                customer->setFocus();
+                QTRY_VERIFY(customer->hasFocus());
+                customer->selectAll();
+                QTest::keyClicks(customer, QStringLiteral("Ravi"));
+                QTRY_VERIFY(child<QWidget>(&section, "customerDropDown")->isVisible());
+                // Past "Walk-in" to the customer.
+                QTest::keyClick(customer, Qt::Key_Down);
+                QTest::keyClick(customer, Qt::Key_Down);
+                QTest::keyClick(customer, Qt::Key_Return);
+                QTRY_COMPARE(child<QLineEdit>(&section, "mobileField")->text(), QStringLiteral("9876500021"));
+            }
+            searchAndPick(c, rowEditors(editor).at(0), QStringLiteral("para"));
+            QTRY_COMPARE(editor->rowAt(0).stockId, 7);
+        };
+        ringUp();
+        answerConfirm(true);
+        child<QPushButton>(&section, "saveButton")->click();
+        QTRY_COMPARE(c.salesRequests("create").size(), 1);
+        QTRY_VERIFY(!editor->isBusy());
+        QCOMPARE(c.salesRequests("create").at(0).json().value(QStringLiteral("customer_name")).toString(),
+            history == QLatin1String("walk-in") ? QStringLiteral("Walk-in") : QStringLiteral("Ravi Kumar"));
+
+        // The history is read again after the unclear answer, and shows what the backend holds.
+        auto *panel = qobject_cast<SaleHistoryPanel *>(section.historyView());
+        QVERIFY(panel);
+        QTRY_COMPARE(panel->model().rowCount(), history == QLatin1String("none") ? 0 : 1);
+        const QString told = QStringLiteral("The sale shows in History: it was saved.");
+        if (released)
+            QTRY_VERIFY2(toastTexts().contains(told), qPrintable(toastTexts().join(QLatin1Char('|'))));
+        else
+            QVERIFY2(!toastTexts().contains(told), qPrintable(toastTexts().join(QLatin1Char('|'))));
+
+        child<QPushButton>(&section, "clearButton")->click();
+        QTRY_COMPARE(editor->rowAt(0).stockId, 0);
+        ringUp();
+        QWidget *field = child<QLineEdit>(editor, "discountField");
+        field->setFocus();
+        if (released) {
+            // A new sale of the same lines: the plain confirmation, then it goes.
+            int opened = 0;
+            answerConfirm(true, nullptr, &opened);
+            pressF9(field);
+            QTRY_COMPARE(c.salesRequests("create").size(), 2);
+            QCOMPARE(opened, 1);
+        } else {
+            pressF9(field);
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            QCOMPARE(QApplication::activeModalWidget()->objectName(), QStringLiteral("confirmQuestion"));
+            QTRY_COMPARE(QApplication::activeWindow(), QApplication::activeModalWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            QTRY_VERIFY(!editor->isBusy());
+            QCOMPARE(c.salesRequests("create").size(), 1);
+        }
     }
 
     void changedSaleAfterAnUnclearAnswer_savesWithoutTheQuestion()

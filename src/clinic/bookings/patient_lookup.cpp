@@ -10,7 +10,7 @@
 #include "patient_service.h"
 #include "patients/patient_list_model.h"
 #include "patients/patient_row_delegate.h"
-#include "retry_bar.h"
+#include "search_failure.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -89,10 +89,9 @@ PatientLookup::PatientLookup(QWidget *parent)
     _searchBar->setTextVisible(false);
     look->addWidget(_searchBar);
     // A search that failed is no "No patient found", which would invite a second record.
-    _searchFailure = new RetryBar(_lookup);
-    _searchFailure->setObjectName(QStringLiteral("patientSearchFailure"));
-    connect(_searchFailure, &RetryBar::retryRequested, this, [this] { _search(false); });
-    look->addWidget(_searchFailure);
+    _searchFailure = new SearchFailure(_mobile, QStringLiteral("patientSearchFailure"), _lookup);
+    connect(_searchFailure, &SearchFailure::retryRequested, this, [this] { _search(false); });
+    look->addWidget(_searchFailure->bar());
     _multipleWarning = new QLabel(_lookup);
     _multipleWarning->setObjectName(QStringLiteral("multiplePatients"));
     _multipleWarning->setTextFormat(Qt::PlainText);
@@ -300,7 +299,10 @@ void PatientLookup::_redraw()
     _resultsHeader->setText(QStringLiteral("%1 patient(s) found").arg(_patients.size()));
     _resultsModel->setPatients(_patients);
     const bool failed = _searchError && !_searching && !_newPatientMode;
-    _searchFailure->setMessage(failed ? _searchError : std::nullopt);
+    if (failed)
+        _searchFailure->show(*_searchError);
+    else
+        _searchFailure->clear();
     _noPatient->setVisible(
         mobile.size() >= 2 && !_searching && _patients.isEmpty() && !_newPatientMode && !_searchError);
     _nameBox->setVisible(_newPatientMode && !_searching && mobile.size() >= 2);

@@ -14,7 +14,7 @@ class QLineEdit;
 class QListView;
 class QProgressBar;
 class QPushButton;
-class RetryBar;
+class SearchFailure;
 
 /// The booking form's patient: found by mobile number as it is typed, picked
 /// from the results (Down from the number goes into them), or entered new
@@ -72,7 +72,7 @@ private:
     QWidget *_lookup = nullptr;
     QLineEdit *_mobile = nullptr;
     QProgressBar *_searchBar = nullptr;
-    RetryBar *_searchFailure = nullptr;
+    SearchFailure *_searchFailure = nullptr;
     QLabel *_multipleWarning = nullptr;
     QWidget *_resultsBox = nullptr;
     QLabel *_resultsHeader = nullptr;

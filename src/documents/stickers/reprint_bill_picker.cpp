@@ -7,7 +7,7 @@
 #include "inventory_service.h"
 #include "material_icons.h"
 #include "purchase/purchase_bill_texts.h"
-#include "retry_bar.h"
+#include "search_failure.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -67,9 +67,8 @@ ReprintBillPicker::ReprintBillPicker(QWidget *parent)
     _noBills = textLabel(QStringLiteral("No bills found"), this);
     _noBills->setObjectName(QStringLiteral("noBills"));
     // A search that failed is no "No bills found": its words and Retry.
-    _failure = new RetryBar(this);
-    _failure->setObjectName(QStringLiteral("billSearchFailure"));
-    connect(_failure, &RetryBar::retryRequested, this, [this] {
+    _failure = new SearchFailure(_field, QStringLiteral("billSearchFailure"), this);
+    connect(_failure, &SearchFailure::retryRequested, this, [this] {
         _searchError.reset();
         _loading = true;
         _refresh();
@@ -99,7 +98,7 @@ ReprintBillPicker::ReprintBillPicker(QWidget *parent)
     billLayout->addLayout(billRow);
     billLayout->addWidget(_list);
     billLayout->addWidget(_noBills);
-    billLayout->addWidget(_failure);
+    billLayout->addWidget(_failure->bar());
     billLayout->addWidget(_card);
 
     _debounce.setSingleShot(true);
@@ -276,7 +275,10 @@ void ReprintBillPicker::_refresh()
     _clearButton->setVisible(!_loading && !_field->text().isEmpty());
     _list->setVisible(!_bills.isEmpty());
     _noBills->setVisible(_searched && _bills.isEmpty() && !_bill);
-    _failure->setMessage(!_loading && !_bill ? _searchError : std::nullopt);
+    if (!_loading && !_bill && _searchError)
+        _failure->show(*_searchError);
+    else
+        _failure->clear();
     _card->setVisible(_bill.has_value());
     if (_bill) {
         _cardTitle->setText(PurchaseBillTexts::title(*_bill));

@@ -13,7 +13,7 @@ class QLineEdit;
 class QListView;
 class QPushButton;
 class QStandardItemModel;
-class RetryBar;
+class SearchFailure;
 
 /// The "Purchase bill *" field of the reprint dialog: typing searches the
 /// stored purchase bills after a pause, the bills found are listed under the
@@ -81,7 +81,7 @@ private:
 
     QLineEdit *_field = nullptr;
     BusySpinner *_spinner = nullptr;
-    RetryBar *_failure = nullptr;
+    SearchFailure *_failure = nullptr;
     QPushButton *_clearButton = nullptr;
     QListView *_list = nullptr;
     QStandardItemModel *_model = nullptr;

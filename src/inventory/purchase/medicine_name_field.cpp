@@ -4,6 +4,7 @@
 #include "captioned_field.h"
 #include "focus_in_view.h"
 #include "purchase_math.h"
+#include "search_failure.h"
 #include "two_line_item_delegate.h"
 
 #include <QEvent>
@@ -60,6 +61,9 @@ MedicineNameField::MedicineNameField(QWidget *parent)
             _pick(_list->row(item));
     });
     box->column()->addWidget(_list);
+    _searchFailure = new SearchFailure(_name, QStringLiteral("medicineSearchFailure"), this);
+    connect(_searchFailure, &SearchFailure::retryRequested, this, &MedicineNameField::_search);
+    box->column()->addWidget(_searchFailure->bar());
     FocusInView::keepWith(_name, _list);
     connect(_name, &QLineEdit::textEdited, this, &MedicineNameField::_onEdited);
 }
@@ -96,8 +100,11 @@ void MedicineNameField::_search()
         _spinner->hide();
         _show();
     };
-    _inventory.autocomplete(_name->text().trimmed()).then(this, answered, [answered](const ApiException &) {
+    _inventory.autocomplete(_name->text().trimmed()).then(this, answered, [this, seq, answered](const ApiException &e) {
+        if (seq != _searchSeq)
+            return;
         answered({});
+        _searchFailure->show(e.message);
     });
 }
 
@@ -113,6 +120,7 @@ void MedicineNameField::_close()
 
 void MedicineNameField::_show()
 {
+    _searchFailure->clear();
     _list->clear();
     for (const MedicineSuggestion &s : _suggestions) {
         auto *item = new QListWidgetItem(s.name, _list);

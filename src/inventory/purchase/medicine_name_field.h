@@ -10,6 +10,7 @@ class BusySpinner;
 class QLineEdit;
 class QListWidget;
 class QTimer;
+class SearchFailure;
 
 /// The medicine name of a purchase line with its suggestions from the
 /// medicine master: typing two letters or more asks, after a pause, and
@@ -55,4 +56,5 @@ private:
     QLineEdit *_name = nullptr;
     BusySpinner *_spinner = nullptr;
     QListWidget *_list = nullptr;
+    SearchFailure *_searchFailure = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "purchase_bills_panel.h"
+
 #include "app_theme.h"
+#include "write_sender.h"
 
 #include "card_item_delegate.h"
 
@@ -92,7 +94,17 @@ void PurchaseBillsPanel::_load(const QString &search)
                 return out;
             });
         },
-        QStringLiteral("Failed to load purchase bills"), [this] { _show(); });
+        QStringLiteral("Failed to load purchase bills"),
+        [this, trimmed] {
+            // The whole list may show a bill whose save got no clear answer.
+            if (trimmed.isEmpty() && !_read.isLoading() && _read.error().isEmpty()) {
+                QStringList marks;
+                for (const QJsonObject &bill : _read.value())
+                    marks.append(PurchaseBill(bill).mark());
+                WriteSender::listShown(this, QStringLiteral("purchase bills"), marks);
+            }
+            _show();
+        });
 }
 
 void PurchaseBillsPanel::_show()

@@ -563,7 +563,8 @@ void PurchaseEditor::_send(const PurchaseSaveRequest &confirmed)
             .done = [this, confirmed](const QJsonObject &answer) { _finishSave(confirmed, answer); },
             .unknown = [this] { emit mayHaveBeenSaved(); },
             .reopen = [this] { _endSave(); },
-            .refusedFallback = QStringLiteral("Save failed") });
+            .refusedFallback = QStringLiteral("Save failed"),
+            .mark = confirmed.mark() });
 }
 
 void PurchaseEditor::_finishSave(const PurchaseSaveRequest &request, const QJsonObject &answer)

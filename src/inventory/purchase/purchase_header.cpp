@@ -13,6 +13,7 @@
 #include "material_icons.h"
 #include "number_field.h"
 #include "platform.h"
+#include "search_failure.h"
 #include "tab_chain.h"
 #include "toast.h"
 
@@ -65,7 +66,12 @@ PurchaseHeader::PurchaseHeader(QWidget *parent)
     connect(newDist, &QToolButton::clicked, this, &PurchaseHeader::_newDistributor);
     distLine->addWidget(newDist);
     // Not marked required: a bill without a distributor is saved under "Purchase".
-    fields->addWidget(new CaptionedField(QStringLiteral("Distributor"), distBox, this), 3);
+    auto *distField = new CaptionedField(QStringLiteral("Distributor"), distBox, this);
+    fields->addWidget(distField, 3);
+    // An unread list is no "no distributors": the choice says it failed and offers to read it again.
+    _distributorFailure = new SearchFailure(_distributorChoice, QStringLiteral("distributorSearchFailure"), this);
+    connect(_distributorFailure, &SearchFailure::retryRequested, this, &PurchaseHeader::loadDistributors);
+    distField->column()->addWidget(_distributorFailure->bar());
 
     _invoiceNoField = new QLineEdit(this);
     _invoiceNoField->setObjectName(QStringLiteral("invoiceNoField"));
@@ -154,10 +160,14 @@ bool PurchaseHeader::eventFilter(QObject *watched, QEvent *event)
 
 void PurchaseHeader::loadDistributors()
 {
-    DistributorService().list().then(this, [this](const QList<DistributorModel> &list) {
-        _distributors = list;
-        _showDistributor();
-    });
+    DistributorService().list().then(
+        this,
+        [this](const QList<DistributorModel> &list) {
+            _distributors = list;
+            _distributorFailure->clear();
+            _showDistributor();
+        },
+        [this](const ApiException &e) { _distributorFailure->show(e.message); });
 }
 
 void PurchaseHeader::_newDistributor()

@@ -11,6 +11,7 @@
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
+class SearchFailure;
 
 /// The header fields of a purchase bill: the distributor (listed, or a name
 /// the list lacks), the invoice number and date and the bill discount. Enter
@@ -70,6 +71,7 @@ private:
     QDate _invoiceDate;
 
     QComboBox *_distributorChoice = nullptr;
+    SearchFailure *_distributorFailure = nullptr;
     QLineEdit *_invoiceNoField = nullptr;
     QDateEdit *_dateField = nullptr;
     QLineEdit *_billDiscField = nullptr;

@@ -1,5 +1,7 @@
 #include "purchase_save_request.h"
 
+#include "purchase_bill.h"
+
 #include "purchase_fill.h"
 
 #include "distributor_service.h"
@@ -50,6 +52,13 @@ Future<QJsonObject> PurchaseSaveRequest::send(const std::function<void(const QSt
             },
             [confirmed, pass](const ApiException &) { pass(confirmed._post()); });
     return sent;
+}
+
+WriteMark PurchaseSaveRequest::mark() const
+{
+    const QString merchant = distributorName.isEmpty() ? QStringLiteral("Purchase") : distributorName;
+    return { QStringLiteral("purchase bills"),
+        PurchaseBill::markOf(merchant, invoiceNo, purchaseDate, static_cast<int>(items.size())) };
 }
 
 QString PurchaseSaveRequest::doneText(const QJsonObject &answer) const

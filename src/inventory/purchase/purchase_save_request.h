@@ -2,6 +2,7 @@
 
 #include "future.h"
 #include "ordered_json.h"
+#include "unknown_writes.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -35,6 +36,8 @@ struct PurchaseSaveRequest {
     /// fails the bill still goes, under the name as typed. Without a
     /// distributor the bill is stored under "Purchase".
     Future<QJsonObject> send(const std::function<void(const QString &name)> &named) const;
+    /// How the bill shows in the purchase bills list once stored.
+    WriteMark mark() const;
     /// "Bill updated (2 item(s))" or "3 medicine(s) added to stock!".
     QString doneText(const QJsonObject &answer) const;
 

@@ -9,7 +9,7 @@
 #include "date_box.h"
 #include "outside_click_closer.h"
 #include "platform.h"
-#include "retry_bar.h"
+#include "search_failure.h"
 #include "write_sender.h"
 
 #include <QBoxLayout>
@@ -83,16 +83,13 @@ StockSearchField *addBatchSearch(QVBoxLayout *layout, const QString &placeholder
     auto *field = new StockSearchField(placeholder, layout->parentWidget());
     auto *search = new StockBatchSearch(field);
     // A failed search says so under the field, never as "nothing found".
-    auto *failure = new RetryBar(layout->parentWidget());
-    failure->setObjectName(QStringLiteral("batchSearchFailure"));
-    QObject::connect(
-        search, &StockBatchSearch::resultsReplaced, failure, [failure] { failure->setMessage(std::nullopt); });
+    auto *failure = new SearchFailure(field->edit(), QStringLiteral("batchSearchFailure"), layout->parentWidget());
+    QObject::connect(search, &StockBatchSearch::resultsReplaced, failure, &SearchFailure::clear);
     QObject::connect(search, &StockBatchSearch::resultsReplaced, context, std::move(found));
-    QObject::connect(search, &StockBatchSearch::failed, failure,
-        [failure](const QString &message) { failure->setMessage(message); });
-    QObject::connect(failure, &RetryBar::retryRequested, search, &StockBatchSearch::retry);
+    QObject::connect(search, &StockBatchSearch::failed, failure, &SearchFailure::show);
+    QObject::connect(failure, &SearchFailure::retryRequested, search, &StockBatchSearch::retry);
     layout->addWidget(field);
-    layout->addWidget(failure);
+    layout->addWidget(failure->bar());
     return field;
 }
 

@@ -4,11 +4,12 @@
 #include "app_theme.h"
 #include "auth_provider.h"
 #include "material_icons.h"
+#include "search_failure.h"
 #include "toast.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,7 +20,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 constexpr int kCustomerSearchDelayMs = 350;
 constexpr int kDropWidth = 320;
 
@@ -34,7 +36,8 @@ QLabel *pickerCaption(const QString &text, QWidget *field, QWidget *parent)
 }
 } // namespace
 
-CustomerPicker::CustomerPicker(QWidget *parent) : QWidget(parent)
+CustomerPicker::CustomerPicker(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("customerPicker"));
     _searchTimer = new QTimer(this);
@@ -127,6 +130,16 @@ CustomerPicker::CustomerPicker(QWidget *parent) : QWidget(parent)
     prow->addWidget(cancelNew, 1, 1);
     _patientRow->hide();
 
+    // A failed search is no "no such customer": it says so under the line.
+    _searchFailure = new SearchFailure(_field, QStringLiteral("customerSearchFailure"), this);
+    connect(_searchFailure, &SearchFailure::retryRequested, this, [this] {
+        if (_customersError)
+            emit customersRetryRequested();
+        if (_patientsError && _pendingQuery.size() >= 2)
+            _runPatientSearch();
+    });
+    line->addWidget(_searchFailure->bar(), 2, 0, 1, 4);
+
     _drop = new QListWidget();
     _drop->setObjectName(QStringLiteral("customerDropDown"));
     _drop->setFocusPolicy(Qt::NoFocus);
@@ -150,7 +163,7 @@ CustomerPicker::~CustomerPicker()
 
 QList<QWidget *> CustomerPicker::tabChain() const
 {
-    return {_field, _walkIn, _mobile};
+    return { _field, _walkIn, _mobile };
 }
 
 QWidget *CustomerPicker::patientNameField() const
@@ -160,7 +173,7 @@ QWidget *CustomerPicker::patientNameField() const
 
 QList<QWidget *> CustomerPicker::buttons() const
 {
-    return {_clear, _patientRow->findChild<QToolButton *>(QStringLiteral("cancelNewPatientButton"))};
+    return { _clear, _patientRow->findChild<QToolButton *>(QStringLiteral("cancelNewPatientButton")) };
 }
 
 QString CustomerPicker::mobile() const
@@ -176,8 +189,26 @@ QString CustomerPicker::patientName() const
 void CustomerPicker::setCustomers(const QList<SaleCustomer> &customers)
 {
     _customers = customers;
+    _customersError.reset();
+    _showFailure();
     if (_drop->isVisible())
         _showDrop();
+}
+
+void CustomerPicker::setCustomersFailure(const QString &words)
+{
+    _customersError = words;
+    _showFailure();
+}
+
+void CustomerPicker::_showFailure()
+{
+    if (_patientsError)
+        _searchFailure->show(*_patientsError);
+    else if (_customersError)
+        _searchFailure->show(*_customersError);
+    else
+        _searchFailure->clear();
 }
 
 void CustomerPicker::pick(const CustomerOption &option)
@@ -235,8 +266,8 @@ void CustomerPicker::resetAfterSave()
 
 void CustomerPicker::setLocked(bool locked)
 {
-    for (QWidget *w : {static_cast<QWidget *>(_field), static_cast<QWidget *>(_clear), static_cast<QWidget *>(_walkIn),
-                       static_cast<QWidget *>(_mobile), _patientRow})
+    for (QWidget *w : { static_cast<QWidget *>(_field), static_cast<QWidget *>(_clear), static_cast<QWidget *>(_walkIn),
+             static_cast<QWidget *>(_mobile), _patientRow })
         w->setEnabled(!locked);
     if (locked)
         _hideDrop();
@@ -291,6 +322,8 @@ void CustomerPicker::_schedulePatientSearch(const QString &text)
     if (q.size() < 2) {
         ++_searchSeq;
         _matches.clear();
+        _patientsError.reset();
+        _showFailure();
         if (_drop->isVisible())
             _showDrop();
         return;
@@ -305,14 +338,28 @@ void CustomerPicker::_runPatientSearch()
     if (!pharmacyId)
         return;
     const int seq = ++_searchSeq;
-    _patientService.getPatients(*pharmacyId, _pendingQuery, 10).then(this, [this, seq](const PaginatedPatients &page) {
-        // The last typing in either field decides the matches.
-        if (seq != _searchSeq)
-            return;
-        _matches = page.patients;
-        if (_drop->isVisible())
-            _showDrop();
-    });
+    _patientService.getPatients(*pharmacyId, _pendingQuery, 10)
+        .then(
+            this,
+            [this, seq](const PaginatedPatients &page) {
+                // The last typing in either field decides the matches.
+                if (seq != _searchSeq)
+                    return;
+                _matches = page.patients;
+                _patientsError.reset();
+                _showFailure();
+                if (_drop->isVisible())
+                    _showDrop();
+            },
+            [this, seq](const ApiException &e) {
+                if (seq != _searchSeq)
+                    return;
+                _matches.clear();
+                _patientsError = e.message;
+                _showFailure();
+                if (_drop->isVisible())
+                    _showDrop();
+            });
 }
 
 void CustomerPicker::_onMobileChanged(const QString &text)
@@ -354,8 +401,8 @@ void CustomerPicker::_refresh()
                : QStringLiteral("QPushButton { padding: 7px 12px; font-size: 13px; }"));
     _patientRow->setVisible(_newPatient);
     const QString m = _mobile->text().trimmed();
-    _patientName->setPlaceholderText(m.isEmpty() ? QStringLiteral("New patient name…")
-                                                 : QStringLiteral("Name for ") + m);
+    _patientName->setPlaceholderText(
+        m.isEmpty() ? QStringLiteral("New patient name…") : QStringLiteral("Name for ") + m);
     if (!_field->hasFocus() && _field->text() != _committed) {
         _field->setText(_committed);
         _field->end(false);
@@ -378,10 +425,10 @@ void CustomerPicker::_showDrop()
         const QString text = o.isNew ? (o.subtitle.isEmpty() ? QStringLiteral("Add New") : o.subtitle)
                                      : o.name + QLatin1Char('\n') + o.subtitle;
         auto *item = new QListWidgetItem(text, _drop);
-        const char32_t glyph = o.isNew      ? MaterialIcons::Glyph::personAdd
-                               : o.isWalkIn() ? MaterialIcons::Glyph::directionsWalk
-                               : o.patientId  ? MaterialIcons::Glyph::person
-                                              : MaterialIcons::Glyph::history;
+        const char32_t glyph = o.isNew ? MaterialIcons::Glyph::personAdd
+            : o.isWalkIn()             ? MaterialIcons::Glyph::directionsWalk
+            : o.patientId              ? MaterialIcons::Glyph::person
+                                       : MaterialIcons::Glyph::history;
         item->setIcon(
             MaterialIcons::icon(glyph, o.isWalkIn() ? AppTheme::current().success : AppTheme::current().primary, 20));
         if (o.isNew)

@@ -15,6 +15,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTimer;
+class SearchFailure;
 class QToolButton;
 
 /// The customer line of the sale editor: the searching customer field with
@@ -40,6 +41,8 @@ public:
     bool isWalkIn() const { return CustomerOptions::isWalkIn(_committed); }
 
     void setCustomers(const QList<SaleCustomer> &customers);
+    /// The customers could not be read: said as a failed search until they are.
+    void setCustomersFailure(const QString &words);
 
     void pick(const CustomerOption &option);
     void walkIn();
@@ -58,6 +61,8 @@ public:
 signals:
     /// The customer the sale carries changed.
     void changed();
+    /// Retry on a failed read of the customers.
+    void customersRetryRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -73,6 +78,7 @@ private:
     void _showDrop();
     void _hideDrop();
     void _moveHighlight(int step);
+    void _showFailure();
 
     PatientService _patientService;
     QString _committed = QStringLiteral("Walk-in");
@@ -83,6 +89,8 @@ private:
     QList<CustomerOption> _shown;
     QString _pendingQuery;
     int _searchSeq = 0;
+    std::optional<QString> _customersError;
+    std::optional<QString> _patientsError;
 
     QTimer *_searchTimer = nullptr;
     QLineEdit *_field = nullptr;
@@ -92,4 +100,5 @@ private:
     QWidget *_patientRow = nullptr;
     QLineEdit *_patientName = nullptr;
     QListWidget *_drop = nullptr;
+    SearchFailure *_searchFailure = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "json_read.h"
 #include "material_icons.h"
 #include "platform.h"
+#include "sale_invoice.h"
 #include "save_confirmation.h"
 #include "tab_chain.h"
 #include "toast.h"
@@ -74,6 +75,7 @@ void SaleEditor::_build()
 
     auto *customerLine = new QHBoxLayout();
     _customer = new CustomerPicker(card);
+    connect(_customer, &CustomerPicker::customersRetryRequested, this, &SaleEditor::_loadCustomers);
     customerLine->addWidget(_customer, 1);
     connect(_customer, &CustomerPicker::changed, this, [this] { emit changed(); });
     _payment = new QButtonGroup(this);
@@ -137,7 +139,9 @@ void SaleEditor::_loadInvoiceNo()
 
 void SaleEditor::_loadCustomers()
 {
-    _salesService.customers().then(this, [this](const QList<SaleCustomer> &list) { _customer->setCustomers(list); });
+    _salesService.customers().then(
+        this, [this](const QList<SaleCustomer> &list) { _customer->setCustomers(list); },
+        [this](const ApiException &e) { _customer->setCustomersFailure(e.message); });
 }
 
 SaleTotals SaleEditor::totals() const
@@ -453,7 +457,11 @@ void SaleEditor::_startSave(const SaleSnapshot &sale)
         { .doneText = SaleSend::doneText,
             .done = [this](const QJsonObject &answer) { _saved(answer); },
             .unknown = [this] { emit mayHaveBeenSaved(); },
-            .reopen = [this] { _endSave(); } });
+            .reopen = [this] { _endSave(); },
+            .mark = WriteMark { QStringLiteral("sales"),
+                SaleInvoice::markOf(sale.invoiceNo, sale.customerName, sale.phone, sale.paymentMethod, sale.paid,
+                    int(sale.items.size()), sale.totals.total),
+                true } });
 }
 
 void SaleEditor::_saved(const QJsonObject &answer)

@@ -3,6 +3,7 @@
 
 #include "sale_math.h"
 #include "sale_rules.h"
+#include "search_failure.h"
 #include "stock_suggestion_delegate.h"
 
 #include "app_theme.h"
@@ -206,6 +207,12 @@ void SaleRowEditor::_build()
     suggestionRow->addWidget(_suggestionList, 1);
     FocusInView::keepWith(_name, _suggestionList);
     outer->addLayout(suggestionRow);
+    _searchFailure = new SearchFailure(_name, QStringLiteral("medicineSearchFailure"), this);
+    connect(_searchFailure, &SearchFailure::retryRequested, this, &SaleRowEditor::_search);
+    auto *failureRow = new QHBoxLayout();
+    failureRow->addSpacing(36);
+    failureRow->addWidget(_searchFailure->bar(), 1);
+    outer->addLayout(failureRow);
 
     // The batch and its unit on the left, the quantity, price and amount
     // kept together at the right; on a narrow window the second group takes
@@ -466,14 +473,14 @@ void SaleRowEditor::_search()
                 _showSuggestions(SaleRules::suggestionsFrom(records, Platform::clock().now().date()), q);
                 _updateDerived();
             },
-            [this, seq, q](const ApiException &) {
+            [this, seq, q](const ApiException &e) {
                 if (seq != _searchSeq)
                     return;
                 _searching = false;
                 _suggestions.clear();
                 _lastQuery = q;
-                _suggestionList->clear();
-                _suggestionList->hide();
+                _hideSuggestions();
+                _searchFailure->show(e.message);
                 _updateDerived();
             });
 }
@@ -481,6 +488,7 @@ void SaleRowEditor::_search()
 void SaleRowEditor::_showSuggestions(const QList<StockBatch> &list, const QString &query)
 {
     _suggestions = list;
+    _searchFailure->clear();
     _lastQuery = query;
     _suggestionList->clear();
     const QDate today = Platform::clock().now().date();
@@ -506,6 +514,7 @@ void SaleRowEditor::_showSuggestions(const QList<StockBatch> &list, const QStrin
 
 void SaleRowEditor::_hideSuggestions()
 {
+    _searchFailure->clear();
     _suggestionList->clear();
     _suggestionList->hide();
 }

@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QTimer;
+class SearchFailure;
 class QToolButton;
 
 /// One sale row as a card: the medicine field with its stock search, the
@@ -116,6 +117,7 @@ private:
     QToolButton *_lookupButton = nullptr;
     QToolButton *_remove = nullptr;
     QListWidget *_suggestionList = nullptr;
+    SearchFailure *_searchFailure = nullptr;
     QAction *_searchIcon = nullptr;
     QLabel *_batchChip = nullptr;
     ChoiceChip *_stripChip = nullptr;

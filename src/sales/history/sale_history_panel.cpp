@@ -36,7 +36,6 @@
 namespace
 {
 
-
 QString failureText(const ApiException &e, const QString &fallback)
 {
     return e.message.isEmpty() ? fallback : e.message;
@@ -100,8 +99,8 @@ void SaleHistoryPanel::_buildHeader(QVBoxLayout *layout)
     connect(_refresh, &QToolButton::clicked, this, &SaleHistoryPanel::reload);
     header->addWidget(_refresh);
 
-    _csv = new QPushButton(
-        MaterialIcons::icon(MaterialIcons::Glyph::fileDownload, AppTheme::current().primary, 18), QStringLiteral("CSV"), this);
+    _csv = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::fileDownload, AppTheme::current().primary, 18),
+        QStringLiteral("CSV"), this);
     _csv->setObjectName(QStringLiteral("csvButton"));
     _csv->setProperty("variant", QStringLiteral("outlined"));
     auto *csvRow = new QHBoxLayout(_csv);
@@ -115,8 +114,8 @@ void SaleHistoryPanel::_buildHeader(QVBoxLayout *layout)
     connect(_csv, &QPushButton::clicked, this, [this] { _export(false); });
     header->addWidget(_csv);
 
-    _print
-        = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::print, AppTheme::current().primary, 18), QStringLiteral("Print"), this);
+    _print = new QPushButton(MaterialIcons::icon(MaterialIcons::Glyph::print, AppTheme::current().primary, 18),
+        QStringLiteral("Print"), this);
     _print->setObjectName(QStringLiteral("printButton"));
     _print->setProperty("variant", QStringLiteral("outlined"));
     connect(_print, &QPushButton::clicked, this, [this] { _export(true); });
@@ -234,6 +233,13 @@ void SaleHistoryPanel::_load(bool reset)
             [this, generation, filters](const QList<SaleInvoice> &bills) {
                 if (generation != _generation)
                     return;
+                // The latest bills as they stand may show a sale whose save got no clear answer.
+                if (filters.toBody().size() == 0) {
+                    QStringList marks;
+                    for (const SaleInvoice &bill : bills)
+                        marks.append(bill.mark());
+                    WriteSender::listShown(this, QStringLiteral("sales"), marks);
+                }
                 _service.summary(filters).then(
                     this,
                     [this, generation, bills](const SalesHistorySummary &summary) {
