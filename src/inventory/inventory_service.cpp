@@ -112,6 +112,11 @@ Future<QList<MedicineSuggestion>> InventoryService::autocomplete(const QString &
     const QueryParams params { { QStringLiteral("action"), QStringLiteral("autocomplete") },
         { QStringLiteral("q"), q } };
     return ApiService::instance().get(kInventoryPath, params).map([](const QJsonObject &answer) {
+        // Its answers need not say "success"; one that says false is a failed search, never "no matches".
+        const QJsonValue success = answer.value(QStringLiteral("success"));
+        if (success.isBool() && !success.toBool())
+            return Future<QList<MedicineSuggestion>>::failed(
+                *ServiceAnswer::failureOf(answer, QStringLiteral("Search failed")));
         const auto objects = ServiceAnswer::objectList(answer, QStringLiteral("suggestions"));
         if (!objects)
             return Future<QList<MedicineSuggestion>>::failed(ServiceAnswer::malformed());

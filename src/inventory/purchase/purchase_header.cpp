@@ -68,10 +68,6 @@ PurchaseHeader::PurchaseHeader(QWidget *parent)
     // Not marked required: a bill without a distributor is saved under "Purchase".
     auto *distField = new CaptionedField(QStringLiteral("Distributor"), distBox, this);
     fields->addWidget(distField, 3);
-    // An unread list is no "no distributors": the choice says it failed and offers to read it again.
-    _distributorFailure = new SearchFailure(_distributorChoice, QStringLiteral("distributorSearchFailure"), this);
-    connect(_distributorFailure, &SearchFailure::retryRequested, this, &PurchaseHeader::loadDistributors);
-    distField->column()->addWidget(_distributorFailure->bar());
 
     _invoiceNoField = new QLineEdit(this);
     _invoiceNoField->setObjectName(QStringLiteral("invoiceNoField"));
@@ -100,6 +96,12 @@ PurchaseHeader::PurchaseHeader(QWidget *parent)
     const QList<QWidget *> order = _fields();
     for (QWidget *field : order)
         field->installEventFilter(this);
+    // An unread list is no "no distributors": the choice says it failed and
+    // offers to read it again. Made after the header's own Enter handling,
+    // so that Enter on the failed choice asks again rather than moves on.
+    _distributorFailure = new SearchFailure(_distributorChoice, QStringLiteral("distributorSearchFailure"), this);
+    connect(_distributorFailure, &SearchFailure::retryRequested, this, &PurchaseHeader::loadDistributors);
+    distField->column()->addWidget(_distributorFailure->bar());
     TabChain::set(order);
     _showDistributor();
 }
