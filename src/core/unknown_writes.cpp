@@ -20,10 +20,12 @@ UnknownWrites::Evidence UnknownWrites::evidenceFor(const WriteMark &mark, const 
     Evidence out { mark, std::nullopt, seenText };
     if (mark.mark.isEmpty())
         return out;
-    if (mark.fresh)
-        out.before = 0;
-    else if (const auto read = _lastShown.constFind(mark.list); read != _lastShown.cend())
+    // A fresh mark may still be on show: the next number the counter knows
+    // can be stale, and a record under it landed already.
+    if (const auto read = _lastShown.constFind(mark.list); read != _lastShown.cend())
         out.before = int(read->count(mark.mark));
+    else if (mark.fresh)
+        out.before = 0;
     return out;
 }
 

@@ -1,8 +1,8 @@
 #include "app_setup.h"
 
 #include "api_service.h"
-#include "backend_reads.h"
 #include "app_context.h"
+#include "backend_reads.h"
 #include "bookings/booking_form_dialog.h"
 #include "bookings/bookings_section.h"
 #include "bookings/bulk_edit_dialog.h"
@@ -21,10 +21,11 @@
 #include "retry_bar.h"
 #include "returns/returns_panel.h"
 #include "session_fixture.h"
+#include "stickers/barcode_reprint_dialog_view.h"
 #include "stock/expiry_dashboard_dialog.h"
 #include "stock/stock_merge_dialog.h"
-#include "stickers/barcode_reprint_dialog_view.h"
 #include "stock/stock_panel.h"
+#include "suggestion_lists.h"
 #include "test_platform.h"
 
 #include <QAbstractItemView>
@@ -211,15 +212,15 @@ void answerTheRest(FakeBackend &backend)
 }
 
 /// The other lists, each read by a panel of its own.
-    struct OtherList {
-        QByteArray method;
-        QString path;
-        std::function<QWidget *(QWidget *)> open;
-        QString errorLabel;
-        QString fallback;
-        QByteArray rows;
-        const char *listName;
-    };
+struct OtherList {
+    QByteArray method;
+    QString path;
+    std::function<QWidget *(QWidget *)> open;
+    QString errorLabel;
+    QString fallback;
+    QByteArray rows;
+    const char *listName;
+};
 
 QHash<QString, OtherList> otherLists()
 {
@@ -247,19 +248,19 @@ QHash<QString, OtherList> otherLists()
 }
 
 /// The reads of the dialogs and of their searches.
-    struct DialogRead {
-        QByteArray method;
-        QString path;
-        QByteArray rows;
-        std::function<QDialog *(QWidget *)> open;
-        /// What the clerk does to start the read, when opening does not.
-        std::function<void(QDialog *)> start;
-        /// The failure's words shown, or none while nothing says it.
-        std::function<std::optional<QString>(QDialog *)> failure;
-        std::function<QPushButton *(QDialog *)> retry;
-        /// What the dialog shows of the rows once read.
-        std::function<int(QDialog *)> shown;
-    };
+struct DialogRead {
+    QByteArray method;
+    QString path;
+    QByteArray rows;
+    std::function<QDialog *(QWidget *)> open;
+    /// What the clerk does to start the read, when opening does not.
+    std::function<void(QDialog *)> start;
+    /// The failure's words shown, or none while nothing says it.
+    std::function<std::optional<QString>(QDialog *)> failure;
+    std::function<QPushButton *(QDialog *)> retry;
+    /// What the dialog shows of the rows once read.
+    std::function<int(QDialog *)> shown;
+};
 
 QHash<QString, DialogRead> dialogReads()
 {
@@ -320,12 +321,12 @@ QHash<QString, DialogRead> dialogReads()
         { QStringLiteral("distributor's purchases"),
             { "POST", QStringLiteral("/distributors.php"),
                 R"({"success":true,"bills":[{"invoice_no":"INV-1","total":101,"items":[]}]})",
-                [acme](QWidget *p) { return new DistributorPurchasesDialog(acme(), p); }, nullptr, labelText,
-                pageRetry, shownIf("billLines") } },
+                [acme](QWidget *p) { return new DistributorPurchasesDialog(acme(), p); }, nullptr, labelText, pageRetry,
+                shownIf("billLines") } },
         { QStringLiteral("distributor's ledger"),
             { "POST", QStringLiteral("/distributors.php"), R"({"success":true,"purchases":[],"payments":[]})",
-                [acme](QWidget *p) { return new DistributorLedgerDialog(acme(), p); }, nullptr, labelText,
-                pageRetry, shownIf("ledgerLines") } },
+                [acme](QWidget *p) { return new DistributorLedgerDialog(acme(), p); }, nullptr, labelText, pageRetry,
+                shownIf("ledgerLines") } },
         { QStringLiteral("booking form's patient search"),
             { "POST", QStringLiteral("/patients_list.php"),
                 R"({"success":true,"total_count":1,"patients":[{"patient_id":7,"patient_name":"Ravi",)"
@@ -373,9 +374,22 @@ QHash<QString, DialogRead> dialogReads()
                     auto *table = d->findChild<QTableView *>();
                     return table && table->isVisible() ? table->model()->rowCount() : -1;
                 } } },
+        { QStringLiteral("bulk move's appointments"),
+            { "GET", QStringLiteral("/bulk_update_date.php"),
+                R"({"success":true,"appointments":[{"booking_id":3,"patient_name":"Ravi","status":"pending"}]})",
+                [](QWidget *p) { return new BulkEditDialog(p); },
+                [](QDialog *d) {
+                    auto *bulk = static_cast<BulkEditDialog *>(d);
+                    bulk->chooseDoctor(4);
+                    bulk->setFromDate(Platform::clock().now().date());
+                    auto *get = d->findChild<QPushButton *>(QStringLiteral("bulkGet"));
+                    QVERIFY(get && get->isEnabled());
+                    QTest::mouseClick(get, Qt::LeftButton);
+                },
+                barText("bulkRowsFailure"), barRetry("bulkRowsFailure"), rowsIn("bulkRows") } },
         { QStringLiteral("bulk move's doctors"),
-            { "GET", QStringLiteral("/doctors.php"), doctor, [](QWidget *p) { return new BulkEditDialog(p); },
-                nullptr, barText("bulkDoctorFailure"), barRetry("bulkDoctorFailure"), boxCount("bulkDoctor") } },
+            { "GET", QStringLiteral("/doctors.php"), doctor, [](QWidget *p) { return new BulkEditDialog(p); }, nullptr,
+                barText("bulkDoctorFailure"), barRetry("bulkDoctorFailure"), boxCount("bulkDoctor") } },
         { QStringLiteral("booking form's doctors"),
             { "GET", QStringLiteral("/doctors.php"), doctor,
                 [](QWidget *p) { return new BookingFormDialog(BookingFormPresets {}, p); }, nullptr,
@@ -547,8 +561,7 @@ private slots:
         QTest::newRow("home's doctors") << "home's doctors"
                                         << "retryBarMessage" << blank;
         for (const char *view : { "doctors", "patients", "bookings", "stock", "home", "home's doctors" }) {
-            const QString label = QString::fromLatin1(view) == QLatin1String("patients")
-                ? QStringLiteral("errorText")
+            const QString label = QString::fromLatin1(view) == QLatin1String("patients") ? QStringLiteral("errorText")
                 : QString::fromLatin1(view) == QLatin1String("home's doctors")
                 // The figures read: they show, the doctors' failure in the bar above them.
                 ? QStringLiteral("retryBarMessage")
@@ -657,9 +670,9 @@ private slots:
         Reply page = Reply::json(
             QByteArray("<html><head><title>500 Internal Server Error</title></head><body></body></html>"), 500);
         page.contentType = QByteArray("text/html");
-        for (const char *dialog : { "expiry dashboard", "bulk move's doctors", "booking form's doctors",
-                 "booking form's patient search", "batch search of the stock tools", "sticker reprint's bill search",
-                 "distributor's purchases", "distributor's ledger" }) {
+        for (const char *dialog : { "expiry dashboard", "bulk move's doctors", "bulk move's appointments",
+                 "booking form's doctors", "booking form's patient search", "batch search of the stock tools",
+                 "sticker reprint's bill search", "distributor's purchases", "distributor's ledger" }) {
             const QString d = QString::fromLatin1(dialog);
             QTest::addRow("%s: an empty 200", dialog) << d << Reply::json(QByteArray());
             QTest::addRow("%s: a bare array", dialog) << d << Reply::json(QByteArray("[]"));
@@ -718,6 +731,10 @@ private slots:
             { "/distributors.php#purchases", { "distributor's purchases" } },
             { "/distributors.php#ledger", { "distributor's ledger" } },
             { "/purchase_returns.php#list", { "purchase returns" } },
+            { "/bulk_update_date.php", { "bulk move's appointments" } },
+            // The typed searches, walked failing by test_search_failures.
+            { "/bulk_inventory.php#autocomplete", { "purchase's medicines" } },
+            { "/sales.php#customers", { "sale's customers" } },
         };
         // Not the pharmacy's records, or a hint beside a field rather than a list or a figure.
         const QHash<QString, QString> notWalked {
@@ -728,15 +745,15 @@ private slots:
             { "/reports.php", "the reports, whose failures test_reports_section walks" },
             { "/sales_reports.php#sales", "the reports, whose failures test_reports_section walks" },
             { "/sales_reports.php#inventory", "the reports, whose failures test_reports_section walks" },
-            { "/mobile_link.php#create", "the phone link's session, whose failure waits for Retry (test_connect_mobile_dialog)" },
-            { "/mobile_link.php#poll", "the phone link's session, whose failure waits for Retry (test_connect_mobile_dialog)" },
+            { "/mobile_link.php#create",
+                "the phone link's session, whose failure waits for Retry (test_connect_mobile_dialog)" },
+            { "/mobile_link.php#poll",
+                "the phone link's session, whose failure waits for Retry (test_connect_mobile_dialog)" },
             { "/mobile_link.php#disconnect", "the phone link's farewell, answered by nobody" },
-            { "/bulk_update_date.php", "the bulk move's rows: their own error text, not walked here yet" },
-            { "/bulk_inventory.php#purchase_bill_items", "a purchase bill's lines, walked by test_barcode_reprint_dialog's bill lines failure" },
+            { "/bulk_inventory.php#purchase_bill_items",
+                "a purchase bill's lines, walked by test_barcode_reprint_dialog's bill lines failure" },
             { "/bulk_inventory.php#barcode_labels", "read by no view" },
             { "/bulk_inventory.php#barcode_lookup", "a scanned code's look-up, said by a toast" },
-            { "/bulk_inventory.php#autocomplete", "the purchase editor's name suggestions" },
-            { "/sales.php#customers", "the counter's customer suggestions" },
             { "/sales.php#next_invoice_no", "the counter's bill number chip, a hint: the backend numbers the bill" },
             { "/sales.php#detail", "a bill's detail, whose failure test_bill_detail_dialog shows" },
             { "/sales.php#summary", "the history's summary chips beside its list" },
@@ -745,6 +762,7 @@ private slots:
         };
         const QHash<QString, OtherList> lists = otherLists();
         const QHash<QString, DialogRead> dialogs = dialogReads();
+        const QHash<QString, SuggestionLists::SuggestionList> searches = SuggestionLists::suggestionLists();
         QStringList faults;
         for (const QString &read : BackendReads::kReads) {
             if (notWalked.contains(read))
@@ -758,6 +776,7 @@ private slots:
                 const QString walked = scenes.contains(name) ? scene(name).path
                     : lists.contains(name)                   ? lists.value(name).path
                     : dialogs.contains(name)                 ? dialogs.value(name).path
+                    : searches.contains(name)                ? searches.value(name).path
                                                              : QString();
                 if (walked != path)
                     faults << read + QStringLiteral(": \"") + name + QStringLiteral("\" reads ") + walked;

@@ -25,6 +25,8 @@ private slots:
         QTest::newRow("the list never read before the send")
             << false << none << "bills" << QStringList { "A" } << false;
         QTest::newRow("a fresh mark needs no earlier read") << true << none << "bills" << QStringList { "A" } << true;
+        QTest::newRow("a fresh mark shown before the send")
+            << true << QStringList { "A" } << "bills" << QStringList { "A" } << false;
         QTest::newRow("another list") << true << none << "sales" << QStringList { "A" } << false;
         QTest::newRow("not shown") << true << none << "bills" << QStringList { "B" } << false;
     }

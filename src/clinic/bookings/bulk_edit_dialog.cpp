@@ -8,6 +8,7 @@
 #include "booking_question.h"
 #include "bulk_move_answer.h"
 #include "busy_spinner.h"
+#include "clean_text.h"
 #include "clock.h"
 #include "date_pick_dialog.h"
 #include "doctor_pick.h"
@@ -19,6 +20,7 @@
 #include "platform.h"
 #include "query_params.h"
 #include "read_answer.h"
+#include "retry_bar.h"
 #include "tab_chain.h"
 #include "toast.h"
 #include "write_sender.h"
@@ -111,13 +113,16 @@ BulkEditDialog::BulkEditDialog(QWidget *parent)
     auto *sv = new QVBoxLayout(spinnerHost);
     sv->addWidget(new BusySpinner(spinnerHost), 0, Qt::AlignCenter);
     _box->addWidget(spinnerHost);
-    _errorLabel = new QLabel(_box);
-    _errorLabel->setObjectName(QStringLiteral("bulkError"));
-    _errorLabel->setTextFormat(Qt::PlainText);
-    _errorLabel->setAlignment(Qt::AlignCenter);
-    _errorLabel->setWordWrap(true);
-    _errorLabel->setProperty("tone", "danger");
-    _box->addWidget(_errorLabel);
+    // A failed read of the appointments is no empty day: its words and Retry.
+    auto *errorHost = new QWidget(_box);
+    auto *ev = new QVBoxLayout(errorHost);
+    _rowsFailure = new RetryBar(errorHost);
+    _rowsFailure->setObjectName(QStringLiteral("bulkRowsFailure"));
+    connect(_rowsFailure, &RetryBar::retryRequested, this, &BulkEditDialog::loadRows);
+    ev->addStretch(1);
+    ev->addWidget(_rowsFailure);
+    ev->addStretch(1);
+    _box->addWidget(errorHost);
     auto *prompt = new QLabel(kPrompt, _box);
     prompt->setObjectName(QStringLiteral("bulkPrompt"));
     prompt->setAlignment(Qt::AlignCenter);
@@ -245,7 +250,7 @@ void BulkEditDialog::_redraw()
     if (_loadingRows) {
         _box->setCurrentIndex(spinnerPage);
     } else if (_error) {
-        _errorLabel->setText(*_error);
+        _rowsFailure->setMessage(*_error);
         _box->setCurrentIndex(errorPage);
     } else if (_rows.isEmpty()) {
         _box->setCurrentIndex(promptPage);
@@ -352,7 +357,9 @@ void BulkEditDialog::loadRows()
                             _rows.append(BulkRow::fromJson(v.toObject()));
                     }
                 } else {
-                    _error = QStringLiteral("Failed to load appointments");
+                    const QJsonValue said = answer.value(QStringLiteral("message"));
+                    const QString words = said.isString() ? CleanText::line(said.toString()).trimmed() : QString();
+                    _error = words.isEmpty() ? QStringLiteral("Failed to load appointments") : words;
                 }
                 _loadingRows = false;
                 _redraw();
@@ -361,7 +368,7 @@ void BulkEditDialog::loadRows()
                 if (request != _rowsRequest)
                     return;
                 _rows.clear();
-                _error = e.message;
+                _error = e.message.trimmed().isEmpty() ? QStringLiteral("Failed to load appointments") : e.message;
                 _loadingRows = false;
                 _redraw();
             });

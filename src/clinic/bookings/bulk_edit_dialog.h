@@ -12,6 +12,7 @@
 
 class DoctorPick;
 class QLabel;
+class RetryBar;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
@@ -86,7 +87,7 @@ private:
     QPushButton *_fromButton = nullptr;
     QPushButton *_get = nullptr;
     QStackedWidget *_box = nullptr;
-    QLabel *_errorLabel = nullptr;
+    RetryBar *_rowsFailure = nullptr;
     QListWidget *_list = nullptr;
     QPushButton *_newButton = nullptr;
     QLabel *_selectedBadge = nullptr;
