@@ -2,6 +2,7 @@
 
 #include "write_sender.h"
 
+#include <QApplication>
 #include <QDialog>
 
 SaveConfirmation::SaveConfirmation(WriteSender *sender, QWidget *view)
@@ -16,6 +17,10 @@ SaveConfirmation::~SaveConfirmation() = default;
 void SaveConfirmation::begin(const QByteArray &request, Steps steps)
 {
     _confirming = true;
+    // Holding the form disables the field the clerk was in, and Qt moves
+    // the keyboard out of it; declined, the clerk goes on typing there.
+    QWidget *focus = QApplication::focusWidget();
+    _focusBefore = focus && _view->isAncestorOf(focus) ? focus : nullptr;
     steps.hold();
     if (!_sender->wouldAsk(request)) {
         _confirm(steps);
@@ -26,8 +31,7 @@ void SaveConfirmation::begin(const QByteArray &request, Steps steps)
             _confirm(steps);
             return;
         }
-        _confirming = false;
-        steps.release();
+        _release(steps);
     });
 }
 
@@ -37,11 +41,21 @@ void SaveConfirmation::_confirm(const Steps &steps)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     connect(dialog, &QDialog::finished, this, [this, steps](int result) {
-        _confirming = false;
-        if (result == QDialog::Accepted)
+        if (result == QDialog::Accepted) {
+            _confirming = false;
             steps.send();
-        else
-            steps.release();
+        } else {
+            _release(steps);
+        }
     });
     dialog->open();
+}
+
+void SaveConfirmation::_release(const Steps &steps)
+{
+    _confirming = false;
+    steps.release();
+    if (_focusBefore && _focusBefore->isVisible() && _focusBefore->isEnabled())
+        _focusBefore->setFocus(Qt::OtherFocusReason);
+    _focusBefore.clear();
 }

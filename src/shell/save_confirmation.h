@@ -23,13 +23,13 @@ class SaveConfirmation final : public QObject
 public:
     struct Steps {
         /// Locks the form; runs first.
-        std::function<void()> hold{};
+        std::function<void()> hold {};
         /// The confirmation to show; opened window-modal and deleted on close.
-        std::function<QDialog *()> dialog{};
+        std::function<QDialog *()> dialog {};
         /// The confirmation was accepted.
-        std::function<void()> send{};
+        std::function<void()> send {};
         /// Either question was declined: the form opens again.
-        std::function<void()> release{};
+        std::function<void()> release {};
     };
 
     /// Lives as long as `view`, the form that saves through `sender`.
@@ -43,8 +43,10 @@ public:
 
 private:
     void _confirm(const Steps &steps);
+    void _release(const Steps &steps);
 
     QPointer<WriteSender> _sender;
     QWidget *_view = nullptr;
     bool _confirming = false;
+    QPointer<QWidget> _focusBefore;
 };

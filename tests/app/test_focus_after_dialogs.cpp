@@ -8,12 +8,20 @@
 #include "app_context.h"
 #include "app_setup.h"
 #include "busy_spinner.h"
+#include "counter/sale_editor.h"
+#include "counter/sale_row_editor.h"
 #include "dashboard_screen.h"
 #include "demo_pharmacy.h"
 #include "demo_transport.h"
 #include "dialog_classes.h"
 #include "login_screen.h"
 #include "platform.h"
+#include "purchase/medicine_row_editor.h"
+#include "purchase/purchase_editor.h"
+#include "purchase/receive_view.h"
+#include "purchase_row.h"
+#include "sales_section.h"
+#include "section/inventory_section.h"
 #include "test_platform.h"
 #include "toast_card.h"
 #include "velora_desk_app.h"
@@ -22,8 +30,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QScopeGuard>
@@ -103,9 +113,8 @@ QString nameOf(const QWidget *w)
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
 
-QString focusName()
+QString focusName(const QWidget *f = QApplication::focusWidget())
 {
-    QWidget *f = QApplication::focusWidget();
     return f ? QStringLiteral("%1 in %2").arg(nameOf(f), nameOf(f->window())) : QStringLiteral("nothing");
 }
 
@@ -178,6 +187,56 @@ QSet<QString> &reached()
     return set;
 }
 
+/// The demo pharmacy in the whole window, logged in through the real login
+/// screen; its writes stay in memory, so each desk starts from the same shop.
+struct DemoDesk {
+    TestEnvironment env;
+    DemoTransport demo { DemoPharmacy::build(QDate::currentDate(), DemoSize::Standard), env.clock };
+    std::unique_ptr<CountingTransport> line;
+    AppContext context;
+    std::unique_ptr<VeloraDeskApp> window;
+    DashboardScreen *dashboard = nullptr;
+
+    DemoDesk()
+    {
+        env.clock.current = QDateTime::currentDateTime();
+        demo.setDelayRange(0, 1);
+        line = std::make_unique<CountingTransport>(demo);
+        ApiService::instance().setTransport(line.get());
+        ToastCard::setTimeScaleForTesting(0.05);
+        AppContext::setInstance(&context);
+        registerSubsystems(context);
+    }
+    ~DemoDesk()
+    {
+        window.reset();
+        AppContext::setInstance(nullptr);
+        ToastCard::setTimeScaleForTesting(1);
+        ApiService::instance().setTransport(nullptr);
+    }
+    bool loggedIn()
+    {
+        window = std::make_unique<VeloraDeskApp>(&context);
+        window->resize(1280, 860);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return false;
+        LoginScreen *login = nullptr;
+        if (!QTest::qWaitFor([&] { return (login = window->findChild<LoginScreen *>()); }, TestWait::acrossProcessMs))
+            return false;
+        auto *password = login->findChild<QLineEdit *>(QStringLiteral("passwordField"));
+        if (!QTest::qWaitFor([&] { return password->isVisible(); }, TestWait::acrossProcessMs))
+            return false;
+        const DemoPharmacy &pharmacy = demo.server().pharmacy();
+        login->findChild<QLineEdit *>(QStringLiteral("mobileField"))->setText(pharmacy.mobile);
+        password->setText(pharmacy.password);
+        password->setFocus();
+        QTest::keyClick(password, Qt::Key_Return);
+        return QTest::qWaitFor(
+            [&] { return (dashboard = window->findChild<DashboardScreen *>()); }, TestWait::acrossProcessMs);
+    }
+};
+
 constexpr int kSections = 8;
 
 } // namespace
@@ -196,35 +255,11 @@ private slots:
     void everyDialog_closedByEsc_givesTheKeyboardBackToWhatOpenedIt()
     {
         QFETCH(int, index);
-        TestEnvironment env;
-        env.clock.current = QDateTime::currentDateTime();
-        DemoTransport demo(DemoPharmacy::build(env.clock.current.date(), DemoSize::Standard), env.clock);
-        demo.setDelayRange(0, 1);
-        CountingTransport line(demo);
-        ApiService::instance().setTransport(&line);
-        const auto unset = qScopeGuard([] { ApiService::instance().setTransport(nullptr); });
-        ToastCard::setTimeScaleForTesting(0.05);
-        const auto toastsBack = qScopeGuard([] { ToastCard::setTimeScaleForTesting(1); });
-        DemoPharmacy &pharmacy = demo.server().pharmacy();
-        AppContext context;
-        AppContext::setInstance(&context);
-        const auto noContext = qScopeGuard([] { AppContext::setInstance(nullptr); });
-        registerSubsystems(context);
-        auto window = std::make_unique<VeloraDeskApp>(&context);
-        window->resize(1280, 860);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        LoginScreen *login = nullptr;
-        QTRY_VERIFY((login = window->findChild<LoginScreen *>()));
-        QTRY_VERIFY(login->findChild<QLineEdit *>(QStringLiteral("passwordField"))->isVisible());
-        login->findChild<QLineEdit *>(QStringLiteral("mobileField"))->setText(pharmacy.mobile);
-        auto *password = login->findChild<QLineEdit *>(QStringLiteral("passwordField"));
-        password->setText(pharmacy.password);
-        password->setFocus();
-        QTest::keyClick(password, Qt::Key_Return);
-        DashboardScreen *dashboard = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((dashboard = window->findChild<DashboardScreen *>()), TestWait::acrossProcessMs);
-
+        DemoDesk desk;
+        QVERIFY(desk.loggedIn());
+        CountingTransport &line = *desk.line;
+        VeloraDeskApp *window = desk.window.get();
+        DashboardScreen *dashboard = desk.dashboard;
         const auto settled = [&] {
             // A view reads once its first frame is painted: paint it now, let
             // its start run, then wait for what that asked.
@@ -244,7 +279,7 @@ private slots:
             settled();
             dashboard->goTo(index);
             window->activateWindow();
-            return QTest::qWaitForWindowActive(window.get()) && settled();
+            return QTest::qWaitForWindowActive(window) && settled();
         };
         // What a press opened, once its reads are in: a dialog, a menu, or nothing.
         const auto opened = [&] {
@@ -467,21 +502,176 @@ private slots:
         closeAll();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         qDebug().noquote() << QStringLiteral("%1 dialogs closed by Esc in section %2").arg(walked).arg(index);
-        window.reset();
     }
 
-    // The walk above reaches every dialog class of the sources: a new one
-    // that no button, row, menu or page of a section opens cannot escape it.
-    // Those below open only from a card's own keys, a filled form, a printed
-    // bill or a dialog opened from a detail, which the walk does not drive
-    // yet; a class the walk reaches comes off the list.
+    // The dialogs a clerk opens from a filled form or a card's own keys, on
+    // a fresh demo each: closed by Esc the keyboard is back where it was;
+    // accepted, it is where the outcome sends the clerk next.
+    void dialogOfAFormOrACard_givesTheKeyboardToWhatComesNext_data()
+    {
+        QTest::addColumn<QString>("journey");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("dialogClass");
+        QTest::newRow("sale, F9, Esc") << "sale" << false << "SaleConfirmDialog";
+        QTest::newRow("purchase, F9, Esc") << "purchase" << false << "PurchaseSummaryDialog";
+        QTest::newRow("purchase, F9, confirmed") << "purchase" << true << "PurchaseSummaryDialog";
+        QTest::newRow("distributor, L") << "ledger" << false << "DistributorLedgerDialog";
+        QTest::newRow("distributor, P") << "pay" << false << "PayDialog";
+    }
+    void dialogOfAFormOrACard_givesTheKeyboardToWhatComesNext()
+    {
+        QFETCH(QString, journey);
+        QFETCH(bool, accept);
+        QFETCH(QString, dialogClass);
+        DemoDesk desk;
+        QVERIFY(desk.loggedIn());
+        VeloraDeskApp *window = desk.window.get();
+        const auto keys = [window](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : window, key, modifiers);
+        };
+        const auto idle
+            = [&] { return QTest::qWaitFor([&] { return desk.line->open() == 0; }, TestWait::acrossProcessMs); };
+        // The window manager gives the activation back to the window under a
+        // closed dialog; the offscreen platform leaves none active.
+        const auto activeAgain = [window] {
+            if (QApplication::activeWindow() != window)
+                window->activateWindow();
+            return QTest::qWaitForWindowActive(window);
+        };
+        // The section by its sidebar key, as the clerk goes there.
+        const auto goTo = [&](int index) {
+            if (!activeAgain())
+                return false;
+            keys(Qt::Key(Qt::Key_1 + index), Qt::ControlModifier);
+            return QTest::qWaitFor([&] { return desk.dashboard->selectedIndex() == index; }, TestWait::acrossProcessMs)
+                && idle();
+        };
+        const auto dialogShown = [&] {
+            QDialog *d = nullptr;
+            (void)QTest::qWaitFor([&] { return (d = dialogOnTop()) && d->isVisible(); }, TestWait::acrossProcessMs);
+            return d;
+        };
+        const auto focusedInside = [](const QWidget *area) {
+            return QTest::qWaitFor(
+                [area] {
+                    QWidget *f = QApplication::focusWidget();
+                    return f && area->isAncestorOf(f) && f->isVisible();
+                },
+                TestWait::acrossProcessMs);
+        };
+        QPointer<QWidget> opener;
+        // Where the keyboard goes when the dialog is accepted.
+        std::function<bool()> outcome;
+        InventorySection *inventory = nullptr;
+        if (journey == QLatin1String("sale")) {
+            QVERIFY(goTo(5));
+            auto *sales = qobject_cast<SalesSection *>(desk.dashboard->currentSection());
+            QVERIFY(sales);
+            auto *medicine = sales->editor()->rowEditorAt(0)->findChild<QLineEdit *>(QStringLiteral("medicineField"));
+            medicine->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(medicine, QStringLiteral("para"));
+            QWidget *suggestions
+                = sales->editor()->rowEditorAt(0)->findChild<QWidget *>(QStringLiteral("suggestionList"));
+            QTRY_VERIFY(suggestions->isVisible());
+            QVERIFY(idle());
+            keys(Qt::Key_Return);
+            QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("qtyField"));
+            keys(Qt::Key_1);
+            QTRY_COMPARE(sales->editor()->validCount(), 1);
+            opener = QApplication::focusWidget();
+            outcome = [=] {
+                auto *history = sales->findChild<QWidget *>(QStringLiteral("saleHistoryPanel"));
+                auto *tab = sales->findChild<QAbstractButton *>(QStringLiteral("tabHistory"));
+                return history && tab && tab->isChecked() && focusedInside(history);
+            };
+            keys(Qt::Key_F9);
+        } else if (journey == QLatin1String("purchase")) {
+            QVERIFY(goTo(4));
+            inventory = qobject_cast<InventorySection *>(desk.dashboard->currentSection());
+            QVERIFY(inventory);
+            keys(Qt::Key_1, Qt::AltModifier);
+            QTRY_COMPARE(inventory->currentTab(), InventorySection::Tab::receive);
+            PurchaseEditor *editor
+                = qobject_cast<ReceiveView *>(inventory->tabPage(InventorySection::Tab::receive))->editor();
+            QTRY_VERIFY(!editor->distributors().isEmpty());
+            auto *choice = editor->findChild<QComboBox *>(QStringLiteral("distributorChoice"));
+            choice->setFocus();
+            keys(Qt::Key_Down);
+            QVERIFY(editor->distributor());
+            MedicineRowEditor *row = editor->rowEditorAt(0);
+            for (const auto &[field, text] : { std::pair { "nameField", "Dolo 650" }, std::pair { "qtyField", "10" },
+                     std::pair { "rateField", "246.60" } }) {
+                row->findChild<QLineEdit *>(QString::fromLatin1(field))->setFocus();
+                keys(Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
+            }
+            QVERIFY(idle());
+            opener = QApplication::focusWidget();
+            outcome = [=] {
+                // Stock Control, where the received lines now show; nothing of the hidden bill form.
+                const QWidget *receive = inventory->tabPage(InventorySection::Tab::receive);
+                return inventory->currentTab() == InventorySection::Tab::stockControl && focusedInside(inventory)
+                    && !receive->isAncestorOf(QApplication::focusWidget());
+            };
+            keys(Qt::Key_F9);
+        } else {
+            QVERIFY(goTo(4));
+            inventory = qobject_cast<InventorySection *>(desk.dashboard->currentSection());
+            QVERIFY(inventory);
+            keys(Qt::Key_4, Qt::AltModifier);
+            QTRY_COMPARE(inventory->currentTab(), InventorySection::Tab::masters);
+            auto *list = inventory->tabPage(InventorySection::Tab::masters)
+                             ->findChild<QListWidget *>(QStringLiteral("distributorList"));
+            QTRY_VERIFY(list->count() > 0);
+            QVERIFY(idle());
+            list->setFocus(Qt::TabFocusReason);
+            list->setCurrentRow(0);
+            opener = list;
+            keys(journey == QLatin1String("ledger") ? Qt::Key_L : Qt::Key_P);
+        }
+        QPointer<QDialog> dialog = dialogShown();
+        QVERIFY2(dialog, "no dialog opened");
+        QCOMPARE(QString::fromLatin1(dialog->metaObject()->className()), dialogClass);
+        reached().insert(dialogClass);
+        QVERIFY(idle());
+        QTest::keyClick(
+            dialog->focusWidget() ? dialog->focusWidget() : dialog.data(), accept ? Qt::Key_Return : Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog || !dialog->isVisible(), TestWait::acrossProcessMs);
+        if (!accept) {
+            QVERIFY(activeAgain());
+            QTRY_COMPARE_WITH_TIMEOUT(
+                focusName(), opener ? focusName(opener) : QStringLiteral("?"), TestWait::acrossProcessMs);
+            return;
+        }
+        QVERIFY(idle());
+        // A stored purchase offers the stickers of what came in; closed, the
+        // keyboard is where the saved bill sent the clerk.
+        if (journey == QLatin1String("purchase")) {
+            QPointer<QDialog> stickers = dialogShown();
+            QVERIFY2(stickers, "the stickers were not offered");
+            QCOMPARE(QString::fromLatin1(stickers->metaObject()->className()), QStringLiteral("StickerPrintDialog"));
+            reached().insert(QStringLiteral("StickerPrintDialog"));
+            // It stores the stickers' codes as it opens and stays open until they are in.
+            QVERIFY(idle());
+            QTRY_VERIFY(stickers->findChild<QWidget *>(QStringLiteral("closeButton"))->isEnabled());
+            QTest::keyClick(stickers->focusWidget() ? stickers->focusWidget() : stickers.data(), Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!stickers || !stickers->isVisible(), TestWait::acrossProcessMs);
+        }
+        QVERIFY(activeAgain());
+        QVERIFY2(outcome(), qPrintable(QStringLiteral("the keyboard is on ") + focusName()));
+    }
+
+    // The walks above reach every dialog class of the sources: a new one
+    // that no button, row, menu, page, form or card key opens cannot escape
+    // them. Those below open only from a dialog opened from a detail, a
+    // draft stored first, a chip chosen or the title bar, which no walk
+    // drives yet; a class a walk reaches comes off the list.
     void everyDialogClass_isReachedByTheWalk()
     {
         const QSet<QString> notReachedYet { QStringLiteral("BillCancelConfirmDialog"),
-            QStringLiteral("DistributorLedgerDialog"), QStringLiteral("ManageDraftsDialog"),
-            QStringLiteral("PayDialog"), QStringLiteral("PurchaseBillDialog"), QStringLiteral("PurchaseSummaryDialog"),
-            QStringLiteral("ReportRangePicker"), QStringLiteral("SaleConfirmDialog"),
-            QStringLiteral("StickerPrintDialog"), QStringLiteral("UpdateDialog") };
+            QStringLiteral("ManageDraftsDialog"), QStringLiteral("PurchaseBillDialog"),
+            QStringLiteral("ReportRangePicker"), QStringLiteral("UpdateDialog") };
         const QString root = qEnvironmentVariable("VELORA_SOURCE_DIR");
         QVERIFY(!root.isEmpty());
         QVERIFY2(!reached().isEmpty(), "the walk ran first");
