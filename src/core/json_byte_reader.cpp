@@ -416,7 +416,7 @@ bool JsonByteReader::_number(double &out)
     return true;
 }
 
-bool JsonByteReader::_string(QString *out)
+bool JsonByteReader::_string(Json::Scalar *out)
 {
     State &s = *_s;
     const std::string_view raw = trimmed(s.value.raw_json_token());
@@ -445,8 +445,9 @@ bool JsonByteReader::_string(QString *out)
     if (holds.high && (text.substr(0, 3) == "\xEF\xBB\xBF" || holdsNoncharacter(text)))
         return _fail();
     if (out) {
-        const auto size = qsizetype(text.size());
-        *out = holds.high ? QString::fromUtf8(text.data(), size) : QString::fromLatin1(text.data(), size);
+        out->text = QString();
+        out->utf8 = QByteArrayView(text.data(), qsizetype(text.size()));
+        out->ascii = !holds.high;
     }
     return true;
 }
@@ -454,13 +455,14 @@ bool JsonByteReader::_string(QString *out)
 bool JsonByteReader::read(Json::Scalar &out)
 {
     using Kind = Json::Scalar::Kind;
+    out.utf8 = QByteArrayView();
     // Qt's parser takes only an object or an array at the top.
     if (_s->next != State::Next::Value)
         return _s->next == State::Next::Top && (peek() == '{' || peek() == '[') ? skip() : _fail();
     switch (peek()) {
     case '"':
         out.kind = Kind::Text;
-        return _string(&out.text);
+        return _string(&out);
     case 't':
         out.kind = Kind::Bool;
         out.boolean = true;

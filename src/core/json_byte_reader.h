@@ -56,7 +56,8 @@ public:
     /// its "]" (then left) or on failure.
     bool nextElement();
     /// Reads the next value; an array or an object is checked through and
-    /// reads as `Other`.
+    /// reads as `Other`. A text is kept as its bytes (`Json::Scalar::utf8`),
+    /// valid while the reader lives.
     bool read(Json::Scalar &out);
     /// Checks the next value through without keeping it.
     bool skip();
@@ -67,7 +68,7 @@ private:
     struct State;
     bool _fail();
     bool _enter(char open);
-    bool _string(QString *out);
+    bool _string(Json::Scalar *out);
     bool _number(double &out);
     bool _literal(QByteArrayView word);
 

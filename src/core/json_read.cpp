@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace Json
 {
@@ -40,47 +41,63 @@ namespace
 constexpr qsizetype kPlainIntDigits = 9; // nine digits always fit an int
 constexpr qsizetype kPlainDecimalLength = 24; // far from under- and overflow
 
-qsizetype digitRun(QStringView s, qsizetype from)
+// The characters of a text as QString holds them or as UTF-8 bytes: the
+// plain forms below are ASCII, so both read alike.
+template <typename Char> struct Chars {
+    const Char *at;
+    qsizetype size;
+    char32_t operator[](qsizetype i) const { return char32_t(std::make_unsigned_t<Char>(at[i])); }
+};
+Chars<char16_t> charsOf(QStringView s)
+{
+    return { s.utf16(), s.size() };
+}
+Chars<char> charsOf(QByteArrayView s)
+{
+    return { s.data(), s.size() };
+}
+
+template <typename Char> qsizetype digitRun(Chars<Char> s, qsizetype from)
 {
     qsizetype i = from;
-    while (i < s.size() && s[i] >= u'0' && s[i] <= u'9')
+    while (i < s.size && s[i] >= U'0' && s[i] <= U'9')
         ++i;
     return i - from;
 }
 
 // "-?[0-9]{1,9}"
-std::optional<int> plainInt(QStringView s)
+template <typename Char> std::optional<int> plainInt(Chars<Char> s)
 {
-    const bool negative = s.startsWith(u'-');
-    const QStringView digits = s.sliced(negative ? 1 : 0);
-    if (digits.isEmpty() || digits.size() > kPlainIntDigits || digitRun(digits, 0) != digits.size())
+    const qsizetype sign = s.size > 0 && s[0] == U'-' ? 1 : 0;
+    const qsizetype digits = s.size - sign;
+    if (digits == 0 || digits > kPlainIntDigits || digitRun(s, sign) != digits)
         return std::nullopt;
     int n = 0;
-    for (const QChar c : digits)
-        n = n * 10 + (c.unicode() - u'0');
-    return negative ? -n : n;
+    for (qsizetype i = sign; i < s.size; ++i)
+        n = n * 10 + int(s[i] - U'0');
+    return sign ? -n : n;
 }
 
 // "-?[0-9]+(\.[0-9]+)?", at most kPlainDecimalLength characters. from_chars
 // rounds correctly, as Qt's parser does, so the two agree on every such text.
-std::optional<double> plainDouble(QStringView s)
+template <typename Char> std::optional<double> plainDouble(Chars<Char> s)
 {
-    if (s.size() > kPlainDecimalLength)
+    if (s.size > kPlainDecimalLength)
         return std::nullopt;
-    const qsizetype sign = s.startsWith(u'-') ? 1 : 0;
+    const qsizetype sign = s.size > 0 && s[0] == U'-' ? 1 : 0;
     const qsizetype whole = digitRun(s, sign);
     qsizetype end = sign + whole;
-    if (end < s.size() && s[end] == u'.') {
+    if (end < s.size && s[end] == U'.') {
         const qsizetype fraction = digitRun(s, end + 1);
         end = fraction > 0 ? end + 1 + fraction : -1;
     }
-    if (whole == 0 || end != s.size())
+    if (whole == 0 || end != s.size)
         return std::nullopt;
     char ascii[kPlainDecimalLength];
-    for (qsizetype i = 0; i < s.size(); ++i)
-        ascii[i] = char(s[i].unicode());
+    for (qsizetype i = 0; i < s.size; ++i)
+        ascii[i] = char(s[i]);
     double d = 0.0;
-    if (std::from_chars(ascii, ascii + s.size(), d).ec != std::errc())
+    if (std::from_chars(ascii, ascii + s.size, d).ec != std::errc())
         return std::nullopt;
     return d;
 }
@@ -89,7 +106,7 @@ std::optional<double> plainDouble(QStringView s)
 
 std::optional<int> parseIntText(const QString &s)
 {
-    if (const auto plain = plainInt(s))
+    if (const auto plain = plainInt(charsOf(s)))
         return plain;
     bool ok = false;
     const int v = s.trimmed().toInt(&ok);
@@ -100,7 +117,7 @@ std::optional<int> parseIntText(const QString &s)
 
 std::optional<double> parseDoubleText(const QString &s)
 {
-    if (const auto plain = plainDouble(s))
+    if (const auto plain = plainDouble(charsOf(s)))
         return plain;
     const QString t = s.trimmed();
     if (t.isEmpty())
@@ -111,6 +128,21 @@ std::optional<double> parseDoubleText(const QString &s)
     if (!ok || !std::isfinite(d))
         return std::nullopt;
     return d;
+}
+
+// Any other form is read as its QString is, so both give the same results.
+std::optional<int> parseIntText(QByteArrayView utf8)
+{
+    if (const auto plain = plainInt(charsOf(utf8)))
+        return plain;
+    return parseIntText(QString::fromUtf8(utf8));
+}
+
+std::optional<double> parseDoubleText(QByteArrayView utf8)
+{
+    if (const auto plain = plainDouble(charsOf(utf8)))
+        return plain;
+    return parseDoubleText(QString::fromUtf8(utf8));
 }
 
 std::optional<int> toOptInt(const QJsonValue &v)
@@ -247,6 +279,14 @@ Scalar Scalar::of(const QJsonValue &v)
     return s;
 }
 
+QString Scalar::string() const
+{
+    if (utf8.isNull())
+        return text;
+    const auto size = utf8.size();
+    return ascii ? QString::fromLatin1(utf8.data(), size) : QString::fromUtf8(utf8.data(), size);
+}
+
 QJsonValue Scalar::toJsonValue() const
 {
     switch (kind) {
@@ -259,7 +299,7 @@ QJsonValue Scalar::toJsonValue() const
     case Kind::Number:
         return QJsonValue(number);
     case Kind::Text:
-        return QJsonValue(text);
+        return QJsonValue(string());
     case Kind::Other:
         break;
     }
@@ -268,14 +308,14 @@ QJsonValue Scalar::toJsonValue() const
 
 QString toText(const Scalar &v, const QString &fallback)
 {
-    return v.kind == Scalar::Kind::Text ? v.text : fallback;
+    return v.kind == Scalar::Kind::Text ? v.string() : fallback;
 }
 
 QString textForm(const Scalar &v, const QString &fallback)
 {
     switch (v.kind) {
     case Scalar::Kind::Text:
-        return v.text;
+        return v.string();
     case Scalar::Kind::Bool:
         return boolText(v.boolean);
     case Scalar::Kind::Number:
@@ -298,7 +338,7 @@ QJsonObject toObject(const QJsonValue &v)
 // Read the text once. Only the text of an integer is a whole number ("12.5"
 // and "1e3" are not), though any numeric text past the range
 // ("99999999999" among them) still marks the record.
-std::optional<int> Checked::_wholeText(const QString &text, int min, int max)
+template <typename Text> std::optional<int> Checked::_wholeText(const Text &text, int min, int max)
 {
     if (const auto i = parseIntText(text)) {
         if (*i >= min && *i <= max)
@@ -333,7 +373,7 @@ std::optional<int> Checked::optWhole(const QJsonValue &v, int min, int max)
 std::optional<int> Checked::optWhole(const Scalar &v, int min, int max)
 {
     if (v.kind == Scalar::Kind::Text)
-        return _wholeText(v.text, min, max);
+        return v.utf8.isNull() ? _wholeText(v.text, min, max) : _wholeText(v.utf8, min, max);
     if (v.kind == Scalar::Kind::Number)
         return _wholeNumber(v.number, min, max);
     return std::nullopt;
@@ -406,7 +446,7 @@ std::optional<double> Checked::optAmount(const Scalar &v)
     if (v.kind == Scalar::Kind::Number)
         return _amountIn(v.number);
     if (v.kind == Scalar::Kind::Text)
-        return _amountIn(parseDoubleText(v.text));
+        return _amountIn(v.utf8.isNull() ? parseDoubleText(v.text) : parseDoubleText(v.utf8));
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -53,6 +54,9 @@ QString textForm(const QJsonValue &v, const QString &fallback = QString());
 std::optional<int> parseIntText(const QString &s);
 /// A finite number from a text, accepting the forms "12", "-1.5", ".5", "1e3".
 std::optional<double> parseDoubleText(const QString &s);
+/// The same of a text given as its UTF-8 bytes, with the same results.
+std::optional<int> parseIntText(QByteArrayView utf8);
+std::optional<double> parseDoubleText(QByteArrayView utf8);
 
 QJsonArray toArray(const QJsonValue &v);
 QJsonObject toObject(const QJsonValue &v);
@@ -66,9 +70,17 @@ struct Scalar {
     bool boolean = false;
     double number = 0.0;
     QString text;
+    /// A text read straight from an answer's bytes is kept as those bytes
+    /// (UTF-8, valid while its reader lives) and `text` stays empty: a
+    /// figure sent quoted is then read without a QString made only to be
+    /// parsed. `string()` gives the text either way.
+    QByteArrayView utf8;
+    bool ascii = false;
 
     static Scalar of(const QJsonValue &v);
     bool isNull() const { return kind == Kind::Null; }
+    /// The text of a `Text`, however it was read.
+    QString string() const;
     /// The same value as a QJsonValue; another kind becomes an empty array,
     /// which every reader here reads as it reads any array or object.
     QJsonValue toJsonValue() const;
@@ -121,7 +133,7 @@ public:
     bool ok() const { return _ok; }
 
 private:
-    std::optional<int> _wholeText(const QString &text, int min, int max);
+    template <typename Text> std::optional<int> _wholeText(const Text &text, int min, int max);
     std::optional<int> _wholeNumber(double d, int min, int max);
     std::optional<double> _amountIn(std::optional<double> d);
 

@@ -3,12 +3,25 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 class TestJsonRead : public QObject
 {
     Q_OBJECT
+
+    // A text as the byte reader hands it on: its UTF-8 bytes, no QString.
+    QByteArray _held;
+    Json::Scalar heldAsBytes(const QJsonValue &v)
+    {
+        _held = v.toString().toUtf8();
+        Json::Scalar s;
+        s.kind = Json::Scalar::Kind::Text;
+        s.utf8 = _held;
+        s.ascii = std::all_of(_held.begin(), _held.end(), [](char c) { return uchar(c) < 0x80; });
+        return s;
+    }
 
 private slots:
     void toInt_data()
@@ -56,14 +69,19 @@ private slots:
         QFETCH(QString, text);
         bool isInt = false;
         const int i = text.trimmed().toInt(&isInt);
+        // The same text as an answer's bytes hold it reads the same.
+        const QByteArray utf8 = text.toUtf8();
         QCOMPARE(Json::parseIntText(text), isInt ? std::optional<int>(i) : std::nullopt);
+        QCOMPARE(Json::parseIntText(QByteArrayView(utf8)), isInt ? std::optional<int>(i) : std::nullopt);
 
         bool isDouble = false;
         const double d = text.trimmed().toDouble(&isDouble);
-        const std::optional<double> parsed = Json::parseDoubleText(text);
-        QCOMPARE(parsed.has_value(), isDouble && std::isfinite(d));
-        if (parsed)
-            QCOMPARE(std::memcmp(&*parsed, &d, sizeof d), 0);
+        for (const std::optional<double> parsed :
+            { Json::parseDoubleText(text), Json::parseDoubleText(QByteArrayView(utf8)) }) {
+            QCOMPARE(parsed.has_value(), isDouble && std::isfinite(d));
+            if (parsed)
+                QCOMPARE(std::memcmp(&*parsed, &d, sizeof d), 0);
+        }
     }
 
     void truncatedAndAmounts()
@@ -109,6 +127,11 @@ private slots:
         Json::Checked c;
         QCOMPARE(c.count(value, 1000, -1), expected);
         QCOMPARE(c.ok(), ok);
+        if (value.isString()) {
+            Json::Checked fromBytes;
+            QCOMPARE(fromBytes.count(heldAsBytes(value), 1000, -1), expected);
+            QCOMPARE(fromBytes.ok(), ok);
+        }
     }
 
     void checkedAmounts_data()
@@ -135,6 +158,11 @@ private slots:
         Json::Checked c;
         QCOMPARE(c.amount(value), expected);
         QCOMPARE(c.ok(), ok);
+        if (value.isString()) {
+            Json::Checked fromBytes;
+            QCOMPARE(fromBytes.amount(heldAsBytes(value)), expected);
+            QCOMPARE(fromBytes.ok(), ok);
+        }
     }
 
     // A fee, a price or a total: below 0 marks the record unreadable.
