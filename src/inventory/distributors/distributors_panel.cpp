@@ -80,8 +80,9 @@ void DistributorsPanel::showEvent(QShowEvent *event)
 {
     CardListPanel::showEvent(event);
     // A purchase, a return or a payment made on another tab changes what is
-    // owed: the dues are read again each time the list comes back.
-    if (_shownBefore && !event->spontaneous() && !isLoading())
+    // owed: the dues are read again each time the list comes back, even with
+    // a read still on its way, which may have left before that write.
+    if (_shownBefore && !event->spontaneous())
         reload();
     _shownBefore = true;
 }
