@@ -8,6 +8,7 @@
 #include "busy_spinner.h"
 #include "divider_line.h"
 #include "material_icons.h"
+#include "section_focus.h"
 #include "section_keys.h"
 #include "section_tab.h"
 #include "tab_chain.h"
@@ -145,6 +146,9 @@ void SalesSection::setTab(int tab)
     _newSaleTab->setChecked(_tab == 0);
     _historyTab->setChecked(_tab == 1);
     _stack->setCurrentIndex(_tab);
+    // Where the section lands when opened or when its focus went: the sale's
+    // medicine field, not the customer line the form's Tab order starts at.
+    SectionFocus::setLanding(this, _tab == 0 ? QStringLiteral("medicineField") : _history->objectName());
     _refreshBar();
     _focusTab();
 }

@@ -13,8 +13,10 @@ constexpr char kLandingProperty[] = "landingField";
 
 bool isLandingStop(QWidget *w, QWidget *section)
 {
-    return section->isAncestorOf(w) && w->isVisibleTo(section) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
-        && !w->focusProxy() && !qobject_cast<QScrollBar *>(w);
+    // Qt counts a widget its own ancestor: a section that takes the focus to
+    // hold its keys is no field to type in.
+    return w != section && section->isAncestorOf(w) && w->isVisibleTo(section) && w->isEnabled()
+        && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && !qobject_cast<QScrollBar *>(w);
 }
 
 /// The window's Tab order, from its start: the first stop inside `area` is

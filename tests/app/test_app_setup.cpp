@@ -241,6 +241,10 @@ private slots:
             QTRY_VERIFY2(inSection(),
                 qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "none"));
         }
+        // Where a section's work starts elsewhere than its first Tab stop, it lands there.
+        const QMap<int, QString> firstField { { 5, QStringLiteral("medicineField") } };
+        if (firstField.contains(section))
+            QTRY_COMPARE(QApplication::focusWidget()->objectName(), firstField.value(section));
         if (way != QLatin1String("keys"))
             return; // the keys once a section are enough
         QTest::qWait(100);

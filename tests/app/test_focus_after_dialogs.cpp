@@ -568,8 +568,9 @@ private slots:
             QVERIFY(goTo(5));
             auto *sales = qobject_cast<SalesSection *>(desk.dashboard->currentSection());
             QVERIFY(sales);
+            // The section lands on the medicine field: the clerk types at once.
             auto *medicine = sales->editor()->rowEditorAt(0)->findChild<QLineEdit *>(QStringLiteral("medicineField"));
-            medicine->setFocus(Qt::TabFocusReason);
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), medicine, TestWait::acrossProcessMs);
             QTest::keyClicks(medicine, QStringLiteral("para"));
             QWidget *suggestions
                 = sales->editor()->rowEditorAt(0)->findChild<QWidget *>(QStringLiteral("suggestionList"));
