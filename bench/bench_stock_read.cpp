@@ -123,6 +123,50 @@ QList<FloorBatch> floorRead(const QByteArray &text)
     return out;
 }
 
+/// Both library floors put a field into the record alike; only how a value is
+/// read differs (`num`, `str`).
+template <typename Value, typename Num, typename Str>
+void assignFloorField(FloorBatch &b, std::string_view k, Value v, Num num, Str str)
+{
+    if (k == "stock_id")
+        b.stockId = int(num(v));
+    else if (k == "purchase_id")
+        b.purchaseId = int(num(v));
+    else if (k == "current_quantity")
+        b.qty = int(num(v));
+    else if (k == "units_per_pack")
+        b.units = int(num(v));
+    else if (k == "sales_price")
+        b.price = num(v);
+    else if (k == "purchase_rate")
+        b.rate = num(v);
+    else if (k == "gst_percent")
+        b.gst = num(v);
+    else if (k == "item_name")
+        b.name = str(v);
+    else if (k == "batch_number")
+        b.batch = str(v);
+    else if (k == "barcode")
+        b.barcode = str(v);
+    else if (k == "manufacturer")
+        b.manufacturer = str(v);
+    else if (k == "category")
+        b.category = str(v);
+    else if (k == "pack_size")
+        b.packSize = str(v);
+    else if (k == "expiry_date") {
+        const std::string_view t = v.get_string();
+        b.expiryText = QString::fromUtf8(t.data(), qsizetype(t.size()));
+        const auto d = [&t](size_t i, size_t n) {
+            int x = 0;
+            for (size_t j = i; j < i + n; ++j)
+                x = x * 10 + (t[j] - '0');
+            return x;
+        };
+        b.expiry = QDate(d(0, 4), d(5, 2), d(8, 2));
+    }
+}
+
 /// The library floor: simdjson's on-demand reader over the same bytes (kept
 /// padded beside them, as it needs), the same fields into the same record,
 /// numbers and texts as the library gives them.
@@ -147,43 +191,7 @@ QList<FloorBatch> simdjsonRead(simdjson::ondemand::parser &parser, const simdjso
         for (simdjson::ondemand::field f : item) {
             const std::string_view k = f.unescaped_key();
             simdjson::ondemand::value v = f.value();
-            if (k == "stock_id")
-                b.stockId = int(num(v));
-            else if (k == "purchase_id")
-                b.purchaseId = int(num(v));
-            else if (k == "current_quantity")
-                b.qty = int(num(v));
-            else if (k == "units_per_pack")
-                b.units = int(num(v));
-            else if (k == "sales_price")
-                b.price = num(v);
-            else if (k == "purchase_rate")
-                b.rate = num(v);
-            else if (k == "gst_percent")
-                b.gst = num(v);
-            else if (k == "item_name")
-                b.name = str(v);
-            else if (k == "batch_number")
-                b.batch = str(v);
-            else if (k == "barcode")
-                b.barcode = str(v);
-            else if (k == "manufacturer")
-                b.manufacturer = str(v);
-            else if (k == "category")
-                b.category = str(v);
-            else if (k == "pack_size")
-                b.packSize = str(v);
-            else if (k == "expiry_date") {
-                const std::string_view t = v.get_string();
-                b.expiryText = QString::fromUtf8(t.data(), qsizetype(t.size()));
-                const auto d = [&t](size_t i, size_t n) {
-                    int x = 0;
-                    for (size_t j = i; j < i + n; ++j)
-                        x = x * 10 + (t[j] - '0');
-                    return x;
-                };
-                b.expiry = QDate(d(0, 4), d(5, 2), d(8, 2));
-            }
+            assignFloorField(b, k, v, num, str);
         }
         out.append(std::move(b));
     }
@@ -213,43 +221,7 @@ QList<FloorBatch> simdjsonDomRead(simdjson::dom::parser &parser, const simdjson:
         for (const simdjson::dom::key_value_pair f : item) {
             const std::string_view k = f.key;
             const simdjson::dom::element v = f.value;
-            if (k == "stock_id")
-                b.stockId = int(num(v));
-            else if (k == "purchase_id")
-                b.purchaseId = int(num(v));
-            else if (k == "current_quantity")
-                b.qty = int(num(v));
-            else if (k == "units_per_pack")
-                b.units = int(num(v));
-            else if (k == "sales_price")
-                b.price = num(v);
-            else if (k == "purchase_rate")
-                b.rate = num(v);
-            else if (k == "gst_percent")
-                b.gst = num(v);
-            else if (k == "item_name")
-                b.name = str(v);
-            else if (k == "batch_number")
-                b.batch = str(v);
-            else if (k == "barcode")
-                b.barcode = str(v);
-            else if (k == "manufacturer")
-                b.manufacturer = str(v);
-            else if (k == "category")
-                b.category = str(v);
-            else if (k == "pack_size")
-                b.packSize = str(v);
-            else if (k == "expiry_date") {
-                const std::string_view t = v.get_string();
-                b.expiryText = QString::fromUtf8(t.data(), qsizetype(t.size()));
-                const auto d = [&t](size_t i, size_t n) {
-                    int x = 0;
-                    for (size_t j = i; j < i + n; ++j)
-                        x = x * 10 + (t[j] - '0');
-                    return x;
-                };
-                b.expiry = QDate(d(0, 4), d(5, 2), d(8, 2));
-            }
+            assignFloorField(b, k, v, num, str);
         }
         out.append(std::move(b));
     }
